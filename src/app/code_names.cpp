@@ -31,6 +31,29 @@ QString normalisedCode(const QString& code, int width)
     return c.replace(QLatin1Char(' '), QLatin1Char('0'));
 }
 
+// Whether the code's leading number is 0 (or it has none). Codes of six
+// digits run past the range of LeadingNumber, which answers 0 for them.
+bool zeroCode(const QString& code)
+{
+    const QString t = code.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    const int start = i;
+    const auto digits = [&] {
+        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            ++i;
+    };
+    digits();
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        digits();
+    }
+    bool ok = false;
+    const double v = t.mid(start, i - start).toDouble(&ok);
+    return !ok || v == 0;
+}
+
 struct KindInfo {
     const char16_t* table;
     int width;
@@ -114,7 +137,7 @@ std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kin
     if (!info)
         return std::nullopt;
     code = normalisedCode(code, info->width);
-    if (LeadingNumber(code) == 0)
+    if (zeroCode(code))
         return QString();
     const QString table = QString::fromUtf16(info->table);
     Params p;

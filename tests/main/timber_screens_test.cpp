@@ -15,6 +15,7 @@
 #include "app/open_project.h"
 #include "common/ui/inp_seqno.h"
 #include "finishlist/ui/data_b1sai.h"
+#include "timber/ui/data_e9_toso.h"
 #include "timber/ui/data_e9new.h"
 #include "timber/ui/data_s6.h"
 #include "timber/ui/frm_loss.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -38,11 +40,16 @@ namespace {
 // The pickers as the timber screen asks for them: what it opened.
 class TimberPickerCallsProbe : public pickers::PickerCalls {
 public:
-    void setCallingScreen(QObject*, pickers::PickReceiver* receiver) override { receiver_ = receiver; }
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override
+    {
+        receiver_ = receiver;
+        state_.setCaller(screen, receiver);
+    }
     void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { kamoku_ = kamoku; }
     void open(int kind, int source) override { opened << QStringLiteral("%1/%2").arg(kind).arg(source); }
     void unload(const QString&) override {}
     pickers::PickReceiver* receiver_ = nullptr;
+    pickers::PickerState state_; // where the picks of a picker window go
     QString kamoku_;
     QStringList opened;
 };
@@ -486,6 +493,117 @@ TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
     askSeq(QStringLiteral("77"));
     EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
     EXPECT_EQ(screen->currentKey(), key);
+}
+
+// The painting dialog is window-modal over the screen, so that a picker
+// window of its own (a parentless top-level window, as the desk's are)
+// still takes the click that picks; F1 in each box opens that box's picker,
+// the pick lands in the box that had the focus, normalised and named, and
+// the close writes it into the line.
+TEST_P(TimberScreensTest, PaintingDialogMasterReferencesThroughAPickerWindow)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    platform::db::Connection& c = shell->project().connection();
+    const char* const names[][5] = {{"材料名称", "8", "150", "001", "ＯＰ塗装"},
+                                    {"摘要名称", "9", "150", "012", "２回塗"},
+                                    {"科目名称", "3", "150", "000", "塗装工事"},
+                                    {"集計名称", "5", "000", "003", "外部"}};
+    for (const auto& n : names)
+        c.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, '00', ?, ?, ?)")
+                      .arg(QString::fromUtf8(n[0])),
+                  {platform::Value(QString::fromUtf8(n[1])), platform::Value(QString::fromUtf8(n[2])),
+                   platform::Value(QString::fromUtf8(n[3])), platform::Value(QString::fromUtf8(n[4]))});
+    timber::Room room;
+    room.roomNo = QStringLiteral("101");
+    std::vector<timber::Line> ls(1);
+    ls[0].materialName = QStringLiteral("杉");
+    ls[0].tate = QStringLiteral("45");
+    ls[0].yoko = QStringLiteral("90");
+    ls[0].length = QStringLiteral("300");
+    const long long key = timber::SaveRoom(c, room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
+    TimberPickerCallsProbe probe;
+    screen->setPickerCalls(&probe);
+    screen->lines().setActiveCell(Data_E9NEW::cMatName, 1);
+
+    // The picker window: its click hands a material pick to the calling screen.
+    QPushButton pickerWindow(QStringLiteral("ＯＰ塗装"));
+    pickerWindow.resize(120, 40);
+    QObject::connect(&pickerWindow, &QPushButton::clicked, [&] {
+        pickers::Pick pick;
+        pick.pickKind = 8;
+        pick.code = QStringLiteral("150001");
+        pickers::Func_name::Sansyou_Set(probe.state_, pick);
+    });
+    pickerWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pickerWindow));
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<timber::ui::Data_E9_Toso*>(screen->paintingDialog());
+        if (!d)
+            return;
+        shown = true;
+        EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+        // F1 in each box: its picker, the painting cost item as the context of 材料, 規格 and 科目.
+        const auto opened = [](int kind, int source) { return QStringLiteral("%1/%2").arg(kind).arg(source); };
+        const QStringList expected = {opened(8, pickers::kOpenAdditions), opened(9, pickers::kOpenAdditions),
+                                      opened(5, pickers::kOpenAdditions), opened(3, pickers::kOpenAdditions),
+                                      opened(10, pickers::kOpenMaster)};
+        for (int b = 0; b < timber::ui::Data_E9_Toso::kBoxes; ++b) {
+            probe.kamoku_.clear();
+            QTest::keyClick(d->codeBox(b), Qt::Key_F1);
+            EXPECT_EQ(probe.opened.value(b), expected.value(b)) << b;
+            EXPECT_EQ(probe.receiver_, d) << b;
+            EXPECT_EQ(probe.kamoku_, b == 0 || b == 1 || b == 3 ? shell->project().options().kamokuSetCd[10] : QString())
+                << b;
+        }
+        // The pick from the picker window lands in box 0 (F1 there), named.
+        QTest::keyClick(d->nameBox(0), Qt::Key_F1);
+        QTest::mouseClick(pickerWindow.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+        EXPECT_EQ(d->codeBox(0)->text(), QStringLiteral("150001"));
+        EXPECT_EQ(d->nameBox(0)->text(), QStringLiteral("ＯＰ塗装"));
+        // A material pick while the summary box had the focus changes nothing.
+        d->setActiveField(2);
+        d->codeBox(0)->clear();
+        QTest::mouseClick(pickerWindow.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+        EXPECT_EQ(d->codeBox(0)->text(), QString());
+        d->codeBox(0)->setText(QStringLiteral("150  1"));
+        d->TextCode_LostFocus(0);
+        EXPECT_EQ(d->codeBox(0)->text(), QStringLiteral("150001"));
+        // Typed codes: the specification's class from the painting name, the box as typed.
+        d->codeBox(1)->setText(QStringLiteral("12"));
+        d->TextCode_LostFocus(1);
+        EXPECT_EQ(d->codeBox(1)->text(), QStringLiteral("12"));
+        EXPECT_EQ(d->nameBox(1)->text(), QStringLiteral("２回塗"));
+        d->codeBox(2)->setText(QStringLiteral("3"));
+        d->TextCode_LostFocus(2);
+        EXPECT_EQ(d->codeBox(2)->text(), QStringLiteral("03"));
+        EXPECT_EQ(d->nameBox(2)->text(), QStringLiteral("外部"));
+        d->codeBox(3)->setText(QStringLiteral("150"));
+        d->TextCode_LostFocus(3);
+        EXPECT_EQ(d->nameBox(3)->text(), QStringLiteral("塗装工事"));
+        d->codeBox(3)->setText(QStringLiteral("999"));
+        d->TextCode_LostFocus(3);
+        EXPECT_EQ(d->nameBox(3)->text(), QString()); // a code not found empties its name
+        d->codeBox(3)->setText(QStringLiteral("150"));
+        d->accept();
+    });
+    screen->openPainting();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screen->paintingDialog(), nullptr);
+    EXPECT_EQ(probe.receiver_, screen); // the screen takes the picks again
+    platform::GridModel& g = screen->lines();
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintCode, 1), QStringLiteral("150001"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintName, 1), QStringLiteral("ＯＰ塗装"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintSpecCode, 1), QStringLiteral("12"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintSummary, 1), QStringLiteral("03"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintCost, 1), QStringLiteral("150"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintMark, 1), QStringLiteral("塗"));
+    screen->setPickerCalls(nullptr);
 }
 
 TEV_DB_TEST_SUITE(TimberScreensTest);

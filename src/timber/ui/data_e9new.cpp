@@ -576,8 +576,14 @@ void Data_E9NEW::openPainting()
     Data_E9_Toso::Painting p{t(cMatName), t(cSpecName), t(cUnitName), t(cSeq), t(cTate), t(cYoko), t(cLength), t(cCount),
                              t(cPaintCode), t(cPaintName), t(cPaintSpecCode), t(cPaintSpecName), t(cPaintSummary),
                              t(cPaintCost), t(cPaintUnit), t(cShape), t(cPaintWidth), t(cPaintHeight), t(cPaintQty)};
-    Data_E9_Toso dialog(p, this);
+    Data_E9_Toso dialog(p, this, &project_, pickers_);
+    // Window-modal: the screen waits, the name pickers (windows of their own) stay usable.
+    dialog.setWindowModality(Qt::WindowModal);
+    painting_ = &dialog;
     dialog.exec();
+    painting_ = nullptr;
+    if (pickers_)
+        pickers_->setCaller(this);
     const auto r = dialog.result();
     const std::pair<int, QString> back[] = {{cPaintCost, r.costItem}, {cPaintCode, r.nameCode}, {cPaintName, r.name},
                                             {cPaintSpecCode, r.specCode}, {cPaintSpecName, r.specName},
@@ -670,6 +676,8 @@ void Data_E9NEW::release()
     if (released_)
         return;
     released_ = true;
+    if (painting_)
+        painting_->close(); // the painting dialog goes with the screen
     saveWidths();
     app::AppState& s = project_.state();
     try {

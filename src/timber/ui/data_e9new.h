@@ -72,6 +72,8 @@ public:
     // The painting dialog of the active line; its close writes the painting
     // part back into the line.
     void openPainting();
+    // The painting dialog while it is open (nullptr otherwise).
+    QWidget* paintingDialog() const { return painting_.data(); }
 
     // The specification lines 2 to 20 of the active line in Frm_Kikaku.
     void openKikaku();
@@ -197,6 +199,7 @@ private:
     QMap<QString, QString> classes_;    // the finish classes of the list kind: code (3) -> name
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::RecordedCell recorded_;
+    QPointer<QWidget> painting_; // the painting dialog while it is open
     QMenu* editMenu_ = nullptr;
     QMenu* masterMenu_ = nullptr;
     int lastGrid_ = 0; // 0 the line grid, 1 the header grid
