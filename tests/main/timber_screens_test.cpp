@@ -305,6 +305,72 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
     screen->setPickerCalls(nullptr);
 }
 
+// 編集 of the room list: 行追加 and 行挿入（空白） on the grid; whole rows
+// are rooms (the list written first, then the room copied and inserted
+// with its line); a cut and paste of the class cell carries the class code
+// with it, so the written list has the class where it was pasted.
+TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    {
+        timber::Room room;
+        room.roomNo = QStringLiteral("101");
+        room.classCode = 5;
+        std::vector<timber::Line> ls(1);
+        ls[0].materialName = QStringLiteral("杉");
+        timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    }
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(withDialog<Data_S6>([&] { screen->showList(); },
+                                    [&](Data_S6& list) {
+                                        platform::GridModel& g = list.grid();
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        const int rows = g.maxRows();
+                                        list.editCommand(2);
+                                        EXPECT_EQ(g.maxRows(), rows + 50);
+                                        // The whole room copied and inserted below it, in 編集.
+                                        g.setActiveCell(4, 1);
+                                        g.setSelection(platform::CellRange::rows(1, 1));
+                                        EXPECT_TRUE(list.commandEnabled(7));
+                                        EXPECT_FALSE(list.commandEnabled(5) && list.commandEnabled(0));
+                                        list.editCommand(4);
+                                        g.setActiveCell(4, 2);
+                                        g.setSelection(platform::CellRange::rows(2, 2));
+                                        list.editCommand(7);
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, 仕上区分ｺｰﾄﾞ FROM O_木材拾E1 ORDER BY キー２")),
+                                                  QStringList({"101|5", "101|5"}));
+                                        EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")), QStringList({"2"}));
+                                        ASSERT_TRUE(list.editMode());
+                                        // A blank row above the first room.
+                                        g.setActiveCell(4, 1);
+                                        g.setSelection(platform::CellRange::rows(1, 1));
+                                        list.editCommand(6);
+                                        EXPECT_EQ(g.text(4, 1), QString());
+                                        EXPECT_EQ(g.text(4, 2), QStringLiteral("101"));
+                                        // The class of row 2 cut and pasted into the new row 1.
+                                        g.setActiveCell(1, 2);
+                                        g.setSelection(platform::CellRange(1, 2, 1, 2));
+                                        EXPECT_FALSE(list.commandEnabled(7));
+                                        list.editCommand(3);
+                                        EXPECT_EQ(g.text(1, 2), QString());
+                                        EXPECT_EQ(g.text(16, 2), QString());
+                                        g.setActiveCell(1, 1);
+                                        g.setSelection(platform::CellRange(1, 1, 1, 1));
+                                        list.editCommand(5);
+                                        EXPECT_EQ(g.text(16, 1), QStringLiteral("5"));
+                                        g.setText(4, 1, QStringLiteral("102"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, 仕上区分ｺｰﾄﾞ FROM O_木材拾E1 ORDER BY 部屋NO, 仕上区分ｺｰﾄﾞ")),
+                                                  QStringList({"101|0", "101|5", "102|5"}));
+                                    }))
+        << boxes().toStdString();
+    EXPECT_EQ(locks(), QStringList());
+}
+
 TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)
 {
     struct Case {
@@ -322,6 +388,22 @@ TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)
         const auto [col, row] = Data_E9NEW::enterTarget(c.col, c.row, c.back, c.code);
         EXPECT_EQ(std::pair(col, row), std::pair(c.toCol, c.toRow)) << c.col << (c.back ? " back" : "") << (c.code ? " code" : "");
     }
+}
+
+TEST(TimberScreenKeys, HeaderCellsAreNormalisedWhenLeft)
+{
+    struct Case {
+        int col;
+        const char* typed;
+        const char* left;
+    };
+    const Case cases[] = {
+        {2, "05", " 5"},  {3, "5", " 5"},     {10, "B1", "B1"}, {2, "P", "P "},  {2, "", ""},
+        {5, "007室", "  7室"}, {11, "012", " 12"}, {9, " 12 ", "12"}, {12, "7", "  7"}, {4, "007", "007"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Data_E9NEW::headerLeaveText(c.col, QString::fromUtf8(c.typed)), QString::fromUtf8(c.left))
+            << c.col << " " << c.typed;
 }
 
 // The line grid's edit commands: deleted lines' detail codes stay until the
@@ -604,6 +686,19 @@ TEST_P(TimberScreensTest, PaintingDialogMasterReferencesThroughAPickerWindow)
     EXPECT_EQ(g.text(Data_E9NEW::cPaintCost, 1), QStringLiteral("150"));
     EXPECT_EQ(g.text(Data_E9NEW::cPaintMark, 1), QStringLiteral("塗"));
     screen->setPickerCalls(nullptr);
+
+    // The names take the project's name length and are fitted for two lines
+    // when their cell is left (20 bytes a line for output version 2, else
+    // 32): a blank before the character that would straddle the lines.
+    EXPECT_EQ(g.cellType(Data_E9NEW::cMatName, 1).maxLength, 64);
+    EXPECT_EQ(g.cellType(Data_E9NEW::cSpecName, 1).maxLength, 64);
+    const QString longName = QStringLiteral("a") + QString(20, QChar(0x6728)); // 1 + 40 bytes
+    g.setText(Data_E9NEW::cMatName, 1, longName);
+    bool cancel = false;
+    Q_EMIT screen->lineView()->leaveCell(Data_E9NEW::cMatName, 1, Data_E9NEW::cSpecCode, 1, &cancel);
+    const int perLine = shell->project().options().trelvanOutVer == 2 ? 20 : 32, before = (perLine - 2) / 2;
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 1),
+              QStringLiteral("a") + QString(before, QChar(0x6728)) + u' ' + QString(20 - before, QChar(0x6728)));
 }
 
 TEV_DB_TEST_SUITE(TimberScreensTest);

@@ -3,6 +3,7 @@
 #include "app/code_names.h"
 #include "app/name_kinds.h"
 #include "app/open_project.h"
+#include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -144,6 +145,13 @@ Data_E9_Toso::Data_E9_Toso(const Painting& p, QWidget* parent, app::OpenProject*
         if (QLineEdit* name = nameBox(b))
             name->installEventFilter(this);
     }
+    // The painting name and specification fitted for their two output lines.
+    for (QLineEdit* name : {name_, specName_})
+        connect(name, &QLineEdit::editingFinished, this, [this, name] {
+            const int perLine = project_ && project_->options().trelvanOutVer == 2 ? 20 : 32;
+            if (const QString fitted = TK_ZAI_NM_EDIT::ZaiNm_Edit(name->text(), perLine); fitted != name->text())
+                name->setText(fitted);
+        });
     for (QWidget* w : std::initializer_list<QWidget*>{shape_, width_, height_})
         w->installEventFilter(this);
     setShape(p.shape);

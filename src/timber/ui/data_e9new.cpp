@@ -181,6 +181,7 @@ void Data_E9NEW::build()
     for (int c : {cLengthTotal, cVolume, cPaintMark, cSeq, cInstruction})
         lines_.setLocked(platform::CellRange::column(c), true);
     lines_.setCellType(platform::CellRange::column(cExtra), platform::CellType::comboBox(QStringLiteral("   \t有"), false));
+    Set_NameMaxLen(project_.options().siageNameMaxByte == 1 ? 32 : 64);
     const std::pair<int, QColor> colours[] = {{cPlaceName, QColor(128, 255, 128)}, {cMatName, QColor(128, 255, 128)},
                                               {cSpecName, QColor(128, 255, 128)}, {cUnitName, QColor(255, 255, 196)},
                                               {cLengthTotal, QColor(240, 240, 240)}, {cVolume, QColor(240, 240, 240)},
@@ -553,6 +554,12 @@ bool Data_E9NEW::jumpToSeqNo(long long seqNo)
     }
     moveToLine(line);
     return true;
+}
+
+void Data_E9NEW::Set_NameMaxLen(int bytes)
+{
+    for (int c : {int(cMatName), int(cSpecName)})
+        lines_.setCellType(platform::CellRange::column(c), platform::CellType::edit(bytes));
 }
 
 void Data_E9NEW::openKikaku()

@@ -75,6 +75,10 @@ public:
     // The painting dialog while it is open (nullptr otherwise).
     QWidget* paintingDialog() const { return painting_.data(); }
 
+    // The material and specification names (columns 4 and 6) take at most
+    // `bytes` bytes: the project's name length, 32 or 64.
+    void Set_NameMaxLen(int bytes);
+
     // The specification lines 2 to 20 of the active line in Frm_Kikaku.
     void openKikaku();
 
@@ -114,6 +118,12 @@ public:
     bool codeDisplay() const { return codeDisplay_; }
     // Code_To_Name_E9: the name of the code in a code column of the row.
     void codeToName(int col, int row);
+    // The text of header cell `col` after it is left: floors (2, 3, 10)
+    // numeric right-aligned in two with leading zeros as blanks, else
+    // left-aligned in two; the room name (5) and the original number (11)
+    // with leading zeros as blanks; the place code (9) trimmed; the portion
+    // (12) right-aligned in three. A blank cell stays as it is.
+    static QString headerLeaveText(int col, const QString& text);
     // The Enter / Shift+Enter walk from (col, row); answers the target cell.
     static std::pair<int, int> enterTarget(int col, int row, bool back, bool codeDisplay);
     // The picker calls (nullptr: no master references).
