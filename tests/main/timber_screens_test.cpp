@@ -8,6 +8,7 @@
 
 #include "main/timber_screens.h"
 #include "app/name_kinds.h"
+#include "app/schema/databases.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
 #include "platform/grid/gridmodel.h"
@@ -575,6 +576,29 @@ TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
     askSeq(QStringLiteral("77"));
     EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
     EXPECT_EQ(screen->currentKey(), key);
+
+    // ﾏｽﾀｰ › 仕上ﾘｽﾄﾌｧｲﾙ: the project's library for reference, one window;
+    // a double click in it pastes nothing into the timber lines.
+    QAction* library = screen->findChild<QAction*>(QStringLiteral("mnu_SiageList"));
+    ASSERT_NE(library, nullptr);
+    messages_->clear();
+    library->trigger(); // the project's library file holds no list yet
+    EXPECT_EQ(boxes(), QStringLiteral("仕上リストファイルが見つかりません"));
+    EXPECT_EQ(shell->project().toolWindows().find(QStringLiteral("Data_SL")), nullptr);
+    {
+        auto lib = s_.openDatabase(QStringLiteral("Q80_仕上L"));
+        schema::createDatabase(*lib, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上L")));
+    }
+    messages_->clear();
+    library->trigger();
+    QPointer<QWidget> reference = qobject_cast<QWidget*>(shell->project().toolWindows().find(QStringLiteral("Data_SL")));
+    ASSERT_FALSE(reference.isNull()) << boxes().toStdString();
+    EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
+    EXPECT_EQ(screen->openLibraryReference(), reference.data());
+    if (auto* view = reference->findChild<platform::GridView*>())
+        Q_EMIT view->cellDoubleClicked(4, 1);
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 6), QString());
+    reference->close();
 }
 
 // The painting dialog is window-modal over the screen, so that a picker

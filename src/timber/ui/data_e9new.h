@@ -111,6 +111,10 @@ public:
     // The menu ﾏｽﾀｰ: a name picker of `kind` (1..11) from the name master or
     // the project's additions.
     void openNamePicker(int kind, bool additions);
+    // ﾏｽﾀｰ › 仕上ﾘｽﾄﾌｧｲﾙ: the project's finish-list library for reference
+    // (brought forward when open); nullptr when it cannot be opened (the
+    // message shown).
+    QWidget* openLibraryReference();
     // F7: asks for a SEQNO and moves to its line, in this room or another.
     void seqJump();
     // Field_Change: false name display (名称表示), true code display (ｺｰﾄﾞ表示).

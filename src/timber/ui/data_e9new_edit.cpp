@@ -9,6 +9,7 @@
 #include "common/name_text.h"
 #include "common/settings_files.h"
 #include "common/ui/inp_seqno.h"
+#include "finishlist/ui/library_open.h"
 #include "fittings/store/saimoku_rows.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -1003,6 +1004,16 @@ void Data_E9NEW::buildMenus()
             sub->addAction(QString::fromUtf16(text), this, [this, kind = kind, additions] { openNamePicker(kind, additions); });
     }
     masterMenu_->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"), this, [this] { openNamePicker(10, false); });
+    masterMenu_->addAction(QStringLiteral("用途ﾏｽﾀｰ(&D)"))->setEnabled(false);
+    masterMenu_->addAction(QStringLiteral("構造ﾏｽﾀｰ(&E)"))->setEnabled(false);
+    // The project's finish-list library for reference (nothing is pasted into timber lines).
+    masterMenu_->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"), this, [this] { openLibraryReference(); })
+        ->setObjectName(QStringLiteral("mnu_SiageList"));
+}
+
+QWidget* Data_E9NEW::openLibraryReference()
+{
+    return finishlist::ui::OpenLibraryReference(project_, nullptr, window());
 }
 
 } // namespace timber::ui
