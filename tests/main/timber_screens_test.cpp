@@ -372,6 +372,71 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
     EXPECT_EQ(locks(), QStringList());
 }
 
+// The line grid's editor through the mouse and the keys: a press ends the
+// permanent edit mode, the release decides by what was selected; a key
+// turns it on again except on the painting column.
+TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    timber::Room room;
+    room.roomNo = QStringLiteral("101");
+    std::vector<timber::Line> ls(3);
+    for (auto& l : ls)
+        l.materialName = QStringLiteral("杉");
+    const long long key = timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
+    shell->resize(2400, 1000);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->showMaximized();
+    shell->show();
+    QCoreApplication::processEvents();
+    platform::GridView* v = screen->lineView();
+    platform::GridModel& g = screen->lines();
+    screen->setCodeDisplay(true); // every entry column shown
+    QCoreApplication::processEvents();
+    const auto drag = [&](int c1, int r1, int c2, int r2) {
+        const QRect a = v->cellRect(c1, r1), b = v->cellRect(c2, r2);
+        ASSERT_FALSE(a.isEmpty() || b.isEmpty()) << c1 << "/" << c2 << " out of view";
+        QTest::mousePress(v->viewport(), Qt::LeftButton, {}, a.center());
+        if (a != b)
+            QTest::mouseMove(v->viewport(), b.center());
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, b.center());
+    };
+    struct Case {
+        int c1, r1, c2, r2;
+        bool permanent;
+        int activeCol; // after the release
+    };
+    const Case cases[] = {
+        {3, 1, 3, 1, true, 3},    // one cell: the editor follows the cursor
+        {3, 1, 5, 2, false, 3},   // a block of entry columns stays
+        {19, 1, 19, 2, false, 19}, // the painting column alone
+        {14, 1, 18, 2, true, 16}, // past column 16: the cursor to 16, the block kept
+    };
+    for (const Case& c : cases) {
+        g.setEditModePermanent(!c.permanent);
+        drag(c.c1, c.r1, c.c2, c.r2);
+        EXPECT_EQ(g.editModePermanent(), c.permanent) << c.c1 << "-" << c.c2;
+        EXPECT_EQ(g.activeCol(), c.activeCol) << c.c1 << "-" << c.c2;
+        if (c.c1 != c.c2 || c.r1 != c.r2) {
+            EXPECT_EQ(g.selection(), platform::CellRange(c.c1, c.r1, c.c2, c.r2)) << c.c1 << "-" << c.c2;
+        }
+    }
+    // A key turns it on, except on the painting column.
+    g.setActiveCell(Data_E9NEW::cPaintMark, 1);
+    g.setEditModePermanent(false);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_FALSE(g.editModePermanent());
+    g.setActiveCell(Data_E9NEW::cMemo, 1);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_TRUE(g.editModePermanent());
+    if (v->isEditing())
+        v->stopEdit(true);
+}
+
 TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)
 {
     struct Case {

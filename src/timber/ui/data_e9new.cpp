@@ -238,6 +238,20 @@ void Data_E9NEW::build()
         for (int c : {cTate, cYoko, cLength})
             lines_.setColWidth(c, 5);
     });
+    // The cell editor: a mouse press closes it and ends the permanent edit
+    // mode, so that a block can be dragged; the release decides by what it
+    // selected.
+    connect(lineView_, &platform::GridView::cellMousePressed, this, [this](int, int, Qt::MouseButton) {
+        lines_.setEditModePermanent(false);
+    });
+    connect(lineView_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) { linesReleased(); });
+    connect(headerView_, &platform::GridView::cellMousePressed, this, [this](int, int, Qt::MouseButton) {
+        headerView_->stopEdit();
+    });
+    connect(headerView_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) {
+        if (header_.selection().isSingleCell())
+            headerView_->startEdit();
+    });
     connect(headerView_, &platform::GridView::leaveCell, this, [this](int col, int, int newCol, int, bool*) {
         leaveHeader(col, 1);
         recordCell(QStringLiteral("vaSpread2"), newCol, 1);
@@ -554,6 +568,25 @@ bool Data_E9NEW::jumpToSeqNo(long long seqNo)
     }
     moveToLine(line);
     return true;
+}
+
+void Data_E9NEW::linesReleased()
+{
+    const platform::CellRange sel = lines_.selection();
+    if (sel.isSingleCell()) {
+        lines_.setEditModePermanent(true);
+        return;
+    }
+    if (!sel.allColumns() && sel.col1 >= 1 && sel.col2 <= cExtra)
+        return; // a block of the entry columns stays as it is
+    if (!sel.allColumns() && sel.col1 == cPaintMark && sel.col2 == cPaintMark) {
+        lines_.setEditModePermanent(false);
+        return;
+    }
+    // Any other block: the cursor to column 16 of its first row, the block kept.
+    lines_.setEditModePermanent(true);
+    lines_.setActiveCell(cExtra, std::max(1, sel.row1));
+    lines_.setSelection(sel);
 }
 
 void Data_E9NEW::Set_NameMaxLen(int bytes)

@@ -174,6 +174,11 @@ private:
     Room headerRoom() const;
     std::vector<Line> gridLines() const;
     void lineChanged(int col, int row);
+    // A mouse release on the line grid: a single cell keeps the editor open
+    // from cell to cell (permanent edit mode); a block within columns 1 to
+    // 16 stays as it is; column 19 alone ends the permanent mode; any other
+    // block turns it on with the cursor in column 16 of its first row.
+    void linesReleased();
     void step(int delta);
     void deleteRoom();
     void release();
@@ -181,6 +186,7 @@ private:
     // F1, F7, F8 and F9 in either grid; true when the key was one of them.
     bool functionKey(int key);
     void lineKeyDown(platform::GridKeyEvent* e);
+    void lineKeys(platform::GridKeyEvent* e);
     void headerKeyDown(platform::GridKeyEvent* e);
     void leaveLine(int col, int row, int newCol, int newRow);
     void leaveHeader(int col, int row);

@@ -288,6 +288,14 @@ bool Data_E9NEW::functionKey(int key)
 
 void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
 {
+    lineKeys(e);
+    // After any key the editor stays open from cell to cell, except on the painting column.
+    if (lines_.activeCol() != cPaintMark)
+        lines_.setEditModePermanent(true);
+}
+
+void Data_E9NEW::lineKeys(platform::GridKeyEvent* e)
+{
     if (functionKey(e->key)) {
         e->key = 0;
         return;

@@ -127,6 +127,16 @@ void Data_S6::build()
         if (col == cClass)
             syncClassCodes(row, row);
     });
+    // In 編集 a mouse press lets a block be dragged (no editor opens by
+    // itself); a release on a single cell lets the editor follow the cursor again.
+    connect(view_, &platform::GridView::cellMousePressed, this, [this](int, int, Qt::MouseButton) {
+        if (edit_)
+            grid_.setEditModePermanent(false);
+    });
+    connect(view_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) {
+        if (edit_ && grid_.selection().isSingleCell())
+            grid_.setEditModePermanent(true);
+    });
     connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int) {
         if (!edit_)
             jump();
@@ -327,6 +337,7 @@ bool Data_S6::setEditMode(bool edit)
         jump_->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->hide();
         grid_.setActiveCell(cClass, grid_.activeRow());
+        grid_.setEditModePermanent(true);
         view_->setFocus();
         return true;
     }
@@ -342,6 +353,7 @@ bool Data_S6::setEditMode(bool edit)
     } catch (const platform::Error&) {
     }
     edit_ = false;
+    grid_.setEditModePermanent(false);
     grid_.setLocked(platform::CellRange::all(), true);
     roomButtons_->show();
     sort_->hide();
