@@ -6,6 +6,8 @@
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
 
+#include <QRegularExpression>
+
 using modDBCommon::Shared;
 using platform::Value;
 using platform::db::Connection;
@@ -35,22 +37,9 @@ QString normalisedCode(const QString& code, int width)
 // digits run past the range of LeadingNumber, which answers 0 for them.
 bool zeroCode(const QString& code)
 {
-    const QString t = code.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    const int start = i;
-    const auto digits = [&] {
-        while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
-            ++i;
-    };
-    digits();
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        digits();
-    }
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d*(\\.\\d*)?)"));
     bool ok = false;
-    const double v = t.mid(start, i - start).toDouble(&ok);
+    const double v = lead.match(code.trimmed()).captured(1).toDouble(&ok);
     return !ok || v == 0;
 }
 
