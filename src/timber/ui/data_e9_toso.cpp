@@ -265,6 +265,21 @@ void Data_E9_Toso::masterReference()
     pickers_->open(kind, master || kind == kyotu::NameTani ? pickers::kOpenMaster : pickers::kOpenAdditions);
 }
 
+QWidget* Data_E9_Toso::enterTarget(QWidget* from, bool back) const
+{
+    // Enter and Shift+Enter from each field (the unit code stands for the unit list).
+    const std::pair<QWidget*, std::pair<QWidget*, QWidget*>> walk[] = {
+        {name_, {specName_, height_}},    {specName_, {unit_, name_}},      {summaryName_, {unit_, summary_}},
+        {costName_, {summary_, cost_}},   {nameCode_, {specCode_, height_}}, {specCode_, {cost_, nameCode_}},
+        {summary_, {summaryName_, costName_}}, {cost_, {costName_, specCode_}}, {unit_, {shape_, summaryName_}},
+        {shape_, {width_, unit_}},        {width_, {height_, shape_}},      {height_, {name_, width_}},
+    };
+    for (const auto& [field, to] : walk)
+        if (field == from)
+            return back ? to.second : to.first;
+    return nullptr;
+}
+
 pickers::RecordedCell Data_E9_Toso::recordedCell() const
 {
     pickers::RecordedCell c;
@@ -315,13 +330,21 @@ bool Data_E9_Toso::eventFilter(QObject* watched, QEvent* e)
         if (pickers_ && field != -1)
             pickers_->setCaller(this);
         break;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F1) {
             field_ = field;
             masterReference();
             return true;
         }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (QWidget* to = enterTarget(static_cast<QWidget*>(watched), k->modifiers() & Qt::ShiftModifier)) {
+                to->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
         break;
+    }
     case QEvent::ContextMenu: {
         // The pop-up 編集: the master reference of the box, and the
         // clipboard commands of a text box.

@@ -64,6 +64,9 @@ public:
     void TextCode_LostFocus(int box);
     // マスタ参照 (F1): the picker of the active field.
     void masterReference();
+    // The field Enter (Shift+Enter: `back`) moves to from `from`; nullptr
+    // for a field outside the walk.
+    QWidget* enterTarget(QWidget* from, bool back) const;
 
     // ---- PickReceiver: picks land in the code box of the active field ----
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::TimberPainting; }
