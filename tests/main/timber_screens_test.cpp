@@ -74,6 +74,23 @@ protected:
         QCoreApplication::processEvents();
         return shown;
     }
+    // Room 101 of the interior list with `lines` lines of 杉 (45 × 90 × 300 when `sized`).
+    long long saveSugiRoom(MDI_data_main& shell, int lines, int classCode = 0, bool sized = false)
+    {
+        timber::Room room;
+        room.roomNo = QStringLiteral("101");
+        room.classCode = classCode;
+        std::vector<timber::Line> ls(static_cast<size_t>(lines));
+        for (auto& l : ls) {
+            l.materialName = QStringLiteral("杉");
+            if (sized) {
+                l.tate = QStringLiteral("45");
+                l.yoko = QStringLiteral("90");
+                l.length = QStringLiteral("300");
+            }
+        }
+        return timber::SaveRoom(shell.project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    }
     QStringList project(const QString& sql)
     {
         auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
@@ -231,13 +248,7 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
-    {
-        timber::Room room;
-        room.roomNo = QStringLiteral("101");
-        std::vector<timber::Line> ls(1);
-        ls[0].materialName = QStringLiteral("杉");
-        timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
-    }
+    saveSugiRoom(*shell, 1);
     TimberPickerCallsProbe probe;
     QWidget errors;
     errors.setObjectName(QStringLiteral("Frm_ErrorList"));
@@ -314,14 +325,7 @@ TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
-    {
-        timber::Room room;
-        room.roomNo = QStringLiteral("101");
-        room.classCode = 5;
-        std::vector<timber::Line> ls(1);
-        ls[0].materialName = QStringLiteral("杉");
-        timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
-    }
+    saveSugiRoom(*shell, 1, 5);
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(withDialog<Data_S6>([&] { screen->showList(); },
@@ -379,12 +383,7 @@ TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
-    timber::Room room;
-    room.roomNo = QStringLiteral("101");
-    std::vector<timber::Line> ls(3);
-    for (auto& l : ls)
-        l.materialName = QStringLiteral("杉");
-    const long long key = timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    const long long key = saveSugiRoom(*shell, 3);
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
@@ -685,14 +684,7 @@ TEST_P(TimberScreensTest, PaintingDialogMasterReferencesThroughAPickerWindow)
                       .arg(QString::fromUtf8(n[0])),
                   {platform::Value(QString::fromUtf8(n[1])), platform::Value(QString::fromUtf8(n[2])),
                    platform::Value(QString::fromUtf8(n[3])), platform::Value(QString::fromUtf8(n[4]))});
-    timber::Room room;
-    room.roomNo = QStringLiteral("101");
-    std::vector<timber::Line> ls(1);
-    ls[0].materialName = QStringLiteral("杉");
-    ls[0].tate = QStringLiteral("45");
-    ls[0].yoko = QStringLiteral("90");
-    ls[0].length = QStringLiteral("300");
-    const long long key = timber::SaveRoom(c, room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    const long long key = saveSugiRoom(*shell, 1, 0, true);
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
