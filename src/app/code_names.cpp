@@ -6,6 +6,8 @@
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
 
+#include <QRegularExpression>
+
 using modDBCommon::Shared;
 using platform::Value;
 using platform::db::Connection;
@@ -29,6 +31,16 @@ QString normalisedCode(const QString& code, int width)
     if (c.size() < width)
         c = QString(width - c.size(), QLatin1Char(' ')) + c;
     return c.replace(QLatin1Char(' '), QLatin1Char('0'));
+}
+
+// Whether the code's leading number is 0 (or it has none). Codes of six
+// digits run past the range of LeadingNumber, which answers 0 for them.
+bool zeroCode(const QString& code)
+{
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d*(\\.\\d*)?)"));
+    bool ok = false;
+    const double v = lead.match(code.trimmed()).captured(1).toDouble(&ok);
+    return !ok || v == 0;
 }
 
 struct KindInfo {
@@ -114,7 +126,7 @@ std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kin
     if (!info)
         return std::nullopt;
     code = normalisedCode(code, info->width);
-    if (LeadingNumber(code) == 0)
+    if (zeroCode(code))
         return QString();
     const QString table = QString::fromUtf16(info->table);
     Params p;

@@ -57,13 +57,7 @@ QString code6(const QString& cls, const QString& code)
 const QString& readSql()
 {
     static const QString sql = [] {
-        QStringList cols = {QStringLiteral("a.枝番"),          QStringLiteral("a.仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("a.仕上ﾘｽﾄ仕上ｺｰﾄﾞ"),
-                            QStringLiteral("a.場所名称ｺｰﾄﾞ"),   QStringLiteral("a.場所名称"),       QStringLiteral("a.仕上名称ｺｰﾄﾞ科目"),
-                            QStringLiteral("a.仕上名称ｺｰﾄﾞ材料"), QStringLiteral("a.仕上名称"),       QStringLiteral("a.規格名称ｺｰﾄﾞ分類"),
-                            QStringLiteral("a.規格名称ｺｰﾄﾞ規格"), QStringLiteral("a.規格名称"),       QStringLiteral("a.振替科目"),
-                            QStringLiteral("a.資料有無"),       QStringLiteral("a.集計ｺｰﾄﾞ"),       QStringLiteral("a.単位"),
-                            QStringLiteral("a.変換係数"),       QStringLiteral("a.集計先部位ｺｰﾄﾞ"),  QStringLiteral("a.合成ﾌﾗｸﾞ"),
-                            QStringLiteral("a.結合ﾌﾗｸﾞ"),       QStringLiteral("a.罫線指示")};
+        QStringList cols = FinishLineColumns(QStringLiteral("a."));
         for (int n = 1; n <= 9; ++n)
             for (const char16_t* k : kDetailKinds)
                 cols << QStringLiteral("a.") + schema::numbered(k, n);
@@ -82,6 +76,32 @@ void refuse(const QString& message) { platform::msgBox(message, platform::mb::Ex
 
 } // namespace
 
+QStringList FinishLineColumns(const QString& prefix)
+{
+    static const char16_t* const kColumns[] = {u"枝番",         u"仕上ﾘｽﾄ部位ｺｰﾄﾞ", u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", u"場所名称ｺｰﾄﾞ",
+                                               u"場所名称",     u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"仕上名称",
+                                               u"規格名称ｺｰﾄﾞ分類", u"規格名称ｺｰﾄﾞ規格", u"規格名称",     u"振替科目",
+                                               u"資料有無",     u"集計ｺｰﾄﾞ",       u"単位",           u"変換係数",
+                                               u"集計先部位ｺｰﾄﾞ", u"合成ﾌﾗｸﾞ",       u"結合ﾌﾗｸﾞ",       u"罫線指示"};
+    QStringList out;
+    for (const char16_t* c : kColumns)
+        out << prefix + QString::fromUtf16(c);
+    return out;
+}
+
+void ReadFinishLineFields(const platform::db::Recordset& rs, int& i, FinishLine& l)
+{
+    const auto next = [&] { return text(rs.value(i++)); };
+    l.edaban = int(rs.value(i++).toInt());
+    QString* const fields[] = {&l.listPart, &l.listFinish, &l.locCode, &l.locName, &l.matCls,  &l.matCode,
+                               &l.matName,  &l.specCls,    &l.specCode, &l.specName, &l.kamoku, &l.shiryo,
+                               &l.shukei,   &l.tani,       &l.factor,  &l.sumPart,  &l.gousei, &l.ketsugo};
+    for (QString* f : fields)
+        *f = next();
+    const Value b = rs.value(i++);
+    l.border = b.isNull() || b.isEmpty() ? 0 : int(b.toInt());
+}
+
 std::vector<FinishLine> ReadFinish(Connection& c, const QString& part, const QString& finish)
 {
     std::vector<FinishLine> out;
@@ -92,29 +112,7 @@ std::vector<FinishLine> ReadFinish(Connection& c, const QString& part, const QSt
         FinishLine l;
         int i = 0;
         const auto next = [&] { return text(rs->value(i++)); };
-        l.edaban = int(rs->value(i++).toInt());
-        l.listPart = next();
-        l.listFinish = next();
-        l.locCode = next();
-        l.locName = next();
-        l.matCls = next();
-        l.matCode = next();
-        l.matName = next();
-        l.specCls = next();
-        l.specCode = next();
-        l.specName = next();
-        l.kamoku = next();
-        l.shiryo = next();
-        l.shukei = next();
-        l.tani = next();
-        l.factor = next();
-        l.sumPart = next();
-        l.gousei = next();
-        l.ketsugo = next();
-        {
-            const Value b = rs->value(i++);
-            l.border = b.isNull() || b.isEmpty() ? 0 : int(b.toInt());
-        }
+        ReadFinishLineFields(*rs, i, l);
         for (QString& d : l.details)
             d = next();
         const bool hasB2 = !rs->value(i++).isNull();

@@ -10,6 +10,7 @@
 #include "finishlist/engine.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -27,6 +28,13 @@ struct FinishLine {
     std::array<QString, 36> details; // 細目内１, 細目外１, 細目雑１, 細目無１, 細目内２ … 細目無９
     std::vector<std::pair<QString, QString>> specs; // (name, code) of spec lines 2.. in order
 };
+
+// The stored columns of a line's own fields (枝番 to 罫線指示, without the
+// detail codes and spec lines), each after `prefix` ("a." for an alias),
+// in the order ReadFinishLineFields takes them.
+QStringList FinishLineColumns(const QString& prefix = QString());
+// Those fields of `l` from the record's columns `i` on; `i` moves past them.
+void ReadFinishLineFields(const platform::db::Recordset& rs, int& i, FinishLine& l);
 
 // The lines of (part, finish) ordered by 枝番, each with its spec lines
 // (stopping at the first pair that is blank in name and code). Empty when

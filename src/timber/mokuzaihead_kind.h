@@ -8,7 +8,11 @@
 
 namespace mokuzai {
 
-bool MokuzaiheadPreStep(const mdlACT::PreStepArgs& args, const QString& unitMasterFile = {}, const QString& path = {});
+// In a print run (mode 0) shown on the report output screen `screen`
+// (nullptr: a silent run): its progress bar over the lines and the status
+// "木材集計表出力用ファイル作成中" with the percentage.
+bool MokuzaiheadPreStep(const mdlACT::PreStepArgs& args, const QString& unitMasterFile = {}, const QString& path = {},
+                        mdlACT::RunScreen* screen = nullptr);
 
 class SummaryKind : public mdlACT::ReportKind {
 public:
@@ -22,9 +26,9 @@ public:
         if (table_)
             table_->ActMain(ctx, args);
     }
-    bool preStep(mdlACT::RunContext&, const mdlACT::PreStepArgs& args) override
+    bool preStep(mdlACT::RunContext& ctx, const mdlACT::PreStepArgs& args) override
     {
-        return MokuzaiheadPreStep(args, units_, path_);
+        return MokuzaiheadPreStep(args, units_, path_, ctx.screen);
     }
 
 private:

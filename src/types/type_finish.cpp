@@ -203,39 +203,15 @@ QHash<QString, std::vector<finishlist::FinishLine>> listLines(Connection& c, con
         marks << QStringLiteral("?");
         p.push_back(Value(part));
     }
-    auto rs = c.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, "
-                                     "場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
-                                     "規格名称, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 単位, 変換係数, 集計先部位ｺｰﾄﾞ, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ, "
-                                     "罫線指示 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ IN (%1) "
+    auto rs = c.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, %1 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ IN (%2) "
                                      "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番")
-                          .arg(marks.join(QStringLiteral(", "))),
+                          .arg(finishlist::FinishLineColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                       p);
     for (; !rs->eof(); rs->moveNext()) {
-        int i = 0;
-        const auto next = [&] { return text(rs->value(i++)); };
-        const QString part = next(), finish = next();
+        const QString part = text(rs->value(0)), finish = text(rs->value(1));
         finishlist::FinishLine l;
-        l.edaban = int(rs->value(i++).toInt());
-        l.listPart = next();
-        l.listFinish = next();
-        l.locCode = next();
-        l.locName = next();
-        l.matCls = next();
-        l.matCode = next();
-        l.matName = next();
-        l.specCls = next();
-        l.specCode = next();
-        l.specName = next();
-        l.kamoku = next();
-        l.shiryo = next();
-        l.shukei = next();
-        l.tani = next();
-        l.factor = next();
-        l.sumPart = next();
-        l.gousei = next();
-        l.ketsugo = next();
-        const Value b = rs->value(i++);
-        l.border = b.isNull() || b.isEmpty() ? 0 : int(b.toInt());
+        int i = 2;
+        finishlist::ReadFinishLineFields(*rs, i, l);
         out[part + QChar(0x1f) + finish].push_back(std::move(l));
     }
     return out;

@@ -113,6 +113,11 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     code = QStringLiteral("1234");
     EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
     EXPECT_EQ(code, QStringLiteral("001234"));
+    // A cost item from 033 on makes a code past the range of a small number.
+    name(*master_, QStringLiteral("材料名称"), QStringLiteral("150"), QStringLiteral("001"), QStringLiteral("ＯＰ塗装"));
+    code = QStringLiteral("150001");
+    EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("ＯＰ塗装"));
+    code = QStringLiteral("1234");
     // No project open: the name master alone.
     modDBCommon::BukkenDB_Close(s_);
     modDBCommon::MeishoMst_Close(s_);

@@ -8,6 +8,7 @@
 
 #include "main/timber_screens.h"
 #include "app/name_kinds.h"
+#include "app/schema/databases.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
 #include "platform/grid/gridmodel.h"
@@ -15,6 +16,7 @@
 #include "app/open_project.h"
 #include "common/ui/inp_seqno.h"
 #include "finishlist/ui/data_b1sai.h"
+#include "timber/ui/data_e9_toso.h"
 #include "timber/ui/data_e9new.h"
 #include "timber/ui/data_s6.h"
 #include "timber/ui/frm_loss.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -38,11 +41,16 @@ namespace {
 // The pickers as the timber screen asks for them: what it opened.
 class TimberPickerCallsProbe : public pickers::PickerCalls {
 public:
-    void setCallingScreen(QObject*, pickers::PickReceiver* receiver) override { receiver_ = receiver; }
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override
+    {
+        receiver_ = receiver;
+        state_.setCaller(screen, receiver);
+    }
     void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { kamoku_ = kamoku; }
     void open(int kind, int source) override { opened << QStringLiteral("%1/%2").arg(kind).arg(source); }
     void unload(const QString&) override {}
     pickers::PickReceiver* receiver_ = nullptr;
+    pickers::PickerState state_; // where the picks of a picker window go
     QString kamoku_;
     QStringList opened;
 };
@@ -65,6 +73,23 @@ protected:
         open();
         QCoreApplication::processEvents();
         return shown;
+    }
+    // Room 101 of the interior list with `lines` lines of 杉 (45 × 90 × 300 when `sized`).
+    long long saveSugiRoom(MDI_data_main& shell, int lines, int classCode = 0, bool sized = false)
+    {
+        timber::Room room;
+        room.roomNo = QStringLiteral("101");
+        room.classCode = classCode;
+        std::vector<timber::Line> ls(static_cast<size_t>(lines));
+        for (auto& l : ls) {
+            l.materialName = QStringLiteral("杉");
+            if (sized) {
+                l.tate = QStringLiteral("45");
+                l.yoko = QStringLiteral("90");
+                l.length = QStringLiteral("300");
+            }
+        }
+        return timber::SaveRoom(shell.project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
     }
     QStringList project(const QString& sql)
     {
@@ -223,13 +248,7 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
-    {
-        timber::Room room;
-        room.roomNo = QStringLiteral("101");
-        std::vector<timber::Line> ls(1);
-        ls[0].materialName = QStringLiteral("杉");
-        timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
-    }
+    saveSugiRoom(*shell, 1);
     TimberPickerCallsProbe probe;
     QWidget errors;
     errors.setObjectName(QStringLiteral("Frm_ErrorList"));
@@ -298,6 +317,125 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
     screen->setPickerCalls(nullptr);
 }
 
+// 編集 of the room list: 行追加 and 行挿入（空白） on the grid; whole rows
+// are rooms (the list written first, then the room copied and inserted
+// with its line); a cut and paste of the class cell carries the class code
+// with it, so the written list has the class where it was pasted.
+TEST_P(TimberScreensTest, ListEditRowsAreRoomsAndTheClassTravelsWithItsCell)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    saveSugiRoom(*shell, 1, 5);
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(withDialog<Data_S6>([&] { screen->showList(); },
+                                    [&](Data_S6& list) {
+                                        platform::GridModel& g = list.grid();
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        const int rows = g.maxRows();
+                                        list.editCommand(2);
+                                        EXPECT_EQ(g.maxRows(), rows + 50);
+                                        // The whole room copied and inserted below it, in 編集.
+                                        g.setActiveCell(4, 1);
+                                        g.setSelection(platform::CellRange::rows(1, 1));
+                                        EXPECT_TRUE(list.commandEnabled(7));
+                                        EXPECT_FALSE(list.commandEnabled(5) && list.commandEnabled(0));
+                                        list.editCommand(4);
+                                        g.setActiveCell(4, 2);
+                                        g.setSelection(platform::CellRange::rows(2, 2));
+                                        list.editCommand(7);
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, 仕上区分ｺｰﾄﾞ FROM O_木材拾E1 ORDER BY キー２")),
+                                                  QStringList({"101|5", "101|5"}));
+                                        EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")), QStringList({"2"}));
+                                        ASSERT_TRUE(list.editMode());
+                                        // A blank row above the first room.
+                                        g.setActiveCell(4, 1);
+                                        g.setSelection(platform::CellRange::rows(1, 1));
+                                        list.editCommand(6);
+                                        EXPECT_EQ(g.text(4, 1), QString());
+                                        EXPECT_EQ(g.text(4, 2), QStringLiteral("101"));
+                                        // The class of row 2 cut and pasted into the new row 1.
+                                        g.setActiveCell(1, 2);
+                                        g.setSelection(platform::CellRange(1, 2, 1, 2));
+                                        EXPECT_FALSE(list.commandEnabled(7));
+                                        list.editCommand(3);
+                                        EXPECT_EQ(g.text(1, 2), QString());
+                                        EXPECT_EQ(g.text(16, 2), QString());
+                                        g.setActiveCell(1, 1);
+                                        g.setSelection(platform::CellRange(1, 1, 1, 1));
+                                        list.editCommand(5);
+                                        EXPECT_EQ(g.text(16, 1), QStringLiteral("5"));
+                                        g.setText(4, 1, QStringLiteral("102"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, 仕上区分ｺｰﾄﾞ FROM O_木材拾E1 ORDER BY 部屋NO, 仕上区分ｺｰﾄﾞ")),
+                                                  QStringList({"101|0", "101|5", "102|5"}));
+                                    }))
+        << boxes().toStdString();
+    EXPECT_EQ(locks(), QStringList());
+}
+
+// The line grid's editor through the mouse and the keys: a press ends the
+// permanent edit mode, the release decides by what was selected; a key
+// turns it on again except on the painting column.
+TEST_P(TimberScreensTest, MouseAndKeysDecideWhetherTheLineEditorFollowsTheCursor)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    const long long key = saveSugiRoom(*shell, 3);
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
+    shell->resize(2400, 1000);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->showMaximized();
+    shell->show();
+    QCoreApplication::processEvents();
+    platform::GridView* v = screen->lineView();
+    platform::GridModel& g = screen->lines();
+    screen->setCodeDisplay(true); // every entry column shown
+    QCoreApplication::processEvents();
+    const auto drag = [&](int c1, int r1, int c2, int r2) {
+        const QRect a = v->cellRect(c1, r1), b = v->cellRect(c2, r2);
+        ASSERT_FALSE(a.isEmpty() || b.isEmpty()) << c1 << "/" << c2 << " out of view";
+        QTest::mousePress(v->viewport(), Qt::LeftButton, {}, a.center());
+        if (a != b)
+            QTest::mouseMove(v->viewport(), b.center());
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, b.center());
+    };
+    struct Case {
+        int c1, r1, c2, r2;
+        bool permanent;
+        int activeCol; // after the release
+    };
+    const Case cases[] = {
+        {3, 1, 3, 1, true, 3},    // one cell: the editor follows the cursor
+        {3, 1, 5, 2, false, 3},   // a block of entry columns stays
+        {19, 1, 19, 2, false, 19}, // the painting column alone
+        {14, 1, 18, 2, true, 16}, // past column 16: the cursor to 16, the block kept
+    };
+    for (const Case& c : cases) {
+        g.setEditModePermanent(!c.permanent);
+        drag(c.c1, c.r1, c.c2, c.r2);
+        EXPECT_EQ(g.editModePermanent(), c.permanent) << c.c1 << "-" << c.c2;
+        EXPECT_EQ(g.activeCol(), c.activeCol) << c.c1 << "-" << c.c2;
+        if (c.c1 != c.c2 || c.r1 != c.r2) {
+            EXPECT_EQ(g.selection(), platform::CellRange(c.c1, c.r1, c.c2, c.r2)) << c.c1 << "-" << c.c2;
+        }
+    }
+    // A key turns it on, except on the painting column.
+    g.setActiveCell(Data_E9NEW::cPaintMark, 1);
+    g.setEditModePermanent(false);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_FALSE(g.editModePermanent());
+    g.setActiveCell(Data_E9NEW::cMemo, 1);
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_TRUE(g.editModePermanent());
+    if (v->isEditing())
+        v->stopEdit(true);
+}
+
 TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)
 {
     struct Case {
@@ -315,6 +453,22 @@ TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)
         const auto [col, row] = Data_E9NEW::enterTarget(c.col, c.row, c.back, c.code);
         EXPECT_EQ(std::pair(col, row), std::pair(c.toCol, c.toRow)) << c.col << (c.back ? " back" : "") << (c.code ? " code" : "");
     }
+}
+
+TEST(TimberScreenKeys, HeaderCellsAreNormalisedWhenLeft)
+{
+    struct Case {
+        int col;
+        const char* typed;
+        const char* left;
+    };
+    const Case cases[] = {
+        {2, "05", " 5"},  {3, "5", " 5"},     {10, "B1", "B1"}, {2, "P", "P "},  {2, "", ""},
+        {5, "007室", "  7室"}, {11, "012", " 12"}, {9, " 12 ", "12"}, {12, "7", "  7"}, {4, "007", "007"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Data_E9NEW::headerLeaveText(c.col, QString::fromUtf8(c.typed)), QString::fromUtf8(c.left))
+            << c.col << " " << c.typed;
 }
 
 // The line grid's edit commands: deleted lines' detail codes stay until the
@@ -486,6 +640,146 @@ TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
     askSeq(QStringLiteral("77"));
     EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
     EXPECT_EQ(screen->currentKey(), key);
+
+    // ﾏｽﾀｰ › 仕上ﾘｽﾄﾌｧｲﾙ: the project's library for reference, one window;
+    // a double click in it pastes nothing into the timber lines.
+    QAction* library = screen->findChild<QAction*>(QStringLiteral("mnu_SiageList"));
+    ASSERT_NE(library, nullptr);
+    messages_->clear();
+    library->trigger(); // the project's library file holds no list yet
+    EXPECT_EQ(boxes(), QStringLiteral("仕上リストファイルが見つかりません"));
+    EXPECT_EQ(shell->project().toolWindows().find(QStringLiteral("Data_SL")), nullptr);
+    {
+        auto lib = s_.openDatabase(QStringLiteral("Q80_仕上L"));
+        schema::createDatabase(*lib, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上L")));
+    }
+    messages_->clear();
+    library->trigger();
+    QPointer<QWidget> reference = qobject_cast<QWidget*>(shell->project().toolWindows().find(QStringLiteral("Data_SL")));
+    ASSERT_FALSE(reference.isNull()) << boxes().toStdString();
+    EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
+    EXPECT_EQ(screen->openLibraryReference(), reference.data());
+    if (auto* view = reference->findChild<platform::GridView*>())
+        Q_EMIT view->cellDoubleClicked(4, 1);
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 6), QString());
+    reference->close();
+}
+
+// The painting dialog is window-modal over the screen, so that a picker
+// window of its own (a parentless top-level window, as the desk's are)
+// still takes the click that picks; F1 in each box opens that box's picker,
+// the pick lands in the box that had the focus, normalised and named, and
+// the close writes it into the line.
+TEST_P(TimberScreensTest, PaintingDialogMasterReferencesThroughAPickerWindow)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    platform::db::Connection& c = shell->project().connection();
+    const char* const names[][5] = {{"材料名称", "8", "150", "001", "ＯＰ塗装"},
+                                    {"摘要名称", "9", "150", "012", "２回塗"},
+                                    {"科目名称", "3", "150", "000", "塗装工事"},
+                                    {"集計名称", "5", "000", "003", "外部"}};
+    for (const auto& n : names)
+        c.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, '00', ?, ?, ?)")
+                      .arg(QString::fromUtf8(n[0])),
+                  {platform::Value(QString::fromUtf8(n[1])), platform::Value(QString::fromUtf8(n[2])),
+                   platform::Value(QString::fromUtf8(n[3])), platform::Value(QString::fromUtf8(n[4]))});
+    const long long key = saveSugiRoom(*shell, 1, 0, true);
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
+    TimberPickerCallsProbe probe;
+    screen->setPickerCalls(&probe);
+    screen->lines().setActiveCell(Data_E9NEW::cMatName, 1);
+
+    // The picker window: its click hands a material pick to the calling screen.
+    QPushButton pickerWindow(QStringLiteral("ＯＰ塗装"));
+    pickerWindow.resize(120, 40);
+    QObject::connect(&pickerWindow, &QPushButton::clicked, [&] {
+        pickers::Pick pick;
+        pick.pickKind = 8;
+        pick.code = QStringLiteral("150001");
+        pickers::Func_name::Sansyou_Set(probe.state_, pick);
+    });
+    pickerWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pickerWindow));
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<timber::ui::Data_E9_Toso*>(screen->paintingDialog());
+        if (!d)
+            return;
+        shown = true;
+        EXPECT_EQ(d->windowModality(), Qt::WindowModal);
+        // F1 in each box: its picker, the painting cost item as the context of 材料, 規格 and 科目.
+        const auto opened = [](int kind, int source) { return QStringLiteral("%1/%2").arg(kind).arg(source); };
+        const QStringList expected = {opened(8, pickers::kOpenAdditions), opened(9, pickers::kOpenAdditions),
+                                      opened(5, pickers::kOpenAdditions), opened(3, pickers::kOpenAdditions),
+                                      opened(10, pickers::kOpenMaster)};
+        for (int b = 0; b < timber::ui::Data_E9_Toso::kBoxes; ++b) {
+            probe.kamoku_.clear();
+            QTest::keyClick(d->codeBox(b), Qt::Key_F1);
+            EXPECT_EQ(probe.opened.value(b), expected.value(b)) << b;
+            EXPECT_EQ(probe.receiver_, d) << b;
+            EXPECT_EQ(probe.kamoku_, b == 0 || b == 1 || b == 3 ? shell->project().options().kamokuSetCd[10] : QString())
+                << b;
+        }
+        // The pick from the picker window lands in box 0 (F1 there), named.
+        QTest::keyClick(d->nameBox(0), Qt::Key_F1);
+        QTest::mouseClick(pickerWindow.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+        EXPECT_EQ(d->codeBox(0)->text(), QStringLiteral("150001"));
+        EXPECT_EQ(d->nameBox(0)->text(), QStringLiteral("ＯＰ塗装"));
+        // A material pick while the summary box had the focus changes nothing.
+        d->setActiveField(2);
+        d->codeBox(0)->clear();
+        QTest::mouseClick(pickerWindow.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+        EXPECT_EQ(d->codeBox(0)->text(), QString());
+        d->codeBox(0)->setText(QStringLiteral("150  1"));
+        d->TextCode_LostFocus(0);
+        EXPECT_EQ(d->codeBox(0)->text(), QStringLiteral("150001"));
+        // Typed codes: the specification's class from the painting name, the box as typed.
+        d->codeBox(1)->setText(QStringLiteral("12"));
+        d->TextCode_LostFocus(1);
+        EXPECT_EQ(d->codeBox(1)->text(), QStringLiteral("12"));
+        EXPECT_EQ(d->nameBox(1)->text(), QStringLiteral("２回塗"));
+        d->codeBox(2)->setText(QStringLiteral("3"));
+        d->TextCode_LostFocus(2);
+        EXPECT_EQ(d->codeBox(2)->text(), QStringLiteral("03"));
+        EXPECT_EQ(d->nameBox(2)->text(), QStringLiteral("外部"));
+        d->codeBox(3)->setText(QStringLiteral("150"));
+        d->TextCode_LostFocus(3);
+        EXPECT_EQ(d->nameBox(3)->text(), QStringLiteral("塗装工事"));
+        d->codeBox(3)->setText(QStringLiteral("999"));
+        d->TextCode_LostFocus(3);
+        EXPECT_EQ(d->nameBox(3)->text(), QString()); // a code not found empties its name
+        d->codeBox(3)->setText(QStringLiteral("150"));
+        d->accept();
+    });
+    screen->openPainting();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screen->paintingDialog(), nullptr);
+    EXPECT_EQ(probe.receiver_, screen); // the screen takes the picks again
+    platform::GridModel& g = screen->lines();
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintCode, 1), QStringLiteral("150001"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintName, 1), QStringLiteral("ＯＰ塗装"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintSpecCode, 1), QStringLiteral("12"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintSummary, 1), QStringLiteral("03"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintCost, 1), QStringLiteral("150"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintMark, 1), QStringLiteral("塗"));
+    screen->setPickerCalls(nullptr);
+
+    // The names take the project's name length and are fitted for two lines
+    // when their cell is left (20 bytes a line for output version 2, else
+    // 32): a blank before the character that would straddle the lines.
+    EXPECT_EQ(g.cellType(Data_E9NEW::cMatName, 1).maxLength, 64);
+    EXPECT_EQ(g.cellType(Data_E9NEW::cSpecName, 1).maxLength, 64);
+    const QString longName = QStringLiteral("a") + QString(20, QChar(0x6728)); // 1 + 40 bytes
+    g.setText(Data_E9NEW::cMatName, 1, longName);
+    bool cancel = false;
+    Q_EMIT screen->lineView()->leaveCell(Data_E9NEW::cMatName, 1, Data_E9NEW::cSpecCode, 1, &cancel);
+    const int perLine = shell->project().options().trelvanOutVer == 2 ? 20 : 32, before = (perLine - 2) / 2;
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 1),
+              QStringLiteral("a") + QString(before, QChar(0x6728)) + u' ' + QString(20 - before, QChar(0x6728)));
 }
 
 TEV_DB_TEST_SUITE(TimberScreensTest);

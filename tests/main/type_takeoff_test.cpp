@@ -14,6 +14,7 @@
 #include "masters/pickers/transfer.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "support/workstation_process.h"
 #include "takeoff/ui/data_d9.h"
 #include "types/ui/frm_type_estimation_main.h"
 
@@ -255,6 +256,55 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shell->QWidget::isEnabled());
     EXPECT_EQ(locks(QStringLiteral("D3")), 0);
+}
+
+// A second program (its own process and login) against the type take-off's
+// 編集: the one that takes "D1" first edits, the other is refused by name,
+// and a program that ended without giving "D1" back still refuses until
+// its row is cleared.
+TEST_P(TypeTakeoffTest, ASecondProgramAndEditTakeTurnsOnTheTypeList)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<frmTypeEstimationMain> types = openTypes(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    QAbstractButton* edit = types->findChild<QAbstractButton*>(QStringLiteral("Option1_1"));
+    QAbstractButton* look = types->findChild<QAbstractButton*>(QStringLiteral("Option1_0"));
+    ASSERT_TRUE(edit && look);
+    const QString refused = QStringLiteral("「 佐藤 」 が一覧編集中です。");
+    {
+        testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+        ASSERT_EQ(sato.ask(QStringLiteral("project Q80_部屋")), QStringLiteral("ok"));
+        // This program edits first: the other is refused "D1" while it does.
+        edit->click();
+        ASSERT_TRUE(types->editMode()) << boxes().toStdString();
+        EXPECT_EQ(sato.ask(QStringLiteral("kbn D1")), QStringLiteral("busy ") + s_.loginName);
+        look->click();
+        ASSERT_FALSE(types->editMode());
+        // Now the other takes it: 編集 is refused by its name, the grids stay locked.
+        ASSERT_EQ(sato.ask(QStringLiteral("kbn D1")), QStringLiteral("ok"));
+        messages_->clear();
+        edit->click();
+        EXPECT_FALSE(types->editMode());
+        EXPECT_TRUE(types->roomGrid().isLocked(1, 1));
+        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+        EXPECT_EQ(messages_->calls()[0].text, refused);
+        // The other program ends abnormally: its "D1" row stays and still refuses.
+        sato.kill();
+    }
+    EXPECT_EQ(locks(QStringLiteral("D1")), 1);
+    messages_->clear();
+    edit->click();
+    EXPECT_FALSE(types->editMode());
+    EXPECT_EQ(boxes(), refused);
+    // Once the row is cleared (排他情報ｸﾘｱ), 編集 is given.
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = 'D1' AND ユーザー名 = '佐藤'"));
+    edit->click();
+    EXPECT_TRUE(types->editMode()) << boxes().toStdString();
+    look->click();
+    ASSERT_TRUE(types->close()) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(locks(QStringLiteral("D1")), 0);
 }
 
 TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)

@@ -118,9 +118,23 @@ TEST_F(MokuzaiheadTest, NoLineGivesAnEmptyFileAndThePreStepSaysSo)
     mdlACT::PreStepArgs args;
     args.workFile = path_;
     mdlACT::RunContext ctx;
+    // A print run (mode 0) shows its progress on the report output screen.
+    struct MokuzaiheadScreen : mdlACT::RunScreen {
+        QStringList seen;
+        void setStatus(const QString& text) override { seen << text; }
+        void showProgress(bool visible) override { seen << (visible ? QStringLiteral("shown") : QStringLiteral("hidden")); }
+        void setProgress(int value, int maximum) override { seen << QStringLiteral("%1/%2").arg(value).arg(maximum); }
+    } screen;
+    ctx.screen = &screen;
     ASSERT_NE(registry.find(mdlACT::ReportRegistry::programPath(QStringLiteral("mokzai"))), nullptr);
     EXPECT_TRUE(registry.find(mdlACT::ReportRegistry::programPath(QStringLiteral("mokzai")))->preStep(ctx, args));
     EXPECT_EQ(file().size(), mokuzai::kRecord);
+    EXPECT_EQ(screen.seen, QStringList({"shown", "0/1", "1/1", "木材集計表出力用ファイル作成中100%"}));
+    // The CSV run (another mode) is silent.
+    screen.seen.clear();
+    args.mode = 30;
+    EXPECT_TRUE(registry.find(mdlACT::ReportRegistry::programPath(QStringLiteral("mokzai")))->preStep(ctx, args));
+    EXPECT_TRUE(screen.seen.isEmpty());
 }
 
 } // namespace mokuzaihead_test

@@ -6,7 +6,9 @@
 #include "timber/ui/data_e9_toso.h"
 #include "timber/ui/frm_c1_zk.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace painting_dialog_test {
@@ -56,6 +58,35 @@ TEST(PaintingDialog, PreviewAndWriteBack)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result().width, QStringLiteral("1500"));
     platform::Messages::install(nullptr);
+}
+
+// Enter and Shift+Enter walk the dialog's fields through real key presses.
+TEST(PaintingDialog, EnterWalksTheFields)
+{
+    Data_E9_Toso d(line());
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    QWidget* const nameBox0 = d.nameBox(0);
+    QWidget* const shape = d.findChild<QWidget*>(QStringLiteral("ssKeijyo"));
+    QWidget* const width = d.findChild<QWidget*>(QStringLiteral("ImNumber1"));
+    QWidget* const height = d.findChild<QWidget*>(QStringLiteral("ImNumber2"));
+    struct Case {
+        QWidget* from;
+        bool back;
+        QWidget* to;
+    };
+    const Case cases[] = {
+        {nameBox0, false, d.nameBox(1)}, {d.nameBox(1), false, d.codeBox(4)}, {d.codeBox(0), false, d.codeBox(1)},
+        {d.codeBox(1), false, d.codeBox(3)}, {d.codeBox(4), false, shape}, {shape, false, width},
+        {height, false, nameBox0},      {nameBox0, true, height},           {d.codeBox(4), true, d.nameBox(2)},
+        {width, true, shape},
+    };
+    for (const Case& c : cases) {
+        c.from->setFocus();
+        QTest::keyClick(c.from, Qt::Key_Return, c.back ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.to) << c.from->objectName().toStdString() << (c.back ? " back" : "");
+    }
 }
 
 TEST(ShapePicker, HighlightAndPick)

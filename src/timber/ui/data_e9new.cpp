@@ -181,6 +181,7 @@ void Data_E9NEW::build()
     for (int c : {cLengthTotal, cVolume, cPaintMark, cSeq, cInstruction})
         lines_.setLocked(platform::CellRange::column(c), true);
     lines_.setCellType(platform::CellRange::column(cExtra), platform::CellType::comboBox(QStringLiteral("   \t有"), false));
+    Set_NameMaxLen(project_.options().siageNameMaxByte == 1 ? 32 : 64);
     const std::pair<int, QColor> colours[] = {{cPlaceName, QColor(128, 255, 128)}, {cMatName, QColor(128, 255, 128)},
                                               {cSpecName, QColor(128, 255, 128)}, {cUnitName, QColor(255, 255, 196)},
                                               {cLengthTotal, QColor(240, 240, 240)}, {cVolume, QColor(240, 240, 240)},
@@ -236,6 +237,20 @@ void Data_E9NEW::build()
     connect(lineView_, &platform::GridView::colWidthChanged, this, [this](int, int) {
         for (int c : {cTate, cYoko, cLength})
             lines_.setColWidth(c, 5);
+    });
+    // The cell editor: a mouse press closes it and ends the permanent edit
+    // mode, so that a block can be dragged; the release decides by what it
+    // selected.
+    connect(lineView_, &platform::GridView::cellMousePressed, this, [this](int, int, Qt::MouseButton) {
+        lines_.setEditModePermanent(false);
+    });
+    connect(lineView_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) { linesReleased(); });
+    connect(headerView_, &platform::GridView::cellMousePressed, this, [this](int, int, Qt::MouseButton) {
+        headerView_->stopEdit();
+    });
+    connect(headerView_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) {
+        if (header_.selection().isSingleCell())
+            headerView_->startEdit();
     });
     connect(headerView_, &platform::GridView::leaveCell, this, [this](int col, int, int newCol, int, bool*) {
         leaveHeader(col, 1);
@@ -555,6 +570,31 @@ bool Data_E9NEW::jumpToSeqNo(long long seqNo)
     return true;
 }
 
+void Data_E9NEW::linesReleased()
+{
+    const platform::CellRange sel = lines_.selection();
+    if (sel.isSingleCell()) {
+        lines_.setEditModePermanent(true);
+        return;
+    }
+    if (!sel.allColumns() && sel.col1 >= 1 && sel.col2 <= cExtra)
+        return; // a block of the entry columns stays as it is
+    if (!sel.allColumns() && sel.col1 == cPaintMark && sel.col2 == cPaintMark) {
+        lines_.setEditModePermanent(false);
+        return;
+    }
+    // Any other block: the cursor to column 16 of its first row, the block kept.
+    lines_.setEditModePermanent(true);
+    lines_.setActiveCell(cExtra, std::max(1, sel.row1));
+    lines_.setSelection(sel);
+}
+
+void Data_E9NEW::Set_NameMaxLen(int bytes)
+{
+    for (int c : {int(cMatName), int(cSpecName)})
+        lines_.setCellType(platform::CellRange::column(c), platform::CellType::edit(bytes));
+}
+
 void Data_E9NEW::openKikaku()
 {
     if (kikaku_ && lines_.activeRow() >= 1)
@@ -576,8 +616,14 @@ void Data_E9NEW::openPainting()
     Data_E9_Toso::Painting p{t(cMatName), t(cSpecName), t(cUnitName), t(cSeq), t(cTate), t(cYoko), t(cLength), t(cCount),
                              t(cPaintCode), t(cPaintName), t(cPaintSpecCode), t(cPaintSpecName), t(cPaintSummary),
                              t(cPaintCost), t(cPaintUnit), t(cShape), t(cPaintWidth), t(cPaintHeight), t(cPaintQty)};
-    Data_E9_Toso dialog(p, this);
+    Data_E9_Toso dialog(p, this, &project_, pickers_);
+    // Window-modal: the screen waits, the name pickers (windows of their own) stay usable.
+    dialog.setWindowModality(Qt::WindowModal);
+    painting_ = &dialog;
     dialog.exec();
+    painting_ = nullptr;
+    if (pickers_)
+        pickers_->setCaller(this);
     const auto r = dialog.result();
     const std::pair<int, QString> back[] = {{cPaintCost, r.costItem}, {cPaintCode, r.nameCode}, {cPaintName, r.name},
                                             {cPaintSpecCode, r.specCode}, {cPaintSpecName, r.specName},
@@ -670,6 +716,8 @@ void Data_E9NEW::release()
     if (released_)
         return;
     released_ = true;
+    if (painting_)
+        painting_->close(); // the painting dialog goes with the screen
     saveWidths();
     app::AppState& s = project_.state();
     try {

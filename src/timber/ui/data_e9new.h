@@ -72,6 +72,12 @@ public:
     // The painting dialog of the active line; its close writes the painting
     // part back into the line.
     void openPainting();
+    // The painting dialog while it is open (nullptr otherwise).
+    QWidget* paintingDialog() const { return painting_.data(); }
+
+    // The material and specification names (columns 4 and 6) take at most
+    // `bytes` bytes: the project's name length, 32 or 64.
+    void Set_NameMaxLen(int bytes);
 
     // The specification lines 2 to 20 of the active line in Frm_Kikaku.
     void openKikaku();
@@ -105,6 +111,10 @@ public:
     // The menu ﾏｽﾀｰ: a name picker of `kind` (1..11) from the name master or
     // the project's additions.
     void openNamePicker(int kind, bool additions);
+    // ﾏｽﾀｰ › 仕上ﾘｽﾄﾌｧｲﾙ: the project's finish-list library for reference
+    // (brought forward when open); nullptr when it cannot be opened (the
+    // message shown).
+    QWidget* openLibraryReference();
     // F7: asks for a SEQNO and moves to its line, in this room or another.
     void seqJump();
     // Field_Change: false name display (名称表示), true code display (ｺｰﾄﾞ表示).
@@ -112,6 +122,12 @@ public:
     bool codeDisplay() const { return codeDisplay_; }
     // Code_To_Name_E9: the name of the code in a code column of the row.
     void codeToName(int col, int row);
+    // The text of header cell `col` after it is left: floors (2, 3, 10)
+    // numeric right-aligned in two with leading zeros as blanks, else
+    // left-aligned in two; the room name (5) and the original number (11)
+    // with leading zeros as blanks; the place code (9) trimmed; the portion
+    // (12) right-aligned in three. A blank cell stays as it is.
+    static QString headerLeaveText(int col, const QString& text);
     // The Enter / Shift+Enter walk from (col, row); answers the target cell.
     static std::pair<int, int> enterTarget(int col, int row, bool back, bool codeDisplay);
     // The picker calls (nullptr: no master references).
@@ -158,6 +174,11 @@ private:
     Room headerRoom() const;
     std::vector<Line> gridLines() const;
     void lineChanged(int col, int row);
+    // A mouse release on the line grid: a single cell keeps the editor open
+    // from cell to cell (permanent edit mode); a block within columns 1 to
+    // 16 stays as it is; column 19 alone ends the permanent mode; any other
+    // block turns it on with the cursor in column 16 of its first row.
+    void linesReleased();
     void step(int delta);
     void deleteRoom();
     void release();
@@ -165,6 +186,7 @@ private:
     // F1, F7, F8 and F9 in either grid; true when the key was one of them.
     bool functionKey(int key);
     void lineKeyDown(platform::GridKeyEvent* e);
+    void lineKeys(platform::GridKeyEvent* e);
     void headerKeyDown(platform::GridKeyEvent* e);
     void leaveLine(int col, int row, int newCol, int newRow);
     void leaveHeader(int col, int row);
@@ -197,6 +219,7 @@ private:
     QMap<QString, QString> classes_;    // the finish classes of the list kind: code (3) -> name
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::RecordedCell recorded_;
+    QPointer<QWidget> painting_; // the painting dialog while it is open
     QMenu* editMenu_ = nullptr;
     QMenu* masterMenu_ = nullptr;
     int lastGrid_ = 0; // 0 the line grid, 1 the header grid

@@ -6,8 +6,10 @@
 #include "app/dropdown_lists.h"
 #include "app/name_sources.h"
 #include "app/open_project.h"
+#include "common/name_text.h"
 #include "common/settings_files.h"
 #include "common/ui/inp_seqno.h"
+#include "finishlist/ui/library_open.h"
 #include "fittings/store/saimoku_rows.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -161,15 +163,49 @@ void Data_E9NEW::leaveLine(int col, int row, int newCol, int newRow)
         return;
     loading_ = true;
     codeToName(col, row);
+    // The names fitted for their two output lines.
+    const int perLine = project_.options().trelvanOutVer == 2 ? 20 : 32;
+    for (int c : {int(cMatName), int(cSpecName)})
+        if (const QString t = lines_.text(c, row), fitted = TK_ZAI_NM_EDIT::ZaiNm_Edit(t, perLine); fitted != t)
+            lines_.setText(c, row, fitted);
     lineTotals(row);
     loading_ = false;
     recordCell(kSS, newCol, newRow);
+}
+
+QString Data_E9NEW::headerLeaveText(int col, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    // Leading zeros as blanks: "007" -> "  7".
+    const auto zerosAsBlanks = [](QString t) {
+        for (qsizetype i = 0; i < t.size() && t[i] == u'0'; ++i)
+            t[i] = u' ';
+        return t;
+    };
+    switch (col) {
+    case hFloor1:
+    case hFloor2:
+    case hBaseFloor: {
+        const QString t = text.trimmed();
+        if (digitsAndBlanks(t) && !t.contains(u' '))
+            return zerosAsBlanks(t).trimmed().rightJustified(2, u' ', true);
+        return text.leftJustified(2, u' ', true);
+    }
+    case hRoomName:
+    case hBaseNo: return zerosAsBlanks(text);
+    case hPlaceCode: return text.trimmed();
+    case hPortion: return text.trimmed().rightJustified(3, u' ', true);
+    default: return text;
+    }
 }
 
 void Data_E9NEW::leaveHeader(int col, int row)
 {
     if (loading_ || row != 1)
         return;
+    if (const QString t = header_.text(col, 1), n = headerLeaveText(col, t); n != t)
+        header_.setText(col, 1, n);
     const QString code = header_.text(col, 1).trimmed();
     if ((col != hRoomCode && col != hPlaceCode) || code.isEmpty())
         return;
@@ -251,6 +287,14 @@ bool Data_E9NEW::functionKey(int key)
 }
 
 void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
+{
+    lineKeys(e);
+    // After any key the editor stays open from cell to cell, except on the painting column.
+    if (lines_.activeCol() != cPaintMark)
+        lines_.setEditModePermanent(true);
+}
+
+void Data_E9NEW::lineKeys(platform::GridKeyEvent* e)
 {
     if (functionKey(e->key)) {
         e->key = 0;
@@ -968,6 +1012,16 @@ void Data_E9NEW::buildMenus()
             sub->addAction(QString::fromUtf16(text), this, [this, kind = kind, additions] { openNamePicker(kind, additions); });
     }
     masterMenu_->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"), this, [this] { openNamePicker(10, false); });
+    masterMenu_->addAction(QStringLiteral("用途ﾏｽﾀｰ(&D)"))->setEnabled(false);
+    masterMenu_->addAction(QStringLiteral("構造ﾏｽﾀｰ(&E)"))->setEnabled(false);
+    // The project's finish-list library for reference (nothing is pasted into timber lines).
+    masterMenu_->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"), this, [this] { openLibraryReference(); })
+        ->setObjectName(QStringLiteral("mnu_SiageList"));
+}
+
+QWidget* Data_E9NEW::openLibraryReference()
+{
+    return finishlist::ui::OpenLibraryReference(project_, nullptr, window());
 }
 
 } // namespace timber::ui

@@ -1,6 +1,7 @@
 #include "timber/ui/data_s6.h"
 
 #include "app/open_project.h"
+#include "common/grid_rowops.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -119,9 +120,22 @@ void Data_S6::build()
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(&grid_);
     view_->setImeEnabled(cRoomName, true);
-    connect(view_, &platform::GridView::cellChanged, this, [this](int, int) {
-        if (!setting_)
-            changed_ = true;
+    connect(view_, &platform::GridView::cellChanged, this, [this](int col, int row) {
+        if (setting_)
+            return;
+        changed_ = true;
+        if (col == cClass)
+            syncClassCodes(row, row);
+    });
+    // In 編集 a mouse press lets a block be dragged (no editor opens by
+    // itself); a release on a single cell lets the editor follow the cursor again.
+    connect(view_, &platform::GridView::cellMousePressed, this, [this](int, int, Qt::MouseButton) {
+        if (edit_)
+            grid_.setEditModePermanent(false);
+    });
+    connect(view_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) {
+        if (edit_ && grid_.selection().isSingleCell())
+            grid_.setEditModePermanent(true);
     });
     connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int) {
         if (!edit_)
@@ -132,8 +146,8 @@ void Data_S6::build()
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         if (!(e->modifiers & Qt::ControlModifier))
             return;
-        const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},
-                                            {Qt::Key_I, 7}, {Qt::Key_K, 8}, {Qt::Key_D, 9}};
+        const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_R, 2}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},
+                                            {Qt::Key_H, 6}, {Qt::Key_I, 7}, {Qt::Key_K, 8}, {Qt::Key_D, 9}};
         for (const auto& [key, index] : keys)
             if (e->key == key) {
                 e->key = 0;
@@ -143,9 +157,9 @@ void Data_S6::build()
     });
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
-    const std::pair<int, const char16_t*> items[] = {{0, u"ﾏｽﾀ参照(&A)..."}, {3, u"切り取り(&X)"}, {4, u"ｺﾋﾟｰ(&C)"},
-                                                     {5, u"貼り付け(&V)"},    {7, u"行挿入（ｺﾋﾟｰ）(&I)"}, {8, u"ｸﾘｱ(&K)"},
-                                                     {9, u"行削除(&D)"}};
+    const std::pair<int, const char16_t*> items[] = {
+        {0, u"ﾏｽﾀ参照(&A)..."}, {2, u"行追加(&R)"},         {3, u"切り取り(&X)"}, {4, u"ｺﾋﾟｰ(&C)"}, {5, u"貼り付け(&V)"},
+        {6, u"行挿入（空白）(&H)"}, {7, u"行挿入（ｺﾋﾟｰ）(&I)"}, {8, u"ｸﾘｱ(&K)"},     {9, u"行削除(&D)"}};
     for (const auto& [index, text] : items) {
         QAction* a = popup_->addAction(QString::fromUtf16(text), this, [this, index = index] { editCommand(index); });
         a->setObjectName(QStringLiteral("mnu_pop_Edit_Child_%1").arg(index));
@@ -159,10 +173,8 @@ void Data_S6::build()
             if (!n.startsWith(u"mnu_pop_Edit_Child_"))
                 continue;
             const int index = n.section(u'_', -1).toInt();
-            const bool rooms = index == 3 || index == 4 || index == 7 || index == 9;
-            const bool cells = index == 0 || index == 3 || index == 4 || index == 5 || index == 8;
-            a->setVisible(edit_ ? cells : rooms);
-            a->setEnabled(index != 0 || (grid_.activeCol() == cRoomName && pickers_));
+            a->setVisible(edit_ || (index != 0 && index != 5 && index != 8));
+            a->setEnabled(commandEnabled(index));
         }
         popup_->popup(at);
     });
@@ -184,6 +196,8 @@ void Data_S6::build()
     add(rb, "CmCut", QStringLiteral("切り取り"), [this] { cutRooms(); });
     add(rb, "CmPaste", QStringLiteral("挿入貼付け"), [this] { pasteRooms(); });
     add(rb, "CmDelete", QStringLiteral("削除"), [this] { deleteRooms(); });
+    add(rb, "CmEdit_2", QStringLiteral("行追加"), [this] { editCommand(2); });
+    add(rb, "CmEdit_6", QStringLiteral("行挿入(空白)"), [this] { editCommand(6); });
     buttons->addWidget(roomButtons_);
     buttons->addStretch();
     sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
@@ -323,6 +337,7 @@ bool Data_S6::setEditMode(bool edit)
         jump_->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->hide();
         grid_.setActiveCell(cClass, grid_.activeRow());
+        grid_.setEditModePermanent(true);
         view_->setFocus();
         return true;
     }
@@ -338,6 +353,7 @@ bool Data_S6::setEditMode(bool edit)
     } catch (const platform::Error&) {
     }
     edit_ = false;
+    grid_.setEditModePermanent(false);
     grid_.setLocked(platform::CellRange::all(), true);
     roomButtons_->show();
     sort_->hide();
@@ -432,12 +448,16 @@ std::vector<long long> Data_S6::selectedKeys() const
 }
 
 template <class F>
-bool Data_S6::underListLock(F f)
+bool Data_S6::underListLock(F f, bool always)
 {
     app::AppState& s = project_.state();
+    // In 編集 the list's lock is held already, for as long as the mode lasts
+    // (a command that must not run beside the list edit takes it always,
+    // and is refused there).
+    const bool take = always || !edit_;
     bool listBusy = false;
     try {
-        if (!locks::TakeListLock(s, project_.database(), &listBusy)) {
+        if (take && !locks::TakeListLock(s, project_.database(), &listBusy)) {
             platform::msgBox(listBusy ? listHolder(s.haitaUser) : screenHolder(s.haitaUser), mb::Exclamation, kConfirm);
             return false;
         }
@@ -453,7 +473,8 @@ bool Data_S6::underListLock(F f)
         ok = false;
     }
     try {
-        locks::ReleaseLock(s, project_.database(), locks::kListLock);
+        if (take)
+            locks::ReleaseLock(s, project_.database(), locks::kListLock);
     } catch (const platform::Error&) {
     }
     reload();
@@ -512,8 +533,70 @@ void Data_S6::pasteRooms()
     });
 }
 
+bool Data_S6::commandEnabled(int index) const
+{
+    if (!edit_)
+        return index != 0 && index != 5 && index != 8;
+    if (Module2::wholeRowsSelected(grid_))
+        return index != 0 && index != 5;
+    switch (index) {
+    case 0: return grid_.activeCol() == cRoomName && pickers_;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8: return true;
+    default: return false;
+    }
+}
+
+void Data_S6::syncClassCodes(int fromRow, int toRow)
+{
+    const bool was = setting_;
+    setting_ = true;
+    for (int row = std::max(1, fromRow); row <= toRow; ++row) {
+        bool ok = false;
+        const int code = grid_.text(cClass, row).trimmed().left(3).trimmed().toInt(&ok);
+        grid_.setText(cClassCode, row, ok && code != 0 ? QString::number(code) : QString());
+    }
+    setting_ = was;
+}
+
 void Data_S6::editCommand(int index)
 {
+    if (index == 2) {
+        // 行追加: 50 more rows.
+        grid_.setMaxRows(grid_.maxRows() + 50);
+        return;
+    }
+    if (index == 6) {
+        // 行挿入（空白）: as many blank rows as are selected, above them.
+        const bool was = setting_;
+        setting_ = true;
+        Module2::Spd_InsertSpc(grid_, 0, nullptr);
+        setting_ = was;
+        changed_ = changed_ || edit_;
+        return;
+    }
+    if (edit_ && Module2::wholeRowsSelected(grid_) && index >= 3 && index != 6) {
+        // Whole rows in 編集 are rooms: the list is written first, then the
+        // room command runs on the same rows.
+        const platform::CellRange sel = grid_.selection();
+        const int active = grid_.activeRow();
+        if (!writeList())
+            return;
+        grid_.setActiveCell(1, active);
+        grid_.setSelection(sel);
+        switch (index) {
+        case 3: cutRooms(); return;
+        case 4: copyRooms(); return;
+        case 5:
+        case 7: pasteRooms(); return;
+        case 8:
+        case 9: deleteRooms(); return;
+        default: return;
+        }
+    }
     if (!edit_) {
         switch (index) {
         case 3: cutRooms(); return;
@@ -539,6 +622,7 @@ void Data_S6::editCommand(int index)
         else
             view_->cutBlock();
         changed_ = true;
+        syncSelectedClassCodes();
         return;
     case 4:
         if (view_->isEditing())
@@ -552,6 +636,7 @@ void Data_S6::editCommand(int index)
         else
             view_->pasteBlock();
         changed_ = true;
+        syncSelectedClassCodes();
         return;
     case 8:
         if (view_->isEditing())
@@ -559,18 +644,30 @@ void Data_S6::editCommand(int index)
         else
             view_->clearBlock();
         changed_ = true;
+        syncSelectedClassCodes();
         return;
     default: return;
     }
 }
 
+void Data_S6::syncSelectedClassCodes()
+{
+    const platform::CellRange sel = grid_.selection();
+    if (sel.row1 > 0 && sel.row2 >= sel.row1 && sel.col1 <= cClass)
+        syncClassCodes(sel.row1, sel.row2);
+    else
+        syncClassCodes(grid_.activeRow(), grid_.activeRow());
+}
+
 void Data_S6::copyDetailCodes()
 {
-    underListLock([&] {
-        Data_B1Sai dialog(project_.connection(), this);
-        dialog.Display(0, 4);
-        changed_ = true;
-    });
+    underListLock(
+        [&] {
+            Data_B1Sai dialog(project_.connection(), this);
+            dialog.Display(0, 4);
+            changed_ = true;
+        },
+        true);
 }
 
 void Data_S6::deleteRooms()

@@ -58,11 +58,16 @@ public:
     // login included).
     void copyDetailCodes();
     // The edit commands by index as the menu and the keys give them:
-    // 0 マスタ参照 (edit mode, the room name), 3 cut, 4 copy, 5 paste, 7
-    // insert the copied rooms, 8 clear, 9 delete. In reference mode they act
-    // on whole rooms (3, 4, 7, 9), in edit mode on the grid's cells (0, 3,
-    // 4, 5, 8).
+    // 0 マスタ参照 (edit mode, the room name), 2 行追加 (50 more rows), 3
+    // cut, 4 copy, 5 paste, 6 行挿入（空白）, 7 insert the copied rooms, 8
+    // clear, 9 delete. In reference mode they act on whole rooms (3, 4, 7,
+    // 9); in edit mode whole rows are rooms too (the list written first),
+    // other selections the grid's cells (0, 3, 4, 5, 8). A cell command
+    // that touches the class column carries the class code (column 16)
+    // with the class.
     void editCommand(int index);
+    // Whether the command is offered for the mode and selection.
+    bool commandEnabled(int index) const;
     // The name pickers of マスタ参照 (nullptr: none).
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
 
@@ -83,10 +88,15 @@ protected:
 private:
     void build();
     int missingRoomNo() const;
+    // Column 16 of rows from..to set from the class code of column 1.
+    void syncClassCodes(int fromRow, int toRow);
+    void syncSelectedClassCodes();
     bool writeList();
     std::vector<long long> selectedKeys() const;
+    // Runs `f` under the list's lock "18" (in 編集 under the mode's own
+    // unless `always`), then reloads the list.
     template <class F>
-    bool underListLock(F f);
+    bool underListLock(F f, bool always = false);
 
     app::OpenProject& project_;
     platform::GridModel grid_{17, 100};
