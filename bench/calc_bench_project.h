@@ -11,8 +11,10 @@
 #include "app/workfile.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
+#include "platform/textfold.h"
 #include "takeoff/formula/d9_cal.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
@@ -243,6 +245,218 @@ inline RawLimit rawLimit(const QString& workFile, const QStringList& inputTables
     for (const QString& table : resultTables)
         out.write += rawInsert(results, table, scratch + QStringLiteral("/limit_%1.db").arg(table));
     return out;
+}
+
+// The server's bare bulk copy, the figure the transfer jobs are set
+// against on PostgreSQL. A raw libpq connection to the server of TEV_TEST_PG
+// and the schema of the layer's database `database`.
+struct BarePg {
+    PGconn* conn = nullptr;
+    QByteArray schema;
+    explicit BarePg(const QString& database)
+    {
+        conn = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+        const QByteArray name = platform::textfold::identifierFold(database).toUtf8();
+        const char* params[] = {name.constData()};
+        PGresult* r = PQexecParams(conn, "SELECT schema_name FROM public.tev_databases WHERE name = $1", 1, nullptr, params,
+                                   nullptr, nullptr, 0);
+        if (PQntuples(r) == 1)
+            schema = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    ~BarePg() { PQfinish(conn); }
+    BarePg(const BarePg&) = delete;
+    BarePg& operator=(const BarePg&) = delete;
+    QByteArray qualified(const QString& table) const { return "\"" + schema + "\".\"" + table.toUtf8() + "\""; }
+    void exec(const char* sql) const { PQclear(PQexec(conn, sql)); }
+};
+
+// The columns two tables share (names compared as the layer compares them):
+// the names in `a`, then in `b`.
+inline std::pair<QStringList, QStringList> sharedColumns(Connection& a, const QString& ta, Connection& b, const QString& tb)
+{
+    QStringList inA, inB;
+    const auto bCols = b.tableColumns(tb);
+    for (const auto& ca : a.tableColumns(ta))
+        for (const auto& cb : bCols)
+            if (platform::textfold::identifierFold(ca.name) == platform::textfold::identifierFold(cb.name)) {
+                inA << ca.name;
+                inB << cb.name;
+            }
+    return {inA, inB};
+}
+
+inline QByteArray quotedList(const QStringList& cols)
+{
+    QByteArray out;
+    for (const QString& c : cols)
+        out += (out.isEmpty() ? "\"" : ", \"") + c.toUtf8() + "\"";
+    return out;
+}
+
+// Work file -> server: the rows of `table` of the SQLite file `file` read by
+// raw sqlite3 and sent by COPY into the same table of the server's
+// database `database` (the layer's `project` names its table and columns),
+// in a transaction that is rolled back: seconds (the DELETE of its rows
+// before it not counted).
+inline double bareCopyIn(const QString& file, Connection& work, Connection& project, const QString& database,
+                         const QString& table)
+{
+    const QString stored = project.storedTableName(table).value_or(table);
+    const auto [src, dst] = sharedColumns(work, work.storedTableName(table).value_or(table), project, stored);
+    BarePg pg(database);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray select = "SELECT " + quotedList(src) + " FROM \"" + work.storedTableName(table).value_or(table).toUtf8() + "\"";
+    sqlite3_prepare_v2(db, select.constData(), -1, &st, nullptr);
+    pg.exec("BEGIN");
+    pg.exec(("DELETE FROM " + pg.qualified(stored)).constData());
+    QElapsedTimer t;
+    t.start();
+    PQclear(PQexec(pg.conn, ("COPY " + pg.qualified(stored) + " (" + quotedList(dst) + ") FROM STDIN").constData()));
+    QByteArray buf;
+    long long rows = 0;
+    const int n = static_cast<int>(src.size());
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                buf += '\t';
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            if (!v) {
+                buf += "\\N";
+                continue;
+            }
+            for (const char* c = v; *c; ++c) {
+                if (*c == '\\' || *c == '\t' || *c == '\n' || *c == '\r')
+                    buf += '\\';
+                buf += *c == '\t' ? 't' : *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+            }
+        }
+        buf += '\n';
+        ++rows;
+        if (buf.size() >= (1 << 16)) {
+            PQputCopyData(pg.conn, buf.constData(), static_cast<int>(buf.size()));
+            buf.clear();
+        }
+    }
+    PQputCopyData(pg.conn, buf.constData(), static_cast<int>(buf.size()));
+    PQputCopyEnd(pg.conn, nullptr);
+    PGresult* r = PQgetResult(pg.conn);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::printf("bare COPY of %s failed: %s\n", qPrintable(table), PQresultErrorMessage(r));
+    PQclear(r);
+    while ((r = PQgetResult(pg.conn)))
+        PQclear(r);
+    const double secs = t.nsecsElapsed() / 1e9;
+    pg.exec("ROLLBACK");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return secs;
+}
+
+// Server -> work file: the rows of `table` of the server's database
+// `database` read by COPY TO STDOUT and inserted by raw sqlite3 into the
+// same table of a fresh work file `file`, in one transaction: seconds.
+inline double bareCopyOut(Connection& project, const QString& database, const QString& table, const QString& file)
+{
+    const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
+    {
+        auto cs = kyotu::JetSettings(file);
+        cs.createIfMissing = true;
+        auto t = Connection::open(cs);
+        t->createTable(*def);
+    }
+    const QString stored = project.storedTableName(table).value_or(table);
+    QStringList src, dst;
+    {
+        auto w = Connection::open(kyotu::JetSettings(file));
+        std::tie(src, dst) = sharedColumns(project, stored, *w, table);
+    }
+    BarePg pg(database);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    QByteArray marks;
+    for (int i = 0; i < src.size(); ++i)
+        marks += i ? ",?" : "?";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO \"" + table.toUtf8() + "\" (" + quotedList(dst) + ") VALUES (" + marks + ")").constData(), -1,
+                       &st, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    PQclear(PQexec(pg.conn, ("COPY " + pg.qualified(stored) + " (" + quotedList(src) + ") TO STDOUT").constData()));
+    char* line = nullptr;
+    int len = 0;
+    QByteArray field;
+    while ((len = PQgetCopyData(pg.conn, &line, 0)) > 0) {
+        int col = 0;
+        const auto bindField = [&] {
+            if (field == "\\N")
+                sqlite3_bind_null(st, col + 1);
+            else
+                sqlite3_bind_text(st, col + 1, field.constData(), static_cast<int>(field.size()), SQLITE_TRANSIENT);
+            field.clear();
+            ++col;
+        };
+        for (int i = 0; i < len; ++i) {
+            const char c = line[i];
+            if (c == '\t' || c == '\n') {
+                bindField();
+            } else if (c == '\\' && i + 1 < len && line[i + 1] != 'N') {
+                const char e = line[++i];
+                field += e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+            } else {
+                field += c;
+            }
+        }
+        PQfreemem(line);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    PGresult* r;
+    while ((r = PQgetResult(pg.conn)))
+        PQclear(r);
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double secs = t.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    return secs;
+}
+
+// SQLite's bare bulk copy: the rows of `table` of the file `from` into the
+// same table of the file `to` by ATTACH and one INSERT ... SELECT over the
+// columns both share, in a transaction that is rolled back: seconds (the
+// DELETE of its rows before it not counted).
+inline double bareAttachCopy(Connection& fromDb, Connection& toDb, const QString& table)
+{
+    const QString sFrom = fromDb.storedTableName(table).value_or(table), sTo = toDb.storedTableName(table).value_or(table);
+    const auto [src, dst] = sharedColumns(fromDb, sFrom, toDb, sTo);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(toDb.settings().file).constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    sqlite3_exec(db, ("ATTACH DATABASE '" + QFile::encodeName(fromDb.settings().file).replace("'", "''") + "' AS bare_src").constData(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("DELETE FROM main.\"" + sTo.toUtf8() + "\"").constData(), nullptr, nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    char* error = nullptr;
+    sqlite3_exec(db,
+                 ("INSERT INTO main.\"" + sTo.toUtf8() + "\" (" + quotedList(dst) + ") SELECT " + quotedList(src) + " FROM bare_src.\""
+                  + sFrom.toUtf8() + "\"")
+                     .constData(),
+                 nullptr, nullptr, &error);
+    if (error) {
+        std::printf("bare copy of %s failed: %s\n", qPrintable(table), error);
+        sqlite3_free(error);
+    }
+    const double secs = t.nsecsElapsed() / 1e9;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return secs;
 }
 
 // The databases of a benchmark's project: the masters a calculation reads

@@ -27,9 +27,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 using platform::Value;
@@ -42,6 +44,12 @@ using bench::calcproject::rawInsert;
 namespace {
 
 double now(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
 
 // The phases of the run as the step texts mark them.
 struct TimedProgress : calc::RunProgress {
@@ -116,18 +124,47 @@ void runOne(Backend backend, const QString& root)
                 name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
                 backend == Backend::Sqlite ? "2" : "3");
 
-    // Each move of the import against a raw insert of its rows.
+    // Jobs 0 and 2 against the database's bare bulk copy of the same tables
+    // (SQLite: ATTACH and INSERT ... SELECT; PostgreSQL: COPY), summed over
+    // the tables of the job.
     auto work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));
+    double bare0 = 0, bare2 = 0;
+    for (const QString& table : mdlConvert::TblList_CalcResult()) {
+        if (!work->storedTableName(table) || !p->storedTableName(table))
+            continue;
+        bare0 += backend == Backend::Sqlite
+                     ? bench::calcproject::bareAttachCopy(*work, *p, table)
+                     : bench::calcproject::bareCopyIn(work->settings().file, *work, *p, p->settings().database, table);
+    }
+    {
+        const QString fresh = root + QStringLiteral("/raw/job2_%1.db").arg(name);
+        for (const QString& table : mdlConvert::TblList_Calc()) {
+            if (!work->storedTableName(table) || !p->storedTableName(table))
+                continue;
+            if (backend == Backend::Sqlite) {
+                bare2 += bench::calcproject::bareAttachCopy(*p, *work, table);
+                continue;
+            }
+            QFile::remove(fresh);
+            bare2 += bench::calcproject::bareCopyOut(*p, p->settings().database, table, fresh);
+        }
+    }
+    std::printf("[%s] job 0 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
+    std::printf("[%s] job 2 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob2, bare2, tJob2 / bare2);
+
+    // Each move of the import against a raw insert of its rows.
     for (const QString& table : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
                                  QStringLiteral("増減式新")}) {
         QElapsedTimer m;
         m.start();
+        const double c0 = cpuSeconds();
         worktransfer::TableMover mover(*work, *p);
         const auto r = mover.move(table);
         const double tm = now(m);
+        const double cpu = cpuSeconds() - c0;
         const double tr = rawInsert(*work, table, root + QStringLiteral("/raw/move_%1_%2.db").arg(name, table));
-        std::printf("[%s] move %-8s %7lld rows %7.3f s (%s), raw insert %7.3f s, ratio %.1f\n", name, qPrintable(table),
-                    r.rows, tm, r.path == worktransfer::MovePath::Attach ? "attach" : "stream", tr, tm / tr);
+        std::printf("[%s] move %-8s %7lld rows %7.3f s (%s; this process's CPU %.3f s), raw insert %7.3f s, ratio %.1f\n", name,
+                    qPrintable(table), r.rows, tm, r.path == worktransfer::MovePath::Attach ? "attach" : "stream", cpu, tr, tm / tr);
     }
     work.reset();
     p.reset();

@@ -10,6 +10,8 @@
 //                               (room values, cut-outs, shape row) and
 //                               renumbering, one transaction
 //   BM_RoomList_Save_Bare       500 plain UPDATEs of the rows in one transaction
+//   BM_RoomList_SaveNew500      500 new rooms typed into an empty list and saved
+//                               (the PostgreSQL runs set against SQLite's)
 //   BM_RoomList_Checks          the symbol checks over 1,000 rooms × 30 lines
 //   BM_RoomList_Checks_Bare     one plain read of those lines
 //   BM_RoomList_Paste100        100 copied rooms × 30 lines pasted before the
@@ -166,6 +168,45 @@ void BM_RoomList_Save500_Postgres(benchmark::State& state)
     saveRun(state, Backend::Postgres);
 }
 
+// 500 new rooms typed into an empty list and saved (keys, rows, shape
+// rows, re-dimension, numbering); the list emptied again outside the timing.
+void saveNewRun(benchmark::State& state, Backend backend)
+{
+    Project p(backend, 0, 0);
+    RoomStore store(*p.db, QStringLiteral("bench"));
+    std::vector<Row> rows(500);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row& r = rows[i];
+        r[cFloor1] = QStringLiteral("1");
+        r[cRoomNo] = QString::number(i + 1);
+        r[cName] = QStringLiteral("新室%1").arg(i);
+        r[cX] = QStringLiteral("5.40");
+        r[cY] = QString::number(2 + int(i % 4), 'f', 2);
+        r[cCeiling] = QStringLiteral("2.50");
+    }
+    for (auto _ : state) {
+        store.save(Interior, rows);
+        state.PauseTiming();
+        for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_部屋形状"})
+            p.db->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+        state.ResumeTiming();
+    }
+}
+
+void BM_RoomList_SaveNew500(benchmark::State& state)
+{
+    saveNewRun(state, Backend::Sqlite);
+}
+
+void BM_RoomList_SaveNew500_Postgres(benchmark::State& state)
+{
+    if (qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
+        state.SkipWithError("TEV_TEST_PG not set");
+        return;
+    }
+    saveNewRun(state, Backend::Postgres);
+}
+
 void BM_RoomList_Save_Bare(benchmark::State& state)
 {
     Project p(Backend::Sqlite, 500, 0);
@@ -250,6 +291,8 @@ BENCHMARK(BM_RoomList_Load_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomList_Save500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomList_Save500_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RoomList_Save_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomList_SaveNew500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomList_SaveNew500_Postgres)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RoomList_Checks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomList_Checks_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomList_Paste100)->Unit(benchmark::kMillisecond);
@@ -285,6 +328,8 @@ int main(int argc, char** argv)
     };
     ratio("BM_RoomList_Load3000", "BM_RoomList_Load_Bare");
     ratio("BM_RoomList_Save500", "BM_RoomList_Save_Bare");
+    ratio("BM_RoomList_Save500_Postgres/iterations:3", "BM_RoomList_Save500");
+    ratio("BM_RoomList_SaveNew500_Postgres/iterations:5", "BM_RoomList_SaveNew500");
     ratio("BM_RoomList_Checks", "BM_RoomList_Checks_Bare");
     ratio("BM_RoomList_Paste100", "BM_RoomList_Paste_Bare");
     benchmark::Shutdown();

@@ -290,6 +290,37 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     };
     if (fields.empty())
         return r;
+    if (source_.backend() == Backend::Sqlite) {
+        // A file's rows are counted cheaply: they go into one bulk insert
+        // (one COPY on the server), each row built as the insert asks for it.
+        long long count = 0;
+        try {
+            count = source_.scalar(QStringLiteral("SELECT COUNT(*) FROM [") + sourceTable + QLatin1Char(']')).toInt();
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), e.description());
+        }
+        std::vector<Value> row(fields.size());
+        size_t next = 0;
+        try {
+            target_.bulkInsert(targetTable, names, static_cast<size_t>(count), [&](size_t i) {
+                if (i != next || rs->eof())
+                    throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("元テーブルの行数が変わりました。"));
+                if (i > 0) {
+                    rs->moveNext();
+                    if (rs->eof())
+                        throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("元テーブルの行数が変わりました。"));
+                }
+                for (size_t k = 0; k < fields.size(); ++k)
+                    row[k] = fitted(rs->value(fields[k].source), fields[k]);
+                ++next;
+                return std::span<const Value>(row);
+            });
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
+        r.rows = count;
+        return r;
+    }
     while (!rs->eof()) {
         std::vector<Value> row;
         row.reserve(fields.size());

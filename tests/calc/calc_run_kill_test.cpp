@@ -6,6 +6,8 @@
 // one's, the outcome flag matching: the earlier run's flag or a stopped
 // calculation over the earlier results, and the new run's only with its
 // results.
+#include "app/appstate.h"
+#include "app/project_masters.h"
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -13,8 +15,13 @@
 #include "platform/db/attach.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/failing_vfs.h"
+#include "worktransfer/jobs.h"
+#include "worktransfer/table_lists.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace calc_run_kill_test {
@@ -24,6 +31,22 @@ using platform::db::Connection;
 namespace {
 
 const QString kProject = QStringLiteral("Q80_計算K");
+
+int& jobZeroReads()
+{
+    static int n = 0;
+    return n;
+}
+QByteArray& jobZeroFile()
+{
+    static QByteArray f;
+    return f;
+}
+void countJobZeroRead(const char* path, int, sqlite3_int64)
+{
+    if (path && jobZeroFile() == path)
+        ++jobZeroReads();
+}
 
 struct Quiet : calc::RunProgress {
     void caption(const QString&) override {}
@@ -149,6 +172,100 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
         }
     }
     EXPECT_GT(kills, 2) << "the run was stopped at its commits";
+}
+
+// Transfer job 0 killed at every phase: a child process moves the new
+// results of the work file into a project that holds an earlier run's and
+// SIGKILLs itself at a read of the work file (the print copy first, then
+// each table's rows inside the project's transaction). Wherever it dies,
+// the project's calculated tables are wholly the earlier run's or wholly
+// the new one's.
+TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
+{
+    const QByteArray oldRoot = qgetenv("TEV_DATA_ROOT");
+    qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
+    const QString local = worktransfer::LocalWorkFile(kProject);
+    const QString share = tempPath() + QStringLiteral("/share");
+    const auto toLocal = [&] {
+        platform::db::releaseSqliteFile(work_);
+        platform::db::releaseSqliteFile(local);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(local + QLatin1String(suffix));
+        QDir().mkpath(QFileInfo(local).absolutePath());
+        platform::db::copySqliteFile(work_, local);
+    };
+    app::AppState st;
+    st.shareRoot = share;
+    app::ProjectDatabaseNames names;
+    names.database = kProject;
+    // Row counts of every table the job moves, the calculated quantities and
+    // the outcome flag.
+    const auto state = [&] {
+        QString out;
+        for (const QString& t : mdlConvert::TblList_CalcResult())
+            if (project_->storedTableName(t))
+                out += t + QLatin1Char(':') + project_->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toDisplayText() + QLatin1Char(' ');
+        auto rs = project_->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq"));
+        for (; !rs->eof(); rs->moveNext())
+            out += rs->value(0).toDisplayText() + QLatin1Char('=') + rs->value(1).toDisplayText() + QLatin1Char(' ');
+        const auto v = kyotu::Version_Read(*project_);
+        return out + QStringLiteral("flag ") + QString::number(v ? v->outcome : -1);
+    };
+
+    ASSERT_EQ(run(), 0);
+    toLocal();
+    {
+        // The reads of a whole job, counted, so that the kills spread over it.
+        testsupport::FailingVfs vfs;
+        jobZeroReads() = 0;
+        jobZeroFile() = QFile::encodeName(local);
+        vfs.observeReads(&countJobZeroRead);
+        ASSERT_EQ(worktransfer::Convert_Main(st, names, {0, {}}, project_.get()), worktransfer::JobOutcome::Done)
+            << ui_->calls().size();
+    }
+    const int stride = std::max(1, jobZeroReads() / 48);
+    const QString earlier = state();
+    // The new run: another line and other formulas, so that the rows of
+    // every calculated table and the quantities differ.
+    {
+        auto w = Connection::open(kyotu::JetSettings(work_));
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B*2'"));
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                  "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 4, 1, 4, '001', '0000000004', 'A+B', '', 1, 4, 1)"));
+    }
+    ASSERT_EQ(run(), 0);
+    toLocal();
+
+    std::vector<QString> killed;
+    bool done = false;
+    for (int n = 1; n <= 100000 && !done; n += stride) {
+        SCOPED_TRACE(n);
+        QProcess p;
+        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), tempPath(),
+                        prefix(), QStringLiteral("import"), QString::number(n), kProject, share});
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        if (backend() == platform::db::Backend::Sqlite) {
+            EXPECT_EQ(platform::db::sqliteIntegrity(project_->settings().file), QStringLiteral("ok")) << out.toStdString();
+        }
+        if (p.exitStatus() != QProcess::CrashExit) {
+            EXPECT_TRUE(out.contains(QStringLiteral("done 0"))) << out.toStdString();
+            done = true;
+            break;
+        }
+        killed.push_back(state());
+
+    }
+    ASSERT_TRUE(done);
+    const QString fresh = state();
+    EXPECT_NE(fresh, earlier);
+    EXPECT_GT(killed.size(), 24u) << "the job was stopped on its way";
+    for (const QString& k : killed)
+        EXPECT_TRUE(k == earlier || k == fresh) << k.toStdString();
+    qputenv("TEV_DATA_ROOT", oldRoot);
 }
 
 TEV_DB_TEST_SUITE(CalcRunKills);

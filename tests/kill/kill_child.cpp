@@ -13,12 +13,15 @@
 // move, trash, delete, restore, read (argument: the archive's first piece),
 // readover (the same over the project that is there), save (argument: the
 // folder the pieces go to), calc (arguments: project database, work file,
-// calculation copy), buisum (argument: project database; the by-part
+// calculation copy), import (arguments: project database, share folder;
+// transfer job 0 from the local work file of $TEV_DATA_ROOT, stopped at
+// the n-th read of that file), buisum (argument: project database; the by-part
 // summary editor's save of every column renamed and column 1 re-coded to
 // finish 7, stopped at its n-th write step, or just after its commit when n
 // is past the steps).
 #include "kill/kill_site.h"
 
+#include "app/project_masters.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "platform/messages.h"
@@ -30,6 +33,7 @@
 #include "projects/trash.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 #include "support/failing_vfs.h"
+#include "worktransfer/jobs.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -67,6 +71,14 @@ void atWrite(const char* path, const void* data, int amount, sqlite3_int64 offse
     const quint32 commitSize = (quint32(b[4]) << 24) | (quint32(b[5]) << 16) | (quint32(b[6]) << 8) | quint32(b[7]);
     if (commitSize != 0 && ++reached == killAt)
         die(QStringLiteral("commit ") + QString::number(reached));
+}
+
+// A read of the work file job 0 moves the results from.
+QByteArray readWatched;
+void atRead(const char* path, int, sqlite3_int64)
+{
+    if (path && !readWatched.isEmpty() && std::strcmp(path, readWatched.constData()) == 0 && ++reached == killAt)
+        die(QStringLiteral("read ") + QString::number(reached));
 }
 
 struct QuietProgress : calc::RunProgress {
@@ -149,6 +161,21 @@ int main(int argc, char** argv)
             calc::CalcRun run(*project, s, {}, progress);
             const int result = run.CheckCalc_Main(0);
             std::cout << "done " << result << std::endl;
+            return 0;
+        }
+
+        if (op == QLatin1String("import")) {
+            testsupport::FailingVfs vfs;
+            const QString database = args.value(6);
+            readWatched = QFile::encodeName(worktransfer::LocalWorkFile(database));
+            vfs.observeReads(&atRead);
+            auto project = platform::db::Connection::open(testsupport::settingsForDatabase(backend, args[2], args[3], database));
+            app::AppState s;
+            s.shareRoot = args.value(7);
+            app::ProjectDatabaseNames names;
+            names.database = database;
+            const auto outcome = worktransfer::Convert_Main(s, names, {0, {}}, project.get());
+            std::cout << "done " << static_cast<int>(outcome) << std::endl;
             return 0;
         }
 

@@ -229,6 +229,33 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
                   [&own](size_t i) { return std::span<const Value>(own[i].v); });
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 601")), Value(QStringLiteral("ｘ")));
     EXPECT_TRUE(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 602")).isNull());
+    // Rows whose source fails half way (more rows than one block of the
+    // server's copy): the failure reaches the caller, nothing of the call
+    // is kept, and the connection goes on working, inside and outside a
+    // transaction of the caller's.
+    std::vector<Value> big(2, Value::null());
+    const auto failingAt = [&](size_t stop) {
+        return [&big, stop](size_t i) {
+            if (i == stop)
+                throw Error(err::ErrorsInCommand, QStringLiteral("読めません"));
+            big = {static_cast<int>(1000 + i), QString(8, QChar(u'名'))};
+            return std::span<const Value>(big);
+        };
+    };
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        if (inTransaction)
+            c->beginTrans();
+        EXPECT_EQ(errorNumberOf([&] {
+                      c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, 5000, failingAt(3000));
+                  }),
+                  err::ErrorsInCommand);
+        if (inTransaction)
+            c->rollbackTrans();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID >= 1000")).toInt(), 0);
+        EXPECT_EQ(c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {900}), 1);
+        c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 900"));
+    }
     c->truncateTable(QStringLiteral("品目"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }

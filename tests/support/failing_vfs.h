@@ -57,6 +57,10 @@ public:
     // tests stop a process at a chosen write.
     using WriteObserver = void (*)(const char* path, const void* data, int amount, sqlite3_int64 offset);
     void observeWrites(WriteObserver observer) { observer_ = observer; }
+    // Sees every read before it is made (path, bytes, offset): the kill
+    // tests stop a process while it reads a file.
+    using ReadObserver = void (*)(const char* path, int amount, sqlite3_int64 offset);
+    void observeReads(ReadObserver observer) { readObserver_ = observer; }
 
 private:
     struct File {
@@ -122,6 +126,8 @@ private:
                 return r->pMethods->xClose(r);
             };
             x.xRead = [](sqlite3_file* f, void* d, int n, sqlite3_int64 o) {
+                if (FailingVfs* me = self(); me && me->readObserver_)
+                    me->readObserver_.load()(reinterpret_cast<File*>(f)->name, n, o);
                 sqlite3_file* r = realOf(f);
                 return r->pMethods->xRead(r, d, n, o);
             };
@@ -198,6 +204,7 @@ private:
     std::atomic<Mode> mode_{Mode::None};
     std::atomic<int> refused_{0};
     std::atomic<WriteObserver> observer_{nullptr};
+    std::atomic<ReadObserver> readObserver_{nullptr};
 };
 
 } // namespace testsupport

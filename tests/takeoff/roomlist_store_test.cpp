@@ -172,6 +172,24 @@ TEST_P(RoomStoreTest, SaveGivesKeysRedimensionsAndNumbersByBand)
     store_->save(Interior, rows);
     EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{{2, 1}, {3, 2}}));
     EXPECT_EQ(count(QStringLiteral("O_部屋形状"), QStringLiteral("部屋形状キー１ = 1")), 0);
+
+    // Many new rooms at once (more than one statement's keys): each gets
+    // its rectangle, a shape row left behind under a key it is given is
+    // replaced, and a shot room gets none.
+    db_->execute(QStringLiteral("INSERT INTO O_部屋形状 (部屋形状キー１, B) VALUES (7, 99)"));
+    rows = store_->load(Interior);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r[cFloor1].trimmed().isEmpty(); }), rows.end());
+    const size_t before = rows.size();
+    for (int i = 0; i < 450; ++i)
+        rows.push_back(newRow(QStringLiteral("2"), QString::number(i + 1), QStringLiteral("3.00"), QString::number(1 + i % 5) + QStringLiteral(".00")));
+    rows[before + 295][cShot] = QStringLiteral("5");
+    store_->save(Interior, rows);
+    EXPECT_EQ(count(QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("キー１ >= 5")), 450);
+    EXPECT_EQ(count(QStringLiteral("O_部屋形状"), QStringLiteral("部屋形状キー１ >= 5")), 449);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT B FROM O_部屋形状 WHERE 部屋形状キー１ = 7")).toDouble(), 3.0);
+    EXPECT_EQ(count(QStringLiteral("O_部屋形状"), QStringLiteral("部屋形状キー１ = 300")), 0);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT A FROM O_部屋形状 WHERE 部屋形状キー１ = 454")).toDouble(), 3.0);
+    EXPECT_EQ(money(454, QStringLiteral("床面積")), cur(15.0));
 }
 
 TEST_P(RoomStoreTest, StoredShapeOverTwentySidesIsNamedAndLeft)

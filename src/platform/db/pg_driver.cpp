@@ -1562,7 +1562,17 @@ public:
         buf.reserve(1 << 17);
         bool ok = true;
         for (size_t n = 0; n < rowCount; ++n) {
-            const std::span<const Value> row = rowAt(n);
+            std::span<const Value> row;
+            try {
+                row = rowAt(n);
+            } catch (...) {
+                // The rows' own failure ends the copy; the server forgets it.
+                PQputCopyEnd(s_->conn, "the rows could not be read");
+                PGresult* left;
+                while ((left = PQgetResult(s_->conn))) PQclear(left);
+                s_->recover();
+                throw;
+            }
             if (row.size() != static_cast<size_t>(columns.size())) {
                 PQputCopyEnd(s_->conn, "row width differs from the column list");
                 ok = false;
@@ -1872,6 +1882,28 @@ private:
 
     static void appendCopyField(QByteArray& buf, const Value& v)
     {
+        // A text goes into the buffer as it is converted (plain ASCII without
+        // an escape straight, the rest through UTF-8); other values through
+        // their text.
+        if (v.type() == Value::Type::Text) {
+            const QString& s = v.asText();
+            bool plain = true;
+            for (const QChar ch : s) {
+                const char16_t u = ch.unicode();
+                if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
+                    plain = false;
+                    break;
+                }
+            }
+            if (plain) {
+                const qsizetype at = buf.size();
+                buf.resize(at + s.size());
+                char* out = buf.data() + at;
+                for (const QChar ch : s)
+                    *out++ = static_cast<char>(ch.unicode());
+                return;
+            }
+        }
         const auto t = valueText(v);
         if (!t) {
             buf += "\\N";

@@ -304,6 +304,10 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
         QStringList updatedColumns;
         std::vector<std::vector<Value>> updated;
         std::vector<PendingRoom> pending;
+        // New rooms and their shape rows, written in bulk after the loop.
+        QStringList newColumns;
+        std::vector<std::vector<Value>> newRooms, newShapes;
+        std::vector<Value> newShapeKeys;
         bool deleted = false;
         const int n = usedRows(rowsIn);
         for (int i = 0; i < n; ++i) {
@@ -389,12 +393,20 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
                                          {QStringLiteral("枝番"), Value(0)},
                                          {QStringLiteral("キー１"), Value(k)},
                                          {QStringLiteral("キー２"), Value(1)}});
-                insert(db_, rooms(), all);
+                if (newColumns.isEmpty())
+                    for (const auto& [c, val] : all)
+                        newColumns << c;
+                std::vector<Value> nr;
+                nr.reserve(all.size());
+                for (auto& [c, val] : all)
+                    nr.push_back(std::move(val));
+                newRooms.push_back(std::move(nr));
                 if (shot == 0) {
                     std::array<double, 20> rect{};
                     rect[0] = rect[2] = dims[0];
                     rect[1] = rect[3] = dims[1];
-                    insertShapeRow(k, rect);
+                    newShapeKeys.push_back(Value(k));
+                    newShapes.push_back(shapeRow(k, rect));
                 }
                 if (category != Misc)
                     pending.push_back({k, dims, shot, 0, describe()});
@@ -403,6 +415,9 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
         }
         platform::db::updateByKeys(db_, {rooms(), {QStringLiteral("キー１")}, updatedColumns, {}, QStringLiteral("WK_部屋保存")},
                                    updated);
+        if (!newRooms.empty())
+            db_.bulkInsert(rooms(), newColumns, newRooms);
+        insertShapeRows(newShapeKeys, newShapes);
         for (const QString& room : redimensionAll(pending, options))
             result.tooManySides << room;
         if (deleted && cleanup_)
@@ -612,12 +627,37 @@ bool RoomStore::redimensionOf(platform::db::Recordset& row, const PendingRoom& r
 
 void RoomStore::insertShapeRow(long long key, const std::array<double, 20>& sides)
 {
-    const QString table = QString::fromUtf16(meisho::takeoffTables(kind_).shapes);
-    db_.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 部屋形状キー１ = ?"), {Value(key)});
-    std::vector<std::pair<QString, Value>> values{{QStringLiteral("部屋形状キー１"), Value(key)}};
+    insertShapeRows({Value(key)}, {shapeRow(key, sides)});
+}
+
+std::vector<Value> RoomStore::shapeRow(long long key, const std::array<double, 20>& sides)
+{
+    std::vector<Value> row{Value(key)};
     for (int i = 0; i < 20; ++i)
-        values.emplace_back(QString(QChar(u'A' + i)), Value(Currency::fromDouble(sides[size_t(i)])));
-    insert(db_, table, values);
+        row.push_back(Value(Currency::fromDouble(sides[size_t(i)])));
+    return row;
+}
+
+void RoomStore::insertShapeRows(const std::vector<Value>& keys, const std::vector<std::vector<Value>>& rows)
+{
+    if (keys.empty())
+        return;
+    const QString table = QString::fromUtf16(meisho::takeoffTables(kind_).shapes);
+    // The rooms' earlier shape rows go first, a few hundred keys a statement.
+    constexpr size_t kKeysPerDelete = 200;
+    for (size_t at = 0; at < keys.size(); at += kKeysPerDelete) {
+        const size_t count = std::min(kKeysPerDelete, keys.size() - at);
+        QStringList marks;
+        for (size_t i = 0; i < count; ++i)
+            marks << QStringLiteral("?");
+        db_.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 部屋形状キー１ IN (")
+                        + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    Params(keys.begin() + static_cast<std::ptrdiff_t>(at), keys.begin() + static_cast<std::ptrdiff_t>(at + count)));
+    }
+    QStringList columns{QStringLiteral("部屋形状キー１")};
+    for (int i = 0; i < 20; ++i)
+        columns << QString(QChar(u'A' + i));
+    db_.bulkInsert(table, columns, rows);
 }
 
 void RoomStore::renumber(int category, const std::vector<long long>& keys)

@@ -166,6 +166,9 @@ private:
     // The total pillar area of every room with pillar rows, by key.
     QHash<long long, double> pillarAreas() const;
     void insertShapeRow(long long key, const std::array<double, 20>& sides);
+    // The shape rows of `keys` replaced by `rows` (one a key, as shapeRow makes it).
+    void insertShapeRows(const std::vector<platform::Value>& keys, const std::vector<std::vector<platform::Value>>& rows);
+    static std::vector<platform::Value> shapeRow(long long key, const std::array<double, 20>& sides);
     void renumberStored(int category);
 
     // A written room waiting for its re-dimensioning, and what that writes.
