@@ -1,0 +1,246 @@
+// The by-part-by-room summary of the export on both backends, on a small
+// calculated fixture: two interior rooms (one counted twice), two exterior
+// faces of one category, a fitting body with its glass, and a type room of
+// a type counted three times. The rows are worked by hand below for
+// patterns 1 and 4; the rebuild through the run writes both tables in one
+// transaction and leaves them as they were after a failure.
+#include "export/by_room/steps.h"
+#include "export/by_room/summary.h"
+#include "app/workfile.h"
+#include "export_fixture.h"
+
+namespace by_room_summary_test {
+
+namespace {
+
+using exporttest::Value;
+using makeOtherKamokuSum::BuiHeyaRow;
+using makeOtherKamokuSum::Summary;
+namespace k = makeOtherKamokuSum;
+
+class ByRoomSummary : public exporttest::ExportDb {
+protected:
+    void SetUp() override
+    {
+        ExportDb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const auto& project = exporttest::def(schema::kProjectTemplate);
+        for (const char16_t* t : {u"部位別部屋別集計", u"部位別部屋別集計２", u"O_仕上拾Ｄ１", u"O_仕上拾D1TYPE"})
+            db->createTable(*project.table(t));
+        workPath = root.root() + QStringLiteral("/TEV8/QZ/TEMP/WKQ80_集計.Q80");
+        QDir().mkpath(root.root() + QStringLiteral("/TEV8/QZ/TEMP"));
+        makeByRoomWork();
+        fillByRoomProject();
+        units = {{QStringLiteral("1"), QStringLiteral("m2"), QStringLiteral("1")},
+                 {QStringLiteral("4"), QStringLiteral("箇所"), QStringLiteral("1")}};
+    }
+    // The work file of the export, filled, and open as `work`.
+    void makeByRoomWork()
+    {
+        {
+            platform::db::ConnectionSettings cs = kyotu::JetSettings(workPath);
+            cs.createIfMissing = true;
+            auto c = exporttest::Connection::open(cs);
+            schema::createDatabase(*c, exporttest::def(schema::kWorkFileTemplate));
+        }
+        work = exporttest::Connection::open(kyotu::JetSettings(workPath));
+        fillByRoomWork();
+    }
+    void TearDown() override
+    {
+        work.reset();
+        ExportDb::TearDown();
+    }
+
+    void w(const char* sql, const platform::db::Params& p = {}) { work->execute(QString::fromUtf8(sql), p); }
+    void pj(const char* sql, const platform::db::Params& p = {}) { db->execute(QString::fromUtf8(sql), p); }
+
+    void fillByRoomProject()
+    {
+        pj("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２) VALUES ('001', '0000000001', 1, '目地共', '12')");
+        pj("INSERT INTO O_仕上拾Ｄ１ (キー１, ｶﾃｺﾞﾘ) VALUES (21, 1)");
+        pj("INSERT INTO O_仕上拾Ｄ１ (キー１, ｶﾃｺﾞﾘ) VALUES (22, 1)");
+        pj("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('T', '00', '000', '001', 'Aタイプ')");
+        pj("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '001', '床  ')");
+    }
+    void fillByRoomWork()
+    {
+        w("INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称, 小部位ｺｰﾄﾞ範囲1下限, 小部位ｺｰﾄﾞ範囲1上限) VALUES (1, '01', '床', '1', '99')");
+        w("INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称, 小部位ｺｰﾄﾞ範囲1下限, 小部位ｺｰﾄﾞ範囲1上限) VALUES (2, '05', '外壁', '100', '199')");
+        // Two finishes: a floor tile (cost item 5, summary 1) and an
+        // exterior spray at 1.5 times its area (cost item 7, summary 2).
+        const char* list = "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, "
+                           "振替科目, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, 変換係数, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                           "VALUES (?, 'B1', ?, ?, ?, ?, 1, ?, ?, '', ?, ?, ?, ?, '1', ?, 0, 0)";
+        w(list, {1, 1, 1, "001", "0000000001", "001", "0000000001", "5", "1", "ﾀｲﾙ", "300角", ""});
+        w(list, {2, 2, 2, "101", "0000000002", "101", "0000000002", "7", "2", "吹付", "", " 1500"});
+        const char* room = "INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称, 個所, キー１) "
+                           "VALUES (?, 1, ?, '  ', ?, ?, ?, ?)";
+        w(room, {0, " 1", " 101", "事務室", 2, 11});
+        w(room, {0, " 1", " 102", "会議室", 1, 12});
+        w(room, {0, "GG", "   1", "北面", 1, 21});
+        w(room, {0, "GG", "   2", "南面", 1, 22});
+        w(room, {1, " 1", " 201", "住戸", 1, 31});
+        const char* line = "INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                           "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１) VALUES (?, ?, 1, ?, '  ', ?, ?, ?, ?, ?)";
+        w(line, {0, 1, " 1", " 101", "001", "0000000001", 10.0, 11});
+        w(line, {0, 2, " 1", " 102", "001", "0000000001", 5.0, 12});
+        w(line, {0, 3, "GG", "   1", "101", "0000000002", 20.0, 21});
+        w(line, {0, 4, "GG", "   2", "101", "0000000002", 30.0, 22});
+        w(line, {1, 5, " 1", " 201", "001", "0000000001", 4.0, 31});
+        w("INSERT INTO O_建物ﾀｲﾌﾟA4 (SEQNO, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, ' 1', '1', '3')");
+        // An exterior window of two places, 1800 by 2000, and its glass.
+        w("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 建具記号, 振替科目, 名称, 規格, 集計, 形状, 建具巾, "
+          "建具高, 内外指示, 建具個所, SEQNO, 材料名称, 規格名称, キー１) "
+          "VALUES (0, 1, ' 1', '  ', 'AW1', '8', '1', '', '3', '', 1.8, 2.0, '1', '2', 1, 'アルミ窓', '', 101)");
+        w("INSERT INTO C_建具廻 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 建具記号, 内外指示, 材料区分, 名称材料ｺｰﾄﾞ, 単位, "
+          "寸法長, 寸法高, 振替科目, 集計, 数量, 符号, SEQNO, 附属材料名称, 附属規格名称, キー１, キー２) "
+          "VALUES (0, 1, ' 1', '  ', 'AW1', '1', '2', '2', '1', 1.8, 2.0, '8', '4', 3.6, '', 1, 'ガラス', 'FL5', 101, 1)");
+    }
+
+    Summary byRoomRun(const char* conditions)
+    {
+        const k::SumSources src{*work, *db, units, nullptr};
+        return k::otherShuMain(src, QString::fromUtf8(conditions));
+    }
+
+    QString workPath;
+    std::unique_ptr<exporttest::Connection> work;
+    std::vector<modOutTrv::TaniEntry> units;
+};
+
+// The columns a row is checked by, as one line of text.
+QString byRoomLine(const BuiHeyaRow& r)
+{
+    QStringList t;
+    for (k::Col c : {k::Hassei, k::Hiroi, k::Naigai, k::Category, k::TypeCode, k::TypeMei, k::Kai, k::RoomNo,
+                     k::DaibuiCd, k::BuiCd, k::BuiName, k::Kamoku, k::Shukei, k::SiageName, k::TaniName, k::SunpoMae,
+                     k::Suryo, k::KansanSuryo, k::TypeKasho, k::RoomKasho})
+        t << r[c].toDisplayText();
+    return t.join(QLatin1Char('|'));
+}
+
+QStringList byRoomLines(const Summary& s)
+{
+    QStringList out;
+    for (const BuiHeyaRow& r : s.rows)
+        out << byRoomLine(r);
+    return out;
+}
+
+// A source that hands the prepared work file to the rebuild, or stops.
+struct PreparedWorkFile : modOutTrv::ByRoomWorkSource {
+    QString path;
+    worktransfer::JobOutcome outcome = worktransfer::JobOutcome::Done;
+    worktransfer::JobOutcome make(modOutTrv::TrvRunState&, QString& p) override
+    {
+        p = path;
+        return outcome;
+    }
+};
+
+} // namespace
+
+TEST_P(ByRoomSummary, PatternOneAddsUpAcrossRoomsAndTypes)
+{
+    // Rows as collected: 1–2 the tile of rooms 101 (twice counted, 2 × 10)
+    // and 102; 3–4 the spray of the two faces (20 and 30, × 1.5); 5 the
+    // window (2 places), 6 its glass; 7 the type room's tile (3 × 4), 発生順
+    // running on. Pattern 1 adds the faces (50 / 75), the rooms and the type
+    // room (20 + 5 + 12 = 37) up.
+    const Summary s = byRoomRun("0100000000");
+    EXPECT_EQ(byRoomLines(s),
+              (QStringList{
+                  "1|3|1|0||| 1| 101|01|001|床|005|001|ﾀｲﾙ|m2||37|37||",
+                  "3|3|0|1|||GG|   1|05|101||007|002|吹付|m2||50|75||",
+                  "5|1|0|3||| 1||TAT|TAT||008|003|アルミ窓|箇所|  1800×  2000|0|2||",
+                  "6|2|0|102||| 1||TAT|TAT||008|004|ガラス|m2||0|3.6||",
+              }));
+    // The tile's second specification line stays with its row.
+    ASSERT_TRUE(s.specs.contains(1));
+    EXPECT_EQ(s.specs[1].names[0], QStringLiteral("目地共"));
+    EXPECT_EQ(s.specs[1].codes[0], QStringLiteral(" 12"));
+    EXPECT_EQ(s.specs.size(), 1);
+}
+
+TEST_P(ByRoomSummary, PatternFourKeepsRoomsAndCountsApart)
+{
+    // By room outside and inside: room 101 carries its count of 2 in
+    // 部屋個所 and is not multiplied; the type room carries the type count
+    // 3 in both count columns.
+    const Summary s = byRoomRun("0110100010");
+    EXPECT_EQ(byRoomLines(s),
+              (QStringList{
+                  "1|3|1|0||| 1| 101|01|001|床|005|001|ﾀｲﾙ|m2||10|10||  2",
+                  "2|3|1|0||| 1| 102|01|001|床|005|001|ﾀｲﾙ|m2||5|5||  1",
+                  "3|3|0|1|||GG|   1|05|101||007|002|吹付|m2||20|30||  1",
+                  "4|3|0|1|||GG|   2|05|101||007|002|吹付|m2||30|45||  1",
+                  "5|1|0|3||| 1||TAT|TAT||008|003|アルミ窓|箇所|  1800×  2000|0|2||",
+                  "6|2|0|102||| 1||TAT|TAT||008|004|ガラス|m2||0|3.6||",
+                  "7|8|1|0| 1|Aタイプ|| 201|01|001|床|005|001|ﾀｲﾙ|m2||4|4|  3|  3",
+              }));
+    EXPECT_EQ(s.specs.size(), 3);
+}
+
+TEST_P(ByRoomSummary, ALineWithoutItsFinishFailsNamingItAndWritesNothing)
+{
+    // A summary written before stays as it was.
+    k::Summary before = byRoomRun("0100000000");
+    k::Summary_Write(*db, before);
+    w("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) "
+      "VALUES (0, 9, 1, ' 2', '  ', ' 201', '009', '0000000099', 1)");
+    try {
+        byRoomRun("0100000000");
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("SiageOut_Err: "))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("0090000000099"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 4);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計２")).toInt(), 1);
+}
+
+TEST_P(ByRoomSummary, TheRebuildWritesBothTablesOnceAndAFailedWriteKeepsThem)
+{
+    // Old rows of an earlier export are replaced whole.
+    pj("INSERT INTO 部位別部屋別集計 (発生順, 仕上区分ｺｰﾄﾞ) VALUES (99, '9')");
+    PreparedWorkFile source;
+    source.path = workPath;
+    modOutTrv::TrvRunState st;
+    st.env = env();
+    st.taniList = units;
+    st.choices.patternChecks = QStringLiteral("01101000100");
+    work.reset();
+    motoHeya::FloorList floors;
+    ASSERT_TRUE(modOutTrv::makeOtherShuData(st, &source, floors)) << messages->calls().size();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 7);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(発生順) FROM 部位別部屋別集計")).toInt(), 7);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 数量 FROM 部位別部屋別集計 WHERE 発生順 = 7")).toDouble(), 4.0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 規格ｺｰﾄﾞ２ FROM 部位別部屋別集計２ WHERE 発生順 = 1")).toDisplayText(),
+              QStringLiteral(" 12"));
+    // The work file is gone after the rebuild.
+    EXPECT_FALSE(QFileInfo::exists(workPath));
+
+    // A stop in the transfer: the stop message, the tables as they were.
+    source.outcome = worktransfer::JobOutcome::Stopped;
+    EXPECT_FALSE(modOutTrv::makeOtherShuData(st, &source, floors));
+    ASSERT_FALSE(messages->calls().empty());
+    EXPECT_EQ(messages->calls().back().text,
+              QStringLiteral("その他集計を中止しました。TRELVAN標準TXT出力する場合､再度 その他集計処理を実行して下さい。"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 7);
+
+    // A write that fails half-way (the second table is gone): the first
+    // table keeps its rows, the failure names the rebuild.
+    makeByRoomWork();
+    work.reset();
+    db->dropTable(QStringLiteral("部位別部屋別集計２"));
+    source.outcome = worktransfer::JobOutcome::Done;
+    EXPECT_FALSE(modOutTrv::makeOtherShuData(st, &source, floors));
+    EXPECT_EQ(messages->calls().back().title, QStringLiteral("makeOtherShuData"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 7);
+}
+
+TEV_DB_TEST_SUITE(ByRoomSummary);
+
+} // namespace by_room_summary_test
