@@ -183,6 +183,38 @@ TEST_P(ByRoomSummary, PatternFourKeepsRoomsAndCountsApart)
     EXPECT_EQ(s.specs.size(), 3);
 }
 
+TEST_P(ByRoomSummary, ATimberLineGivesItsTimberAndPaintingRowsAndAnOverlongSizeIsRefused)
+{
+    // Three pieces of 45 × 105 × 3000 in room 101 (counted twice), painted
+    // over 2.345 m2: the timber row counts pieces with the 4-4-5 size text,
+    // the painting row its area; both carry the room count and neither is
+    // multiplied by it. They take no part in the adding up.
+    w("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称, 個所) VALUES (0, 1, ' 1', '  ', ' 101', '事務室  ', 2)");
+    const char* timber = "INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, キー１, キー２, 木材振替科目, "
+                         "木材仕上名称ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 木材材料名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, "
+                         "塗装振替科目, 塗装仕上名称ｺｰﾄﾞ, 塗装集計ｺｰﾄﾞ, 塗装名称, 塗装単位, 数量) "
+                         "VALUES (0, 1, ' 1', '  ', ' 101', ?, ?, 1, '', '012345', '6', '杉', '4', ?, 0.105, 3, 3, '13', '', '7', 'OP', '1', 2.345)";
+    w(timber, {1, 1, 0.045});
+    const Summary s = byRoomRun("0100000000");
+    QStringList timberRows;
+    for (const BuiHeyaRow& r : s.rows)
+        if (r.number(k::Hiroi) == 4 || r.number(k::Hiroi) == 5)
+            timberRows << byRoomLine(r) + QLatin1Char('|') + r.text(k::ZairyoCd) + QLatin1Char('|') + r.text(k::RoomName);
+    EXPECT_EQ(timberRows, (QStringList{
+                              "7|4|1|0||| 1| 101|MOK|MOK||012|006|杉|箇所|  45X 105X 3000|0|3||  2|345|事務室  ",
+                              "8|5|1|0||| 1| 101|MOK|MOK||013|007|OP|m2||0|2.35||  2|   |事務室",
+                          }));
+
+    // A section of 100 m does not fit the size column: refused, naming the room.
+    w(timber, {2, 2, 100.0});
+    try {
+        byRoomRun("0100000000");
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("MokuzaiE9_Err: 部屋｢ 101｣の｢杉｣"))) << e.description().toStdString();
+    }
+}
+
 TEST_P(ByRoomSummary, ALineWithoutItsFinishFailsNamingItAndWritesNothing)
 {
     // A summary written before stays as it was.

@@ -111,7 +111,7 @@ struct Lookups {
     modMstBuf::MstBuf names;
     const std::vector<modOutTrv::TaniEntry>* units = nullptr;
     int saimokuKbn = 0;
-    bool tateguSunpo = true, fuzokuSunpo = true;
+    bool tateguSunpo = true, fuzokuSunpo = true, mokuzaiSunpo = true, tosoSunpo = true;
     int opt11 = 0, opt12 = 0, opt13 = 0;
 
     QString unitName(const QString& code) const
@@ -205,14 +205,18 @@ void openLookups(Lookups& lk, const SumSources& src)
             lk.saimokuKbn = (s % 100) / 10;
         }
     }
-    if (auto v2 = firstRowOf(work, QStringLiteral("SELECT 建具付属材規格指示 FROM オプションＶ２"))) {
-        switch (number(v2->value(0))) {
-        case 0: lk.tateguSunpo = true, lk.fuzokuSunpo = true; break;
-        case 1: lk.tateguSunpo = true, lk.fuzokuSunpo = false; break;
-        case 2: lk.tateguSunpo = false, lk.fuzokuSunpo = true; break;
-        case 3: lk.tateguSunpo = false, lk.fuzokuSunpo = false; break;
-        default: break;
-        }
+    if (auto v2 = firstRowOf(work, QStringLiteral("SELECT 建具付属材規格指示, 木材規格指示 FROM オプションＶ２"))) {
+        // 0 both size texts, 1 only the first, 2 only the second, 3 none;
+        // another value leaves the switches.
+        const auto sizes = [](const Value& v, bool& first, bool& second) {
+            const int n = number(v);
+            if (n >= 0 && n <= 3) {
+                first = n == 0 || n == 1;
+                second = n == 0 || n == 2;
+            }
+        };
+        sizes(v2->value(0), lk.tateguSunpo, lk.fuzokuSunpo);
+        sizes(v2->value(1), lk.mokuzaiSunpo, lk.tosoSunpo);
     }
     lk.opt11 = lk.opt12 = lk.opt13 = 0;
     if (auto v4 = firstRowOf(work, QStringLiteral("SELECT V4_Opt_11, V4_Opt_12, V4_Opt_13 FROM オプションＶ４"))) {
@@ -284,6 +288,7 @@ private:
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
     void fittings(int typeKbn);
+    void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
     void tateguC9(const platform::db::Recordset& s, int typeKbn, int cls, const QHash<int, QString>& shapes);
 
@@ -701,10 +706,162 @@ void Run::fittings(int typeKbn)
     }
 }
 
+// The size of a timber or painting row: over the column's 15 characters
+// it is refused, naming the line.
+QString sizeChecked(const QString& text, const QString& room, const QString& name)
+{
+    if (text.size() > 15)
+        throw stepError(QStringLiteral("MokuzaiE9_Err"), QStringLiteral("部屋｢") + room + QStringLiteral("｣の｢") + name
+                                                             + QStringLiteral("｣の寸法｢") + text
+                                                             + QStringLiteral("｣が15文字を超えています。"));
+    return text;
+}
+
+QString pr(const QString& t, int n) { return t.size() >= n ? t : QString(n - t.size(), u' ') + t; }
+
+// The cost item of a timber or painting line: the transfer cost item, else
+// the first three characters of its name code; empty for none.
+QString timberKamoku(const Value& furikae, const Value& nameCode)
+{
+    const QString f = trim(furikae);
+    const QString code = f.isEmpty() ? nameCode.toDisplayText().left(3) : furikae.toDisplayText();
+    return trimBlanks(kyotu::LSpaceToZeroCode(code).toDisplayText());
+}
+
+void Run::timber(int typeKbn)
+{
+    Connection& work = src_.work;
+    struct Room {
+        QString name, ksho;
+    };
+    QHash<QString, Room> rooms;
+    const auto roomKey = [](const platform::db::Recordset& r) {
+        return QStringList{r.value(QStringLiteral("部屋NO")).toDisplayText(), r.value(QStringLiteral("階ｺｰﾄﾞ2")).toDisplayText(),
+                           r.value(QStringLiteral("階ｺｰﾄﾞ1")).toDisplayText(),
+                           r.value(QStringLiteral("仕上区分ｺｰﾄﾞ")).toDisplayText()}
+            .join(QChar(0x1f));
+    };
+    for (auto rs = work.query(QStringLiteral("SELECT 部屋NO, 階ｺｰﾄﾞ2, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ, 部屋名称, 個所 FROM C_木材拾E1"));
+         !rs->eof(); rs->moveNext()) {
+        const QString key = roomKey(*rs);
+        if (!rooms.contains(key))
+            rooms.insert(key, {rs->value(4).toDisplayText(), rs->value(5).toDisplayText()});
+    }
+    for (auto rs = work.query(QStringLiteral("SELECT * FROM C_木材拾E9 WHERE タイプ区分 = ? ORDER BY キー１, キー２"), {typeKbn});
+         !rs->eof(); rs->moveNext()) {
+        const auto v = [&rs](const char16_t* name) { return rs->value(QString::fromUtf16(name)); };
+        const Room room = rooms.value(roomKey(*rs));
+        const QString kai1 = v(u"階ｺｰﾄﾞ1").toDisplayText();
+        const QString upper = kai1.toUpper();
+        const int naigai = upper == u"GG" ? 0 : upper == u"ZZ" ? 2 : 1;
+        const int slot = naigai == 0 ? 1 : naigai == 2 ? 2 : 0;
+        const int siageKbn = number(v(u"仕上区分ｺｰﾄﾞ"));
+        const int key1 = number(v(u"キー１")), key2 = number(v(u"キー２"));
+        // The room count as the timber row carries it; the painting row of
+        // the line carries it too.
+        QString roomKasho;
+        if (isNumberText(room.ksho)) {
+            QString digits = room.ksho;
+            digits.remove(u' ');
+            roomKasho = right3(digits);
+        }
+        const auto common = [&](BuiHeyaRow& r, int hiroi) {
+            r[SiageKbn] = v(u"仕上区分ｺｰﾄﾞ").toDisplayText();
+            r[Hiroi] = hiroi;
+            r[Naigai] = QString::number(naigai);
+            if (typeKbn == 0)
+                r[Kai] = kyotu::RTrim(kai1);
+            r[RoomNo] = v(u"部屋NO").toDisplayText();
+            r[DaibuiCd] = QStringLiteral("MOK");
+            r[BuiCd] = QStringLiteral("MOK");
+            r[ListCode] = QStringLiteral("MOK");
+            r[RoomKasho] = roomKasho;
+        };
+        const QString timberItem = timberKamoku(v(u"木材振替科目"), v(u"木材仕上名称ｺｰﾄﾞ"));
+        if (!timberItem.isEmpty()) {
+            BuiHeyaRow& r = newRow();
+            common(r, 4);
+            r[RoomName] = room.name;
+            r[Kamoku] = pad3(timberItem);
+            r[Shukei] = pad3(trim(v(u"集計ｺｰﾄﾞ")));
+            r[KamokuOrd] = lk_.orderOf(r.text(Kamoku), r.text(Shukei));
+            saimoku(r, 4, siageKbn, slot, QStringLiteral("MOK"), QStringLiteral("0000000000"), 0, key1, key2, true);
+            r[BashoCd] = pad3Or(v(u"木材場所名称ｺｰﾄﾞ"), QStringLiteral("   "));
+            r[BashoName] = rtrim(v(u"木材場所名称"));
+            const QString zc = trim(v(u"木材仕上名称ｺｰﾄﾞ"));
+            r[ZairyoCd] = zc.isEmpty() ? QStringLiteral("   ") : kyotu::PadZeroLB(zc, 6).right(3);
+            r[SiageName] = rtrim(v(u"木材材料名称"));
+            const QString kc = trim(v(u"木材規格名称ｺｰﾄﾞ"));
+            r[KikakuCd] = kc.isEmpty() ? QStringLiteral("   ") : kyotu::PadZeroLB(kc, 6).right(3);
+            r[KikakuName] = rtrim(v(u"木材規格名称"));
+            const QString tani = v(u"木材単位").toDisplayText();
+            r[TaniCd] = tani;
+            r[TaniName] = lk_.unitName(tani);
+            const int unit = int(leadingNumber(tani));
+            const auto mm = [&](const char16_t* col) { return mmText(roundMm(metres(v(col)), 1000)); };
+            if (lk_.mokuzaiSunpo) {
+                QString size;
+                if (unit == 1)
+                    size = pr(mm(u"木材寸法縦"), 6) + QStringLiteral("×") + pr(mm(u"木材寸法横"), 6);
+                else if (unit == 2)
+                    size = pr(mm(u"木材寸法縦"), 6);
+                else if (unit >= 4 && unit <= 6)
+                    size = pr(mm(u"木材寸法縦"), 4) + u'X' + pr(mm(u"木材寸法横"), 4) + u'X' + pr(mm(u"木材寸法長"), 5);
+                r[SunpoMae] = sizeChecked(size, r.text(RoomNo), r.text(SiageName));
+            }
+            double q = 0;
+            if (unit >= 4 && unit <= 6) {
+                q = metres(v(u"木材個所"));
+                if (q == 0)
+                    q = 1;
+            } else if (unit == 1)
+                q = metres(v(u"木材長さ計"));
+            else if (unit == 2)
+                q = metres(v(u"木材寸法横")) * metres(v(u"木材長さ計"));
+            else
+                q = metres(v(u"木材材積計"));
+            r[KansanSuryo] = kyotu::RoundCur(Value(q), 4, 0);
+            r[Suryo2] = r[Suryo];
+            r[Kansan2] = r[Kansan];
+            r[KansanSuryo2] = r[KansanSuryo];
+        }
+        const QString paintItem = timberKamoku(v(u"塗装振替科目"), v(u"塗装仕上名称ｺｰﾄﾞ"));
+        if (!paintItem.isEmpty()) {
+            BuiHeyaRow& r = newRow();
+            common(r, 5);
+            r[RoomName] = kyotu::RTrim(room.name);
+            r[Kamoku] = pad3(paintItem);
+            r[Shukei] = pad3(trim(v(u"塗装集計ｺｰﾄﾞ")));
+            r[KamokuOrd] = lk_.orderOf(r.text(Kamoku), r.text(Shukei));
+            saimoku(r, 5, siageKbn, slot, QStringLiteral("MOT"), QStringLiteral("0000000000"), 0, key1, key2, true);
+            const QString zc = v(u"塗装仕上名称ｺｰﾄﾞ").toDisplayText();
+            r[ZairyoCd] = trimBlanks(zc).isEmpty() ? QStringLiteral("   ") : kyotu::PadSpaceLB(zc, 6).right(3);
+            r[SiageName] = rtrim(v(u"塗装名称"));
+            const QString kc = v(u"塗装規格名称ｺｰﾄﾞ").toDisplayText();
+            r[KikakuCd] = trimBlanks(kc).isEmpty() ? QStringLiteral("   ") : kyotu::PadSpaceLB(kc, 6).right(3);
+            r[KikakuName] = rtrim(v(u"塗装規格名称"));
+            const QString tani = v(u"塗装単位").toDisplayText();
+            r[TaniCd] = tani;
+            r[TaniName] = lk_.unitName(tani);
+            const int unit = int(leadingNumber(tani));
+            if (lk_.tosoSunpo && (unit == 4 || unit == 5)) {
+                const QString size = pr(mmText(roundMm(metres(v(u"塗装寸法巾")), 1000)), 6) + QStringLiteral("×")
+                                     + pr(mmText(roundMm(metres(v(u"塗装寸法高")), 1000)), 6);
+                r[SunpoMae] = sizeChecked(size, r.text(RoomNo), r.text(SiageName));
+            }
+            r[KansanSuryo] = kyotu::RoundCur(Value(metres(v(u"数量"))), 2, 0);
+            r[Suryo2] = r[Suryo];
+            r[Kansan2] = r[Kansan];
+            r[KansanSuryo2] = r[KansanSuryo];
+        }
+    }
+}
+
 void Run::pass(int typeKbn)
 {
     finishes(typeKbn);
     fittings(typeKbn);
+    timber(typeKbn);
 }
 
 // ---- the extra specification lines ----
@@ -738,6 +895,8 @@ void SiageOut2(Summary& s, Connection& project)
     load(finish, QStringLiteral("O_仕上ﾘｽﾄB2"), {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")});
     load(fitting, QStringLiteral("O_建具拾３"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
     load(fittingType, QStringLiteral("O_建具拾3TYPE"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    QHash<QString, SpecLines> timber;
+    load(timber, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
     for (const BuiHeyaRow& r : s.rows) {
         const int hiroi = r.number(Hiroi);
         const QString hyoBui = r.text(HyoBui);
@@ -752,6 +911,9 @@ void SiageOut2(Summary& s, Connection& project)
             const auto& table = hiroi >= 6 ? fittingType : fitting;
             it = table.constFind(QStringList{r.text(Link1), r.text(Link2)}.join(QChar(0x1f)));
             from = it == table.constEnd() ? nullptr : &*it;
+        } else if (hiroi == 4 && hyoBui == u"MOK") {
+            it = timber.constFind(QStringList{r.text(Link1), r.text(Link2)}.join(QChar(0x1f)));
+            from = it == timber.constEnd() ? nullptr : &*it;
         }
         if (!from)
             continue;
