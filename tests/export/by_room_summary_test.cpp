@@ -6,6 +6,9 @@
 // transaction and leaves them as they were after a failure.
 #include "export/by_room/steps.h"
 #include "export/by_room/summary.h"
+#include "export/by_room/hierarchy.h"
+
+#include <iostream>
 #include "app/workfile.h"
 #include "export_fixture.h"
 
@@ -58,6 +61,8 @@ protected:
 
     void fillByRoomProject()
     {
+        pj("INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称, 小部位ｺｰﾄﾞ範囲1下限, 小部位ｺｰﾄﾞ範囲1上限) VALUES (1, '01', '床', '1', '99')");
+        pj("INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称, 小部位ｺｰﾄﾞ範囲1下限, 小部位ｺｰﾄﾞ範囲1上限) VALUES (2, '05', '外壁', '100', '199')");
         pj("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２) VALUES ('001', '0000000001', 1, '目地共', '12')");
         pj("INSERT INTO O_仕上拾Ｄ１ (キー１, ｶﾃｺﾞﾘ) VALUES (21, 1)");
         pj("INSERT INTO O_仕上拾Ｄ１ (キー１, ｶﾃｺﾞﾘ) VALUES (22, 1)");
@@ -245,7 +250,8 @@ TEST_P(ByRoomSummary, TheRebuildWritesBothTablesOnceAndAFailedWriteKeepsThem)
     st.choices.patternChecks = QStringLiteral("01101000100");
     work.reset();
     motoHeya::FloorList floors;
-    ASSERT_TRUE(modOutTrv::makeOtherShuData(st, &source, floors)) << messages->calls().size();
+    k::Summary summary;
+    ASSERT_TRUE(modOutTrv::makeOtherShuData(st, &source, floors, summary)) << messages->calls().size();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 7);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT MAX(発生順) FROM 部位別部屋別集計")).toInt(), 7);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT 数量 FROM 部位別部屋別集計 WHERE 発生順 = 7")).toDouble(), 4.0);
@@ -256,7 +262,7 @@ TEST_P(ByRoomSummary, TheRebuildWritesBothTablesOnceAndAFailedWriteKeepsThem)
 
     // A stop in the transfer: the stop message, the tables as they were.
     source.outcome = worktransfer::JobOutcome::Stopped;
-    EXPECT_FALSE(modOutTrv::makeOtherShuData(st, &source, floors));
+    EXPECT_FALSE(modOutTrv::makeOtherShuData(st, &source, floors, summary));
     ASSERT_FALSE(messages->calls().empty());
     EXPECT_EQ(messages->calls().back().text,
               QStringLiteral("その他集計を中止しました。TRELVAN標準TXT出力する場合､再度 その他集計処理を実行して下さい。"));
@@ -268,9 +274,151 @@ TEST_P(ByRoomSummary, TheRebuildWritesBothTablesOnceAndAFailedWriteKeepsThem)
     work.reset();
     db->dropTable(QStringLiteral("部位別部屋別集計２"));
     source.outcome = worktransfer::JobOutcome::Done;
-    EXPECT_FALSE(modOutTrv::makeOtherShuData(st, &source, floors));
+    EXPECT_FALSE(modOutTrv::makeOtherShuData(st, &source, floors, summary));
     EXPECT_EQ(messages->calls().back().title, QStringLiteral("makeOtherShuData"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 7);
+}
+
+// The statement as lines in the order of the file: level, parent path,
+// order, kind, 部位名, 名称下, 摘要下, quantity with its decimals and unit,
+// cost item and summary code.
+QStringList byRoomStatementLines(const modOutTrv::Statement& s)
+{
+    std::vector<modOutTrv::MeisaiRow> rows = s.rows();
+    std::stable_sort(rows.begin(), rows.end(), [](const modOutTrv::MeisaiRow& a, const modOutTrv::MeisaiRow& b) {
+        const auto key = [](const modOutTrv::MeisaiRow& r) {
+            std::array<int, 9> k{r.kaisou2.value_or(0)};
+            for (int i = 0; i < 7; ++i)
+                k[size_t(i + 1)] = r.parent[size_t(i)].value_or(0);
+            k[8] = r.order.value_or(0);
+            return k;
+        };
+        return key(a) < key(b);
+    });
+    QStringList out;
+    for (const auto& r : rows) {
+        QStringList path;
+        for (int i = 0; i < r.kaisou2.value_or(0) - 1; ++i)
+            path << QString::number(r.parent[size_t(i)].value_or(0));
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8/%9%10|%11|%12")
+                   .arg(r.kaisou2.value_or(0))
+                   .arg(path.join(u'.'))
+                   .arg(r.order.value_or(0))
+                   .arg(r.dataKind, r.buiName.trimmed(), r.nameLower, r.tekiyoLower)
+                   .arg(r.q[0].suryo.value_or(platform::Currency{}).toString())
+                   .arg(r.q[0].shosu.value_or(0))
+                   .arg(r.q[0].tani, r.kamokuCode, r.shukeiCode);
+    }
+    return out;
+}
+
+// The whole export of this kind on the fixture: the summary rebuilt, the
+// statement stored in 内訳明細 and the Ver.7 file written from it. The
+// statements are worked by hand from the rows of the tests above:
+// pattern 1 puts the exterior rows under their category, the interior rows
+// under their major part and the fittings under the openings' groups (the
+// body under its summary-code group, the glass under ｶﾞﾗｽ); pattern 4 puts
+// the faces and rooms in rows of their own with their counts; pattern 14
+// puts every exterior row straight under 外部仕上工事.
+TEST_P(ByRoomSummary, PatternsOneFourAndFourteenWriteTheirStatements)
+{
+    pj("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '1')");
+    pj("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('4', '箇所', '1')");
+    pj("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')");
+    pj("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('A', '室', '1')");
+    pj("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('S', '00', '000', '003', '窓')");
+    const QString glass = QStringLiteral("ガラス|FL5") + QString(29, u' ') + QStringLiteral("|3.6/1m2|008|004");
+    // Four top rows, the interior rooms with their counts (the type room
+    // named by its type) and the two opening rows under 開口部, the same in
+    // patterns 4 and 14.
+    const QStringList top4 = {"1||1|S|建築工事|||1/0式|1|000", "2|1|1|S|外部仕上工事|||1/0式|1|000",
+                              "2|1|2|S|内部仕上工事|||1/0式|2|000", "2|1|3|S|開口部|||1/0式|3|000"};
+    const QStringList rooms = {"3|1.2|1|S|0   1 101            1階 事務室|||2/0室|001|000",
+                               "3|1.2|2|S|0   1 102            1階 会議室|||1/0室|002|000",
+                               "3|1.2|3|S|0 1   201           Aタイプ 住戸|||3/0室|003|000",
+                               "3|1.3|1|S|外部開口部|||1/0式|001|000", "3|1.3|2|S|内部開口部|||1/0式|002|000"};
+    const QStringList roomDetails = {
+        "4|1.2.1|1|M|床|ﾀｲﾙ|300角|10/1m2|005|001", "4|1.2.1|2|M|||目地共|0/0|005|001",
+        "4|1.2.2|1|M|床|ﾀｲﾙ|300角|5/1m2|005|001",  "4|1.2.2|2|M|||目地共|0/0|005|001",
+        "4|1.2.3|1|M|床|ﾀｲﾙ|300角|4/1m2|005|001",  "4|1.2.3|2|M|||目地共|0/0|005|001",
+        "4|1.3.1|1|S|01                  窓|||1/0式|008|003", "4|1.3.1|2|S|01                  ｶﾞﾗｽ|||1/0式|1|000",
+        "4|1.3.1|3|S|01                  建具雑|||1/0式|2|000"};
+    const QStringList openings = {"5|1.3.1.1|1|M|AW1|アルミ窓|  1800×  2000|2/1箇所|008|003",
+                                  QStringLiteral("5|1.3.1.2|1|M||") + glass};
+    struct Case {
+        const char* conditions;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"0100000000",
+         {"1||1|S|建築工事|||1/0式|1|000",
+          "2|1|1|S|外部仕上工事|||1/0式|1|000",
+          "2|1|2|S|内部仕上工事|||1/0式|2|000",
+          "3|1.1|1|S|屋根・屋上|||1/0式|001|000",
+          "3|1.1|2|S|外壁|||1/0式|002|000",
+          "3|1.1|3|S|外部雑|||1/0式|003|000",
+          "3|1.1|4|S|ﾊﾞﾙｺﾆｰ他|||1/0式|004|000",
+          "3|1.1|5|S|外部階段|||1/0式|005|000",
+          "3|1.1|6|S|外部開口部|||1/0式|006|000",
+          "3|1.2|1|S|01                  床|||1/0式|001|000",
+          "3|1.2|2|S|05                  外壁|||1/0式|002|000",
+          "3|1.2|3|S|内部開口部|||1/0式|003|000",
+          "4|1.1.1|1|M||吹付||75/1m2|007|002",
+          "4|1.1.6|1|S|01                  窓|||1/0式|008|003",
+          "4|1.1.6|2|S|01                  ｶﾞﾗｽ|||1/0式|1|000",
+          "4|1.1.6|3|S|01                  建具雑|||1/0式|2|000",
+          "4|1.2.1|1|M|床|ﾀｲﾙ|300角|37/1m2|005|001",
+          "4|1.2.1|2|M|||目地共|0/0|005|001",
+          "5|1.1.6.1|1|M|AW1|アルミ窓|  1800×  2000|2/1箇所|008|003",
+          QStringLiteral("5|1.1.6.2|1|M||") + glass}},
+        // Pattern 4: the faces as places of their category, each with its
+        // own quantity; the rooms apart with their counts.
+        {"0110100010",
+         top4
+             + QStringList{"3|1.1|1|S|屋根・屋上|||1/0式|001|000", "3|1.1|2|S|外壁|||1/0式|002|000",
+                           "3|1.1|3|S|外部雑|||1/0式|003|000", "3|1.1|4|S|ﾊﾞﾙｺﾆｰ他|||1/0式|004|000",
+                           "3|1.1|5|S|外部階段|||1/0式|005|000"}
+             + rooms
+             + QStringList{"4|1.1.1|1|S|1  GG   1           北面|||1/0室|001|000",
+                           "4|1.1.1|2|S|1  GG   2           南面|||1/0室|002|000"}
+             + roomDetails
+             + QStringList{"5|1.1.1.1|1|M||吹付||30/1m2|007|002", "5|1.1.1.2|1|M||吹付||45/1m2|007|002"} + openings},
+        // Pattern 14: no categories; the faces added up under 外部仕上工事.
+        {"0000100010", top4 + QStringList{"3|1.1|1|M||吹付||75/1m2|007|002"} + rooms + roomDetails + openings},
+    };
+    bool firstCase = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conditions);
+        if (!firstCase)
+            makeByRoomWork();
+        firstCase = false;
+        work.reset();
+        PreparedWorkFile source;
+        source.path = workPath;
+        modOutTrv::ExportSteps steps(&source);
+        modOutTrv::RunParts parts;
+        parts.steps = &steps;
+        modOutTrv::TrvOutArgs a;
+        a.outputPath = output(QStringLiteral("XJSTDW7.TXT"));
+        a.version = 7;
+        a.kind = modOutTrv::ByPartRoom;
+        modOutTrv::TrvChoices ch;
+        ch.patternChecks = QString::fromUtf8(c.conditions) + QStringLiteral("0");
+        const modOutTrv::ExportEnv e = env();
+        ASSERT_EQ(modOutTrv::TrvOut_Main(a, ch, e, parts), modOutTrv::RunDone) << messages->calls().size()
+            << (messages->calls().empty() ? std::string() : messages->calls().back().text.toStdString());
+        auto wdb = exporttest::Connection::open(kyotu::JetSettings(e.workFile));
+        modOutTrv::Statement stored;
+        for (modOutTrv::MeisaiRow& r : modOutTrv::readStatement(*wdb))
+            stored.add(std::move(r));
+        wdb->close();
+        EXPECT_EQ(byRoomStatementLines(stored), c.lines);
+        // The file: the heading and one line of 2816 bytes per row.
+        const QList<QByteArray> file = lines(read(a.outputPath));
+        ASSERT_EQ(file.size(), stored.size() + 1);
+        for (const QByteArray& l : file)
+            EXPECT_EQ(l.size(), 2816);
+    }
 }
 
 TEV_DB_TEST_SUITE(ByRoomSummary);

@@ -8,6 +8,7 @@
 // copied into a work file by transfer job 51 under the system-file lock,
 // the summary built from it and written in one transaction) and, once per
 // finish class, read the classes of the summary.
+#include "export/by_room/summary.h"
 #include "export/kamoku_meisai.h"
 #include "takeoff/expand/moto_heya.h"
 #include "worktransfer/jobs.h"
@@ -26,13 +27,25 @@ public:
 
 // The summary rebuild of the run: false ends the run without output (the
 // message shown: the lock held, the stop, a failure naming its step).
-// `floors` gets the floor list of the work file.
-bool makeOtherShuData(TrvRunState& st, ByRoomWorkSource* source, motoHeya::FloorList& floors);
+// `floors` gets the floor list of the work file, `summary` the summary
+// written.
+bool makeOtherShuData(TrvRunState& st, ByRoomWorkSource* source, motoHeya::FloorList& floors,
+                      makeOtherKamokuSum::Summary& summary);
+
+// The per-class form: the statement of every finish class of the summary
+// (its class level under the top, the top rows with the first class only),
+// written one class after the other into one Ver.7 file with its heading
+// once. 0 written (also with no class, when nothing is written), 1 failed
+// (its message shown; the old file kept).
+int OtherMeisai_Make(TrvRunState& st, const makeOtherKamokuSum::Summary& summary, int pattern, OutputFiles* files);
 
 class ByRoomSteps : public TrvKindSteps {
 public:
     explicit ByRoomSteps(ByRoomWorkSource* source = nullptr) : source_(source) {}
     bool prepare(TrvRunState& st) override;
+    // The statement of the single pass (nothing in the per-class form).
+    bool finish(TrvRunState& st, int version) override;
+    int writeOwn(TrvRunState& st, OutputFiles* files) override;
     // The pattern number the last prepare read (0: no pattern).
     int pattern() const { return pattern_; }
 
@@ -40,6 +53,7 @@ private:
     ByRoomWorkSource* source_;
     int pattern_ = 0;
     motoHeya::FloorList floors_;
+    makeOtherKamokuSum::Summary summary_;
 };
 
 // Hands each step to the steps of the run's kind.
@@ -49,6 +63,7 @@ public:
     bool prepare(TrvRunState& st) override;
     bool details(TrvRunState& st, int version) override;
     bool finish(TrvRunState& st, int version) override;
+    int writeOwn(TrvRunState& st, OutputFiles* files) override;
 
 private:
     TrvKindSteps& of(const TrvRunState& st);
