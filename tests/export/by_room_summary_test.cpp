@@ -421,6 +421,73 @@ TEST_P(ByRoomSummary, PatternsOneFourAndFourteenWriteTheirStatements)
     }
 }
 
+// The run of this kind with the test's prepared work file.
+struct ByRoomRunResult {
+    int result = 0;
+    modOutTrv::Statement stored;
+};
+
+TEST_P(ByRoomSummary, PerClassOneFileTheTopOnceAndAFailureKeepsTheOldFile)
+{
+    for (const char* u : {"('1', 'm2', '1')", "('4', '箇所', '1')", "('A', '室', '1')"})
+        pj((std::string("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ") + u).c_str());
+    pj("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '002', '建具')");
+    // The fittings in class 2, the finishes in class 1.
+    w("UPDATE C_建具拾 SET 仕上区分ｺｰﾄﾞ = 2");
+    w("UPDATE C_建具廻 SET 仕上区分ｺｰﾄﾞ = 2");
+    root.write(QStringLiteral("TEV8/XJSTDW7.TXT"), "old file");
+    work.reset();
+    PreparedWorkFile source;
+    source.path = workPath;
+    modOutTrv::ExportSteps steps(&source);
+    modOutTrv::RunParts parts;
+    parts.steps = &steps;
+    modOutTrv::TrvOutArgs a;
+    a.outputPath = output(QStringLiteral("XJSTDW7.TXT"));
+    a.version = 2; // the per-class form writes Ver.7 whatever the version
+    a.kind = modOutTrv::ByPartRoom;
+    a.perKubun = 1;
+    modOutTrv::TrvChoices ch;
+    ch.patternChecks = QStringLiteral("01000000001");
+
+    // Without the unit 式 no level row can be written: the run fails
+    // naming it, and the old file stays.
+    EXPECT_EQ(modOutTrv::TrvOut_Main(a, ch, env(), parts), modOutTrv::RunFailed);
+    EXPECT_EQ(read(a.outputPath), "old file");
+    ASSERT_GE(messages->calls().size(), 2u);
+    EXPECT_EQ(messages->calls()[messages->calls().size() - 2].text, QStringLiteral("単位｢式｣が単位マスターにありません。"));
+
+    pj("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')");
+    makeByRoomWork();
+    w("UPDATE C_建具拾 SET 仕上区分ｺｰﾄﾞ = 2");
+    w("UPDATE C_建具廻 SET 仕上区分ｺｰﾄﾞ = 2");
+    work.reset();
+    ASSERT_EQ(modOutTrv::TrvOut_Main(a, ch, env(), parts), modOutTrv::RunDone)
+        << (messages->calls().empty() ? std::string() : messages->calls().back().text.toStdString());
+    const QList<QByteArray> file = lines(read(a.outputPath));
+    // Class 1: the top row, its class row, the two finish rows moved a level
+    // down, the categories and 外部開口部, the major parts and 内部開口部,
+    // the spray and the tile with its specification line (16 rows; no
+    // opening groups: the class has no fittings). Class 2 without the top
+    // row: its class row, the same levels, the three groups and the two
+    // fitting rows (17 rows).
+    ASSERT_EQ(file.size(), 1 + 16 + 17);
+    for (const QByteArray& l : file)
+        EXPECT_EQ(l.size(), 2816);
+    // A line begins with its level and its numbers at levels 1 to 3.
+    EXPECT_EQ(file[1].left(14), "01000100000000");  // 建築工事
+    EXPECT_EQ(file[2].left(14), "02000100010000");  // class 1
+    EXPECT_EQ(file[3].left(14), "03000100010001");  // 外部仕上工事 under it
+    EXPECT_EQ(file[4].left(14), "03000100010002");  // 内部仕上工事
+    EXPECT_EQ(file[17].left(14), "02000100020000"); // class 2, its rows after class 1's
+    EXPECT_EQ(file[18].left(14), "03000100020001");
+    EXPECT_TRUE(platform::cp932::decode(file[17]).contains(QStringLiteral("建具")));
+    int tops = 0;
+    for (const QByteArray& l : file)
+        tops += l.startsWith("01") ? 1 : 0;
+    EXPECT_EQ(tops, 1);
+}
+
 TEV_DB_TEST_SUITE(ByRoomSummary);
 
 } // namespace by_room_summary_test
