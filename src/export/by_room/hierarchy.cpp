@@ -141,6 +141,21 @@ private:
         QString kamoku, shukei;
     };
     std::vector<KamokuEntry> kamokuList(int kind, const QString& naigai, bool pair) const;
+    std::vector<KamokuEntry> kamokuList(Filter f, bool pair) const;
+    struct RoomInfo {
+        int hiroi = 3;
+        QString naigai;
+        int category = 0;
+        RoomKey key;
+        QString keyName; // the room row's 部位名
+    };
+    void kamokuLayers(int side);
+    void kamokuRows(const QString& prefix, const QString& parentName, const QString& catText,
+                    const std::vector<KamokuEntry>& list);
+    void syukeiRows(const QString& prefix, const std::vector<std::pair<QString, QStringList>>& dict);
+    void roomKamoku(const std::vector<RoomInfo>& rooms);
+    void pairs(const Filter& base, const std::vector<KamokuEntry>& list, int sort, int mode);
+    std::vector<RoomInfo> placeRooms_, rooms_;
 
     // Level builders.
     void topLayers();
@@ -344,6 +359,14 @@ std::vector<Build::KamokuEntry> Build::kamokuList(int kind, const QString& naiga
 {
     Filter f;
     f.kinds = {kind};
+    f.naigai = naigai;
+    return kamokuList(f, pair);
+}
+
+std::vector<Build::KamokuEntry> Build::kamokuList(Filter f, bool pair) const
+{
+    const int kind = f.kinds.front();
+    const QString naigai = f.naigai;
     if (pair) {
         if (kind == 1)
             f.kinds.push_back(6);
@@ -352,7 +375,6 @@ std::vector<Build::KamokuEntry> Build::kamokuList(int kind, const QString& naiga
         else if (kind == 3 && naigai == u"1")
             f.kinds.push_back(8);
     }
-    f.naigai = naigai;
     struct E {
         QString kamoku, shukei;
         int order;
@@ -458,6 +480,8 @@ void Build::placeLayers()
         for (const RoomEntry& e : roomList(3, QStringLiteral("0"), c, 0)) {
             const RoomKey rk = SplitRoomKey(e.key, false);
             rows.push_back(roomItems(QString::number(c) + rk.type + rk.kai + rk.heyaNo, rk.name, ++n, e.count, child));
+            if (child == u"S")
+                placeRooms_.push_back({3, QStringLiteral("0"), c, rk, pad20(rows.back().keyPart) + rk.name});
         }
         batch(blanks20() + QString::fromUtf16(kCategories[c]), rows);
     }
@@ -494,6 +518,77 @@ void Build::openingGroups(int side)
     batch(blanks20() + L3(1 + side), rows);
 }
 
+// The cost items of a list under a parent, one row each (a cost item met
+// again further down the list gets no second row), and their summary codes
+// under them.
+void Build::kamokuRows(const QString& prefix, const QString& parentName, const QString& catText,
+                       const std::vector<KamokuEntry>& list)
+{
+    std::vector<std::pair<QString, QStringList>> dict;
+    QHash<QString, size_t> at;
+    for (const KamokuEntry& e : list) {
+        if (!at.contains(e.kamoku)) {
+            at.insert(e.kamoku, dict.size());
+            dict.push_back({e.kamoku, {}});
+            RowItems it = level(prefix + catText + e.kamoku, kamokuName(e.kamoku), 0,
+                                e.shukei != u"000" ? QStringLiteral("S") : QStringLiteral("M"));
+            it.kamoku = e.kamoku;
+            batch(parentName, {it});
+        }
+        if (e.shukei != u"000" && !dict[at.value(e.kamoku)].second.contains(e.shukei))
+            dict[at.value(e.kamoku)].second << e.shukei;
+    }
+    syukeiRows(prefix + catText, dict);
+}
+
+void Build::syukeiRows(const QString& prefix, const std::vector<std::pair<QString, QStringList>>& dict)
+{
+    for (const auto& [kamoku, codes] : dict)
+        for (const QString& shukei : codes) {
+            RowItems it = level(prefix + kamoku + shukei, syukeiName(shukei), 0, QStringLiteral("M"));
+            it.kamoku = kamoku;
+            it.shukei = shukei;
+            batch(pad20(prefix + kamoku) + kamokuName(kamoku), {it});
+        }
+}
+
+void Build::kamokuLayers(int side)
+{
+    if (side == 0) {
+        for (int c = 1; c <= 5; ++c) {
+            Filter f;
+            f.kinds = {3};
+            f.naigai = QStringLiteral("0");
+            f.category = c;
+            const auto list = kamokuList(f, true);
+            if (!list.empty())
+                kamokuRows({}, blanks20() + QString::fromUtf16(kCategories[c]), QString::number(c), list);
+        }
+        return;
+    }
+    const auto list = kamokuList(3, QStringLiteral("1"), true);
+    if (!list.empty())
+        kamokuRows({}, blanks20() + L1(2), QStringLiteral("0"), list);
+}
+
+void Build::roomKamoku(const std::vector<RoomInfo>& rooms)
+{
+    for (const RoomInfo& room : rooms) {
+        Filter f;
+        f.kinds = {room.hiroi};
+        f.naigai = room.naigai;
+        f.category = room.category;
+        f.type = room.key.byType ? room.key.type : QString();
+        f.kai = room.key.byType ? QString() : room.key.kai;
+        f.room = room.key.heyaNo;
+        const auto list = kamokuList(f, true);
+        if (list.empty())
+            continue;
+        const QString prefix = QString::number(room.category) + room.key.type + room.key.kai + room.key.heyaNo;
+        kamokuRows({}, room.keyName, prefix, list);
+    }
+}
+
 void Build::daibuiLayers()
 {
     const QString child = st_.pattern == 1 || st_.pattern == 2 ? QStringLiteral("M") : QStringLiteral("S");
@@ -519,10 +614,14 @@ void Build::roomLayers()
     for (const RoomEntry& e : roomList(3, QStringLiteral("1"), 0, 0)) {
         const RoomKey rk = SplitRoomKey(e.key, false);
         rows.push_back(roomItems(QStringLiteral("0") + rk.type + rk.kai + rk.heyaNo, rk.name, ++n, e.count, child));
+        if (child == u"S")
+            rooms_.push_back({3, QStringLiteral("1"), 0, rk, pad20(rows.back().keyPart) + rk.name});
     }
     for (const RoomEntry& e : roomList(8, QStringLiteral("1"), 0, 1)) {
         const RoomKey rk = SplitRoomKey(e.key, true);
         rows.push_back(roomItems(QStringLiteral("0") + rk.type + rk.kai + rk.heyaNo, rk.name, ++n, e.count, child));
+        if (child == u"S")
+            rooms_.push_back({8, QStringLiteral("1"), 0, rk, pad20(rows.back().keyPart) + rk.name});
     }
     batch(blanks20() + L2(2), rows);
 }
@@ -780,6 +879,14 @@ void Build::addMeisaiRows(const std::vector<const BuiHeyaRow*>& rows, int mode, 
             key = blanks20() + L1(1);
             mark = pad20(L1(1) + byFloor.type + byFloor.kai + byFloor.heyaNo);
             break;
+        case 8:
+        case 11: {
+            const QString kam = r.text(k::Kamoku), shu = r.text(k::Shukei);
+            const QString where = mode == 11 ? P + own.type + own.kai + own.heyaNo : P;
+            key = shu == u"000" ? pad20(where + kam) + kamokuName(kam) : pad20(where + kam + shu) + syukeiName(shu);
+            mark = pad20(r.text(k::Seq) + own.type + own.kai + own.heyaNo);
+            break;
+        }
         default: fail(QStringLiteral("明細の出力区分(%1)がありません。").arg(mode));
         }
         if (first || key != prevKey) {
@@ -858,6 +965,19 @@ void Build::addKetsugoRows(const std::vector<const BuiHeyaRow*>& rows, int mode,
     flush();
 }
 
+// One pass per cost item and summary code of a list.
+void Build::pairs(const Filter& base, const std::vector<KamokuEntry>& list, int sort, int mode)
+{
+    for (const KamokuEntry& e : list) {
+        Filter f = base;
+        f.kamoku = e.kamoku;
+        f.shukei = e.shukei;
+        f.byKamoku = true;
+        if (const auto rows = select(f, sort); !rows.empty())
+            addMeisaiRows(rows, mode);
+    }
+}
+
 void Build::meisaiData()
 {
     const int p = st_.pattern;
@@ -881,6 +1001,45 @@ void Build::meisaiData()
             both(select(f, 4), 5, 5);
         else if (p == 14)
             both(select(f, 0), 7, 7);
+    }
+    if (p >= 6 && p <= 8) {
+        for (int c = 1; c <= 5; ++c) {
+            Filter f;
+            f.kinds = {3};
+            f.naigai = QStringLiteral("0");
+            f.category = c;
+            f.joined = 0;
+            pairs(f, kamokuList(f, true), 0, 8);
+        }
+        for (int c = 1; c <= 5; ++c) {
+            Filter f;
+            f.kinds = {3, 8};
+            f.naigai = QStringLiteral("0");
+            f.category = c;
+            f.joined = 1;
+            if (const auto rows = select(f, 10); !rows.empty())
+                addKetsugoRows(rows, 99);
+        }
+    }
+    if (p == 9) {
+        for (const RoomInfo& room : placeRooms_) {
+            Filter f;
+            f.kinds = {3, 8};
+            f.naigai = QStringLiteral("0");
+            f.category = room.category;
+            f.kai = room.key.kai;
+            f.room = room.key.heyaNo;
+            Filter list = f;
+            list.kinds = {3};
+            const auto entries = kamokuList(list, true);
+            if (entries.empty())
+                continue;
+            f.joined = 0;
+            pairs(f, entries, 4, 11);
+            f.joined = 1;
+            if (const auto rows = select(f, 10); !rows.empty())
+                addKetsugoRows(rows, 11);
+        }
     }
     // Interior finishes.
     if (p >= 0 && p <= 2) {
@@ -911,6 +1070,38 @@ void Build::meisaiData()
             f.type = rk.type;
             f.room = rk.heyaNo;
             both(select(f, 7), 4, 4);
+        }
+    }
+    if (p == 6 || p == 7) {
+        Filter f;
+        f.kinds = {3, 8};
+        f.naigai = QStringLiteral("1");
+        f.joined = 0;
+        Filter list;
+        list.kinds = {3};
+        list.naigai = QStringLiteral("1");
+        pairs(f, kamokuList(list, true), 0, 8);
+        f.joined = 1;
+        if (const auto rows = select(f, 10); !rows.empty())
+            addKetsugoRows(rows, 11);
+    } else if (p == 8 || p == 9) {
+        for (const RoomInfo& room : rooms_) {
+            Filter f;
+            f.kinds = {room.hiroi};
+            f.naigai = QStringLiteral("1");
+            f.type = room.key.byType ? room.key.type : QString();
+            f.kai = room.key.byType ? QString() : room.key.kai;
+            f.room = room.key.heyaNo;
+            f.joined = 0;
+            pairs(f, kamokuList(f, false), 0, 11);
+            f.kinds = {3, 8};
+            f.joined = 1;
+            std::vector<const BuiHeyaRow*> rows;
+            for (const BuiHeyaRow* r : select(f, 10))
+                if (typeSwitch(*r) == room.key.byType)
+                    rows.push_back(r);
+            if (!rows.empty())
+                addKetsugoRows(rows, 11);
         }
     }
     // Fittings.
@@ -952,7 +1143,7 @@ void Build::meisaiData()
 void Build::run()
 {
     const int p = st_.pattern;
-    if (!(p >= 0 && p <= 4) && p != 14)
+    if (!(p >= 0 && p <= 4) && !(p >= 6 && p <= 9) && p != 14)
         fail(QStringLiteral("出力パターン%1の階層はこの版では出力できません。").arg(p));
     s_.clear();
     for (const BuiHeyaRow& r : sum_.rows) {
@@ -972,12 +1163,22 @@ void Build::run()
         categoryLayers();
     if (p == 4 || p == 9 || p == 11 || p == 12 || p == 13)
         placeLayers();
+    if (p >= 6 && p <= 8)
+        kamokuLayers(0);
+    if (p == 9 || p == 12 || p == 13)
+        roomKamoku(placeRooms_);
     openingLayer(0);
     openingGroups(0);
     if (p >= 0 && p <= 2)
         daibuiLayers();
     if (p == 3 || p == 4 || p == 8 || p == 9 || p == 14)
         roomLayers();
+    if (p == 6 || p == 7)
+        kamokuLayers(1);
+    if (p == 8 || p == 9)
+        roomKamoku(rooms_);
+    if (p == 6)
+        layerKamokuNo_ = 0;
     openingLayer(1);
     openingGroups(1);
     for (int work = 0; work <= 2; ++work)
