@@ -7,6 +7,7 @@
 #include "export/by_room/steps.h"
 #include "export/by_room/summary.h"
 #include "export/by_room/hierarchy.h"
+#include "export/by_room/pattern.h"
 
 #include <iostream>
 #include "app/workfile.h"
@@ -445,11 +446,46 @@ TEST_P(ByRoomSummary, PatternsOneFourAndFourteenWriteTheirStatements)
     }
 }
 
-// The run of this kind with the test's prepared work file.
-struct ByRoomRunResult {
-    int result = 0;
-    modOutTrv::Statement stored;
-};
+TEST_P(ByRoomSummary, EveryPatternOfTheListPlacesEverySummaryRowOnce)
+{
+    // Each of the twelve list entries: the run writes its file, and every
+    // row of the summary becomes exactly one detail line (the fixture's rows
+    // all have a quantity; headings and specification lines have none).
+    for (const char* u : {"('1', 'm2', '1')", "('4', '箇所', '1')", "('5', '式', '1')", "('A', '室', '1')"})
+        pj((std::string("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ") + u).c_str());
+    for (int entry = 1; entry <= 12; ++entry) {
+        const int pattern = makeOtherKamokuSum::OutPattern_OfEntry(entry);
+        SCOPED_TRACE(pattern);
+        const QString conditions = makeOtherKamokuSum::OutPattern_Text(pattern);
+        if (!work)
+            makeByRoomWork();
+        const size_t summaryRows = byRoomRun(conditions.toUtf8().constData()).rows.size();
+        work.reset();
+        PreparedWorkFile source;
+        source.path = workPath;
+        modOutTrv::ExportSteps steps(&source);
+        modOutTrv::RunParts parts;
+        parts.steps = &steps;
+        modOutTrv::TrvOutArgs a;
+        a.outputPath = output(QStringLiteral("XJSTDW7.TXT"));
+        a.version = 7;
+        a.kind = modOutTrv::ByPartRoom;
+        modOutTrv::TrvChoices ch;
+        ch.patternChecks = conditions + QStringLiteral("0");
+        const modOutTrv::ExportEnv e = env();
+        ASSERT_EQ(modOutTrv::TrvOut_Main(a, ch, e, parts), modOutTrv::RunDone)
+            << (messages->calls().empty() ? std::string() : messages->calls().back().text.toStdString());
+        auto wdb = exporttest::Connection::open(kyotu::JetSettings(e.workFile));
+        const std::vector<modOutTrv::MeisaiRow> stored = modOutTrv::readStatement(*wdb);
+        wdb->close();
+        size_t details = 0;
+        for (const auto& r : stored)
+            if (r.dataKind == u"M" && r.q[0].suryo.value_or(platform::Currency{}) != platform::Currency{})
+                ++details;
+        EXPECT_EQ(details, summaryRows);
+        EXPECT_EQ(lines(read(a.outputPath)).size(), qsizetype(stored.size()) + 1);
+    }
+}
 
 TEST_P(ByRoomSummary, PerClassOneFileTheTopOnceAndAFailureKeepsTheOldFile)
 {

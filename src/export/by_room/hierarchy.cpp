@@ -155,7 +155,18 @@ private:
     void syukeiRows(const QString& prefix, const std::vector<std::pair<QString, QStringList>>& dict);
     void roomKamoku(const std::vector<RoomInfo>& rooms);
     void pairs(const Filter& base, const std::vector<KamokuEntry>& list, int sort, int mode);
-    std::vector<RoomInfo> placeRooms_, rooms_;
+    std::vector<RoomInfo> placeRooms_, rooms_, typeRooms_;
+    struct TypeInfo {
+        QString code, name, count;
+    };
+    std::vector<TypeInfo> typeList(const std::vector<int>& kinds, const QString& naigai) const;
+    void areaLayers();
+    void kyoyoRooms();
+    void typeLayersAndRooms();
+    void openingKinds(int side);
+    void openingGroupsUnder(int side, const QString& parentName, const QString& keyPart, const QString& type);
+    void openingTypes(int side);
+    void roomKamokuType();
 
     // Level builders.
     void topLayers();
@@ -176,7 +187,7 @@ private:
     MeisaiRow specRow(const BuiHeyaRow& r, const QString& kind, const QString& name);
     void specLines(const BuiHeyaRow& r, const QString& kind, std::vector<MeisaiRow>& out);
     int parentOf(const QString& key, const BuiHeyaRow& r);
-    void fail(const QString& what) { throw platform::Error(0, what); }
+    [[noreturn]] void fail(const QString& what) const { throw platform::Error(0, what); }
 
     Statement& s_;
     const Summary& sum_;
@@ -498,11 +509,21 @@ void Build::openingLayer(int side)
 
 void Build::openingGroups(int side)
 {
+    const QString key = side == 0 ? QStringLiteral("01") : QStringLiteral("00");
+    openingGroupsUnder(side, blanks20() + L3(1 + side), key, {});
+}
+
+// The opening groups of one side (of one fitting type) under a parent.
+void Build::openingGroupsUnder(int side, const QString& parentName, const QString& key, const QString& type)
+{
     const QString naigai = side == 0 ? QStringLiteral("0") : QStringLiteral("1");
-    const std::vector<KamokuEntry> list = kamokuList(1, naigai, true);
+    Filter f;
+    f.kinds = {type.isEmpty() ? 1 : 6};
+    f.naigai = naigai;
+    f.type = type;
+    const std::vector<KamokuEntry> list = kamokuList(f, type.isEmpty());
     if (list.empty())
         return;
-    const QString key = side == 0 ? QStringLiteral("01") : QStringLiteral("00");
     std::vector<RowItems> rows;
     const auto group = [&](const QString& name, const QString& kamoku, const QString& shukei) {
         RowItems it = level(key, name, 0, QStringLiteral("M"));
@@ -515,7 +536,110 @@ void Build::openingGroups(int side)
         group(e.shukei != u"000" ? syukeiName(e.shukei) : kamokuName(e.kamoku), e.kamoku, e.shukei);
     group(L3(8), QStringLiteral("1"), QStringLiteral("000"));
     group(L3(9), QStringLiteral("2"), QStringLiteral("000"));
-    batch(blanks20() + L3(1 + side), rows);
+    batch(parentName, rows);
+}
+
+std::vector<Build::TypeInfo> Build::typeList(const std::vector<int>& kinds, const QString& naigai) const
+{
+    Filter f;
+    f.kinds = kinds;
+    f.naigai = naigai;
+    std::vector<const BuiHeyaRow*> rows = select(f, {k::TypeCode, k::TypeMei, k::TypeKasho});
+    std::vector<TypeInfo> out;
+    QSet<QString> seen;
+    QHash<QString, QString> byCode;
+    for (const BuiHeyaRow* r : rows) {
+        const QString code = right2(r->text(k::TypeCode));
+        const QString group = code + QChar(0x1f) + r->text(k::TypeMei) + QChar(0x1f) + r->text(k::TypeKasho);
+        if (seen.contains(group))
+            continue;
+        seen.insert(group);
+        // One type with two names or counts would stand twice.
+        if (byCode.contains(code))
+            fail(QStringLiteral("建物タイプ｢%1｣が二度出力されています。").arg(trimBlanks(code)));
+        byCode.insert(code, group);
+        out.push_back({code, kyotu::RTrim(r->text(k::TypeMei)), r->text(k::TypeKasho)});
+    }
+    return out;
+}
+
+void Build::areaLayers()
+{
+    batch(blanks20() + L2(2), {level({}, L3(4), 1)});
+    batch(blanks20() + L2(2), {level({}, L3(5), 2)});
+}
+
+void Build::kyoyoRooms()
+{
+    const bool keep = st_.pattern == 12 || st_.pattern == 13;
+    const QString child = keep ? QStringLiteral("S") : QStringLiteral("M");
+    std::vector<RowItems> rows;
+    int n = 0;
+    for (const RoomEntry& e : roomList(3, QStringLiteral("1"), 0, 0)) {
+        const RoomKey rk = SplitRoomKey(e.key, false);
+        rows.push_back(roomItems(QStringLiteral("0") + rk.type + rk.kai + rk.heyaNo, rk.name, ++n, e.count, child));
+        if (keep)
+            rooms_.push_back({3, QStringLiteral("1"), 0, rk, pad20(rows.back().keyPart) + rk.name});
+    }
+    batch(blanks20() + L3(4), rows);
+}
+
+void Build::typeLayersAndRooms()
+{
+    const bool keep = st_.pattern == 12 || st_.pattern == 13;
+    const std::vector<TypeInfo> types = typeList({8}, QStringLiteral("1"));
+    std::vector<RowItems> rows;
+    int n = 0;
+    for (const TypeInfo& t : types) {
+        RowItems it = level(QStringLiteral("0") + t.code, t.name, ++n);
+        Currency q;
+        it.quantity = Currency::parse(trimBlanks(t.count), q) && !trimBlanks(t.count).isEmpty() ? q
+                                                                                               : Currency::fromScaled(Currency::Scale);
+        rows.push_back(it);
+    }
+    batch(blanks20() + L3(5), rows);
+    for (const TypeInfo& t : types) {
+        std::vector<RowItems> roomRows;
+        int m = 0;
+        for (const RoomEntry& e : roomList(8, QStringLiteral("1"), 0, 2, t.code)) {
+            const RoomKey rk = SplitRoomKey(e.key, true);
+            roomRows.push_back(roomItems(QStringLiteral("0") + rk.type + rk.kai + rk.heyaNo, rk.name, ++m, QString(),
+                                         keep ? QStringLiteral("S") : QStringLiteral("M")));
+            if (keep)
+                typeRooms_.push_back({8, QStringLiteral("1"), 0, rk, pad20(roomRows.back().keyPart) + rk.name});
+        }
+        batch(pad20(QStringLiteral("0") + t.code) + t.name, roomRows);
+    }
+}
+
+void Build::openingKinds(int side)
+{
+    const QString key = side == 0 ? QStringLiteral("01") : QStringLiteral("00");
+    for (int i = 0; i < 2; ++i) {
+        RowItems it = level(key, L3(6 + i), i + 1);
+        it.sharedKey = true;
+        batch(blanks20() + L3(1 + side), {it});
+    }
+    openingGroupsUnder(side, pad20(key) + L3(6), key, {});
+}
+
+void Build::openingTypes(int side)
+{
+    const QString key = side == 0 ? QStringLiteral("01") : QStringLiteral("00");
+    const QString naigai = side == 0 ? QStringLiteral("0") : QStringLiteral("1");
+    const std::vector<TypeInfo> types = typeList({6, 7}, naigai);
+    std::vector<RowItems> rows;
+    for (const TypeInfo& t : types) {
+        RowItems it = level(key + t.code, t.name, 0);
+        it.kamoku = QStringLiteral("000");
+        Currency q;
+        it.quantity = Currency::parse(trimBlanks(t.count), q) && !trimBlanks(t.count).isEmpty() ? q
+                                                                                               : Currency::fromScaled(Currency::Scale);
+        rows.push_back(it);
+    }
+    batch(pad20(key) + L3(7), rows);
+    for (const TypeInfo& t : types)
+        openingGroupsUnder(side, pad20(key + t.code) + t.name, key + t.code, t.code);
 }
 
 // The cost items of a list under a parent, one row each (a cost item met
@@ -879,6 +1003,11 @@ void Build::addMeisaiRows(const std::vector<const BuiHeyaRow*>& rows, int mode, 
             key = blanks20() + L1(1);
             mark = pad20(L1(1) + byFloor.type + byFloor.kai + byFloor.heyaNo);
             break;
+        case 9:
+        case 10:
+            key = pad20((mode == 9 ? QStringLiteral("01") : QStringLiteral("00")) + right2(r.text(k::TypeCode)))
+                  + groupName(r.number(k::Category), r.text(k::Kamoku), r.text(k::Shukei));
+            break;
         case 8:
         case 11: {
             const QString kam = r.text(k::Kamoku), shu = r.text(k::Shukei);
@@ -965,6 +1094,31 @@ void Build::addKetsugoRows(const std::vector<const BuiHeyaRow*>& rows, int mode,
     flush();
 }
 
+// The rooms and type rooms of patterns 12 and 13 with their cost items.
+void Build::roomKamokuType()
+{
+    const auto room = [&](const RoomInfo& info, bool widen) {
+        Filter f;
+        f.kinds = {info.hiroi};
+        f.naigai = QStringLiteral("1");
+        f.type = info.key.byType ? info.key.type : QString();
+        f.kai = info.key.byType ? QString() : info.key.kai;
+        f.room = info.key.heyaNo;
+        const auto list = kamokuList(f, widen);
+        if (list.empty())
+            return;
+        f.joined = 0;
+        pairs(f, list, 4, 11);
+        f.joined = 1;
+        if (const auto rows = select(f, 4); !rows.empty())
+            addKetsugoRows(rows, 11);
+    };
+    for (const RoomInfo& info : rooms_)
+        room(info, true);
+    for (const RoomInfo& info : typeRooms_)
+        room(info, false);
+}
+
 // One pass per cost item and summary code of a list.
 void Build::pairs(const Filter& base, const std::vector<KamokuEntry>& list, int sort, int mode)
 {
@@ -1021,7 +1175,7 @@ void Build::meisaiData()
                 addKetsugoRows(rows, 99);
         }
     }
-    if (p == 9) {
+    if (p == 9 || p == 12 || p == 13) {
         for (const RoomInfo& room : placeRooms_) {
             Filter f;
             f.kinds = {3, 8};
@@ -1104,14 +1258,36 @@ void Build::meisaiData()
                 addKetsugoRows(rows, 11);
         }
     }
+    if (p == 12 || p == 13)
+        roomKamokuType();
     // Fittings.
-    for (int side = 0; side <= 1; ++side) {
+    if (p == 13) {
+        for (int side = 0; side <= 1; ++side) {
+            const QString in = side == 0 ? QStringLiteral("1") : QStringLiteral("0");
+            for (int kind : {1, 2}) {
+                Filter f;
+                f.kinds = {kind};
+                f.naigai = in;
+                both(select(f, kind == 1 ? 5 : 6), side == 0 ? 3 : 1, -1);
+            }
+            const QString out = side == 0 ? QStringLiteral("0") : QStringLiteral("1");
+            for (int kind : {6, 7})
+                for (const TypeInfo& t : typeList({kind}, out)) {
+                    Filter f;
+                    f.kinds = {kind};
+                    f.naigai = out;
+                    f.type = t.code;
+                    both(select(f, kind == 6 ? 5 : 6), side == 0 ? 9 : 10, -1);
+                }
+        }
+    }
+    for (int side = 0; side <= 1 && p != 13; ++side) {
         Filter f;
         f.kinds = {1, 6};
         f.naigai = side == 0 ? QStringLiteral("1") : QStringLiteral("0");
         both(select(f, 5), side == 0 ? 3 : 1, -1);
     }
-    for (int side = 0; side <= 1; ++side) {
+    for (int side = 0; side <= 1 && p != 13; ++side) {
         Filter f;
         f.kinds = {2, 7};
         f.naigai = side == 0 ? QStringLiteral("0") : QStringLiteral("1");
@@ -1143,8 +1319,8 @@ void Build::meisaiData()
 void Build::run()
 {
     const int p = st_.pattern;
-    if (!(p >= 0 && p <= 4) && !(p >= 6 && p <= 9) && p != 14)
-        fail(QStringLiteral("出力パターン%1の階層はこの版では出力できません。").arg(p));
+    if (p == 5 || p == 10 || p < 0 || p > 14)
+        fail(QStringLiteral("出力パターン%1はありません。").arg(p));
     s_.clear();
     for (const BuiHeyaRow& r : sum_.rows) {
         const int h = r.number(k::Hiroi);
@@ -1168,19 +1344,37 @@ void Build::run()
     if (p == 9 || p == 12 || p == 13)
         roomKamoku(placeRooms_);
     openingLayer(0);
-    openingGroups(0);
+    if (p == 13) {
+        openingKinds(0);
+        openingTypes(0);
+    } else
+        openingGroups(0);
     if (p >= 0 && p <= 2)
         daibuiLayers();
+    if (p >= 11 && p <= 13)
+        areaLayers();
     if (p == 3 || p == 4 || p == 8 || p == 9 || p == 14)
         roomLayers();
+    if (p >= 11 && p <= 13) {
+        kyoyoRooms();
+        typeLayersAndRooms();
+    }
     if (p == 6 || p == 7)
         kamokuLayers(1);
     if (p == 8 || p == 9)
         roomKamoku(rooms_);
+    if (p == 12 || p == 13) {
+        roomKamoku(rooms_);
+        roomKamoku(typeRooms_);
+    }
     if (p == 6)
         layerKamokuNo_ = 0;
     openingLayer(1);
-    openingGroups(1);
+    if (p == 13) {
+        openingKinds(1);
+        openingTypes(1);
+    } else
+        openingGroups(1);
     for (int work = 0; work <= 2; ++work)
         workRooms(work);
     meisaiData();
