@@ -119,6 +119,12 @@ public:
 
 private:
     bool matches(const BuiHeyaRow& r, const Filter& f) const;
+    // The rows a filter can match: those of its room number or type code
+    // when it names one (an index made once), else every row.
+    const std::vector<const BuiHeyaRow*>& candidates(const Filter& f) const;
+    mutable QHash<QString, std::vector<const BuiHeyaRow*>> byRoom_, byType_;
+    mutable std::vector<const BuiHeyaRow*> all_;
+    mutable bool indexed_ = false;
     std::vector<const BuiHeyaRow*> select(const Filter& f, int sort) const;
     std::vector<const BuiHeyaRow*> select(const Filter& f, const std::vector<k::Col>& order) const;
     QString L1(int n) const { return LayerName(st_.iniPath, 1, n); }
@@ -258,12 +264,34 @@ QString siageSortKey(const QString& code, int mode)
     return code.mid(i);
 }
 
+const std::vector<const BuiHeyaRow*>& Build::candidates(const Filter& f) const
+{
+    if (!indexed_) {
+        for (const BuiHeyaRow& r : sum_.rows) {
+            all_.push_back(&r);
+            byRoom_[room4(r.text(k::RoomNo))].push_back(&r);
+            byType_[right2(r.text(k::TypeCode))].push_back(&r);
+        }
+        indexed_ = true;
+    }
+    static const std::vector<const BuiHeyaRow*> none;
+    if (!f.room.isEmpty()) {
+        const auto it = byRoom_.constFind(room4(f.room));
+        return it == byRoom_.constEnd() ? none : *it;
+    }
+    if (!f.type.isEmpty()) {
+        const auto it = byType_.constFind(right2(f.type));
+        return it == byType_.constEnd() ? none : *it;
+    }
+    return all_;
+}
+
 std::vector<const BuiHeyaRow*> Build::select(const Filter& f, const std::vector<k::Col>& order) const
 {
     std::vector<const BuiHeyaRow*> out;
-    for (const BuiHeyaRow& r : sum_.rows)
-        if (matches(r, f))
-            out.push_back(&r);
+    for (const BuiHeyaRow* r : candidates(f))
+        if (matches(*r, f))
+            out.push_back(r);
     const int mode = names_.siageCodeSort;
     std::stable_sort(out.begin(), out.end(), [&order, mode](const BuiHeyaRow* a, const BuiHeyaRow* b) {
         for (k::Col c : order) {
@@ -312,9 +340,9 @@ std::vector<Build::RoomEntry> Build::roomList(int kind, const QString& naigai, i
     std::vector<RoomEntry> out;
     QSet<QString> seen;
     std::vector<const BuiHeyaRow*> rows;
-    for (const BuiHeyaRow& r : sum_.rows)
-        if (matches(r, f))
-            rows.push_back(&r);
+    for (const BuiHeyaRow* r : candidates(f))
+        if (matches(*r, f))
+            rows.push_back(r);
     if (mode == 0) {
         const bool numericFloor = naigai == u"1" && kind != 4 && kind != 5;
         const auto floorValue = [](const QString& kai) -> double {
@@ -392,7 +420,8 @@ std::vector<Build::KamokuEntry> Build::kamokuList(Filter f, bool pair) const
     };
     std::vector<E> list;
     QSet<QString> seen;
-    for (const BuiHeyaRow& r : sum_.rows) {
+    for (const BuiHeyaRow* rp : candidates(f)) {
+        const BuiHeyaRow& r = *rp;
         if (!matches(r, f))
             continue;
         const QString g = r.text(k::Kamoku) + QChar(0x1f) + r.text(k::Shukei) + QChar(0x1f) + r.text(k::KamokuOrd);
