@@ -8,6 +8,7 @@
 #include "support/dbtest.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -157,6 +158,60 @@ TEST_P(PgTest, SetupOfAFreshServerDatabaseRacesSafelyAndRepairsItself)
     EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_len('ab  ')")), Value(2LL));
     d.reset();
     raw.one(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbName));
+}
+
+TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
+{
+    closeIdleServerConnections();
+    newDb(QStringLiteral("a"))->createTable(table(QStringLiteral("t"), {col(QStringLiteral("n"), SqlType::Int)}));
+    newDb(QStringLiteral("b"))->createTable(table(QStringLiteral("u"), {col(QStringLiteral("n"), SqlType::Int)}));
+    const QString pidSql = QStringLiteral("SELECT pg_backend_pid()");
+
+    // Left with session state of every kind, then closed idle.
+    auto a = open(QStringLiteral("a"));
+    const Value pid = scalar(*a, pidSql);
+    a->exec(QStringLiteral("SET work_mem = '7MB'"));
+    a->exec(QStringLiteral("CREATE TEMP TABLE scratch (n integer)"));
+    a->exec(QStringLiteral("PREPARE mine AS SELECT 1"));
+    EXPECT_EQ(scalar(*a, QStringLiteral("SELECT pg_try_advisory_lock(77)")), Value(true));
+    a.reset();
+
+    // The next opening with the same settings, for another database of the
+    // server, gets that server session back as a new one.
+    auto b = open(QStringLiteral("b"));
+    EXPECT_EQ(scalar(*b, pidSql), pid);
+    EXPECT_EQ(b->tables(), QStringList{QStringLiteral("u")});
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM u")), Value(0LL));
+    EXPECT_EQ(scalar(*b, QStringLiteral("SHOW work_mem")), Value(QStringLiteral("4MB")));
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name = 'mine'")), Value(0LL));
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT to_regclass('pg_temp.scratch') IS NULL")), Value(true));
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")),
+              Value(0LL));
+
+    // Closed inside a transaction: rolled back and closed for good.
+    b->begin();
+    run(*b, QStringLiteral("INSERT INTO u VALUES (1)"));
+    b.reset();
+    auto c = open(QStringLiteral("b"));
+    EXPECT_NE(scalar(*c, pidSql), pid);
+    EXPECT_EQ(scalar(*c, QStringLiteral("SELECT count(*) FROM u")), Value(0LL));
+
+    // Other settings do not share it; one ended by the server is not handed out.
+    const Value cPid = scalar(*c, pidSql);
+    c.reset();
+    EXPECT_NE(scalar(*open(QStringLiteral("b"), 5), pidSql), cPid);
+    Raw(testsupport::testPgConninfo()).one(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(cPid.toText()));
+    for (int i = 0; i < 100 && Raw(testsupport::testPgConninfo()).one(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(cPid.toText())) != QStringLiteral("0"); ++i)
+        QThread::msleep(20);
+    auto d = open(QStringLiteral("b"));
+    EXPECT_NE(scalar(*d, pidSql), cPid);
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM u")), Value(0LL));
+
+    // Emptied on request.
+    const Value dPid = scalar(*d, pidSql);
+    d.reset();
+    closeIdleServerConnections();
+    EXPECT_NE(scalar(*open(QStringLiteral("b")), pidSql), dPid);
 }
 
 TEST_P(PgTest, DatabaseNamesMatchByTheWidthFoldAndMayBeLong)

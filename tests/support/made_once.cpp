@@ -261,6 +261,8 @@ QByteArray pgTemplateDatabase(const QByteArray& server)
             auto db = Connection::open(cs);
             schema::buildDatabase(*db, s.def, s.kind);
         }
+        // Renamed and copied only without sessions of its own.
+        platform::db::closeIdleServerConnections();
         // Its copies plan their catalogue questions on what it holds.
         Server(server + " dbname=" + part).tryRun("VACUUM (FREEZE, ANALYZE)");
         c.run("ALTER DATABASE " + quoted(part) + " RENAME TO " + quoted(name));
@@ -285,6 +287,7 @@ QByteArray createPgTestDatabase(const QByteArray& server)
 
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
 {
+    platform::db::closeIdleServerConnections();
     Server(server).run("DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
 }
 

@@ -828,6 +828,8 @@ bool databaseExists(const ConnectionSettings& s)
     return s.backend == Backend::Sqlite ? sqliteDatabaseExists(s) : pgDatabaseExists(s);
 }
 
+void closeIdleServerConnections() { pgCloseIdleConnections(); }
+
 void registerProcedure(const QString& name, ProcedureFn fn)
 {
     ProcedureRegistry& r = procedures();

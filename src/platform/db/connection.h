@@ -283,6 +283,10 @@ private:
 void createDatabase(const ConnectionSettings& s);
 void dropDatabase(const ConnectionSettings& s);
 bool databaseExists(const ConnectionSettings& s);
+// Closes the server connections kept idle for reuse (closed connections of a
+// PostgreSQL server go back to a small pool of the process): before a step
+// that needs a server database without sessions, such as renaming it.
+void closeIdleServerConnections();
 
 // Stored procedures done in C++ for SQLite: registered by name (width fold).
 using ProcedureFn = std::function<std::unique_ptr<Recordset>(Connection&, const Params&)>;

@@ -17,6 +17,14 @@
 // the system has always relied on): each statement in a transaction runs
 // after a savepoint, and a failure rolls back to it.
 //
+// A connection closed while idle goes back to a small pool of the process
+// (by its server, server database, login and settings) and is taken again by
+// the next connection opened with the same ones, after DISCARD ALL has made
+// it a fresh session: starting a server session costs the server a process
+// and its caches, and screens open and close their connections often. A
+// connection closed inside a transaction or a query, or found broken, is
+// closed for good.
+//
 // Declared types: text columns are `text` with a byte-width CHECK, so the
 // declared type ("varchar(20)") is kept in the column's comment, with the
 // name of its default constraint; indexes keep their declared name and
@@ -32,10 +40,12 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -582,6 +592,7 @@ struct TableMeta {
 // The connection shared by the driver and its statements.
 struct Session {
     PGconn* conn = nullptr;
+    QByteArray poolKey;  // the settings it was opened with (empty: not pooled)
     QString database;   // the system's name
     QString schema;     // the schema of that database
     QString host;
@@ -594,14 +605,11 @@ struct Session {
     PgStatement* streaming = nullptr;
     int nextName = 0;
     QStringList unusedStatements;
+    QSet<QByteArray> catalogueStatements; // prepared by runCatalogue
     std::unordered_map<Oid, TableMeta> tables;
 
     ~Session() { close(); }
-    void close()
-    {
-        if (conn) PQfinish(conn);
-        conn = nullptr;
-    }
+    void close();
     PGconn* c() const
     {
         if (!conn) throwClosed();
@@ -688,6 +696,31 @@ struct Session {
         if (writes) wrote();
         return r;
     }
+    // A catalogue question asked often, prepared once in the session under
+    // `name`; otherwise as run().
+    PGresult* runCatalogue(const char* name, const char* sql, const QStringList& params)
+    {
+        drain();
+        guard();
+        if (!catalogueStatements.contains(name)) {
+            PGresult* p = PQprepare(c(), name, sql, 0, nullptr);
+            if (PQresultStatus(p) != PGRES_COMMAND_OK)
+                fail(p);
+            PQclear(p);
+            catalogueStatements.insert(name);
+        }
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> ptrs;
+        bytes.reserve(params.size());
+        for (const QString& v : params) {
+            bytes.push_back(v.toUtf8());
+            ptrs.push_back(v.isNull() ? nullptr : bytes.back().constData());
+        }
+        PGresult* r = PQexecPrepared(c(), name, static_cast<int>(ptrs.size()), ptrs.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            fail(r);
+        return r;
+    }
     void runDdl(const QString& sql)
     {
         // Several statements as one: a multi-statement text is one implicit
@@ -736,11 +769,18 @@ const TableMeta& Session::tableMeta(Oid table)
     auto it = tables.find(table);
     if (it != tables.end()) return it->second;
     TableMeta m;
-    PGresult* r = run(QStringLiteral("SELECT c.relname, a.attnum, col_description(c.oid, a.attnum), a.attname, a.atttypid, "
-                                     "a.atttypmod, a.attnotnull, obj_description(c.oid, 'pg_class') FROM pg_class c "
-                                     "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                                     "WHERE c.oid = $1"),
-                      {QString::number(table)});
+    // The comments joined in (the description functions ask a query of
+    // their own for every row).
+    PGresult* r = runCatalogue("tev_cat_meta",
+                               "SELECT c.relname, a.attnum, ad.description, a.attname, a.atttypid, "
+                               "a.atttypmod, a.attnotnull, cd.description FROM pg_class c "
+                               "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                               "LEFT JOIN pg_description ad ON ad.objoid = c.oid AND ad.classoid = 'pg_class'::regclass "
+                               "AND ad.objsubid = a.attnum "
+                               "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
+                               "AND cd.objsubid = 0 "
+                               "WHERE c.oid = $1",
+                               {QString::number(table)});
     for (int i = 0; i < PQntuples(r); ++i) {
         m.name = nameFromNote(text(r, i, 0), text(r, i, 7));
         ColumnInfo c = columnFromCatalogue(text(r, i, 3), text(r, i, 4).toUInt(), text(r, i, 5).toInt(),
@@ -1057,6 +1097,122 @@ PGconn* connectServer(const ConnectionSettings& s)
                           kSource, QStringLiteral("08001"), packSqlState(QStringLiteral("08001"))});
 }
 
+// Idle connections of the process, newest last, each with the key of the
+// settings it was opened with and when it went idle.
+class SessionPool {
+public:
+    static SessionPool& instance()
+    {
+        static SessionPool pool;
+        return pool;
+    }
+    ~SessionPool() { closeAll(); }
+    void closeAll()
+    {
+        std::deque<Idle> out;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            out.swap(idle_);
+        }
+        for (Idle& i : out)
+            PQfinish(i.conn);
+    }
+
+    // A pooled connection of `key` made a fresh session again; null when
+    // there is none (or none that still works).
+    PGconn* take(const QByteArray& key)
+    {
+        for (;;) {
+            PGconn* conn = nullptr;
+            {
+                std::lock_guard<std::mutex> g(m_);
+                dropStale();
+                for (auto it = idle_.rbegin(); it != idle_.rend(); ++it)
+                    if (it->key == key) {
+                        conn = it->conn;
+                        idle_.erase(std::next(it).base());
+                        break;
+                    }
+            }
+            if (!conn)
+                return nullptr;
+            PGresult* r = PQexec(conn, "DISCARD ALL");
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (ok && PQstatus(conn) == CONNECTION_OK)
+                return conn;
+            PQfinish(conn);
+        }
+    }
+
+    // Keeps `conn` for the next opening with `key`, or closes it when it is
+    // not idle or the pool is full.
+    void give(PGconn* conn, const QByteArray& key)
+    {
+        if (key.isEmpty() || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE ||
+            PQisBusy(conn)) {
+            PQfinish(conn);
+            return;
+        }
+        PGconn* out = nullptr;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            dropStale();
+            idle_.push_back({conn, key, std::chrono::steady_clock::now()});
+            if (idle_.size() > kMaxIdle) {
+                out = idle_.front().conn;
+                idle_.pop_front();
+            }
+        }
+        if (out)
+            PQfinish(out);
+    }
+
+private:
+    struct Idle {
+        PGconn* conn;
+        QByteArray key;
+        std::chrono::steady_clock::time_point since;
+    };
+    // Few enough not to hold many of the server's connection slots for an
+    // office of several programs, and not for long.
+    static constexpr size_t kMaxIdle = 6;
+    static constexpr std::chrono::seconds kMaxIdleTime{60};
+
+    void dropStale()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        while (!idle_.empty() && now - idle_.front().since > kMaxIdleTime) {
+            PQfinish(idle_.front().conn);
+            idle_.pop_front();
+        }
+    }
+
+    std::mutex m_;
+    std::deque<Idle> idle_;
+};
+
+// What a pooled connection must share with the settings of a new one: the
+// connection parameters and the command time-out (given at start-up). A
+// digest, so the pool keeps no second copy of the password.
+QByteArray poolKeyOf(const ConnectionSettings& s)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& part : {s.host, QString::number(s.port), s.serverDatabase, s.user, s.password, s.sslMode,
+                                s.sslRootCert, QString::number(s.connectTimeout), QString::number(s.commandTimeout)}) {
+        h.addData(part.toUtf8());
+        h.addData(QByteArrayView("\0", 1));
+    }
+    return h.result();
+}
+
+void Session::close()
+{
+    if (conn)
+        SessionPool::instance().give(conn, poolKey);
+    conn = nullptr;
+}
+
 // The shared objects of the server database, made once (and again when this
 // program's definition of them changes). Several programs starting at once
 // wait for each other on an advisory lock.
@@ -1082,12 +1238,16 @@ void ensureSetup(Session& s)
 std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
 {
     auto s = std::make_shared<Session>();
-    s->conn = connectServer(settings);
+    const QByteArray key = poolKeyOf(settings);
+    s->conn = SessionPool::instance().take(key);
+    if (!s->conn)
+        s->conn = connectServer(settings);
     s->database = settings.database;
     s->host = settings.host;
     s->commandTimeout = settings.commandTimeout;
     PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
     ensureSetup(*s);
+    s->poolKey = key; // from now on it goes back to the pool when closed
     return s;
 }
 
@@ -1505,10 +1665,13 @@ private:
 
     QStringList tablesIn(const QString& schema)
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c "
-                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY 1"),
-                              {schema});
+        PGresult* r = s_->runCatalogue("tev_cat_tables",
+                                       "SELECT c.relname, d.description FROM pg_class c "
+                                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
+                                       "AND d.objsubid = 0 "
+                                       "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY 1",
+                                       {schema});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << nameFromNote(text(r, i, 0), text(r, i, 1));
         PQclear(r);
@@ -1518,11 +1681,14 @@ private:
 
     std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, col_description(c.oid, a.attnum) "
-                                             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                                             "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum"),
-                              {schema, physicalName(table)});
+        PGresult* r = s_->runCatalogue("tev_cat_columns",
+                                       "SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, d.description "
+                                       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                       "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
+                                       "AND d.objsubid = a.attnum "
+                                       "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum",
+                                       {schema, physicalName(table)});
         std::vector<ColumnInfo> out;
         for (int i = 0; i < PQntuples(r); ++i) {
             ColumnInfo c = columnFromCatalogue(text(r, i, 0), text(r, i, 1).toUInt(), text(r, i, 2).toInt(),
@@ -1888,6 +2054,8 @@ void pgDropDatabase(const ConnectionSettings& settings)
         throw;
     }
 }
+
+void pgCloseIdleConnections() { SessionPool::instance().closeAll(); }
 
 bool pgDatabaseExists(const ConnectionSettings& settings)
 {

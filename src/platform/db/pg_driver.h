@@ -11,5 +11,6 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings);
 void pgCreateDatabase(const ConnectionSettings& settings);
 void pgDropDatabase(const ConnectionSettings& settings);
 bool pgDatabaseExists(const ConnectionSettings& settings);
+void pgCloseIdleConnections();
 
 } // namespace platform::db
