@@ -36,7 +36,8 @@ using platform::db::Connection;
 constexpr int kRooms = 2000;
 constexpr int kLines = 60;
 constexpr int kFinishes = 20;
-const QString kConditions = QStringLiteral("01101000100"); // pattern 4
+const QString kConditions = QStringLiteral("01101000100");    // pattern 4: rooms apart
+const QString kExportConditions = QStringLiteral("01000000000"); // pattern 1: the file within the format's limits
 
 QTemporaryDir& byRoomDir()
 {
@@ -253,7 +254,7 @@ void BM_Export(benchmark::State& state, Backend backend)
     a.version = modOutTrv::Ver7;
     a.kind = modOutTrv::ByPartRoom;
     modOutTrv::TrvChoices ch;
-    ch.patternChecks = kConditions;
+    ch.patternChecks = kExportConditions;
     BenchWorkFile source;
     modOutTrv::ExportSteps steps(&source);
     modOutTrv::RunParts parts;

@@ -221,6 +221,71 @@ TEST_P(ByRoomSummary, ATimberLineGivesItsTimberAndPaintingRowsAndAnOverlongSizeI
     }
 }
 
+TEST_P(ByRoomSummary, CombinedFinishesAddUpBlockByBlockAndKeepTheirContinuationRows)
+{
+    // A combined finish (its head branch and one continuation at half the
+    // head's factor) in rooms 101 (counted twice) and 102.
+    const char* list = "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                       "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 振替科目, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 仕上名称, 単位, 変換係数, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                       "VALUES (?, 'B1', ?, ?, '002', '0000000003', ?, ?, ?, '', '6', '1', ?, '1', ?, ?, 0)";
+    w(list, {3, 3, 3, 1, "002", "0000000003", "複合床", "", 1});
+    w(list, {4, 4, 4, 2, "   ", "          ", "下地", " 500", 0});
+    const char* line = "INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                       "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１) VALUES (0, ?, 1, ' 1', '  ', ?, '002', '0000000003', ?, ?)";
+    w(line, {11, " 101", 10.0, 11});
+    w(line, {12, " 102", 5.0, 12});
+    const auto combinedRows = [](const Summary& s) {
+        QStringList out;
+        for (const BuiHeyaRow& r : s.rows)
+            if (r.text(k::HyoSiage) == u"0000000003")
+                out << QStringList{r.text(k::RoomNo), r.text(k::GoseiFlg), r.text(k::KetsugoFlg), r.text(k::Suryo)}.join(u'|');
+        return out;
+    };
+    // Pattern 1: the second block equals the first and is added to it.
+    EXPECT_EQ(combinedRows(byRoomRun("0100000000")), (QStringList{" 101|1|0|25", " 101|0|2|0.5"}));
+    // Pattern 4: rooms apart, both blocks stay.
+    EXPECT_EQ(combinedRows(byRoomRun("0110100010")),
+              (QStringList{" 101|1|0|10", " 101|0|2|0.5", " 102|1|0|5", " 102|0|2|0.5"}));
+    // Room 102 gets a combined finish of the same head and continuation and
+    // one more continuation row: a longer block, kept apart.
+    const char* list4 = "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                        "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 振替科目, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 仕上名称, 単位, 変換係数, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                        "VALUES (?, 'B1', ?, ?, '002', '0000000004', ?, ?, ?, '', '6', '1', ?, '1', ?, ?, 0)";
+    w(list4, {5, 5, 5, 1, "002", "0000000004", "複合床", "", 1});
+    w(list4, {6, 6, 6, 2, "   ", "          ", "下地", " 500", 0});
+    w(list4, {7, 7, 7, 3, "   ", "          ", "仕上塗", " 250", 0});
+    w("UPDATE C_仕上拾D9 SET 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000004' WHERE D9seq = 12");
+    const Summary longer = byRoomRun("0100000000");
+    QStringList kept;
+    for (const BuiHeyaRow& r : longer.rows)
+        if (r.text(k::BuiCd) == u"002")
+            kept << r.text(k::HyoSiage).right(1) + u'|' + r.text(k::Suryo);
+    EXPECT_EQ(kept, (QStringList{"3|20", "3|0.5", "4|5", "4|0.5", "4|0.25"}));
+
+    // In the statement each continuation row ("B") hangs under the detail
+    // line of its combined finish, found by list code and mark.
+    modOutTrv::Statement st;
+    makeOtherTrelvanData::BuildSettings b;
+    b.pattern = 1;
+    std::vector<modOutTrv::TaniEntry> u = units;
+    u.push_back({QStringLiteral("5"), QStringLiteral("式"), QStringLiteral("1")});
+    QString error;
+    ASSERT_TRUE(makeOtherTrelvanData::otherDataMain(st, longer, makeOtherTrelvanData::ProjectNames_Load(*db), u, b, error))
+        << error.toStdString();
+    QStringList under;
+    for (const auto& r : st.rows())
+        if (r.dataKind == u"B") {
+            modOutTrv::LevelPos pos;
+            pos.P[0] = r.kaisou1.value_or(0) - 1;
+            for (int i = 0; i < pos.P[0]; ++i)
+                pos.P[size_t(i + 1)] = r.parent[size_t(i)].value_or(0);
+            const int parent = st.findPosition(pos);
+            ASSERT_GE(parent, 0);
+            under << st.row(parent).nameLower + u'>' + r.nameLower + u'|' + st.row(parent).childKind;
+        }
+    EXPECT_EQ(under, (QStringList{"複合床>下地|B", "複合床>下地|B", "複合床>仕上塗|B"}));
+}
+
 TEST_P(ByRoomSummary, ALineWithoutItsFinishFailsNamingItAndWritesNothing)
 {
     // A summary written before stays as it was.

@@ -1041,6 +1041,68 @@ void addUp(Summary& s, const AddUp& a)
     s.rows = std::move(kept);
 }
 
+// The adding-up of combined finishes block by block: a block is a head
+// row (合成フラグ 1) with the rows after it up to the next head; a block
+// equal to the block before it, row for row on `keys` and the extra names,
+// adds its head's quantities to its group's head and is dropped whole.
+void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Col>& keys,
+                 const std::function<bool(const BuiHeyaRow&)>& selects)
+{
+    std::vector<size_t> sel;
+    for (size_t i = 0; i < s.rows.size(); ++i)
+        if (selects(s.rows[i]))
+            sel.push_back(i);
+    if (sel.size() < 2)
+        return;
+    std::stable_sort(sel.begin(), sel.end(), [&](size_t x, size_t y) {
+        for (Col c : order)
+            if (const int d = compareValues(s.rows[x][c], s.rows[y][c]))
+                return d < 0;
+        return false;
+    });
+    const auto row = [&](size_t i) -> BuiHeyaRow& { return s.rows[sel[i]]; };
+    const auto same = [&](size_t a, size_t b) {
+        for (Col c : keys)
+            if (!sameValue(row(a)[c], row(b)[c]))
+                return false;
+        return !namesDiffer(s, row(a), row(b));
+    };
+    std::vector<bool> drop(s.rows.size(), false);
+    size_t p = 0, group = 0;
+    for (size_t h = 1; h < sel.size(); ++h) {
+        if (row(h).number(GoseiFlg) != 1)
+            continue;
+        const size_t len = h - p;
+        bool equal = true;
+        for (size_t l = 0; l < len && equal; ++l)
+            equal = h + l < sel.size() && same(p + l, h + l);
+        if (equal && h + len < sel.size() && row(h + len).number(KetsugoFlg) == 2)
+            equal = false;
+        if (!equal) {
+            group = h;
+        } else {
+            BuiHeyaRow& head = row(group);
+            for (Col c : {Suryo, KansanSuryo, Suryo2, KansanSuryo2}) {
+                if (row(h)[c].isNull() || head[c].isNull())
+                    throw stepError(QStringLiteral("AddingUp_Err"), QStringLiteral("数量がありません。"));
+                head[c] = Value(head[c].toCurrency() + row(h)[c].toCurrency());
+            }
+            for (size_t l = 0; l < len; ++l)
+                drop[sel[h + l]] = true;
+        }
+        p = h;
+    }
+    std::vector<BuiHeyaRow> kept;
+    kept.reserve(s.rows.size());
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        if (drop[i])
+            s.specs.remove(s.rows[i].number(Hassei));
+        else
+            kept.push_back(std::move(s.rows[i]));
+    }
+    s.rows = std::move(kept);
+}
+
 bool differIn(const BuiHeyaRow& a, const BuiHeyaRow& b, std::initializer_list<Col> cols)
 {
     for (Col c : cols)
@@ -1132,6 +1194,9 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
                setA = OutPattern_Has(pattern, 5), setD = pattern == 1 || pattern == 2;
     const std::vector<Col> always = {BuiCd, SiageName, KikakuName, TaniName};
     const auto plain = [](const BuiHeyaRow& r) { return r.number(GoseiFlg) == 0 && r.number(KetsugoFlg) == 0; };
+    const auto combined = [](const BuiHeyaRow& r) { return r.number(GoseiFlg) != 0 || r.number(KetsugoFlg) != 0; };
+    const std::vector<Col> blockAlways = {BuiCd, SiageName, KikakuName, TaniName, Kansan};
+    const std::vector<Col> blockTail = {HyoBui, HyoSiage, Seq, HyoEda};
     const auto tested = [](const std::vector<Col>& cols) {
         return [cols](const BuiHeyaRow& r, const BuiHeyaRow& p) {
             for (Col c : cols)
@@ -1157,6 +1222,22 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
                 }};
         addUp(s, a);
     }
+    // Outside combined finishes (G_GL).
+    {
+        std::vector<Col> order, keys;
+        if (d[11] == 1)
+            order.push_back(SiageKbn);
+        if (setC)
+            order.push_back(Category);
+        if (setR)
+            order.insert(order.end(), {Kai, RoomNo});
+        keys = order;
+        order.insert(order.end(), blockTail.begin(), blockTail.end());
+        keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
+        addUpBlocks(s, order, keys, [combined](const BuiHeyaRow& r) {
+            return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && combined(r);
+        });
+    }
     // Inside rows of the normal take-off (N1).
     {
         std::vector<Col> keys;
@@ -1172,6 +1253,30 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         AddUp a{keys, true, {}, tested(keys),
                 [plain](const BuiHeyaRow& r) { return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && plain(r); }};
         addUp(s, a);
+    }
+    // Inside combined finishes of the normal take-off (N1_GL); none by cost item.
+    if (!setK) {
+        std::vector<Col> order, keys;
+        if (d[11] == 1) {
+            order.push_back(SiageKbn);
+            keys.push_back(SiageKbn);
+        }
+        if (setD)
+            order.push_back(DaibuiCd);
+        if (pattern < 11 || pattern > 13)
+            keys.push_back(DaibuiCd);
+        if (setA) {
+            order.insert(order.end(), {Kai, RoomNo});
+            keys.insert(keys.end(), {Kai, RoomNo});
+        }
+        order.insert(order.end(), {HyoBui, HyoSiage});
+        if (!setA)
+            order.insert(order.end(), {Kai, RoomNo});
+        order.insert(order.end(), {Seq, HyoEda});
+        keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
+        addUpBlocks(s, order, keys, [combined](const BuiHeyaRow& r) {
+            return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && combined(r);
+        });
     }
     // Inside rows with the type take-off (N2).
     {
@@ -1189,6 +1294,26 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
                     return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && plain(r);
                 }};
         addUp(s, a);
+    }
+    // Inside combined finishes with the type take-off (N2_GL); none by cost item.
+    if (!setK) {
+        const bool typeOnly = d[7] == 1 || pattern == 3 || pattern == 4 || pattern == 8 || pattern == 9 || pattern == 14;
+        std::vector<Col> order{HyoBui, HyoSiage}, keys;
+        if (d[11] == 1) {
+            order.push_back(SiageKbn);
+            keys.push_back(SiageKbn);
+        }
+        order.push_back(setA ? TypeCode : Hiroi);
+        if (setA) {
+            order.insert(order.end(), {Kai, RoomNo});
+            keys.insert(keys.end(), {TypeCode, Kai, RoomNo});
+        }
+        order.insert(order.end(), {Seq, HyoEda});
+        keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
+        addUpBlocks(s, order, keys, [combined, typeOnly](const BuiHeyaRow& r) {
+            const int h = r.number(Hiroi);
+            return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && combined(r);
+        });
     }
 }
 
