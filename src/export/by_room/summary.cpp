@@ -992,23 +992,31 @@ void addUp(Summary& s, const AddUp& a)
             sel.push_back(i);
     if (sel.size() < 2)
         return;
-    const auto less = [&](size_t x, size_t y) {
-        const BuiHeyaRow& p = s.rows[x];
-        const BuiHeyaRow& q = s.rows[y];
+    // The sort keys made once per row, column by column: a whole number
+    // (the numeric key columns hold no negative ones) as twelve digits, so
+    // that the texts compare as the numbers do.
+    std::vector<QStringList> keys(s.rows.size());
+    const auto addKey = [&s](QStringList& k, size_t i, Col c) {
+        const Value& v = s.rows[i][c];
+        k << (v.isNumeric() ? QStringLiteral("%1").arg(v.toInt(), 12, 10, QLatin1Char('0')) : v.toDisplayText());
+    };
+    for (size_t i : sel) {
+        QStringList& k = keys[i];
         for (Col c : a.order)
-            if (const int d = compareValues(p[c], q[c]))
-                return d < 0;
+            addKey(k, i, c);
         if (a.namesInOrder) {
-            const SpecLines* sp = specsOf(s, p);
-            const SpecLines* sq = specsOf(s, q);
-            for (size_t n = 0; n < 49; ++n) {
-                const QString u = sp ? sp->names[n] : QString(), v = sq ? sq->names[n] : QString();
-                if (const int d = QString::compare(u, v))
-                    return d < 0;
-            }
+            const SpecLines* sp = specsOf(s, s.rows[i]);
+            for (size_t n = 0; n < 49; ++n)
+                k << (sp ? sp->names[n] : QString());
         }
         for (Col c : a.orderAfterNames)
-            if (const int d = compareValues(p[c], q[c]))
+            addKey(k, i, c);
+    }
+    const auto less = [&keys](size_t x, size_t y) {
+        const QStringList& p = keys[x];
+        const QStringList& q = keys[y];
+        for (qsizetype i = 0; i < p.size(); ++i)
+            if (const int d = QString::compare(p[i], q[i]))
                 return d < 0;
         return false;
     };
