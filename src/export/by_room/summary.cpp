@@ -1022,6 +1022,7 @@ void addUp(Summary& s, const AddUp& a)
     };
     std::stable_sort(sel.begin(), sel.end(), less);
     std::vector<bool> drop(s.rows.size(), false);
+    bool dropped = false;
     size_t head = sel[0];
     for (size_t k = 1; k < sel.size(); ++k) {
         BuiHeyaRow& r = s.rows[sel[k]];
@@ -1037,7 +1038,10 @@ void addUp(Summary& s, const AddUp& a)
             h[c] = Value(h[c].toCurrency() + r[c].toCurrency());
         }
         drop[sel[k]] = true;
+        dropped = true;
     }
+    if (!dropped)
+        return;
     std::vector<BuiHeyaRow> kept;
     kept.reserve(s.rows.size());
     for (size_t i = 0; i < s.rows.size(); ++i) {
