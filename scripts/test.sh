@@ -40,6 +40,8 @@ cd "$build"
 status=0
 start=$SECONDS
 start_cpu=$(cpu)
-ctest --output-on-failure -j"$(nproc)" || status=$?
+# Twice as many cases as cores: a case waits now and then (for a file, a
+# lock, the printer queue, the database server), and another one runs meanwhile.
+ctest --output-on-failure -j"$(($(nproc) * 2))" || status=$?
 phase tests "$start" "$start_cpu"
 exit "$status"

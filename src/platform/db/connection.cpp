@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QMutex>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -71,6 +72,9 @@ struct Connection::Impl final : TranslatorCatalog {
 
     std::set<Recordset::Impl*> recordsets;
     int catalogueHolds = 0;
+    // The folded names of the keys, indexes, triggers and default
+    // constraints of every table (read once while the catalogue is held).
+    std::optional<QSet<QString>> objectNames;
 
     // A change of the schema: what was cached of the catalogue no longer holds.
     template <typename F>
@@ -94,12 +98,14 @@ struct Connection::Impl final : TranslatorCatalog {
             return;
         tableSets.clear();
         columns.clear();
+        objectNames.reset();
     }
 
     void invalidate()
     {
         tableSets.clear();
         columns.clear();
+        objectNames.reset();
         prepared.clear();
         idle.clear();
         ++idleGeneration;
@@ -768,10 +774,13 @@ bool Connection::objectExists(const QString& name)
             return true;
         if (d.dialect() == Dialect::Sqlite ? isRegisteredProcedure(name) : d.procedureExists(name))
             return true;
-        for (const QString& o : d.objectNames())
-            if (fold(o) == f)
-                return true;
-        return false;
+        if (!impl_->objectNames) {
+            QSet<QString> names;
+            for (const QString& o : d.objectNames())
+                names.insert(fold(o));
+            impl_->objectNames = std::move(names);
+        }
+        return impl_->objectNames->contains(f);
     });
 }
 
