@@ -30,15 +30,7 @@ QString pad20(const QString& t) { return PadRightChars(t, kKey); }
 QString blanks20() { return QString(kKey, u' '); }
 QString num3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
-QString trimBlanks(const QString& t)
-{
-    qsizetype a = 0, b = t.size();
-    while (a < b && t[a] == u' ')
-        ++a;
-    while (b > a && t[b - 1] == u' ')
-        --b;
-    return t.mid(a, b - a);
-}
+using makeOtherKamokuSum::trimBlanks;
 
 // A two-character code right-aligned (two blanks when blank).
 QString right2(const QString& code)

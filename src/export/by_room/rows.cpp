@@ -9,6 +9,17 @@ namespace makeOtherTrelvanData {
 namespace {
 constexpr int kKeyLength = 20;
 constexpr int kNameBytes = 52;
+
+// The keys of a row numbered n under its parent p, one level below it.
+void numberUnder(MeisaiRow& r, const MeisaiRow& p, int n)
+{
+    const int pl = p.kaisou1.value_or(0);
+    for (int k = 0; k < 12; ++k)
+        r.pos[size_t(k)] = k < pl ? p.pos[size_t(k)] : (k == pl ? n : 0);
+    for (int k = 0; k < 11; ++k)
+        r.parent[size_t(k)] = k < pl ? r.pos[size_t(k)] : modOutTrv::Short(0);
+    r.order = n;
+}
 } // namespace
 
 QString PadRightChars(const QString& text, int n, const QString& fill)
@@ -140,11 +151,7 @@ bool HierarchyWriter::addChildren(int parent, std::vector<MeisaiRow> rows)
         ++n;
         r.kaisou1 = level;
         r.kaisou2 = level;
-        for (int k = 0; k < 12; ++k)
-            r.pos[size_t(k)] = k < pl ? p.pos[size_t(k)] : (k == pl ? n : 0);
-        for (int k = 0; k < 11; ++k)
-            r.parent[size_t(k)] = k < level - 1 ? r.pos[size_t(k)] : modOutTrv::Short(0);
-        r.order = n;
+        numberUnder(r, p, n);
         if (r.childLevel.value_or(0) > 0)
             r.childLevel = level + 1;
         remember(r, s_.add(r));
@@ -252,11 +259,7 @@ bool HierarchyWriter::addBatch(const QString& parentName, const std::vector<RowI
     for (size_t i = 0; i < made.size(); ++i) {
         MeisaiRow& r = made[i];
         ++n;
-        for (int k = 0; k < 12; ++k)
-            r.pos[size_t(k)] = k < pl ? p.pos[size_t(k)] : (k == pl ? n : 0);
-        for (int k = 0; k < 11; ++k)
-            r.parent[size_t(k)] = k < level - 1 ? r.pos[size_t(k)] : modOutTrv::Short(0);
-        r.order = n;
+        numberUnder(r, p, n);
         const int at = s_.add(r);
         remember(r, at);
         if (!shared[i])

@@ -37,16 +37,6 @@ Error stepError(const QString& step, const QString& what)
     return Error(0, step + QStringLiteral(": ") + what, step);
 }
 
-QString trimBlanks(const QString& t)
-{
-    qsizetype a = 0, b = t.size();
-    while (a < b && t[a] == u' ')
-        ++a;
-    while (b > a && t[b - 1] == u' ')
-        --b;
-    return t.mid(a, b - a);
-}
-
 QString rtrim(const Value& v) { return kyotu::RTrim(v.toDisplayText()); }
 QString trim(const Value& v) { return trimBlanks(v.toDisplayText()); }
 
@@ -982,6 +972,20 @@ struct AddUp {
     std::function<bool(const BuiHeyaRow&)> selects;
 };
 
+// Drops the marked rows with their specification lines.
+void dropRows(Summary& s, const std::vector<bool>& drop)
+{
+    std::vector<BuiHeyaRow> kept;
+    kept.reserve(s.rows.size());
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        if (drop[i])
+            s.specs.remove(s.rows[i].number(Hassei));
+        else
+            kept.push_back(std::move(s.rows[i]));
+    }
+    s.rows = std::move(kept);
+}
+
 // Sorts the selected rows, sums each run of equal rows into its first and
 // drops the others from the summary.
 void addUp(Summary& s, const AddUp& a)
@@ -1042,15 +1046,7 @@ void addUp(Summary& s, const AddUp& a)
     }
     if (!dropped)
         return;
-    std::vector<BuiHeyaRow> kept;
-    kept.reserve(s.rows.size());
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        if (drop[i])
-            s.specs.remove(s.rows[i].number(Hassei));
-        else
-            kept.push_back(std::move(s.rows[i]));
-    }
-    s.rows = std::move(kept);
+    dropRows(s, drop);
 }
 
 // The adding-up of combined finishes block by block: a block is a head
@@ -1104,15 +1100,7 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
         }
         p = h;
     }
-    std::vector<BuiHeyaRow> kept;
-    kept.reserve(s.rows.size());
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        if (drop[i])
-            s.specs.remove(s.rows[i].number(Hassei));
-        else
-            kept.push_back(std::move(s.rows[i]));
-    }
-    s.rows = std::move(kept);
+    dropRows(s, drop);
 }
 
 bool differIn(const BuiHeyaRow& a, const BuiHeyaRow& b, std::initializer_list<Col> cols)
@@ -1124,6 +1112,16 @@ bool differIn(const BuiHeyaRow& a, const BuiHeyaRow& b, std::initializer_list<Co
 }
 
 } // namespace
+
+QString trimBlanks(const QString& t)
+{
+    qsizetype a = 0, b = t.size();
+    while (a < b && t[a] == u' ')
+        ++a;
+    while (b > a && t[b - 1] == u' ')
+        --b;
+    return t.mid(a, b - a);
+}
 
 const QStringList& BuiHeyaColumns()
 {

@@ -27,6 +27,9 @@ enum Col : int {
     TypeKasho, RoomKasho, Seq, Kaigyo, Tanka, Bikou, HyoBui, HyoSiage, HyoEda, Link1, Link2, ColCount
 };
 
+// The text without its leading and trailing half-width blanks.
+QString trimBlanks(const QString& t);
+
 // The column names of 部位別部屋別集計 in the order of Col.
 const QStringList& BuiHeyaColumns();
 
