@@ -335,6 +335,8 @@ std::optional<QString> otherDetailUnit(Connection& c, int slot, const QString& c
     return unit;
 }
 
+} // namespace
+
 void fillErrorTexts(std::vector<ExpErr>& errors, Connection* texts)
 {
     if (!texts)
@@ -354,8 +356,6 @@ void fillErrorTexts(std::vector<ExpErr>& errors, Connection* texts)
         }
     }
 }
-
-} // namespace
 
 BuiSumS1Dialog::BuiSumS1Dialog()
     : grid_(std::make_unique<GridModel>(col::kDesignCols, 100)),

@@ -90,6 +90,9 @@ void BuiSumS1_Load(BuiSumS1Dialog& d, const BuiSumS1Sources& src, bool numericCo
 // error view showed every error found. Full-width code cells are folded to
 // half width in the grid (emptied when they cannot be).
 int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView& view);
+// The texts of the entries from `エラーファイル` of `texts` (none: left empty;
+// a code it lacks: empty).
+void fillErrorTexts(std::vector<ExpErr>& errors, platform::db::Connection* texts);
 // Appends one error (code and grid row) to the dialog's error list.
 void BuiSumS1_ErrAdd(BuiSumS1Dialog& d, int row, const QString& code);
 // Replaces the finish in `O_仕上ﾘｽﾄB1`, `O_仕上ﾘｽﾄB2` and `P_仕上ﾘｽﾄB2` by

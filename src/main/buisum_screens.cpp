@@ -5,6 +5,7 @@
 #include "app/open_project.h"
 #include "app/options.h"
 #include "app/project_state.h"
+#include "calc/buisum/buisum_cell_engine.h"
 #include "main/calc_commands.h"
 #include "main/summary_editor_opening.h"
 #include "outline/cost_items.h"
@@ -73,11 +74,22 @@ private:
 class Host : public summaries::by_part_editor::ui::BuiSumHost {
 public:
     Host(CalcCommands& calc, MDI_data_main& shell, app::OpenProject& project)
-        : calc_(calc), shell_(&shell), project_(project), names_(project), drop_(project)
+        : calc_(calc), shell_(&shell), project_(project), names_(project), drop_(project),
+          engine_({project.options().tatKigoInputX, project.options().kobaiKeta})
     {
     }
     const Names& names() const { return names_; }
     DropPrintCopy& drop() { return drop_; }
+    calc::BuiSumCellEngine& engine() { return engine_; }
+    // The error texts of the dialogs' error list; none when they cannot be opened.
+    platform::db::Connection* errorTexts()
+    {
+        try {
+            return &func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::SiageError);
+        } catch (const platform::Error&) {
+            return nullptr;
+        }
+    }
     void createA2Data() override
     {
         try {
@@ -111,6 +123,7 @@ private:
     app::OpenProject& project_;
     Names names_;
     DropPrintCopy drop_;
+    calc::BuiSumCellEngine engine_;
 };
 
 // The window owns its host.
@@ -157,7 +170,9 @@ public:
         settings.typeCoexist = project.options().typeCoexist;
         settings.siageCodeSort = project.options().siageCodeSort == 1;
         auto editor = std::make_unique<summaries::by_part_editor::Editor>(project.connection(), host->names(), settings);
+        Host& h = *host;
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
+        w->setQuantityEngine(&h.engine(), h.errorTexts());
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setPickerCalls(pickers_, s.sanshoKind);
         try {

@@ -10,7 +10,9 @@
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "support/workstation_process.h"
@@ -762,6 +764,306 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
 }
 
 TEV_DB_TEST_SUITE(ByPartEditorTest);
+
+namespace {
+
+using summaries::by_part_editor::ui::dlg_EditBuiSumSuu;
+namespace suu = summaries::by_part_editor::suu;
+
+// A failing statement at the named write step of the quantity write.
+struct QuantityStepFailure : summaries::by_part_editor::WriteProbe {
+    QString at;
+    void step(const char* name) override
+    {
+        if (at == QString::fromUtf8(name))
+            throw platform::Error(3000, QStringLiteral("書き込みに失敗しました。(") + at + u')');
+    }
+};
+
+class ByPartQuantityTest : public ByPartEditorTest {
+protected:
+    // The calculated rows of every kind on their natural keys.
+    std::map<QString, QStringList> calculatedRows()
+    {
+        auto out = state();
+        for (const char* t : {"増減式", "増減式新", "C_仕上拾D9"})
+            out[QStringLiteral("all ") + QString::fromUtf8(t)] = naturalRows(QString::fromUtf8(t), {QStringLiteral("D9seq")});
+        // 計算 numbers the lines afresh: ＳＥＱＮＯ is no natural key.
+        out["lines"] = rows(QStringLiteral("SELECT キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 自動演算, 増減式, メモ "
+                                          "FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３"));
+        return out;
+    }
+    // The formula dialog of SS3's cell (col, row) by a double-click.
+    dlg_EditBuiSumSuu* openCell(FrmEditBuiSum& f, int col, int r)
+    {
+        platform::GridView& v = *f.SS3View();
+        const QRect rect = v.cellRect(col, r);
+        EXPECT_FALSE(rect.isEmpty()) << col << "," << r;
+        QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, rect.center());
+        return f.formulaDialog();
+    }
+    static void typeFormula(dlg_EditBuiSumSuu& d, int r, const QString& formula)
+    {
+        d.edit().grid().setText(suu::Siki, r, formula);
+    }
+    // Closed answering Yes to the summaries, then 計算: every calculated
+    // table as the editor left it.
+    void expectTheCalculationAgrees(QPointer<MDI_data_main>& w, FrmEditBuiSum* f, const char* what,
+                                    const QStringList& differs = {})
+    {
+        messages_->clear();
+        messages_->answer(mb::Yes);
+        closeWindow(f);
+        ASSERT_EQ(editorWindow(*w), nullptr) << what << boxes().toStdString();
+        const auto edited = calculatedRows();
+        calculate(*w);
+        const auto again = calculatedRows();
+        for (const auto& [table, rowsOf] : edited) {
+            if (differs.contains(table))
+                continue;
+            EXPECT_EQ(again.at(table).join(u'\n').toStdString(), rowsOf.join(u'\n').toStdString()) << what << " " << table.toStdString();
+        }
+    }
+    void setInputMode(int mode)
+    {
+        auto c = db();
+        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+            c->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (0)"));
+        c->execute(QStringLiteral("UPDATE オプションＶ２ SET 増減式入力設定 = ?"), {mode});
+    }
+    void SetUp() override
+    {
+        ByPartEditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db()->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
+    }
+};
+
+} // namespace
+
+TEST_P(ByPartQuantityTest, AFormulaChangedInTheDialogIsWhatTheNextCalculationGives)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
+    const QStringList costBefore = rows(QStringLiteral("SELECT 数量 FROM 科目別集計 WHERE 数量 <> 0 ORDER BY 数量"));
+    dlg_EditBuiSumSuu* d = openCell(*f, 10, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    EXPECT_FALSE(w->QWidget::isEnabled()) << "the shell waits for the dialog";
+    EXPECT_EQ(d->Txt_HNo->text(), QStringLiteral(" 101"));
+    platform::GridModel& g = d->edit().grid();
+    EXPECT_EQ(g.text(suu::Siki, 1), QStringLiteral("A*B-0.9*0.9"));
+    EXPECT_EQ(g.text(suu::Kei, 1), QStringLiteral("16.47")) << "calculated on opening";
+    typeFormula(*d, 1, QStringLiteral("A*B-1*1"));
+    d->cmdCalc->click();
+    EXPECT_EQ(g.text(suu::Value, 1), QStringLiteral("16.28"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty())
+        d->grab().save(keep + QStringLiteral("/buisum_formula_dialog.png"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")), QStringList{"16.47"})
+        << "計 算 writes nothing";
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->formulaDialog(), nullptr) << boxes().toStdString();
+    EXPECT_TRUE(w->QWidget::isEnabled());
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.28"));
+    EXPECT_EQ(f->SS2().text(3, 2), QStringLiteral("16.28")) << "the column total follows";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")), QStringList{"16.28"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 増減式, 行計 FROM 増減式新 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")),
+              QStringList{"A*B-1*1|16.28"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM 部位別集計縦軸 WHERE 仕上コード = '0000000003'")), QStringList{"16.28"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000003'")), QStringList{"A*B-1*1"});
+    expectTheCalculationAgrees(w, f, "formula");
+    const QStringList costAfter = rows(QStringLiteral("SELECT 数量 FROM 科目別集計 WHERE 数量 <> 0 ORDER BY 数量"));
+    EXPECT_NE(costAfter, costBefore);
+    EXPECT_TRUE(costAfter.contains(QStringLiteral("16.28"))) << costAfter.join(u',').toStdString();
+}
+
+TEST_P(ByPartQuantityTest, NewDeletedAndTypedCellsAreWhatTheNextCalculationGives)
+{
+    {
+        // An empty cell takes a new item; the dialog's Ｏ Ｋ writes it.
+        QPointer<MDI_data_main> w;
+        FrmEditBuiSum* f = calculatedEditor(w);
+        ASSERT_NE(f, nullptr) << boxes().toStdString();
+        ASSERT_EQ(f->SS3().text(9, 1), QString());
+        dlg_EditBuiSumSuu* d = openCell(*f, 9, 1);
+        ASSERT_NE(d, nullptr) << boxes().toStdString();
+        EXPECT_TRUE(d->edit().newItem());
+        EXPECT_EQ(d->edit().grid().text(suu::Key2, 1), QStringLiteral("3")) << "after the room's items 1 and 2";
+        typeFormula(*d, 1, QStringLiteral("2.5"));
+        d->edit().grid().setText(suu::Memo, 1, QStringLiteral("追加"));
+        d->cmdOK->click();
+        EXPECT_EQ(f->SS3().text(9, 1), QStringLiteral("2.50")) << boxes().toStdString();
+        // The new line is numbered after every line of the project until 計算
+        // numbers them afresh in room order; the merged cost-item row of the
+        // finish takes the floor of its first line in that order.
+        expectTheCalculationAgrees(w, f, "new item", {QStringLiteral("科目別集計")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000002' AND 部屋NO = ' 101'")),
+                  QStringList{"2.5"});
+
+        // Every line of a cell deleted: asked, then the cell is empty.
+        f = openEditor(*w);
+        ASSERT_NE(f, nullptr) << boxes().toStdString();
+        d = openCell(*f, 10, 1);
+        ASSERT_NE(d, nullptr);
+        typeFormula(*d, 1, QString());
+        messages_->clear();
+        messages_->answer(mb::No);
+        d->cmdOK->click();
+        EXPECT_EQ(f->formulaDialog(), d) << "No keeps the dialog";
+        messages_->answer(mb::Yes);
+        d->cmdOK->click();
+        EXPECT_TRUE(boxes().contains(QStringLiteral("この拾いを削除してよろしいですか。"))) << boxes().toStdString();
+        EXPECT_EQ(f->SS3().text(10, 1), QString());
+        EXPECT_TRUE(rows(QStringLiteral("SELECT 数量 FROM 部位別集計縦軸 WHERE 仕上コード = '0000000003'")).isEmpty());
+        // The emptied column stays in the editor with total 0 until it is
+        // purged; 計算 makes columns only of items with lines.
+        EXPECT_TRUE(rows(QStringLiteral("SELECT 合計数量 FROM 部位別集計横軸 WHERE 仕上コード = '0000000003'")).contains(QStringLiteral("0")));
+        expectTheCalculationAgrees(w, f, "deleted", {QStringLiteral("横軸")});
+        EXPECT_TRUE(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")).isEmpty());
+    }
+    // 増減式入力設定 1: typed quantities, a non-number refused.
+    setInputMode(1);
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(openCell(*f, 8, 1), nullptr) << "no formula dialog";
+    f->SS3View()->stopEdit(); // the double-click began editing the cell
+    const QByteArray before = checksum();
+    messages_->clear();
+    f->SS3().setText(8, 1, QStringLiteral("abc"));
+    f->SS3_Change(8, 1);
+    EXPECT_EQ(boxes(), QStringLiteral("入力が不正です"));
+    EXPECT_EQ(checksum(), before);
+    f->SS3().setText(8, 1, QStringLiteral("3"));
+    f->SS3_Change(8, 1);
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("3.00")) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001' AND キー１ = 1")), QStringList{"3"});
+    expectTheCalculationAgrees(w, f, "typed");
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("3.00")) << "the typed cell is kept";
+    closeWindow(f);
+}
+
+TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialogAsTyped)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QByteArray before = checksum();
+    dlg_EditBuiSumSuu* d = openCell(*f, 10, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    // An unclosed bracket: the error list in front, 計 算 and Ｏ Ｋ stopped.
+    typeFormula(*d, 1, QStringLiteral("A*(B-1"));
+    d->cmdCalc->click();
+    auto* list = f->errorList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_GE(list->SS().maxRows(), 1);
+    EXPECT_EQ(list->SS().text(1, 1), QStringLiteral("1"));
+    EXPECT_TRUE(list->SS().text(5, 1).startsWith(u'D')) << list->SS().text(5, 1).toStdString();
+    d->cmdOK->click();
+    EXPECT_EQ(f->formulaDialog(), d);
+    EXPECT_EQ(checksum(), before);
+
+    // A failing statement at each write step: nothing written, the dialog
+    // open with the formula as typed and the failure shown.
+    QuantityStepFailure failure;
+    d->edit().setProbe(&failure);
+    typeFormula(*d, 1, QStringLiteral("A*B-1*1"));
+    for (const char* step : {"take-off lines", "calculated rows", "cells", "end"}) {
+        failure.at = QString::fromUtf8(step);
+        messages_->clear();
+        d->cmdOK->click();
+        EXPECT_EQ(f->formulaDialog(), d) << step;
+        EXPECT_TRUE(boxes().contains(failure.at)) << step << boxes().toStdString();
+        EXPECT_EQ(checksum(), before) << step;
+        EXPECT_EQ(d->edit().grid().text(suu::Siki, 1), QStringLiteral("A*B-1*1")) << step;
+    }
+    failure.at.clear();
+    d->cmdCancel->click();
+    EXPECT_TRUE(w->QWidget::isEnabled());
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47")) << "ｷｬﾝｾﾙ changes nothing";
+    EXPECT_EQ(checksum(), before);
+    closeWindow(f);
+}
+
+TEST_P(ByPartQuantityTest, ARegisterChangedInOneItemReachesTheRoomsLaterItems)
+{
+    // Item 1 of room 101 defines AB, item 2 (finish 3) uses it.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B=2AB' WHERE キー１ = 1 AND キー２ = 1"));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'AB-0.81' WHERE キー１ = 1 AND キー２ = 2"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
+    const QByteArray before = checksum();
+    dlg_EditBuiSumSuu* d = openCell(*f, 8, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    // Without its register the later item's formula has an unknown symbol:
+    // refused before anything is written, the list shows the later line.
+    typeFormula(*d, 1, QStringLiteral("A*B"));
+    messages_->clear();
+    d->cmdOK->click();
+    EXPECT_EQ(f->formulaDialog(), d);
+    EXPECT_TRUE(boxes().contains(summaries::by_part_editor::kMemoryError)) << boxes().toStdString();
+    ASSERT_NE(f->errorList(), nullptr);
+    EXPECT_TRUE(f->errorList()->isVisible());
+    EXPECT_EQ(checksum(), before);
+    // A new value of the register: the later item is evaluated and written again.
+    typeFormula(*d, 1, QStringLiteral("A*2=2AB"));
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->formulaDialog(), nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("10.80"));
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("9.99")) << "item 2 with the new AB";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")), QStringList{"9.99"});
+    expectTheCalculationAgrees(w, f, "register");
+}
+
+TEST_P(ByPartQuantityTest, AQuantityMovedToAnotherRoomIsEvaluatedThere)
+{
+    // Room 201 is wider: the moved A*B gives 6.00 × 3.20 there.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 最大寸法Ｘ = '600' WHERE キー１ = 2"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Rows: room 101, floor 1's subtotal, room 201, floor 2's subtotal.
+    ASSERT_EQ(f->SS3().text(5, 3).trimmed(), QStringLiteral("201"));
+    ASSERT_EQ(f->SS3().text(8, 1), QStringLiteral("17.28"));
+    const QByteArray before = checksum();
+    struct Refused {
+        int col, row;
+        QString message;
+    };
+    for (const Refused& c : {Refused{8, 2, QStringLiteral("集計行には移動できません。")},
+                             Refused{9, 3, summaries::by_part_editor::kMoveOtherColumn},
+                             Refused{8, 1, summaries::by_part_editor::kMoveSameDetail}}) {
+        ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+        EXPECT_TRUE(f->mnuSuuMove->isEnabled());
+        messages_->clear();
+        f->SS3_SuuMove(c.col, c.row);
+        EXPECT_EQ(boxes(), c.message) << c.col << "," << c.row;
+        EXPECT_FALSE(f->mnuSuuMove->isEnabled()) << "the selection ends";
+        EXPECT_EQ(checksum(), before);
+    }
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    messages_->clear();
+    f->SS3_SuuMove(8, 3);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->SS3().text(8, 1), QString());
+    EXPECT_EQ(f->SS3().text(8, 3), QStringLiteral("19.20"));
+    EXPECT_EQ(f->SS2().text(1, 2), QStringLiteral("19.20"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 増減式 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"2|2|A*B"}) << "after room 201's own item";
+    expectTheCalculationAgrees(w, f, "move");
+}
+
+TEV_DB_TEST_SUITE(ByPartQuantityTest);
 
 } // namespace
 

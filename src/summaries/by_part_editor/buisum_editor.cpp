@@ -1,5 +1,8 @@
 #include "summaries/by_part_editor/buisum_editor.h"
 
+#include "summaries/by_part_editor/input_mode.h"
+#include "summaries/by_part_editor/quantity_cell.h"
+
 #include "common/code_text.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
@@ -167,6 +170,7 @@ void Editor::init()
         const QString g = txt(rs->value(0)).trimmed();
         kaibetuMode_ = g == u"1" ? 1 : g == u"2" ? 2 : 0;
     }
+    zogenInpMode_ = readZogenInpMode(project_).value_or(kZogenFormulas) == kZogenTyped ? kZogenTyped : kZogenFormulas;
     EditFlg = 0;
     debugMode = 0;
     dspNoAllMode = 0;
@@ -469,6 +473,36 @@ void Editor::loadRooms(const NgSKbnRec& sel)
     }
     for (size_t c = 0; c < n; ++c)
         cols_[c].total = grand[c] == 0 ? QString() : QString::number(double(grand[c]) / 10000.0, 'f', 4);
+}
+
+std::optional<CellRef> Editor::cellAt(int col, int index) const
+{
+    if (ngSKbnBufCnt_ < 0 || col < 1 || col > columnCount() || index < 0 || index >= int(rooms_.size()))
+        return std::nullopt;
+    const RoomRow& r = rooms_[size_t(index)];
+    if (r.kind != u"0")
+        return std::nullopt;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    const Column& c = cols_[size_t(col - 1)];
+    CellRef cell;
+    cell.typeNo = typeNo();
+    cell.naigai = sel.naigai;
+    cell.sKbn = sel.sKbn;
+    cell.d1seq = r.d1seq;
+    cell.part = c.oldPartCode();
+    cell.finish = c.oldFinishCode();
+    cell.col = col;
+    cell.unitCode = c[row::Unit];
+    return cell;
+}
+
+void Editor::reloadRooms()
+{
+    if (ngSKbnBufCnt_ < 0)
+        return;
+    rooms_.clear();
+    loadRooms(ngSKbnBuf_[size_t(ngSKbnBufCnt_)]);
+    EditFlg = -1;
 }
 
 bool Editor::codesLocked(int col) const

@@ -169,6 +169,8 @@ struct EditorSettings {
     QString siryoUmu = QStringLiteral("1");
 };
 
+struct CellRef; // quantity_cell.h
+
 class Editor {
 public:
     Editor(Connection& project, const EditorNames& names, EditorSettings settings);
@@ -247,6 +249,17 @@ public:
     // rows of both axes; the grids reloaded. The number removed.
     int purgeUnused();
 
+    // 増減式入力設定 of the project, read at init: 0 formulas through the
+    // formula dialog, 1 quantities typed into the cells.
+    int zogenInpMode() const { return zogenInpMode_; }
+    void setZogenInpMode(int mode) { zogenInpMode_ = mode; }
+    // The cell of quantity column `col` (from 1) and room row `index` (from
+    // 0) as the tables store it; none on a group row or outside the grid.
+    std::optional<CellRef> cellAt(int col, int index) const;
+    // SS3_EditExpCalc after a write: the room rows and their quantities, the
+    // group rows and the column totals read again; the editor is marked edited.
+    void reloadRooms();
+
     int EditFlg = 0;
     int debugMode = 0;
     int dspNoAllMode = 0;
@@ -273,6 +286,7 @@ private:
     std::vector<NgSKbnRec> ngSKbnBuf_;
     int ngSKbnBufCnt_ = -1;
     int kaibetuMode_ = 0; // V4_Opt_階別指示: 0 by floor, 1 all rooms, 2 by type
+    int zogenInpMode_ = 0;
     std::vector<Column> cols_;
     std::vector<RoomRow> rooms_;
     std::vector<bool> minusLocked_;

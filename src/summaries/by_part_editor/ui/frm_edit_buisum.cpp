@@ -6,7 +6,10 @@
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/quantity_cell.h"
+#include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -170,6 +173,11 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         followCursor(newCol, 0);
     });
     connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
+    connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
+        if (editor_->zogenInpMode() == 0)
+            openFormulaDialog(c, r);
+    });
+    connect(v3_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS3_Change(c, r); });
     mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
     mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
     connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
@@ -177,9 +185,168 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         v->addAction(mnuDspS1);
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+    mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
+    mnuSuuSelClear = new QAction(QStringLiteral("数量選択解除"), this);
+    mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
+    mnuSuuSelClear->setEnabled(false);
+    mnuSuuMove->setEnabled(false);
+    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove})
+        v3_->addAction(a);
+    connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
+    connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
+    connect(mnuSuuMove, &QAction::triggered, this, [this] { SS3_SuuMove(ss3_->activeCol(), ss3_->activeRow()); });
 }
 
-FrmEditBuiSum::~FrmEditBuiSum() = default;
+FrmEditBuiSum::~FrmEditBuiSum()
+{
+    if (suu_)
+        delete suu_.data();
+}
+
+void FrmEditBuiSum::setQuantityEngine(QuantityEngine* engine, platform::db::Connection* errorTexts)
+{
+    engine_ = engine;
+    errorTexts_ = errorTexts;
+}
+
+dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
+{
+    const int c = col - 7;
+    if (!engine_ || suu_ || shownIndex_ < 0 || c < 1 || c > editor_->columnCount() || r < 1)
+        return nullptr;
+    if (!editor_->cellAt(c, r - 1))
+        return nullptr;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return nullptr;
+    const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
+    if (!cell)
+        return nullptr;
+    const Column& column = editor_->column(c);
+    SuuItemNames names;
+    names.partName = column[row::Part].mid(4).trimmed();
+    names.unitName = column[row::UnitName];
+    names.place = column[row::Place];
+    for (int m = 1; m <= kMaterials; ++m) {
+        names.materials << column.materialName(m);
+        names.specs << column.materialSpec(m);
+    }
+    if (!errList_)
+        errList_ = std::make_unique<dlg_DspBuiSumSuuErr>(errorTexts_, nullptr);
+    auto* d = new dlg_EditBuiSumSuu(std::make_unique<SuuEdit>(editor_->project(), *engine_, *cell, expErr_), std::move(names),
+                                    errList_.get(), nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget* shell = window();
+    const bool listShown = dspS1_ && dspS1_->isVisible();
+    if (listShown)
+        dspS1_->hide();
+    connect(d, &dlg_EditBuiSumSuu::closedWith, this, [this, shell, listShown](bool saved, bool) {
+        shell->setEnabled(true);
+        if (saved) {
+            editor_->reloadRooms();
+            showColumns();
+        }
+        if (listShown && dspS1_)
+            dspS1_->show();
+    });
+    try {
+        d->Display();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        delete d;
+        return nullptr;
+    }
+    shell->setEnabled(false);
+    suu_ = d;
+    d->show();
+    return d;
+}
+
+dlg_EditBuiSumSuu* FrmEditBuiSum::formulaDialog() { return suu_.data(); }
+
+bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
+{
+    if (!engine_ || col <= 7 || r < 1 || ss3_->text(col, r).trimmed().isEmpty() || !editor_->cellAt(col - 7, r - 1))
+        return false;
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    SS3_SuuSelClear();
+    selCol_ = col;
+    selRow_ = r;
+    ss3_->setBackColor(CellRange(col, r, col, r), QColor(Qt::black));
+    ss3_->setForeColor(CellRange(col, r, col, r), QColor(Qt::white));
+    mnuSuuSelClear->setEnabled(true);
+    mnuSuuMove->setEnabled(true);
+    return true;
+}
+
+void FrmEditBuiSum::SS3_SuuSelClear()
+{
+    if (selCol_ > 0 && selRow_ <= ss3_->maxRows()) {
+        ss3_->setBackColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::white));
+        ss3_->setForeColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::black));
+    }
+    selCol_ = selRow_ = 0;
+    mnuSuuSelClear->setEnabled(false);
+    mnuSuuMove->setEnabled(false);
+}
+
+void FrmEditBuiSum::SS3_SuuMove(int col, int r)
+{
+    if (!engine_ || selCol_ == 0)
+        return;
+    const std::optional<CellRef> from = editor_->cellAt(selCol_ - 7, selRow_ - 1);
+    const std::optional<CellRef> to = editor_->cellAt(col - 7, r - 1);
+    std::optional<Refusal> refusal;
+    if (!to)
+        refusal = Refusal{QStringLiteral("集計行には移動できません。"), 0, 0, mb::Critical};
+    else if (from) {
+        try {
+            refusal = summaries::by_part_editor::SS3_SuuMove(editor_->project(), *engine_, *from, *to);
+        } catch (const platform::Error& e) {
+            refusal = Refusal{e.description(), 0, 0, mb::Critical};
+        }
+    }
+    SS3_SuuSelClear();
+    editor_->EditFlg = -1;
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon, refusal->icon == mb::Exclamation ? QStringLiteral("数量移動") : QString());
+        return;
+    }
+    editor_->reloadRooms();
+    showColumns();
+}
+
+void FrmEditBuiSum::SS3_Change(int col, int r)
+{
+    const int c = col - 7;
+    if (loading_ || inSuuChange_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
+        return;
+    // The grid shown again below commits nothing back into this.
+    inSuuChange_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inSuuChange_};
+    const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
+    if (!cell)
+        return;
+    const QString typed = ss3_->text(col, r);
+    std::optional<Refusal> refusal;
+    try {
+        refusal = SS3_SuuDirectUpdate(editor_->project(), *cell, typed);
+    } catch (const platform::Error& e) {
+        refusal = Refusal{e.description(), 0, 0, mb::Critical};
+    }
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon);
+        ss3_->setActiveCell(col, r);
+        v3_->setFocus();
+        return;
+    }
+    editor_->reloadRooms();
+    showColumns();
+}
 
 void FrmEditBuiSum::Display()
 {
@@ -385,6 +552,9 @@ void FrmEditBuiSum::showColumns()
         ss3_->setBackColor(CellRange(1, gr, n + 7, gr), group ? QColor(255, 255, 192) : QColor(Qt::white));
         if (!group)
             ss3_->setBackColor(CellRange(4, gr, 4, gr), QColor(255, 255, 192));
+        // Typed quantities: the room rows' quantity cells take input.
+        if (!group && n > 0 && editor_->zogenInpMode() == 1)
+            ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
     }
     SS3_KaiHeadSet();
 }

@@ -8,9 +8,11 @@
 // and hands the user's edits to it. What the closing needs of the program
 // (the cost-item rows of outline 3, the summary run, the input-edit flag,
 // the lock and the shell's menus) it asks of its host.
+#include "finishlist/buisum_s1.h"
 #include "masters/pickers/pick_receiver.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -24,9 +26,15 @@ class GridModel;
 class GridView;
 } // namespace platform
 
+namespace summaries::by_part_editor {
+class QuantityEngine;
+}
+
 namespace summaries::by_part_editor::ui {
 
 class dlg_EditBuiSumDspS1;
+class dlg_EditBuiSumSuu;
+class dlg_DspBuiSumSuuErr;
 
 class BuiSumHost {
 public:
@@ -90,6 +98,25 @@ public:
     dlg_EditBuiSumDspS1* finishList() { return dspS1_; }
     QAction* mnuDspS1 = nullptr;
 
+    // The formula engine of the quantity cells and the connection of the
+    // error texts (none: the quantity grid cannot be edited).
+    void setQuantityEngine(QuantityEngine* engine, platform::db::Connection* errorTexts);
+    // Double-click on a quantity cell of SS3 (grid column col > 7, row r)
+    // in formula mode: the pending edits saved, the formula dialog opened
+    // with the shell disabled. None when refused.
+    dlg_EditBuiSumSuu* openFormulaDialog(int col, int r);
+    dlg_EditBuiSumSuu* formulaDialog();
+    dlg_DspBuiSumSuuErr* errorList() { return errList_.get(); }
+    // A quantity typed into SS3 (direct mode): written at once.
+    void SS3_Change(int col, int r);
+    // 数量選択: the quantity of SS3's cell (col > 7, a room row) chosen for a
+    // move, after the pending edits are saved; false when it cannot be.
+    bool SS3_SuuSelect(int col, int r);
+    void SS3_SuuSelClear();
+    // 数量移動 to SS3's cell (col, r): the chosen quantity moved to that room.
+    void SS3_SuuMove(int col, int r);
+    QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr;
+
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
     void openMasterReference();
@@ -123,12 +150,19 @@ private:
     std::unique_ptr<platform::GridModel> ss1_, ss2_, ss3_;
     platform::GridView *v1_ = nullptr, *v2_ = nullptr, *v3_ = nullptr;
     bool loading_ = false;
+    bool inSuuChange_ = false;
     bool closed_ = false;
     int shownIndex_ = -1;
     bool syukeiClick_ = false;
     dlg_EditBuiSumDspS1* dspS1_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
     int sanshoKind_ = 0;
+    QuantityEngine* engine_ = nullptr;
+    platform::db::Connection* errorTexts_ = nullptr;
+    std::vector<finishlist::ExpErr> expErr_; // ExpErr_Buf of the editor's dialogs
+    QPointer<dlg_EditBuiSumSuu> suu_;
+    int selCol_ = 0, selRow_ = 0; // SuuSelBuf: the chosen quantity cell, 0 none
+    std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
 };
 
 } // namespace summaries::by_part_editor::ui
