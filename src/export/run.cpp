@@ -159,6 +159,8 @@ int run(TrvRunState& st, const RunParts& parts)
         failed = !parts.steps->details(st, a.version);
         if (!parts.steps->finish(st, a.version))
             return RunFailed;
+        if (const int own = parts.steps->writeOwn(st, parts.files); own >= 0)
+            return own == 0 && !failed ? RunDone : RunFailed;
     }
     resetRunColumns(st.meisai);
     // Heads with more lines than the format allows refuse the file before

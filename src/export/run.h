@@ -31,6 +31,10 @@ public:
     // The finishing of the lines before they are stored; false fails the run
     // (no file; its message shown).
     virtual bool finish(TrvRunState& /*st*/, int /*version*/) { return true; }
+    // A kind that writes its file itself (the by-part-by-room output once
+    // per finish class): 0 written, 1 failed (its message shown); -1 leaves
+    // the storing and the file to the run.
+    virtual int writeOwn(TrvRunState& /*st*/, OutputFiles* /*files*/) { return -1; }
 };
 
 // The statement columns a work database made from an older template lacks,

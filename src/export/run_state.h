@@ -13,6 +13,7 @@
 // here: they read the state's lists and summary rows and add their lines to
 // `meisai` the same way.
 #include "app/appstate.h"
+#include "app/project_masters.h"
 #include "export/statement.h"
 #include "platform/db/connection.h"
 
@@ -100,6 +101,7 @@ struct ExportEnv {
     app::NameMarks marks;     // the name and specification marks of the edition
     QString settingsIni;      // TEVQZ8.ini (section XJ出力集計ｺｰﾄﾞ)
     app::AppState* app = nullptr; // the signed-in program (the system-file lock of the by-part-by-room output)
+    app::ProjectDatabaseNames names; // the project's database and masters (the transfer job of the by-part-by-room output)
 };
 
 struct TrvRunState {

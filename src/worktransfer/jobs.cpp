@@ -308,10 +308,12 @@ JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Con
     return JobOutcome::Done;
 }
 
-// Jobs 4 and 5: the print copy (or, without one, a new work file) brought up
+// Jobs 4, 5 and 51: the print copy (or, without one, a new work file) brought up
 // to date from the project before a summary run; it becomes the print copy
 // and the local work file.
-JobOutcome summaryExport(app::AppState& s, const app::ProjectDatabaseNames& p, bool floorSummary, Connection* given)
+enum class SummaryKind { BySum, ByFloor, ByRoom };
+
+JobOutcome summaryExport(app::AppState& s, const app::ProjectDatabaseNames& p, SummaryKind kind, Connection* given)
 {
     Window w(QStringLiteral("計算データ変換中"), true, true);
     const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
@@ -321,7 +323,8 @@ JobOutcome summaryExport(app::AppState& s, const app::ProjectDatabaseNames& p, b
     const Staged cleanup{temp, stagedFiles(work, masters)};
 
     const QStringList tables = !startFromPrintCopy(s, p.database, calc, temp + work) ? mdlConvert::TblList_All()
-                               : floorSummary                            ? mdlConvert::TblList_KamSum()
+                               : kind == SummaryKind::ByFloor            ? mdlConvert::TblList_KamSum()
+                               : kind == SummaryKind::ByRoom             ? mdlConvert::TblList_OtherOut()
                                                                          : mdlConvert::TblList_BuiSum();
     WriteCalcTemplates(calc);
     for (const Master& m : masters)
@@ -480,6 +483,7 @@ QString failureTitle(int flag)
     case static_cast<int>(JobFlag::PrintExport):
     case static_cast<int>(JobFlag::SumExport):
     case static_cast<int>(JobFlag::KamSumExport):
+    case static_cast<int>(JobFlag::OtherOutExport):
     case static_cast<int>(JobFlag::ProofErrExport): return QStringLiteral("エクスポート");
     case static_cast<int>(JobFlag::SumImport):
     case static_cast<int>(JobFlag::KamSumImport): return QStringLiteral("インポート");
@@ -553,8 +557,9 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
         case static_cast<int>(JobFlag::CalcExport): out = calcExport(s, p, project); break;
         case static_cast<int>(JobFlag::PrintExport): out = printExport(s, p, project); break;
         case static_cast<int>(JobFlag::SaimokuConv): out = saimokuConv(s, p, job.calcCopy, project); break;
-        case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, p, false, project); break;
-        case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, p, true, project); break;
+        case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, p, SummaryKind::BySum, project); break;
+        case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, p, SummaryKind::ByFloor, project); break;
+        case static_cast<int>(JobFlag::OtherOutExport): out = summaryExport(s, p, SummaryKind::ByRoom, project); break;
         case static_cast<int>(JobFlag::ProofErrExport): out = proofErrExport(s, p, project); break;
         case static_cast<int>(JobFlag::SumImport): out = summaryImport(s, p, false, project); break;
         case static_cast<int>(JobFlag::KamSumImport): out = summaryImport(s, p, true, project); break;
@@ -567,8 +572,10 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
         out = JobOutcome::Failed;
     }
     // The jobs that show their own window close it however they end; job 2
-    // leaves it to the run that follows, unless it was stopped.
-    if (ownsWindow(job.flag) || (job.flag == static_cast<int>(JobFlag::CalcExport) && out == JobOutcome::Stopped))
+    // leaves it to the run that follows unless it was stopped, job 51 unless
+    // it did not complete.
+    if (ownsWindow(job.flag) || (job.flag == static_cast<int>(JobFlag::CalcExport) && out == JobOutcome::Stopped)
+        || (job.flag == static_cast<int>(JobFlag::OtherOutExport) && out != JobOutcome::Done))
         progress::runWindow().close();
     return out;
 }

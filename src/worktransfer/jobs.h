@@ -18,6 +18,8 @@
 //   print copy refreshed from the project with the tables those runs read
 //   (without a print copy, a new one from the template with every table);
 //   it becomes the local work file, the masters are refreshed as for job 2;
+// - 51: as 4, before the by-part-by-room export, with the tables its summary
+//   reads (the calculation's tables, the fittings and the timber lines);
 // - 7: the proof errors of the project into the print copy;
 // - 6 and 20: the results of the summary run (6) or of the per-floor summary
 //   (20) from the print copy into the project, in one project transaction;
@@ -44,6 +46,7 @@ enum class JobFlag : int {
     CheckImport = 9,   // Job_Import, check results
     KamSumImport = 20, // Job_CalcImport, per-floor summary results
     SaimokuConv = 50,  // Job_SaimokuConv
+    OtherOutExport = 51, // Job_CalcExport2, before the by-part-by-room export
 };
 
 struct TransferJob {

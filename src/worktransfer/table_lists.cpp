@@ -244,6 +244,16 @@ QStringList TblList_All()
         QStringLiteral("O_ショット三角形")};
 }
 
+QStringList TblList_OtherOut()
+{
+    QStringList tables = TblList_Calc();
+    const int at = tables.indexOf(QStringLiteral("O_部屋形状TYPE")) + 1;
+    tables.insert(at, QStringLiteral("C_木材拾E9"));
+    tables.insert(at, QStringLiteral("C_建具拾"));
+    tables.insert(at, QStringLiteral("C_建具廻"));
+    return tables;
+}
+
 QStringList TblList_BuiSum()
 {
     return {

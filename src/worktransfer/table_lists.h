@@ -10,6 +10,7 @@ QStringList TblList_CheckResult(); // work file -> project after a check or a fa
 QStringList TblList_All();          // project -> a work file made from the template (77)
 QStringList TblList_BuiSum();       // project -> the print copy before the summary run (29)
 QStringList TblList_KamSum();       // project -> the print copy before the per-floor summary (20)
+QStringList TblList_OtherOut();     // project -> the print copy before the by-part-by-room export (63)
 QStringList TblList_SumResult();    // print copy -> project after the summary run (11)
 QStringList TblList_KamSumResult(); // print copy -> project after the per-floor summary (2)
 QStringList TblList_ProofErr();     // project -> the print copy: the proof errors (1)

@@ -1,7 +1,7 @@
 // The by-part-by-room export: the output patterns of the condition text and
 // of the dialog's list, the finish classes of the summary on both backends,
 // the class level of the per-class statement, and the run of this kind,
-// which writes nothing while its statement builder is missing.
+// which writes nothing when it has no work file to rebuild its summary from.
 #include "export/by_room/kubun.h"
 #include "export/by_room/pattern.h"
 #include "export/by_room/rows.h"

@@ -4,6 +4,9 @@
 // back from it.
 #include "app/workfile.h"
 #include "jobs_fixture.h"
+#include "worktransfer/table_lists.h"
+
+#include "common/progress.h"
 
 #include <QFileInfo>
 
@@ -70,6 +73,65 @@ TEST_P(SummaryJobsTest, AFailedImportLeavesTheProjectAsItWas)
     EXPECT_EQ(job(JobFlag::SumImport), JobOutcome::Failed);
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 数量 FROM 科目別集計")).toDouble(), 9);
     EXPECT_FALSE(ui_->calls().empty());
+}
+
+// The run window of job 51: stops when the bar passes `stopAt`.
+struct OtherOutRunWindow : progress::RunWindow {
+    int stopAt = 1000;
+    bool shown = false;
+    QStringList log;
+    void open(const QString& caption, bool stoppable) override
+    {
+        shown = true;
+        log << QStringLiteral("open %1 %2").arg(caption).arg(stoppable);
+    }
+    void setStep(const QString& text) override { log << QStringLiteral("step ") + text; }
+    void setBar1(int value, int) override
+    {
+        if (value >= stopAt)
+            setCancelFlg(1);
+    }
+    void setBar2(int, int) override {}
+    void close() override
+    {
+        shown = false;
+        log << QStringLiteral("close");
+    }
+    bool isOpen() const override { return shown; }
+};
+
+TEST_P(SummaryJobsTest, TheByRoomJobBringsTheFittingsAndTimberAndItsStopWritesNoWorkFile)
+{
+    using worktransfer::JobFlag;
+    auto window = std::make_shared<OtherOutRunWindow>();
+    progress::installWindows({window, nullptr, nullptr});
+    ASSERT_EQ(job(JobFlag::ProofErrExport), JobOutcome::Done) << boxes().toStdString();
+    project_->execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 建具記号, 階ｺｰﾄﾞ1, 内外指示, SEQNO) "
+                                     "VALUES (0, 1, 'AW1', ' 1', '0', 1)"));
+    project_->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (1, ' 1', 1)"));
+    window->log.clear();
+
+    // A stop during the tables: no local work file, the window closed.
+    window->stopAt = 30;
+    EXPECT_EQ(job(JobFlag::OtherOutExport), JobOutcome::Stopped);
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(projectName_)));
+    EXPECT_FALSE(window->shown);
+    EXPECT_EQ(window->log.value(0), QStringLiteral("open 計算処理 1"));
+    EXPECT_EQ(window->log.value(1), QStringLiteral("step 計算データ変換中"));
+
+    // Run through: the print copy and the local work file carry the
+    // fittings and the outline, and the window stays for the summary.
+    window->setCancelFlg(0);
+    window->stopAt = 1000;
+    ASSERT_EQ(job(JobFlag::OtherOutExport), JobOutcome::Done) << boxes().toStdString();
+    auto local = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_)));
+    EXPECT_EQ(count(*local, QStringLiteral("C_建具拾")), 1);
+    EXPECT_EQ(count(*print(), QStringLiteral("C_建具拾")), 1);
+    EXPECT_TRUE(window->shown);
+    EXPECT_EQ(mdlConvert::TblList_OtherOut().size(), 63);
+    EXPECT_EQ(mdlConvert::TblList_OtherOut().indexOf(QStringLiteral("C_建具廻")),
+              mdlConvert::TblList_OtherOut().indexOf(QStringLiteral("O_部屋形状TYPE")) + 1);
+    progress::installWindows({});
 }
 
 } // namespace

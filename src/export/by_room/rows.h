@@ -47,6 +47,8 @@ struct RowItems {
     QString keiBefore = QStringLiteral("計"); // 計表現前
     QString kamoku, shukei;                   // 科目ｺｰﾄﾞ (and Ｕコード１), 集計ｺｰﾄﾞ
     QString mark;                             // 計表現後
+    bool sharedKey = false;                   // siblings share the key part: found by the whole 部位名 only
+    bool noShumoku = false;                   // 種目ｺｰﾄﾞ empty (the top rows)
 };
 
 // The statement of one run with the parents of its batches.
@@ -63,18 +65,31 @@ public:
     bool addBatch(const QString& parentName, const std::vector<RowItems>& rows);
 
     const QString& error() const { return error_; }
-    // The row of a 部位名: by its key part, or, for a row whose key part is
-    // blank, by the whole name (the first such row); -1 when none.
+    // The top rows written at once: the first at level 1, the others its
+    // children at level 2 numbered 1, 2, …; false when there is a top row.
+    bool addTopRows(const std::vector<RowItems>& rows);
+    // Rows made by the caller (details, headings, specification lines)
+    // added as consecutive children of row `parent` (an index), numbered on
+    // after its last child; false with error() beyond the twelfth level.
+    bool addChildren(int parent, std::vector<MeisaiRow> rows);
+    // The first row whose whole 部位名 is `buiName` (the first of equal
+    // ones), else the row whose key part is the first 20 characters of it
+    // (or the whole of a shorter text); -1 when none.
     int rowOf(const QString& buiName) const;
+    // The first row of a list code and, when `mark` is not empty, of
+    // 計表現後 "OYA" + mark; -1 when none.
+    int rowOfList(const QString& listCode, const QString& mark) const;
 
 private:
     std::optional<MeisaiRow> makeRow(const RowItems& items, int level);
     void remember(const MeisaiRow& r, int index);
+    void rememberKey(const MeisaiRow& r, int index);
     Statement& s_;
     const std::vector<TaniEntry>& units_;
     QHash<QString, int> byKey_;      // key part -> row index
-    QHash<QString, int> byName_;     // 部位名 of a row of blank key part -> row index
+    QHash<QString, int> byName_;     // whole 部位名 -> first row index
     QHash<int, int> lastChild_;      // row index -> last child's 出力順
+    QHash<QString, int> byList_;     // list code (+ '\x1f' + 計表現後) -> first row
     QString error_;
 };
 

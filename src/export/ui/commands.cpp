@@ -60,6 +60,7 @@ void dg_TrelvanOut(app::AppState& s, const QString& projectName, QWidget* parent
             ctx.projectName = name;
             ctx.env = exportEnv(s);
             ctx.env.project = &project.connection();
+            ctx.env.names = project.databases();
             ctx.env.units = project.connections().get(modDBCommon::Shared::TaniMst);
             ctx.parts.steps = steps;
             dlg_OutTrv d(1, ctx, parent);
