@@ -338,6 +338,18 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
     }
 }
 
+TEST_P(ByPartEditorTest, TheProgramEndingWithTheEditorOpenTakesItDownFirst)
+{
+    QPointer<MDI_data_main> w;
+    QPointer<FrmEditBuiSum> f = calculatedEditor(w);
+    ASSERT_FALSE(f.isNull()) << boxes().toStdString();
+    // The editor holds the project's name caches; the program going while
+    // it is still open takes it down before the project it was opened over.
+    program_.reset();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_TRUE(w.isNull());
+}
+
 TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
 {
     QPointer<MDI_data_main> w;
