@@ -589,6 +589,25 @@ struct TableMeta {
     std::map<int, ColumnInfo> declared; // attnum -> declared type and size
 };
 
+// Values as libpq takes them: UTF-8 texts, a null pointer for a null string.
+class TextValues {
+public:
+    explicit TextValues(const QStringList& params)
+    {
+        bytes_.reserve(static_cast<size_t>(params.size()));
+        for (const QString& p : params) {
+            bytes_.push_back(p.toUtf8());
+            ptrs_.push_back(p.isNull() ? nullptr : bytes_.back().constData());
+        }
+    }
+    int count() const { return static_cast<int>(ptrs_.size()); }
+    const char* const* values() const { return ptrs_.data(); }
+
+private:
+    std::vector<QByteArray> bytes_;
+    std::vector<const char*> ptrs_;
+};
+
 // The connection shared by the driver and its statements.
 struct Session {
     PGconn* conn = nullptr;
@@ -681,15 +700,8 @@ struct Session {
     {
         drain();
         guard();
-        std::vector<QByteArray> bytes;
-        std::vector<const char*> ptrs;
-        bytes.reserve(params.size());
-        for (const QString& p : params) {
-            bytes.push_back(p.toUtf8());
-            ptrs.push_back(p.isNull() ? nullptr : bytes.back().constData());
-        }
-        PGresult* r = PQexecParams(c(), sql.toUtf8().constData(), static_cast<int>(ptrs.size()), nullptr,
-                                   ptrs.data(), nullptr, nullptr, 0);
+        const TextValues v(params);
+        PGresult* r = PQexecParams(c(), sql.toUtf8().constData(), v.count(), nullptr, v.values(), nullptr, nullptr, 0);
         const auto st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
             fail(r);
@@ -709,14 +721,8 @@ struct Session {
             PQclear(p);
             catalogueStatements.insert(name);
         }
-        std::vector<QByteArray> bytes;
-        std::vector<const char*> ptrs;
-        bytes.reserve(params.size());
-        for (const QString& v : params) {
-            bytes.push_back(v.toUtf8());
-            ptrs.push_back(v.isNull() ? nullptr : bytes.back().constData());
-        }
-        PGresult* r = PQexecPrepared(c(), name, static_cast<int>(ptrs.size()), ptrs.data(), nullptr, nullptr, 0);
+        const TextValues v(params);
+        PGresult* r = PQexecPrepared(c(), name, v.count(), v.values(), nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK)
             fail(r);
         return r;
