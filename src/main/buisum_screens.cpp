@@ -126,18 +126,7 @@ private:
     calc::BuiSumCellEngine engine_;
 };
 
-// The window owns its host.
-class Window : public FrmEditBuiSum {
-public:
-    Window(std::unique_ptr<Host> host, std::unique_ptr<summaries::by_part_editor::Editor> editor, QWidget* parent)
-        : FrmEditBuiSum(std::move(editor), host.get(), parent), host_(std::move(host))
-    {
-        FrmEditBuiSum::editor().setAfterCommit(&host_->drop());
-    }
-
-private:
-    std::unique_ptr<Host> host_;
-};
+using Window = HostedSummaryEditor<FrmEditBuiSum, Host, summaries::by_part_editor::Editor>;
 
 class Opener : public shell::ScreenOpener {
 public:

@@ -183,18 +183,7 @@ private:
     DropPrintCopy drop_;
 };
 
-// The window owns its host.
-class Window : public FrmEditKamSum {
-public:
-    Window(std::unique_ptr<Host> host, std::unique_ptr<ke::Editor> editor, QWidget* parent)
-        : FrmEditKamSum(std::move(editor), host.get(), parent), host_(std::move(host))
-    {
-        FrmEditKamSum::editor().setAfterCommit(&host_->drop());
-    }
-
-private:
-    std::unique_ptr<Host> host_;
-};
+using Window = HostedSummaryEditor<FrmEditKamSum, Host, ke::Editor>;
 
 class Opener : public shell::ScreenOpener {
 public:

@@ -7,6 +7,7 @@
 // screen.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 #include "shell/ui/mdi_data_main.h"
 
@@ -30,6 +31,22 @@ bool RaiseSummaryEditor(MDI_data_main& shell)
 
 // The checks before an editor's lock: false when one refused (its message shown).
 bool SummaryEditorPrologue(MDI_data_main& shell, app::OpenProject& project);
+
+// An editor window of form F that owns its host H (the editor's services):
+// the host lives as long as the window, and its print-copy drop runs after
+// each commit of the editor.
+template <class F, class H, class E>
+class HostedSummaryEditor : public F {
+public:
+    HostedSummaryEditor(std::unique_ptr<H> host, std::unique_ptr<E> editor, QWidget* parent)
+        : F(std::move(editor), host.get(), parent), host_(std::move(host))
+    {
+        F::editor().setAfterCommit(&host_->drop());
+    }
+
+private:
+    std::unique_ptr<H> host_;
+};
 
 // The window in the shell's window area, maximised and active.
 void ShowSummaryEditor(MDI_data_main& shell, QWidget* w);

@@ -124,7 +124,7 @@ public:
     void codeToName(int col, int row);
     // The text of header cell `col` after it is left: floors (2, 3, 10)
     // numeric right-aligned in two with leading zeros as blanks, else
-    // left-aligned in two; the room name (5) and the original number (11)
+    // left-aligned in two; the room name (5) and the 元No number (11)
     // with leading zeros as blanks; the place code (9) trimmed; the portion
     // (12) right-aligned in three. A blank cell stays as it is.
     static QString headerLeaveText(int col, const QString& text);
