@@ -78,6 +78,7 @@ public:
     // The material and specification names (columns 4 and 6) take at most
     // `bytes` bytes: the project's name length, 32 or 64.
     void Set_NameMaxLen(int bytes);
+    int nameMaxBytes() const;
 
     // The specification lines 2 to 20 of the active line in Frm_Kikaku.
     void openKikaku();
@@ -180,6 +181,9 @@ private:
     // block turns it on with the cursor in column 16 of its first row.
     void linesReleased();
     void step(int delta);
+    // After a move to a room: the header's first cell active with the
+    // focus, the line grid from its first row.
+    void focusHeader();
     void deleteRoom();
     void release();
     void buildMenus();
