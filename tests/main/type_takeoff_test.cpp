@@ -158,6 +158,23 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     EXPECT_EQ(f.text(types::fKey2, 1), QStringLiteral("1"));
     EXPECT_EQ(f.maxRows(), 51);
 
+    // Row 1 picked by its header while its name is being edited: the
+    // editor closes and Ctrl+C copies the room, not the cell's text.
+    {
+        platform::GridView& v = types->roomView();
+        types->activateWindow();
+        QApplication::setActiveWindow(types);
+        v.setFocus();
+        ASSERT_TRUE(v.moveActiveCell(types::rName, 1));
+        v.startEdit();
+        ASSERT_TRUE(v.isEditing());
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.cellRect(0, 1).center());
+        EXPECT_TRUE(g.isWholeRowsSelected());
+        EXPECT_FALSE(v.isEditing());
+        QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(types->roomClipboard().rooms.size(), 1u);
+    }
+
     // Copy room 101 as a whole row; paste it before room 102.
     g.setSelection(platform::CellRange::row(1));
     types->Exec_EditMenu(4, true);
