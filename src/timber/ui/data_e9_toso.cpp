@@ -100,11 +100,17 @@ Data_E9_Toso::Data_E9_Toso(const Painting& p, QWidget* parent, app::OpenProject*
         f->addRow(caption, e);
         return e;
     };
+    // A view's frame in the dialog and the form of its fields.
+    const auto frame = [&](QWidget*& w, const char* name) {
+        w = new QWidget(this);
+        w->setObjectName(QLatin1String(name));
+        auto* f = new QFormLayout(w);
+        f->setContentsMargins(0, 0, 0, 0);
+        top->addWidget(w);
+        return f;
+    };
     // The name view: the painting name and specification and the unit list.
-    frame1_ = new QWidget(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    auto* names = new QFormLayout(frame1_);
-    names->setContentsMargins(0, 0, 0, 0);
+    QFormLayout* names = frame(frame1_, "Frame1");
     name_ = box(names, QStringLiteral("材料名称"), p.name, "TextName_0");
     specName_ = box(names, QStringLiteral("規格名称"), p.specName, "TextName_1");
     unitList_ = new QComboBox(this);
@@ -112,12 +118,8 @@ Data_E9_Toso::Data_E9_Toso(const Painting& p, QWidget* parent, app::OpenProject*
     unitList_->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(255, 255, 192); }"));
     unitList_->addItem(QStringLiteral(" "));
     names->addRow(QStringLiteral("単位"), unitList_);
-    top->addWidget(frame1_);
     // The code view: the five code boxes, the summary and cost-item names.
-    frame2_ = new QWidget(this);
-    frame2_->setObjectName(QStringLiteral("Frame2"));
-    auto* codes = new QFormLayout(frame2_);
-    codes->setContentsMargins(0, 0, 0, 0);
+    QFormLayout* codes = frame(frame2_, "Frame2");
     nameCode_ = box(codes, QStringLiteral("材料名称ｺｰﾄﾞ"), p.nameCode, "TextCode_0");
     specCode_ = box(codes, QStringLiteral("規格名称ｺｰﾄﾞ"), p.specCode, "TextCode_1");
     summary_ = box(codes, QStringLiteral("集計ｺｰﾄﾞ"), p.summary, "TextCode_2");
@@ -127,7 +129,6 @@ Data_E9_Toso::Data_E9_Toso(const Painting& p, QWidget* parent, app::OpenProject*
     for (QLineEdit* e : {summaryName_, costName_})
         e->setReadOnly(true);
     unit_ = box(codes, QStringLiteral("単位ｺｰﾄﾞ"), p.paintUnit, "TextCode_4");
-    top->addWidget(frame2_);
     // Shown in both views: the shape, 指示, the sizes and the quantity.
     auto* common = new QFormLayout;
     auto* shapeRow = new QHBoxLayout;

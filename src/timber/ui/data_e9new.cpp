@@ -7,7 +7,6 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
-#include "shell/ui/input_screen_menus.h"
 #include "shell/ui/mdi_data_main.h"
 #include "timber/formats.h"
 #include "timber/timber_locks.h"
@@ -82,11 +81,10 @@ Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project,
         if (!shell.isVisible() || screen->released_)
             return;
         if (active == sub) {
-            shell.menuCtlInputForm(screen, 1);
-            shell.Status_Info_Ctl(3);
+            screen->Form_Activate();
             *hinted = true;
         } else if (*hinted) {
-            shell.Status_Info_Ctl(0);
+            screen->Form_Deactivate();
             *hinted = false;
         }
     });
@@ -158,15 +156,14 @@ void Data_E9NEW::build()
             focusHeader();
     });
     buildMenus();
-    // The menu bar: the screen's own menus, then the shell's 拾い and ｳｨﾝﾄﾞｳ.
-    auto* menus = new QMenuBar(this);
-    menus->setObjectName(QStringLiteral("MenuBar"));
-    menus->setNativeMenuBar(false);
-    menus->addMenu(editMenu_);
-    menus->addMenu(masterMenu_);
-    shell::addHiroiMenu(*menus, shell_, *this, shell::Cmd::MokuzaiHiroi);
-    shell::addWindowMenu(*menus, shell_);
-    top->setMenuBar(menus);
+    // The menu bar: the screen's own menus, shown in the shell's bar (with
+    // the shell's 拾い and ｳｨﾝﾄﾞｳ) while the screen is the active child.
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->addMenu(editMenu_);
+    menuBar_->addMenu(masterMenu_);
+    top->setMenuBar(menuBar_);
     auto* mode = new QLabel(this);
     mode->setObjectName(QStringLiteral("Lbl_DspMode"));
     bar->addWidget(mode);
@@ -782,6 +779,16 @@ void Data_E9NEW::release()
     } catch (const platform::Error&) {
     }
 }
+
+void Data_E9NEW::Form_Activate()
+{
+    if (released_)
+        return;
+    shell_.menuCtlInputForm(this, 1);
+    shell_.Status_Info_Ctl(3);
+}
+
+void Data_E9NEW::Form_Deactivate() { shell_.Status_Info_Ctl(0); }
 
 void Data_E9NEW::closeEvent(QCloseEvent* e)
 {
