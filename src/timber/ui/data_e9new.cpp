@@ -341,6 +341,10 @@ void Data_E9NEW::showList()
         }
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->showMaximized();
+            // Activated anew now that it is shown, so that the shell takes
+            // up its menus even when it was the active child already.
+            if (shell_.mdiArea->activeSubWindow() == sub)
+                shell_.mdiArea->setActiveSubWindow(nullptr);
             shell_.mdiArea->setActiveSubWindow(sub);
         }
         focusHeader();
