@@ -31,6 +31,10 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{' << l.join(QStringLiteral("; ")).toStdString() << '}';
+}
 
 namespace {
 
@@ -586,6 +590,105 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
     messages_->clear();
     closeKamSum(f);
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+// Summary type 3 (種目/科目/集計/内外) with a default finish class: finish
+// line 1 stands in the interior node and, as a sibling, in the exterior node
+// of the same 集計. A save of the interior node carries the edit of its row
+// into the sibling; a move of the row to another 科目 moves the sibling into
+// that 科目's exterior node with a new order and detail number, and the
+// finish line records the number. A failure while the siblings are written
+// leaves every table as it was.
+TEST_P(KamSumTwoItems, EditedSourcesReachTheirRowsInTheOtherGroups)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 3, V4_Opt_仕上区分既定値_内部 = 1"));
+    // Outline 3 with a 内外 level under each 集計 (exterior 1, interior 2).
+    c->execute(QStringLiteral("DELETE FROM O_概要３"));
+    const char* outline[][4] = {{"  1", " 10", "  1", "  1"}, {"", "", "", "  2"}, {"", " 20", "  1", "  1"}, {"", "", "", "  2"}};
+    for (int i = 0; i < 4; ++i)
+        c->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 内外集計, 仕上区分集計, "
+                                  "明細区分, SEQNO) VALUES ('A2', ?, ?, ?, ?, ?, 1, 1, 1, ?)"),
+                   {i + 1, QString::fromUtf8(outline[i][0]), QString::fromUtf8(outline[i][1]), QString::fromUtf8(outline[i][2]),
+                    QString::fromUtf8(outline[i][3]), i + 1});
+    // The calculated rows go into the interior node; line 1 also stands in
+    // the exterior node (its sibling).
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 集計ｺｰﾄﾞ4 = '002', 内外区分ｺｰﾄﾞ集計用 = '2'"));
+    {
+        auto rs = c->query(QStringLiteral("SELECT * FROM 科目別集計 WHERE 仕上ﾘｽﾄｺｰﾄﾞ = '0010000000001'"));
+        ASSERT_FALSE(rs->eof());
+        QStringList cols;
+        platform::db::Params values;
+        const std::map<QString, platform::Value> changed = {{QStringLiteral("集計ｺｰﾄﾞ4"), platform::Value(QStringLiteral("001"))},
+                                                            {QStringLiteral("内外区分ｺｰﾄﾞ集計用"), platform::Value(QStringLiteral("1"))},
+                                                            {QStringLiteral("出力順"), platform::Value(1)},
+                                                            {QStringLiteral("細目"), platform::Value(QStringLiteral("   40"))}};
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            cols << rs->field(i).name;
+            const auto it = changed.find(rs->field(i).name);
+            values.push_back(it == changed.end() ? rs->value(i) : it->second);
+        }
+        rs.reset();
+        c->execute(QStringLiteral("INSERT INTO 科目別集計 (%1) VALUES (%2)")
+                       .arg(cols.join(u", "), QStringList(cols.size(), QStringLiteral("?")).join(u", ")),
+                   values);
+    }
+    const QString sibling = QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 出力順, 科目ｺｰﾄﾞ, RTRIM(仕上名称), 単価, 細目, 細目枝番 "
+                                           "FROM 科目別集計 WHERE 内外区分ｺｰﾄﾞ集計用 = '1'");
+    ASSERT_EQ(rows(sibling).join(u'\n'), QStringLiteral("010|001|1|010|ビニル床シート|0|40|1"));
+    FrmEditKamSum* f = openKamSum(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->editor().kamSumType(), 3);
+    const int inner = f->cmbSyuk[3]->findData(QStringLiteral("002"));
+    ASSERT_GE(inner, 0);
+    messages_->clear();
+    ASSERT_TRUE(f->chooseNode(3, inner)) << boxes().toStdString();
+    ASSERT_EQ(f->editor().rows().size(), 3u) << boxes().toStdString();
+
+    // The name and price of line 1 reach the exterior row.
+    giveDetails(*f);
+    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Tanka, QStringLiteral("2500"));
+    ASSERT_FALSE(f->editor().save().has_value()) << boxes().toStdString();
+    EXPECT_EQ(rows(sibling).join(u'\n'), QStringLiteral("010|001|1|010|ビニル床タイル|2500|40|1"));
+
+    // The window loads a node after each save (its rows as written).
+    f->editor().load();
+    giveDetails(*f);
+    // Line 1 moves to 020: its sibling goes to 020's exterior node (empty:
+    // order 1, no detail there yet: 0), the interior row to 020's interior node.
+    typeKamSum(*f, 1, kcol::Kamoku, QStringLiteral("020"));
+    struct Failing : summaries::cost_item_editor::WriteProbe {
+        bool armed = true;
+        void step(const char* name) override
+        {
+            if (armed && QString::fromUtf8(name) == u"source rows")
+                throw platform::Error(3000, QStringLiteral("injected"));
+        }
+    } probe;
+    f->editor().setProbe(&probe);
+    const QByteArray before = checksum();
+    ASSERT_TRUE(f->editor().save().has_value());
+    EXPECT_EQ(checksum(), before);
+    probe.armed = false;
+    ASSERT_FALSE(f->editor().save().has_value()) << boxes().toStdString();
+    f->editor().setProbe(nullptr);
+    EXPECT_EQ(rows(sibling).join(u'\n'), QStringLiteral("020|001|1|020|ビニル床タイル|2500|0|1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, RTRIM(仕上名称) FROM 科目別集計 WHERE 仕上ﾘｽﾄｺｰﾄﾞ = '0010000000001' "
+                                  "ORDER BY 集計ｺｰﾄﾞ4")),
+              (QStringList{"020|001|ビニル床タイル", "020|002|ビニル床タイル"}))
+        << rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 出力順, 仕上ﾘｽﾄｺｰﾄﾞ, RTRIM(仕上名称) FROM 科目別集計")).join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 細目外１, 細目外１枝番 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"|1"})
+        << rows(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")).join(u'\n').toStdString()
+        << rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ集計用 FROM 科目別集計")).join(u',').toStdString()
+        << "the exterior column of the finish line records the moved sibling's detail";
+    messages_->clear();
+    messages_->answer(mb::No);
+    closeKamSum(f);
 }
 
 // Edit propagation between rows of one source (default finish classes):

@@ -1260,6 +1260,365 @@ void Editor::runRenum(const DetailRenum& d)
     }
 }
 
+namespace {
+
+// The columns of a summary row that KamSum_SrcWrite copies into another node.
+const QStringList kCopyColumns = kInsertColumns.mid(0, kInsertColumns.size() - 2);
+
+Params nodeParams(const std::array<QString, 6>& k)
+{
+    Params p;
+    for (const QString& c : k)
+        p.push_back(Value(c));
+    return p;
+}
+
+const QString kNodeWhere = QStringLiteral("集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? AND 集計ｺｰﾄﾞ5 = ? "
+                                          "AND 集計ｺｰﾄﾞ6 = ?");
+
+// A summary row read whole (the columns of kInsertColumns), by column name.
+using RowValues = QHash<QString, Value>;
+const QString kRowSelect = QStringLiteral("SELECT %1 FROM 科目別集計 WHERE ").arg(kInsertColumns.join(u", "));
+RowValues readRow(const platform::db::Recordset& rs)
+{
+    RowValues v;
+    for (int i = 0; i < int(kInsertColumns.size()); ++i)
+        v.insert(kInsertColumns[i], rs.value(i));
+    return v;
+}
+
+// A normalised code of a finish-list line: three blanks, or zero-filled.
+QString normCode(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(s); }
+
+} // namespace
+
+std::pair<int, int> Editor::syukeiFlag(const QString& kamoku, const QString& syukei)
+{
+    if (kamSumType_ == 5 || kamSumType_ == 6)
+        return {2, 2};
+    auto rs = project_.query(QStringLiteral("SELECT 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 内外集計, 仕上区分集計 FROM 科目鑑 WHERE 集計ｺｰﾄﾞ2 = ? "
+                                            "AND 集計ｺｰﾄﾞ3 = ? ORDER BY 出力順"),
+                             {Value(pad3(kamoku)), Value(pad3(syukei))});
+    if (rs->eof())
+        return {2, 2};
+    if (kamSumType_ == 3 || kamSumType_ == 4)
+        if (txt(rs->value(0)) != u"000" || txt(rs->value(1)) != u"000")
+            return {2, 2};
+    if (kamSumType_ >= 1 && kamSumType_ <= 4)
+        return {int(intOr0(txt(rs->value(2)))), int(intOr0(txt(rs->value(3))))};
+    return {0, 0};
+}
+
+void Editor::planCalcDetails(const KamRow& r, const QString& list, const QString& saimoku, qint64 eda, SavePlan& out)
+{
+    const int pk = pickKind(r[col::HyoBui]);
+    const QString kam = pad3(r.kamoku()), syu = detailSyukei(r.syukei());
+    const auto [naigaiFlag, siageFlag] = syukeiFlag(r.kamoku().trimmed(), r.syukei().trimmed());
+    // The extra spec names of a surroundings item: 規格名称２ … up to the
+    // first empty one.
+    auto specNames = [&](qint64 k1, qint64 k2) {
+        QStringList out;
+        auto rs = project_.query(QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = ? AND キー２ = ?"), {Value(k1), Value(k2)});
+        if (rs->eof())
+            return out;
+        for (int n = 2; n <= 50; ++n) {
+            const int f = rs->fieldIndex(QStringLiteral("規格名称") + platform::textfold::toFullWidth(QString::number(n)));
+            const QString name = f < 0 ? QString() : txt(rs->value(f));
+            if (name.trimmed().isEmpty())
+                break;
+            out << name;
+        }
+        return out;
+    };
+    QString sql;
+    Params p;
+    const QString unit = r[col::TaniCd];
+    if (pk == 3) {
+        sql = QStringLiteral("SELECT キー１, キー２ FROM C_建具廻 WHERE RTRIM(附属材料名称) = ? AND RTRIM(附属規格名称) = ? AND 単位 = ?");
+        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
+        if (naigaiFlag != 0) {
+            const QString n = r[col::NaigaiCd].trimmed();
+            const QString d = n == u"2" ? QStringLiteral("0") : n == u"1" ? QStringLiteral("1") : n == u"3" ? QStringLiteral("2") : QString();
+            if (d.isEmpty())
+                sql += QStringLiteral(" AND (内外指示 IS NULL OR LTRIM(RTRIM(内外指示)) = '' OR 内外指示 = '0')");
+            else {
+                sql += QStringLiteral(" AND 内外指示 = ?");
+                p.push_back(Value(d));
+            }
+        }
+        sql += list.trimmed() == u"TAP" ? QStringLiteral(" AND 材料区分 = '1'") : QStringLiteral(" AND 材料区分 <> '1'");
+        sql += QStringLiteral(" AND 振替科目 = ?");
+    } else if (pk == 4) {
+        sql = QStringLiteral("SELECT キー１, キー２ FROM C_木材拾E9 WHERE RTRIM(木材材料名称) = ? AND RTRIM(木材規格名称) = ? "
+                             "AND RTRIM(木材場所名称) = ? AND 木材単位 = ?");
+        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(rtrim(r[col::OrgBasho])), Value(unit)};
+        sql += QStringLiteral(" AND 木材振替科目 = ?");
+    } else {
+        sql = QStringLiteral("SELECT キー１, キー２ FROM C_木材拾E9 WHERE RTRIM(塗装名称) = ? AND RTRIM(塗装規格名称) = ? AND 塗装単位 = ?");
+        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
+        sql += QStringLiteral(" AND 木材振替科目 = ?");
+    }
+    p.push_back(Value(kam));
+    const QString syuCol = pk == 3 ? QStringLiteral("集計") : QStringLiteral("集計ｺｰﾄﾞ");
+    if (syu.isEmpty())
+        sql += QStringLiteral(" AND (%1 IS NULL OR RTRIM(LTRIM(%1)) = '')").arg(syuCol);
+    else {
+        sql += QStringLiteral(" AND %1 = ?").arg(syuCol);
+        p.push_back(Value(syu));
+    }
+    if (siageFlag != 0) {
+        sql += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ?");
+        p.push_back(Value(intOr0(r[col::SKbnCd])));
+    }
+    std::vector<std::pair<qint64, qint64>> lines;
+    for (auto rs = project_.query(sql, p); !rs->eof(); rs->moveNext())
+        lines.push_back({intOr0(txt(rs->value(0))), intOr0(txt(rs->value(1)))});
+    QStringList own;
+    if (pk == 3)
+        own = specNames(intOr0(r[col::Key1]), intOr0(r[col::Key2]));
+    const QStringList keys{QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                           QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２")};
+    for (const auto& [k1, k2] : lines) {
+        if (pk == 3 && specNames(k1, k2) != own)
+            continue;
+        Stmt st{"detail", QString(),
+                {Value(pk), Value(intOr0(r[col::SKbnSum])), Value(detailNaigai(r[col::NaigaiSum])), Value(r[col::HyoBui]),
+                 Value(r[col::HyoShiage]), Value(intOr0(r[col::HyoEda])), Value(k1), Value(k2), Value(saimoku), Value(eda),
+                 Value(0)}};
+        st.table = QStringLiteral("細目");
+        st.keys = keys;
+        st.columns = QStringList{QStringLiteral("細目"), QStringLiteral("細目枝番"), QStringLiteral("更新")};
+        out.stmts.push_back(std::move(st));
+    }
+}
+
+void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
+{
+    // The destination nodes met in this call.
+    struct Dest {
+        std::array<QString, 6> key;
+        qint64 lastSeq = 0, saimokuNo = 0, eda = 0;
+        QString src;
+    };
+    std::vector<Dest> dests;
+    QString saimokuCol;
+    const int kl = kamokuLevel();
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const KamRow& R = recs[i].row;
+        if (R[col::OrgSpecOrder] != u"0")
+            continue;
+        probe("source rows");
+        // The record's forms of its codes and its list code as stored.
+        const QString syu = kyotu::PadSpaceLB(func::SjisLeftB(R[col::Syumoku], 2).trimmed(), 2);
+        const QString kam = kyotu::PadSpaceLB(R.kamoku().trimmed(), 3);
+        const QString syk = kyotu::PadSpaceLB(func::SjisLeftB(R[col::Syukei], 3).trimmed(), 3);
+        const bool moved = syu != R[col::OrgSyumoku] || kam != R[col::OrgKamoku] || syk != R[col::OrgSyukei];
+        const QString list = listCode(recs[i].listCode);
+        const QString part = func::SjisLeftB(list, 3), finish = func::SjisMidBRest(list, 4);
+        const QString basho = fit(R[col::Basho], 24), bui = fit(R[col::BuiTategu], 24);
+        const QString shiage = fit(R[col::Shiage], 64), kikaku = fit(R[col::Kikaku], 64);
+        const QString naigai = R[col::NaigaiSum], skbn = R[col::SKbnSum];
+        // 1. The rows of the same source in the other groupings.
+        QString sql = kRowSelect + QStringLiteral("種目ｺｰﾄﾞ = ? AND 科目ｺｰﾄﾞ = ? AND 集計ｺｰﾄﾞ = ? "
+                                     "AND (内外区分ｺｰﾄﾞ集計用 <> ? OR (内外区分ｺｰﾄﾞ集計用 = ? AND 仕上区分ｺｰﾄﾞ集計用 <> ?)) "
+                                     "AND 仕上ﾘｽﾄｺｰﾄﾞ = ? AND 細目規格出力順 = 0 AND 部位ｺｰﾄﾞ = ? AND 場所ｺｰﾄﾞ = ? "
+                                     "AND RTRIM(場所名称) = ? AND 材料ｺｰﾄﾞ = ? AND RTRIM(仕上名称) = ? AND 規格ｺｰﾄﾞ = ? "
+                                     "AND RTRIM(規格名称) = ? AND 単位ｺｰﾄﾞ = ?");
+        if (moved)
+            sql += QStringLiteral(" ORDER BY 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順");
+        std::vector<RowValues> siblings;
+        for (auto rs = project_.query(sql, {Value(R[col::OrgSyumoku]), Value(R[col::OrgKamoku]), Value(R[col::OrgSyukei]),
+                                            Value(naigai), Value(naigai), Value(skbn), Value(list), Value(R[col::BuiCd]),
+                                            Value(R[col::OrgBashoCd]), Value(rtrim(R[col::OrgBasho])), Value(R[col::OrgShiageCd]),
+                                            Value(rtrim(R[col::OrgShiage])), Value(R[col::OrgKikakuCd]),
+                                            Value(rtrim(R[col::OrgKikaku])), Value(R[col::TaniCd])});
+             !rs->eof(); rs->moveNext())
+            siblings.push_back(readRow(*rs));
+        // 2. The spec rows of a sibling, each with its edited counterpart
+        // (the spec-line records after R, up to the next main record).
+        auto specsOf = [&](const RowValues& F) {
+            std::vector<std::pair<RowValues, const KamRow*>> out;
+            Params p;
+            for (int l = 1; l <= 6; ++l)
+                p.push_back(F.value(QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)));
+            for (const char* c : {"内外区分ｺｰﾄﾞ集計用", "仕上区分ｺｰﾄﾞ集計用", "細目", "細目枝番"})
+                p.push_back(F.value(QString::fromUtf8(c)));
+            size_t j = i + 1;
+            for (auto rs = project_.query(kRowSelect + QStringLiteral("%1 AND 内外区分ｺｰﾄﾞ集計用 = ? "
+                                                                      "AND 仕上区分ｺｰﾄﾞ集計用 = ? AND 細目 = ? AND 細目枝番 = ? "
+                                                                      "AND 細目規格出力順 > 0 ORDER BY 細目規格出力順")
+                                                           .arg(kNodeWhere),
+                                          p);
+                 !rs->eof() && j < recs.size() && recs[j].row[col::OrgSpecOrder] != u"0"; rs->moveNext(), ++j)
+                out.push_back({readRow(*rs), &recs[j].row});
+            return out;
+        };
+        auto insertCopy = [&](const RowValues& row) {
+            Params p;
+            for (const QString& c : kCopyColumns)
+                p.push_back(row.value(c));
+            project_.execute(QStringLiteral("INSERT INTO 科目別集計 (%1) VALUES (%2)")
+                                 .arg(kCopyColumns.join(u", "), QStringList(kCopyColumns.size(), QStringLiteral("?")).join(u", ")),
+                             p);
+        };
+        auto deleteRow = [&](const RowValues& row) {
+            Params p;
+            for (int l = 1; l <= 6; ++l)
+                p.push_back(row.value(QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)));
+            p.push_back(row.value(QStringLiteral("出力順")));
+            project_.execute(QStringLiteral("DELETE FROM 科目別集計 WHERE %1 AND 出力順 = ?").arg(kNodeWhere), p);
+        };
+        for (const RowValues& F : siblings) {
+            const auto specs = specsOf(F);
+            if (!moved) {
+                // 4. The sibling takes the edited names, codes, price and remark;
+                // its spec lines the edited spec names.
+                static const char* const addr[] = {"種目ｺｰﾄﾞ", "科目ｺｰﾄﾞ", "集計ｺｰﾄﾞ", "内外区分ｺｰﾄﾞ集計用", "仕上区分ｺｰﾄﾞ集計用",
+                                                   "仕上ﾘｽﾄｺｰﾄﾞ", "細目", "細目枝番", "細目規格出力順", "部位ｺｰﾄﾞ", "場所ｺｰﾄﾞ",
+                                                   "場所名称", "材料ｺｰﾄﾞ", "仕上名称", "規格ｺｰﾄﾞ", "規格名称", "単位ｺｰﾄﾞ"};
+                auto where = [&](const RowValues& row, bool priced, Params& p) {
+                    QStringList w;
+                    for (const char* c : addr) {
+                        w << QString::fromUtf8(c) + QStringLiteral(" = ?");
+                        p.push_back(row.value(QString::fromUtf8(c)));
+                    }
+                    if (priced)
+                        for (const char* c : {"単価", "備考"}) {
+                            const Value v = row.value(QString::fromUtf8(c));
+                            if (v.isNull())
+                                w << QString::fromUtf8(c) + QStringLiteral(" IS NULL");
+                            else {
+                                w << QString::fromUtf8(c) + QStringLiteral(" = ?");
+                                p.push_back(v);
+                            }
+                        }
+                    return w.join(QStringLiteral(" AND "));
+                };
+                Params p{Value(bui), Value(R[col::BashoCd]), Value(basho), Value(R[col::ZairyoCd]), Value(shiage),
+                         Value(R[col::KikakuCd]), Value(kikaku), Value(kyotu::DelCrLf(R[col::Tani])),
+                         Value(writtenKind(R[col::Kind])), Value(numOr0(R[col::Tanka])), Value(kyotu::DelCrLf(R[col::Biko]))};
+                const QString w = where(F, false, p);
+                project_.execute(QStringLiteral("UPDATE 科目別集計 SET 部位名称 = ?, 場所ｺｰﾄﾞ = ?, 場所名称 = ?, 材料ｺｰﾄﾞ = ?, 仕上名称 = ?, "
+                                                "規格ｺｰﾄﾞ = ?, 規格名称 = ?, 単位名称 = ?, データ種別コード = ?, 単価 = ?, 備考 = ? "
+                                                "WHERE %1")
+                                     .arg(w),
+                                 p);
+                for (const auto& [S, T] : specs) {
+                    Params sp{Value((*T)[col::KikakuCd]), Value(fit((*T)[col::Kikaku], 64))};
+                    const QString sw = where(S, true, sp);
+                    project_.execute(QStringLiteral("UPDATE 科目別集計 SET 規格ｺｰﾄﾞ = ?, 規格名称 = ? WHERE %1").arg(sw), sp);
+                }
+                continue;
+            }
+            // 3. A moved source: the sibling goes into the node of the new
+            // cost item that answers to its own grouping.
+            std::array<QString, 6> K = {pad3(syu), txt(F.value(QStringLiteral("集計ｺｰﾄﾞ2"))),
+                                        txt(F.value(QStringLiteral("集計ｺｰﾄﾞ3"))), txt(F.value(QStringLiteral("集計ｺｰﾄﾞ4"))),
+                                        txt(F.value(QStringLiteral("集計ｺｰﾄﾞ5"))), txt(F.value(QStringLiteral("集計ｺｰﾄﾞ6")))};
+            K[size_t(kl - 1)] = pad3(kam);
+            K[size_t(kl)] = pad3(syk);
+            const QString fSaimoku = txt(F.value(QStringLiteral("細目")));
+            auto e = std::find_if(dests.begin(), dests.end(), [&](const Dest& d) { return d.key == K; });
+            if (e != dests.end()) {
+                ++e->lastSeq;
+                if (fSaimoku != e->src) {
+                    e->saimokuNo += 10;
+                    e->eda = 1;
+                } else
+                    ++e->eda;
+                e->src = fSaimoku;
+            } else {
+                Dest d;
+                d.key = K;
+                d.src = fSaimoku;
+                const Value m = project_.scalar(QStringLiteral("SELECT MAX(出力順) FROM 科目別集計 WHERE %1").arg(kNodeWhere), nodeParams(K));
+                d.lastSeq = 1 + (m.isNull() || m.isEmpty() ? 0 : m.toInt());
+                const QString fn = txt(F.value(QStringLiteral("内外区分ｺｰﾄﾞ集計用"))), fs = txt(F.value(QStringLiteral("仕上区分ｺｰﾄﾞ集計用")));
+                saimokuCol = Mkamoku::GetSaimokuColName(fn.trimmed(), fs.trimmed(), sKbnList_);
+                const Value top = project_.scalar(QStringLiteral("SELECT MAX(細目) FROM 細目 WHERE 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 科目 = ? "
+                                                                 "AND 内外 = ? AND 仕上区分 = ?"),
+                                                  {Value(part), Value(finish), Value(kam), Value(detailNaigai(fn)), Value(intOr0(fs))});
+                d.saimokuNo = qint64(std::nearbyint(double(intOr0(txt(top))) / 10.0)) * 10;
+                d.eda = 1;
+                dests.push_back(d);
+                e = dests.end() - 1;
+            }
+            RowValues copy = F;
+            for (int l = 1; l <= 6; ++l)
+                copy[QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)] = Value(K[size_t(l - 1)]);
+            copy[QStringLiteral("出力順")] = Value(e->lastSeq);
+            copy[QStringLiteral("データ種別コード")] = Value(writtenKind(R[col::Kind]));
+            copy[QStringLiteral("種目ｺｰﾄﾞ")] = Value(syu);
+            copy[QStringLiteral("科目ｺｰﾄﾞ")] = Value(kam);
+            copy[QStringLiteral("集計ｺｰﾄﾞ")] = Value(syk);
+            copy[QStringLiteral("細目")] = Value(kyotu::PadSpaceLB(QString::number(e->saimokuNo), 5));
+            copy[QStringLiteral("細目枝番")] = Value(e->eda);
+            copy[QStringLiteral("場所ｺｰﾄﾞ")] = Value(R[col::BashoCd]);
+            copy[QStringLiteral("材料ｺｰﾄﾞ")] = Value(R[col::ZairyoCd]);
+            copy[QStringLiteral("規格ｺｰﾄﾞ")] = Value(R[col::KikakuCd]);
+            copy[QStringLiteral("単位名称")] = Value(kyotu::DelCrLf(R[col::Tani]));
+            copy[QStringLiteral("場所名称")] = Value(basho);
+            copy[QStringLiteral("部位名称")] = Value(bui);
+            copy[QStringLiteral("仕上名称")] = Value(shiage);
+            copy[QStringLiteral("規格名称")] = Value(kikaku);
+            copy[QStringLiteral("備考")] = Value(kyotu::DelCrLf(txt(F.value(QStringLiteral("備考")))));
+            insertCopy(copy);
+            // 3.4 The finish-list line that holds R's present values records
+            // the new detail number in the column of the sibling's grouping.
+            if (!saimokuCol.isEmpty() && intOr0(R[col::Key1]) == 0 && intOr0(R[col::Key2]) == 0) {
+                for (auto rs = project_.query(QStringLiteral("SELECT 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 仕上名称, "
+                                                             "規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 振替科目, 集計ｺｰﾄﾞ, "
+                                                             "仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番 FROM O_仕上ﾘｽﾄB1 "
+                                                             "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 枝番"),
+                                              {Value(part), Value(finish)});
+                     !rs->eof(); rs->moveNext()) {
+                    auto v = [&](int f) { return txt(rs->value(f)); };
+                    const QString kb = v(5).trimmed().isEmpty() ? (v(6).trimmed().isEmpty() ? QStringLiteral("   ") : normCode(v(2)))
+                                                                : normCode(v(5));
+                    const bool same = R[col::BashoCd] == normCode(v(0)) && R[col::Basho].trimmed() == v(1).trimmed() &&
+                                      func::SjisLeftB(R[col::ZairyoCd], 3) == normCode(v(2)) &&
+                                      func::SjisMidBRest(R[col::ZairyoCd], 4, 3) == normCode(v(3)) &&
+                                      R[col::Shiage].trimmed() == v(4).trimmed() && func::SjisLeftB(R[col::KikakuCd], 3) == kb &&
+                                      func::SjisMidBRest(R[col::KikakuCd], 4, 3) == normCode(v(6)) &&
+                                      R[col::Kikaku].trimmed() == v(7).trimmed() && kam.trimmed() == v(8).trimmed() &&
+                                      syk.trimmed() == v(9).trimmed() && R[col::HyoBui] == v(10).trimmed() &&
+                                      R[col::HyoShiage] == v(11).trimmed() && intOr0(R[col::HyoEda]) == intOr0(v(12));
+                    if (!same)
+                        continue;
+                    project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1 = ?, %1枝番 = ? WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                                    "AND 枝番 = ?")
+                                         .arg(saimokuCol),
+                                     {Value(e->saimokuNo == 0 ? QStringLiteral("     ") : kyotu::PadSpaceLB(QString::number(e->saimokuNo), 5)),
+                                      Value(e->eda == 0 ? 1 : e->eda), rs->value(10), rs->value(11), rs->value(12)});
+                }
+            }
+            deleteRow(F);
+            // 3.6 Its spec lines follow it.
+            for (const auto& [S, T] : specs) {
+                ++e->lastSeq;
+                RowValues sc = S;
+                for (int l = 1; l <= 6; ++l)
+                    sc[QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)] = Value(K[size_t(l - 1)]);
+                sc[QStringLiteral("出力順")] = Value(e->lastSeq);
+                sc[QStringLiteral("データ種別コード")] = Value(writtenKind((*T)[col::Kind]));
+                sc[QStringLiteral("種目ｺｰﾄﾞ")] = Value(syu);
+                sc[QStringLiteral("科目ｺｰﾄﾞ")] = Value(kam);
+                sc[QStringLiteral("集計ｺｰﾄﾞ")] = Value(syk);
+                sc[QStringLiteral("細目")] = copy.value(QStringLiteral("細目"));
+                sc[QStringLiteral("細目枝番")] = copy.value(QStringLiteral("細目枝番"));
+                sc[QStringLiteral("規格ｺｰﾄﾞ")] = Value((*T)[col::KikakuCd]);
+                sc[QStringLiteral("規格名称")] = Value(fit((*T)[col::Kikaku], 64));
+                for (const char* c : {"リンクキー２", "タイプ区分", "合成フラグ", "結合フラグ"})
+                    sc[QString::fromUtf8(c)] = F.value(QString::fromUtf8(c));
+                for (const char* c : {"場所名称", "部位名称", "仕上名称", "備考"})
+                    sc[QString::fromUtf8(c)] = Value(kyotu::DelCrLf(txt(sc.value(QString::fromUtf8(c)))));
+                insertCopy(sc);
+                deleteRow(S);
+            }
+        }
+    }
+}
+
 std::optional<Refusal> Editor::plan(SavePlan& out)
 {
     out = SavePlan{};
@@ -1337,6 +1696,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         if (!kamokuLockChk(func::SjisLeftB(r[col::Syumoku], 3), r.kamoku()))
             return Refusal{QStringLiteral("入力した科目ｺｰﾄﾞは「 ") + holder_ + u' ' + kHeldText, mb::Critical,
                            QStringLiteral("確認"), int(i) + 1, col::Kamoku};
+        out.heldChecks.push_back({func::SjisLeftB(r[col::Syumoku], 3), r.kamoku()});
     }
 
     auto add = [&](const char* step, const QString& sql, Params p) { out.stmts.push_back({step, sql, std::move(p)}); };
@@ -1534,6 +1894,8 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         const QString dn = detailNaigai(r[col::NaigaiSum]);
         const bool detailSame = !moved && saimokuChgFlg == 0 && saimoku == r[col::OrgSaimoku] &&
                                 intOr0(eda) == intOr0(r[col::OrgSaiEda]);
+        if (pk >= 3 && main && !moved && !detailSame)
+            planCalcDetails(r, mainList, saimoku, intOr0(eda), out);
         if ((pk == 1 || pk == 2) && !detailSame) {
             // 拾い区分 1 or 2: the kind the row's part code gives.
             keyed("detail", QStringLiteral("細目"), detailKeys,
@@ -1688,7 +2050,14 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         prevRow = r;
         havePrev = true;
     }
-    // 10. The last group's untouched details.
+    // 10. The other rows of the edited sources (summary types with 内外 or
+    // 仕上区分 levels), then the last group's untouched details.
+    if (defaultClasses_ && kamSumType_ >= 3 && kamSumType_ <= 6 && !chgRows_.empty()) {
+        out.records = chgRows_;
+        Stmt st{"source rows", QString(), {}};
+        st.srcWrite = true;
+        out.stmts.push_back(std::move(st));
+    }
     if (saimokuChgFlg == 1 && havePrev)
         renum(prevRow, prevRow);
     // The grid after the save: the node's own rows, moved rows gone.
@@ -1748,6 +2117,10 @@ void Editor::commit(const SavePlan& p)
         for (const FittingCheck& f : p.fittings)
             if (!fittingHolder(f.table, f.key1).isEmpty())
                 throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+        // The cost items rows move into: still no other login's.
+        for (const auto& [syu, kam] : p.heldChecks)
+            if (!kamokuLockChk(syu, kam))
+                throw platform::Error(0, QStringLiteral("入力した科目ｺｰﾄﾞは「 ") + holder_ + u' ' + kHeldText);
         // Keyed updates gather by their shape until a statement of another
         // kind comes, then each shape is one joined update (a few rows: a
         // statement each).
@@ -1795,6 +2168,8 @@ void Editor::commit(const SavePlan& p)
             }
             if (s.renum)
                 runRenum(*s.renum);
+            else if (s.srcWrite)
+                runSrcWrite(p.records);
             else if (!s.sql.isEmpty())
                 project_.execute(s.sql, s.params);
         }

@@ -151,6 +151,10 @@ struct Stmt {
     // A keyed update: `params` holds the values of `keys`, then of `columns`.
     QString table{};
     QStringList keys{}, columns{};
+    // KamSum_SrcWrite: the rows of the plan's edited sources in the other
+    // 内外 and 仕上区分 groups follow them (read and written in the transaction,
+    // after the node's own rows).
+    bool srcWrite = false;
 };
 // A fitting body row the save writes: its lock must be free or this login's.
 struct FittingCheck {
@@ -182,6 +186,8 @@ struct SavePlan {
     std::vector<LineCheck> lines;
     std::vector<FittingCheck> fittings;
     std::vector<std::pair<QString, QString>> specAbsent; // (table, line): no spec lines when planned
+    std::vector<ChgRow> records;                          // the edited sources KamSum_SrcWrite carries on
+    std::vector<std::pair<QString, QString>> heldChecks;  // (種目, 科目) no other login may hold at the commit
     std::vector<KamRow> rows; // the grid as it stands after the save
     bool empty() const { return stmts.empty(); }
 };
@@ -296,6 +302,13 @@ private:
     // KamSum_TateguWrite: the statements of a renamed fitting row.
     std::optional<Refusal> planFittingNames(const KamRow& r, const QString& name, SavePlan& out);
     void runRenum(const DetailRenum& d);
+    void runSrcWrite(const std::vector<ChgRow>& records);
+    // The detail rows of a surroundings, timber or painting row, found through
+    // its calculated lines.
+    void planCalcDetails(const KamRow& r, const QString& list, const QString& saimoku, qint64 eda, SavePlan& out);
+    // Mkamoku.GetSyukeiFlag over the tree: the 内外 and 仕上区分 flags of a
+    // 科目 and 集計.
+    std::pair<int, int> syukeiFlag(const QString& kamoku, const QString& syukei);
     void snapshot();
     void specRenum();
     void probe(const char* name);
