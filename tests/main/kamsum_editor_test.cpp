@@ -910,6 +910,52 @@ TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
     kamSumClosed(f);
 }
 
+
+// Detail numbers of surroundings, timber and painting rows reach `細目`
+// through the calculated lines of their item: every line of the same
+// names, unit, 科目 and 集計 (a surroundings item only with the row's 内外
+// and the same extra spec names), no other.
+TEST_P(KamSumFittings, DetailNumbersOfSurroundingsAndTimberRowsReachTheirLines)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    auto c = db();
+    // The rows linked to their detail rows (interior, class 11), as the
+    // summary links the rows whose details it finds.
+    for (const char* link : {"TAF' , 内外区分ｺｰﾄﾞ = '2' WHERE RTRIM(仕上名称) = 'ＳＯＰ'", "MOK' WHERE RTRIM(仕上名称) = '杉'",
+                             "MOT' WHERE RTRIM(仕上名称) = 'ＯＰ'"})
+        c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表仕上ｺｰﾄﾞ = '0000000000', 仕上表枝番 = 0, 内外区分ｺｰﾄﾞ集計用 = '2', "
+                                  "仕上区分ｺｰﾄﾞ集計用 = '011', 仕上表部位ｺｰﾄﾞ = '") +
+                   QString::fromUtf8(link));
+    const QStringList untouched = rows(QStringLiteral("SELECT 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 1 AND キー２ = 1"));
+    FrmEditKamSum* f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // A detail code of its own for every main row (the save numbers them 10, 20, ...).
+    int n = 0;
+    for (int r = 1; r <= int(f->editor().rows().size()); ++r)
+        if (f->editor().rows()[size_t(r - 1)].isMain())
+            kamSumTyped(*f, r, kcol::Saimoku, QString::number(500 + 10 * ++n));
+    ASSERT_FALSE(f->editor().leaveChk().has_value()) << f->editor().leaveChk()->message.toStdString();
+    ASSERT_FALSE(f->editor().save().has_value());
+    auto summaryDetail = [&](const char* name) {
+        return rows(QStringLiteral("SELECT 細目 FROM 科目別集計 WHERE 細目規格出力順 = 0 AND RTRIM(仕上名称) = '%1'").arg(QString::fromUtf8(name)))
+            .value(0);
+    };
+    const QString sop = summaryDetail("ＳＯＰ"), sugi = summaryDetail("杉"), op = summaryDetail("ＯＰ");
+    ASSERT_FALSE(sop.isEmpty());
+    EXPECT_NE(sop, sugi);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 細目 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 2 AND キー２ = 1")), QStringList{sop})
+        << "the interior ＳＯＰ line";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 1 AND キー２ = 1")), untouched)
+        << "the exterior ＳＯＰ line is another row's";
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 4")), QStringList{sugi});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 5")), QStringList{op});
+    messages_->clear();
+    messages_->answer(mb::No);
+    kamSumClosed(f);
+}
+
 TEV_DB_TEST_SUITE(KamSumFittings);
 
 
