@@ -580,6 +580,7 @@ void Editor::load()
     rows_ = std::move(loaded);
     rowCnt_ = int(rows_.size());
     groupSum();
+    moveInFlg_ = 0;
     saimokuChgFlg = 0;
     editFlg1 = 0;
     history_.clear();
@@ -655,6 +656,40 @@ bool Editor::editable(int row, int column) const
     if ((column == col::Kamoku || column == col::Syukei) && k != 0 && k != 10)
         return false; // fitting and timber rows cannot move to another node
     return true;
+}
+
+QString Editor::rowChanged(int row, int column)
+{
+    KamRow& r = rows_[size_t(row - 1)];
+    // The change level: "1" a name, price or remark written back to the
+    // source, "2" the detail code, "3" anything else; a smaller level is
+    // stronger and is kept.
+    const int k = int(intOr0(r[col::Kind]));
+    const bool finish = k == 0 || k == 10, fitting = isFittingKind(k);
+    QString level = QStringLiteral("3");
+    if (column == col::Saimoku) {
+        level = QStringLiteral("2");
+        saimokuChgFlg = 1;
+    } else if ((column == 5 || column == 7 || column == 8 || column == 15 || column == 16 || column == 17 || column == 18) &&
+               (finish || (fitting && column == 7)))
+        level = QStringLiteral("1");
+    auto store = [&](KamRow& x) {
+        if (x[col::Upd].trimmed().isEmpty() || x[col::Upd] > level)
+            x[col::Upd] = level;
+    };
+    store(r);
+    if (finish) {
+        int i = row - 1;
+        while (i > 0 && !rows_[size_t(i)].isMain())
+            store(rows_[size_t(--i)]);
+        for (size_t j = size_t(row); j < rows_.size() && !rows_[j].isMain(); ++j)
+            store(rows_[j]);
+    }
+    if ((finish || fitting) && (column == 5 || column == 6 || column == 7 || column == 8 || column == 11 || column == 13 ||
+                                column == 15 || column == 16 || column == 17 || column == 18))
+        r[col::Upd2] = QStringLiteral("1");
+    editFlg0 = editFlg1 = 1;
+    return level;
 }
 
 std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed)
@@ -735,33 +770,11 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
     default: break;
     }
     r[column] = text;
-    // The change level: "1" a name, price or remark written back to the
-    // source, "2" the detail code, "3" anything else; a smaller level is
-    // stronger and is kept.
-    const int k = int(intOr0(r[col::Kind]));
-    const bool finish = k == 0 || k == 10, fitting = isFittingKind(k);
-    QString level = QStringLiteral("3");
-    if (column == col::Saimoku) {
-        level = QStringLiteral("2");
-        saimokuChgFlg = 1;
-    } else if ((column == 5 || column == 7 || column == 8 || column == 15 || column == 16 || column == 17 || column == 18) &&
-               (finish || (fitting && column == 7)))
-        level = QStringLiteral("1");
+    const QString level = rowChanged(row, column);
     auto store = [&](KamRow& x) {
         if (x[col::Upd].trimmed().isEmpty() || x[col::Upd] > level)
             x[col::Upd] = level;
     };
-    store(r);
-    if (finish) {
-        int i = row - 1;
-        while (i > 0 && !rows_[size_t(i)].isMain())
-            store(rows_[size_t(--i)]);
-        for (size_t j = size_t(row); j < rows_.size() && !rows_[j].isMain(); ++j)
-            store(rows_[j]);
-    }
-    if ((finish || fitting) && (column == 5 || column == 6 || column == 7 || column == 8 || column == 11 || column == 13 ||
-                                column == 15 || column == 16 || column == 17 || column == 18))
-        r[col::Upd2] = QStringLiteral("1");
     // 科目 and 集計 reach every row of the same source.
     if (column == col::Kamoku || column == col::Syukei) {
         static const int same[] = {4, 32, 33, 35, 36, 37, 38, 39, 62, 63, 64, 65, 66};
@@ -1004,7 +1017,288 @@ void Editor::deleteSpecLines(int first, int n)
     snapshot();
 }
 
-void Editor::revert() { load(); }
+std::optional<Refusal> Editor::revert()
+{
+    if (moveInFlg_ == 1)
+        return Refusal{kMovedInRevert, mb::Critical};
+    load();
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------ sort, moves and combining
+
+namespace {
+
+bool isTimberKind(int k) { return k == 8 || k == 9 || k == 18 || k == 19; }
+
+// The take-off kind of a row as 集計 compares them: fitting bodies apart,
+// everything else (finish, surroundings, timber, painting) alike.
+QString gasKind(const QString& hyoBui)
+{
+    const QString t = hyoBui.trimmed();
+    bool numeric = !t.isEmpty();
+    for (QChar ch : t)
+        numeric = numeric && ch.isDigit();
+    if (t.isEmpty() || numeric || t == u"TAF" || t == u"MOK" || t == u"MOT")
+        return QStringLiteral("0");
+    return t;
+}
+
+const QString kMoveMarksFree = QStringLiteral(
+    "NOT EXISTS (SELECT 1 FROM 科目鑑 k WHERE k.明細区分 = 1 AND k.集計ｺｰﾄﾞ1 = 科目別集計.集計ｺｰﾄﾞ1 "
+    "AND k.集計ｺｰﾄﾞ2 = 科目別集計.集計ｺｰﾄﾞ2 AND k.集計ｺｰﾄﾞ3 = 科目別集計.集計ｺｰﾄﾞ3 AND k.集計ｺｰﾄﾞ4 = 科目別集計.集計ｺｰﾄﾞ4 "
+    "AND k.集計ｺｰﾄﾞ5 = 科目別集計.集計ｺｰﾄﾞ5 AND k.集計ｺｰﾄﾞ6 = 科目別集計.集計ｺｰﾄﾞ6 AND k.ＬＯＧＩＮ IS NOT NULL "
+    "AND LTRIM(RTRIM(k.ＬＯＧＩＮ)) <> '' AND k.ＬＯＧＩＮ <> ?)");
+
+} // namespace
+
+std::pair<int, int> Editor::groupRange(int from, int to) const
+{
+    const int n = int(rows_.size());
+    auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
+    if (from < 2)
+        from = 1;
+    else if (from <= n && !at(from).isMain()) {
+        int r = from - 1;
+        for (; r >= 1; --r) {
+            if (at(r)[col::EditSaimoku] != at(from)[col::EditSaimoku] || at(r)[col::SaiTatMok] != at(from)[col::SaiTatMok]) {
+                r += 1;
+                break;
+            }
+            if (at(r).isMain())
+                break;
+        }
+        from = std::max(r, 1);
+    }
+    if (to >= n)
+        return {from, n};
+    int r = to + 1;
+    for (; r <= n; ++r)
+        if (at(r)[col::EditSaimoku] != at(to)[col::EditSaimoku] || at(r)[col::SaiTatMok] != at(to)[col::SaiTatMok] || at(r).isMain())
+            break;
+    return {from, r - 1};
+}
+
+void Editor::sortRows()
+{
+    if (!editMode_ || rows_.empty())
+        return;
+    // KamSum_TatMokRenum: fitting and timber rows numbered apart.
+    int fittings = 0, timber = 0;
+    for (KamRow& w : rows_) {
+        const KamRow& r = std::as_const(w);
+        const int k = int(intOr0(r[col::Kind]));
+        int* counter = isFittingKind(k) ? &fittings : isTimberKind(k) ? &timber : nullptr;
+        if (!counter)
+            continue;
+        if (r.isMain())
+            ++*counter;
+        const QString v = kyotu::PadSpaceLB(QString::number(*counter), 5);
+        if (r[col::SaiTatMok] != v)
+            w[col::SaiTatMok] = v;
+    }
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i][col::Order] = QString::number(i + 1);
+    std::stable_sort(rows_.begin(), rows_.end(), [](const KamRow& a, const KamRow& b) {
+        for (int c : {col::NaigaiSum, col::SKbnSum, col::EditSaimoku, col::SaiTatMok})
+            if (a[c] != b[c])
+                return a[c] < b[c];
+        return false;
+    });
+    saimokuChgFlg = 1;
+    editFlg0 = editFlg1 = 1;
+    groupSum();
+    snapshot();
+}
+
+void Editor::refreshSources()
+{
+    if (defaultClasses_) {
+        chgRows_ = ChgRows_Collect(rows_);
+        if (kamSumType_ == 1 || kamSumType_ == 3 || kamSumType_ == 4)
+            ChgRows_Apply(rows_, chgRows_);
+    }
+    groupSum();
+    history_.assign(1, rows_);
+    gen_ = 0;
+}
+
+std::optional<Refusal> Editor::moveSelect(int from, int to, bool select)
+{
+    if (from > int(rows_.size()))
+        return Refusal{QStringLiteral("明細行を選択して下さい。"), mb::Critical};
+    if (rows_.empty() || !editMode_)
+        return std::nullopt;
+    std::tie(from, to) = groupRange(from, std::min(to, int(rows_.size())));
+    buffer_.clear();
+    if (select)
+        for (int r = from; r <= to; ++r) {
+            buffer_.push_back(rows_[size_t(r - 1)]);
+            rowChanged(r, 0);
+        }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const QString want = select && int(i) + 1 >= from && int(i) + 1 <= to ? QStringLiteral("1") : QString();
+        if (std::as_const(rows_[i])[col::MoveSel] != want)
+            rows_[i][col::MoveSel] = want;
+    }
+    // The move marks stored by earlier selections are given up, except in
+    // the nodes other logins hold.
+    project_.execute(QStringLiteral("UPDATE 科目別集計 SET 移動ﾃﾞｰﾀﾌﾗｸﾞ = ' ' WHERE 移動ﾃﾞｰﾀﾌﾗｸﾞ = '1' AND ") + kMoveMarksFree,
+                     {Value(settings_.login)});
+    moveSelFlg_ = select ? 1 : 0;
+    // The codes of the node at its 内外 and 仕上区分 levels.
+    const int l1 = kamSumType_ == 3 || kamSumType_ == 4 ? 4 : kamSumType_ == 5 || kamSumType_ == 6 ? 2 : 0;
+    const int l2 = kamSumType_ == 4 ? 5 : kamSumType_ == 6 ? 3 : 0;
+    moveSrc_ = {select && l1 ? key_[size_t(l1)] : QString(), select && l2 ? key_[size_t(l2)] : QString()};
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::moveRows(int at)
+{
+    const int n = int(rows_.size());
+    if (at > n + 1)
+        return Refusal{QStringLiteral("明細最終行以降には移動できません。"), mb::Critical};
+    if (at >= 1 && at <= n && !rows_[size_t(at - 1)].isMain())
+        return Refusal{QStringLiteral("規格明細の間には移動できません。"), mb::Critical};
+    const int l1 = kamSumType_ == 3 || kamSumType_ == 4 ? 4 : kamSumType_ == 5 || kamSumType_ == 6 ? 2 : 0;
+    const int l2 = kamSumType_ == 4 ? 5 : kamSumType_ == 6 ? 3 : 0;
+    const bool same = kamSumType_ == 1 || ((l1 != 0 && key_[size_t(l1)] == moveSrc_[0]) && (l2 == 0 || key_[size_t(l2)] == moveSrc_[1]));
+    if (!same)
+        return Refusal{QStringLiteral("内外､仕上区分の異なる階層には移動できません。"), mb::Critical};
+    at = std::max(at, 1);
+    // The buffer's rows at the cursor, in this node's 種目, 科目 and 集計.
+    std::vector<KamRow> in = buffer_;
+    const QString kamText = kamokuText(kamoku_), syuText = syukeiText(syukeiDsp_);
+    rows_.insert(rows_.begin() + (at - 1), in.begin(), in.end());
+    for (int r = at; r < at + int(in.size()); ++r) {
+        KamRow& w = rows_[size_t(r - 1)];
+        const KamRow& cr = std::as_const(w);
+        if (!cr.isMain()) {
+            if (cr[col::Syumoku] != syumoku_)
+                rowChanged(r, col::Kamoku);
+            w[col::Syumoku] = syumoku_;
+            continue;
+        }
+        if (syumoku_.trimmed() != cr[col::Syumoku].trimmed() || kamoku_.trimmed() != cr.kamoku().trimmed() ||
+            syukeiDsp_.trimmed() != func::SjisLeftB(cr[col::Syukei], 3).trimmed())
+            rowChanged(r, col::Kamoku);
+        w[col::Syumoku] = syumoku_;
+        w[col::Kamoku] = kamText;
+        w[col::Syukei] = syuText;
+    }
+    for (int r = 1; r <= int(rows_.size()); ++r)
+        rowChanged(r, col::Saimoku);
+    // Every row from the first to the last marked one goes (the rows the
+    // buffer was copied from, and whatever lies between them).
+    int first = -1, last = -1;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (i + 1 < at || i + 1 >= at + int(in.size()))
+            if (std::as_const(rows_[size_t(i)])[col::MoveSel] == u"1") {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+    if (first >= 0)
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+    // Rows still marked in other nodes (a selection stored by a save) now
+    // stand in this node: they count here, and the next save removes them.
+    Params mp;
+    for (int l = 1; l <= 6; ++l)
+        mp.push_back(Value(key_[size_t(l)]));
+    mp.push_back(Value(settings_.login));
+    const int elsewhere = int(project_.scalar(QStringLiteral("SELECT COUNT(*) FROM 科目別集計 WHERE 移動ﾃﾞｰﾀﾌﾗｸﾞ = '1' AND NOT (%1) AND ")
+                                                  .arg(QStringLiteral("集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? "
+                                                                      "AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ?")) +
+                                                  kMoveMarksFree,
+                                              mp)
+                                  .toInt());
+    rowCnt_ += elsewhere;
+    moveInFlg_ = elsewhere > 0 ? 1 : 0;
+    buffer_.clear();
+    for (KamRow& w : rows_)
+        if (!std::as_const(w)[col::MoveSel].isEmpty())
+            w[col::MoveSel].clear();
+    saimokuChgFlg = 1;
+    moveSelFlg_ = 0;
+    groupSum();
+    snapshot();
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::gasChk(int& from, int& to, int* outside) const
+{
+    if (outside)
+        *outside = 0;
+    std::tie(from, to) = groupRange(from, std::min(to, int(rows_.size())));
+    if (from < 1 || from > to)
+        return Refusal{QStringLiteral("明細行を選択して下さい。"), mb::Critical};
+    auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
+    auto refuse = [](const char* text, int r) { return Refusal{QString::fromUtf8(text), mb::Critical, {}, r, col::Saimoku}; };
+    QSet<QString> classes;
+    for (int r = from; r <= to; ++r) {
+        const QString n = at(r)[col::NaigaiSum].trimmed();
+        classes.insert(n == u"1" || n == u"2" ? n : QStringLiteral("*"));
+    }
+    if (classes.size() > 1)
+        return refuse("内外区分の異なる明細は集計できません。", 0);
+    for (int r = from + 1; r <= to; ++r)
+        if (at(r)[col::SKbnSum] != at(r - 1)[col::SKbnSum])
+            return refuse("仕上区分の異なる明細は集計できません。", r);
+    for (int r = from; r <= to; ++r)
+        if (at(r)[col::HyoBui].trimmed() == u"TAT")
+            return refuse("建具本体の明細は集計できません。", r);
+    for (int r = from; r <= to; ++r)
+        if (at(r).isMain() && isSep(at(r)[col::Saimoku]))
+            return refuse("細目ｺｰﾄﾞ｢9998｣｢9999｣の明細は集計できません。", r);
+    for (int r = from + 1; r <= to; ++r)
+        if (at(r).isMain() && gasKind(at(r)[col::HyoBui]) != gasKind(at(from)[col::HyoBui]))
+            return refuse("異なる拾い(仕上・建具本体・建具廻り・木材・木材塗装)の明細は集計できません。", r);
+    for (int r = from + 1; r <= to; ++r)
+        if (at(r).isMain() && at(r)[col::TaniCd] != at(from)[col::TaniCd])
+            return refuse("単位の異なる明細は集計できません。", r);
+    if (outside) {
+        const QString d = kyotu::PadSpaceLB(at(from)[col::Saimoku].trimmed(), 5);
+        for (int r = 1; r <= int(rows_.size()) && *outside == 0; ++r)
+            if ((r < from || r > to) && at(r).isMain() && kyotu::PadSpaceLB(at(r)[col::Saimoku].trimmed(), 5) == d &&
+                at(r)[col::NaigaiSum] == at(from)[col::NaigaiSum] && at(r)[col::SKbnSum] == at(from)[col::SKbnSum])
+                *outside = r;
+    }
+    return std::nullopt;
+}
+
+QString Editor::gasSet(int from, int to)
+{
+    const QString d = kyotu::PadSpaceLB(std::as_const(rows_[size_t(from - 1)])[col::Saimoku].trimmed(), 5);
+    for (int r = from + 1; r <= to; ++r) {
+        KamRow& w = rows_[size_t(r - 1)];
+        w[col::EditSaimoku] = d;
+        if (std::as_const(w).isMain())
+            w[col::Saimoku] = d;
+        rowChanged(r, col::Saimoku);
+    }
+    groupSum();
+    snapshot();
+    // Fitting and timber rows of one name: a later calculation joins them.
+    auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
+    auto hasSpecs = [&](int r) { return r < int(rows_.size()) && !at(r + 1).isMain(); };
+    static const int same[] = {col::ListCode, col::OrgBashoCd, col::OrgBasho, col::OrgBui, col::OrgShiage, col::OrgKikaku,
+                               col::OrgTaniCd, col::OrgSpecOrder};
+    for (int a = from; a <= to; ++a) {
+        const QString k = at(a)[col::HyoBui].trimmed();
+        if (!at(a).isMain() || hasSpecs(a) || (k != u"TAT" && k != u"TAF" && k != u"MOK" && k != u"MOT"))
+            continue;
+        for (int b = a + 1; b <= to; ++b) {
+            if (!at(b).isMain() || hasSpecs(b) || at(b)[col::HyoBui].trimmed() != k)
+                continue;
+            bool eq = true;
+            for (int c : same)
+                eq = eq && at(a)[c] == at(b)[c];
+            if (eq)
+                return QStringLiteral("建具拾い・木材拾いの明細で同一名称を集計しました。\r再計算すると建具拾い・木材拾いの明細が一まとめになります。");
+        }
+    }
+    return {};
+}
 
 // ------------------------------------------------------------------ leave checks
 
@@ -1725,6 +2019,15 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
             QStringLiteral("DELETE FROM 科目別集計 WHERE 集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? "
                            "AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ? AND COALESCE(結合フラグ, 0) <> 2"),
             p);
+        // Rows of other nodes whose copies were moved into this node.
+        if (moveInFlg_ == 1) {
+            p.push_back(Value(settings_.login));
+            add("delete",
+                QStringLiteral("DELETE FROM 科目別集計 WHERE 移動ﾃﾞｰﾀﾌﾗｸﾞ = '1' AND NOT (集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? "
+                               "AND 集計ｺｰﾄﾞ4 = ? AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ?) AND ") +
+                    kMoveMarksFree,
+                p);
+        }
     }
     const int kl = kamokuLevel();
     std::optional<QHash<QString, QStringList>> listLines; // read once, when a row needs it
@@ -2060,6 +2363,40 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     }
     if (saimokuChgFlg == 1 && havePrev)
         renum(prevRow, prevRow);
+    // 7. The rows waiting in the move buffer take their twins' values, which
+    // the database holds from now on.
+    out.buffer = buffer_;
+    {
+        static const int org[] = {col::OrgKamoku, col::OrgSyukei, col::OrgBashoCd, col::OrgBasho, col::OrgBui,
+                                  col::OrgShiageCd, col::OrgShiage, col::OrgKikakuCd, col::OrgKikaku, col::OrgSaimoku,
+                                  col::OrgSaiTatMok, col::OrgSaiEda, col::OrgSpecOrder, col::OrgTaniCd};
+        static const std::pair<int, int> take[] = {{col::BashoCd, col::OrgBashoCd},   {col::Basho, col::OrgBasho},
+                                                   {col::BuiTategu, col::OrgBui},     {col::ZairyoCd, col::OrgShiageCd},
+                                                   {col::Shiage, col::OrgShiage},     {col::KikakuCd, col::OrgKikakuCd},
+                                                   {col::Kikaku, col::OrgKikaku},     {col::EditSaimoku, col::OrgSaimoku},
+                                                   {col::SaiTatMok, col::OrgSaiTatMok}, {col::SaiEda, col::OrgSaiEda},
+                                                   {col::SpecOrder, col::OrgSpecOrder}, {col::Tanka, col::OrgTanka},
+                                                   {col::Biko, col::OrgBiko}};
+        QString lastKam, lastSyu;
+        for (KamRow& b : out.buffer) {
+            const auto twin = std::find_if(rows.begin(), rows.end(), [&](const KamRow& r) {
+                return std::all_of(std::begin(org), std::end(org), [&](int c) { return r[c] == std::as_const(b)[c]; });
+            });
+            if (twin == rows.end())
+                continue;
+            const KamRow& t = *twin;
+            if (t.isMain()) {
+                lastKam = t.kamoku();
+                lastSyu = t.syukei();
+            }
+            b[col::Kamoku] = t[col::Kamoku];
+            b[col::Syukei] = t[col::Syukei];
+            b[col::OrgKamoku] = lastKam;
+            b[col::OrgSyukei] = lastSyu;
+            for (const auto& [c, o] : take)
+                b[c] = b[o] = t[c];
+        }
+    }
     // The grid after the save: the node's own rows, moved rows gone.
     for (KamRow& r : rows) {
         if (!std::as_const(r)[col::Upd].isEmpty() || !std::as_const(r)[col::Upd2].isEmpty()) {
@@ -2248,6 +2585,7 @@ std::optional<Refusal> Editor::save()
         return Refusal{e.description(), mb::Critical};
     }
     rows_ = std::move(p.rows);
+    buffer_ = std::move(p.buffer);
     rowCnt_ = int(rows_.size());
     groupSum();
     editFlg1 = 0;
