@@ -11,6 +11,7 @@
 #include "support/fittings_project.h"
 
 #include "app/locks.h"
+#include "common/ui/findreplace.h"
 #include "platform/grid/gridmodel.h"
 #include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
@@ -18,7 +19,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -587,6 +590,118 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
     EXPECT_TRUE(f->editor().canUndo());
     while (f->undo()) {
     }
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+// The 編集 menu's row commands and the view commands through the window:
+// 細目順ｿｰﾄ, 集計 with its refusals, a move of a row within the node (the
+// node choice and the close refused meanwhile), 行追加, the row colours,
+// the zoom, a display mode and a replacement; the save keeps the order.
+TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
+{
+    s_.openDatabase(QString::fromUtf16(schema::kUnitMaster))
+        ->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('9', 'ｍ', '1')"));
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    auto lines = [&] {
+        QStringList out;
+        for (const auto& r : f->editor().rows())
+            out << r[kcol::ListCode].right(1) + u':' + r[kcol::Saimoku].trimmed();
+        return out.join(u',');
+    };
+    auto wholeRows = [&](int first, int last) {
+        f->SS().setActiveCell(kcol::Saimoku, first);
+        f->SS().setSelection(platform::CellRange::rows(first, last));
+    };
+    ASSERT_NE(f->action(QStringLiteral("mnu_SEditSort")), nullptr);
+    typeKamSum(*f, 1, kcol::Saimoku, QStringLiteral("30"));
+    typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("20"));
+    typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("10"));
+    f->action(QStringLiteral("mnu_SEditSort"))->trigger();
+    EXPECT_EQ(lines(), QStringLiteral("3:10,2:20,1:30"));
+    EXPECT_TRUE(f->undo());
+    EXPECT_EQ(lines(), QStringLiteral("1:30,2:20,3:10"));
+    EXPECT_TRUE(f->redo());
+
+    // 集計: refusals, then rows 1 and 2 under row 1's detail.
+    struct Case {
+        int row, col;
+        const char* typed;
+        const char* message;
+    };
+    const Case refused[] = {{2, kcol::Tani, "ｍ", "単位の異なる明細は集計できません。"},
+                            {1, kcol::Saimoku, "99998", "細目ｺｰﾄﾞ｢9998｣｢9999｣の明細は集計できません。"}};
+    for (const Case& c : refused) {
+        typeKamSum(*f, c.row, c.col, QString::fromUtf8(c.typed));
+        wholeRows(1, 2);
+        messages_->clear();
+        EXPECT_FALSE(f->combineRows());
+        EXPECT_EQ(boxes(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(f->undo());
+    }
+    wholeRows(1, 2);
+    messages_->clear();
+    ASSERT_TRUE(f->combineRows()) << boxes().toStdString();
+    EXPECT_EQ(lines(), QStringLiteral("3:10,2:10,1:30"));
+    EXPECT_EQ(f->SS().text(kcol::Sum1, 2), QStringLiteral("33.75")) << "17.28 + 16.47 under the second";
+
+    // A move of row 3 to the top: the node choice and the close wait for it.
+    f->SS().setSelection(platform::CellRange(kcol::Saimoku, 3, kcol::Saimoku, 3));
+    f->SS().setActiveCell(kcol::Saimoku, 3);
+    ASSERT_TRUE(f->moveSelect(true));
+    EXPECT_EQ(f->SS().backColor(kcol::Shiage, 3), QColor(Qt::black));
+    f->menuState();
+    EXPECT_FALSE(f->action(QStringLiteral("mnu_SEditSort"))->isEnabled());
+    EXPECT_TRUE(f->action(QStringLiteral("mnu_SEditMove"))->isEnabled());
+    messages_->clear();
+    EXPECT_FALSE(f->chooseNode(1, 1));
+    EXPECT_EQ(boxes(), QStringLiteral("移動明細選択中に他の明細に移動することはできません。"));
+    messages_->clear();
+    EXPECT_FALSE(f->closeEditor());
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kMoveSelClose);
+    f->SS().setActiveCell(kcol::Saimoku, 5);
+    messages_->clear();
+    EXPECT_FALSE(f->moveRows());
+    EXPECT_EQ(boxes(), QStringLiteral("明細最終行以降には移動できません。"));
+    f->SS().setActiveCell(kcol::Saimoku, 1);
+    ASSERT_TRUE(f->moveRows()) << boxes().toStdString();
+    EXPECT_EQ(lines(), QStringLiteral("1:30,3:10,2:10"));
+    EXPECT_FALSE(f->editor().moveSelected());
+    EXPECT_EQ(f->SS().backColor(kcol::Saimoku, 1), QColor(224, 224, 255));
+    EXPECT_EQ(f->SS().backColor(kcol::Sum1, 1), QColor(255, 255, 192));
+
+    // 行追加, the zoom and a display mode.
+    f->action(QStringLiteral("mnu_SEditAdd"))->trigger();
+    EXPECT_EQ(f->SS().maxRows(), 70);
+    const double height = f->SS().rowHeight(1);
+    f->action(QStringLiteral("mnu_ViewZoom_6"))->trigger();
+    EXPECT_DOUBLE_EQ(f->SS().rowHeight(1), 2 * height);
+    EXPECT_TRUE(f->action(QStringLiteral("mnu_ViewZoom_6"))->isChecked());
+    f->action(QStringLiteral("mnu_ViewZoom_2"))->trigger();
+    f->action(QStringLiteral("mnu_SEditDspMode_3"))->trigger();
+    EXPECT_FALSE(f->SS().isColHidden(kcol::Qty2));
+    EXPECT_EQ(f->displayMode(), 3);
+    f->action(QStringLiteral("mnu_SEditDspMode_0"))->trigger();
+    EXPECT_TRUE(f->SS().isColHidden(kcol::Qty2));
+
+    // 置換 in the active cell goes through the grid's change handling.
+    f->SS().setActiveCell(kcol::Shiage, 1);
+    kyotu::ReplaceDialog* d = f->openReplace(1);
+    ASSERT_NE(d, nullptr);
+    d->searchText()->setText(QStringLiteral("シート"));
+    d->replaceText()->setText(QStringLiteral("タイル"));
+    d->replaceButton()->click();
+    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QStringLiteral("ビニル床タイル"));
+    d->close();
+
+    // The save keeps the order of the grid.
+    messages_->clear();
+    ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ, 細目 FROM 科目別集計 WHERE 集計ｺｰﾄﾞ2 = '010' ORDER BY 出力順")),
+              (QStringList{"0010000000001|10", "0010000000003|20", "0010000000002|20"}));
     messages_->clear();
     closeKamSum(f);
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();

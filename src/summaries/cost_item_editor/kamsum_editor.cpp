@@ -605,7 +605,7 @@ void Editor::groupSum()
         const KamRow& r = std::as_const(rows_[i]);
         if (!r.isMain())
             continue;
-        starts_[i] = !prev || isSep((*prev)[col::Saimoku]) || r[col::Saimoku] != (*prev)[col::Saimoku] ||
+        starts_[i] = !prev || isSep((*prev)[col::Saimoku]) || r[col::Saimoku].trimmed() != (*prev)[col::Saimoku].trimmed() ||
                      r[col::NaigaiSum] != (*prev)[col::NaigaiSum] || r[col::SKbnSum] != (*prev)[col::SKbnSum];
         prev = &r;
     }
