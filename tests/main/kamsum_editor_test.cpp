@@ -13,11 +13,14 @@
 #include "app/locks.h"
 #include "common/ui/findreplace.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 #include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QCryptographicHash>
 #include <QAction>
 #include <QLabel>
@@ -49,6 +52,26 @@ void kamSumTyped(FrmEditKamSum& f, int r, int c, const QString& text)
 {
     f.SS().setText(c, r, text);
     f.SS_Change(c, r);
+}
+// With TEV_SCREENSHOT_DIR set: the program's window as it stands, from the
+// X display when there is one (the walk under Xvfb), else grabbed.
+void kamSumShot(QWidget* top, const char* name)
+{
+    const QString dir = qEnvironmentVariable("TEV_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !top)
+        return;
+    top->resize(1280, 800);
+    top->show();
+    top->raise();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(40);
+    }
+    const QString file = dir + u'/' + QString::fromUtf8(name) + QStringLiteral(".png");
+    if (QGuiApplication::platformName() == u"xcb")
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    else
+        top->grab().save(file);
 }
 void kamSumClosed(FrmEditKamSum* f)
 {
@@ -167,6 +190,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
                            "|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
                            "|001          3|ビニル床シート|t2.5|16.47|㎡|010:床仕上| 01:床|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 AND 集計ｺｰﾄﾞ2 = '010'")), QStringList{"田中"});
+    kamSumShot(w, "kamsum_1_opened");
 
     giveDetails(*f);
     typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
@@ -181,11 +205,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     EXPECT_EQ(f->SS().text(kcol::Kamoku, 3), QStringLiteral("020:壁仕上"));
     // Rows 1 and 2 share detail 10: their total stands under the second.
     EXPECT_EQ(f->SS().text(kcol::Sum1, 2), QStringLiteral("34.56"));
-    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
-        w->resize(1280, 800);
-        QCoreApplication::processEvents();
-        w->grab().save(keep + QStringLiteral("/kamsum_editor.png"));
-    }
+    kamSumShot(w, "kamsum_2_edited");
 
     // Leaving the node asks whether the row moves; the save writes.
     messages_->clear();
@@ -193,6 +213,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
     EXPECT_EQ(gridRows(*f), QStringList{"   10|001          3|ビニル床シート|t2.5|16.47|㎡|020:壁仕上| 01:床|0"})
         << boxes().toStdString();
+    kamSumShot(w, "kamsum_3_moved_row_in_020");
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 ORDER BY 集計ｺｰﾄﾞ2")), (QStringList{"", "田中"}));
 
     messages_->clear();
@@ -223,6 +244,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     // The editor shows the same rows.
     f = openKamSum(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
+    kamSumShot(w, "kamsum_4_after_second_calculation");
     EXPECT_EQ(gridRows(*f).join(u'\n').toStdString(),
               QStringLiteral("   10|001          1|ビニル床タイル|t2.0|17.28|㎡|010:床仕上| 01:床|2500\n"
                              "   10|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0")
@@ -312,6 +334,7 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_EQ(boxes(), QStringLiteral("移動先の明細は「 鈴木 」 が編集中です。\r\n参照モードで開きます。"));
     EXPECT_FALSE(f->editor().editMode());
     EXPECT_FALSE(f->Lbl_DspMode->isHidden());
+    kamSumShot(w, "kamsum_5_reference_mode");
     // The first to close is told that the last login summarises.
     messages_->clear();
     closeKamSum(f);
@@ -617,6 +640,13 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
         f->SS().setSelection(platform::CellRange::rows(first, last));
     };
     ASSERT_NE(f->action(QStringLiteral("mnu_SEditSort")), nullptr);
+    if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
+        kamSumShot(w, "kamsum_0_edit_menu_base");
+        f->menuState();
+        f->mnuEdit->popup(f->SSView()->mapToGlobal(QPoint(240, 60)));
+        kamSumShot(w, "kamsum_0_edit_menu");
+        f->mnuEdit->hide();
+    }
     typeKamSum(*f, 1, kcol::Saimoku, QStringLiteral("30"));
     typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("20"));
     typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("10"));
@@ -653,6 +683,7 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     f->SS().setActiveCell(kcol::Saimoku, 3);
     ASSERT_TRUE(f->moveSelect(true));
     EXPECT_EQ(f->SS().backColor(kcol::Shiage, 3), QColor(Qt::black));
+    kamSumShot(w, "kamsum_6_move_selection");
     f->menuState();
     EXPECT_FALSE(f->action(QStringLiteral("mnu_SEditSort"))->isEnabled());
     EXPECT_TRUE(f->action(QStringLiteral("mnu_SEditMove"))->isEnabled());
@@ -680,6 +711,7 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     f->action(QStringLiteral("mnu_ViewZoom_6"))->trigger();
     EXPECT_DOUBLE_EQ(f->SS().rowHeight(1), 2 * height);
     EXPECT_TRUE(f->action(QStringLiteral("mnu_ViewZoom_6"))->isChecked());
+    kamSumShot(w, "kamsum_8_zoom_200");
     f->action(QStringLiteral("mnu_ViewZoom_2"))->trigger();
     f->action(QStringLiteral("mnu_SEditDspMode_3"))->trigger();
     EXPECT_FALSE(f->SS().isColHidden(kcol::Qty2));
@@ -695,6 +727,7 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     d->replaceText()->setText(QStringLiteral("タイル"));
     d->replaceButton()->click();
     EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QStringLiteral("ビニル床タイル"));
+    kamSumShot(w, "kamsum_7_replace");
     d->close();
 
     // The save keeps the order of the grid.
