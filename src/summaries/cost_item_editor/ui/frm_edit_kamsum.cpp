@@ -57,19 +57,15 @@ const ModeCols& modeCols(int mode)
     return modes[std::clamp(mode, 0, 4)];
 }
 
-// The zoom the screens open with (100 % when none is stored).
+// The zoom the screens open with (100 % when none or none valid is stored).
 int storedZoom()
 {
-    if (func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), QStringLiteral("ズーム"), QStringLiteral("ZOOM"))
-            .trimmed()
-            .isEmpty())
-        return 2;
+    int index = 2;
     try {
-        const int index = func::Get_IniZoom(QStringLiteral("ズーム"));
-        return index >= 0 && index <= 6 ? index : 2;
+        index = func::Get_IniZoom(QStringLiteral("ズーム"));
     } catch (const platform::Error&) {
-        return 2;
     }
+    return index >= 0 && index <= 6 ? index : 2;
 }
 
 const QColor kLightYellow(255, 255, 192), kLightBlue(224, 224, 255);
@@ -297,11 +293,12 @@ void FrmEditKamSum::addRows()
     showRows();
 }
 
-bool FrmEditKamSum::moveSelect(bool select)
+// A row command of the editor that may read or write the project: its
+// refusal or failure shown, the grid shown again after it ran.
+bool FrmEditKamSum::rowCommand(const std::function<std::optional<Refusal>()>& run)
 {
-    const auto [first, n] = selectedRows(*ss_);
     try {
-        if (failed(editor_->moveSelect(first, first + n - 1, select)))
+        if (failed(run()))
             return false;
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
@@ -311,20 +308,18 @@ bool FrmEditKamSum::moveSelect(bool select)
     return true;
 }
 
+bool FrmEditKamSum::moveSelect(bool select)
+{
+    const auto [first, n] = selectedRows(*ss_);
+    return rowCommand([&, first = first, n = n] { return editor_->moveSelect(first, first + n - 1, select); });
+}
+
 bool FrmEditKamSum::moveRows()
 {
     if (!editor_->moveSelected())
         return false;
     const int at = ss_->activeRow();
-    try {
-        if (failed(editor_->moveRows(at)))
-            return false;
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.description(), mb::Critical);
-        return false;
-    }
-    showRows();
-    return true;
+    return rowCommand([&] { return editor_->moveRows(at); });
 }
 
 bool FrmEditKamSum::combineRows()

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -141,6 +142,7 @@ private:
     void cascade(int level, std::vector<NodeItem> items);
     void dspMode(int mode) { setDisplayMode(mode); }
     void buildMenus();
+    bool rowCommand(const std::function<std::optional<Refusal>()>& run);
     void paintRows();
 
     std::unique_ptr<Editor> editor_;
