@@ -718,6 +718,11 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     EXPECT_EQ(f->displayMode(), 3);
     f->action(QStringLiteral("mnu_SEditDspMode_0"))->trigger();
     EXPECT_TRUE(f->SS().isColHidden(kcol::Qty2));
+    // F12 and F8: 数量表示 and back to 標準表示.
+    QTest::keyClick(f, Qt::Key_F12);
+    EXPECT_EQ(f->displayMode(), 3);
+    QTest::keyClick(f, Qt::Key_F8);
+    EXPECT_EQ(f->displayMode(), 0);
 
     // 置換 in the active cell goes through the grid's change handling.
     f->SS().setActiveCell(kcol::Shiage, 1);

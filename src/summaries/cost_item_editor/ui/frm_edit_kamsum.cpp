@@ -696,10 +696,13 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
         openMasterReference();
         return;
     }
-    if (mods == Qt::NoModifier && e->key() >= Qt::Key_F11 && e->key() <= Qt::Key_F14) {
-        dspMode(e->key() - Qt::Key_F11);
-        return;
-    }
+    // F8, F9, F11, F12 and F6: the display modes 0 to 4.
+    static const int modeKeys[] = {Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F12, Qt::Key_F6};
+    for (int m = 0; m < 5; ++m)
+        if (mods == Qt::NoModifier && e->key() == modeKeys[m]) {
+            dspMode(m);
+            return;
+        }
     QWidget::keyPressEvent(e);
 }
 
