@@ -135,6 +135,7 @@ set(TEV_UNITY_SEPARATE_LIBS
   summaries/by_part_editor/quantity_cell.cpp
   summaries/by_part_editor/suu_edit.cpp
   summaries/cost_item_editor/kamsum_editor.cpp
+  summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
   summaries/kamoku_collect.cpp
   summaries/kamoku_fittings.cpp
   summaries/kamoku_floor_index.cpp
