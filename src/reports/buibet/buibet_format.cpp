@@ -220,19 +220,25 @@ void BuibetFormat::OpenRowRec()
         RowState = 2;
 }
 
-std::optional<int> BuibetFormat::pageRef(const RoomRow& room) const
+std::optional<int> PageRefOf(const mdlACT::RunContext& ctx, const Settings& s, const QString& caption,
+                             const QString& floor, const QString& roomNo)
 {
-    if (!s_.pageRefs)
+    if (!s.pageRefs)
         return std::nullopt;
-    const qsizetype at = caption_.indexOf(QStringLiteral("集計"));
+    const qsizetype at = caption.indexOf(QStringLiteral("集計"));
     // The calculation sheet keys its rooms by the class name as its room
     // header shows it: cut to 24 bytes.
-    const QString className = at < 0 ? QString() : func::SjisCutB(caption_.mid(at + 2).trimmed(), 24).trimmed();
-    const mdlACT::PageRefMap& pages = s_.TypeKbn == 0 ? ctx_.PageRefDic : ctx_.PageRefDicType;
-    auto it = pages.find(mdlACT::MakePageRefKey(className, room.floor, room.roomNo));
+    const QString className = at < 0 ? QString() : func::SjisCutB(caption.mid(at + 2).trimmed(), 24).trimmed();
+    const mdlACT::PageRefMap& pages = s.TypeKbn == 0 ? ctx.PageRefDic : ctx.PageRefDicType;
+    auto it = pages.find(mdlACT::MakePageRefKey(className, floor, roomNo));
     if (it == pages.end())
         return std::nullopt;
     return it->second;
+}
+
+std::optional<int> BuibetFormat::pageRef(const RoomRow& room) const
+{
+    return PageRefOf(ctx_, s_, caption_, room.floor, room.roomNo);
 }
 
 void BuibetFormat::roomLine(DetailLine& line)

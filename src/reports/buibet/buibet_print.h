@@ -9,6 +9,8 @@
 #include "reports/buibet/buibet_format.h"
 #include "reports/buibet/buibet_layout.h"
 
+#include <functional>
+
 namespace Printbuibet {
 
 class clsPrintBuibet : public mdlACT::ReportHandler {
@@ -45,6 +47,29 @@ private:
     bool ended_ = false;
     int detailHeight_ = 0;
 };
+
+// The layout steps both printed forms share (this one and the comparison
+// with another project): the set-up of a run, the row captions' tops, the
+// heights of the page and group headers with what they show, the font
+// fitting of a column's headings (all 38 lines, or the six of the following
+// pages) and the detail fields of a line (with the values' font sizes when
+// given).
+void InitLayout(mdlACT::RunContext& ctx, platform::report::Layout& l, const Settings& s);
+void PlaceRowCaptions(platform::report::Layout& l, const Settings& s);
+void SizePageHeader(platform::report::Layout& l, platform::report::Section& section, const Settings& s, int headLines);
+void SizeGroupHeader(platform::report::Layout& l, platform::report::Section& s, const Settings& st, bool tall);
+void FitHeadFont(platform::report::Layout& l, const Settings& s, int col);
+void FitShortHeadFont(platform::report::Layout& l, const Settings& s, int col);
+// The column headings of a page from the page buffer, with each column's
+// total as the form shows it (its text and, when not 0, its font size).
+struct HeadTotal {
+    QString text;
+    double size = 0;
+};
+void WriteHeadColumns(platform::report::Layout& l, const Settings& s, const PageBuffer& b, int sidePage,
+                      const QString& floorWord, const std::function<HeadTotal(const BuiColBuf&)>& total);
+void WriteDetailFields(platform::report::Layout& l, const Settings& s, const DetailLine& line,
+                       const std::array<double, 8>* sizes = nullptr);
 
 inline const QString kDocumentName = QStringLiteral("部位別集計表");
 inline const QString kPrintingTitle = QStringLiteral("仕上部位別集計表　印刷中");
