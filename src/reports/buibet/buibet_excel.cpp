@@ -200,7 +200,7 @@ void clsPrintBuibet_Excel::DetailFormat()
     }
 }
 
-bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x)
+bool FormatSheet(mdlACT::RunContext& ctx, SheetForm& x)
 {
     x.ReportStart();
     x.HeadFormat();
@@ -210,7 +210,7 @@ bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x)
         if (x.pages != page) {
             page = x.pages;
             if (ctx.services) {
-                ctx.services->showPrintProgress(ctx, int(x.core.buf.rowsPlaced()));
+                ctx.services->showPrintProgress(ctx, x.progress());
                 if (ctx.PrnCancelFlg == 1)
                     return false;
             }
@@ -223,7 +223,7 @@ bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x)
     return true;
 }
 
-xlsx::Workbook MakeWorkbook(const clsPrintBuibet_Excel& x, const Template& t)
+xlsx::Workbook MakeWorkbook(const SheetForm& x, const Template& t)
 {
     xlsx::Workbook book;
     const double size = t.cols == 16 ? 8 : 7;
@@ -278,6 +278,13 @@ xlsx::Workbook MakeWorkbook(const clsPrintBuibet_Excel& x, const Template& t)
 Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
                   platform::Messages& box)
 {
+    return WriteSheet(ctx, s, box, int(data.columns.size()),
+                      [&] { return std::make_unique<clsPrintBuibet_Excel>(ctx, s, data, names, box); });
+}
+
+Outcome WriteSheet(mdlACT::RunContext& ctx, const Settings& s, platform::Messages& box, int columns,
+                   const std::function<std::unique_ptr<SheetForm>()>& makeForm)
+{
     const QString folder = platform::paths::workstationPath();
     if (!QFileInfo(folder).isDir())
         return Outcome::NoFolder;
@@ -289,10 +296,11 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& dat
     const QString target = *chosen;
 
     const Template t = TemplateOf(s.SideCols);
-    clsPrintBuibet_Excel x(ctx, s, data, names, box);
+    const std::unique_ptr<SheetForm> form = makeForm();
+    SheetForm& x = *form;
     ctx.PrnCancelFlg = 0;
     if (ctx.services)
-        ctx.services->startPrintProgress(QStringLiteral("部位別集計表　Ｅｘｃｅｌ出力中"), int(data.columns.size()));
+        ctx.services->startPrintProgress(QStringLiteral("部位別集計表　Ｅｘｃｅｌ出力中"), columns);
     struct End {
         mdlACT::RunContext& ctx;
         ~End()
