@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Printbuibet {
 
@@ -415,7 +416,8 @@ BuibetFormat::Head ListFormat::HeadFormat()
         StopFlg = -1;
         return Head::Cancelled;
     }
-    if (FirstPage || SideState == 2) {
+    const bool newSide = FirstPage || SideState == 2;
+    if (newSide) {
         buf.MakePageBuf();
         if (buf.ColEnd && !buf.anyPlaced())
             return Head::NothingLeft;
@@ -457,12 +459,16 @@ BuibetFormat::Head ListFormat::HeadFormat()
         NgKbn = buf.col(1).NaigaiKbn;
         SKbn = buf.col(1).SiageKbnCd;
     }
-    LineCnt = 0;
-    EndLineCnt = 0;
-    DetailEnd = false;
-    if (!(PrevKind == 1 && s_.typeWise()))
-        PrevKind = 0;
-    ++SidePage;
+    // Unpaged, a page the layout had to begin within a side goes on with
+    // the side's lines as they were.
+    if (!unpaged_ || newSide) {
+        LineCnt = 0;
+        EndLineCnt = 0;
+        DetailEnd = false;
+        if (!(PrevKind == 1 && s_.typeWise()))
+            PrevKind = 0;
+        ++SidePage;
+    }
     caption_ = NgKbn == QStringLiteral("1") ? QStringLiteral("内部集計")
                : NgKbn == QStringLiteral("2") ? QStringLiteral("外部集計")
                                               : QString();
@@ -483,6 +489,8 @@ BuibetFormat::Head ListFormat::HeadFormat()
     const int d = std::max(1, headLinesShown());
     if (d <= kHeadLines)
         LinesPerPage = (buf.sideCols() == 6 ? 40 : 43) - d;
+    if (unpaged_)
+        LinesPerPage = std::numeric_limits<int>::max();
     return Head::Page;
 }
 
@@ -567,7 +575,7 @@ ListLine ListFormat::DetailFormat()
     int source = nextRowSource();
     ++LineCnt;
     const bool last = buf.ColEnd && SideState == 2 && !buf.CarryWaiting();
-    if (last && LineCnt > LinesPerPage) {
+    if (last && (LineCnt > LinesPerPage || unpaged_)) {
         line.result = DetailLine::Result::Nothing;
         return line;
     }
@@ -668,6 +676,8 @@ ListLine ListFormat::DetailFormat()
     if (typeWise && K == TypeTotalLine && LineCnt >= LinesPerPage && SideState == 1)
         SideState = 2;
     FirstPage = false;
+    if (unpaged_ && SideState == 2 && !IsDataEnd())
+        line.newPageAfter = true;
     return line;
 }
 
@@ -675,7 +685,7 @@ ListLine ListFormat::DetailFormat()
 
 clsPrintBuibetList::clsPrintBuibetList(mdlACT::RunContext& ctx, const Settings& s, const ListSide& cmp,
                                        const ListSide& prj, const Names& names, platform::Messages& box)
-    : ReportHandler(ctx), core(ctx, s, cmp, prj, names, box, true), s_(s)
+    : ReportHandler(ctx), core(ctx, s, cmp, prj, names, box, true), csv(ctx, box), s_(s)
 {
 }
 
@@ -684,6 +694,63 @@ void clsPrintBuibetList::initialize(Report& r)
     InitLayout(ctx_, r.layout(), s_);
     detailHeight_ = r.layout().section(QStringLiteral("Detail")).height;
     PageCount = 0;
+    csv.ClrCsvErr();
+    csvMade_ = false;
+    core.setUnpaged(csv.IsCsvOut());
+    if (csv.IsCsvOut()) {
+        csvFirstHead_ = true;
+        csv.setSideCols(s_.SideCols);
+        csv.setNameTrim(s_.CsvNameFlg == 1);
+        csv.CsvItemSet(r.layout());
+        csv.CsvSetTitle(s_.CsvTempDir, s_.CsvSplitCnt, 1, 4, 1, 4);
+    }
+}
+
+void clsPrintBuibetList::csvHead(Report& r)
+{
+    if (!csv.IsCsvOut())
+        return;
+    const int side = core.GetCurPageSide();
+    const QString key = r.layout().control(QStringLiteral("Hed内外")).text;
+    const QString head = QStringLiteral("PageHeader");
+    if (csvFirstHead_) {
+        csv.ChkKeyBreak(key, true);
+        csv.TempOpen(side);
+        csv.TempPut(head, side);
+        csvFirstHead_ = false;
+    } else if (csv.ChkKeyBreak(key, false)) {
+        // A new group: the previous group's output first.
+        csv.TempClose();
+        csv.CsvMake(PrintCsvOut_BuiSyukei::FileKey(csv.GetBreakKey()), s_.CsvSplitCnt);
+        if (!csv.IsCsvOut())
+            return;
+        csv.TempOpen(side);
+        csv.TempPut(head, side);
+    } else if (csv.ChkSideBreak(side, false)) {
+        csv.TempClose();
+        csv.TempOpen(side);
+        csv.TempPut(head, side);
+    }
+}
+
+void clsPrintBuibetList::csvGroup(Report& r)
+{
+    if (!csv.IsCsvOut())
+        return;
+    const int side = core.GetCurPageSide();
+    const bool key = csv.ChkKeyBreak(r.layout().control(QStringLiteral("Hed内外")).text, true);
+    const bool changed = csv.ChkSideBreak(side, true);
+    if (key || changed)
+        csv.TempPut(QStringLiteral("GrpHd_1"), side);
+}
+
+void clsPrintBuibetList::csvMake()
+{
+    if (!csv.IsCsvOut() || csvMade_ || !core.IsDataEnd())
+        return;
+    csvMade_ = true;
+    csv.TempClose();
+    csv.CsvMake(PrintCsvOut_BuiSyukei::FileKey(csv.GetBreakKey()), s_.CsvSplitCnt);
 }
 
 void clsPrintBuibetList::reportStart(Report&)
@@ -699,6 +766,7 @@ void clsPrintBuibetList::format(Report& r, Section& s)
     case SectionKind::PageHeader: headFormat(r, s); break;
     case SectionKind::GroupHeader: SizeGroupHeader(r.layout(), s, s_, core.LinesPerPage != 0); break;
     case SectionKind::Detail: detailFormat(r, s); break;
+    case SectionKind::PageFooter: csvMake(); break;
     default: break;
     }
 }
@@ -729,7 +797,10 @@ void clsPrintBuibetList::endOnce(Report& r)
     ended_ = true;
     ++reportEnds;
     ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1)
+    csvMake();
+    if (csv.IsCsvOut())
+        csv.CsvInit();
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1 && ctx_.CsvFileName.isEmpty())
         ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
 }
 
@@ -756,6 +827,13 @@ void clsPrintBuibetList::headFormat(Report& r, Section& section)
     });
     SizePageHeader(l, section, s_, core.headLinesShown());
     l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
+    if (csv.IsCsvOut()) {
+        // The group header's rows follow the page header's in the CSV: its
+        // texts are set above, its headings shown as it will be formatted.
+        csvHead(r);
+        SizeGroupHeader(l, l.section(QStringLiteral("GrpHd_1")), s_, core.LinesPerPage != 0);
+        csvGroup(r);
+    }
 }
 
 void clsPrintBuibetList::detailFormat(Report& r, Section& s)
@@ -775,6 +853,8 @@ void clsPrintBuibetList::detailFormat(Report& r, Section& s)
     }
     s.newPageAfter = line.newPageAfter;
     WriteDetailFields(l, s_, line, &line.sizes);
+    if (csv.IsCsvOut() && !core.IsDetailEnd())
+        csv.TempPut(QStringLiteral("Detail"), core.GetCurPageSide());
     r.repeatDetail();
 }
 

@@ -15,6 +15,7 @@
 // kinds follow the plain form's rules; ListFormat says what a page and a
 // line hold, and the printed form, the Excel form and the CSV output put it
 // into fields, cells or CSV lines.
+#include "reports/buibet/buibet_csv.h"
 #include "reports/buibet/buibet_format.h"
 
 #include <QHash>
@@ -88,6 +89,10 @@ public:
     ListFormat(mdlACT::RunContext& ctx, const Settings& s, const ListSide& cmp, const ListSide& prj,
                const Names& names, platform::Messages& box, bool cancellable);
 
+    // A run for the CSV files: every page side on one page that ends with
+    // the side's closing line, so that every side gives the same rows.
+    void setUnpaged(bool on) { unpaged_ = on; }
+
     void ReportStart();
     BuibetFormat::Head HeadFormat();
     ListLine DetailFormat();
@@ -154,6 +159,7 @@ private:
     const Names& names_;
     platform::Messages& box_;
     bool cancellable_;
+    bool unpaged_ = false;
     QString caption_;
     int headedPage_ = 0;
     std::array<SideRows, 2> rows_;
@@ -178,15 +184,22 @@ public:
     ListFormat core;
     int PageCount = 0;
     int reportEnds = 0;
+    // The CSV output of a run with a CSV file name: one output per group.
+    PrintCsvOut_BuiSyukei::BuiSyukeiCsvMap csv;
 
 private:
     void headFormat(platform::report::Report& r, platform::report::Section& s);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
     void endOnce(platform::report::Report& r);
+    void csvHead(platform::report::Report& r);
+    void csvGroup(platform::report::Report& r);
+    void csvMake();
 
     const Settings& s_;
     bool ended_ = false;
     int detailHeight_ = 0;
+    bool csvFirstHead_ = false;
+    bool csvMade_ = false;
 };
 
 } // namespace Printbuibet

@@ -62,18 +62,26 @@ void ListEntry::Run(mdlACT::RunContext& ctx, Settings& s, platform::db::Connecti
         box.msgBox(CannotOpen(reading), platform::mb::Critical);
         return;
     }
-    if (ctx.IssikiFlg != 1 && s.PrnOutFlg == 2) {
+    if (!s.CsvFileName.isEmpty()) {
+        // CSV mode: every page side on the rooms of the take-off (the
+        // blank-row option is off for this run only).
+        s.SpaceLineFlg = 0;
+        ctx.CsvFileName = s.CsvFileName;
+        ctx.CsvSplitCnt = s.CsvSplitCnt;
+        ctx.CsvTempDir = s.CsvTempDir;
+        ctx.CsvBreakKey.reset();
+    } else if (ctx.IssikiFlg != 1 && s.PrnOutFlg == 2) {
         Printbuibet_Excel::WriteSheet(ctx, s, box, int(cmp.data.columns.size() + prj.data.columns.size()), [&] {
             return std::make_unique<Printbuibet_Excel::clsPrintBuibetList_Excel>(ctx, s, cmp, prj, printedNames, box);
         });
         return;
     }
-    if (ctx.IssikiFlg != 1 && ctx.PrnAbortFlg == -1)
+    if (s.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnAbortFlg == -1)
         return;
     clsPrintBuibetList events(ctx, s, cmp, prj, printedNames, box);
     platform::report::Report report(layoutOf(s.SideCols), events);
     mdlACT::OutputReport(ctx, report, kDocumentName);
-    if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
+    if (s.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
         ctx.services->endPrintProgress();
 }
 

@@ -26,6 +26,10 @@
 #include "support/dbtest.h"
 #include "support/tools.h"
 #include "support/xlsx_book.h"
+#include "platform/cp932.h"
+#include "platform/report/layout.h"
+
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QFile>
@@ -412,7 +416,113 @@ TEST_P(BuibetList, AProjectThatCannotBeReadIsTold)
     EXPECT_EQ(services.box.calls()[0].text, QStringLiteral("｢Q80_比較計画｣が開けません．処理を中止します．"));
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// CSV bytes against a golden file (Shift-JIS, CR LF as written).
+void expectCsvGolden(const QString& path, const QString& name)
+{
+    const QByteArray bytes = fileBytes(path);
+    QFile golden(goldenPath(name));
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+        golden.write(bytes);
+        golden.close();
+    }
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_EQ(bytes, golden.readAll()) << name.toStdString();
+}
+
+TEST_P(BuibetList, CsvFilesOnePerGroupEqualTheGoldens)
+{
+    // An inner quote in a room name is doubled; a blank-row option of the
+    // project does not hold in a CSV run.
+    comparison->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋名称 = '給\"湯室' WHERE 部屋名称 = '給湯室'"));
+    comparison->execute(QStringLiteral("UPDATE オプションＶ３ SET 部位別集計表空白行出力 = 1"));
+    Settings s = settingsOf(1);
+    s.CsvFileName = tempPath() + QStringLiteral("/buibet.csv");
+    run(s);
+    EXPECT_TRUE(services.box.calls().empty());
+    EXPECT_EQ(services.previews, 0);
+    const QStringList files = QDir(tempPath()).entryList({QStringLiteral("buibet*.csv")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"buibet_内部集計 一般.csv", "buibet_内部集計 二類.csv", "buibet_内部集計 共用.csv",
+                                  "buibet_内部集計 十類.csv", "buibet_外部集計 一般.csv"}));
+    expectCsvGolden(tempPath() + QStringLiteral("/buibet_内部集計 一般.csv"), QStringLiteral("buibet_list_class11.csv"));
+    expectCsvGolden(tempPath() + QStringLiteral("/buibet_外部集計 一般.csv"), QStringLiteral("buibet_list_outside.csv"));
+    const QString inside = platform::cp932::decode(fileBytes(tempPath() + QStringLiteral("/buibet_内部集計 一般.csv")));
+    EXPECT_TRUE(inside.contains(QStringLiteral("\"給\"\"湯室\""))) << inside.toStdString();
+    EXPECT_TRUE(inside.endsWith(QStringLiteral("\r\n")));
+    // The two sides of class 11 are joined after the row titles: twelve
+    // data fields (six a side) on every line.
+    for (const QString& line : inside.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        EXPECT_EQ(line.count(QStringLiteral("\",\"")), 15) << line.toStdString();
+}
+
+TEST_P(BuibetList, CsvSplitByTheFieldCount)
+{
+    Settings s = settingsOf(1);
+    s.CsvFileName = tempPath() + QStringLiteral("/split.csv");
+    s.CsvSplitCnt = 6;
+    run(s);
+    EXPECT_TRUE(services.box.calls().empty());
+    // Class 11 has twelve data fields: two files of six; the others one.
+    const QStringList files = QDir(tempPath()).entryList({QStringLiteral("split*.csv")}, QDir::Files, QDir::Name);
+    EXPECT_TRUE(files.contains(QStringLiteral("split_内部集計 一般_1.csv")));
+    EXPECT_TRUE(files.contains(QStringLiteral("split_内部集計 一般_2.csv")));
+    EXPECT_FALSE(files.contains(QStringLiteral("split_内部集計 一般_3.csv")));
+    EXPECT_TRUE(files.contains(QStringLiteral("split_外部集計 一般_1.csv")));
+    EXPECT_FALSE(files.contains(QStringLiteral("split_外部集計 一般_2.csv")));
+    expectCsvGolden(tempPath() + QStringLiteral("/split_内部集計 一般_2.csv"), QStringLiteral("buibet_list_split2.csv"));
+}
+
 TEV_DB_TEST_SUITE(BuibetList);
+
+// The writer's options the by-part CSV uses: a side shorter than side 1 is
+// padded and a longer one keeps its rows; blank rows are dropped by range;
+// an extra control follows the text, trimmed; trailing blanks kept or cut.
+TEST(BuibetListCsv, ATolerantJoinLosesNoRowAndDropsBlankRows)
+{
+    using platform::report::CsvWriter;
+    using platform::report::LayoutBuilder;
+    using platform::report::SectionKind;
+    platform::report::Layout l = LayoutBuilder(QStringLiteral("apWide"))
+                                     .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                                     .field(QStringLiteral("t"), 0, 0, 10, 10)
+                                     .field(QStringLiteral("a"), 0, 0, 10, 10)
+                                     .field(QStringLiteral("code"), 0, 0, 10, 10)
+                                     .build();
+    CsvWriter w;
+    int col = 1;
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("t"), {}, {}, {}, CsvWriter::Trim::Keep);
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("a"), {}, {}, QStringLiteral("code"), CsvWriter::Trim::Right);
+    w.setTitleInfo(0, 1, 1, 1, 1);
+    w.setTolerantJoin(true);
+    w.setDropRows({0, 0, 3, 0});
+    auto put = [&](int side, const std::vector<std::pair<QString, QString>>& rows) {
+        w.openSide(side);
+        for (const auto& [title, value] : rows) {
+            l.setText(QStringLiteral("t"), title);
+            l.setText(QStringLiteral("a"), value);
+            l.setText(QStringLiteral("code"), value.isEmpty() ? QString() : QStringLiteral("  7 "));
+            w.putSide(QStringLiteral("Detail"), side, l);
+        }
+    };
+    put(1, {{"行1 ", "1a  "}, {"行2", ""}, {"行3", ""}, {"行4", "4a"}});
+    put(2, {{"", "x"}});                    // shorter than side 1
+    put(3, {{"", "y1"}, {"", "y2"}, {"", ""}, {"", "y4"}, {"", "y5"}}); // longer
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.csv"));
+    ASSERT_TRUE(w.makeWide(path));
+    // Row 3 (a title, no data) is dropped; row 2 is outside the range;
+    // side 3's fifth row comes with an empty title.
+    EXPECT_EQ(platform::cp932::decode(fileBytes(path)),
+              QStringLiteral("\"行1 \",\"1a7\",\"x7\",\"y17\"\r\n"
+                             "\"行2\",\"\",\"\",\"y27\"\r\n"
+                             "\"行4\",\"4a7\",\"\",\"y47\"\r\n"
+                             "\"\",\"\",\"\",\"y57\"\r\n"));
+}
 
 } // namespace
 
