@@ -343,32 +343,13 @@ void ListFormat::ReportStart()
     StopFlg = 0;
 }
 
-QString ListFormat::pageText() const
-{
-    return QStringLiteral("PAGE-") + QString::number(headedPage_).rightJustified(5, QLatin1Char(' '));
-}
+QString ListFormat::pageText() const { return NumberedText(QStringLiteral("PAGE-"), headedPage_); }
 
-QString ListFormat::sideText() const
-{
-    return QStringLiteral("SIDE-") + QString::number(BufSide).rightJustified(5, QLatin1Char(' '));
-}
+QString ListFormat::sideText() const { return NumberedText(QStringLiteral("SIDE-"), BufSide); }
 
-QString ListFormat::groupValue() const
-{
-    return NgKbn + QStringLiteral("%1").arg(SKbn, 3, 10, QLatin1Char('0')) + QString::number(PageNo);
-}
+QString ListFormat::groupValue() const { return GroupValueOf(NgKbn, SKbn, PageNo); }
 
-QString ListFormat::floorWord() const
-{
-    if (NgKbn != QStringLiteral("1"))
-        return QStringLiteral(" ");
-    const QString k = s_.kaiSiji();
-    if (k.isEmpty())
-        return QStringLiteral("階");
-    if (k == QStringLiteral("2"))
-        return QStringLiteral("ﾀｲﾌﾟ");
-    return QStringLiteral(" ");
-}
+QString ListFormat::floorWord() const { return FloorWordOf(NgKbn, s_); }
 
 QString ListFormat::totalText(const BuiColBuf& c) const
 {
@@ -469,11 +450,7 @@ BuibetFormat::Head ListFormat::HeadFormat()
             PrevKind = 0;
         ++SidePage;
     }
-    caption_ = NgKbn == QStringLiteral("1") ? QStringLiteral("内部集計")
-               : NgKbn == QStringLiteral("2") ? QStringLiteral("外部集計")
-                                              : QString();
-    if (SKbn != 0)
-        caption_ += QLatin1Char(' ') + names_.className(SKbn);
+    caption_ = CaptionOf(NgKbn, SKbn, names_);
     headedPage_ = PageNo;
     ++PageNo;
     // Totals and units only where a finish begins.
@@ -685,7 +662,7 @@ ListLine ListFormat::DetailFormat()
 
 clsPrintBuibetList::clsPrintBuibetList(mdlACT::RunContext& ctx, const Settings& s, const ListSide& cmp,
                                        const ListSide& prj, const Names& names, platform::Messages& box)
-    : ReportHandler(ctx), core(ctx, s, cmp, prj, names, box, true), csv(ctx, box), s_(s)
+    : BuibetHandler(ctx), core(ctx, s, cmp, prj, names, box, true), csv(ctx, box), s_(s)
 {
 }
 
@@ -755,8 +732,7 @@ void clsPrintBuibetList::csvMake()
 
 void clsPrintBuibetList::reportStart(Report&)
 {
-    ended_ = false;
-    PageCount = 0;
+    startRun();
     core.ReportStart();
 }
 
@@ -771,37 +747,11 @@ void clsPrintBuibetList::format(Report& r, Section& s)
     }
 }
 
-void clsPrintBuibetList::pageEnd(Report& r)
+void clsPrintBuibetList::ending(Report&)
 {
-    ReportHandler::pageEnd(r);
-    ++PageCount;
-}
-
-bool clsPrintBuibetList::toolbarClick(Report& r, int tool)
-{
-    if (r.viewer()) {
-        ctx_.ZoomValue = r.viewer()->zoom();
-        mdlACT::WriteZoom(ctx_.ZoomValue);
-    }
-    return mdlACT::Act_ToolbarClickBui(ctx_, r, tool) == -1;
-}
-
-void clsPrintBuibetList::queryClose(Report& r) { endOnce(r); }
-
-void clsPrintBuibetList::reportEnd(Report& r) { endOnce(r); }
-
-void clsPrintBuibetList::endOnce(Report& r)
-{
-    if (ended_)
-        return;
-    ended_ = true;
-    ++reportEnds;
-    ReportHandler::reportEnd(r);
     csvMake();
     if (csv.IsCsvOut())
         csv.CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1 && ctx_.CsvFileName.isEmpty())
-        ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
 }
 
 void clsPrintBuibetList::headFormat(Report& r, Section& section)

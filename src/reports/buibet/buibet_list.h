@@ -17,6 +17,7 @@
 // into fields, cells or CSV lines.
 #include "reports/buibet/buibet_csv.h"
 #include "reports/buibet/buibet_format.h"
+#include "reports/buibet/buibet_print.h"
 
 #include <QHash>
 #include <optional>
@@ -168,7 +169,7 @@ private:
 
 // The printed form: the handler of the layouts apPrintBuibet6 and
 // apPrintBuibet8 in a comparison run.
-class clsPrintBuibetList : public mdlACT::ReportHandler {
+class clsPrintBuibetList : public BuibetHandler {
 public:
     clsPrintBuibetList(mdlACT::RunContext& ctx, const Settings& s, const ListSide& cmp, const ListSide& prj,
                        const Names& names, platform::Messages& box);
@@ -176,27 +177,20 @@ public:
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
-    void pageEnd(platform::report::Report& r) override;
-    bool toolbarClick(platform::report::Report& r, int tool) override;
-    void queryClose(platform::report::Report& r) override;
-    void reportEnd(platform::report::Report& r) override;
 
     ListFormat core;
-    int PageCount = 0;
-    int reportEnds = 0;
     // The CSV output of a run with a CSV file name: one output per group.
     PrintCsvOut_BuiSyukei::BuiSyukeiCsvMap csv;
 
 private:
     void headFormat(platform::report::Report& r, platform::report::Section& s);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
-    void endOnce(platform::report::Report& r);
+    void ending(platform::report::Report& r) override;
     void csvHead(platform::report::Report& r);
     void csvGroup(platform::report::Report& r);
     void csvMake();
 
     const Settings& s_;
-    bool ended_ = false;
     int detailHeight_ = 0;
     bool csvFirstHead_ = false;
     bool csvMade_ = false;

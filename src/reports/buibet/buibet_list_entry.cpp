@@ -6,7 +6,6 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
-#include "platform/userstore.h"
 #include "reports/buibet/buibet_list_excel.h"
 #include "reports/buibet/buibet_print.h"
 
@@ -94,10 +93,7 @@ void ListEntry::ActMain(mdlACT::RunContext& ctx, const Settings& settings)
         return;
     }
     app::OpenProject& project = *ctx.project;
-    s.SiageCodeSort = project.options().siageCodeSort == 1;
-    s.marks = project.state().nameMarks;
-    s.pageRefs = s.TypeKbn == 0 ? ctx.BuibetsuPageOut : ctx.BuibetsuPageOut_Type;
-    s.naigaiSort = Csv_Create::NaigaiSort::read(platform::UserStore());
+    ProjectSwitches(ctx, project, s);
 
     // The comparison project on a connection of its own.
     std::unique_ptr<platform::db::Connection> other;
@@ -110,21 +106,10 @@ void ListEntry::ActMain(mdlACT::RunContext& ctx, const Settings& settings)
 
     // The names of the types, the finish classes and the units, held for
     // the run; the comparison project's own in a cache of the run.
-    struct Held {
-        app::OpenProject& project;
-        std::vector<int> kinds;
-        ~Held()
-        {
-            for (int k : kinds)
-                project.names().clear(k);
-        }
-    } held{project, {}};
+    HeldNames held(project);
     modMstBuf::MstBuf otherNames;
     try {
-        for (int kind : {6, 16, 33, 43, 20}) {
-            held.kinds.push_back(kind);
-            project.loadNames(kind);
-        }
+        held.load();
     } catch (const platform::Error&) {
         box.msgBox(CannotOpen(s.BukkenDB), platform::mb::Critical);
         return;

@@ -13,7 +13,7 @@ using platform::report::SectionKind;
 
 clsPrintBuibet::clsPrintBuibet(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
                                platform::Messages& box)
-    : ReportHandler(ctx), core(ctx, s, data, names, box, BuibetFormat::Form::Print), s_(s), box_(box)
+    : BuibetHandler(ctx), core(ctx, s, data, names, box, BuibetFormat::Form::Print), s_(s), box_(box)
 {
 }
 
@@ -47,8 +47,7 @@ void clsPrintBuibet::initialize(Report& r)
 
 void clsPrintBuibet::reportStart(Report&)
 {
-    ended_ = false;
-    PageCount = 0;
+    startRun();
     core.ReportStart();
 }
 
@@ -62,13 +61,13 @@ void clsPrintBuibet::format(Report& r, Section& s)
     }
 }
 
-void clsPrintBuibet::pageEnd(Report& r)
+void BuibetHandler::pageEnd(Report& r)
 {
     ReportHandler::pageEnd(r);
     ++PageCount;
 }
 
-bool clsPrintBuibet::toolbarClick(Report& r, int tool)
+bool BuibetHandler::toolbarClick(Report& r, int tool)
 {
     if (r.viewer()) {
         ctx_.ZoomValue = r.viewer()->zoom();
@@ -77,26 +76,23 @@ bool clsPrintBuibet::toolbarClick(Report& r, int tool)
     return mdlACT::Act_ToolbarClickBui(ctx_, r, tool) == -1;
 }
 
-void clsPrintBuibet::queryClose(Report& r)
+void BuibetHandler::startRun()
 {
-    endOnce(r);
+    ended_ = false;
+    PageCount = 0;
 }
 
-void clsPrintBuibet::reportEnd(Report& r)
-{
-    endOnce(r);
-}
-
-void clsPrintBuibet::endOnce(Report& r)
+void BuibetHandler::endOnce(Report& r)
 {
     if (ended_)
         return;
     ended_ = true;
     ++reportEnds;
     ReportHandler::reportEnd(r);
+    ending(r);
     // Within a complete print the run shows its own progress; the entry
     // closes this window only outside one, so it opens only outside one.
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1)
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1 && ctx_.CsvFileName.isEmpty())
         ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
 }
 

@@ -13,7 +13,34 @@
 
 namespace Printbuibet {
 
-class clsPrintBuibet : public mdlACT::ReportHandler {
+// What the printed forms of the by-part summary (this one and the
+// comparison) share as report handlers: the pages counted, the preview's
+// zoom kept and its tools handed to the runtime, the report's end taken
+// once a run (the query on closing and the end), after which the printing
+// progress opens for a print outside a complete print and a CSV run.
+class BuibetHandler : public mdlACT::ReportHandler {
+public:
+    using ReportHandler::ReportHandler;
+    void pageEnd(platform::report::Report& r) override;
+    bool toolbarClick(platform::report::Report& r, int tool) override;
+    void queryClose(platform::report::Report& r) override { endOnce(r); }
+    void reportEnd(platform::report::Report& r) override { endOnce(r); }
+
+    int PageCount = 0; // pages formatted in the run
+    int reportEnds = 0; // the format's report end ran this often (once a run)
+
+protected:
+    // A run begins: nothing counted, the end not taken.
+    void startRun();
+    // The form's own steps at the report's end, before the progress.
+    virtual void ending(platform::report::Report&) {}
+    void endOnce(platform::report::Report& r);
+
+private:
+    bool ended_ = false;
+};
+
+class clsPrintBuibet : public BuibetHandler {
 public:
     clsPrintBuibet(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
                    platform::Messages& box);
@@ -21,10 +48,6 @@ public:
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
-    void pageEnd(platform::report::Report& r) override;
-    bool toolbarClick(platform::report::Report& r, int tool) override;
-    void queryClose(platform::report::Report& r) override;
-    void reportEnd(platform::report::Report& r) override;
 
     // The font fitting of the headings (FitCol1 to FitCol8 and the short
     // headings of the following pages), public for their tests.
@@ -32,19 +55,15 @@ public:
     void FitShortHead(platform::report::Layout& l, int col) const;
 
     BuibetFormat core;
-    int PageCount = 0; // pages formatted in the run
-    int reportEnds = 0; // the format's report end ran this often (once a run)
 
 private:
     void headFormat(platform::report::Report& r, platform::report::Section& s);
     void setHeadings(platform::report::Layout& l);
     void grpHd1Format(platform::report::Report& r, platform::report::Section& s);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
-    void endOnce(platform::report::Report& r);
 
     const Settings& s_;
     platform::Messages& box_;
-    bool ended_ = false;
     int detailHeight_ = 0;
 };
 
