@@ -1,6 +1,7 @@
 #include "reports/buibet/buibet_csv.h"
 
 #include "reports/buibet/buibet_layout.h"
+#include "reports/comparison/shikaku.h"
 
 namespace PrintCsvOut_BuiSyukei {
 
@@ -71,13 +72,7 @@ void BuiSyukeiCsvMap::RegisterItems(CsvWriter& w)
 
 QString FileKey(const QString& key)
 {
-    QString out = key;
-    for (QChar& c : out)
-        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
-    if (out == QStringLiteral(".") || out == QStringLiteral(".."))
-        out = QStringLiteral("_");
-    return out;
+    return PrintSHikaku::FileNamePart(key);
 }
 
 } // namespace PrintCsvOut_BuiSyukei

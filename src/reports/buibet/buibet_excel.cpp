@@ -113,6 +113,33 @@ void clsPrintBuibet_Excel::HeadFormat()
     sheet.borderBottom(XlRow);
 }
 
+void SheetForm::headLinesAndUnits(const Printbuibet::PageBuffer& b, bool first, int tumeFlg, int sideCols)
+{
+    auto left = [](int n) { return 4 + 2 * (n - 1); };
+    const int lines = first ? b.HeadLines[0] : b.HeadLines[1];
+    for (int i = 1; i <= lines && i <= kHeadLines; ++i) {
+        if (!first && tumeFlg == 1) {
+            bool main = false;
+            for (int n = 1; n <= sideCols; ++n)
+                main = main || b.col(n).LineMain[size_t(i - 1)] == 1;
+            if (!main)
+                break;
+        }
+        ++XlRow;
+        for (int n = 1; n <= sideCols; ++n) {
+            const BuiColBuf& c = b.col(n);
+            if (!first && tumeFlg == 1 && c.LineMain[size_t(i - 1)] != 1)
+                continue;
+            sheet.setText(XlRow, left(n), c.LineText[size_t(i - 1)]);
+        }
+    }
+    sheet.borderBottom(XlRow);
+    ++XlRow;
+    sheet.setText(XlRow, 2, QStringLiteral("単　位"));
+    for (int n = 1; n <= sideCols; ++n)
+        sheet.setText(XlRow, left(n), b.col(n).UnitName, SheetBuffer::Align::Center);
+}
+
 void clsPrintBuibet_Excel::setHeadings()
 {
     const Printbuibet::PageBuffer& b = core.buf;
@@ -126,30 +153,7 @@ void clsPrintBuibet_Excel::setHeadings()
         sheet.setText(XlRow, leftCell(n), c.BuiName);
         sheet.setText(XlRow, leftCell(n) + 1, kyotu::LZeroToSpace(c.SiageCd).toDisplayText());
     }
-    // The heading lines.
-    const int lines = first ? b.HeadLines[0] : b.HeadLines[1];
-    for (int i = 1; i <= lines && i <= kHeadLines; ++i) {
-        if (!first && s_.TumeFlg == 1) {
-            bool main = false;
-            for (int n = 1; n <= s_.SideCols; ++n)
-                main = main || b.col(n).LineMain[size_t(i - 1)] == 1;
-            if (!main)
-                break;
-        }
-        ++XlRow;
-        for (int n = 1; n <= s_.SideCols; ++n) {
-            const BuiColBuf& c = b.col(n);
-            if (!first && s_.TumeFlg == 1 && c.LineMain[size_t(i - 1)] != 1)
-                continue;
-            sheet.setText(XlRow, leftCell(n), c.LineText[size_t(i - 1)]);
-        }
-    }
-    sheet.borderBottom(XlRow);
-    // The unit and total rows.
-    ++XlRow;
-    sheet.setText(XlRow, 2, QStringLiteral("単　位"));
-    for (int n = 1; n <= s_.SideCols; ++n)
-        sheet.setText(XlRow, leftCell(n), b.col(n).UnitName, SheetBuffer::Align::Center);
+    headLinesAndUnits(b, first, s_.TumeFlg, s_.SideCols);
     ++XlRow;
     sheet.setText(XlRow, 2, QStringLiteral("合　計"));
     for (int n = 1; n <= s_.SideCols; ++n) {

@@ -9,6 +9,7 @@
 // from a column row.
 #include "platform/report/xlsx.h"
 #include "reports/buibet/buibet_format.h"
+#include "reports/buibet/page_buffer.h"
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,13 @@ public:
     SheetBuffer sheet;
     int XlRow = 0;  // current row (global.XlRow)
     int pages = 0;  // page blocks begun
+
+protected:
+    // The heading lines of a page from the row after XlRow on (all of the
+    // side's first page; on its following pages the title lines, of every
+    // column when blank lines are closed up), the rule under the last, and
+    // the unit row; XlRow ends on the unit row.
+    void headLinesAndUnits(const Printbuibet::PageBuffer& b, bool first, int tumeFlg, int sideCols);
 };
 
 class clsPrintBuibet_Excel : public SheetForm {

@@ -791,18 +791,9 @@ void clsPrintBuibetList::detailFormat(Report& r, Section& s)
     s.newPageAfter = false;
     s.height = detailHeight_;
     const ListLine line = core.DetailFormat();
-    if (line.result == DetailLine::Result::Nothing)
+    if (!StartDetail(r, s, line, detailHeight_, core.groupValue()))
         return;
-    Layout& l = r.layout();
-    if (line.firstOfPage)
-        l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
-    if (line.result == DetailLine::Result::ZeroHeight) {
-        s.height = 0;
-        r.repeatDetail();
-        return;
-    }
-    s.newPageAfter = line.newPageAfter;
-    WriteDetailFields(l, s_, line, &line.sizes);
+    WriteDetailFields(r.layout(), s_, line, &line.sizes);
     if (csv.IsCsvOut() && !core.IsDetailEnd())
         csv.TempPut(QStringLiteral("Detail"), core.GetCurPageSide());
     r.repeatDetail();

@@ -5,7 +5,6 @@
 namespace Printbuibet_Excel {
 
 using Printbuibet::BuiColBuf;
-using Printbuibet::kHeadLines;
 using Printbuibet::ListLine;
 using A = SheetBuffer::Align;
 
@@ -63,30 +62,7 @@ void clsPrintBuibetList_Excel::setHeadings()
         const qlonglong code = c.SiageCd.trimmed().toLongLong(&numeric);
         sheet.setText(XlRow, leftCell(n) + 1, numeric ? QString::number(code) : c.SiageCd);
     }
-    // The heading lines: all of the side's first page, the title lines of
-    // its following pages (of every column when blank lines are closed up).
-    const int lines = first ? b.HeadLines[0] : b.HeadLines[1];
-    for (int i = 1; i <= lines && i <= kHeadLines; ++i) {
-        if (!first && s_.TumeFlg == 1) {
-            bool title = false;
-            for (int n = 1; n <= s_.SideCols; ++n)
-                title = title || b.col(n).LineMain[size_t(i - 1)] == 1;
-            if (!title)
-                break;
-        }
-        ++XlRow;
-        for (int n = 1; n <= s_.SideCols; ++n) {
-            const BuiColBuf& c = b.col(n);
-            if (!first && s_.TumeFlg == 1 && c.LineMain[size_t(i - 1)] != 1)
-                continue;
-            sheet.setText(XlRow, leftCell(n), c.LineText[size_t(i - 1)]);
-        }
-    }
-    sheet.borderBottom(XlRow);
-    ++XlRow;
-    sheet.setText(XlRow, 2, QStringLiteral("単　位"));
-    for (int n = 1; n <= s_.SideCols; ++n)
-        sheet.setText(XlRow, leftCell(n), b.col(n).UnitName, A::Center);
+    headLinesAndUnits(b, first, s_.TumeFlg, s_.SideCols);
     ++XlRow;
     sheet.setText(XlRow, 2, QStringLiteral("合　計"));
     for (int n = 1; n <= s_.SideCols; ++n) {

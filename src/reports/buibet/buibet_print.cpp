@@ -285,19 +285,27 @@ void clsPrintBuibet::detailFormat(Report& r, Section& s)
     s.newPageAfter = false;
     s.height = detailHeight_;
     const DetailLine line = core.DetailFormat();
-    if (line.result == DetailLine::Result::Nothing)
+    if (!StartDetail(r, s, line, detailHeight_, core.groupValue()))
         return;
-    Layout& l = r.layout();
+    WriteDetailFields(r.layout(), s_, line);
+    r.repeatDetail();
+}
+
+bool StartDetail(Report& r, Section& s, const DetailLine& line, int height, const QString& groupValue)
+{
+    s.newPageAfter = false;
+    s.height = height;
+    if (line.result == DetailLine::Result::Nothing)
+        return false;
     if (line.firstOfPage)
-        l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
+        r.layout().section(QStringLiteral("GrpHd_1")).groupValue = groupValue;
     if (line.result == DetailLine::Result::ZeroHeight) {
         s.height = 0;
         r.repeatDetail();
-        return;
+        return false;
     }
     s.newPageAfter = line.newPageAfter;
-    WriteDetailFields(l, s_, line);
-    r.repeatDetail();
+    return true;
 }
 
 void WriteDetailFields(Layout& l, const Settings& s, const DetailLine& line, const std::array<double, 8>* sizes)

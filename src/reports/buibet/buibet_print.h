@@ -87,6 +87,12 @@ struct HeadTotal {
 };
 void WriteHeadColumns(platform::report::Layout& l, const Settings& s, const PageBuffer& b, int sidePage,
                       const QString& floorWord, const std::function<HeadTotal(const BuiColBuf&)>& total);
+// The start of a detail section both printed forms share: the section
+// reset to its design height without a page break, the group header's
+// value on a page's first line, a line of no height repeated; false when
+// no fields are to be written.
+bool StartDetail(platform::report::Report& r, platform::report::Section& s, const DetailLine& line, int height,
+                 const QString& groupValue);
 void WriteDetailFields(platform::report::Layout& l, const Settings& s, const DetailLine& line,
                        const std::array<double, 8>* sizes = nullptr);
 
