@@ -477,6 +477,31 @@ TEST_P(BuibetList, CsvSplitByTheFieldCount)
     expectCsvGolden(tempPath() + QStringLiteral("/split_内部集計 一般_2.csv"), QStringLiteral("buibet_list_split2.csv"));
 }
 
+TEST_P(BuibetList, TypeTotalsTakeTheComparisonProjectsUnits)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    Settings s = settingsOf();
+    s.TypeKbn = 1;
+    run(s);
+    ASSERT_EQ(services.previews, 1);
+    const QString text = pdfText();
+    // Type 01 of 4 units in the comparison project: 8.00 + 4.125 a unit.
+    EXPECT_TRUE(text.contains(QStringLiteral("4戸"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("48.50"))) << text.toStdString();
+    // Type 02 has no type row: told once, the total as one unit.
+    ASSERT_EQ(services.box.calls().size(), 1u);
+    EXPECT_TRUE(services.box.calls()[0].text.startsWith(kMissingType));
+    EXPECT_TRUE(text.contains(QStringLiteral("1戸")));
+}
+
+TEST_P(BuibetList, AStopOnThePrintingProgressEndsTheRunOnce)
+{
+    ctx.PrnCancelFlg = 1;
+    run(settingsOf(1));
+    EXPECT_EQ(ctx.PrnAbortFlg, -1);
+    EXPECT_EQ(services.pages.count(), 0);
+}
+
 TEV_DB_TEST_SUITE(BuibetList);
 
 // The writer's options the by-part CSV uses: a side shorter than side 1 is
