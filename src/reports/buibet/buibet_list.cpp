@@ -757,20 +757,11 @@ void clsPrintBuibetList::ending(Report&)
 void clsPrintBuibetList::headFormat(Report& r, Section& section)
 {
     const BuibetFormat::Head h = core.HeadFormat();
-    if (h == BuibetFormat::Head::Cancelled) {
+    if (h == BuibetFormat::Head::Cancelled)
         ctx_.PrnAbortFlg = -1;
-        endOnce(r);
-        r.cancel();
-        return;
-    }
-    if (h == BuibetFormat::Head::NothingLeft)
+    if (!startHead(r, h, core.titleText(), s_.PrintDate, core.pageText(), core.sideText(), core.caption()))
         return;
     Layout& l = r.layout();
-    l.setText(QStringLiteral("Hedタイトル"), core.titleText());
-    l.setText(QStringLiteral("Hed日付"), s_.PrintDate);
-    l.setText(QStringLiteral("Hedページ"), core.pageText());
-    l.setText(QStringLiteral("Hedサイド"), core.sideText());
-    l.setText(QStringLiteral("Hed内外"), core.caption());
     WriteHeadColumns(l, s_, core.buf, core.SidePage, core.floorWord(), [this](const BuiColBuf& c) {
         const QString t = core.totalText(c);
         return HeadTotal{t, PairFontSize(s_.SideCols, t)};

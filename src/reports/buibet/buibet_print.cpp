@@ -96,22 +96,31 @@ void BuibetHandler::endOnce(Report& r)
         ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
 }
 
-void clsPrintBuibet::headFormat(Report& r, Section& section)
+bool BuibetHandler::startHead(Report& r, BuibetFormat::Head h, const QString& title, const QString& date,
+                              const QString& page, const QString& side, const QString& caption)
 {
-    const BuibetFormat::Head h = core.HeadFormat();
     if (h == BuibetFormat::Head::Cancelled) {
         endOnce(r);
         r.cancel();
-        return;
+        return false;
     }
     if (h == BuibetFormat::Head::NothingLeft)
+        return false;
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("Hedタイトル"), title);
+    l.setText(QStringLiteral("Hed日付"), date);
+    l.setText(QStringLiteral("Hedページ"), page);
+    l.setText(QStringLiteral("Hedサイド"), side);
+    l.setText(QStringLiteral("Hed内外"), caption);
+    return true;
+}
+
+void clsPrintBuibet::headFormat(Report& r, Section& section)
+{
+    const BuibetFormat::Head h = core.HeadFormat();
+    if (!startHead(r, h, core.titleText(), s_.PrintDate, core.pageText(), core.sideText(), core.caption()))
         return;
     Layout& l = r.layout();
-    l.setText(QStringLiteral("Hedタイトル"), core.titleText());
-    l.setText(QStringLiteral("Hed日付"), s_.PrintDate);
-    l.setText(QStringLiteral("Hedページ"), core.pageText());
-    l.setText(QStringLiteral("Hedサイド"), core.sideText());
-    l.setText(QStringLiteral("Hed内外"), core.caption());
     setHeadings(l);
     SizePageHeader(l, section, s_, core.headLinesShown());
     l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();

@@ -34,6 +34,12 @@ protected:
     void startRun();
     // The form's own steps at the report's end, before the progress.
     virtual void ending(platform::report::Report&) {}
+    // A page header as the format decided it: a cancel ends the run and
+    // stops the report, a header with nothing left writes nothing; true
+    // when the page's texts are to be written, and then the title, date,
+    // page, side and group caption are set.
+    bool startHead(platform::report::Report& r, BuibetFormat::Head h, const QString& title, const QString& date,
+                   const QString& page, const QString& side, const QString& caption);
     void endOnce(platform::report::Report& r);
 
 private:
