@@ -109,6 +109,16 @@ public:
     dlg_DspBuiSumSuuErr* errorList() { return errList_.get(); }
     // A quantity typed into SS3 (direct mode): written at once.
     void SS3_Change(int col, int r);
+    // 仕上ﾘｽﾄ削除 on finish-item column c: the checks, the question, the
+    // pending edits saved, the column deleted with its take-off; false when
+    // refused or answered No.
+    bool SList_Delete(int c);
+    // 数量未入力仕上ﾘｽﾄ列削除: every column no room uses removed.
+    bool SList_Purge();
+    QAction *mnuSListDel = nullptr, *mnuSListPurge = nullptr;
+    // A room cell of SS3 changed (column 5 number, 6 name with its name
+    // code, 7 count): written at once, or refused with the stored value put back.
+    void SS3_RoomChange(int col, int r, const QString& value, const QString& nameCode);
     // 数量選択: the quantity of SS3's cell (col > 7, a room row) chosen for a
     // move, after the pending edits are saved; false when it cannot be.
     bool SS3_SuuSelect(int col, int r);
