@@ -178,6 +178,8 @@ public:
     Connection& project() { return project_; }
     const EditorSettings& settings() const { return settings_; }
     void setProbe(WriteProbe* p) { probe_ = p; }
+    // The probe the window's quantity and room writes are handed.
+    WriteProbe* writeProbe() const { return probe_; }
     void setAfterCommit(AfterCommit* a) { after_ = a; }
 
     // BuiSum_Init and the selection list: the distinct classes of

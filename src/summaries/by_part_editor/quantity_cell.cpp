@@ -635,8 +635,8 @@ std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, 
     for (const ItemLines& i : moving)
         src.dropped.insert(int(i.seqNo));
     // The moved items in the destination room: an in-row move keeps their
-    // keys (their place among the room's items), a move to another room puts
-    // them after its last item. Every moved line gets a new ＳＥＱＮＯ.
+    // keys and numbers (their place among the room's items), a move to
+    // another room puts them after its last item under new ＳＥＱＮＯ.
     qint32 key2 = sameRoom ? 0 : maxKey2(project, to.typeNo, dst.room.key1);
     qint64 seq = OD9_SEQSrch(project, to.typeNo);
     int rowsNeeded = 0;
@@ -657,7 +657,7 @@ std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, 
         bool head = true;
         for (const ItemLines::Line& l : i.lines) {
             ItemLines::Line m = l;
-            m.seqNo = ++seq;
+            m.seqNo = sameRoom ? l.seqNo : ++seq;
             if (head)
                 moved.seqNo = m.seqNo;
             ++r;

@@ -188,10 +188,10 @@ std::optional<Refusal> SS3_SuuDirectUpdate(Connection& project, const CellRef& c
 // SS3_SuuMove: the take-off items of `from`'s codes in its room moved to
 // the cell `to`, all in one transaction with both rooms' calculated rows and
 // cells. Another column of the same room: an in-row move, the items keep
-// their keys and take the destination's codes; the same column of another
-// room: a room move; another column of another room: both. Items moving to
-// another room go after its last item under new keys; every moved line gets
-// a new ＳＥＱＮＯ and is evaluated where it lands. When the moved lines
+// their keys and numbers and take the destination's codes; the same column
+// of another room: a room move; another column of another room: both. Items
+// moving to another room go after its last item under new keys and new
+// ＳＥＱＮＯ numbers. Every moved line is evaluated where it lands. When the moved lines
 // define registers, the source room's later lines are checked without them
 // (a line that would lose its register refuses the move) and evaluated
 // again. Refused with the message: the same cell, a destination cell holding

@@ -336,7 +336,7 @@ void FrmEditBuiSum::SS3_SuuMove(int col, int r)
         refusal = Refusal{kMoveSameDetail, 0, 0, mb::Critical}; // another floor row of the same room
     else if (from) {
         try {
-            refusal = summaries::by_part_editor::SS3_SuuMove(editor_->project(), *engine_, *from, *to);
+            refusal = summaries::by_part_editor::SS3_SuuMove(editor_->project(), *engine_, *from, *to, editor_->writeProbe());
         } catch (const platform::Error& e) {
             refusal = Refusal{e.description(), 0, 0, mb::Critical};
         }
@@ -372,7 +372,7 @@ void FrmEditBuiSum::SS3_Change(int col, int r)
     const QString typed = ss3_->text(col, r);
     std::optional<Refusal> refusal;
     try {
-        refusal = SS3_SuuDirectUpdate(editor_->project(), *cell, typed);
+        refusal = SS3_SuuDirectUpdate(editor_->project(), *cell, typed, editor_->writeProbe());
     } catch (const platform::Error& e) {
         refusal = Refusal{e.description(), 0, 0, mb::Critical};
     }
@@ -411,7 +411,7 @@ void FrmEditBuiSum::SS3_RoomChange(int col, int r, const QString& value, const Q
     QString restore = stored[col - 5];
     std::optional<Refusal> refusal;
     try {
-        refusal = Update_SS3_Room(editor_->project(), *room, {col, value, nameCode}, &restore);
+        refusal = Update_SS3_Room(editor_->project(), *room, {col, value, nameCode}, &restore, editor_->writeProbe());
     } catch (const platform::Error& e) {
         refusal = Refusal{e.description(), col, 0, mb::Critical};
     }
