@@ -1321,6 +1321,55 @@ TEST_P(ByPartQuantityTest, ADeletedColumnTakesItsTakeOffAndThePurgeDropsColumnsN
     expectTheCalculationAgrees(w, f, "deleted and purged");
 }
 
+
+TEST_P(ByPartQuantityTest, AMergeMovesTheSourceIntoTheTargetInEveryRoomAndDropsItsColumn)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(f->SList_Select(3));
+    EXPECT_TRUE(f->mnuSListGas->isEnabled());
+    // The source itself as the target: asked, then refused.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_FALSE(f->SList_Merge(3));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。 | ") + summaries::by_part_editor::kMergeSame)
+        << boxes().toStdString();
+    // A failing statement at each write step: nothing written, the columns kept.
+    const QByteArray before = checksum();
+    NthStepFailure failure;
+    f->editor().setProbe(&failure);
+    for (int n = 1; n <= 12; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        messages_->clear();
+        messages_->answer(mb::Yes);
+        EXPECT_FALSE(f->SList_Merge(1)) << n;
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(checksum(), before) << n;
+        EXPECT_EQ(f->editor().columnCount(), 3) << n;
+    }
+    EXPECT_EQ(failure.seen, 12) << "a room's move, then the source column";
+    f->editor().setProbe(nullptr);
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->SList_Merge(1)) << boxes().toStdString();
+    EXPECT_EQ(boxes(), QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。")) << boxes().toStdString();
+    EXPECT_FALSE(f->mnuSListGas->isEnabled()) << "the selection ends";
+    ASSERT_EQ(f->editor().columnCount(), 2);
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("33.75")) << "17.28 + 16.47";
+    EXPECT_EQ(f->SS2().text(1, 2), QStringLiteral("33.75"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 仕上仕上ｺｰﾄﾞ, 増減式 FROM O_仕上拾Ｄ９ WHERE キー１ = 1 ORDER BY キー２")),
+              (QStringList{"1|0000000001|A*B", "2|0000000001|A*B-0.9*0.9"}));
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計横軸 WHERE 仕上コード = '0000000003'")).toInt(), 0);
+    // 計算 takes adjacent items of one finish in a room as one calculated
+    // item; the editor keeps the merged items apart: the same figures in
+    // the cells and summaries, the calculated rows split differently.
+    expectTheCalculationAgrees(w, f, "merge",
+                               {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("all 増減式"),
+                                QStringLiteral("all 増減式新"), QStringLiteral("all C_仕上拾D9")});
+}
+
 TEV_DB_TEST_SUITE(ByPartQuantityTest);
 
 } // namespace

@@ -1485,51 +1485,48 @@ std::optional<Refusal> Editor::B1_DelQuestion(int col, bool& hasQuantity, QStrin
     return std::nullopt;
 }
 
-void Editor::B1_Del(int col)
+void Editor::removeColumnRows(int col)
 {
-    if (ngSKbnBufCnt_ < 0 || col < 1 || col > columnCount())
-        return;
     const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
     const Column& gone = cols_[size_t(col - 1)];
-    const bool stored = !gone.oldPartCode().trimmed().isEmpty() && !gone.oldFinishCode().trimmed().isEmpty();
-    platform::db::inLockedTransaction(project_, kAxis, [&] {
-        if (stored) {
-            const QString p = gone.oldPartCode(), f = gone.oldFinishCode();
-            const Params axis = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(p), Value(f)};
-            probe("axes");
-            project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
-                                            "AND 部位コード = ? AND 仕上コード = ?"),
-                             axis);
-            project_.execute(QStringLiteral("DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
-                                            "AND 部位コード = ? AND 仕上コード = ?"),
-                             axis);
-            // The take-off lines of the item in the rooms of the shown side
-            // and class; the finish list keeps the item for other classes.
-            probe("take-off");
-            Params lines = {Value(p), Value(f)};
-            const QString rooms = shownRooms(typeNo(), lines);
-            project_.execute(QStringLiteral("DELETE FROM %1 WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?").arg(takeoffLines(typeNo())) + rooms,
-                             lines);
-            if (typeNo() == 0)
-                project_.execute(QStringLiteral("DELETE FROM O_仕上拾D91 WHERE 部位コード = ? AND 仕上コード = ?") + rooms, lines);
-            probe("calculated");
-            const QString side = sel.naigai == u"2" ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')")
-                                                    : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')");
-            for (const char* t : {"C_仕上拾D9", "増減式新", "増減式"})
-                project_.execute(QStringLiteral("DELETE FROM %1 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND %2 "
-                                                "AND 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
-                                     .arg(QString::fromUtf8(t), side),
-                                 {Value(typeNo()), Value(sel.sKbn), Value(p), Value(f)});
-        }
-        // The other columns numbered again.
-        probe("order");
-        int number = 0;
-        for (int i = 1; i <= columnCount(); ++i)
-            if (i != col && !cols_[size_t(i - 1)].oldFinishCode().trimmed().isEmpty())
-                writeOrder(cols_[size_t(i - 1)], ++number);
-    });
-    if (stored && after_)
-        after_->committed();
+    if (!gone.oldPartCode().trimmed().isEmpty() && !gone.oldFinishCode().trimmed().isEmpty()) {
+        const QString p = gone.oldPartCode(), f = gone.oldFinishCode();
+        const Params axis = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(p), Value(f)};
+        probe("axes");
+        project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
+                                        "AND 部位コード = ? AND 仕上コード = ?"),
+                         axis);
+        project_.execute(QStringLiteral("DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
+                                        "AND 部位コード = ? AND 仕上コード = ?"),
+                         axis);
+        // The take-off lines of the item in the rooms of the shown side and
+        // class; the finish list keeps the item for other classes.
+        probe("take-off");
+        Params lines = {Value(p), Value(f)};
+        const QString rooms = shownRooms(typeNo(), lines);
+        project_.execute(QStringLiteral("DELETE FROM %1 WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?").arg(takeoffLines(typeNo())) + rooms,
+                         lines);
+        if (typeNo() == 0)
+            project_.execute(QStringLiteral("DELETE FROM O_仕上拾D91 WHERE 部位コード = ? AND 仕上コード = ?") + rooms, lines);
+        probe("calculated");
+        const QString side = sel.naigai == u"2" ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')")
+                                                : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')");
+        for (const char* t : {"C_仕上拾D9", "増減式新", "増減式"})
+            project_.execute(QStringLiteral("DELETE FROM %1 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND %2 "
+                                            "AND 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
+                                 .arg(QString::fromUtf8(t), side),
+                             {Value(typeNo()), Value(sel.sKbn), Value(p), Value(f)});
+    }
+    // The other columns numbered again.
+    probe("order");
+    int number = 0;
+    for (int i = 1; i <= columnCount(); ++i)
+        if (i != col && !cols_[size_t(i - 1)].oldFinishCode().trimmed().isEmpty())
+            writeOrder(cols_[size_t(i - 1)], ++number);
+}
+
+void Editor::dropColumn(int col)
+{
     cols_.erase(cols_.begin() + (col - 1));
     if (size_t(col - 1) < minusLocked_.size())
         minusLocked_.erase(minusLocked_.begin() + (col - 1));
@@ -1538,6 +1535,57 @@ void Editor::B1_Del(int col)
             r.qty.erase(r.qty.begin() + (col - 1));
     SS1_DspNoUpdate(0);
     EditFlg = -1;
+}
+
+void Editor::B1_Del(int col)
+{
+    if (ngSKbnBufCnt_ < 0 || col < 1 || col > columnCount())
+        return;
+    const bool stored = !cols_[size_t(col - 1)].oldFinishCode().trimmed().isEmpty();
+    platform::db::inLockedTransaction(project_, kAxis, [&] { removeColumnRows(col); });
+    if (stored && after_)
+        after_->committed();
+    dropColumn(col);
+}
+
+std::optional<Refusal> Editor::SList_Gassan(int srcCol, int dstCol, QuantityEngine& engine)
+{
+    if (ngSKbnBufCnt_ < 0 || srcCol < 1 || srcCol > columnCount() || dstCol < 1 || dstCol > columnCount())
+        return Refusal{};
+    if (srcCol == dstCol)
+        return Refusal{kMergeSame, dstCol, 0, platform::mb::Critical};
+    if (codesLocked(dstCol))
+        return Refusal{QStringLiteral("マイナス仕上データが登録されているため、合算できません"), 0, 0, platform::mb::Exclamation};
+    // Each room's items of the source moved in its row to the target,
+    // evaluated there; planned before anything is written.
+    std::vector<MovePlan> plans;
+    std::set<QString> seen;
+    for (int i = 0; i < int(rooms_.size()); ++i) {
+        const auto from = cellAt(srcCol, i), to = cellAt(dstCol, i);
+        if (!from || !to || !seen.insert(from->d1seq.trimmed()).second)
+            continue;
+        MovePlan plan;
+        if (auto refusal = planMove(project_, engine, *from, *to, plan))
+            return refusal;
+        if (plan.moves)
+            plans.push_back(std::move(plan));
+    }
+    try {
+        platform::db::inLockedTransaction(project_, kAxis, [&] {
+            for (const MovePlan& plan : plans)
+                writeMove(project_, plan, probe_);
+            removeColumnRows(srcCol);
+        });
+    } catch (const platform::Error& e) {
+        return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Critical};
+    }
+    if (after_)
+        after_->committed();
+    // The columns without the source, the target's total and cells as written.
+    Buf_SS(ngSKbnBufCnt_);
+    SS1_DspNoUpdate(0);
+    EditFlg = -1;
+    return std::nullopt;
 }
 
 } // namespace summaries::by_part_editor

@@ -170,6 +170,7 @@ struct EditorSettings {
 };
 
 struct CellRef; // quantity_cell.h
+class QuantityEngine;
 
 class Editor {
 public:
@@ -261,6 +262,13 @@ public:
     // numbers the other columns again; the finish list keeps it. Throws
     // platform::Error after the rollback (the column then stays).
     void B1_Del(int col);
+    // 仕上ﾘｽﾄ合算: the items of column srcCol (the selected one) merged into
+    // those of column dstCol. In every room of the grid the source's items
+    // move in the row to the target and are evaluated there (the quantity
+    // move's plan); then the source column goes as B1_Del has it; all in one
+    // transaction, planned first. A refusal (nothing written) or a failure
+    // (rolled back) comes back; nullopt after the commit, the grids reloaded.
+    std::optional<Refusal> SList_Gassan(int srcCol, int dstCol, QuantityEngine& engine);
 
     // 増減式入力設定 of the project, read at init: 0 formulas through the
     // formula dialog, 1 quantities typed into the cells.
@@ -294,6 +302,10 @@ private:
     // The condition on `キー１` of take-off kind `kind` for the rooms of the
     // shown side and class, its values appended.
     QString shownRooms(int kind, platform::db::Params& values) const;
+    // B1_Del's writes (inside the caller's transaction) and the column then
+    // taken out of the editor.
+    void removeColumnRows(int col);
+    void dropColumn(int col);
     void probe(const char* name);
     void afterCommit(const SavePlan& p);
 
@@ -315,6 +327,7 @@ private:
 inline const QString kDuplicateError =
     QStringLiteral("計算ﾃｰﾌﾞﾙ更新中に重複ｴﾗｰが発生しました。この物件は再計算が必要です。");
 inline const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
+inline const QString kMergeSame = QStringLiteral("合算元と合算先で同じ明細を選択しています。");
 inline const QString kNoMainFinish = QStringLiteral("主仕上は必ず入力して下さい。");
 
 } // namespace summaries::by_part_editor

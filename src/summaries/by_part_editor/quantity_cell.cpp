@@ -608,14 +608,16 @@ std::vector<ItemLines> storedItems(Connection& c, int typeNo, qint64 key1, const
 
 } // namespace
 
-std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
-                                   WriteProbe* probe)
+std::optional<Refusal> planMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                MovePlan& out)
 {
+    out = MovePlan{};
+    CellWrite& src = out.src;
+    CellWrite& dst = out.dst;
     const bool sameRoom = from.d1seq.trimmed() == to.d1seq.trimmed();
     if (sameRoom && from.col == to.col)
         return Refusal{kMoveSameDetail, to.col, 0, platform::mb::Critical};
     const QStringList floors = floorList(project, from.typeNo);
-    CellWrite src, dst;
     src.cell = from;
     dst.cell = to;
     src.room = readCellRoom(project, from.typeNo, from.d1seq, floors);
@@ -715,11 +717,28 @@ std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, 
     }
     // The destination's cell from every item of its codes, old and moved.
     dst.wholeRoom = true;
+    out.moves = true;
+    return std::nullopt;
+}
+
+void writeMove(Connection& project, const MovePlan& plan, WriteProbe* probe)
+{
+    if (!plan.moves)
+        return;
+    platform::db::inLockedTransaction(project, kAxis, [&] {
+        writeCell(project, plan.src, probe);
+        writeCell(project, plan.dst, probe);
+    });
+}
+
+std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                   WriteProbe* probe)
+{
+    MovePlan plan;
+    if (auto refusal = planMove(project, engine, from, to, plan))
+        return refusal;
     try {
-        platform::db::inLockedTransaction(project, kAxis, [&] {
-            writeCell(project, src, probe);
-            writeCell(project, dst, probe);
-        });
+        writeMove(project, plan, probe);
     } catch (const platform::Error& e) {
         return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Exclamation};
     }

@@ -200,6 +200,17 @@ std::optional<Refusal> SS3_SuuDirectUpdate(Connection& project, const CellRef& c
 std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
                                    WriteProbe* probe = nullptr);
 
+// The read-only half of SS3_SuuMove: the checks, the evaluation and the
+// writes of both rooms; `moves` false when there is nothing to move.
+struct MovePlan {
+    CellWrite src, dst;
+    bool moves = false;
+};
+std::optional<Refusal> planMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                MovePlan& out);
+// The writing half, inside the caller's transaction or in one of its own.
+void writeMove(Connection& project, const MovePlan& plan, WriteProbe* probe = nullptr);
+
 inline const QString kMoveSameDetail = QStringLiteral("移動元と移動先で同じ明細を選択しています。");
 inline const QString kMoveOtherType = QStringLiteral("別のﾀｲﾌﾟに移動できません。");
 inline const QString kMoveMemory =

@@ -14,6 +14,7 @@
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
@@ -215,6 +216,16 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     mnuSListPurge->setObjectName(QStringLiteral("mnuSListPurge"));
     v1_->addAction(mnuSListDel);
     v1_->addAction(mnuSListPurge);
+    mnuSListSel = new QAction(QStringLiteral("仕上ﾘｽﾄ選択"), this);
+    mnuSListSelClear = new QAction(QStringLiteral("仕上ﾘｽﾄ選択解除"), this);
+    mnuSListGas = new QAction(QStringLiteral("仕上ﾘｽﾄ合算"), this);
+    mnuSListSelClear->setEnabled(false);
+    mnuSListGas->setEnabled(false);
+    for (QAction* a : {mnuSListSel, mnuSListSelClear, mnuSListGas})
+        v1_->addAction(a);
+    connect(mnuSListSel, &QAction::triggered, this, [this] { SList_Select(ss1_->activeCol()); });
+    connect(mnuSListSelClear, &QAction::triggered, this, [this] { SList_SelCancel(); });
+    connect(mnuSListGas, &QAction::triggered, this, [this] { SList_Merge(ss1_->activeCol()); });
     connect(mnuSListDel, &QAction::triggered, this, [this] { SList_Delete(ss1_->activeCol()); });
     connect(mnuSListPurge, &QAction::triggered, this, [this] { SList_Purge(); });
     mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
@@ -404,7 +415,7 @@ void FrmEditBuiSum::SS3_RoomChange(int col, int r, const QString& value, const Q
         ss3_->setActiveCell(col, r);
         v3_->setFocus();
     };
-    if (col == 5 && selCol_ > 0)
+    if (col == 5 && (selCol_ > 0 || sListCol_ > 0))
         return refuse(kRoomNoWhileSelected, stored[0]);
     if (col == 5 && value.trimmed().isEmpty())
         return refuse(kRoomNoBlank, stored[0]);
@@ -431,7 +442,7 @@ bool FrmEditBuiSum::SList_Delete(int c)
 {
     if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
         return false;
-    if (selCol_ > 0) {
+    if (selCol_ > 0 || sListCol_ > 0) {
         platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で削除することはできません。"), mb::Critical);
         return false;
     }
@@ -456,11 +467,81 @@ bool FrmEditBuiSum::SList_Delete(int c)
     return true;
 }
 
+bool FrmEditBuiSum::SList_Select(int c)
+{
+    if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
+        return false;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    if (selCol_ > 0) {
+        platform::msgBox(QStringLiteral("数量選択時は選択できません。"), mb::Critical);
+        return false;
+    }
+    if (editor_->codesLocked(c)) {
+        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、選択できません"), mb::Exclamation,
+                         QStringLiteral("仕上ﾘｽﾄ選択"));
+        return false;
+    }
+    SList_SelCancel();
+    sListCol_ = c;
+    ss1_->setBackColor(CellRange(c, 1, c, ss1_->maxRows()), QColor(Qt::cyan));
+    mnuSListSelClear->setEnabled(true);
+    mnuSListGas->setEnabled(true);
+    return true;
+}
+
+void FrmEditBuiSum::SList_SelCancel()
+{
+    if (sListCol_ > 0 && sListCol_ <= ss1_->maxCols())
+        ss1_->setBackColor(CellRange(sListCol_, 1, sListCol_, ss1_->maxRows()), QColor(Qt::white));
+    sListCol_ = 0;
+    mnuSListSelClear->setEnabled(false);
+    mnuSListGas->setEnabled(false);
+}
+
+bool FrmEditBuiSum::SList_Merge(int c)
+{
+    if (shownIndex_ < 0 || sListCol_ == 0 || !engine_ || c < 1 || c > editor_->columnCount())
+        return false;
+    v1_->stopEdit();
+    if (editor_->codesLocked(c)) {
+        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、合算できません"), mb::Exclamation,
+                         QStringLiteral("仕上ﾘｽﾄ合算"));
+        return false;
+    }
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。"), mb::YesNo | mb::Question) != mb::Yes)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<Refusal> refusal;
+    try {
+        refusal = editor_->SList_Gassan(sListCol_, c, *engine_);
+    } catch (const platform::Error& e) {
+        refusal = Refusal{e.description(), 0, 0, mb::Critical};
+    }
+    QApplication::restoreOverrideCursor();
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon ? refusal->icon : mb::Critical,
+                         refusal->icon == mb::Exclamation ? QStringLiteral("仕上ﾘｽﾄ合算") : QString());
+        return false;
+    }
+    const int source = sListCol_;
+    SList_SelCancel();
+    SS3_SuuSelClear();
+    showColumns();
+    // The target moved left with the source gone before it; the cursor one further left.
+    const int target = source < c ? c - 1 : c;
+    ss1_->setActiveCell(std::max(1, target > 1 ? target - 1 : target), std::max(1, ss1_->activeRow()));
+    return true;
+}
+
 bool FrmEditBuiSum::SList_Purge()
 {
     if (shownIndex_ < 0)
         return false;
-    if (selCol_ > 0) {
+    if (selCol_ > 0 || sListCol_ > 0) {
         platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で出力順変更することはできません。"), mb::Critical);
         return false;
     }

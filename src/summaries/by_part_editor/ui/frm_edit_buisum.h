@@ -116,6 +116,12 @@ public:
     // 数量未入力仕上ﾘｽﾄ列削除: every column no room uses removed.
     bool SList_Purge();
     QAction *mnuSListDel = nullptr, *mnuSListPurge = nullptr;
+    // 仕上ﾘｽﾄ選択 / 仕上ﾘｽﾄ選択解除: column c chosen as the source of a merge.
+    bool SList_Select(int c);
+    void SList_SelCancel();
+    // 仕上ﾘｽﾄ合算: the chosen column merged into column c.
+    bool SList_Merge(int c);
+    QAction *mnuSListSel = nullptr, *mnuSListSelClear = nullptr, *mnuSListGas = nullptr;
     // A room cell of SS3 changed (column 5 number, 6 name with its name
     // code, 7 count): written at once, or refused with the stored value put back.
     void SS3_RoomChange(int col, int r, const QString& value, const QString& nameCode);
@@ -172,6 +178,7 @@ private:
     std::vector<finishlist::ExpErr> expErr_; // ExpErr_Buf of the editor's dialogs
     QPointer<dlg_EditBuiSumSuu> suu_;
     int selCol_ = 0, selRow_ = 0; // SuuSelBuf: the chosen quantity cell, 0 none
+    int sListCol_ = 0;            // SListSelBuf: the column chosen for a merge, 0 none
     std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
 };
 
