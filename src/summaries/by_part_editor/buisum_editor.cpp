@@ -1561,6 +1561,10 @@ std::optional<Refusal> Editor::SList_Gassan(int srcCol, int dstCol, QuantityEngi
     std::vector<MovePlan> plans;
     std::set<QString> seen;
     for (int i = 0; i < int(rooms_.size()); ++i) {
+        // A room without the source's quantity has nothing to move.
+        const RoomRow& room = rooms_[size_t(i)];
+        if (size_t(srcCol - 1) >= room.qty.size() || room.qty[size_t(srcCol - 1)].trimmed().isEmpty())
+            continue;
         const auto from = cellAt(srcCol, i), to = cellAt(dstCol, i);
         if (!from || !to || !seen.insert(from->d1seq.trimmed()).second)
             continue;

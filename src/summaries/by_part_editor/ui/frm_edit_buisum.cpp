@@ -180,6 +180,12 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         if (editor_->zogenInpMode() == 0)
             openFormulaDialog(c, r);
     });
+    // 数量編集: the formula dialog of the active cell, as a double-click.
+    mnuSuuEdit = new QAction(QStringLiteral("数量編集"), this);
+    connect(mnuSuuEdit, &QAction::triggered, this, [this] {
+        if (editor_->zogenInpMode() == 0)
+            openFormulaDialog(ss3_->activeCol(), ss3_->activeRow());
+    });
     connect(v3_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS3_Change(c, r); });
     connect(v3_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         const int c = ss3_->activeCol(), r = ss3_->activeRow();
@@ -194,13 +200,24 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
                            sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
             return;
         }
-        // Delete: the count back to 1, the name cleared.
-        if (e->key == Qt::Key_Delete && (c == 6 || (c == 7 && editor_->typeNo() == 0))) {
+        if (e->key != Qt::Key_Delete)
+            return;
+        // Delete: the number stays, the count back to 1, the name cleared,
+        // a typed quantity removed.
+        if (c == 5) {
+            e->key = 0;
+            platform::msgBox(kRoomNoBlank, mb::Critical);
+        } else if (c == 6 || (c == 7 && editor_->typeNo() == 0)) {
             e->key = 0;
             v3_->stopEdit();
             const QString v = c == 7 ? QStringLiteral("  1") : QString();
             ss3_->setText(c, r, v);
             SS3_RoomChange(c, r, v, QStringLiteral("   "));
+        } else if (c > 7 && editor_->zogenInpMode() == 1) {
+            e->key = 0;
+            v3_->stopEdit();
+            ss3_->setText(c, r, QString());
+            SS3_Change(c, r);
         }
     });
     mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
@@ -233,7 +250,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
     mnuSuuSelClear->setEnabled(false);
     mnuSuuMove->setEnabled(false);
-    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove})
+    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove, mnuSuuEdit})
         v3_->addAction(a);
     connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
     connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
@@ -259,6 +276,10 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
         return nullptr;
     if (!editor_->cellAt(c, r - 1))
         return nullptr;
+    if (selCol_ > 0 || sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で増減式編集することはできません。"), mb::Critical);
+        return nullptr;
+    }
     v1_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
         return nullptr;

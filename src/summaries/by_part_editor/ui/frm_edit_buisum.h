@@ -131,7 +131,7 @@ public:
     void SS3_SuuSelClear();
     // 数量移動 to SS3's cell (col, r): the chosen quantity moved to that room.
     void SS3_SuuMove(int col, int r);
-    QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr;
+    QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr, *mnuSuuEdit = nullptr;
 
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
