@@ -79,8 +79,13 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
         p.push_back(Value(floor));
         return p;
     };
-    auto cellParams = [&](const QString& floor) {
-        return Params{Value(ref.typeNo), Value(ref.naigai), Value(ref.sKbn), Value(floor), Value(room.roomNo)};
+    // The room's cells of `部位別集計縦軸` on every floor of its range set.
+    auto updateCells = [&](const QString& set, const Params& values) {
+        for (const QString& floor : room.floors) {
+            Params p = values;
+            p.insert(p.end(), {Value(ref.typeNo), Value(ref.naigai), Value(ref.sKbn), Value(floor), Value(room.roomNo)});
+            project.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET ") + set + cellsOf, p);
+        }
     };
 
     if (change.col == 5) {
@@ -123,12 +128,7 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
                 project.execute(QStringLiteral("UPDATE 増減式") + linesOf,
                                 {Value(roomNo), Value(ref.typeNo), Value(ref.sKbn), Value(room.floor1), Value(room.roomNo)});
                 probeStep(probe, "cells");
-                for (const QString& floor : room.floors) {
-                    Params p = {Value(roomNo)};
-                    const Params k = cellParams(floor);
-                    p.insert(p.end(), k.begin(), k.end());
-                    project.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部屋コード = ?") + cellsOf, p);
-                }
+                updateCells(QStringLiteral("部屋コード = ?"), {Value(roomNo)});
                 probeStep(probe, "end");
             });
         } catch (const platform::Error& e) {
@@ -150,12 +150,7 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
                     project.execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ?") + perFloor,
                                     floorParams({Value(name), Value(code), roomKey[0], roomKey[1], roomKey[2]}, floor));
                 probeStep(probe, "cells");
-                for (const QString& floor : room.floors) {
-                    Params p = {Value(name), Value(code)};
-                    const Params k = cellParams(floor);
-                    p.insert(p.end(), k.begin(), k.end());
-                    project.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ?") + cellsOf, p);
-                }
+                updateCells(QStringLiteral("部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ?"), {Value(name), Value(code)});
                 probeStep(probe, "end");
             });
         } catch (const platform::Error& e) {
@@ -182,12 +177,7 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
                 project.execute(QStringLiteral("UPDATE C_仕上拾D1 SET 個所 = ?") + perFloor,
                                 floorParams({Value(places), roomKey[0], roomKey[1], roomKey[2]}, floor));
             probeStep(probe, "cells");
-            for (const QString& floor : room.floors) {
-                Params p = {Value(platform::Currency::fromDouble(places))};
-                const Params k = cellParams(floor);
-                p.insert(p.end(), k.begin(), k.end());
-                project.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 個所 = ?") + cellsOf, p);
-            }
+            updateCells(QStringLiteral("個所 = ?"), {Value(platform::Currency::fromDouble(places))});
             // Every cell of the room: the count times its items' sum.
             CellRoom counted = room;
             counted.kosho = count;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace summaries::by_part_editor::ui {
@@ -393,11 +394,7 @@ void FrmEditBuiSum::SS3_Change(int col, int r)
     if (loading_ || inSuuChange_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
         return;
     // The grid shown again below commits nothing back into this.
-    inSuuChange_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inSuuChange_};
+    const QScopedValueRollback<bool> guard(inSuuChange_, true);
     const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
     if (!cell)
         return;
@@ -423,11 +420,7 @@ void FrmEditBuiSum::SS3_RoomChange(int col, int r, const QString& value, const Q
     const std::optional<CellRef> room = editor_->roomAt(r - 1);
     if (!room)
         return;
-    inSuuChange_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inSuuChange_};
+    const QScopedValueRollback<bool> guard(inSuuChange_, true);
     const RoomRow& shown = editor_->rooms()[size_t(r - 1)];
     const QString stored[] = {shown.roomNo, shown.name, shown.kosho};
     auto refuse = [&](const QString& message, const QString& back) {
