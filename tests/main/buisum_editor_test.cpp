@@ -1370,6 +1370,40 @@ TEST_P(ByPartQuantityTest, AMergeMovesTheSourceIntoTheTargetInEveryRoomAndDropsI
                                 QStringLiteral("all 増減式新"), QStringLiteral("all C_仕上拾D9")});
 }
 
+
+TEST_P(ByPartQuantityTest, AFormulaTooLongForTheCalculationSheetIsWrittenWithAWarning)
+{
+    auto c = db();
+    if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+        c->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (0)"));
+    c->execute(QStringLiteral("UPDATE オプションＶ２ SET Opt_10 = 1"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Within 70 characters: no warning.
+    dlg_EditBuiSumSuu* d = openCell(*f, 10, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    typeFormula(*d, 1, QStringLiteral("A*B-1*1"));
+    messages_->clear();
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxes(), QString());
+    // Over 70 with the symbols' values: written, then the warning.
+    d = openCell(*f, 10, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    QString longFormula = QStringLiteral("A*B");
+    for (int i = 0; i < 12; ++i)
+        longFormula += QStringLiteral("-0.1*0.1");
+    typeFormula(*d, 1, longFormula);
+    messages_->clear();
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->formulaDialog(), nullptr);
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kExpPrintWarning);
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("17.16"));
+    closeWindow(f);
+}
+
 TEV_DB_TEST_SUITE(ByPartQuantityTest);
 
 } // namespace
