@@ -13,22 +13,22 @@ using platform::db::Params;
 
 namespace {
 
-const QString kAxis = QStringLiteral("部位別集計横軸");
+const QString kRoomEditAxis = QStringLiteral("部位別集計横軸");
 
-QString roomTable(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１"); }
+QString roomEditTable(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１"); }
 
-void probeStep(WriteProbe* p, const char* name)
+void roomEditStep(WriteProbe* p, const char* name)
 {
     if (p)
         p->step(name);
 }
 
 // The last `n` characters of the text behind n blanks (right-aligned).
-QString rightAligned(const QString& text, int n) { return (QString(n, u' ') + text).right(n); }
+QString roomEditRight(const QString& text, int n) { return (QString(n, u' ') + text).right(n); }
 
 // True when a calculated room of the class already has `roomNo` on a floor
 // of the room's range.
-bool numberTaken(Connection& c, const CellRef& ref, const CellRoom& room, const QString& roomNo)
+bool roomNumberTaken(Connection& c, const CellRef& ref, const CellRoom& room, const QString& roomNo)
 {
     for (const QString& floor : room.floors)
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE タイプ区分 = ? AND 階ｺｰﾄﾞ1 = ? AND 仕上区分ｺｰﾄﾞ = ? "
@@ -48,7 +48,7 @@ QString roomNoForm(const QString& typed)
     while (zeros < s.size() - 1 && s[zeros] == u'0')
         ++zeros;
     s = s.mid(zeros);
-    return rightAligned(s, 4);
+    return roomEditRight(s, 4);
 }
 
 QString countForm(const QString& typed)
@@ -56,7 +56,7 @@ QString countForm(const QString& typed)
     const QString s = typed.trimmed();
     if (s.isEmpty() || s == u"0")
         return QStringLiteral("  1");
-    return rightAligned(s, 3);
+    return roomEditRight(s, 3);
 }
 
 std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, const RoomChange& change, QString* restore,
@@ -96,28 +96,28 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
             return std::nullopt;
         // The checks before anything is written: the number free on every
         // floor of the room, no room naming this one as its base room.
-        if (numberTaken(project, ref, room, roomNo))
+        if (roomNumberTaken(project, ref, room, roomNo))
             return Refusal{kRoomNoExists, 5, 0, platform::mb::Critical};
-        const Value cls = project.scalar(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(roomTable(ref.typeNo)),
+        const Value cls = project.scalar(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(roomEditTable(ref.typeNo)),
                                          {Value(room.key1)});
         if (project.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 元の部屋階 = ? AND 元の部屋部屋ＮＯ = ? AND 仕上区分ｺｰﾄﾞ = ?")
-                               .arg(roomTable(ref.typeNo)),
-                           {Value(room.floor1), Value(rightAligned(room.roomNo, 4)), cls})
+                               .arg(roomEditTable(ref.typeNo)),
+                           {Value(room.floor1), Value(roomEditRight(room.roomNo, 4)), cls})
                 .toInt() > 0)
             return Refusal{kRoomIsBase, 5, 0, platform::mb::Critical};
         try {
-            platform::db::inLockedTransaction(project, kAxis, [&] {
+            platform::db::inLockedTransaction(project, kRoomEditAxis, [&] {
                 // Another login may have taken the number since the check.
-                if (numberTaken(project, ref, room, roomNo))
+                if (roomNumberTaken(project, ref, room, roomNo))
                     throw platform::Error(platform::err::IntegrityViolation, kRoomNoExists);
-                probeStep(probe, "room");
-                project.execute(QStringLiteral("UPDATE %1 SET 部屋ＮＯ = ? WHERE キー１ = ?").arg(roomTable(ref.typeNo)),
+                roomEditStep(probe, "room");
+                project.execute(QStringLiteral("UPDATE %1 SET 部屋ＮＯ = ? WHERE キー１ = ?").arg(roomEditTable(ref.typeNo)),
                                 {Value(roomNo), Value(room.key1)});
-                probeStep(probe, "calculated rooms");
+                roomEditStep(probe, "calculated rooms");
                 for (const QString& floor : room.floors)
                     project.execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋NO = ?") + perFloor,
                                     floorParams({Value(roomNo), roomKey[0], roomKey[1], roomKey[2]}, floor));
-                probeStep(probe, "calculated lines");
+                roomEditStep(probe, "calculated lines");
                 const QString linesOf = QStringLiteral(" SET 部屋NO = ? WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND 階ｺｰﾄﾞ1 = ? "
                                                        "AND 部屋NO = ?");
                 for (const QString& floor : room.floors)
@@ -127,9 +127,9 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
                 // The formula rows of the room's floor range carry its number too.
                 project.execute(QStringLiteral("UPDATE 増減式") + linesOf,
                                 {Value(roomNo), Value(ref.typeNo), Value(ref.sKbn), Value(room.floor1), Value(room.roomNo)});
-                probeStep(probe, "cells");
+                roomEditStep(probe, "cells");
                 updateCells(QStringLiteral("部屋コード = ?"), {Value(roomNo)});
-                probeStep(probe, "end");
+                roomEditStep(probe, "end");
             });
         } catch (const platform::Error& e) {
             return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 5, 0, platform::mb::Critical};
@@ -141,17 +141,17 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
         const QString name = func::SjisCutB(kyotu::DelCrLf(change.value), 40);
         const QString code = change.nameCode.isEmpty() ? QStringLiteral("   ") : change.nameCode;
         try {
-            platform::db::inLockedTransaction(project, kAxis, [&] {
-                probeStep(probe, "room");
-                project.execute(QStringLiteral("UPDATE %1 SET 部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ? WHERE キー１ = ?").arg(roomTable(ref.typeNo)),
+            platform::db::inLockedTransaction(project, kRoomEditAxis, [&] {
+                roomEditStep(probe, "room");
+                project.execute(QStringLiteral("UPDATE %1 SET 部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ? WHERE キー１ = ?").arg(roomEditTable(ref.typeNo)),
                                 {Value(name), Value(code), Value(room.key1)});
-                probeStep(probe, "calculated rooms");
+                roomEditStep(probe, "calculated rooms");
                 for (const QString& floor : room.floors)
                     project.execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ?") + perFloor,
                                     floorParams({Value(name), Value(code), roomKey[0], roomKey[1], roomKey[2]}, floor));
-                probeStep(probe, "cells");
+                roomEditStep(probe, "cells");
                 updateCells(QStringLiteral("部屋名称 = ?, 部屋名称ｺｰﾄﾞ = ?"), {Value(name), Value(code)});
-                probeStep(probe, "end");
+                roomEditStep(probe, "end");
             });
         } catch (const platform::Error& e) {
             return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 6, 0, platform::mb::Critical};
@@ -168,21 +168,21 @@ std::optional<Refusal> Update_SS3_Room(Connection& project, const CellRef& ref, 
     if (!numeric || places < 1)
         return Refusal{QStringLiteral("入力が不正です"), 7, 0, platform::mb::Exclamation};
     try {
-        platform::db::inLockedTransaction(project, kAxis, [&] {
-            probeStep(probe, "room");
-            project.execute(QStringLiteral("UPDATE %1 SET 個所 = ? WHERE キー１ = ?").arg(roomTable(ref.typeNo)),
+        platform::db::inLockedTransaction(project, kRoomEditAxis, [&] {
+            roomEditStep(probe, "room");
+            project.execute(QStringLiteral("UPDATE %1 SET 個所 = ? WHERE キー１ = ?").arg(roomEditTable(ref.typeNo)),
                             {Value(places == 1 ? QStringLiteral("   ") : count), Value(room.key1)});
-            probeStep(probe, "calculated rooms");
+            roomEditStep(probe, "calculated rooms");
             for (const QString& floor : room.floors)
                 project.execute(QStringLiteral("UPDATE C_仕上拾D1 SET 個所 = ?") + perFloor,
                                 floorParams({Value(places), roomKey[0], roomKey[1], roomKey[2]}, floor));
-            probeStep(probe, "cells");
+            roomEditStep(probe, "cells");
             updateCells(QStringLiteral("個所 = ?"), {Value(platform::Currency::fromDouble(places))});
             // Every cell of the room: the count times its items' sum.
             CellRoom counted = room;
             counted.kosho = count;
             refigureRoomCells(project, ref, counted);
-            probeStep(probe, "end");
+            roomEditStep(probe, "end");
         });
     } catch (const platform::Error& e) {
         return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 7, 0, platform::mb::Critical};
