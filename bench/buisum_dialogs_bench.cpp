@@ -6,7 +6,12 @@
 // one transaction of take-off lines, calculated rows and cells) against, in
 // the same run, the bare operations it stands on: raw sqlite3 replacing the
 // same 300 take-off lines in one transaction plus the one-room batch
-// evaluation of those lines. SQLite always; PostgreSQL as well when
+// evaluation of those lines. Rooms 1,001 to 2,000 hold besides two items
+// of three lines, finishes 601 and 602: their merge (仕上ﾘｽﾄ合算, every
+// room's lines moved in the row and evaluated there, the source column
+// dropped and the other 500 numbered again, in one transaction) against raw
+// sqlite3 doing the same writes in one transaction. SQLite always;
+// PostgreSQL as well when
 // TEV_TEST_PG names a server (the bare figures are the SQLite ones). Times
 // in ms, best of five; "ratio" is dialog / bare.
 #include "bench_pg.h"
@@ -16,11 +21,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 #include "platform/grid/gridmodel.h"
+#include "summaries/by_part_editor/buisum_editor.h"
+#include "summaries/by_part_editor/quantity_cell.h"
 #include "summaries/by_part_editor/suu_edit.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -38,6 +46,8 @@ constexpr int kRooms = 2000;
 constexpr int kFloors = 9;
 constexpr int kItemsPerRoom = 20;
 constexpr int kLongItem = 300;
+// The two merged finishes (indices of finishCode) and their rooms.
+constexpr int kMergeFrom = 600, kMergeTo = 601, kMergeFirstRoom = 1001;
 
 QString finishCode(int f) { return QString::number(f + 1).rightJustified(10, QLatin1Char('0')); }
 QString roomNo(int r) { return QString::number(r).rightJustified(4, QLatin1Char(' ')); }
@@ -62,7 +72,7 @@ void fill(Connection& c)
 {
     c.createDatabaseObjects(projectDef());
     c.beginTrans();
-    std::vector<std::vector<Value>> rooms, lines, items, formulas, cells, floors, axis;
+    std::vector<std::vector<Value>> rooms, lines, items, formulas, cells, floors, axis, calcRooms;
     int seq = 0;
     for (int r = 1; r <= kRooms; ++r) {
         rooms.push_back({QStringLiteral("D1"), r, r, r, 11, floorOf(r), roomNo(r), QStringLiteral("事務室"), QStringLiteral("1"),
@@ -87,7 +97,30 @@ void fill(Connection& c)
             cells.push_back({0, QStringLiteral("1"), 11, floorOf(r), roomNo(r), QStringLiteral("001"), QStringLiteral("事務室"), 1,
                              r * 100, QStringLiteral("010"), finishCode(f), first, 17.28 * n, f + 1});
         }
+        calcRooms.push_back({0, 11, floorOf(r), QStringLiteral("  "), roomNo(r), QStringLiteral("001"), 1, QStringLiteral("事務室"),
+                             r * 100, r});
+        if (r < kMergeFirstRoom)
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            const int f = k == 0 ? kMergeFrom : kMergeTo;
+            const int key2 = kItemsPerRoom + 1 + k;
+            const int first = seq + 1;
+            for (int l = 1; l <= 3; ++l) {
+                ++seq;
+                lines.push_back({QStringLiteral("D9"), r, key2, l, r, key2, l, QStringLiteral("010"), finishCode(f),
+                                 QStringLiteral("010"), finishCode(f), QStringLiteral("ビニル床シート"), QStringLiteral("A*B"), seq, 0, 0});
+                formulas.push_back({0, first, 11, floorOf(r), QStringLiteral("  "), roomNo(r), QStringLiteral("010"), finishCode(f),
+                                    QStringLiteral("A*B"), l, 17.28, r, key2});
+            }
+            items.push_back({0, first, 11, floorOf(r), QStringLiteral("  "), roomNo(r), QStringLiteral("010"), finishCode(f),
+                             17.28 * 3, r, key2});
+            cells.push_back({0, QStringLiteral("1"), 11, floorOf(r), roomNo(r), QStringLiteral("001"), QStringLiteral("事務室"), 1,
+                             r * 100, QStringLiteral("010"), finishCode(f), first, 17.28 * 3, f + 1});
+        }
     }
+    for (int f : {kMergeFrom, kMergeTo})
+        axis.push_back({0, QStringLiteral("1"), 11, QStringLiteral("010"), finishCode(f), 1, f + 1, QStringLiteral("2"),
+                        17.28 * 3 * (kRooms - kMergeFirstRoom + 1)});
     for (int f = 0; f < 500; ++f)
         axis.push_back({0, QStringLiteral("1"), 11, QStringLiteral("010"), finishCode(f), 1, f + 1, QStringLiteral("2"), 100.0});
     for (int fl = 1; fl <= kFloors; ++fl)
@@ -99,6 +132,11 @@ void fill(Connection& c)
                   QStringLiteral("個所"), QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"), QStringLiteral("ＳＥＱＮＯ")},
                  rooms);
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), kLineCols, lines);
+    c.bulkInsert(QStringLiteral("C_仕上拾D1"),
+                 {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+                  QStringLiteral("部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("個所"), QStringLiteral("部屋名称"),
+                  QStringLiteral("D1seq"), QStringLiteral("キー１")},
+                 calcRooms);
     const QStringList ident = {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
                                QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
                                QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
@@ -240,6 +278,192 @@ double bareSave(const QString& file, int round)
     return t;
 }
 
+class MergeNames : public be::EditorNames {
+public:
+    QString partName(const QString&) const override { return QStringLiteral("床"); }
+    QString unitName(const QString&) const override { return QStringLiteral("㎡"); }
+    QString className(int) const override { return QStringLiteral("一般"); }
+};
+
+// 仕上ﾘｽﾄ合算 of finish 601 into 602 on a freshly filled project.
+double editorMerge(Connection& c)
+{
+    MergeNames names;
+    be::Editor e(c, names, be::EditorSettings{});
+    e.init();
+    e.Buf_SS(0);
+    int from = 0, to = 0;
+    for (int i = 1; i <= e.columnCount(); ++i) {
+        if (e.column(i).oldFinishCode() == finishCode(kMergeFrom))
+            from = i;
+        if (e.column(i).oldFinishCode() == finishCode(kMergeTo))
+            to = i;
+    }
+    calc::BuiSumCellEngine engine;
+    std::optional<be::Refusal> refusal;
+    const double t = ms([&] { refusal = e.SList_Gassan(from, to, engine); });
+    if (refusal || from == 0 || to == 0) {
+        std::fprintf(stderr, "merge: %s (%d, %d)\n", refusal ? qPrintable(refusal->message) : "", from, to);
+        std::abort();
+    }
+    return t;
+}
+
+void step(sqlite3* db, sqlite3_stmt* st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+    sqlite3_reset(st);
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+    return st;
+}
+
+// Texts bound in the database's encoding (UTF-16), as the layer binds them:
+// a UTF-8 value would be converted again at every comparison of a scan.
+void bindText(sqlite3_stmt* st, int i, const QString& v)
+{
+    sqlite3_bind_text16(st, i, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Raw sqlite3, the merge's writes in one transaction: every room's three
+// lines re-coded, its calculated item and formula rows replaced, its two
+// cells made one; the source's column rows deleted, the target's total
+// written and the other columns numbered again.
+double bareMerge(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    // The page cache the database layer gives its connections.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    const QString from = finishCode(kMergeFrom), to = finishCode(kMergeTo);
+    QElapsedTimer phase;
+    phase.start();
+    const double t = ms([&] {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* recode = prepare(db, "UPDATE O_仕上拾Ｄ９ SET 仕上仕上ｺｰﾄﾞ = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?, 仕上名称 = ? WHERE キー１ = ? "
+                                           "AND 仕上部位ｺｰﾄﾞ = '010' AND 仕上仕上ｺｰﾄﾞ = ?");
+        sqlite3_stmt* delCalc[3] = {
+            prepare(db, "DELETE FROM C_仕上拾D9 WHERE タイプ区分 = 0 AND D9seq = ? AND 部屋NO = ?"),
+            prepare(db, "DELETE FROM 増減式新 WHERE タイプ区分 = 0 AND D9seq = ? AND 部屋NO = ?"),
+            prepare(db, "DELETE FROM 増減式 WHERE タイプ区分 = 0 AND D9seq = ? AND 部屋NO = ?")};
+        sqlite3_stmt* insItem = prepare(db, "INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                            "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２) VALUES (0, ?, 11, ?, '  ', ?, '010', ?, ?, ?, ?)");
+        sqlite3_stmt* insFormula[2] = {
+            prepare(db, "INSERT INTO 増減式新 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                        "増減式, 増減式計算, seq, 行計, キー１, キー２) VALUES (0, ?, 11, ?, '  ', ?, '010', ?, 'A*B', '5.40X3.20', ?, 17.28, ?, ?)"),
+            prepare(db, "INSERT INTO 増減式 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                        "増減式, 増減式計算, SEQ, キー１, キー２) VALUES (0, ?, 11, ?, '  ', ?, '010', ?, 'A*B', '5.40X3.20', ?, ?, ?)")};
+        sqlite3_stmt* delCell = prepare(db, "DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分コード = 11 "
+                                            "AND 階コード = ? AND 部屋コード = ? AND 部位コード = '010' AND 仕上コード = ?");
+        sqlite3_stmt* updCell = prepare(db, "UPDATE 部位別集計縦軸 SET 数量 = ?, D9SEQ = ? WHERE タイプ区分 = 0 AND 内外区分 = '1' "
+                                            "AND 仕上区分コード = 11 AND 階コード = ? AND 部屋コード = ? AND 部位コード = '010' AND 仕上コード = ?");
+        int seq = 0;
+        // The lines' numbers as the fill gave them: rooms before 1,001 hold 20 items of 3.
+        for (int r = 1; r < kMergeFirstRoom; ++r)
+            seq += kItemsPerRoom * 3 + (r == 1 ? kLongItem : 0);
+        for (int r = kMergeFirstRoom; r <= kRooms; ++r) {
+            seq += kItemsPerRoom * 3;
+            const int first = seq + 1;
+            seq += 6;
+            bindText(recode, 1, to);
+            bindText(recode, 2, to);
+            bindText(recode, 3, QStringLiteral("ビニル床シート"));
+            sqlite3_bind_int(recode, 4, r);
+            bindText(recode, 5, from);
+            step(db, recode);
+            for (sqlite3_stmt* d : delCalc) {
+                sqlite3_bind_int(d, 1, first);
+                bindText(d, 2, roomNo(r));
+                step(db, d);
+            }
+            sqlite3_bind_int(insItem, 1, first);
+            bindText(insItem, 2, floorOf(r));
+            bindText(insItem, 3, roomNo(r));
+            bindText(insItem, 4, to);
+            sqlite3_bind_double(insItem, 5, 51.84);
+            sqlite3_bind_int(insItem, 6, r);
+            sqlite3_bind_int(insItem, 7, kItemsPerRoom + 1);
+            step(db, insItem);
+            for (sqlite3_stmt* ins : insFormula)
+                for (int l = 1; l <= 3; ++l) {
+                    sqlite3_bind_int(ins, 1, first);
+                    bindText(ins, 2, floorOf(r));
+                    bindText(ins, 3, roomNo(r));
+                    bindText(ins, 4, to);
+                    sqlite3_bind_int(ins, 5, l);
+                    sqlite3_bind_int(ins, 6, r);
+                    sqlite3_bind_int(ins, 7, kItemsPerRoom + 1);
+                    step(db, ins);
+                }
+            bindText(delCell, 1, floorOf(r));
+            bindText(delCell, 2, roomNo(r));
+            bindText(delCell, 3, from);
+            step(db, delCell);
+            sqlite3_bind_double(updCell, 1, 103.68);
+            sqlite3_bind_int(updCell, 2, first);
+            bindText(updCell, 3, floorOf(r));
+            bindText(updCell, 4, roomNo(r));
+            bindText(updCell, 5, to);
+            step(db, updCell);
+        }
+        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+            std::fprintf(stderr, "  bare rooms %.1f ms\n", double(phase.nsecsElapsed()) / 1e6);
+        sqlite3_stmt* delAxis = prepare(db, "DELETE FROM 部位別集計横軸 WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 "
+                                            "AND 部位コード = '010' AND 仕上コード = ?");
+        bindText(delAxis, 1, from);
+        step(db, delAxis);
+        sqlite3_stmt* total = prepare(db, "UPDATE 部位別集計横軸 SET 合計数量 = ? WHERE タイプ区分 = 0 AND 内外区分 = '1' "
+                                          "AND 仕上区分ｺｰﾄﾞ = 11 AND 部位コード = '010' AND 仕上コード = ?");
+        sqlite3_bind_double(total, 1, 103680.0);
+        bindText(total, 2, to);
+        step(db, total);
+        sqlite3_stmt* order[3] = {
+            prepare(db, "UPDATE 部位別集計横軸 SET 出力順コード = ?, 横軸ＮＯ = ? WHERE タイプ区分 = 0 AND 内外区分 = '1' "
+                        "AND 仕上区分ｺｰﾄﾞ = 11 AND 部位コード = '010' AND 仕上コード = ?"),
+            prepare(db, "UPDATE 部位別集計縦軸 SET 横軸ＮＯ = ? WHERE タイプ区分 = 0 AND 内外区分 = '1' "
+                        "AND 仕上区分コード = 11 AND 部位コード = '010' AND 仕上コード = ?"),
+            prepare(db, "UPDATE O_仕上ﾘｽﾄB1 SET 出力順ＮＯ = ? WHERE 仕上表部位ｺｰﾄﾞ = '010' AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = 1")};
+        // The other columns in the order of their numbers: the 500, then the target.
+        std::vector<int> others;
+        for (int f = 0; f < 500; ++f)
+            others.push_back(f);
+        others.push_back(kMergeTo);
+        int number = 0;
+        for (int f : others) {
+            ++number;
+            sqlite3_bind_int(order[0], 1, number * 100);
+            sqlite3_bind_int(order[0], 2, number);
+            bindText(order[0], 3, finishCode(f));
+            step(db, order[0]);
+            sqlite3_bind_int(order[1], 1, number);
+            bindText(order[1], 2, finishCode(f));
+            step(db, order[1]);
+            bindText(order[2], 1, QString::number(number * 100).rightJustified(10, u' '));
+            bindText(order[2], 2, finishCode(f));
+            step(db, order[2]);
+        }
+        for (sqlite3_stmt* st : {recode, delCalc[0], delCalc[1], delCalc[2], insItem, insFormula[0], insFormula[1], delCell, updCell,
+                                 delAxis, total, order[0], order[1], order[2]})
+            sqlite3_finalize(st);
+        if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+            std::fprintf(stderr, "  bare order %.1f ms\n", double(phase.nsecsElapsed()) / 1e6);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    sqlite3_close(db);
+    return t;
+}
+
 double bestOf(const std::function<double(int)>& run)
 {
     double best = 1e18;
@@ -269,6 +493,27 @@ int main(int argc, char** argv)
     const double ok = bestOf([&](int round) { return dialogOk(*c, round); });
     std::printf("SQLite   formula dialog OK, 300 lines  dialog %8.1f ms  bare %7.1f ms (save %.1f + evaluation %.1f)  ratio %5.2f\n", ok,
                 bare, save, eval, ok / bare);
+    // The merge, each round on a fresh copy of the filled project.
+    const QString pristine = dir.path() + QStringLiteral("/merge.db");
+    {
+        auto m = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("merge")));
+        fill(*m);
+    }
+    const QString work = dir.path() + QStringLiteral("/Q80_合算.db");
+    auto fresh = [&] {
+        QFile::remove(work);
+        QFile::copy(pristine, work);
+    };
+    double mergeBare = 1e18, merge = 1e18;
+    for (int round = 1; round <= 3; ++round) {
+        fresh();
+        mergeBare = std::min(mergeBare, bareMerge(work));
+        fresh();
+        auto m = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("Q80_合算")));
+        merge = std::min(merge, editorMerge(*m));
+    }
+    std::printf("SQLite   merge of two items, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", merge, mergeBare,
+                merge / mergeBare);
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
         const platform::db::ConnectionSettings cs =
             bench::pgSettings(QStringLiteral("bench_buisum_dlg_%1").arg(QCoreApplication::applicationPid()));
@@ -283,6 +528,16 @@ int main(int argc, char** argv)
             const double pgOk = bestOf([&](int round) { return dialogOk(*pg, round); });
             std::printf("Postgres formula dialog OK, 300 lines  dialog %8.1f ms  bare %7.1f ms  ratio %5.2f\n", pgOk, bare, pgOk / bare);
         }
+        double pgMerge = 1e18;
+        for (int round = 1; round <= 2; ++round) {
+            platform::db::dropDatabase(cs);
+            platform::db::createDatabase(cs);
+            auto pg = Connection::open(cs);
+            fill(*pg);
+            pgMerge = std::min(pgMerge, editorMerge(*pg));
+        }
+        std::printf("Postgres merge of two items, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", pgMerge, mergeBare,
+                    pgMerge / mergeBare);
         platform::db::dropDatabase(cs);
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
@@ -1053,7 +1054,6 @@ TEST_P(ByPartQuantityTest, AQuantityMovedToAnotherRoomIsEvaluatedThere)
         QString message;
     };
     for (const Refused& c : {Refused{8, 2, QStringLiteral("集計行には移動できません。")},
-                             Refused{9, 3, summaries::by_part_editor::kMoveOtherColumn},
                              Refused{8, 1, summaries::by_part_editor::kMoveSameDetail}}) {
         ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
         EXPECT_TRUE(f->mnuSuuMove->isEnabled());
@@ -1073,6 +1073,335 @@ TEST_P(ByPartQuantityTest, AQuantityMovedToAnotherRoomIsEvaluatedThere)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 増減式 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
               QStringList{"2|2|A*B"}) << "after room 201's own item";
     expectTheCalculationAgrees(w, f, "move");
+}
+
+
+namespace {
+
+// A failing statement at the n-th write step of a command.
+struct NthStepFailure : summaries::by_part_editor::WriteProbe {
+    int at = 0, seen = 0;
+    void step(const char* name) override
+    {
+        if (++seen == at)
+            throw platform::Error(3000, QStringLiteral("書き込みに失敗しました。(") + QString::fromUtf8(name) + u')');
+    }
+};
+
+} // namespace
+
+TEST_P(ByPartQuantityTest, MovesToAnotherItemAndRoomAndInTheRowAreWhatTheNextCalculationGives)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Columns: finishes 1, 2, 3 (SS3 8, 9, 10); rows: room 101, floor 1,
+    // room 201, floor 2.
+    ASSERT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
+    ASSERT_EQ(f->SS3().text(8, 3), QString());
+
+    // A failing statement at each write step of the move: every table as
+    // before, the grid still showing the quantity where it was.
+    NthStepFailure failure;
+    f->editor().setProbe(&failure);
+    const QByteArray before = checksum();
+    for (int n = 1; n <= 8; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        ASSERT_TRUE(f->SS3_SuuSelect(10, 1));
+        messages_->clear();
+        f->SS3_SuuMove(8, 3);
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(checksum(), before) << n;
+        EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47")) << n;
+    }
+    EXPECT_EQ(failure.seen, 8) << "four steps for each room";
+    f->editor().setProbe(nullptr);
+
+    // Room and item: finish 3 of room 101 becomes finish 1 of room 201,
+    // after that room's own item.
+    ASSERT_TRUE(f->SS3_SuuSelect(10, 1));
+    messages_->clear();
+    f->SS3_SuuMove(8, 3);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->SS3().text(10, 1), QString());
+    EXPECT_EQ(f->SS3().text(8, 3), QStringLiteral("16.47"));
+    EXPECT_EQ(f->SS2().text(1, 2), QStringLiteral("33.75")) << "17.28 + 16.47";
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２")),
+              (QStringList{"1|1|0000000001|0000000001|A*B", "2|1|0000000002|0000000002|A*B",
+                           "2|2|0000000001|0000000001|A*B-0.9*0.9"}));
+    // 計算 makes columns only of items with lines: finish 3's goes. The
+    // moved line is numbered after every line of the project until 計算
+    // numbers them afresh; the merged cost-item row of finish 1 takes the
+    // floor of its first line in that order.
+    expectTheCalculationAgrees(w, f, "room and item", {QStringLiteral("横軸"), QStringLiteral("科目別集計")});
+
+    // In the row: finish 1 of room 101 becomes its finish 2, keeping its key.
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->editor().columnCount(), 2);
+    ASSERT_EQ(f->SS3().text(8, 1), QStringLiteral("17.28"));
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    messages_->clear();
+    f->SS3_SuuMove(9, 1);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->SS3().text(8, 1), QString());
+    EXPECT_EQ(f->SS3().text(9, 1), QStringLiteral("17.28"));
+    EXPECT_EQ(f->SS2().text(2, 2), QStringLiteral("34.56"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 仕上仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー１ = 1")),
+              QStringList{"1|0000000002|ビニル床シート"});
+    expectTheCalculationAgrees(w, f, "in the row");
+}
+
+TEST_P(ByPartQuantityTest, AMovedRegisterIsCheckedAndEvaluatedInTheRoomItLeaves)
+{
+    // Item 1 of room 101 (finish 1) defines AB; item 2 (finish 3) uses it.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B=2AB' WHERE キー１ = 1 AND キー２ = 1"));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'AB-0.81' WHERE キー１ = 1 AND キー２ = 2"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
+    const QByteArray before = checksum();
+    // Item 2 would lose its register: refused before anything is written.
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    messages_->clear();
+    f->SS3_SuuMove(8, 3);
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kMoveMemory);
+    EXPECT_EQ(checksum(), before);
+    // With AB defined again by item 2 itself, the move goes, and item 2 is
+    // evaluated again without item 1.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '2*2=2AB' WHERE キー１ = 1 AND キー２ = 2"));
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    messages_->clear();
+    f->SS3_SuuMove(8, 3);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("4.00"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")), QStringList{"4"});
+    expectTheCalculationAgrees(w, f, "register moved");
+}
+
+TEST_P(ByPartQuantityTest, ARoomChangedInTheGridReachesItsTablesAndTheNextCalculation)
+{
+    addRoom(*db(), 3, QStringLiteral(" 102"), QStringLiteral(" 1"), QStringLiteral("会議室"), {{3, 1, 1, 2, "A*B"}});
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->SS3().text(5, 1), QStringLiteral(" 101"));
+    ASSERT_EQ(f->SS3().text(5, 2), QStringLiteral(" 102"));
+    auto allTables = [&] {
+        return checksum() + QCryptographicHash::hash(
+                                (rows(QStringLiteral("SELECT * FROM O_仕上拾Ｄ１ ORDER BY キー１")) +
+                                 rows(QStringLiteral("SELECT * FROM C_仕上拾D1 ORDER BY D1seq")))
+                                    .join(u'\n')
+                                    .toUtf8(),
+                                QCryptographicHash::Sha1);
+    };
+    const QByteArray before = allTables();
+    auto change = [&](int col, int r, const QString& text) {
+        messages_->clear();
+        f->SS3().setText(col, r, text);
+        f->SS3_Change(col, r);
+    };
+    // Refusals: the number of another room of the floor, a cleared number,
+    // a room another names as its base room; the stored number comes back.
+    change(5, 1, QStringLiteral("102"));
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kRoomNoExists);
+    EXPECT_EQ(f->SS3().text(5, 1), QStringLiteral(" 101"));
+    change(5, 1, QString());
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kRoomNoBlank);
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 元の部屋階 = ' 1', 元の部屋部屋ＮＯ = ' 101' WHERE キー１ = 2"));
+    change(5, 1, QStringLiteral("105"));
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kRoomIsBase);
+    EXPECT_EQ(f->SS3().text(5, 1), QStringLiteral(" 101"));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 元の部屋階 = NULL, 元の部屋部屋ＮＯ = NULL WHERE キー１ = 2"));
+    EXPECT_EQ(allTables(), before);
+
+    // A failing statement at each write step of a new number.
+    NthStepFailure failure;
+    f->editor().setProbe(&failure);
+    for (int n = 1; n <= 5; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        change(5, 1, QStringLiteral("0105"));
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(allTables(), before) << n;
+        EXPECT_EQ(f->SS3().text(5, 1), QStringLiteral(" 101")) << n;
+    }
+    f->editor().setProbe(nullptr);
+
+    // The number, leading zeros as blanks: every table of the room. The
+    // rooms are shown in number order: 105 now after 102.
+    change(5, 1, QStringLiteral("0105"));
+    EXPECT_EQ(boxes(), QString());
+    ASSERT_EQ(f->SS3().text(5, 2), QStringLiteral(" 105"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋ＮＯ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringList{"105"});
+    for (const char* t : {"C_仕上拾D1", "C_仕上拾D9", "増減式新", "増減式"})
+        EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 部屋NO = ' 101'").arg(QString::fromUtf8(t))).toInt(), 0) << t;
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋コード, 仕上コード, 数量 FROM 部位別集計縦軸 WHERE 階コード = ' 1' ORDER BY 部屋コード, 仕上コード")),
+              (QStringList{"102|0000000002|17.28", "105|0000000001|17.28", "105|0000000003|16.47"}));
+    // The name, typed: its code blank.
+    change(6, 2, QStringLiteral("応接室"));
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringList{"応接室|"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 部屋名称 FROM 部位別集計縦軸 WHERE 部屋コード = ' 105'")), QStringList{"応接室"});
+    EXPECT_EQ(f->SS3().text(6, 2), QStringLiteral("応接室"));
+    // The count: every cell of the room twice, the totals with them.
+    change(7, 2, QStringLiteral("2"));
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 個所 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringList{"2"});
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT 個所 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toDisplayText(), QStringLiteral("  2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上コード, 個所, 数量 FROM 部位別集計縦軸 WHERE 部屋コード = ' 105' ORDER BY 仕上コード")),
+              (QStringList{"0000000001|2|34.56", "0000000003|2|32.94"}));
+    EXPECT_EQ(f->SS3().text(8, 2), QStringLiteral("34.56"));
+    EXPECT_EQ(f->SS2().text(3, 2), QStringLiteral("32.94"));
+    expectTheCalculationAgrees(w, f, "room");
+    // Back to 1 (Delete on the count): stored as three blanks.
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->SS3().text(5, 2), QStringLiteral(" 105"));
+    f->SS3().setText(7, 2, QStringLiteral("  1"));
+    f->SS3_RoomChange(7, 2, QStringLiteral("  1"), QString());
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT 個所 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toDisplayText(), QStringLiteral("   "));
+    EXPECT_EQ(f->SS3().text(8, 2), QStringLiteral("17.28"));
+    expectTheCalculationAgrees(w, f, "count 1");
+}
+
+TEST_P(ByPartQuantityTest, ADeletedColumnTakesItsTakeOffAndThePurgeDropsColumnsNoRoomUses)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QByteArray before = checksum();
+    // 仕上ﾘｽﾄ削除 on finish 3, which room 101 takes off: asked, No changes nothing.
+    messages_->clear();
+    messages_->answer(mb::No);
+    EXPECT_FALSE(f->SList_Delete(3));
+    EXPECT_TRUE(boxes().contains(QStringLiteral("の仕上ﾘｽﾄには部屋の拾いﾃﾞｰﾀがあります。"))) << boxes().toStdString();
+    EXPECT_EQ(checksum(), before);
+    // A failing statement at each write step: the column stays.
+    QuantityStepFailure failure;
+    f->editor().setProbe(&failure);
+    for (const char* step : {"axes", "take-off", "calculated", "order"}) {
+        failure.at = QString::fromUtf8(step);
+        messages_->clear();
+        messages_->answer(mb::Yes);
+        EXPECT_FALSE(f->SList_Delete(3)) << step;
+        EXPECT_EQ(checksum(), before) << step;
+        EXPECT_EQ(f->editor().columnCount(), 3) << step;
+    }
+    f->editor().setProbe(nullptr);
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->SList_Delete(3)) << boxes().toStdString();
+    EXPECT_EQ(f->editor().columnCount(), 2);
+    EXPECT_EQ(f->SS3().maxCols(), 9);
+    for (const char* t : {"C_仕上拾D9", "増減式新", "増減式"})
+        EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'").arg(QString::fromUtf8(t))).toInt(), 0)
+            << t;
+    for (const char* t : {"部位別集計横軸", "部位別集計縦軸"})
+        EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 仕上コード = '0000000003'").arg(QString::fromUtf8(t))).toInt(), 0)
+            << t;
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９ WHERE キー１ = 1")), QStringList{"1|0000000001"});
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000003'")).toInt(), 1)
+        << "the finish list keeps the item";
+
+    // Finish 2 of room 201 moved in the row to finish 1: its column has no
+    // room left and the purge removes it.
+    ASSERT_TRUE(f->SS3_SuuSelect(9, 3));
+    f->SS3_SuuMove(8, 3);
+    ASSERT_EQ(f->SS3().text(9, 3), QString()) << boxes().toStdString();
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->SList_Purge()) << boxes().toStdString();
+    EXPECT_EQ(f->editor().columnCount(), 1);
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上コード, 横軸ＮＯ FROM 部位別集計横軸")), QStringList{"0000000001|1"});
+    EXPECT_EQ(f->SS2().text(1, 2), QStringLiteral("34.56"));
+    expectTheCalculationAgrees(w, f, "deleted and purged");
+}
+
+
+TEST_P(ByPartQuantityTest, AMergeMovesTheSourceIntoTheTargetInEveryRoomAndDropsItsColumn)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(f->SList_Select(3));
+    EXPECT_TRUE(f->mnuSListGas->isEnabled());
+    // The source itself as the target: asked, then refused.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_FALSE(f->SList_Merge(3));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。 | ") + summaries::by_part_editor::kMergeSame)
+        << boxes().toStdString();
+    // A failing statement at each write step: nothing written, the columns kept.
+    const QByteArray before = checksum();
+    NthStepFailure failure;
+    f->editor().setProbe(&failure);
+    for (int n = 1; n <= 12; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        messages_->clear();
+        messages_->answer(mb::Yes);
+        EXPECT_FALSE(f->SList_Merge(1)) << n;
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(checksum(), before) << n;
+        EXPECT_EQ(f->editor().columnCount(), 3) << n;
+    }
+    EXPECT_EQ(failure.seen, 12) << "a room's move, then the source column";
+    f->editor().setProbe(nullptr);
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->SList_Merge(1)) << boxes().toStdString();
+    EXPECT_EQ(boxes(), QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。")) << boxes().toStdString();
+    EXPECT_FALSE(f->mnuSListGas->isEnabled()) << "the selection ends";
+    ASSERT_EQ(f->editor().columnCount(), 2);
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("33.75")) << "17.28 + 16.47";
+    EXPECT_EQ(f->SS2().text(1, 2), QStringLiteral("33.75"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 仕上仕上ｺｰﾄﾞ, 増減式 FROM O_仕上拾Ｄ９ WHERE キー１ = 1 ORDER BY キー２")),
+              (QStringList{"1|0000000001|A*B", "2|0000000001|A*B-0.9*0.9"}));
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計横軸 WHERE 仕上コード = '0000000003'")).toInt(), 0);
+    // 計算 takes adjacent items of one finish in a room as one calculated
+    // item; the editor keeps the merged items apart: the same figures in
+    // the cells and summaries, the calculated rows split differently.
+    expectTheCalculationAgrees(w, f, "merge",
+                               {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("all 増減式"),
+                                QStringLiteral("all 増減式新"), QStringLiteral("all C_仕上拾D9")});
+}
+
+
+TEST_P(ByPartQuantityTest, AFormulaTooLongForTheCalculationSheetIsWrittenWithAWarning)
+{
+    auto c = db();
+    if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+        c->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (0)"));
+    c->execute(QStringLiteral("UPDATE オプションＶ２ SET Opt_10 = 1"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Within 70 characters: no warning.
+    dlg_EditBuiSumSuu* d = openCell(*f, 10, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    typeFormula(*d, 1, QStringLiteral("A*B-1*1"));
+    messages_->clear();
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxes(), QString());
+    // Over 70 with the symbols' values: written, then the warning.
+    d = openCell(*f, 10, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    QString longFormula = QStringLiteral("A*B");
+    for (int i = 0; i < 12; ++i)
+        longFormula += QStringLiteral("-0.1*0.1");
+    typeFormula(*d, 1, longFormula);
+    messages_->clear();
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->formulaDialog(), nullptr);
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kExpPrintWarning);
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("17.16"));
+    closeWindow(f);
 }
 
 TEV_DB_TEST_SUITE(ByPartQuantityTest);

@@ -496,6 +496,19 @@ std::optional<CellRef> Editor::cellAt(int col, int index) const
     return cell;
 }
 
+std::optional<CellRef> Editor::roomAt(int index) const
+{
+    if (ngSKbnBufCnt_ < 0 || index < 0 || index >= int(rooms_.size()) || rooms_[size_t(index)].kind != u"0")
+        return std::nullopt;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    CellRef cell;
+    cell.typeNo = typeNo();
+    cell.naigai = sel.naigai;
+    cell.sKbn = sel.sKbn;
+    cell.d1seq = rooms_[size_t(index)].d1seq;
+    return cell;
+}
+
 void Editor::reloadRooms()
 {
     if (ngSKbnBufCnt_ < 0)
@@ -928,6 +941,24 @@ void Editor::probe(const char* name)
         probe_->step(name);
 }
 
+QString Editor::shownRooms(int kind, Params& values) const
+{
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    const bool outside = sel.naigai == u"2";
+    // Rooms of class 0 count as rooms of the side's default class.
+    int defaultClass = -1;
+    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部 FROM オプションＶ４ "
+                                                "WHERE キー = 1"));
+        !rs->eof()) {
+        const Value v = rs->value(outside ? 1 : 0);
+        defaultClass = v.isNull() || v.isEmpty() ? -1 : int(v.toInt());
+    }
+    values.push_back(Value(sel.sKbn));
+    values.push_back(Value(defaultClass == sel.sKbn ? 0 : -1));
+    return QStringLiteral(" AND キー１ IN (SELECT キー１ FROM %1 WHERE %2 AND (仕上区分ｺｰﾄﾞ = ? OR 仕上区分ｺｰﾄﾞ = ?))")
+        .arg(takeoffRooms(kind), outside ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')") : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')"));
+}
+
 void Editor::moveCodes(const ColumnWrite& w)
 {
     Connection& c = project_;
@@ -963,25 +994,7 @@ void Editor::moveCodes(const ColumnWrite& w)
         }
         return where;
     };
-    // The rooms of the shown side and class (rooms of class 0 count as
-    // rooms of the side's default class).
-    int defaultClass = -1;
-    if (oneClass)
-        if (auto rs = c.query(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部 FROM オプションＶ４ "
-                                             "WHERE キー = 1"));
-            !rs->eof()) {
-            const Value v = rs->value(outside ? 1 : 0);
-            defaultClass = v.isNull() || v.isEmpty() ? -1 : int(v.toInt());
-        }
-    const auto roomWhere = [&](int kind, Params& values) {
-        if (!oneClass)
-            return QString();
-        values.push_back(Value(sel.sKbn));
-        values.push_back(Value(defaultClass == sel.sKbn ? 0 : -1));
-        return QStringLiteral(" AND キー１ IN (SELECT キー１ FROM %1 WHERE %2 AND (仕上区分ｺｰﾄﾞ = ? OR 仕上区分ｺｰﾄﾞ = ?))")
-            .arg(takeoffRooms(kind),
-                 outside ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')") : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')"));
-    };
+    const auto roomWhere = [&](int kind, Params& values) { return oneClass ? shownRooms(kind, values) : QString(); };
     const auto moved = [&](const AxisClass& k) {
         const auto& [kind, side, sKbn] = k;
         return (!oneKind || kind == typeNo()) && (!oneClass || (kind == typeNo() && side == sel.naigai && sKbn == sel.sKbn));
@@ -1419,40 +1432,164 @@ int Editor::purgeUnused()
 {
     if (ngSKbnBufCnt_ < 0)
         return 0;
-    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
-    std::vector<int> gone;
-    for (int i = 1; i <= columnCount(); ++i) {
-        bool ok = false;
-        const double t = cols_[size_t(i - 1)].total.trimmed().toDouble(&ok);
-        if (!ok || t == 0.0)
-            gone.push_back(i);
-    }
-    if (gone.empty())
-        return 0;
+    int gone = 0;
     platform::db::inLockedTransaction(project_, kAxis, [&] {
-        for (int i : gone) {
-            const Column& c = cols_[size_t(i - 1)];
-            const Params where = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(c.oldPartCode()),
-                                  Value(c.oldFinishCode())};
-            probe("purge");
-            project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
-                                            "AND 部位コード = ? AND 仕上コード = ?"),
-                             where);
-            project_.execute(QStringLiteral("DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
-                                            "AND 部位コード = ? AND 仕上コード = ?"),
-                             where);
-        }
+        probe("purge");
+        // BSumX_NoRowDel: in every take-off kind and combination, the items
+        // no room row of `部位別集計縦軸` uses.
+        gone = int(project_
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計横軸 x WHERE x.仕上リスト内連番 = 1 AND NOT EXISTS "
+                                              "(SELECT 1 FROM 部位別集計縦軸 y WHERE y.タイプ区分 = x.タイプ区分 "
+                                              "AND y.内外区分 = x.内外区分 AND y.仕上区分コード = x.仕上区分ｺｰﾄﾞ "
+                                              "AND y.部位コード = x.部位コード AND y.仕上コード = x.仕上コード)"))
+                       .toInt());
+        project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE NOT EXISTS (SELECT 1 FROM 部位別集計縦軸 y "
+                                        "WHERE y.タイプ区分 = 部位別集計横軸.タイプ区分 AND y.内外区分 = 部位別集計横軸.内外区分 "
+                                        "AND y.仕上区分コード = 部位別集計横軸.仕上区分ｺｰﾄﾞ AND y.部位コード = 部位別集計横軸.部位コード "
+                                        "AND y.仕上コード = 部位別集計横軸.仕上コード)"));
+        // BSumX_DspNoRenum: the shown combination numbered again.
+        probe("order");
         int number = 0;
-        for (int i = 1; i <= columnCount(); ++i)
-            if (std::find(gone.begin(), gone.end(), i) == gone.end())
-                writeOrder(cols_[size_t(i - 1)], ++number);
+        for (const Column& c : cols_)
+            if (!c.oldFinishCode().trimmed().isEmpty() &&
+                project_
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? "
+                                               "AND 仕上区分ｺｰﾄﾞ = ? AND 部位コード = ? AND 仕上コード = ?"),
+                                {Value(typeNo()), Value(ngSKbnBuf_[size_t(ngSKbnBufCnt_)].naigai),
+                                 Value(ngSKbnBuf_[size_t(ngSKbnBufCnt_)].sKbn), Value(c.oldPartCode()), Value(c.oldFinishCode())})
+                        .toInt() > 0)
+                writeOrder(c, ++number);
     });
     if (after_)
         after_->committed();
     Buf_SS(ngSKbnBufCnt_);
     SS1_DspNoUpdate(0);
     EditFlg = -1;
-    return int(gone.size());
+    return gone;
+}
+
+std::optional<Refusal> Editor::B1_DelQuestion(int col, bool& hasQuantity, QString& question) const
+{
+    if (ngSKbnBufCnt_ < 0 || col < 1 || col > columnCount())
+        return Refusal{};
+    const Column& c = cols_[size_t(col - 1)];
+    if (codesLocked(col))
+        return Refusal{QStringLiteral("マイナス仕上データが登録されているため、削除できません"), 0, 0, platform::mb::Exclamation};
+    hasQuantity = false;
+    for (const RoomRow& r : rooms_)
+        if (r.kind == u"0" && size_t(col - 1) < r.qty.size() && !r.qty[size_t(col - 1)].trimmed().isEmpty())
+            hasQuantity = true;
+    const QString t = c[row::Part] + u' ' + c[row::Finish];
+    question = hasQuantity ? QStringLiteral("｢%1｣の仕上ﾘｽﾄには部屋の拾いﾃﾞｰﾀがあります。\r削除してよろしいですか？").arg(t)
+                           : QStringLiteral("｢%1｣の仕上ﾘｽﾄを削除します。よろしいですか？").arg(t);
+    return std::nullopt;
+}
+
+void Editor::removeColumnRows(int col)
+{
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    const Column& gone = cols_[size_t(col - 1)];
+    if (!gone.oldPartCode().trimmed().isEmpty() && !gone.oldFinishCode().trimmed().isEmpty()) {
+        const QString p = gone.oldPartCode(), f = gone.oldFinishCode();
+        const Params axis = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(p), Value(f)};
+        probe("axes");
+        project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
+                                        "AND 部位コード = ? AND 仕上コード = ?"),
+                         axis);
+        project_.execute(QStringLiteral("DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
+                                        "AND 部位コード = ? AND 仕上コード = ?"),
+                         axis);
+        // The take-off lines of the item in the rooms of the shown side and
+        // class; the finish list keeps the item for other classes.
+        probe("take-off");
+        Params lines = {Value(p), Value(f)};
+        const QString rooms = shownRooms(typeNo(), lines);
+        project_.execute(QStringLiteral("DELETE FROM %1 WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?").arg(takeoffLines(typeNo())) + rooms,
+                         lines);
+        if (typeNo() == 0)
+            project_.execute(QStringLiteral("DELETE FROM O_仕上拾D91 WHERE 部位コード = ? AND 仕上コード = ?") + rooms, lines);
+        probe("calculated");
+        const QString side = sel.naigai == u"2" ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')")
+                                                : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')");
+        for (const char* t : {"C_仕上拾D9", "増減式新", "増減式"})
+            project_.execute(QStringLiteral("DELETE FROM %1 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND %2 "
+                                            "AND 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
+                                 .arg(QString::fromUtf8(t), side),
+                             {Value(typeNo()), Value(sel.sKbn), Value(p), Value(f)});
+    }
+    // The other columns numbered again.
+    probe("order");
+    int number = 0;
+    for (int i = 1; i <= columnCount(); ++i)
+        if (i != col && !cols_[size_t(i - 1)].oldFinishCode().trimmed().isEmpty())
+            writeOrder(cols_[size_t(i - 1)], ++number);
+}
+
+void Editor::dropColumn(int col)
+{
+    cols_.erase(cols_.begin() + (col - 1));
+    if (size_t(col - 1) < minusLocked_.size())
+        minusLocked_.erase(minusLocked_.begin() + (col - 1));
+    for (RoomRow& r : rooms_)
+        if (size_t(col - 1) < r.qty.size())
+            r.qty.erase(r.qty.begin() + (col - 1));
+    SS1_DspNoUpdate(0);
+    EditFlg = -1;
+}
+
+void Editor::B1_Del(int col)
+{
+    if (ngSKbnBufCnt_ < 0 || col < 1 || col > columnCount())
+        return;
+    const bool stored = !cols_[size_t(col - 1)].oldFinishCode().trimmed().isEmpty();
+    platform::db::inLockedTransaction(project_, kAxis, [&] { removeColumnRows(col); });
+    if (stored && after_)
+        after_->committed();
+    dropColumn(col);
+}
+
+std::optional<Refusal> Editor::SList_Gassan(int srcCol, int dstCol, QuantityEngine& engine)
+{
+    if (ngSKbnBufCnt_ < 0 || srcCol < 1 || srcCol > columnCount() || dstCol < 1 || dstCol > columnCount())
+        return Refusal{};
+    if (srcCol == dstCol)
+        return Refusal{kMergeSame, dstCol, 0, platform::mb::Critical};
+    if (codesLocked(dstCol))
+        return Refusal{QStringLiteral("マイナス仕上データが登録されているため、合算できません"), 0, 0, platform::mb::Exclamation};
+    // Each room's items of the source moved in its row to the target,
+    // evaluated there; planned before anything is written.
+    std::vector<MovePlan> plans;
+    std::set<QString> seen;
+    for (int i = 0; i < int(rooms_.size()); ++i) {
+        // A room without the source's quantity has nothing to move.
+        const RoomRow& room = rooms_[size_t(i)];
+        if (size_t(srcCol - 1) >= room.qty.size() || room.qty[size_t(srcCol - 1)].trimmed().isEmpty())
+            continue;
+        const auto from = cellAt(srcCol, i), to = cellAt(dstCol, i);
+        if (!from || !to || !seen.insert(from->d1seq.trimmed()).second)
+            continue;
+        MovePlan plan;
+        if (auto refusal = planMove(project_, engine, *from, *to, plan))
+            return refusal;
+        if (plan.moves)
+            plans.push_back(std::move(plan));
+    }
+    try {
+        platform::db::inLockedTransaction(project_, kAxis, [&] {
+            for (const MovePlan& plan : plans)
+                writeMove(project_, plan, probe_);
+            removeColumnRows(srcCol);
+        });
+    } catch (const platform::Error& e) {
+        return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Critical};
+    }
+    if (after_)
+        after_->committed();
+    // The columns without the source, the target's total and cells as written.
+    Buf_SS(ngSKbnBufCnt_);
+    SS1_DspNoUpdate(0);
+    EditFlg = -1;
+    return std::nullopt;
 }
 
 } // namespace summaries::by_part_editor

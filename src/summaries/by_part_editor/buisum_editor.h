@@ -170,6 +170,7 @@ struct EditorSettings {
 };
 
 struct CellRef; // quantity_cell.h
+class QuantityEngine;
 
 class Editor {
 public:
@@ -178,6 +179,8 @@ public:
     Connection& project() { return project_; }
     const EditorSettings& settings() const { return settings_; }
     void setProbe(WriteProbe* p) { probe_ = p; }
+    // The probe the window's quantity and room writes are handed.
+    WriteProbe* writeProbe() const { return probe_; }
     void setAfterCommit(AfterCommit* a) { after_ = a; }
 
     // BuiSum_Init and the selection list: the distinct classes of
@@ -245,9 +248,27 @@ public:
     // Ctrl+Alt+R: the column rows rewritten from the columns, the room rows
     // renumbered, the grids reloaded.
     std::optional<Refusal> repair();
-    // 数量未入力仕上ﾘｽﾄ列削除: the columns whose total is 0 removed with their
-    // rows of both axes; the grids reloaded. The number removed.
+    // 数量未入力仕上ﾘｽﾄ列削除 (BSumX_NoRowDel): in every take-off kind and
+    // combination, the column rows of the items that no room row uses
+    // removed; the shown columns numbered again, the grids reloaded. The
+    // number of items removed. Throws platform::Error after the rollback.
     int purgeUnused();
+    // 仕上ﾘｽﾄ削除's checks of column col: a refusal (minus-finish data), or
+    // the question, with or without quantities in the column.
+    std::optional<Refusal> B1_DelQuestion(int col, bool& hasQuantity, QString& question) const;
+    // B1_Del: column col removed. A stored item loses its rows of both axes,
+    // its take-off lines in the rooms of the shown side and class, and its
+    // calculated and formula lines there, in one transaction that also
+    // numbers the other columns again; the finish list keeps it. Throws
+    // platform::Error after the rollback (the column then stays).
+    void B1_Del(int col);
+    // 仕上ﾘｽﾄ合算: the items of column srcCol (the selected one) merged into
+    // those of column dstCol. In every room of the grid the source's items
+    // move in the row to the target and are evaluated there (the quantity
+    // move's plan); then the source column goes as B1_Del has it; all in one
+    // transaction, planned first. A refusal (nothing written) or a failure
+    // (rolled back) comes back; nullopt after the commit, the grids reloaded.
+    std::optional<Refusal> SList_Gassan(int srcCol, int dstCol, QuantityEngine& engine);
 
     // 増減式入力設定 of the project, read at init: 0 formulas through the
     // formula dialog, 1 quantities typed into the cells.
@@ -256,6 +277,9 @@ public:
     // The cell of quantity column `col` (from 1) and room row `index` (from
     // 0) as the tables store it; none on a group row or outside the grid.
     std::optional<CellRef> cellAt(int col, int index) const;
+    // The room of room row `index` (from 0) with the shown kind and
+    // selection (no column); none on a group row or outside the grid.
+    std::optional<CellRef> roomAt(int index) const;
     // SS3_EditExpCalc after a write: the room rows and their quantities, the
     // group rows and the column totals read again; the editor is marked edited.
     void reloadRooms();
@@ -275,6 +299,13 @@ private:
     void writeOrder(const Column& c, int number);
     void copyFinishItem(const ColumnWrite& w);
     void Update_BuiMei(const QString& partCode);
+    // The condition on `キー１` of take-off kind `kind` for the rooms of the
+    // shown side and class, its values appended.
+    QString shownRooms(int kind, platform::db::Params& values) const;
+    // B1_Del's writes (inside the caller's transaction) and the column then
+    // taken out of the editor.
+    void removeColumnRows(int col);
+    void dropColumn(int col);
     void probe(const char* name);
     void afterCommit(const SavePlan& p);
 
@@ -296,6 +327,7 @@ private:
 inline const QString kDuplicateError =
     QStringLiteral("計算ﾃｰﾌﾞﾙ更新中に重複ｴﾗｰが発生しました。この物件は再計算が必要です。");
 inline const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
+inline const QString kMergeSame = QStringLiteral("合算元と合算先で同じ明細を選択しています。");
 inline const QString kNoMainFinish = QStringLiteral("主仕上は必ず入力して下さい。");
 
 } // namespace summaries::by_part_editor

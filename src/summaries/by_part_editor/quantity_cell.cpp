@@ -491,6 +491,29 @@ void writeCells(Connection& c, const CellWrite& w, const OldSums& replaced)
 
 } // namespace
 
+void refigureRoomCells(Connection& project, const CellRef& cell, const CellRoom& room)
+{
+    CellWrite w;
+    w.cell = cell;
+    w.room = room;
+    w.wholeRoom = true;
+    for (auto rs = project.query(QStringLiteral("SELECT DISTINCT 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 WHERE タイプ区分 = ? "
+                                                "AND 仕上区分ｺｰﾄﾞ = ? AND 階ｺｰﾄﾞ1 = ? AND 部屋NO = ?"),
+                                 {Value(cell.typeNo), Value(room.siageKbn), Value(room.floors.value(0, room.floor1)),
+                                  Value(room.roomNo)});
+         !rs->eof(); rs->moveNext()) {
+        CellItem i;
+        i.partCode = txt(rs->value(0));
+        i.finishCode = txt(rs->value(1));
+        w.rows.items.push_back(i);
+    }
+    if (w.rows.items.empty())
+        return;
+    w.cell.part = w.rows.items.front().partCode;
+    w.cell.finish = w.rows.items.front().finishCode;
+    writeCells(project, w, {});
+}
+
 void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe)
 {
     platform::db::inLockedTransaction(project, kAxis, [&] {
@@ -585,19 +608,20 @@ std::vector<ItemLines> storedItems(Connection& c, int typeNo, qint64 key1, const
 
 } // namespace
 
-std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
-                                   WriteProbe* probe)
+std::optional<Refusal> planMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                MovePlan& out)
 {
-    if (from.col != to.col)
-        return Refusal{kMoveOtherColumn, to.col, 0, platform::mb::Exclamation};
-    if (from.d1seq.trimmed() == to.d1seq.trimmed())
+    out = MovePlan{};
+    CellWrite& src = out.src;
+    CellWrite& dst = out.dst;
+    const bool sameRoom = from.d1seq.trimmed() == to.d1seq.trimmed();
+    if (sameRoom && from.col == to.col)
         return Refusal{kMoveSameDetail, to.col, 0, platform::mb::Critical};
     const QStringList floors = floorList(project, from.typeNo);
-    CellWrite src, dst;
     src.cell = from;
     dst.cell = to;
     src.room = readCellRoom(project, from.typeNo, from.d1seq, floors);
-    dst.room = readCellRoom(project, to.typeNo, to.d1seq, floors);
+    dst.room = sameRoom ? src.room : readCellRoom(project, to.typeNo, to.d1seq, floors);
     if (!src.room.found || !dst.room.found)
         return Refusal{kMoveSameDetail, to.col, 0, platform::mb::Critical};
     bool minus = false;
@@ -606,28 +630,36 @@ std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, 
     dst.items = storedItems(project, to.typeNo, dst.room.key1, to.part, to.finish, destMinus);
     if (destMinus)
         return Refusal{kMoveMinus, to.col, 0, platform::mb::Exclamation};
+    if (to.typeNo == 1 && src.room.floor1 != dst.room.floor1)
+        return Refusal{kMoveOtherType, to.col, 0, platform::mb::Exclamation};
     if (moving.empty())
         return std::nullopt;
     for (const ItemLines& i : moving)
         src.dropped.insert(int(i.seqNo));
-    // The moved items under new keys and numbers in the destination room,
-    // evaluated there as a formula grid.
-    qint32 key2 = maxKey2(project, to.typeNo, dst.room.key1);
+    // The moved items in the destination room: an in-row move keeps their
+    // keys and numbers (their place among the room's items), a move to
+    // another room puts them after its last item under new ＳＥＱＮＯ.
+    qint32 key2 = sameRoom ? 0 : maxKey2(project, to.typeNo, dst.room.key1);
     qint64 seq = OD9_SEQSrch(project, to.typeNo);
     int rowsNeeded = 0;
     for (const ItemLines& i : moving)
         rowsNeeded += int(i.lines.size());
     platform::GridModel grid(suu::Cols, rowsNeeded);
+    struct Span {
+        qint32 key2;
+        int first, last;
+    };
+    std::vector<Span> spans;
     int r = 0;
-    const qint32 firstNew = key2 + 1;
-    bool memory = false;
+    bool usesMemory = false, definesMemory = false;
     for (const ItemLines& i : moving) {
         ItemLines moved;
-        moved.key2 = ++key2;
+        moved.key2 = sameRoom ? i.key2 : ++key2;
+        spans.push_back({moved.key2, r + 1, r + int(i.lines.size())});
         bool head = true;
         for (const ItemLines::Line& l : i.lines) {
             ItemLines::Line m = l;
-            m.seqNo = ++seq;
+            m.seqNo = sameRoom ? l.seqNo : ++seq;
             if (head)
                 moved.seqNo = m.seqNo;
             ++r;
@@ -636,7 +668,8 @@ std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, 
             grid.setText(suu::Siki, r, m.formula);
             grid.setText(suu::Key2, r, head ? QString::number(moved.key2) : QString());
             grid.setText(suu::SeqNo, r, QString::number(m.seqNo));
-            memory = memory || m.formula.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+            usesMemory = usesMemory || m.formula.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+            definesMemory = definesMemory || !definedRegister(m.formula).isEmpty();
             head = false;
             moved.lines.push_back(m);
         }
@@ -644,21 +677,68 @@ std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, 
     }
     const int winx = to.naigai == u"2" ? 1 : 0;
     QuantityEngine::Registers regs(2 * 27 * 27, 0.0);
-    // The destination room's registers reach the moved items after its own.
-    if (memory)
-        engine.roomItems(project, nullptr, dst.room, 1, firstNew, regs, winx, to.typeNo);
-    engine.gridItems(project, &dst.rows, dst.room, to.part, to.finish, to.unitCode, grid, 1, r, regs, winx, to.typeNo);
+    // Each moved item with the registers of the destination room's items
+    // before it (the moved items themselves left out of the stored ones).
+    qint32 prev = 0;
+    for (const Span& sp : spans) {
+        if (usesMemory && sp.key2 > prev + 1)
+            engine.roomItems(project, nullptr, dst.room, prev + 1, sp.key2, regs, winx, to.typeNo);
+        engine.gridItems(project, &dst.rows, dst.room, to.part, to.finish, to.unitCode, grid, sp.first, sp.last, regs, winx,
+                         to.typeNo);
+        prev = sp.key2;
+    }
+    const Refusal tooLong{QStringLiteral("増減式中のﾒﾓﾘ・建具記号に数値を代入した結果、\r\r文字数ｵｰﾊﾞｰのため計算できません。\r\r"
+                                         "増減式を、複数行に分割して下さい。"),
+                          to.col, 0, platform::mb::Critical};
     if (!dst.rows.tooLong.isEmpty())
-        return Refusal{QStringLiteral("増減式中のﾒﾓﾘ・建具記号に数値を代入した結果、\r\r文字数ｵｰﾊﾞｰのため計算できません。\r\r"
-                                      "増減式を、複数行に分割して下さい。"),
-                       to.col, 0, platform::mb::Critical};
+        return tooLong;
+    // A register of the moved lines leaves the source room: its later lines
+    // are checked without them, and evaluated again (before anything is
+    // written; a line left without its register refuses the move).
+    if (definesMemory && !sameRoom) {
+        bool broken = false;
+        engine.checkLaterLines(project, src.room, moving.front().key2 - 1, from.part, from.finish, {}, from.typeNo,
+                               [&](const QString&, qint64) { broken = true; });
+        if (broken)
+            return Refusal{kMoveMemory, to.col, 0, platform::mb::Critical};
+        const int swinx = from.naigai == u"2" ? 1 : 0;
+        QuantityEngine::Registers sregs(2 * 27 * 27, 0.0);
+        qint32 before = 0;
+        for (const ItemLines& i : moving) {
+            if (i.key2 > before + 1)
+                engine.roomItems(project, before == 0 ? nullptr : &src.rows, src.room, before + 1, i.key2, sregs, swinx,
+                                 from.typeNo);
+            before = i.key2;
+        }
+        engine.roomItems(project, &src.rows, src.room, before + 1, 9999, sregs, swinx, from.typeNo);
+        if (!src.rows.tooLong.isEmpty())
+            return tooLong;
+        src.wholeRoom = true;
+    }
     // The destination's cell from every item of its codes, old and moved.
     dst.wholeRoom = true;
+    out.moves = true;
+    return std::nullopt;
+}
+
+void writeMove(Connection& project, const MovePlan& plan, WriteProbe* probe)
+{
+    if (!plan.moves)
+        return;
+    platform::db::inLockedTransaction(project, kAxis, [&] {
+        writeCell(project, plan.src, probe);
+        writeCell(project, plan.dst, probe);
+    });
+}
+
+std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                   WriteProbe* probe)
+{
+    MovePlan plan;
+    if (auto refusal = planMove(project, engine, from, to, plan))
+        return refusal;
     try {
-        platform::db::inLockedTransaction(project, kAxis, [&] {
-            writeCell(project, src, probe);
-            writeCell(project, dst, probe);
-        });
+        writeMove(project, plan, probe);
     } catch (const platform::Error& e) {
         return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Exclamation};
     }

@@ -172,6 +172,12 @@ qint32 maxKey2(Connection& project, int typeNo, qint64 key1);
 // platform::Error after the rollback. `probe` sees every write step.
 void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = nullptr);
 
+// Update_Tbl_BuiSumY for the whole room, inside the caller's transaction:
+// every cell of the room on each of its floors figured again from its
+// calculated items (`個所` of `room` times their sum), a missing cell
+// inserted, and the column totals moved by the differences.
+void refigureRoomCells(Connection& project, const CellRef& cell, const CellRoom& room);
+
 // The quantity of a typed cell (SS3_SuuDirectUpdate): the room's items of
 // the column's codes replaced by one line holding the number (or removed
 // for 0) and the calculated rows and cell written as for a formula.
@@ -179,18 +185,36 @@ void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = null
 std::optional<Refusal> SS3_SuuDirectUpdate(Connection& project, const CellRef& cell, const QString& typed,
                                            WriteProbe* probe = nullptr);
 
-// SS3_SuuMove for a room move: the take-off items of `from`'s codes in its
-// room moved to the room of `to` (the same column, another room) under new
-// keys after the destination room's last item and new ＳＥＱＮＯ numbers,
-// evaluated there, and both rooms' calculated rows and cells written, all in
-// one transaction. Refused with the message: a destination that is the
-// same room, or whose cell holds minus-finish lines. A move between columns
-// (in-row, room-and-item) is not offered. nullopt after the commit.
+// SS3_SuuMove: the take-off items of `from`'s codes in its room moved to
+// the cell `to`, all in one transaction with both rooms' calculated rows and
+// cells. Another column of the same room: an in-row move, the items keep
+// their keys and numbers and take the destination's codes; the same column
+// of another room: a room move; another column of another room: both. Items
+// moving to another room go after its last item under new keys and new
+// ＳＥＱＮＯ numbers. Every moved line is evaluated where it lands. When the moved lines
+// define registers, the source room's later lines are checked without them
+// (a line that would lose its register refuses the move) and evaluated
+// again. Refused with the message: the same cell, a destination cell holding
+// minus-finish lines, another type. nullopt after the commit. The caller
+// refuses a group row and another floor row of the same room.
 std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
                                    WriteProbe* probe = nullptr);
 
+// The read-only half of SS3_SuuMove: the checks, the evaluation and the
+// writes of both rooms; `moves` false when there is nothing to move.
+struct MovePlan {
+    CellWrite src, dst;
+    bool moves = false;
+};
+std::optional<Refusal> planMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                MovePlan& out);
+// The writing half, inside the caller's transaction or in one of its own.
+void writeMove(Connection& project, const MovePlan& plan, WriteProbe* probe = nullptr);
+
 inline const QString kMoveSameDetail = QStringLiteral("移動元と移動先で同じ明細を選択しています。");
-inline const QString kMoveOtherColumn = QStringLiteral("移動先は同じ列の別の部屋を選択して下さい。");
+inline const QString kMoveOtherType = QStringLiteral("別のﾀｲﾌﾟに移動できません。");
+inline const QString kMoveMemory =
+    QStringLiteral("数量移動により増減式のﾒﾓﾘ記号で入力ｴﾗｰが発生するため、移動できません。");
 inline const QString kMoveMinus = QStringLiteral("移動先にマイナス仕上データが登録されているため、移動できません。");
 
 } // namespace summaries::by_part_editor

@@ -369,6 +369,16 @@ SuuEdit::OkOutcome SuuEdit::cmdOK(const std::function<bool()>& confirmDelete, QS
     }
     saved = true;
     registersChanged = w.wholeRoom;
+    warnExpPrint = false;
+    if (platform::Value opt = project_.scalar(QStringLiteral("SELECT Opt_10 FROM オプションＶ２"));
+        !opt.isNull() && !opt.isEmpty() && opt.toDisplayText().trimmed() == u"1")
+        for (const CellLine& l : w.rows.lines) {
+            QString shown = l.symbolDisplay;
+            const QString formula = l.formula.trimmed();
+            if (!shown.isEmpty() && !formula.isEmpty() && shown.at(0) != formula.at(0))
+                shown.remove(0, 1);
+            warnExpPrint = warnExpPrint || kyotu::SjisLenB(shown) > 70;
+        }
     return OkOutcome::Saved;
 }
 

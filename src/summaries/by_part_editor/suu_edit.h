@@ -54,6 +54,10 @@ public:
     // After Ｏ Ｋ: saved (sFlg) and whether every column changes (wExpflg).
     bool saved = false;
     bool registersChanged = false;
+    // Warn_ExpPrint: with the calculation option `Opt_10` set, a written line
+    // whose formula with its symbols' values is over 70 characters, which the
+    // calculation sheet cannot print whole.
+    bool warnExpPrint = false;
 
     // 行挿入 / 行削除 of the grid's rows (1-based, count rows).
     bool insertRows(int row, int count);
@@ -96,6 +100,9 @@ inline const QString kTooLong = QStringLiteral("増減式中のﾒﾓﾘ・建�
 
 // Ｏ Ｋ refused: a later line of the room uses a register that the cell's
 // lines no longer define (its entries are in the error list).
+inline const QString kExpPrintWarning =
+    QStringLiteral("仕上計算書で増減式が全て出力できない行があります。\r増減式を複数行に分けて入力して下さい。");
+
 inline const QString kMemoryError =
     QStringLiteral("増減式にﾒﾓﾘ記号の入力ｴﾗｰがあります。正しい計算結果を出力するには再計算して下さい。");
 

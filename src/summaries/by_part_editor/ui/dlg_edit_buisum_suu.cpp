@@ -278,6 +278,8 @@ void dlg_EditBuiSumSuu::Display()
             view_->setFocus();
             return;
         }
+        if (edit_->warnExpPrint)
+            platform::msgBox(kExpPrintWarning, mb::Exclamation);
         close();
     });
     optFormula->setChecked(true);

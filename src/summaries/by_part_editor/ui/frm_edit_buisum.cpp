@@ -1,17 +1,20 @@
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 
 #include "app/name_kinds.h"
+#include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "platform/ui/gridview.h"
 #include "summaries/by_part_editor/quantity_cell.h"
+#include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace summaries::by_part_editor::ui {
@@ -177,7 +181,46 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         if (editor_->zogenInpMode() == 0)
             openFormulaDialog(c, r);
     });
+    // 数量編集: the formula dialog of the active cell, as a double-click.
+    mnuSuuEdit = new QAction(QStringLiteral("数量編集"), this);
+    connect(mnuSuuEdit, &QAction::triggered, this, [this] {
+        if (editor_->zogenInpMode() == 0)
+            openFormulaDialog(ss3_->activeCol(), ss3_->activeRow());
+    });
     connect(v3_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS3_Change(c, r); });
+    connect(v3_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        const int c = ss3_->activeCol(), r = ss3_->activeRow();
+        if (!editor_->roomAt(r - 1))
+            return;
+        // F1 on the name: the room names of the masters.
+        if (e->key == Qt::Key_F1 && c == 6 && pickers_) {
+            e->key = 0;
+            v3_->stopEdit();
+            pickers_->setCaller(this);
+            pickers_->open(meisho::openKind(meisho::NameTable::Heya),
+                           sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+            return;
+        }
+        if (e->key != Qt::Key_Delete)
+            return;
+        // Delete: the number stays, the count back to 1, the name cleared,
+        // a typed quantity removed.
+        if (c == 5) {
+            e->key = 0;
+            platform::msgBox(kRoomNoBlank, mb::Critical);
+        } else if (c == 6 || (c == 7 && editor_->typeNo() == 0)) {
+            e->key = 0;
+            v3_->stopEdit();
+            const QString v = c == 7 ? QStringLiteral("  1") : QString();
+            ss3_->setText(c, r, v);
+            SS3_RoomChange(c, r, v, QStringLiteral("   "));
+        } else if (c > 7 && editor_->zogenInpMode() == 1) {
+            e->key = 0;
+            v3_->stopEdit();
+            ss3_->setText(c, r, QString());
+            SS3_Change(c, r);
+        }
+    });
     mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
     mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
     connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
@@ -185,12 +228,30 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         v->addAction(mnuDspS1);
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+    mnuSListDel = new QAction(QStringLiteral("仕上ﾘｽﾄ削除"), this);
+    mnuSListDel->setObjectName(QStringLiteral("mnuSListDel"));
+    mnuSListPurge = new QAction(QStringLiteral("数量未入力仕上ﾘｽﾄ列削除"), this);
+    mnuSListPurge->setObjectName(QStringLiteral("mnuSListPurge"));
+    v1_->addAction(mnuSListDel);
+    v1_->addAction(mnuSListPurge);
+    mnuSListSel = new QAction(QStringLiteral("仕上ﾘｽﾄ選択"), this);
+    mnuSListSelClear = new QAction(QStringLiteral("仕上ﾘｽﾄ選択解除"), this);
+    mnuSListGas = new QAction(QStringLiteral("仕上ﾘｽﾄ合算"), this);
+    mnuSListSelClear->setEnabled(false);
+    mnuSListGas->setEnabled(false);
+    for (QAction* a : {mnuSListSel, mnuSListSelClear, mnuSListGas})
+        v1_->addAction(a);
+    connect(mnuSListSel, &QAction::triggered, this, [this] { SList_Select(ss1_->activeCol()); });
+    connect(mnuSListSelClear, &QAction::triggered, this, [this] { SList_SelCancel(); });
+    connect(mnuSListGas, &QAction::triggered, this, [this] { SList_Merge(ss1_->activeCol()); });
+    connect(mnuSListDel, &QAction::triggered, this, [this] { SList_Delete(ss1_->activeCol()); });
+    connect(mnuSListPurge, &QAction::triggered, this, [this] { SList_Purge(); });
     mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
     mnuSuuSelClear = new QAction(QStringLiteral("数量選択解除"), this);
     mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
     mnuSuuSelClear->setEnabled(false);
     mnuSuuMove->setEnabled(false);
-    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove})
+    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove, mnuSuuEdit})
         v3_->addAction(a);
     connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
     connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
@@ -216,6 +277,10 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
         return nullptr;
     if (!editor_->cellAt(c, r - 1))
         return nullptr;
+    if (selCol_ > 0 || sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で増減式編集することはできません。"), mb::Critical);
+        return nullptr;
+    }
     v1_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
         return nullptr;
@@ -300,9 +365,11 @@ void FrmEditBuiSum::SS3_SuuMove(int col, int r)
     std::optional<Refusal> refusal;
     if (!to)
         refusal = Refusal{QStringLiteral("集計行には移動できません。"), 0, 0, mb::Critical};
+    else if (from && r != selRow_ && to->d1seq.trimmed() == from->d1seq.trimmed())
+        refusal = Refusal{kMoveSameDetail, 0, 0, mb::Critical}; // another floor row of the same room
     else if (from) {
         try {
-            refusal = summaries::by_part_editor::SS3_SuuMove(editor_->project(), *engine_, *from, *to);
+            refusal = summaries::by_part_editor::SS3_SuuMove(editor_->project(), *engine_, *from, *to, editor_->writeProbe());
         } catch (const platform::Error& e) {
             refusal = Refusal{e.description(), 0, 0, mb::Critical};
         }
@@ -319,22 +386,22 @@ void FrmEditBuiSum::SS3_SuuMove(int col, int r)
 
 void FrmEditBuiSum::SS3_Change(int col, int r)
 {
+    if (!loading_ && !inSuuChange_ && col >= 5 && col <= 7) {
+        SS3_RoomChange(col, r, ss3_->text(col, r), col == 6 ? QStringLiteral("   ") : QString());
+        return;
+    }
     const int c = col - 7;
     if (loading_ || inSuuChange_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
         return;
     // The grid shown again below commits nothing back into this.
-    inSuuChange_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{inSuuChange_};
+    const QScopedValueRollback<bool> guard(inSuuChange_, true);
     const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
     if (!cell)
         return;
     const QString typed = ss3_->text(col, r);
     std::optional<Refusal> refusal;
     try {
-        refusal = SS3_SuuDirectUpdate(editor_->project(), *cell, typed);
+        refusal = SS3_SuuDirectUpdate(editor_->project(), *cell, typed, editor_->writeProbe());
     } catch (const platform::Error& e) {
         refusal = Refusal{e.description(), 0, 0, mb::Critical};
     }
@@ -346,6 +413,168 @@ void FrmEditBuiSum::SS3_Change(int col, int r)
     }
     editor_->reloadRooms();
     showColumns();
+}
+
+void FrmEditBuiSum::SS3_RoomChange(int col, int r, const QString& value, const QString& nameCode)
+{
+    const std::optional<CellRef> room = editor_->roomAt(r - 1);
+    if (!room)
+        return;
+    const QScopedValueRollback<bool> guard(inSuuChange_, true);
+    const RoomRow& shown = editor_->rooms()[size_t(r - 1)];
+    const QString stored[] = {shown.roomNo, shown.name, shown.kosho};
+    auto refuse = [&](const QString& message, const QString& back) {
+        platform::msgBox(message, mb::Critical);
+        ss3_->setText(col, r, back);
+        ss3_->setActiveCell(col, r);
+        v3_->setFocus();
+    };
+    if (col == 5 && (selCol_ > 0 || sListCol_ > 0))
+        return refuse(kRoomNoWhileSelected, stored[0]);
+    if (col == 5 && value.trimmed().isEmpty())
+        return refuse(kRoomNoBlank, stored[0]);
+    QString restore = stored[col - 5];
+    std::optional<Refusal> refusal;
+    try {
+        refusal = Update_SS3_Room(editor_->project(), *room, {col, value, nameCode}, &restore, editor_->writeProbe());
+    } catch (const platform::Error& e) {
+        refusal = Refusal{e.description(), col, 0, mb::Critical};
+    }
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon);
+        ss3_->setText(col, r, restore);
+        ss3_->setActiveCell(col, r);
+        v3_->setFocus();
+        return;
+    }
+    editor_->reloadRooms();
+    showColumns();
+    ss3_->setActiveCell(col, r);
+}
+
+bool FrmEditBuiSum::SList_Delete(int c)
+{
+    if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
+        return false;
+    if (selCol_ > 0 || sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で削除することはできません。"), mb::Critical);
+        return false;
+    }
+    v1_->stopEdit();
+    bool hasQuantity = false;
+    QString question;
+    if (const auto refusal = editor_->B1_DelQuestion(c, hasQuantity, question)) {
+        platform::msgBox(refusal->message, refusal->icon, QStringLiteral("仕上ﾘｽﾄ削除"));
+        return false;
+    }
+    if (platform::msgBox(question, mb::YesNo | mb::Question) != mb::Yes)
+        return false;
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    try {
+        editor_->B1_Del(c);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.number() == platform::err::Timeout ? kBusy : e.description(), mb::Critical);
+        return false;
+    }
+    showColumns();
+    return true;
+}
+
+bool FrmEditBuiSum::SList_Select(int c)
+{
+    if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
+        return false;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    if (selCol_ > 0) {
+        platform::msgBox(QStringLiteral("数量選択時は選択できません。"), mb::Critical);
+        return false;
+    }
+    if (editor_->codesLocked(c)) {
+        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、選択できません"), mb::Exclamation,
+                         QStringLiteral("仕上ﾘｽﾄ選択"));
+        return false;
+    }
+    SList_SelCancel();
+    sListCol_ = c;
+    ss1_->setBackColor(CellRange(c, 1, c, ss1_->maxRows()), QColor(Qt::cyan));
+    mnuSListSelClear->setEnabled(true);
+    mnuSListGas->setEnabled(true);
+    return true;
+}
+
+void FrmEditBuiSum::SList_SelCancel()
+{
+    if (sListCol_ > 0 && sListCol_ <= ss1_->maxCols())
+        ss1_->setBackColor(CellRange(sListCol_, 1, sListCol_, ss1_->maxRows()), QColor(Qt::white));
+    sListCol_ = 0;
+    mnuSListSelClear->setEnabled(false);
+    mnuSListGas->setEnabled(false);
+}
+
+bool FrmEditBuiSum::SList_Merge(int c)
+{
+    if (shownIndex_ < 0 || sListCol_ == 0 || !engine_ || c < 1 || c > editor_->columnCount())
+        return false;
+    v1_->stopEdit();
+    if (editor_->codesLocked(c)) {
+        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、合算できません"), mb::Exclamation,
+                         QStringLiteral("仕上ﾘｽﾄ合算"));
+        return false;
+    }
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄを合算します。よろしいですか。"), mb::YesNo | mb::Question) != mb::Yes)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<Refusal> refusal;
+    try {
+        refusal = editor_->SList_Gassan(sListCol_, c, *engine_);
+    } catch (const platform::Error& e) {
+        refusal = Refusal{e.description(), 0, 0, mb::Critical};
+    }
+    QApplication::restoreOverrideCursor();
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon ? refusal->icon : mb::Critical,
+                         refusal->icon == mb::Exclamation ? QStringLiteral("仕上ﾘｽﾄ合算") : QString());
+        return false;
+    }
+    const int source = sListCol_;
+    SList_SelCancel();
+    SS3_SuuSelClear();
+    showColumns();
+    // The target moved left with the source gone before it; the cursor one further left.
+    const int target = source < c ? c - 1 : c;
+    ss1_->setActiveCell(std::max(1, target > 1 ? target - 1 : target), std::max(1, ss1_->activeRow()));
+    return true;
+}
+
+bool FrmEditBuiSum::SList_Purge()
+{
+    if (shownIndex_ < 0)
+        return false;
+    if (selCol_ > 0 || sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で出力順変更することはできません。"), mb::Critical);
+        return false;
+    }
+    if (platform::msgBox(QStringLiteral("数量が入力されていない仕上ﾘｽﾄ列を削除します。よろしいですか？"), mb::YesNo | mb::Question) !=
+        mb::Yes)
+        return false;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    try {
+        editor_->purgeUnused();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.number() == platform::err::Timeout ? kBusy : e.description(), mb::Critical);
+        return false;
+    }
+    showColumns();
+    if (editor_->columnCount() > 0)
+        ss1_->setActiveCell(1, 1);
+    return true;
 }
 
 void FrmEditBuiSum::Display()
@@ -550,8 +779,13 @@ void FrmEditBuiSum::showColumns()
         const bool group = r.kind != u"0";
         ss3_->setLocked(CellRange(1, gr, n + 7, gr), group);
         ss3_->setBackColor(CellRange(1, gr, n + 7, gr), group ? QColor(255, 255, 192) : QColor(Qt::white));
-        if (!group)
+        if (!group) {
             ss3_->setBackColor(CellRange(4, gr, 4, gr), QColor(255, 255, 192));
+            // The room's number and name take input, and its count in the
+            // floor-wise take-off (a type counts by its types).
+            ss3_->setLocked(CellRange(5, gr, 6, gr), false);
+            ss3_->setLocked(CellRange(7, gr, 7, gr), editor_->typeNo() == 1);
+        }
         // Typed quantities: the room rows' quantity cells take input.
         if (!group && n > 0 && editor_->zogenInpMode() == 1)
             ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
@@ -639,8 +873,20 @@ void FrmEditBuiSum::takePick(const pickers::Pick& pick)
     if (shownIndex_ < 0)
         return;
     v1_->stopEdit();
+    // A room name picked for the name cell of a room row of SS3: its first
+    // 24 bytes with its code, written as a typed name is.
+    if (pick.pickKind == int(meisho::NameTable::Heya)) {
+        const int r = ss3_->activeRow();
+        if (ss3_->activeCol() == 6 && editor_->roomAt(r - 1)) {
+            v3_->stopEdit();
+            const QString name = func::SjisCutB(pick.name, 24);
+            ss3_->setText(6, r, name);
+            ss3_->setText(3, r, pick.code);
+            SS3_RoomChange(6, r, name, pick.code);
+        }
+        return;
+    }
     const int c = ss1_->activeCol();
-    // Rooms (kind 7) are taken by the room edit of the quantity grid.
     if (editor_->MstMeiSet(pick.pickKind, pick.code, pick.name, c, ss1_->activeRow()))
         showColumn(c);
 }

@@ -109,13 +109,29 @@ public:
     dlg_DspBuiSumSuuErr* errorList() { return errList_.get(); }
     // A quantity typed into SS3 (direct mode): written at once.
     void SS3_Change(int col, int r);
+    // 仕上ﾘｽﾄ削除 on finish-item column c: the checks, the question, the
+    // pending edits saved, the column deleted with its take-off; false when
+    // refused or answered No.
+    bool SList_Delete(int c);
+    // 数量未入力仕上ﾘｽﾄ列削除: every column no room uses removed.
+    bool SList_Purge();
+    QAction *mnuSListDel = nullptr, *mnuSListPurge = nullptr;
+    // 仕上ﾘｽﾄ選択 / 仕上ﾘｽﾄ選択解除: column c chosen as the source of a merge.
+    bool SList_Select(int c);
+    void SList_SelCancel();
+    // 仕上ﾘｽﾄ合算: the chosen column merged into column c.
+    bool SList_Merge(int c);
+    QAction *mnuSListSel = nullptr, *mnuSListSelClear = nullptr, *mnuSListGas = nullptr;
+    // A room cell of SS3 changed (column 5 number, 6 name with its name
+    // code, 7 count): written at once, or refused with the stored value put back.
+    void SS3_RoomChange(int col, int r, const QString& value, const QString& nameCode);
     // 数量選択: the quantity of SS3's cell (col > 7, a room row) chosen for a
     // move, after the pending edits are saved; false when it cannot be.
     bool SS3_SuuSelect(int col, int r);
     void SS3_SuuSelClear();
     // 数量移動 to SS3's cell (col, r): the chosen quantity moved to that room.
     void SS3_SuuMove(int col, int r);
-    QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr;
+    QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr, *mnuSuuEdit = nullptr;
 
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
@@ -162,6 +178,7 @@ private:
     std::vector<finishlist::ExpErr> expErr_; // ExpErr_Buf of the editor's dialogs
     QPointer<dlg_EditBuiSumSuu> suu_;
     int selCol_ = 0, selRow_ = 0; // SuuSelBuf: the chosen quantity cell, 0 none
+    int sListCol_ = 0;            // SListSelBuf: the column chosen for a merge, 0 none
     std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
 };
 
