@@ -24,57 +24,34 @@ constexpr long kFileError = 75;
     throw platform::Error(kFileError, message);
 }
 
-// A work folder that goes when the run ends.
-class WorkFolder {
-public:
-    WorkFolder(const QString& parent, const QString& operation)
-        : path_(platform::paths::workFolderIn(parent, operation))
-    {
-        if (!QDir().mkpath(path_))
-            failWith(QStringLiteral("作業フォルダを作成できません。"));
-    }
-    ~WorkFolder() { QDir(path_).removeRecursively(); }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const QString& path() const { return path_; }
-
-private:
-    QString path_;
-};
-
 } // namespace
 
-QString projectCheckFile()
+WorkFolder::WorkFolder(const QString& parent, const QString& operation)
+    : path_(platform::paths::workFolderIn(parent, operation))
 {
-    return QStringLiteral("Q80_物件ファイル.txt");
+    if (!QDir().mkpath(path_))
+        failWith(QStringLiteral("作業フォルダを作成できません。"));
 }
 
-QString projectInputCheckFile()
-{
-    return QStringLiteral("Q70_物件ファイル.txt");
-}
+WorkFolder::~WorkFolder() { QDir(path_).removeRecursively(); }
 
-QString projectArchiveName(const QString& database)
+QString WriteArchive(const QString& folder, const QString& archiveName, const QString& checkFile,
+                     const std::function<QStringList(const QString& work)>& dump)
 {
-    return database + QStringLiteral(".Q40");
-}
-
-QString WriteProjectArchive(platform::db::Connection& db, const QString& database, const QString& folder)
-{
-    const QString target = QDir(folder).filePath(projectArchiveName(database));
+    const QString target = QDir(folder).filePath(archiveName);
     WorkFolder work(folder, QStringLiteral("stdcsv"));
-    const texttables::SaveResult saved = texttables::SaveExtended(db, work.path());
-    if (saved.files.isEmpty())
+    const QStringList files = dump(work.path());
+    if (files.isEmpty())
         failWith(QStringLiteral("出力対象のテーブルがありません。"));
-    const QString checkPath = QDir(work.path()).filePath(projectCheckFile());
+    const QString checkPath = QDir(work.path()).filePath(checkFile);
     {
         QFile check(checkPath);
         if (!check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             failWith(QStringLiteral("チェックファイルの作成に失敗しました。\r変換を中止します。"));
     }
-    const QString packed = QDir(work.path()).filePath(projectArchiveName(database));
+    const QString packed = QDir(work.path()).filePath(archiveName);
     QString error;
-    for (const QString& f : saved.files + QStringList{projectCheckFile()}) {
+    for (const QString& f : files + QStringList{checkFile}) {
         const QString path = QDir(work.path()).filePath(f);
         if (!platform::lha::addFile(packed, path, &error))
             failWith(error);
@@ -94,13 +71,39 @@ QString WriteProjectArchive(platform::db::Connection& db, const QString& databas
     return target;
 }
 
+void ExtractArchive(const QString& archive, const WorkFolder& work)
+{
+    QString error;
+    if (!platform::lha::extractAll(archive, work.path(), nullptr, &error))
+        failWith(error);
+}
+
+QString projectCheckFile()
+{
+    return QStringLiteral("Q80_物件ファイル.txt");
+}
+
+QString projectInputCheckFile()
+{
+    return QStringLiteral("Q70_物件ファイル.txt");
+}
+
+QString projectArchiveName(const QString& database)
+{
+    return database + QStringLiteral(".Q40");
+}
+
+QString WriteProjectArchive(platform::db::Connection& db, const QString& database, const QString& folder)
+{
+    return WriteArchive(folder, projectArchiveName(database), projectCheckFile(),
+                        [&](const QString& work) { return texttables::SaveExtended(db, work).files; });
+}
+
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
                                       const std::function<void(platform::db::Connection&)>& inTransaction)
 {
     WorkFolder work(workParent, QStringLiteral("stdcsvin"));
-    QString error;
-    if (!platform::lha::extractAll(archive, work.path(), nullptr, &error))
-        failWith(error);
+    ExtractArchive(archive, work);
     if (!QFile::exists(QDir(work.path()).filePath(projectCheckFile())) &&
         !QFile::exists(QDir(work.path()).filePath(projectInputCheckFile())))
         failWith(QFileInfo(archive).fileName() + QStringLiteral(" は標準CSVの物件ファイルではありません。"));

@@ -16,6 +16,32 @@
 
 namespace exchange {
 
+// A work folder inside `parent` (a work name of platform::paths for
+// `operation`), made at once and removed with everything in it when the
+// object goes. Throws platform::Error when it cannot be made.
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const QString& operation);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// Writes the archive `<folder>/<archiveName>`: `dump` writes the text tables
+// into a work folder and answers their file names (none: refused), the
+// empty check file `checkFile` is added last, and the whole archive takes
+// the target's name in one rename (an older file of that name stays until
+// then). Answers the path; throws platform::Error with the message to show.
+QString WriteArchive(const QString& folder, const QString& archiveName, const QString& checkFile,
+                     const std::function<QStringList(const QString& work)>& dump);
+// Extracts every member of `archive` into `work`; a broken archive throws
+// the LHA layer's message.
+void ExtractArchive(const QString& archive, const WorkFolder& work);
+
 // The check file of a project archive this system writes, and the one of
 // the Ver.7.0 input naming; a reader takes either.
 QString projectCheckFile();

@@ -3,6 +3,7 @@
 #include "calc/run/presteps.h"
 #include "exchange/archive.h"
 #include "exchange/project_checks.h"
+#include "exchange/ui/master_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "worktransfer/v2_output.h"
@@ -45,5 +46,23 @@ QString StdCsvFiles::writeProject(platform::db::Connection& project, const QStri
 }
 
 bool StdCsvFiles::readProject(app::AppState& s, const QString& archive) { return exchange::ImportProjectArchive(s, archive); }
+
+void StdCsvMasters::masterOut(int index, QWidget* parent)
+{
+    if (index == 1 || index == 2) {
+        exchange::ui::FrmMasterSelect list(s_, index == 1 ? exchange::MasterArchiveKind::Names : exchange::MasterArchiveKind::FinishList,
+                                           parent);
+        list.exec();
+    } else if (index == 3) {
+        exchange::ui::FrmMasterOutput2 out(s_, parent);
+        out.exec();
+    }
+}
+
+void StdCsvMasters::masterIn(QWidget* parent)
+{
+    exchange::ui::FrmMasterInput in(s_, parent);
+    in.exec();
+}
 
 } // namespace wiring

@@ -24,4 +24,16 @@ public:
     bool readProject(app::AppState& s, const QString& archive) override;
 };
 
+// The master screens of the standard exchange archives behind the
+// manager's projects::StdCsvMasterScreens, each opened modally over it.
+class StdCsvMasters : public projects::StdCsvMasterScreens {
+public:
+    explicit StdCsvMasters(app::AppState& s) : s_(s) {}
+    void masterOut(int index, QWidget* parent) override;
+    void masterIn(QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+};
+
 } // namespace wiring

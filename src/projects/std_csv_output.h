@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace platform::db {
 class Connection;
 }
@@ -26,6 +28,18 @@ public:
     // "Ver.7.0標準CSV入力" › "物件" for the archive chosen: a new project in
     // the current folder; shows its own messages, true when one was made.
     virtual bool readProject(app::AppState& s, const QString& archive) = 0;
+};
+
+// The master screens of the standard exchange archives, implemented above
+// the manager (the exchange area's screens) and connected by the wiring.
+class StdCsvMasterScreens {
+public:
+    virtual ~StdCsvMasterScreens() = default;
+    // "Ver7.0形式" › 1 "仕上名称マスタ", 2 "仕上リストファイル" (the list of
+    // masters, then the save screen), 3 "マスタ" (the other masters).
+    virtual void masterOut(int index, QWidget* parent) = 0;
+    // "Ver.7.0標準CSV入力" › "マスタ": the master archive input screen.
+    virtual void masterIn(QWidget* parent) = 0;
 };
 
 // The run on the manager's selected project (its name box) under the

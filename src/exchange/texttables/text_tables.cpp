@@ -123,16 +123,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
         fail(QStringLiteral("テーブルファイルのCloseに失敗しました。\r変換を中止します。"));
 }
 
-QByteArray tableBytes(Connection& db, const QString& table, int& replaced)
+QByteArray tableBytes(Connection& db, const QString& table, int dropped, bool extendedRules, int& replaced)
 {
     QByteArray out;
     auto rs = db.query(QStringLiteral("SELECT * FROM ") + br(table));
-    const int n = rs->fieldCount() - droppedColumns(table);
+    const int n = std::max(0, rs->fieldCount() - dropped);
     std::vector<SqlType> types;
     for (int i = 0; i < n; ++i)
         types.push_back(rs->field(i).type);
-    const bool d1 = same(table, kD1) || same(table, kD1Type);
-    const bool e9 = same(table, kE9);
+    const bool d1 = extendedRules && (same(table, kD1) || same(table, kD1Type));
+    const bool e9 = extendedRules && same(table, kE9);
     QStringList values;
     while (!rs->eof()) {
         values.clear();
@@ -188,12 +188,114 @@ SaveResult SaveExtended(Connection& db, const QString& folder, const TableProgre
         const QString file = table + QStringLiteral(".txt");
         QByteArray bytes;
         if (!empties.contains(table))
-            bytes = tableBytes(db, table, r.replaced);
+            bytes = tableBytes(db, table, droppedColumns(table), true, r.replaced);
         writeFile(QDir(folder).filePath(file), bytes);
         r.files << file;
     }
     return r;
 }
+
+namespace {
+
+// What a loader does to a table besides filling it from its file.
+struct LoadRules {
+    int appended = 0;        // the number 0 after the file's values, for columns the file lacks
+    bool insert = true;      // false: the rows are read and checked, not inserted
+    bool zeroDbVer = false;  // バージョン: DBVer set to 0 afterwards
+    bool fillFromFirst = false; // 科目設定: blank values of later lines from the first row
+    bool zogenFlag = false;  // オプションＶ２: report 増減式小数設定 "0"
+};
+
+void loadTable(Connection& db, const QString& table, const QString& folder, const LoadRules& rules, LoadResult& r)
+{
+    const QString head = QStringLiteral("取込対象") + table;
+    const std::vector<platform::db::ColumnInfo> cols = db.tableColumns(table);
+    db.execute(QStringLiteral("DELETE FROM ") + br(table));
+    const QString path = QDir(folder).filePath(table + QStringLiteral(".txt"));
+    if (!QFile::exists(path))
+        fail(head + QStringLiteral("のファイルが存在しません。"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(head + QStringLiteral("のファイルOpenエラーです。"));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        fail(head + QStringLiteral("のファイル読込エラーです。"));
+    f.close();
+
+    const int inFile = int(cols.size()) - rules.appended;
+    QStringList names;
+    for (const auto& c : cols)
+        names << c.name;
+    int zogenColumn = -1;
+    if (rules.zogenFlag) {
+        for (int i = 0; i < int(cols.size()); ++i)
+            if (same(cols[size_t(i)].name, QStringLiteral("増減式小数設定")))
+                zogenColumn = i;
+    }
+
+    std::vector<std::vector<Value>> rows;
+    const std::vector<QByteArray> lines = splitLines(bytes);
+    rows.reserve(lines.size());
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const QString where = QStringLiteral("：%1行目").arg(li + 1);
+        const QList<QByteArray> fields = lines[li].split('\t');
+        if (int(fields.size()) != inFile)
+            fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
+                 QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(li + 1).arg(fields.size()).arg(inFile));
+        std::vector<Value> row;
+        row.reserve(cols.size());
+        for (int i = 0; i < inFile; ++i) {
+            bool valid = true;
+            QString text = platform::cp932::decode(fields[i], &valid);
+            const auto& col = cols[size_t(i)];
+            if (!valid)
+                fail(head + where + QStringLiteral("、列「") + col.name +
+                     QStringLiteral("」に Shift-JIS として読めない文字があります。"));
+            if (rules.fillFromFirst && !rows.empty() && text.trimmed().isEmpty()) {
+                row.push_back(rows.front()[size_t(i)]);
+                continue;
+            }
+            Value v;
+            QString cause;
+            if (!fieldValue(text, col.type, v, cause))
+                fail(head + where + QStringLiteral("、列「") + col.name + QStringLiteral("」：") + cause);
+            if (i == zogenColumn && text == QLatin1String("0"))
+                r.zogenKetaFlg = true;
+            row.push_back(std::move(v));
+        }
+        for (int i = 0; i < rules.appended; ++i)
+            row.push_back(Value(0));
+        rows.push_back(std::move(row));
+    }
+    if (rules.insert && !rows.empty()) {
+        try {
+            db.bulkInsert(table, names, rows);
+            if (rules.zeroDbVer)
+                db.execute(QStringLiteral("UPDATE ") + br(table) + QStringLiteral(" SET DBVer = 0"));
+        } catch (const platform::Error& e) {
+            fail(QStringLiteral("取込対象：") + table + QStringLiteral("の登録に失敗しました。\r") + e.description());
+        }
+    }
+    r.rows += rules.insert ? static_cast<long long>(rows.size()) : 0;
+    ++r.tables;
+}
+
+// How many of a table's last columns the all-tables writer leaves off;
+// -1: the table is written as an empty file.
+int allDropped(const QString& table, int columns)
+{
+    if (same(table, QStringLiteral("ﾒﾓﾘ式物件")) || same(table, kPrint))
+        return -1;
+    if (same(table, QStringLiteral("O_共通概要A11")))
+        return std::min(columns, 10);
+    if (same(table, kD1))
+        return std::min(columns, 31);
+    if (same(table, QStringLiteral("S_仕上ﾘｽﾄ")) || same(table, QStringLiteral("仕上計算書")))
+        return std::min(columns, 1);
+    return 0;
+}
+
+} // namespace
 
 LoadResult LoadExtended(Connection& db, const QString& folder, const TableProgress& progress)
 {
@@ -201,71 +303,76 @@ LoadResult LoadExtended(Connection& db, const QString& folder, const TableProgre
     for (const QString& table : presentTables(db, extendedLoadTables())) {
         if (progress)
             progress(table + QStringLiteral(" データ登録中．．．"));
-        const QString head = QStringLiteral("取込対象") + table;
-        const std::vector<platform::db::ColumnInfo> cols = db.tableColumns(table);
-        db.execute(QStringLiteral("DELETE FROM ") + br(table));
-        const QString path = QDir(folder).filePath(table + QStringLiteral(".txt"));
-        if (!QFile::exists(path))
-            fail(head + QStringLiteral("のファイルが存在しません。"));
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            fail(head + QStringLiteral("のファイルOpenエラーです。"));
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            fail(head + QStringLiteral("のファイル読込エラーです。"));
-        f.close();
+        LoadRules rules;
+        rules.appended = droppedColumns(table);
+        rules.zogenFlag = same(table, kOptionV2);
+        loadTable(db, table, folder, rules, r);
+    }
+    return r;
+}
 
-        const int appended = droppedColumns(table);
-        const int inFile = int(cols.size()) - appended;
-        QStringList names;
-        for (const auto& c : cols)
-            names << c.name;
-        int zogenColumn = -1;
-        if (same(table, kOptionV2)) {
-            for (int i = 0; i < int(cols.size()); ++i)
-                if (same(cols[size_t(i)].name, QStringLiteral("増減式小数設定")))
-                    zogenColumn = i;
-        }
+const QStringList& allExcludedTables()
+{
+    static const QStringList t = {
+        QStringLiteral("dtproperties"), QStringLiteral("増減式新"), QStringLiteral("増減式"),
+        QStringLiteral("O_木材拾E9Backup"), QStringLiteral("O_木材拾E91Backup"), QStringLiteral("O_木材拾E1Backup"),
+        QStringLiteral("O_仕上拾Ｄ９BK"), QStringLiteral("O_仕上拾Ｄ９Backup"), QStringLiteral("O_仕上拾Ｄ１BK"),
+        QStringLiteral("O_仕上拾Ｄ１Backup"), QStringLiteral("O_仕上ﾘｽﾄB2Backup"), QStringLiteral("O_仕上ﾘｽﾄB1Backup"),
+        QStringLiteral("O_建具拾３Backup"), QStringLiteral("O_建具拾２Backup"), QStringLiteral("O_建具拾１Backup"),
+        QStringLiteral("P_建具拾３"), QStringLiteral("P_仕上ﾘｽﾄB1"), QStringLiteral("P_仕上ﾘｽﾄB2"),
+        QStringLiteral("P_木材印刷E1"), QStringLiteral("P_木材拾E91"), QStringLiteral("C_建具廻"),
+        QStringLiteral("C_建具拾"), QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"),
+        QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9"), QStringLiteral("DATATBL"),
+        QStringLiteral("オプション"), QStringLiteral("オプションＶ２"), QStringLiteral("オプションＶ３"),
+        QStringLiteral("オプションＶ４"), QStringLiteral("オプションＶ５"), QStringLiteral("ログイン"),
+        QStringLiteral("ロス率"), QStringLiteral("基本情報"), QStringLiteral("大小部位定義"),
+        QStringLiteral("排他制御"), QStringLiteral("自動演算式"), QStringLiteral("自動部位設定"),
+        QStringLiteral("資料数量設定"), QStringLiteral("部位ｺｰﾄﾞ設定"), QStringLiteral("ﾏｲﾅｽ部位設定"),
+        QStringLiteral("ﾒﾓﾘ式マスター"),
+    };
+    return t;
+}
 
-        std::vector<std::vector<Value>> rows;
-        const std::vector<QByteArray> lines = splitLines(bytes);
-        rows.reserve(lines.size());
-        for (size_t li = 0; li < lines.size(); ++li) {
-            const QString where = QStringLiteral("：%1行目").arg(li + 1);
-            const QList<QByteArray> fields = lines[li].split('\t');
-            if (int(fields.size()) != inFile)
-                fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
-                     QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(li + 1).arg(fields.size()).arg(inFile));
-            std::vector<Value> row;
-            row.reserve(cols.size());
-            for (int i = 0; i < inFile; ++i) {
-                bool valid = true;
-                const QString text = platform::cp932::decode(fields[i], &valid);
-                const auto& col = cols[size_t(i)];
-                if (!valid)
-                    fail(head + where + QStringLiteral("、列「") + col.name +
-                         QStringLiteral("」に Shift-JIS として読めない文字があります。"));
-                Value v;
-                QString cause;
-                if (!fieldValue(text, col.type, v, cause))
-                    fail(head + where + QStringLiteral("、列「") + col.name + QStringLiteral("」：") + cause);
-                if (i == zogenColumn && text == QLatin1String("0"))
-                    r.zogenKetaFlg = true;
-                row.push_back(std::move(v));
-            }
-            for (int i = 0; i < appended; ++i)
-                row.push_back(Value(0));
-            rows.push_back(std::move(row));
-        }
-        if (!rows.empty()) {
-            try {
-                db.bulkInsert(table, names, rows);
-            } catch (const platform::Error& e) {
-                fail(QStringLiteral("取込対象：") + table + QStringLiteral("の登録に失敗しました。\r") + e.description());
-            }
-        }
-        r.rows += static_cast<long long>(rows.size());
-        ++r.tables;
+QStringList allTablesOf(Connection& db, const QStringList& candidates)
+{
+    QStringList kept;
+    for (const QString& t : candidates) {
+        const bool excluded = std::any_of(allExcludedTables().begin(), allExcludedTables().end(),
+                                          [&](const QString& x) { return same(t, x); });
+        if (!excluded)
+            kept << t;
+    }
+    return presentTables(db, kept);
+}
+
+SaveResult SaveAll(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress)
+{
+    SaveResult r;
+    for (const QString& table : tables) {
+        if (progress)
+            progress(table + QStringLiteral(" 情報出力中．．．"));
+        const QString file = table + QStringLiteral(".txt");
+        const int dropped = allDropped(table, int(db.tableColumns(table).size()));
+        QByteArray bytes;
+        if (dropped >= 0)
+            bytes = tableBytes(db, table, dropped, false, r.replaced);
+        writeFile(QDir(folder).filePath(file), bytes);
+        r.files << file;
+    }
+    return r;
+}
+
+LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress)
+{
+    LoadResult r;
+    for (const QString& table : tables) {
+        if (progress)
+            progress(table + QStringLiteral(" データ登録中．．．"));
+        LoadRules rules;
+        rules.insert = !same(table, kPrint);
+        rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
+        rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+        loadTable(db, table, folder, rules, r);
     }
     return r;
 }

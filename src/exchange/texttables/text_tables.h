@@ -54,4 +54,29 @@ struct LoadResult {
 // caller's rollback restores every table.
 LoadResult LoadExtended(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
 
+// ---- every table but the excluded ones (the master archives) ----
+
+// The 43 tables the all-tables writer and loader never touch (options,
+// logins, locks, the register, backups, calculation copies, ...).
+const QStringList& allExcludedTables();
+// The tables of `candidates` (a database's own list, from its schema) that
+// the database has and the exclusion list does not name, by name.
+QStringList allTablesOf(platform::db::Connection& db, const QStringList& candidates);
+
+// Writes every table of `tables` into `folder` as "<table>.txt" by the
+// all-tables rules of the Ver.7.0 master archives: `O_共通概要A11` without
+// its last 10 columns, `O_仕上拾Ｄ１` without its last 31, `S_仕上ﾘｽﾄ` and
+// `仕上計算書` without the last one, `ﾒﾓﾘ式物件` and `印刷情報` as empty
+// files, any other table whole. Errors as SaveExtended.
+SaveResult SaveAll(platform::db::Connection& db, const QStringList& tables, const QString& folder,
+                   const TableProgress& progress = {});
+
+// Loads every table of `tables` from `folder` inside the caller's
+// transaction: emptied and filled from its file, except that the rows of
+// `印刷情報` are read but not inserted, `DBVer` of `バージョン` becomes 0,
+// and a blank value of a `科目設定` line after the first takes the value
+// of that column of the first row. Errors as LoadExtended.
+LoadResult LoadAll(platform::db::Connection& db, const QStringList& tables, const QString& folder,
+                   const TableProgress& progress = {});
+
 } // namespace exchange::texttables

@@ -518,6 +518,21 @@ void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
     setCommand(QStringLiteral("dg_V70CSVIn0"), [this, writer] { projects::StdCsvProjectIn(m_, *writer); });
 }
 
+void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
+{
+    for (int i = 1; i <= 3; ++i) {
+        const QString key = QStringLiteral("dg_V55CSVOut%1").arg(i);
+        if (screens)
+            setCommand(key, [this, screens, i] { screens->masterOut(i, this); });
+        else
+            setCommand(key, {});
+    }
+    if (screens)
+        setCommand(QStringLiteral("dg_V70CSVIn1"), [this, screens] { screens->masterIn(this); });
+    else
+        setCommand(QStringLiteral("dg_V70CSVIn1"), {});
+}
+
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
 {
     if (trelvan) {
