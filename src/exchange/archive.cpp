@@ -2,6 +2,7 @@
 
 #include "exchange/texttables/text_tables.h"
 #include "app/option_copy.h"
+#include "finishlist/propagation.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
 #include "projects/new_project.h"
@@ -135,6 +136,65 @@ QString projectNameOfInputArchive(const QString& fileName)
     return base.mid(4);
 }
 
+namespace {
+
+// The finish list of a loaded project carried into its rooms' take-off
+// lines (the branch numbers of each finish renumbered), on the load's
+// connection inside its transaction.
+void propagateFinishList(platform::db::Connection& c)
+{
+    const QString b1 = QStringLiteral("O_仕上ﾘｽﾄB1");
+    if (!c.tableExists(b1))
+        return;
+    std::vector<std::pair<QString, QString>> finishes;
+    {
+        auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM [%1]").arg(b1));
+        for (; !rs->eof(); rs->moveNext())
+            finishes.emplace_back(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
+    }
+    for (const auto& [part, finish] : finishes)
+        kyotu::Read_SiageListOn(c, part, finish, 0);
+}
+
+enum class ImportOutcome { Created, Exists, Failed };
+
+// One archive into a new project; no closing message.
+ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen)
+{
+    const QString name = projectNameOfInputArchive(QFileInfo(archive).fileName());
+    const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
+    QDir().mkpath(temp);
+    const projects::FilledProjectOutcome outcome = projects::CreateFilledProject(s, name, [&](platform::db::Connection& c) {
+        const ProjectArchiveLoad r = ReadProjectArchive(c, archive, temp, [&](platform::db::Connection& t) {
+            if (!kyotu::Copy_OptMstNames(s, t))
+                throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
+            propagateFinishList(t);
+        });
+        zogen = zogen || r.zogenKetaFlg;
+    });
+    switch (outcome) {
+    case projects::FilledProjectOutcome::Exists:
+        platform::msgBox(QStringLiteral("物件：") + QFileInfo(archive).fileName() + QStringLiteral("は既に取り込み済みです。"),
+                         platform::mb::Exclamation);
+        return ImportOutcome::Exists;
+    case projects::FilledProjectOutcome::Stopped:
+    case projects::FilledProjectOutcome::Failed:
+        return ImportOutcome::Failed;
+    case projects::FilledProjectOutcome::Created:
+        break;
+    }
+    return ImportOutcome::Created;
+}
+
+void zogenNotice(bool zogen)
+{
+    if (zogen)
+        platform::msgBox(QStringLiteral("増減式有効桁数を「小数部10桁まで有効」に変更しました。"), platform::mb::Exclamation,
+                         QStringLiteral("変更メッセージ"));
+}
+
+} // namespace
+
 bool ImportProjectArchive(app::AppState& s, const QString& archive)
 {
     const QString file = QFileInfo(archive).fileName();
@@ -142,32 +202,39 @@ bool ImportProjectArchive(app::AppState& s, const QString& archive)
         platform::msgBox(QStringLiteral("該当フォルダに読込対象のファイルが存在しません。"), platform::mb::Exclamation);
         return false;
     }
-    const QString name = projectNameOfInputArchive(file);
-    const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
-    QDir().mkpath(temp);
     bool zogen = false;
-    const projects::FilledProjectOutcome outcome = projects::CreateFilledProject(s, name, [&](platform::db::Connection& c) {
-        const ProjectArchiveLoad r = ReadProjectArchive(c, archive, temp, [&](platform::db::Connection& t) {
-            if (!kyotu::Copy_OptMstNames(s, t))
-                throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
-        });
-        zogen = r.zogenKetaFlg;
-    });
-    switch (outcome) {
-    case projects::FilledProjectOutcome::Exists:
-        platform::msgBox(QStringLiteral("物件：") + file + QStringLiteral("は既に取り込み済みです。"), platform::mb::Exclamation);
+    if (importOne(s, archive, zogen) != ImportOutcome::Created)
         return false;
-    case projects::FilledProjectOutcome::Stopped:
-    case projects::FilledProjectOutcome::Failed:
-        return false;
-    case projects::FilledProjectOutcome::Created:
-        break;
-    }
-    if (zogen)
-        platform::msgBox(QStringLiteral("増減式有効桁数を「小数部10桁まで有効」に変更しました。"), platform::mb::Exclamation,
-                         QStringLiteral("変更メッセージ"));
+    zogenNotice(zogen);
     platform::msgBox(file + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
     return true;
+}
+
+int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives)
+{
+    int made = 0;
+    bool zogen = false;
+    for (const QString& file : archives) {
+        if (!isProjectInputArchive(file))
+            continue;
+        if (importOne(s, QDir(folder).filePath(file), zogen) != ImportOutcome::Created)
+            return made;
+        ++made;
+    }
+    zogenNotice(zogen);
+    if (made > 0)
+        platform::msgBox(archives.back() + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
+    return made;
+}
+
+std::vector<ProjectInputArchive> ListProjectInputArchives(const QString& folder)
+{
+    std::vector<ProjectInputArchive> out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& f : entries)
+        if (isProjectInputArchive(f.fileName()))
+            out.push_back({f.fileName(), f.lastModified().date()});
+    return out;
 }
 
 } // namespace exchange

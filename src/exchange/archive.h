@@ -11,7 +11,10 @@
 #include "app/appstate.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <functional>
 
 namespace exchange {
@@ -83,5 +86,20 @@ QString projectNameOfInputArchive(const QString& fileName);
 // the file journal (projects::CreateFilledProject). Shows its messages;
 // true when the project was made.
 bool ImportProjectArchive(app::AppState& s, const QString& archive);
+
+// The run of FrmBukkenInput over the ticked archives of `folder`, top to
+// bottom: each one as ImportProjectArchive (the finish list carried into
+// the rooms inside the load's transaction); the first one that fails or is
+// there already ends the run with its message. The formula-digits notice
+// once; the closing message names the last archive when every one was
+// loaded. Answers how many projects were made.
+int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives);
+
+struct ProjectInputArchive {
+    QString name;
+    QDate date;
+};
+// The input archives of `folder` in the order of the file system's listing.
+std::vector<ProjectInputArchive> ListProjectInputArchives(const QString& folder);
 
 } // namespace exchange

@@ -3,6 +3,7 @@
 #include "calc/run/presteps.h"
 #include "exchange/archive.h"
 #include "exchange/project_checks.h"
+#include "exchange/ui/frm_bukken_input.h"
 #include "exchange/ui/master_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -63,6 +64,13 @@ void StdCsvMasters::masterIn(QWidget* parent)
 {
     exchange::ui::FrmMasterInput in(s_, parent);
     in.exec();
+}
+
+bool StdCsvMasters::projectIn(QWidget* parent)
+{
+    exchange::ui::FrmBukkenInput in(s_, parent);
+    in.exec();
+    return in.made() > 0;
 }
 
 } // namespace wiring

@@ -31,6 +31,7 @@ public:
     explicit StdCsvMasters(app::AppState& s) : s_(s) {}
     void masterOut(int index, QWidget* parent) override;
     void masterIn(QWidget* parent) override;
+    bool projectIn(QWidget* parent) override;
 
 private:
     app::AppState& s_;

@@ -40,6 +40,9 @@ public:
     virtual void masterOut(int index, QWidget* parent) = 0;
     // "Ver.7.0標準CSV入力" › "マスタ": the master archive input screen.
     virtual void masterIn(QWidget* parent) = 0;
+    // "Ver.7.0標準CSV入力" › "物件": the listed-archives window; true when
+    // a project was made.
+    virtual bool projectIn(QWidget* parent) = 0;
 };
 
 // The run on the manager's selected project (its name box) under the

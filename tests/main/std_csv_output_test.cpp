@@ -7,6 +7,7 @@
 
 #include "exchange/archive.h"
 #include "exchange/project_checks.h"
+#include "exchange/ui/frm_bukken_input.h"
 #include "main/program.h"
 #include "projects/new_project.h"
 #include "platform/paths.h"
@@ -14,6 +15,8 @@
 #include "projects/ui/s_menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
 
 namespace std_csv_output_test {
@@ -62,6 +65,24 @@ protected:
             if (c.kind == platform::ScriptedMessages::Kind::MsgBox)
                 t << c.text;
         return t.join(QStringLiteral(" | "));
+    }
+    // "Ver.7.0標準CSV入力" › "物件" as a user: the window's folder choice,
+    // the archive `file` of `folder` ticked, 読込, はい, the window closed.
+    void readThroughWindow(s_menu* m, const QString& folder, const QString& file)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<exchange::ui::FrmBukkenInput*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            messages_->answerText(folder);
+            w->CmdBtn_Click(4);
+            for (int r = 0; r < w->SpdBukken->rowCount(); ++r)
+                if (w->SpdBukken->item(r, 1)->text() == file)
+                    w->SpdBukken->item(r, 0)->setCheckState(Qt::Checked);
+            messages_->answer(mb::Yes);
+            w->CmdBtn_Click(0);
+            w->reject();
+        });
+        m->item(QStringLiteral("dg_V70CSVIn(0)"))->trigger();
     }
     QStringList outFiles() const
     {
@@ -158,9 +179,7 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
     QAction* item = m->item(QStringLiteral("dg_V70CSVIn(0)"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
-    messages_->answerText(input);
-    messages_->answer(mb::Yes);
-    item->trigger();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_標準入力.Q50"));
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q70_標準入力.Q50の取込処理が終了しました。"));
     EXPECT_FALSE(registerFolder(QStringLiteral("標準入力")).isEmpty()) << "registered";
     {
@@ -170,9 +189,7 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
 
     // A second time: refused, nothing changed.
     messages_->clear();
-    messages_->answerText(input);
-    messages_->answer(mb::Yes);
-    item->trigger();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_標準入力.Q50"));
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | 物件：Q70_標準入力.Q50は既に取り込み済みです。"));
 
     // A broken archive: its message, and no database, register row or work file.
@@ -183,9 +200,7 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
         out.write(in.readAll().left(int(in.size() / 3)));
     }
     messages_->clear();
-    messages_->answerText(broken);
-    messages_->answer(mb::Yes);
-    item->trigger();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_壊れ.Q50"));
     EXPECT_TRUE(registerFolder(QStringLiteral("壊れ")).isEmpty());
     EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_壊れ")).has_value());
     EXPECT_EQ(messages_->calls().size(), 3u) << stdCsvBoxes().toStdString();

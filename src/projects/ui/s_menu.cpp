@@ -527,10 +527,15 @@ void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
         else
             setCommand(key, {});
     }
-    if (screens)
+    if (screens) {
         setCommand(QStringLiteral("dg_V70CSVIn1"), [this, screens] { screens->masterIn(this); });
-    else
+        setCommand(QStringLiteral("dg_V70CSVIn0"), [this, screens] {
+            if (screens->projectIn(this) && m_.listRefresh())
+                m_.listRefresh()->refreshList();
+        });
+    } else {
         setCommand(QStringLiteral("dg_V70CSVIn1"), {});
+    }
 }
 
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
