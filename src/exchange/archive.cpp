@@ -2,6 +2,7 @@
 
 #include "exchange/texttables/text_tables.h"
 #include "app/option_copy.h"
+#include "exchange/room_shape_conversion.h"
 #include "finishlist/propagation.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
@@ -100,18 +101,34 @@ QString WriteProjectArchive(platform::db::Connection& db, const QString& databas
                         [&](const QString& work) { return texttables::SaveExtended(db, work).files; });
 }
 
+QString projectArchiveNameV6(const QString& database)
+{
+    return QStringLiteral("Q70_") + database.mid(4) + QStringLiteral(".Q30");
+}
+
+QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& database, const QString& folder)
+{
+    return WriteArchive(folder, projectArchiveNameV6(database), projectInputCheckFile(),
+                        [&](const QString& work) { return texttables::SaveBasic(db, work).files; });
+}
+
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
-                                      const std::function<void(platform::db::Connection&)>& inTransaction)
+                                      const std::function<void(platform::db::Connection&)>& inTransaction,
+                                      ProjectFormat format)
 {
     WorkFolder work(workParent, QStringLiteral("stdcsvin"));
     ExtractArchive(archive, work);
-    if (!QFile::exists(QDir(work.path()).filePath(projectCheckFile())) &&
-        !QFile::exists(QDir(work.path()).filePath(projectInputCheckFile())))
+    const bool marked = format == ProjectFormat::V6
+                            ? QFile::exists(QDir(work.path()).filePath(QStringLiteral("O_概要２.txt")))
+                            : QFile::exists(QDir(work.path()).filePath(projectCheckFile())) ||
+                                  QFile::exists(QDir(work.path()).filePath(projectInputCheckFile()));
+    if (!marked)
         failWith(QFileInfo(archive).fileName() + QStringLiteral(" は標準CSVの物件ファイルではありません。"));
     ProjectArchiveLoad out;
     db.beginWriteTrans();
     try {
-        const texttables::LoadResult r = texttables::LoadExtended(db, work.path());
+        const texttables::LoadResult r = format == ProjectFormat::V6 ? texttables::LoadBasic(db, work.path())
+                                                                     : texttables::LoadExtended(db, work.path());
         if (inTransaction)
             inTransaction(db);
         db.commitTrans();
@@ -124,9 +141,11 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
     return out;
 }
 
-bool isProjectInputArchive(const QString& fileName)
+bool isProjectInputArchive(const QString& fileName, ProjectFormat format)
 {
-    return fileName.startsWith(QLatin1String("Q70")) && fileName.endsWith(QLatin1String(".Q50")) && fileName.size() > 8;
+    const bool v6 = format == ProjectFormat::V6;
+    return fileName.startsWith(QLatin1String(v6 ? "Q60" : "Q70")) && fileName.endsWith(QLatin1String(v6 ? ".Q40" : ".Q50")) &&
+           fileName.size() > 8;
 }
 
 QString projectNameOfInputArchive(const QString& fileName)
@@ -159,17 +178,26 @@ void propagateFinishList(platform::db::Connection& c)
 enum class ImportOutcome { Created, Exists, Failed };
 
 // One archive into a new project; no closing message.
-ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen)
+ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, ProjectFormat format)
 {
     const QString name = projectNameOfInputArchive(QFileInfo(archive).fileName());
     const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
     QDir().mkpath(temp);
     const projects::FilledProjectOutcome outcome = projects::CreateFilledProject(s, name, [&](platform::db::Connection& c) {
-        const ProjectArchiveLoad r = ReadProjectArchive(c, archive, temp, [&](platform::db::Connection& t) {
-            if (!kyotu::Copy_OptMstNames(s, t))
-                throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
-            propagateFinishList(t);
-        });
+        const ProjectArchiveLoad r = ReadProjectArchive(
+            c, archive, temp,
+            [&](platform::db::Connection& t) {
+                if (format == ProjectFormat::V6) {
+                    ConvRoomShape(t);
+                    if (!kyotu::Copy_OptMstNames2(s, t))
+                        throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
+                }
+                if (!kyotu::Copy_OptMstNames(s, t))
+                    throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
+                if (format == ProjectFormat::V7)
+                    propagateFinishList(t);
+            },
+            format);
         zogen = zogen || r.zogenKetaFlg;
     });
     switch (outcome) {
@@ -203,36 +231,37 @@ bool ImportProjectArchive(app::AppState& s, const QString& archive)
         return false;
     }
     bool zogen = false;
-    if (importOne(s, archive, zogen) != ImportOutcome::Created)
+    if (importOne(s, archive, zogen, ProjectFormat::V7) != ImportOutcome::Created)
         return false;
     zogenNotice(zogen);
     platform::msgBox(file + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
     return true;
 }
 
-int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives)
+int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives, ProjectFormat format)
 {
     int made = 0;
     bool zogen = false;
     for (const QString& file : archives) {
-        if (!isProjectInputArchive(file))
+        if (!isProjectInputArchive(file, format))
             continue;
-        if (importOne(s, QDir(folder).filePath(file), zogen) != ImportOutcome::Created)
+        if (importOne(s, QDir(folder).filePath(file), zogen, format) != ImportOutcome::Created)
             return made;
         ++made;
     }
-    zogenNotice(zogen);
+    if (format == ProjectFormat::V7)
+        zogenNotice(zogen);
     if (made > 0)
         platform::msgBox(archives.back() + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
     return made;
 }
 
-std::vector<ProjectInputArchive> ListProjectInputArchives(const QString& folder)
+std::vector<ProjectInputArchive> ListProjectInputArchives(const QString& folder, ProjectFormat format)
 {
     std::vector<ProjectInputArchive> out;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     for (const QFileInfo& f : entries)
-        if (isProjectInputArchive(f.fileName()))
+        if (isProjectInputArchive(f.fileName(), format))
             out.push_back({f.fileName(), f.lastModified().date()});
     return out;
 }

@@ -39,10 +39,15 @@ QString V2OutputFiles::writeMaster(int kind, platform::db::Connection& master, c
 
 QString V2OutputFiles::formatNotice() const { return mdlConvert::V2_FormatNotice(); }
 
-QString StdCsvFiles::refusal(platform::db::Connection& project) { return exchange::SaveV7Refusal(project); }
-
-QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder)
+QString StdCsvFiles::refusal(platform::db::Connection& project, int format)
 {
+    return format == 55 ? exchange::SaveV6Refusal(project) : exchange::SaveV7Refusal(project);
+}
+
+QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format)
+{
+    if (format == 55)
+        return exchange::WriteProjectArchiveV6(project, database, folder);
     return exchange::WriteProjectArchive(project, database, folder);
 }
 
@@ -66,9 +71,9 @@ void StdCsvMasters::masterIn(QWidget* parent)
     in.exec();
 }
 
-bool StdCsvMasters::projectIn(QWidget* parent)
+bool StdCsvMasters::projectIn(QWidget* parent, int format)
 {
-    exchange::ui::FrmBukkenInput in(s_, parent);
+    exchange::ui::FrmBukkenInput in(s_, format == 55 ? exchange::ProjectFormat::V6 : exchange::ProjectFormat::V7, parent);
     in.exec();
     return in.made() > 0;
 }

@@ -19,8 +19,8 @@ public:
 // manager's projects::StdCsvWriter.
 class StdCsvFiles : public projects::StdCsvWriter {
 public:
-    QString refusal(platform::db::Connection& project) override;
-    QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) override;
+    QString refusal(platform::db::Connection& project, int format) override;
+    QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format) override;
     bool readProject(app::AppState& s, const QString& archive) override;
 };
 
@@ -31,7 +31,7 @@ public:
     explicit StdCsvMasters(app::AppState& s) : s_(s) {}
     void masterOut(int index, QWidget* parent) override;
     void masterIn(QWidget* parent) override;
-    bool projectIn(QWidget* parent) override;
+    bool projectIn(QWidget* parent, int format) override;
 
 private:
     app::AppState& s_;

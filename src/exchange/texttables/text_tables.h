@@ -54,6 +54,25 @@ struct LoadResult {
 // caller's rollback restores every table.
 LoadResult LoadExtended(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
 
+// ---- the Ver.6.0 layout ----
+
+// The 68 tables of the Ver.6.0 archive (21 written as empty files) and the
+// 47 its loader fills.
+const QStringList& basicTables();
+const QStringList& basicLoadTables();
+
+// Writes the Ver.6.0 tables of `db` into `folder`. The layout is a list of
+// column names per table: the columns it lacks are left out (the last 47 of
+// 印刷情報, 126 values written; the type links of O_建物ﾀｲﾌﾟA4; the four
+// newest of O_仕上拾Ｄ１, 76 values; the five newest of O_仕上拾Ｄ９; ...), the
+// finish and room codes it holds in three characters are written as their
+// last three ("A0123" → "123"), the floor codes of O_仕上部屋定型 trimmed.
+SaveResult SaveBasic(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
+// Loads a Ver.6.0 folder inside the caller's transaction: the file's values
+// into the columns of the layout, an empty text or 0 into the columns it
+// lacks (ﾒﾓﾘ式物件's タイプ区分 among them). Errors as LoadExtended.
+LoadResult LoadBasic(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
+
 // ---- every table but the excluded ones (the master archives) ----
 
 // The 43 tables the all-tables writer and loader never touch (options,

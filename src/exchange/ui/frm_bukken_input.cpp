@@ -13,7 +13,8 @@ namespace exchange::ui {
 
 namespace mb = platform::mb;
 
-FrmBukkenInput::FrmBukkenInput(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
+FrmBukkenInput::FrmBukkenInput(app::AppState& s, ProjectFormat format, QWidget* parent)
+    : QDialog(parent), s_(s), format_(format)
 {
     setObjectName(QStringLiteral("FrmBukkenInput"));
     setWindowTitle(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"));
@@ -90,7 +91,7 @@ void FrmBukkenInput::selectFolder()
     if (folder.isEmpty())
         return; // the rows stay
     SpdBukken->setRowCount(0);
-    for (const ProjectInputArchive& a : ListProjectInputArchives(folder)) {
+    for (const ProjectInputArchive& a : ListProjectInputArchives(folder, format_)) {
         const int r = SpdBukken->rowCount();
         SpdBukken->insertRow(r);
         auto* tick = new QTableWidgetItem;
@@ -126,7 +127,7 @@ void FrmBukkenInput::load()
     LblInfo->setText(QStringLiteral("圧縮ファイル解凍中．．．"));
     setEnabled(false);
     QCoreApplication::processEvents();
-    made_ += ImportProjectArchives(s_, LblReadFolder->text(), archives);
+    made_ += ImportProjectArchives(s_, LblReadFolder->text(), archives, format_);
     setEnabled(true);
     LblInfo->clear();
 }

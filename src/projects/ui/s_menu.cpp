@@ -1,5 +1,8 @@
 #include "projects/ui/s_menu.h"
 
+#include "platform/inifile.h"
+#include "platform/paths.h"
+
 #include "app/lockclear.h"
 #include "app/locks.h"
 #include "app/project_masters.h"
@@ -511,10 +514,12 @@ void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
     const QString key = QStringLiteral("dg_V55CSVOut0");
     if (!writer) {
         setCommand(key, {});
+        setCommand(QStringLiteral("dg_V60CSVOut0"), {});
         setCommand(QStringLiteral("dg_V70CSVIn0"), {});
         return;
     }
     setCommand(key, [this, writer] { projects::StdCsvProjectOut(m_, *writer); });
+    setCommand(QStringLiteral("dg_V60CSVOut0"), [this, writer] { projects::StdCsvProjectOut(m_, *writer, 55); });
     setCommand(QStringLiteral("dg_V70CSVIn0"), [this, writer] { projects::StdCsvProjectIn(m_, *writer); });
 }
 
@@ -529,12 +534,14 @@ void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
     }
     if (screens) {
         setCommand(QStringLiteral("dg_V70CSVIn1"), [this, screens] { screens->masterIn(this); });
-        setCommand(QStringLiteral("dg_V70CSVIn0"), [this, screens] {
-            if (screens->projectIn(this) && m_.listRefresh())
-                m_.listRefresh()->refreshList();
-        });
+        for (const auto& [key, format] : {std::pair{QStringLiteral("dg_V70CSVIn0"), 60}, std::pair{QStringLiteral("dg_V60CSVIn0"), 55}})
+            setCommand(key, [this, screens, format = format] {
+                if (screens->projectIn(this, format) && m_.listRefresh())
+                    m_.listRefresh()->refreshList();
+            });
     } else {
         setCommand(QStringLiteral("dg_V70CSVIn1"), {});
+        setCommand(QStringLiteral("dg_V60CSVIn0"), {});
     }
 }
 
@@ -1003,7 +1010,12 @@ bool s_menu::Form_Load()
     // Drawing data and the by-part output need programs this system does not install.
     items_.value(QStringLiteral("me_zumen_knri"))->setVisible(false);
     items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(false);
-    items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(false);
+    // The older layouts' items are shown on a machine that asks for them
+    // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once their runs are connected.
+    const bool older = platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
+                                                         platform::paths::machineSettingsFile())
+                           .trimmed() == QLatin1String("1");
+    items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
     moveEnabled(false);
     return true;
 }
