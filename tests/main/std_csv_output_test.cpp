@@ -68,7 +68,8 @@ protected:
     }
     // "Ver.7.0標準CSV入力" › "物件" as a user: the window's folder choice,
     // the archive `file` of `folder` ticked, 読込, はい, the window closed.
-    void readThroughWindow(s_menu* m, const QString& folder, const QString& file)
+    void readThroughWindow(s_menu* m, const QString& folder, const QString& file,
+                           const QString& itemName = QStringLiteral("dg_V70CSVIn(0)"))
     {
         QTimer::singleShot(0, [&] {
             auto* w = dynamic_cast<exchange::ui::FrmBukkenInput*>(QApplication::activeModalWidget());
@@ -82,7 +83,7 @@ protected:
             w->CmdBtn_Click(0);
             w->reject();
         });
-        m->item(QStringLiteral("dg_V70CSVIn(0)"))->trigger();
+        m->item(itemName)->trigger();
     }
     QStringList outFiles() const
     {
@@ -206,6 +207,45 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
     EXPECT_EQ(messages_->calls().size(), 3u) << stdCsvBoxes().toStdString();
     for (const QString& f : QDir(platform::paths::dataRoot()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(f.contains(QStringLiteral("壊れ"))) << f.toStdString();
+}
+
+TEST_P(StdCsvOutputTest, TheVer6ArchiveGoesOutAndComesBackThroughTheMenu)
+{
+    project_->execute(QStringLiteral("DELETE FROM ロス率"));
+    project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('3', 4)"));
+    project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, 階ｺｰﾄﾞ1, 部屋ＮＯ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 天井) "
+                                     "VALUES ('1', 1, 0, 1, '01', '001', '0', '500', '400', '250')"));
+    s_menu* m = stdCsvManager();
+    QAction* out = m->item(QStringLiteral("dg_V60CSVOut(0)"));
+    ASSERT_TRUE(out->isEnabled());
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    out->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 物件データ圧縮出力処理が終了しました。"));
+    const QString written = QStringLiteral("Q70_") + kStdCsvName + QStringLiteral(".Q30");
+    ASSERT_EQ(outFiles(), QStringList{written});
+    ASSERT_TRUE(QFile::rename(outFolder_ + u'/' + written, outFolder_ + QStringLiteral("/Q60_六版.Q40")));
+
+    messages_->clear();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q60_六版.Q40"), QStringLiteral("dg_V60CSVIn(0)"));
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q60_六版.Q40の取込処理が終了しました。"));
+    EXPECT_FALSE(registerFolder(QStringLiteral("六版")).isEmpty());
+    auto made = s_.openDatabase(QStringLiteral("Q80_六版"));
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '3'")).toInt(), 4);
+    // The old room outline became edge lengths inside the load.
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT 上中X FROM O_仕上拾Ｄ１")).toDouble(), 5.0);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT ﾀｲﾌﾟ FROM O_仕上拾Ｄ１")).toDisplayText(), QString());
+
+    // A refusal of the Ver.6.0 layout writes nothing.
+    project_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋ＮＯ = '1000'"));
+    QFile::remove(outFolder_ + QStringLiteral("/Q60_六版.Q40"));
+    m->manager().txtName = kStdCsvName; // the list read again after the import
+    messages_->clear();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    out->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 部屋NOが1000以上の場合、変換出来ません。"));
+    EXPECT_TRUE(outFiles().isEmpty());
 }
 
 TEV_DB_TEST_SUITE(StdCsvOutputTest);
