@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
+#include "projects/lzh_pieces.h"
 #include "projects/manager.h"
 #include "projects/master_files.h"
 #include "projects/project_files.h"
@@ -196,11 +197,20 @@ bool importDataFile(app::AppState& s, const QString& archive)
     const bool names = file.endsWith(QLatin1String(".201"));
     const QString target = masterTargetOfArchive(file);
     WorkFolder work(tempParent(s), QStringLiteral("mstin"));
-    ExtractArchive(archive, work);
+    // ".201" and ".301" are also the first volumes of a set cut into pieces:
+    // the set is joined first (a whole archive is taken as it is).
+    if (lzhpieces::File_Joint(archive, work.path(), names ? QStringLiteral("200") : QStringLiteral("300"), mb::Exclamation) == -1) {
+        platform::msgBox(QStringLiteral("結合処理に異常が発生しました。最初からやり直してください"), mb::Exclamation);
+        return false;
+    }
+    const QString joined = QDir(work.path()).filePath(file.chopped(4) + QStringLiteral(".lzh"));
+    WorkFolder extracted(work.path(), QStringLiteral("x"));
+    ExtractArchive(joined, extracted);
+    QFile::remove(joined);
     QString mdf;
     int ldf = 0;
     bool sound = true;
-    for (const QString& e : QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& e : QDir(extracted.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString lower = e.toLower();
         if (!e.startsWith(QLatin1String("Q60_")) || !(lower.endsWith(QLatin1String(".mdf")) || lower.endsWith(QLatin1String(".ldf")))) {
             sound = false;
@@ -209,7 +219,7 @@ bool importDataFile(app::AppState& s, const QString& archive)
         if (lower.endsWith(QLatin1String(".mdf"))) {
             if (!mdf.isEmpty())
                 sound = false;
-            mdf = QDir(work.path()).filePath(e);
+            mdf = QDir(extracted.path()).filePath(e);
         } else {
             ++ldf;
         }

@@ -258,6 +258,23 @@ TEST_P(StdCsvMastersTest, DataFileArchivesAreThisSystemsOwnFilesOnly)
         EXPECT_EQ(rs->value(2).toInt(), 0);
     }
 
+    // The same archive cut into two volumes is joined first.
+    {
+        QFile in(archive);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        const int cut = int(bytes.size() / 2);
+        for (const auto& [ext, part] : {std::pair{".301", bytes.left(cut)}, std::pair{".302", bytes.mid(cut)}}) {
+            QFile out(outFolder_ + QStringLiteral("/Q70_分割") + QLatin1String(ext));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(part);
+        }
+    }
+    messages_->clear();
+    readThroughScreen(outFolder_ + QStringLiteral("/Q70_分割.301"));
+    EXPECT_EQ(mstBoxes(), QStringLiteral("選択したマスターを読み込みますか | Q70_分割.301の取込処理が終了しました。"));
+    EXPECT_TRUE(QFileInfo::exists(listFile(QStringLiteral("Q80_分割"))));
+
     // Another program's file, and a stray member: refused, nothing made.
     const QString foreign = tempPath() + QStringLiteral("/Q60_他社.mdf");
     {
