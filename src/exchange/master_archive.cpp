@@ -320,7 +320,8 @@ QString WriteMasterArchive(Connection& master, MasterArchiveKind kind, const QSt
                         [&](const QString& work) { return texttables::SaveAll(master, tables, work).files; });
 }
 
-bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder)
+bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
+                   const std::function<void()>& started)
 {
     const QString db = kPrefixOwn + name;
     std::unique_ptr<Connection> c;
@@ -336,6 +337,8 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
     }
     if (platform::msgBox(QStringLiteral("選択されたマスタを圧縮出力しますか"), mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
         return false;
+    if (started)
+        started();
     try {
         Hourglass wait;
         WriteMasterArchive(*c, kind, db, folder);
@@ -347,7 +350,8 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
     return true;
 }
 
-int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder)
+int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
+                        const std::function<void()>& started)
 {
     if (folder.isEmpty()) {
         platform::msgBox(QStringLiteral("保存先フォルダを指定してください。"), mb::Exclamation, kSample);
@@ -359,6 +363,8 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
     }
     if (platform::msgBox(QStringLiteral("マスターデータを圧縮出力しますか"), mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
         return -1;
+    if (started)
+        started();
     int written = 0;
     {
         Hourglass wait;

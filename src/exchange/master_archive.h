@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,12 +54,16 @@ QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind k
 // FrmMasterOutput.Save_Run: the name master or finish-list file `name`
 // (without "Q80_") written into `folder`, with its question and messages.
 // True when written.
-bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder);
+// `started` (when given) runs once the question is answered Yes, before
+// anything is written (the screen's busy state).
+bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
+                   const std::function<void()>& started = {});
 // FrmMasterOutput2.Save_Run: the masters of `chosen` (indexes of
 // otherMasterEntries), in order, with the question and messages; the first
 // failure ends the loop, the closing message is shown however it ended.
 // Answers how many were written (-1: refused before anything was written).
-int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder);
+int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
+                        const std::function<void()>& started = {});
 
 // ---- in ----
 

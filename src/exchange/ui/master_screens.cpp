@@ -45,18 +45,29 @@ void addGridRow(QTableWidget* g, const QString& name, const QDate& date)
     g->setItem(r, 1, new QTableWidgetItem(date.toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
-// While a run goes: the screen disabled, its step shown.
+// While a run goes: the screen disabled, its step shown (from start(),
+// or at once when constructed with `now`).
 struct Busy {
     QWidget* w;
     QLabel* info;
-    Busy(QWidget* widget, QLabel* label, const QString& text) : w(widget), info(label)
+    QString text;
+    bool on = false;
+    Busy(QWidget* widget, QLabel* label, const QString& step, bool now = true) : w(widget), info(label), text(step)
+    {
+        if (now)
+            start();
+    }
+    void start()
     {
         info->setText(text);
         w->setEnabled(false);
+        on = true;
         QCoreApplication::processEvents();
     }
     ~Busy()
     {
+        if (!on)
+            return;
         w->setEnabled(true);
         info->clear();
     }
@@ -188,8 +199,8 @@ void FrmMasterOutput::CmdBtn_Click(int index)
 {
     switch (index) {
     case 0: {
-        Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"));
-        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text());
+        Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
+        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); });
         break;
     }
     case 1: reject(); break;
@@ -264,7 +275,7 @@ FrmMasterOutput2::FrmMasterOutput2(app::AppState& s, QWidget* parent) : QDialog(
     top->addWidget(CmdBtn[4]);
     lay->addLayout(top);
     auto* boxes = new QGridLayout;
-    int i = 0;
+    int i = 0, shown = 0;
     for (const OtherMasterEntry& e : otherMasterEntries()) {
         auto* c = new QCheckBox(e.caption, this);
         c->setObjectName(QStringLiteral("ChkMaster(%1)").arg(i));
@@ -272,7 +283,8 @@ FrmMasterOutput2::FrmMasterOutput2(app::AppState& s, QWidget* parent) : QDialog(
             c->setVisible(false);
             c->setEnabled(false);
         } else {
-            boxes->addWidget(c, int(ChkMaster.size()) / 2, int(ChkMaster.size()) % 2);
+            boxes->addWidget(c, shown / 2, shown % 2);
+            ++shown;
         }
         ChkMaster.push_back(c);
         ++i;
@@ -314,8 +326,8 @@ void FrmMasterOutput2::CmdBtn_Click(int index)
         for (size_t k = 0; k < ChkMaster.size(); ++k)
             if (ChkMaster[k]->isChecked())
                 chosen.push_back(int(k));
-        Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"));
-        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text());
+        Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
+        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); });
         break;
     }
     case 1: reject(); break;
