@@ -106,11 +106,13 @@ QString tempParent(app::AppState& s)
 }
 
 // The load of a master's text tables in one transaction on `c`.
-void loadMasterTables(Connection& c, MasterArchiveKind kind, const QString& database, const QString& folder)
+void loadMasterTables(Connection& c, MasterArchiveKind kind, const QString& database, const QString& folder, MasterFormat format)
 {
     c.beginWriteTrans();
     try {
-        if (kind == MasterArchiveKind::FinishList)
+        if (format == MasterFormat::V6)
+            texttables::LoadAll(c, texttables::allTablesOf(c, schemaTables(database, kind)), folder, {}, true);
+        else if (kind == MasterArchiveKind::FinishList)
             texttables::LoadExtended(c, folder);
         else
             texttables::LoadAll(c, texttables::allTablesOf(c, schemaTables(database, kind)), folder);
@@ -141,13 +143,13 @@ bool isSqliteFile(const QString& path)
 }
 
 // The text-table run of one archive (extension ".Q51").
-bool importTextTables(app::AppState& s, const QString& archive)
+bool importTextTables(app::AppState& s, const QString& archive, MasterFormat format)
 {
     const QString file = QFileInfo(archive).fileName();
     const QString target = masterTargetOfArchive(file);
     WorkFolder work(tempParent(s), QStringLiteral("mstin"));
     ExtractArchive(archive, work);
-    const std::optional<MasterArchiveKind> kind = MasterKindOfFolder(work.path(), file);
+    const std::optional<MasterArchiveKind> kind = MasterKindOfFolder(work.path(), file, format);
     if (!kind) {
         platform::msgBox(QStringLiteral("チェックファイルが存在しません。"), mb::Exclamation);
         return false;
@@ -158,7 +160,7 @@ bool importTextTables(app::AppState& s, const QString& archive)
             return false;
         const projects::MasterKind mk = *kind == MasterArchiveKind::Names ? projects::MasterKind::Mei : projects::MasterKind::List;
         switch (projects::CreateFilledMaster(s, mk, target, {}, [&](Connection& c) {
-            loadMasterTables(c, *kind, target, work.path());
+            loadMasterTables(c, *kind, target, work.path(), format);
         })) {
         case projects::FilledMasterOutcome::Exists: return existsBox(file);
         case projects::FilledMasterOutcome::Failed: return false;
@@ -183,7 +185,7 @@ bool importTextTables(app::AppState& s, const QString& archive)
         platform::msgBox(QStringLiteral("マスタデータベース接続に失敗しました。"), mb::Exclamation);
         return false;
     }
-    loadMasterTables(*c, *kind, database, work.path());
+    loadMasterTables(*c, *kind, database, work.path(), format);
     doneBox(file);
     return true;
 }
@@ -305,15 +307,19 @@ const std::vector<OtherMasterEntry>& otherMasterEntries()
     return t;
 }
 
-QString masterCheckFile(MasterArchiveKind kind, const QString& base)
+QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterFormat format)
 {
     if (kind == MasterArchiveKind::Other)
         return base + QStringLiteral(".txt");
-    return kPrefixOwn + kindWord(kind) + QStringLiteral(".txt");
+    return (format == MasterFormat::V6 ? kPrefixIn : kPrefixOwn) + kindWord(kind) + QStringLiteral(".txt");
 }
 
-QString WriteMasterArchive(Connection& master, MasterArchiveKind kind, const QString& base, const QString& folder)
+QString WriteMasterArchive(Connection& master, MasterArchiveKind kind, const QString& base, const QString& folder,
+                           MasterFormat format)
 {
+    if (format == MasterFormat::V6)
+        return WriteArchive(folder, kPrefixIn + base.mid(4) + QStringLiteral(".Q31"), masterCheckFile(kind, base, format),
+                            [&](const QString& work) { return texttables::SaveBasic(master, work).files; });
     const QString database = master.settings().database.isEmpty() ? base : master.settings().database;
     const QStringList tables = texttables::allTablesOf(master, schemaTables(database, kind));
     return WriteArchive(folder, base + kMasterExt, masterCheckFile(kind, base),
@@ -321,7 +327,7 @@ QString WriteMasterArchive(Connection& master, MasterArchiveKind kind, const QSt
 }
 
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
-                   const std::function<void()>& started)
+                   const std::function<void()>& started, MasterFormat format)
 {
     const QString db = kPrefixOwn + name;
     std::unique_ptr<Connection> c;
@@ -341,7 +347,7 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
         started();
     try {
         Hourglass wait;
-        WriteMasterArchive(*c, kind, db, folder);
+        WriteMasterArchive(*c, kind, db, folder, format);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description() + QStringLiteral("\r変換を中止します。"), mb::Critical);
         return false;
@@ -395,8 +401,10 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
     return written;
 }
 
-bool isMasterInputArchive(const QString& fileName)
+bool isMasterInputArchive(const QString& fileName, MasterFormat format)
 {
+    if (format == MasterFormat::V6)
+        return fileName.startsWith(QLatin1String("Q60_")) && fileName.endsWith(QLatin1String(".Q41")) && fileName.size() > 8;
     if (!fileName.startsWith(kPrefixIn) || fileName.size() <= 8)
         return false;
     return fileName.endsWith(QLatin1String(".Q51")) || fileName.endsWith(QLatin1String(".201")) ||
@@ -410,18 +418,20 @@ QString masterTargetOfArchive(const QString& fileName)
     return kPrefixOwn + base.mid(4);
 }
 
-std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder)
+std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder, MasterFormat format)
 {
     std::vector<MasterArchiveFile> out;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     for (const QFileInfo& f : entries)
-        if (isMasterInputArchive(f.fileName()))
+        if (isMasterInputArchive(f.fileName(), format))
             out.push_back({f.fileName(), f.lastModified().date()});
     return out;
 }
 
-std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName)
+std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName, MasterFormat format)
 {
+    const QStringList prefixes = format == MasterFormat::V6 ? QStringList{QStringLiteral("Q60_"), kPrefixIn}
+                                                            : QStringList{kPrefixIn, kPrefixOwn};
     QString rest = archiveName;
     rest.chop(4);
     rest = rest.mid(4) + QStringLiteral(".TXT");
@@ -429,7 +439,7 @@ std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const
     for (const QString& e : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString upper = e.toUpper();
         const QString prefix = upper.left(4);
-        if (prefix != kPrefixIn && prefix != kPrefixOwn)
+        if (!prefixes.contains(prefix))
             continue;
         if (upper.mid(4) == QStringLiteral("仕上名称マスタ.TXT"))
             return MasterArchiveKind::Names;
@@ -441,17 +451,17 @@ std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const
     return found;
 }
 
-bool ImportMasterArchive(app::AppState& s, const QString& archive)
+bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format)
 {
     const QString file = QFileInfo(archive).fileName();
-    if (!isMasterInputArchive(file)) {
+    if (!isMasterInputArchive(file, format)) {
         platform::msgBox(QStringLiteral("該当フォルダに読込対象のファイルが存在しません。"), mb::Exclamation);
         return false;
     }
     try {
         Hourglass wait;
-        if (file.endsWith(QLatin1String(".Q51")))
-            return importTextTables(s, archive);
+        if (format == MasterFormat::V6 || file.endsWith(QLatin1String(".Q51")))
+            return importTextTables(s, archive, format);
         return importDataFile(s, archive);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Exclamation);

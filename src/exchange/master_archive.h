@@ -29,6 +29,10 @@
 namespace exchange {
 
 enum class MasterArchiveKind { Names, FinishList, Other };
+// The layouts of the master archives: Ver.7.0 (out "Q80_<N>.Q41", in
+// "Q70_<N>.Q51" / ".201" / ".301") and Ver.6.0 (out "Q70_<N>.Q31" by the
+// Ver.6.0 layout, check files "Q70_…"; in "Q60_<N>.Q41").
+enum class MasterFormat { V7 = 60, V6 = 55 };
 
 // ---- out ----
 
@@ -44,12 +48,12 @@ const std::vector<OtherMasterEntry>& otherMasterEntries();
 
 // The check file of a master archive of `kind` (base: the archive's base
 // name, for Other).
-QString masterCheckFile(MasterArchiveKind kind, const QString& base);
+QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterFormat format = MasterFormat::V7);
 
 // Writes the master behind `master` as "<folder>/<base>.Q41" (kind as
 // above). Answers the path; throws platform::Error with the message.
 QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind kind, const QString& base,
-                           const QString& folder);
+                           const QString& folder, MasterFormat format = MasterFormat::V7);
 
 // FrmMasterOutput.Save_Run: the name master or finish-list file `name`
 // (without "Q80_") written into `folder`, with its question and messages.
@@ -57,7 +61,7 @@ QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind k
 // `started` (when given) runs once the question is answered Yes, before
 // anything is written (the screen's busy state).
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
-                   const std::function<void()>& started = {});
+                   const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7);
 // FrmMasterOutput2.Save_Run: the masters of `chosen` (indexes of
 // otherMasterEntries), in order, with the question and messages; the first
 // failure ends the loop, the closing message is shown however it ended.
@@ -69,7 +73,7 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
 
 // The archives "Ver.7.0標準CSV入力" › "マスタ" lists: beginning "Q70_",
 // ending ".Q51", ".201" or ".301" (case as written).
-bool isMasterInputArchive(const QString& fileName);
+bool isMasterInputArchive(const QString& fileName, MasterFormat format = MasterFormat::V7);
 // The database an archive goes to: "Q80_" and the name from its fifth
 // character, its extension removed (Q70_本社.Q51 → Q80_本社).
 QString masterTargetOfArchive(const QString& fileName);
@@ -79,17 +83,20 @@ struct MasterArchiveFile {
     QDate date;
 };
 // The input archives of `folder` in the order of the file system's listing.
-std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder);
+std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder, MasterFormat format = MasterFormat::V7);
 
 // The kind of an extracted text-table archive by its check files (names
 // compared in upper case; a name-master or finish-list check file wins
 // over the one named after the archive). Check files of the prefix "Q70_"
 // and of this system's own "Q80_" both count. nullopt: none of them.
-std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName);
+// The Ver.6.0 run takes the prefixes "Q60_" and "Q70_" (this system's
+// Ver.6.0 output).
+std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName,
+                                                    MasterFormat format = MasterFormat::V7);
 
 // The whole input run for one archive (after the question): shows every
 // message itself; true when a master was made or reloaded.
-bool ImportMasterArchive(app::AppState& s, const QString& archive);
+bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format = MasterFormat::V7);
 
 // The finish-code normalisation of a finish-list file read from a data
 // file (".301"): 仕上表仕上ｺｰﾄﾞ and 仕上ﾘｽﾄ仕上ｺｰﾄﾞ of O_仕上ﾘｽﾄB1 and 仕上コード

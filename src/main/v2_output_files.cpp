@@ -53,21 +53,22 @@ QString StdCsvFiles::writeProject(platform::db::Connection& project, const QStri
 
 bool StdCsvFiles::readProject(app::AppState& s, const QString& archive) { return exchange::ImportProjectArchive(s, archive); }
 
-void StdCsvMasters::masterOut(int index, QWidget* parent)
+void StdCsvMasters::masterOut(int index, QWidget* parent, int format)
 {
+    const auto f = format == 55 ? exchange::MasterFormat::V6 : exchange::MasterFormat::V7;
     if (index == 1 || index == 2) {
         exchange::ui::FrmMasterSelect list(s_, index == 1 ? exchange::MasterArchiveKind::Names : exchange::MasterArchiveKind::FinishList,
-                                           parent);
+                                           f, parent);
         list.exec();
-    } else if (index == 3) {
+    } else if (index == 3 && f == exchange::MasterFormat::V7) {
         exchange::ui::FrmMasterOutput2 out(s_, parent);
         out.exec();
     }
 }
 
-void StdCsvMasters::masterIn(QWidget* parent)
+void StdCsvMasters::masterIn(QWidget* parent, int format)
 {
-    exchange::ui::FrmMasterInput in(s_, parent);
+    exchange::ui::FrmMasterInput in(s_, format == 55 ? exchange::MasterFormat::V6 : exchange::MasterFormat::V7, parent);
     in.exec();
 }
 

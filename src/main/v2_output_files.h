@@ -29,8 +29,8 @@ public:
 class StdCsvMasters : public projects::StdCsvMasterScreens {
 public:
     explicit StdCsvMasters(app::AppState& s) : s_(s) {}
-    void masterOut(int index, QWidget* parent) override;
-    void masterIn(QWidget* parent) override;
+    void masterOut(int index, QWidget* parent, int format) override;
+    void masterIn(QWidget* parent, int format) override;
     bool projectIn(QWidget* parent, int format) override;
 
 private:

@@ -37,11 +37,13 @@ public:
 class StdCsvMasterScreens {
 public:
     virtual ~StdCsvMasterScreens() = default;
-    // "Ver7.0形式" › 1 "仕上名称マスタ", 2 "仕上リストファイル" (the list of
-    // masters, then the save screen), 3 "マスタ" (the other masters).
-    virtual void masterOut(int index, QWidget* parent) = 0;
-    // "Ver.7.0標準CSV入力" › "マスタ": the master archive input screen.
-    virtual void masterIn(QWidget* parent) = 0;
+    // "Ver7.0形式" (format 60) or "Ver6.0形式" (55) › 1 "仕上名称マスタ", 2
+    // "仕上リストファイル" (the list of masters, then the save screen), 3
+    // "マスタ" (the other masters; Ver.7.0 only).
+    virtual void masterOut(int index, QWidget* parent, int format) = 0;
+    // "Ver.7.0標準CSV入力" (60) or "Ver.6.0標準CSV入力" (55) › "マスタ": the
+    // master archive input screen.
+    virtual void masterIn(QWidget* parent, int format) = 0;
     // "Ver.7.0標準CSV入力" › "物件": the listed-archives window; true when
     // a project was made.
     // `format` 60 (Ver.7.0) or 55 ("Ver.6.0標準CSV入力").

@@ -299,11 +299,38 @@ TEST_P(StdCsvMastersTest, DataFileArchivesAreThisSystemsOwnFilesOnly)
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
+TEST_P(StdCsvMastersTest, TheVer6LayoutOfANameMasterGoesOutAndComesBack)
+{
+    const QString source = names_->settings().database;
+    const QString path = exchange::WriteMasterArchive(*names_, MasterArchiveKind::Names, source, outFolder_, exchange::MasterFormat::V6);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Q70_") + source.mid(4) + QStringLiteral(".Q31"));
+    std::vector<platform::lha::Entry> entries;
+    ASSERT_TRUE(platform::lha::readEntries(path, entries));
+    EXPECT_EQ(entries.back().fileName, QStringLiteral("Q70_仕上名称マスタ.txt"));
+    const QString input = rename(QFileInfo(path).fileName(), QStringLiteral("Q60_六名称.Q41"));
+    EXPECT_FALSE(exchange::isMasterInputArchive(QStringLiteral("Q60_六名称.Q41")));
+    EXPECT_TRUE(exchange::isMasterInputArchive(QStringLiteral("Q60_六名称.Q41"), exchange::MasterFormat::V6));
+
+    exchange::ui::FrmMasterInput w(s_, exchange::MasterFormat::V6);
+    messages_->answerText(outFolder_);
+    w.CmdBtn_Click(2);
+    ASSERT_EQ(w.SpdMaster->rowCount(), 1);
+    messages_->answer(mb::Yes);
+    w.CmdBtn_Click(0);
+    EXPECT_EQ(mstBoxes(), QStringLiteral("選択したマスターを読み込みますか | Q60_六名称.Q41の取込処理が終了しました。"));
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_六名称"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 分類名称 FROM 種目名称 WHERE 分類1 = '99'")).toText(), QStringLiteral("試験種目"));
+    }
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+}
+
 TEST_P(StdCsvMastersTest, TheMenuItemsAreConnected)
 {
     wiring::Program program(s_);
     s_menu* m = program.makeManager();
-    for (const char* name : {"dg_V55CSVOut(1)", "dg_V55CSVOut(2)", "dg_V55CSVOut(3)", "dg_V70CSVIn(1)"}) {
+    for (const char* name : {"dg_V55CSVOut(1)", "dg_V55CSVOut(2)", "dg_V55CSVOut(3)", "dg_V70CSVIn(1)", "dg_V60CSVOut(1)",
+                             "dg_V60CSVOut(2)", "dg_V60CSVIn(0)", "dg_V60CSVIn(1)"}) {
         QAction* a = m->item(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_TRUE(a->isEnabled()) << name;

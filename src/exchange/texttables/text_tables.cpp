@@ -505,7 +505,7 @@ SaveResult SaveAll(Connection& db, const QStringList& tables, const QString& fol
     return r;
 }
 
-LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress)
+LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress, bool b1Pad)
 {
     LoadResult r;
     for (const QString& table : tables) {
@@ -515,6 +515,8 @@ LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& fol
         rules.insert = !same(table, kPrint);
         rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
         rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+        if (b1Pad && same(table, QStringLiteral("O_仕上ﾘｽﾄB1")))
+            rules.lacks = basicLacks(table, db.tableColumns(table));
         loadTable(db, table, folder, rules, r);
     }
     return r;

@@ -95,7 +95,9 @@ SaveResult SaveAll(platform::db::Connection& db, const QStringList& tables, cons
 // `印刷情報` are read but not inserted, `DBVer` of `バージョン` becomes 0,
 // and a blank value of a `科目設定` line after the first takes the value
 // of that column of the first row. Errors as LoadExtended.
+// `b1Pad`: the Ver.6.0 master files, whose O_仕上ﾘｽﾄB1 lacks the two edit
+// flags (filled as the Ver.6.0 layout fills them).
 LoadResult LoadAll(platform::db::Connection& db, const QStringList& tables, const QString& folder,
-                   const TableProgress& progress = {});
+                   const TableProgress& progress = {}, bool b1Pad = false);
 
 } // namespace exchange::texttables

@@ -84,7 +84,8 @@ QPushButton* button(QWidget* parent, const QString& text, const QString& name)
 
 // ---- FrmMasterInput ----
 
-FrmMasterInput::FrmMasterInput(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
+FrmMasterInput::FrmMasterInput(app::AppState& s, MasterFormat format, QWidget* parent)
+    : QDialog(parent), s_(s), format_(format)
 {
     setObjectName(QStringLiteral("FrmMasterInput"));
     setWindowTitle(QStringLiteral("ﾏｽﾀｰ圧縮ﾌｧｲﾙ読込"));
@@ -133,7 +134,7 @@ void FrmMasterInput::selectFolder()
     if (folder.isEmpty())
         return; // the rows stay
     SpdMaster->setRowCount(0);
-    for (const MasterArchiveFile& f : ListMasterInputArchives(folder))
+    for (const MasterArchiveFile& f : ListMasterInputArchives(folder, format_))
         addGridRow(SpdMaster, f.name, f.date);
     if (SpdMaster->rowCount() > 0)
         SpdMaster->setCurrentCell(0, 0);
@@ -157,13 +158,14 @@ void FrmMasterInput::loadSelected()
     const int row = std::max(0, SpdMaster->currentRow());
     const QString name = SpdMaster->item(row, 0)->text();
     Busy busy(this, LblInfo, QStringLiteral("圧縮ファイル解凍中．．．"));
-    ImportMasterArchive(s_, QDir(LblReadFolder->text()).filePath(name));
+    ImportMasterArchive(s_, QDir(LblReadFolder->text()).filePath(name), format_);
 }
 
 // ---- FrmMasterOutput ----
 
-FrmMasterOutput::FrmMasterOutput(app::AppState& s, MasterArchiveKind kind, const QString& name, QWidget* parent)
-    : QDialog(parent), s_(s), kind_(kind)
+FrmMasterOutput::FrmMasterOutput(app::AppState& s, MasterArchiveKind kind, const QString& name, MasterFormat format,
+                                 QWidget* parent)
+    : QDialog(parent), s_(s), kind_(kind), format_(format)
 {
     setObjectName(QStringLiteral("FrmMasterOutput"));
     setWindowTitle(QStringLiteral("マスタ圧縮保存"));
@@ -200,7 +202,7 @@ void FrmMasterOutput::CmdBtn_Click(int index)
     switch (index) {
     case 0: {
         Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
-        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); });
+        SaveMasterRun(s_, kind_, LblBukkenName->text(), LblSaveFolder->text(), [&] { busy.start(); }, format_);
         break;
     }
     case 1: reject(); break;
@@ -211,8 +213,8 @@ void FrmMasterOutput::CmdBtn_Click(int index)
 
 // ---- FrmMasterSelect ----
 
-FrmMasterSelect::FrmMasterSelect(app::AppState& s, MasterArchiveKind kind, QWidget* parent)
-    : QDialog(parent), s_(s), kind_(kind)
+FrmMasterSelect::FrmMasterSelect(app::AppState& s, MasterArchiveKind kind, MasterFormat format, QWidget* parent)
+    : QDialog(parent), s_(s), kind_(kind), format_(format)
 {
     setObjectName(QStringLiteral("FrmMasterSelect"));
     setWindowTitle(kind == MasterArchiveKind::Names ? QStringLiteral("仕上名称ﾏｽﾀｰCSV出力") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙCSV出力"));
@@ -253,7 +255,7 @@ void FrmMasterSelect::close_Click()
     const QString name = vaSpread1->item(row, 0)->text();
     Command1->setEnabled(false);
     hide();
-    FrmMasterOutput out(s_, kind_, name, parentWidget());
+    FrmMasterOutput out(s_, kind_, name, format_, parentWidget());
     out.exec();
     accept();
 }

@@ -20,7 +20,7 @@ namespace exchange::ui {
 
 class FrmMasterInput : public QDialog {
 public:
-    FrmMasterInput(app::AppState& s, QWidget* parent = nullptr);
+    FrmMasterInput(app::AppState& s, MasterFormat format = MasterFormat::V7, QWidget* parent = nullptr);
     // The buttons by index: 0 "読込", 1 "ｷｬﾝｾﾙ", 2 "読込先ﾌｫﾙﾀﾞの選択".
     void CmdBtn_Click(int index);
     void selectFolder();
@@ -33,11 +33,13 @@ public:
 
 private:
     app::AppState& s_;
+    MasterFormat format_;
 };
 
 class FrmMasterOutput : public QDialog {
 public:
-    FrmMasterOutput(app::AppState& s, MasterArchiveKind kind, const QString& name, QWidget* parent = nullptr);
+    FrmMasterOutput(app::AppState& s, MasterArchiveKind kind, const QString& name, MasterFormat format = MasterFormat::V7,
+                    QWidget* parent = nullptr);
     // 0 "保存", 1 "ｷｬﾝｾﾙ", 2 "保存先ﾌｫﾙﾀﾞの選択".
     void CmdBtn_Click(int index);
 
@@ -49,12 +51,13 @@ public:
 private:
     app::AppState& s_;
     MasterArchiveKind kind_;
+    MasterFormat format_;
 };
 
 class FrmMasterSelect : public QDialog {
 public:
     // kind Names: "仕上名称ﾏｽﾀｰCSV出力" over MEI; FinishList: "仕上ﾘｽﾄﾌｧｲﾙCSV出力" over LIST.
-    FrmMasterSelect(app::AppState& s, MasterArchiveKind kind, QWidget* parent = nullptr);
+    FrmMasterSelect(app::AppState& s, MasterArchiveKind kind, MasterFormat format = MasterFormat::V7, QWidget* parent = nullptr);
     void Mst_Read_Proc();
     // "保存" (and a double click on a row): the save screen for the row's master.
     void close_Click();
@@ -66,6 +69,7 @@ public:
 private:
     app::AppState& s_;
     MasterArchiveKind kind_;
+    MasterFormat format_;
 };
 
 class FrmMasterOutput2 : public QDialog {

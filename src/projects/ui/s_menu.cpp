@@ -525,23 +525,33 @@ void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 
 void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
 {
-    for (int i = 1; i <= 3; ++i) {
-        const QString key = QStringLiteral("dg_V55CSVOut%1").arg(i);
+    struct Item {
+        QString key;
+        int index, format;
+    };
+    const Item outs[] = {{QStringLiteral("dg_V55CSVOut1"), 1, 60}, {QStringLiteral("dg_V55CSVOut2"), 2, 60},
+                         {QStringLiteral("dg_V55CSVOut3"), 3, 60}, {QStringLiteral("dg_V60CSVOut1"), 1, 55},
+                         {QStringLiteral("dg_V60CSVOut2"), 2, 55}};
+    for (const Item& it : outs) {
         if (screens)
-            setCommand(key, [this, screens, i] { screens->masterOut(i, this); });
+            setCommand(it.key, [this, screens, it] { screens->masterOut(it.index, this, it.format); });
+        else
+            setCommand(it.key, {});
+    }
+    for (const auto& [key, format] : {std::pair{QStringLiteral("dg_V70CSVIn1"), 60}, std::pair{QStringLiteral("dg_V60CSVIn1"), 55}}) {
+        if (screens)
+            setCommand(key, [this, screens, format = format] { screens->masterIn(this, format); });
         else
             setCommand(key, {});
     }
-    if (screens) {
-        setCommand(QStringLiteral("dg_V70CSVIn1"), [this, screens] { screens->masterIn(this); });
-        for (const auto& [key, format] : {std::pair{QStringLiteral("dg_V70CSVIn0"), 60}, std::pair{QStringLiteral("dg_V60CSVIn0"), 55}})
+    for (const auto& [key, format] : {std::pair{QStringLiteral("dg_V70CSVIn0"), 60}, std::pair{QStringLiteral("dg_V60CSVIn0"), 55}}) {
+        if (screens)
             setCommand(key, [this, screens, format = format] {
                 if (screens->projectIn(this, format) && m_.listRefresh())
                     m_.listRefresh()->refreshList();
             });
-    } else {
-        setCommand(QStringLiteral("dg_V70CSVIn1"), {});
-        setCommand(QStringLiteral("dg_V60CSVIn0"), {});
+        else if (key == QStringLiteral("dg_V60CSVIn0"))
+            setCommand(key, {});
     }
 }
 
