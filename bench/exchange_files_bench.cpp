@@ -230,20 +230,23 @@ Project& benchProject(Backend backend)
     return p;
 }
 
-void BM_SaveExtended(benchmark::State& state, Backend backend)
+using ArchiveWriter = QString (*)(Connection&, const QString&, const QString&);
+
+// One writer of the project archive against the bare write of the same tables.
+void BM_Save(benchmark::State& state, Backend backend, ArchiveWriter write, const char* sub)
 {
     if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
         state.SkipWithError("TEV_TEST_PG is not set");
         return;
     }
     Project& p = benchProject(backend);
-    const QString out = benchDir().path() + QStringLiteral("/out");
-    const QString bareFolder = benchDir().path() + QStringLiteral("/bare");
+    const QString out = benchDir().path() + QStringLiteral("/out") + QLatin1String(sub);
+    const QString bareFolder = benchDir().path() + QStringLiteral("/bare") + QLatin1String(sub);
     QDir().mkpath(out);
     const QStringList tables = dataTables(*p.c);
     double best = 1e9, bestBare = 1e9;
     for (auto _ : state) {
-        best = std::min(best, seconds([&] { exchange::WriteProjectArchive(*p.c, p.name, out); }));
+        best = std::min(best, seconds([&] { write(*p.c, p.name, out); }));
         bestBare = std::min(bestBare, backend == Backend::Sqlite ? bareSaveSqlite(p.c->settings().file, tables, bareFolder)
                                                                  : bareSavePg(tables, p.name, bareFolder));
     }
@@ -252,27 +255,8 @@ void BM_SaveExtended(benchmark::State& state, Backend backend)
     state.counters["ratio"] = best / bestBare;
 }
 
-void BM_SaveBasic(benchmark::State& state, Backend backend)
-{
-    if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
-        state.SkipWithError("TEV_TEST_PG is not set");
-        return;
-    }
-    Project& p = benchProject(backend);
-    const QString out = benchDir().path() + QStringLiteral("/out6");
-    const QString bareFolder = benchDir().path() + QStringLiteral("/bare6");
-    QDir().mkpath(out);
-    const QStringList tables = dataTables(*p.c);
-    double best = 1e9, bestBare = 1e9;
-    for (auto _ : state) {
-        best = std::min(best, seconds([&] { exchange::WriteProjectArchiveV6(*p.c, p.name, out); }));
-        bestBare = std::min(bestBare, backend == Backend::Sqlite ? bareSaveSqlite(p.c->settings().file, tables, bareFolder)
-                                                                 : bareSavePg(tables, p.name, bareFolder));
-    }
-    state.counters["program_s"] = best;
-    state.counters["bare_s"] = bestBare;
-    state.counters["ratio"] = best / bestBare;
-}
+void BM_SaveExtended(benchmark::State& state, Backend backend) { BM_Save(state, backend, &exchange::WriteProjectArchive, "7"); }
+void BM_SaveBasic(benchmark::State& state, Backend backend) { BM_Save(state, backend, &exchange::WriteProjectArchiveV6, "6"); }
 
 void BM_LoadExtended(benchmark::State& state, Backend backend)
 {

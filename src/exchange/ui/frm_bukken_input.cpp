@@ -1,6 +1,7 @@
 #include "exchange/ui/frm_bukken_input.h"
 
 #include "exchange/archive.h"
+#include "exchange/ui/screen_parts.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 
@@ -19,21 +20,13 @@ FrmBukkenInput::FrmBukkenInput(app::AppState& s, ProjectFormat format, QWidget* 
     setObjectName(QStringLiteral("FrmBukkenInput"));
     setWindowTitle(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"));
     auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("読込先"), this));
-    LblReadFolder = new QLabel(this);
-    LblReadFolder->setObjectName(QStringLiteral("LblReadFolder"));
-    LblReadFolder->setFrameShape(QFrame::StyledPanel);
-    top->addWidget(LblReadFolder, 1);
     const QString captions[5] = {QStringLiteral("読込"), QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("全選択"), QStringLiteral("全解除"),
                                  QStringLiteral("読込先ﾌｫﾙﾀﾞの選択")};
     for (int i = 0; i < 5; ++i) {
-        CmdBtn[i] = new QPushButton(captions[i], this);
-        CmdBtn[i]->setObjectName(QStringLiteral("CmdBtn(%1)").arg(i));
+        CmdBtn[i] = namedButton(this, captions[i], QStringLiteral("CmdBtn(%1)").arg(i));
         connect(CmdBtn[i], &QPushButton::clicked, this, [this, i] { CmdBtn_Click(i); });
     }
-    top->addWidget(CmdBtn[4]);
-    lay->addLayout(top);
+    LblReadFolder = folderRow(this, lay, QStringLiteral("読込先"), QStringLiteral("LblReadFolder"), CmdBtn[4]);
     SpdBukken = new QTableWidget(0, 3, this);
     SpdBukken->setObjectName(QStringLiteral("SpdBukken"));
     SpdBukken->setHorizontalHeaderLabels({QString(), QStringLiteral("ファイル名"), QStringLiteral("日付")});
@@ -84,9 +77,7 @@ QStringList FrmBukkenInput::ticked() const
 
 void FrmBukkenInput::selectFolder()
 {
-    const std::optional<QString> chosen =
-        platform::Messages::current().folderDialog(QStringLiteral("ﾌｫﾙﾀﾞを選択してください"), platform::paths::dataRoot());
-    const QString folder = chosen ? chosen->trimmed() : QString();
+    const QString folder = chooseFolder();
     LblReadFolder->setText(folder);
     if (folder.isEmpty())
         return; // the rows stay
@@ -124,12 +115,8 @@ void FrmBukkenInput::load()
     if (platform::msgBox(QStringLiteral("チェックされた物件データを読み込みますか"), mb::YesNo | mb::Question | mb::DefaultButton2,
                          QStringLiteral("確認")) != mb::Yes)
         return;
-    LblInfo->setText(QStringLiteral("圧縮ファイル解凍中．．．"));
-    setEnabled(false);
-    QCoreApplication::processEvents();
+    Busy busy(this, LblInfo, QStringLiteral("圧縮ファイル解凍中．．．"));
     made_ += ImportProjectArchives(s_, LblReadFolder->text(), archives, format_);
-    setEnabled(true);
-    LblInfo->clear();
 }
 
 } // namespace exchange::ui

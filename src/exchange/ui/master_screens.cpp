@@ -1,5 +1,7 @@
 #include "exchange/ui/master_screens.h"
 
+#include "exchange/ui/screen_parts.h"
+
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "projects/master_files.h"
@@ -16,14 +18,6 @@ namespace exchange::ui {
 namespace mb = platform::mb;
 
 namespace {
-
-const QString kFolderTitle = QStringLiteral("ﾌｫﾙﾀﾞを選択してください");
-
-QString chooseFolder()
-{
-    const std::optional<QString> f = platform::Messages::current().folderDialog(kFolderTitle, platform::paths::dataRoot());
-    return f ? f->trimmed() : QString();
-}
 
 QTableWidget* twoColumnGrid(QWidget* parent, const QString& first)
 {
@@ -45,41 +39,6 @@ void addGridRow(QTableWidget* g, const QString& name, const QDate& date)
     g->setItem(r, 1, new QTableWidgetItem(date.toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
-// While a run goes: the screen disabled, its step shown (from start(),
-// or at once when constructed with `now`).
-struct Busy {
-    QWidget* w;
-    QLabel* info;
-    QString text;
-    bool on = false;
-    Busy(QWidget* widget, QLabel* label, const QString& step, bool now = true) : w(widget), info(label), text(step)
-    {
-        if (now)
-            start();
-    }
-    void start()
-    {
-        info->setText(text);
-        w->setEnabled(false);
-        on = true;
-        QCoreApplication::processEvents();
-    }
-    ~Busy()
-    {
-        if (!on)
-            return;
-        w->setEnabled(true);
-        info->clear();
-    }
-};
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 // ---- FrmMasterInput ----
@@ -90,15 +49,8 @@ FrmMasterInput::FrmMasterInput(app::AppState& s, MasterFormat format, QWidget* p
     setObjectName(QStringLiteral("FrmMasterInput"));
     setWindowTitle(QStringLiteral("ﾏｽﾀｰ圧縮ﾌｧｲﾙ読込"));
     auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("読込先"), this));
-    LblReadFolder = new QLabel(this);
-    LblReadFolder->setObjectName(QStringLiteral("LblReadFolder"));
-    LblReadFolder->setFrameShape(QFrame::StyledPanel);
-    top->addWidget(LblReadFolder, 1);
-    CmdBtn[2] = button(this, QStringLiteral("読込先ﾌｫﾙﾀﾞの選択"), QStringLiteral("CmdBtn(2)"));
-    top->addWidget(CmdBtn[2]);
-    lay->addLayout(top);
+    CmdBtn[2] = namedButton(this, QStringLiteral("読込先ﾌｫﾙﾀﾞの選択"), QStringLiteral("CmdBtn(2)"));
+    LblReadFolder = folderRow(this, lay, QStringLiteral("読込先"), QStringLiteral("LblReadFolder"), CmdBtn[2]);
     SpdMaster = twoColumnGrid(this, QStringLiteral("ファイル名"));
     SpdMaster->setObjectName(QStringLiteral("SpdMaster"));
     lay->addWidget(SpdMaster, 1);
@@ -107,8 +59,8 @@ FrmMasterInput::FrmMasterInput(app::AppState& s, MasterFormat format, QWidget* p
     lay->addWidget(LblInfo);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    CmdBtn[0] = button(this, QStringLiteral("読込"), QStringLiteral("CmdBtn(0)"));
-    CmdBtn[1] = button(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CmdBtn(1)"));
+    CmdBtn[0] = namedButton(this, QStringLiteral("読込"), QStringLiteral("CmdBtn(0)"));
+    CmdBtn[1] = namedButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CmdBtn(1)"));
     bottom->addWidget(CmdBtn[0]);
     bottom->addWidget(CmdBtn[1]);
     lay->addLayout(bottom);
@@ -175,7 +127,7 @@ FrmMasterOutput::FrmMasterOutput(app::AppState& s, MasterArchiveKind kind, const
     LblSaveFolder->setObjectName(QStringLiteral("LblSaveFolder"));
     LblSaveFolder->setFrameShape(QFrame::StyledPanel);
     grid->addWidget(LblSaveFolder, 0, 1);
-    CmdBtn[2] = button(this, QStringLiteral("保存先ﾌｫﾙﾀﾞの選択"), QStringLiteral("CmdBtn(2)"));
+    CmdBtn[2] = namedButton(this, QStringLiteral("保存先ﾌｫﾙﾀﾞの選択"), QStringLiteral("CmdBtn(2)"));
     grid->addWidget(CmdBtn[2], 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("マスタ名"), this), 1, 0);
     LblBukkenName = new QLabel(name, this);
@@ -186,8 +138,8 @@ FrmMasterOutput::FrmMasterOutput(app::AppState& s, MasterArchiveKind kind, const
     grid->addWidget(LblInfo, 2, 0, 1, 3);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    CmdBtn[0] = button(this, QStringLiteral("保存"), QStringLiteral("CmdBtn(0)"));
-    CmdBtn[1] = button(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CmdBtn(1)"));
+    CmdBtn[0] = namedButton(this, QStringLiteral("保存"), QStringLiteral("CmdBtn(0)"));
+    CmdBtn[1] = namedButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CmdBtn(1)"));
     bottom->addWidget(CmdBtn[0]);
     bottom->addWidget(CmdBtn[1]);
     grid->addLayout(bottom, 3, 0, 1, 3);
@@ -225,8 +177,8 @@ FrmMasterSelect::FrmMasterSelect(app::AppState& s, MasterArchiveKind kind, Maste
     lay->addWidget(new QLabel(QStringLiteral("ﾌｧｲﾙを圧縮し保存します。よろしいですか"), this));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    Close = button(this, QStringLiteral("保存"), QStringLiteral("Close"));
-    Command1 = button(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("Command1"));
+    Close = namedButton(this, QStringLiteral("保存"), QStringLiteral("Close"));
+    Command1 = namedButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("Command1"));
     bottom->addWidget(Close);
     bottom->addWidget(Command1);
     lay->addLayout(bottom);
@@ -267,15 +219,8 @@ FrmMasterOutput2::FrmMasterOutput2(app::AppState& s, QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("FrmMasterOutput2"));
     setWindowTitle(QStringLiteral("マスター圧縮ﾌｧｲﾙ保存"));
     auto* lay = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("保存先"), this));
-    LblSaveFolder = new QLabel(this);
-    LblSaveFolder->setObjectName(QStringLiteral("LblSaveFolder"));
-    LblSaveFolder->setFrameShape(QFrame::StyledPanel);
-    top->addWidget(LblSaveFolder, 1);
-    CmdBtn[4] = button(this, QStringLiteral("保存先ﾌｫﾙﾀﾞの選択"), QStringLiteral("CmdBtn(4)"));
-    top->addWidget(CmdBtn[4]);
-    lay->addLayout(top);
+    CmdBtn[4] = namedButton(this, QStringLiteral("保存先ﾌｫﾙﾀﾞの選択"), QStringLiteral("CmdBtn(4)"));
+    LblSaveFolder = folderRow(this, lay, QStringLiteral("保存先"), QStringLiteral("LblSaveFolder"), CmdBtn[4]);
     auto* boxes = new QGridLayout;
     int i = 0, shown = 0;
     for (const OtherMasterEntry& e : otherMasterEntries()) {
@@ -296,13 +241,13 @@ FrmMasterOutput2::FrmMasterOutput2(app::AppState& s, QWidget* parent) : QDialog(
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
     lay->addWidget(LblInfo);
     auto* bottom = new QHBoxLayout;
-    CmdBtn[2] = button(this, QStringLiteral("全選択"), QStringLiteral("CmdBtn(2)"));
-    CmdBtn[3] = button(this, QStringLiteral("全解除"), QStringLiteral("CmdBtn(3)"));
+    CmdBtn[2] = namedButton(this, QStringLiteral("全選択"), QStringLiteral("CmdBtn(2)"));
+    CmdBtn[3] = namedButton(this, QStringLiteral("全解除"), QStringLiteral("CmdBtn(3)"));
     bottom->addWidget(CmdBtn[2]);
     bottom->addWidget(CmdBtn[3]);
     bottom->addStretch();
-    CmdBtn[0] = button(this, QStringLiteral("保存"), QStringLiteral("CmdBtn(0)"));
-    CmdBtn[1] = button(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CmdBtn(1)"));
+    CmdBtn[0] = namedButton(this, QStringLiteral("保存"), QStringLiteral("CmdBtn(0)"));
+    CmdBtn[1] = namedButton(this, QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("CmdBtn(1)"));
     bottom->addWidget(CmdBtn[0]);
     bottom->addWidget(CmdBtn[1]);
     lay->addLayout(bottom);
