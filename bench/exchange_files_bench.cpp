@@ -74,6 +74,17 @@ QStringList dataTables(Connection& c)
     return out;
 }
 
+// A bare table file written and added to the archive.
+void packTable(const QByteArray& bytes, const QString& path, const QString& archive)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    platform::lha::addFile(archive, path);
+    QFile::remove(path);
+}
+
 // Bare write: each table's rows as the database gives their texts, joined
 // by TAB, CR LF, Shift-JIS, one file per table, each added to an archive.
 double bareSaveSqlite(const QString& file, const QStringList& tables, const QString& folder)
@@ -97,15 +108,9 @@ double bareSaveSqlite(const QString& file, const QStringList& tables, const QStr
                         line += QString::fromUtf16(text);
                 }
                 line += QStringLiteral("\r\n");
-                out += platform::cp932::encode(line);
+                platform::cp932::encodeAppend(line, out);
             }
-            const QString path = folder + u'/' + table + QStringLiteral(".txt");
-            QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write(out);
-            f.close();
-            platform::lha::addFile(archive, path);
-            QFile::remove(path);
+            packTable(out, folder + u'/' + table + QStringLiteral(".txt"), archive);
         }
     });
     sqlite3_close(h);
@@ -143,16 +148,10 @@ double bareSavePg(const QStringList& tables, const QString& database, const QStr
                         line += QString::fromUtf8(PQgetvalue(r, row, i));
                 }
                 line += QStringLiteral("\r\n");
-                out += platform::cp932::encode(line);
+                platform::cp932::encodeAppend(line, out);
             }
             PQclear(r);
-            const QString path = folder + u'/' + table + QStringLiteral(".txt");
-            QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write(out);
-            f.close();
-            platform::lha::addFile(archive, path);
-            QFile::remove(path);
+            packTable(out, folder + u'/' + table + QStringLiteral(".txt"), archive);
         }
     });
     PQfinish(pg);
