@@ -248,6 +248,41 @@ TEST_P(StdCsvOutputTest, TheVer6ArchiveGoesOutAndComesBackThroughTheMenu)
     EXPECT_TRUE(outFiles().isEmpty());
 }
 
+TEST_P(StdCsvOutputTest, TickedArchivesLoadTopToBottomUntilTheFirstRefusal)
+{
+    s_menu* m = stdCsvManager();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    const QString written = outFolder_ + QStringLiteral("/Q80_") + kStdCsvName + QStringLiteral(".Q40");
+    ASSERT_TRUE(QFile::copy(written, outFolder_ + QStringLiteral("/Q70_一.Q50")));
+    ASSERT_TRUE(QFile::rename(written, outFolder_ + QStringLiteral("/Q70_二.Q50")));
+    messages_->clear();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_二.Q50"));
+    ASSERT_FALSE(registerFolder(QStringLiteral("二")).isEmpty());
+
+    // Both ticked: the grid's order decides which comes first.
+    messages_->clear();
+    QStringList order;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<exchange::ui::FrmBukkenInput*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        messages_->answerText(outFolder_);
+        w->CmdBtn_Click(4);
+        w->CmdBtn_Click(2); // 全選択
+        order = w->ticked();
+        messages_->answer(mb::Yes);
+        w->CmdBtn_Click(0);
+        w->reject();
+    });
+    m->item(QStringLiteral("dg_V70CSVIn(0)"))->trigger();
+    ASSERT_EQ(order.size(), 2);
+    const QString refused = QStringLiteral("物件：Q70_二.Q50は既に取り込み済みです。");
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | ") + refused) << "no closing message";
+    EXPECT_EQ(registerFolder(QStringLiteral("一")).isEmpty(), order.front() == QStringLiteral("Q70_二.Q50"))
+        << "the archive before the refused one is loaded, the one after it is not";
+}
+
 TEV_DB_TEST_SUITE(StdCsvOutputTest);
 
 } // namespace
