@@ -47,6 +47,8 @@ set(TEV_UNITY_SEPARATE_LIBS
   common/kyotu_adofind.cpp
   common/kyotu_connerrors.cpp
   common/logging.cpp
+  exchange/master_archive.cpp
+  exchange/project_checks.cpp
   export/by_room/hierarchy.cpp
   export/by_room/summary.cpp
   export/kaisou.cpp

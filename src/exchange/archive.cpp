@@ -2,6 +2,8 @@
 
 #include "exchange/texttables/text_tables.h"
 #include "app/option_copy.h"
+#include "exchange/room_shape_conversion.h"
+#include "finishlist/propagation.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
 #include "projects/new_project.h"
@@ -24,57 +26,34 @@ constexpr long kFileError = 75;
     throw platform::Error(kFileError, message);
 }
 
-// A work folder that goes when the run ends.
-class WorkFolder {
-public:
-    WorkFolder(const QString& parent, const QString& operation)
-        : path_(platform::paths::workFolderIn(parent, operation))
-    {
-        if (!QDir().mkpath(path_))
-            failWith(QStringLiteral("作業フォルダを作成できません。"));
-    }
-    ~WorkFolder() { QDir(path_).removeRecursively(); }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const QString& path() const { return path_; }
-
-private:
-    QString path_;
-};
-
 } // namespace
 
-QString projectCheckFile()
+WorkFolder::WorkFolder(const QString& parent, const QString& operation)
+    : path_(platform::paths::workFolderIn(parent, operation))
 {
-    return QStringLiteral("Q80_物件ファイル.txt");
+    if (!QDir().mkpath(path_))
+        failWith(QStringLiteral("作業フォルダを作成できません。"));
 }
 
-QString projectInputCheckFile()
-{
-    return QStringLiteral("Q70_物件ファイル.txt");
-}
+WorkFolder::~WorkFolder() { QDir(path_).removeRecursively(); }
 
-QString projectArchiveName(const QString& database)
+QString WriteArchive(const QString& folder, const QString& archiveName, const QString& checkFile,
+                     const std::function<QStringList(const QString& work)>& dump)
 {
-    return database + QStringLiteral(".Q40");
-}
-
-QString WriteProjectArchive(platform::db::Connection& db, const QString& database, const QString& folder)
-{
-    const QString target = QDir(folder).filePath(projectArchiveName(database));
+    const QString target = QDir(folder).filePath(archiveName);
     WorkFolder work(folder, QStringLiteral("stdcsv"));
-    const texttables::SaveResult saved = texttables::SaveExtended(db, work.path());
-    if (saved.files.isEmpty())
+    const QStringList files = dump(work.path());
+    if (files.isEmpty())
         failWith(QStringLiteral("出力対象のテーブルがありません。"));
-    const QString checkPath = QDir(work.path()).filePath(projectCheckFile());
+    const QString checkPath = QDir(work.path()).filePath(checkFile);
     {
         QFile check(checkPath);
         if (!check.open(QIODevice::WriteOnly | QIODevice::Truncate))
             failWith(QStringLiteral("チェックファイルの作成に失敗しました。\r変換を中止します。"));
     }
-    const QString packed = QDir(work.path()).filePath(projectArchiveName(database));
+    const QString packed = QDir(work.path()).filePath(archiveName);
     QString error;
-    for (const QString& f : saved.files + QStringList{projectCheckFile()}) {
+    for (const QString& f : files + QStringList{checkFile}) {
         const QString path = QDir(work.path()).filePath(f);
         if (!platform::lha::addFile(packed, path, &error))
             failWith(error);
@@ -94,20 +73,62 @@ QString WriteProjectArchive(platform::db::Connection& db, const QString& databas
     return target;
 }
 
-ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
-                                      const std::function<void(platform::db::Connection&)>& inTransaction)
+void ExtractArchive(const QString& archive, const WorkFolder& work)
 {
-    WorkFolder work(workParent, QStringLiteral("stdcsvin"));
     QString error;
     if (!platform::lha::extractAll(archive, work.path(), nullptr, &error))
         failWith(error);
-    if (!QFile::exists(QDir(work.path()).filePath(projectCheckFile())) &&
-        !QFile::exists(QDir(work.path()).filePath(projectInputCheckFile())))
+}
+
+QString projectCheckFile()
+{
+    return QStringLiteral("Q80_物件ファイル.txt");
+}
+
+QString projectInputCheckFile()
+{
+    return QStringLiteral("Q70_物件ファイル.txt");
+}
+
+QString projectArchiveName(const QString& database)
+{
+    return database + QStringLiteral(".Q40");
+}
+
+QString WriteProjectArchive(platform::db::Connection& db, const QString& database, const QString& folder)
+{
+    return WriteArchive(folder, projectArchiveName(database), projectCheckFile(),
+                        [&](const QString& work) { return texttables::SaveExtended(db, work).files; });
+}
+
+QString projectArchiveNameV6(const QString& database)
+{
+    return QStringLiteral("Q70_") + database.mid(4) + QStringLiteral(".Q30");
+}
+
+QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& database, const QString& folder)
+{
+    return WriteArchive(folder, projectArchiveNameV6(database), projectInputCheckFile(),
+                        [&](const QString& work) { return texttables::SaveBasic(db, work).files; });
+}
+
+ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
+                                      const std::function<void(platform::db::Connection&)>& inTransaction,
+                                      ProjectFormat format)
+{
+    WorkFolder work(workParent, QStringLiteral("stdcsvin"));
+    ExtractArchive(archive, work);
+    const bool marked = format == ProjectFormat::V6
+                            ? QFile::exists(QDir(work.path()).filePath(QStringLiteral("O_概要２.txt")))
+                            : QFile::exists(QDir(work.path()).filePath(projectCheckFile())) ||
+                                  QFile::exists(QDir(work.path()).filePath(projectInputCheckFile()));
+    if (!marked)
         failWith(QFileInfo(archive).fileName() + QStringLiteral(" は標準CSVの物件ファイルではありません。"));
     ProjectArchiveLoad out;
     db.beginWriteTrans();
     try {
-        const texttables::LoadResult r = texttables::LoadExtended(db, work.path());
+        const texttables::LoadResult r = format == ProjectFormat::V6 ? texttables::LoadBasic(db, work.path())
+                                                                     : texttables::LoadExtended(db, work.path());
         if (inTransaction)
             inTransaction(db);
         db.commitTrans();
@@ -120,9 +141,11 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
     return out;
 }
 
-bool isProjectInputArchive(const QString& fileName)
+bool isProjectInputArchive(const QString& fileName, ProjectFormat format)
 {
-    return fileName.startsWith(QLatin1String("Q70")) && fileName.endsWith(QLatin1String(".Q50")) && fileName.size() > 8;
+    const bool v6 = format == ProjectFormat::V6;
+    return fileName.startsWith(QLatin1String(v6 ? "Q60" : "Q70")) && fileName.endsWith(QLatin1String(v6 ? ".Q40" : ".Q50")) &&
+           fileName.size() > 8;
 }
 
 QString projectNameOfInputArchive(const QString& fileName)
@@ -132,6 +155,74 @@ QString projectNameOfInputArchive(const QString& fileName)
     return base.mid(4);
 }
 
+namespace {
+
+// The finish list of a loaded project carried into its rooms' take-off
+// lines (the branch numbers of each finish renumbered), on the load's
+// connection inside its transaction.
+void propagateFinishList(platform::db::Connection& c)
+{
+    const QString b1 = QStringLiteral("O_仕上ﾘｽﾄB1");
+    if (!c.tableExists(b1))
+        return;
+    std::vector<std::pair<QString, QString>> finishes;
+    {
+        auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM [%1]").arg(b1));
+        for (; !rs->eof(); rs->moveNext())
+            finishes.emplace_back(rs->value(0).toDisplayText(), rs->value(1).toDisplayText());
+    }
+    for (const auto& [part, finish] : finishes)
+        kyotu::Read_SiageListOn(c, part, finish, 0);
+}
+
+enum class ImportOutcome { Created, Exists, Failed };
+
+// One archive into a new project; no closing message.
+ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, ProjectFormat format)
+{
+    const QString name = projectNameOfInputArchive(QFileInfo(archive).fileName());
+    const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
+    QDir().mkpath(temp);
+    const projects::FilledProjectOutcome outcome = projects::CreateFilledProject(s, name, [&](platform::db::Connection& c) {
+        const ProjectArchiveLoad r = ReadProjectArchive(
+            c, archive, temp,
+            [&](platform::db::Connection& t) {
+                if (format == ProjectFormat::V6) {
+                    ConvRoomShape(t);
+                    if (!kyotu::Copy_OptMstNames2(s, t))
+                        throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
+                }
+                if (!kyotu::Copy_OptMstNames(s, t))
+                    throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
+                if (format == ProjectFormat::V7)
+                    propagateFinishList(t);
+            },
+            format);
+        zogen = zogen || r.zogenKetaFlg;
+    });
+    switch (outcome) {
+    case projects::FilledProjectOutcome::Exists:
+        platform::msgBox(QStringLiteral("物件：") + QFileInfo(archive).fileName() + QStringLiteral("は既に取り込み済みです。"),
+                         platform::mb::Exclamation);
+        return ImportOutcome::Exists;
+    case projects::FilledProjectOutcome::Stopped:
+    case projects::FilledProjectOutcome::Failed:
+        return ImportOutcome::Failed;
+    case projects::FilledProjectOutcome::Created:
+        break;
+    }
+    return ImportOutcome::Created;
+}
+
+void zogenNotice(bool zogen)
+{
+    if (zogen)
+        platform::msgBox(QStringLiteral("増減式有効桁数を「小数部10桁まで有効」に変更しました。"), platform::mb::Exclamation,
+                         QStringLiteral("変更メッセージ"));
+}
+
+} // namespace
+
 bool ImportProjectArchive(app::AppState& s, const QString& archive)
 {
     const QString file = QFileInfo(archive).fileName();
@@ -139,32 +230,40 @@ bool ImportProjectArchive(app::AppState& s, const QString& archive)
         platform::msgBox(QStringLiteral("該当フォルダに読込対象のファイルが存在しません。"), platform::mb::Exclamation);
         return false;
     }
-    const QString name = projectNameOfInputArchive(file);
-    const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
-    QDir().mkpath(temp);
     bool zogen = false;
-    const projects::FilledProjectOutcome outcome = projects::CreateFilledProject(s, name, [&](platform::db::Connection& c) {
-        const ProjectArchiveLoad r = ReadProjectArchive(c, archive, temp, [&](platform::db::Connection& t) {
-            if (!kyotu::Copy_OptMstNames(s, t))
-                throw platform::Error(kFileError, QStringLiteral("オプションの補正に失敗しました。"));
-        });
-        zogen = r.zogenKetaFlg;
-    });
-    switch (outcome) {
-    case projects::FilledProjectOutcome::Exists:
-        platform::msgBox(QStringLiteral("物件：") + file + QStringLiteral("は既に取り込み済みです。"), platform::mb::Exclamation);
+    if (importOne(s, archive, zogen, ProjectFormat::V7) != ImportOutcome::Created)
         return false;
-    case projects::FilledProjectOutcome::Stopped:
-    case projects::FilledProjectOutcome::Failed:
-        return false;
-    case projects::FilledProjectOutcome::Created:
-        break;
-    }
-    if (zogen)
-        platform::msgBox(QStringLiteral("増減式有効桁数を「小数部10桁まで有効」に変更しました。"), platform::mb::Exclamation,
-                         QStringLiteral("変更メッセージ"));
+    zogenNotice(zogen);
     platform::msgBox(file + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
     return true;
+}
+
+int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives, ProjectFormat format)
+{
+    int made = 0;
+    bool zogen = false;
+    for (const QString& file : archives) {
+        if (!isProjectInputArchive(file, format))
+            continue;
+        if (importOne(s, QDir(folder).filePath(file), zogen, format) != ImportOutcome::Created)
+            return made;
+        ++made;
+    }
+    if (format == ProjectFormat::V7)
+        zogenNotice(zogen);
+    if (made > 0)
+        platform::msgBox(archives.back() + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
+    return made;
+}
+
+std::vector<ProjectInputArchive> ListProjectInputArchives(const QString& folder, ProjectFormat format)
+{
+    std::vector<ProjectInputArchive> out;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo& f : entries)
+        if (isProjectInputArchive(f.fileName(), format))
+            out.push_back({f.fileName(), f.lastModified().date()});
+    return out;
 }
 
 } // namespace exchange

@@ -11,10 +11,43 @@
 #include "app/appstate.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <functional>
 
 namespace exchange {
+
+// A work folder inside `parent` (a work name of platform::paths for
+// `operation`), made at once and removed with everything in it when the
+// object goes. Throws platform::Error when it cannot be made.
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const QString& operation);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// Writes the archive `<folder>/<archiveName>`: `dump` writes the text tables
+// into a work folder and answers their file names (none: refused), the
+// empty check file `checkFile` is added last, and the whole archive takes
+// the target's name in one rename (an older file of that name stays until
+// then). Answers the path; throws platform::Error with the message to show.
+QString WriteArchive(const QString& folder, const QString& archiveName, const QString& checkFile,
+                     const std::function<QStringList(const QString& work)>& dump);
+// Extracts every member of `archive` into `work`; a broken archive throws
+// the LHA layer's message.
+void ExtractArchive(const QString& archive, const WorkFolder& work);
+
+// The layouts of the project archives: the format codes of the menus
+// (Ver7.0形式 / Ver.7.0標準CSV入力 60, Ver6.0形式 / Ver.6.0標準CSV入力 55).
+enum class ProjectFormat { V7 = 60, V6 = 55 };
 
 // The check file of a project archive this system writes, and the one of
 // the Ver.7.0 input naming; a reader takes either.
@@ -43,12 +76,21 @@ struct ProjectArchiveLoad {
 // share's TEMP). `inTransaction` (when given) runs after the load inside its
 // transaction (the option corrections of an import).
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
-                                      const std::function<void(platform::db::Connection&)>& inTransaction = {});
+                                      const std::function<void(platform::db::Connection&)>& inTransaction = {},
+                                      ProjectFormat format = ProjectFormat::V7);
+
+// The Ver.6.0 archive of a project: "Q70_<project>.Q30" holding the text
+// tables of the Ver.6.0 layout (texttables::SaveBasic) and
+// "Q70_物件ファイル.txt". Read back (ReadProjectArchive with V6) an archive
+// is known by its text table "O_概要２.txt".
+QString projectArchiveNameV6(const QString& database);
+QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& database, const QString& folder);
 
 // The archive names "Ver.7.0標準CSV入力" › "物件" takes: beginning "Q70",
 // ending ".Q50" (exactly). The new project's name: the archive name from
 // its fifth character, its extension removed (Q70_本社ビル.Q50 → 本社ビル).
-bool isProjectInputArchive(const QString& fileName);
+// Ver.6.0標準CSV入力: "Q60" … ".Q40".
+bool isProjectInputArchive(const QString& fileName, ProjectFormat format = ProjectFormat::V7);
 QString projectNameOfInputArchive(const QString& fileName);
 
 // "Ver.7.0標準CSV入力" › "物件" for one archive: a new project in the current
@@ -57,5 +99,24 @@ QString projectNameOfInputArchive(const QString& fileName);
 // the file journal (projects::CreateFilledProject). Shows its messages;
 // true when the project was made.
 bool ImportProjectArchive(app::AppState& s, const QString& archive);
+
+// The run of FrmBukkenInput over the ticked archives of `folder`, top to
+// bottom: each one as ImportProjectArchive (the finish list carried into
+// the rooms inside the load's transaction); the first one that fails or is
+// there already ends the run with its message. The formula-digits notice
+// once; the closing message names the last archive when every one was
+// loaded. Answers how many projects were made.
+// With V6 the steps after the load are the room-shape conversion
+// (ConvRoomShape) and the option corrections Copy_OptMstNames2 and
+// Copy_OptMstNames.
+int ImportProjectArchives(app::AppState& s, const QString& folder, const QStringList& archives,
+                          ProjectFormat format = ProjectFormat::V7);
+
+struct ProjectInputArchive {
+    QString name;
+    QDate date;
+};
+// The input archives of `folder` in the order of the file system's listing.
+std::vector<ProjectInputArchive> ListProjectInputArchives(const QString& folder, ProjectFormat format = ProjectFormat::V7);
 
 } // namespace exchange

@@ -15,4 +15,14 @@ namespace exchange {
 // (O_仕上拾Ｄ１, or else O_仕上拾D1TYPE). Empty when it passes.
 QString SaveV7Refusal(platform::db::Connection& project);
 
+// The same for the Ver.6.0 layout, fifteen checks in this order: more than
+// 99 finish classes; a type with 部分別指示 1; a finish code (O_仕上ﾘｽﾄB1,
+// then オプション's initial code) wider than three once its padding zeros
+// "0000000" are taken out, or not a number; 合成ﾌﾗｸﾞ or 結合ﾌﾗｸﾞ 1; a room
+// number above 999 (rooms, room patterns, timber rooms), an initial room
+// number above 999; a ﾏｲﾅｽ仕上; 仕上リスト区分 1; the options TYPE_COEXIST;
+// a shot room; a fitting symbol with a lower-case letter or a capital X
+// (the first such character decides the message); SIAGE_SIAGECODE_SORT.
+QString SaveV6Refusal(platform::db::Connection& project);
+
 } // namespace exchange

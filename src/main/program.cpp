@@ -268,6 +268,7 @@ s_menu* Program::makeManager()
     manager_->setMasterEditors(&masterEditors_);
     manager_->setV2Writer(&v2Files_);
     manager_->setStdCsvWriter(&stdCsvFiles_);
+    manager_->setStdCsvMasters(&stdCsvMasters_);
     manager_->setTrelvanExport(&trelvan_);
     manager_->manager().setListRefresh(manager_.get());
     return manager_.get();

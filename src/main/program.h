@@ -121,6 +121,7 @@ private:
     MasterEditorScreens masterEditors_;
     V2OutputFiles v2Files_;
     StdCsvFiles stdCsvFiles_;
+    StdCsvMasters stdCsvMasters_{s_};
     TrelvanExportScreens trelvan_{s_};
     PickerScreens pickers_;
     PrintScreens print_{s_};

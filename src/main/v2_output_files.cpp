@@ -3,6 +3,8 @@
 #include "calc/run/presteps.h"
 #include "exchange/archive.h"
 #include "exchange/project_checks.h"
+#include "exchange/ui/frm_bukken_input.h"
+#include "exchange/ui/master_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "worktransfer/v2_output.h"
@@ -37,13 +39,44 @@ QString V2OutputFiles::writeMaster(int kind, platform::db::Connection& master, c
 
 QString V2OutputFiles::formatNotice() const { return mdlConvert::V2_FormatNotice(); }
 
-QString StdCsvFiles::refusal(platform::db::Connection& project) { return exchange::SaveV7Refusal(project); }
-
-QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder)
+QString StdCsvFiles::refusal(platform::db::Connection& project, int format)
 {
+    return format == 55 ? exchange::SaveV6Refusal(project) : exchange::SaveV7Refusal(project);
+}
+
+QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format)
+{
+    if (format == 55)
+        return exchange::WriteProjectArchiveV6(project, database, folder);
     return exchange::WriteProjectArchive(project, database, folder);
 }
 
 bool StdCsvFiles::readProject(app::AppState& s, const QString& archive) { return exchange::ImportProjectArchive(s, archive); }
+
+void StdCsvMasters::masterOut(int index, QWidget* parent, int format)
+{
+    const auto f = format == 55 ? exchange::MasterFormat::V6 : exchange::MasterFormat::V7;
+    if (index == 1 || index == 2) {
+        exchange::ui::FrmMasterSelect list(s_, index == 1 ? exchange::MasterArchiveKind::Names : exchange::MasterArchiveKind::FinishList,
+                                           f, parent);
+        list.exec();
+    } else if (index == 3 && f == exchange::MasterFormat::V7) {
+        exchange::ui::FrmMasterOutput2 out(s_, parent);
+        out.exec();
+    }
+}
+
+void StdCsvMasters::masterIn(QWidget* parent, int format)
+{
+    exchange::ui::FrmMasterInput in(s_, format == 55 ? exchange::MasterFormat::V6 : exchange::MasterFormat::V7, parent);
+    in.exec();
+}
+
+bool StdCsvMasters::projectIn(QWidget* parent, int format)
+{
+    exchange::ui::FrmBukkenInput in(s_, format == 55 ? exchange::ProjectFormat::V6 : exchange::ProjectFormat::V7, parent);
+    in.exec();
+    return in.made() > 0;
+}
 
 } // namespace wiring

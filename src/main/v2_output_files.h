@@ -19,9 +19,22 @@ public:
 // manager's projects::StdCsvWriter.
 class StdCsvFiles : public projects::StdCsvWriter {
 public:
-    QString refusal(platform::db::Connection& project) override;
-    QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) override;
+    QString refusal(platform::db::Connection& project, int format) override;
+    QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format) override;
     bool readProject(app::AppState& s, const QString& archive) override;
+};
+
+// The master screens of the standard exchange archives behind the
+// manager's projects::StdCsvMasterScreens, each opened modally over it.
+class StdCsvMasters : public projects::StdCsvMasterScreens {
+public:
+    explicit StdCsvMasters(app::AppState& s) : s_(s) {}
+    void masterOut(int index, QWidget* parent, int format) override;
+    void masterIn(QWidget* parent, int format) override;
+    bool projectIn(QWidget* parent, int format) override;
+
+private:
+    app::AppState& s_;
 };
 
 } // namespace wiring

@@ -1,6 +1,7 @@
 #include "projects/master_files.h"
 
 #include "app/locks.h"
+#include "app/schema/databases.h"
 #include "app/project_state.h"
 #include "common/progress.h"
 #include "common/sjis_text.h"
@@ -333,6 +334,76 @@ MstEditOutcome MstEditRun(AppState& s, MasterKind kind, MasterAction action, con
         platform::msgBox(e.description(), mb::Critical, kConfirm);
         return MstEditOutcome::Failed;
     }
+}
+
+FilledMasterOutcome CreateFilledMaster(AppState& s, MasterKind kind, const QString& database, const QString& fromFile,
+                                       const std::function<void(platform::db::Connection&)>& fill)
+{
+    const QString code = kindCode(kind);
+    const QString folder = kindFolder(s, code);
+    const QString target = folder + database + QStringLiteral(".MDF");
+    if (folder.isEmpty() || !UnsafeNameText(database).isEmpty() || !insideShare(s, target)) {
+        platform::msgBox(QStringLiteral("ファイル '%1' を作成できません。").arg(database), mb::Critical);
+        return FilledMasterOutcome::Failed;
+    }
+    if (attachedFile(s, database) || QFileInfo::exists(dataFileOf(s, database, code)))
+        return FilledMasterOutcome::Exists;
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("new"));
+    struct Cleanup {
+        QString work;
+        ~Cleanup()
+        {
+            platform::db::releaseSqliteFile(work);
+            QFile::remove(work);
+        }
+    } cleanup{work};
+    QFile::remove(work);
+    platform::db::ConnectionSettings cs;
+    cs.backend = platform::db::Backend::Sqlite;
+    cs.database = database;
+    cs.file = work;
+    cs.commandTimeout = s.connTimeout;
+    try {
+        if (fromFile.isEmpty()) {
+            platform::db::createDatabase(cs);
+            auto c = platform::db::Connection::open(cs);
+            const char16_t* base = kind == MasterKind::Mei ? schema::kNameMasterTemplate : schema::kFinishListFileTemplate;
+            schema::createDatabase(*c, schema::databaseLike(base, database));
+        } else {
+            platform::db::copySqliteFile(fromFile, work);
+        }
+        {
+            auto c = platform::db::Connection::open(cs);
+            fill(*c);
+        }
+        platform::db::releaseSqliteFile(work);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Exclamation);
+        return FilledMasterOutcome::Failed;
+    }
+    JournalEntry entry;
+    try {
+        FileIntent intent = MakeIntent(kOpNew, database, database.mid(kProjectPrefix.size()), target, code);
+        intent.work = work;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return FilledMasterOutcome::Failed;
+    }
+    if (!moveFile(work, target)) {
+        platform::msgBox(QStringLiteral("ファイル '%1' を作成できません。").arg(target), mb::Critical);
+        return FilledMasterOutcome::Failed;
+    }
+    JournalCheckpoint(kOpNew);
+    try {
+        AttachFile(s, database, target, code);
+    } catch (const platform::Error&) {
+        QFile::remove(target);
+        platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+        return FilledMasterOutcome::Failed;
+    }
+    entry.end();
+    return FilledMasterOutcome::Created;
 }
 
 } // namespace projects

@@ -13,9 +13,11 @@
 // environment (`オプション` of the basic-information database) follows a
 // rename of the master it names. Every refusal and failure shows its box.
 #include "app/appstate.h"
+#include "platform/db/connection.h"
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace projects {
@@ -49,5 +51,19 @@ enum class MstEditOutcome { Stopped, Done, Failed };
 // Failed: reported (the window closes).
 MstEditOutcome MstEditRun(app::AppState& s, MasterKind kind, MasterAction action, const QString& source,
                           const QString& typedNew = {});
+
+// A master made from data read from outside (a master exchange archive):
+// its data file is built as a work file beside its place in the kind's
+// folder, either from the kind's template (`fromFile` empty) or as a copy
+// of the database file `fromFile`, and handed to `fill` (which writes it in
+// its own transaction and throws platform::Error at the first fault); only
+// then is it put in place and attached through the file journal, so a
+// failure or a kill leaves no data file, no attached database and no work
+// file. `database` is "Q80_<name>". Exists: a master of that name is there
+// already (nothing done, no message); Failed: after the message of the
+// failure (the filler's text as it stands).
+enum class FilledMasterOutcome { Created, Exists, Failed };
+FilledMasterOutcome CreateFilledMaster(app::AppState& s, MasterKind kind, const QString& database, const QString& fromFile,
+                                       const std::function<void(platform::db::Connection&)>& fill);
 
 } // namespace projects

@@ -30,7 +30,7 @@ struct StdCsvHourglass {
 
 } // namespace
 
-void StdCsvProjectOut(Manager& m, StdCsvWriter& writer)
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format)
 {
     app::AppState& s = m.state();
     const QString name = m.txtName.trimmed();
@@ -61,14 +61,14 @@ void StdCsvProjectOut(Manager& m, StdCsvWriter& writer)
         return;
     }
     try {
-        const QString refused = writer.refusal(*project);
+        const QString refused = writer.refusal(*project, format);
         if (!refused.isEmpty()) {
             platform::msgBox(refused, mb::Exclamation);
             return;
         }
         {
             StdCsvHourglass wait;
-            writer.writeProject(*project, db, *folder);
+            writer.writeProject(*project, db, *folder, format);
         }
         platform::msgBox(QStringLiteral("物件データ圧縮出力処理が終了しました。"), mb::Information);
     } catch (const platform::Error& e) {

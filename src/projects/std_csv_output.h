@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace platform::db {
 class Connection;
 }
@@ -19,20 +21,40 @@ public:
     virtual ~StdCsvWriter() = default;
     // The message of the first thing the project uses that the layout
     // cannot hold; empty when it can be written.
-    virtual QString refusal(platform::db::Connection& project) = 0;
-    // Writes `<folder>/<database>.Q40` and answers its path; throws
-    // platform::Error with the message to show.
-    virtual QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) = 0;
+    // `format`: 60 the Ver.7.0 layout, 55 the Ver.6.0 layout.
+    virtual QString refusal(platform::db::Connection& project, int format) = 0;
+    // Writes `<folder>/<database>.Q40` (Ver.6.0: `Q70_<project>.Q30`) and
+    // answers its path; throws platform::Error with the message to show.
+    virtual QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder,
+                                 int format) = 0;
     // "Ver.7.0標準CSV入力" › "物件" for the archive chosen: a new project in
     // the current folder; shows its own messages, true when one was made.
     virtual bool readProject(app::AppState& s, const QString& archive) = 0;
+};
+
+// The master screens of the standard exchange archives, implemented above
+// the manager (the exchange area's screens) and connected by the wiring.
+class StdCsvMasterScreens {
+public:
+    virtual ~StdCsvMasterScreens() = default;
+    // "Ver7.0形式" (format 60) or "Ver6.0形式" (55) › 1 "仕上名称マスタ", 2
+    // "仕上リストファイル" (the list of masters, then the save screen), 3
+    // "マスタ" (the other masters; Ver.7.0 only).
+    virtual void masterOut(int index, QWidget* parent, int format) = 0;
+    // "Ver.7.0標準CSV入力" (60) or "Ver.6.0標準CSV入力" (55) › "マスタ": the
+    // master archive input screen.
+    virtual void masterIn(QWidget* parent, int format) = 0;
+    // "Ver.7.0標準CSV入力" › "物件": the listed-archives window; true when
+    // a project was made.
+    // `format` 60 (Ver.7.0) or 55 ("Ver.6.0標準CSV入力").
+    virtual bool projectIn(QWidget* parent, int format) = 0;
 };
 
 // The run on the manager's selected project (its name box) under the
 // project's output lock "60": the folder dialog "保存先ﾌｫﾙﾀﾞの選択"
 // (cancelled: nothing happens), the question, the checks, the archive.
 // Every outcome is shown in a message box.
-void StdCsvProjectOut(Manager& m, StdCsvWriter& writer);
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format = 60);
 
 // The input run: the file dialog for a Ver.7.0 archive ("Q70*.Q50"), the
 // question, the import, the list read again.

@@ -4,6 +4,8 @@
 // in every case. On both backends.
 #include "app/schema/databases.h"
 #include "exchange/archive.h"
+#include "exchange/project_checks.h"
+#include "exchange/room_shape_conversion.h"
 #include "platform/lha/archive.h"
 #include "support/dbtest.h"
 
@@ -105,6 +107,103 @@ TEST_P(ProjectArchiveDb, BrokenOrUnmarkedArchivesLoadNothing)
         EXPECT_FALSE(dst->inTransaction());
         EXPECT_EQ(dst->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '7'")).toInt(), 7);
         EXPECT_TRUE(folderEntries(tempFolder).isEmpty()) << archive.toStdString();
+    }
+}
+
+TEST_P(ProjectArchiveDb, Ver6RefusalsInTheirOrder)
+{
+    auto p = makeArchiveProject(QStringLiteral("Q80_V6R"));
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, 部分別指示) VALUES ('1', 1, 0, 1)", "部分別指示にチェックが付与されている場合、変換出来ません。"},
+        {"INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 仕上表仕上ｺｰﾄﾞ) VALUES ('1', 1, '0000001234')", "仕上コードが4桁以上、もしくは英字が使用されている場合、変換出来ません。"},
+        {"INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 仕上表仕上ｺｰﾄﾞ) VALUES ('1', 1, '000000012A')", "仕上コードが4桁以上、もしくは英字が使用されている場合、変換出来ません。"},
+        {"INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 仕上表仕上ｺｰﾄﾞ, 結合ﾌﾗｸﾞ) VALUES ('1', 1, '0000000123', 1)", "合成、結合フラグが使用されている場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, 部屋ＮＯ) VALUES ('1', 1, 0, 1, '1000')", "部屋NOが1000以上の場合、変換出来ません。"},
+        {"INSERT INTO O_木材拾E1 (区分, 連番, 枝番, 部屋NO, キー１, キー２) VALUES ('1', 1, 0, '1000', 1, 1)", "部屋NOが1000以上の場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, ﾏｲﾅｽ仕上) VALUES ('1', 1, 1, 1, '001')", "マイナス仕上が使用されている場合、変換出来ません。"},
+        {"INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')", "ﾀｲﾌﾟ共存の場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, ショットコード) VALUES ('1', 1, 0, 1, 2)", "部屋形状をショット機能で行っている場合、変換出来ません。"},
+        {"INSERT INTO O_建具拾１ (区分, 連番, 枝番, キー１, 建具記号) VALUES ('1', 1, 0, 1, 'AX1')", "建具記号にXを使用している場合、変換出来ません。"},
+        {"INSERT INTO O_建具拾２ (区分, 連番, 枝番, キー１, キー２, 建具記号) VALUES ('1', 1, 0, 1, 1, 'a1')", "建具記号にa～zを使用している場合、変換出来ません。"},
+        {"INSERT INTO O_建具拾１ (区分, 連番, 枝番, キー１, 建具記号) VALUES ('1', 1, 0, 1, 'Aｘ1')", nullptr},
+        {"INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 仕上表仕上ｺｰﾄﾞ) VALUES ('1', 1, '0000000123')", nullptr},
+        {"INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('SIAGE_SIAGECODE_SORT', '1')", "仕上コードの並び順が文字の場合、変換出来ません。"},
+    };
+    const char* tables[] = {"O_建物ﾀｲﾌﾟA4", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_木材拾E1", "O_仕上拾Ｄ９", "オプションＶ５", "O_建具拾１", "O_建具拾２"};
+    for (const char* t : tables)
+        p->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    EXPECT_EQ(exchange::SaveV6Refusal(*p), QString()) << "an empty project passes";
+    for (const Case& c : cases) {
+        for (const char* t : tables)
+            p->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        p->execute(QString::fromUtf8(c.sql));
+        EXPECT_EQ(exchange::SaveV6Refusal(*p), c.message ? QString::fromUtf8(c.message) : QString()) << c.sql;
+    }
+    // 100 finish classes are refused, 99 pass.
+    for (const char* t : tables)
+        p->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    p->execute(QStringLiteral("DELETE FROM O_概要２"));
+    for (int i = 1; i <= 100; ++i) {
+        p->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, SEQNO) VALUES ('1', ?, ?)"),
+                   {Value(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))), Value(i)});
+        if (i == 99) {
+            EXPECT_EQ(exchange::SaveV6Refusal(*p), QString());
+        }
+    }
+    EXPECT_EQ(exchange::SaveV6Refusal(*p), QStringLiteral("下位バージョンへの変換は仕上区分ｺｰﾄﾞが100以上の場合、変換出来ません。"));
+}
+
+TEST_P(ProjectArchiveDb, OldRoomShapesBecomeEdgeLengths)
+{
+    auto p = makeArchiveProject(QStringLiteral("Q80_SHAPE"));
+    struct Case {
+        int key;
+        const char* floor;
+        const char* type;
+        const char* x;
+        const char* y;
+        const char* dx;
+        const char* dy;
+        const char* h;
+        // 上中X, 右中Y, 右上X, 右上Y, 右下Y, 壁巾木影響無 (-1: unchanged NULL), 最大寸法Ｘ, ﾀｲﾌﾟ
+        double top, rightMid, ruX, ruY, rdY, wall;
+        const char* maxX;
+        const char* typeAfter;
+    };
+    const Case cases[] = {
+        {1, "01", "0", "500", "400", "", "", "250", 5, 4, -1, -1, -1, 45, "500", ""},
+        {2, "01", "1", "500", "400", "100", "150", "250", 4, 2.5, 1, 1.5, -1, 45, "500", ""},
+        {3, "01", "3", "500", "400", "100", "200", "250", 5, 2, 1, 1, 1, 50, "600", ""},
+        {4, "01", "0", "500", "400", "", "", "0", 5, 4, -1, -1, -1, -1, "500", ""},
+        {5, "GG", "0", "500", "400", "", "", "250", -1, -1, -1, -1, -1, -1, "500", "0"},
+        {6, "01", "7", "500", "400", "", "", "250", -1, -1, -1, -1, -1, -1, "500", "7"},
+    };
+    p->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+    for (const Case& c : cases)
+        p->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, 階ｺｰﾄﾞ1, 部屋ＮＯ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 増減寸法Ｘ, "
+                                  "増減寸法Ｙ, 天井) VALUES ('1', ?, 0, ?, ?, '001', ?, ?, ?, ?, ?, ?)"),
+                   {Value(c.key), Value(c.key), Value(QString::fromUtf8(c.floor)), Value(QString::fromUtf8(c.type)),
+                    Value(QString::fromUtf8(c.x)), Value(QString::fromUtf8(c.y)), Value(QString::fromUtf8(c.dx)),
+                    Value(QString::fromUtf8(c.dy)), Value(QString::fromUtf8(c.h))});
+    exchange::ConvRoomShape(*p);
+    for (const Case& c : cases) {
+        auto rs = p->query(QStringLiteral("SELECT 上中X, 右中Y, 右上X, 右上Y, 右下Y, 壁巾木影響無, 最大寸法Ｘ, ﾀｲﾌﾟ FROM O_仕上拾Ｄ１ WHERE キー１ = ?"),
+                           {Value(c.key)});
+        ASSERT_FALSE(rs->eof());
+        const double expected[] = {c.top, c.rightMid, c.ruX, c.ruY, c.rdY, c.wall};
+        for (int i = 0; i < 6; ++i) {
+            if (expected[i] < 0) {
+                EXPECT_TRUE(rs->value(i).isNull()) << c.key << " column " << i;
+            } else {
+                EXPECT_DOUBLE_EQ(rs->value(i).toDouble(), expected[i]) << c.key << " column " << i;
+            }
+        }
+        EXPECT_EQ(rs->value(6).toDisplayText(), QString::fromUtf8(c.maxX)) << c.key;
+        EXPECT_EQ(rs->value(7).toDisplayText(), QString::fromUtf8(c.typeAfter)) << c.key;
     }
 }
 

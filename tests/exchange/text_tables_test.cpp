@@ -296,6 +296,94 @@ TEST_P(TextTablesDb, LoadRefusalsNameTableLineAndCauseAndRollBack)
     }
 }
 
+TEST_P(TextTablesDb, Ver6LayoutGoldensAndBack)
+{
+    auto src = newProjectDatabase(QStringLiteral("Q80_V6"));
+    src->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 部位別集計編集ﾌﾗｸﾞ) "
+                                "VALUES ('1', 1, '001', 'A0123', NULL, '1')"));
+    src->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, 階ｺｰﾄﾞ1, 部屋ＮＯ, ショットコード) "
+                                "VALUES ('1', 1, 0, 1, '01', '0012', 0)"));
+    src->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式) VALUES ('1', 1, 1, 'G', '2*3')"));
+    src->execute(QStringLiteral("INSERT INTO 印刷情報 (キー) VALUES (1)"));
+    const tt::SaveResult saved = tt::SaveBasic(*src, folder);
+    EXPECT_EQ(saved.files.size(), 68);
+    EXPECT_EQ(tt::basicTables().size(), 68);
+    EXPECT_EQ(tt::basicLoadTables().size(), 47);
+    auto fields = [&](const char* table) {
+        const auto lines = tt::splitLines(readTextTableFile(folder + u'/' + QString::fromUtf8(table) + QStringLiteral(".txt")));
+        return lines.empty() ? QList<QByteArray>() : lines.front().split('\t');
+    };
+    const QList<QByteArray> b1 = fields("O_仕上ﾘｽﾄB1");
+    ASSERT_EQ(b1.size(), 103) << "without the two edit flags";
+    EXPECT_EQ(b1[5], QByteArray("123")) << "the finish code as its last three";
+    EXPECT_EQ(b1[7], QByteArray());
+    const QList<QByteArray> d1 = fields("O_仕上拾Ｄ１");
+    ASSERT_EQ(d1.size(), 76);
+    EXPECT_EQ(d1[6], QByteArray("012")) << "the room number as its last three";
+    EXPECT_EQ(fields("印刷情報").size(), 126);
+    const QList<QByteArray> memo = fields("ﾒﾓﾘ式物件");
+    ASSERT_EQ(memo.size(), 6) << "without タイプ区分";
+    EXPECT_EQ(memo[0], QByteArray("1"));
+    EXPECT_EQ(memo[3], QByteArray("2*3"));
+    EXPECT_TRUE(readTextTableFile(folder + QStringLiteral("/科目鑑.txt")).isEmpty());
+
+    auto dst = newProjectDatabase(QStringLiteral("Q80_V6B"));
+    dst->beginWriteTrans();
+    tt::LoadBasic(*dst, folder);
+    dst->commitTrans();
+    auto rs = dst->query(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ, 部位別集計編集ﾌﾗｸﾞ FROM O_仕上ﾘｽﾄB1"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toText(), QStringLiteral("123"));
+    EXPECT_EQ(rs->value(1).toDisplayText(), QString()) << "a column the layout lacks: an empty text";
+    EXPECT_EQ(dst->scalar(QStringLiteral("SELECT タイプ区分 FROM ﾒﾓﾘ式物件")).toDisplayText(), QStringLiteral("0"));
+    EXPECT_EQ(dst->scalar(QStringLiteral("SELECT 計算式 FROM ﾒﾓﾘ式物件")).toText(), QStringLiteral("2*3"));
+    EXPECT_EQ(dst->scalar(QStringLiteral("SELECT ショットコード FROM O_仕上拾Ｄ１")).toInt(), 0);
+    EXPECT_EQ(dst->scalar(QStringLiteral("SELECT COUNT(*) FROM 印刷情報")).toInt(), 1);
+}
+
+TEST_P(TextTablesDb, AllTablesRulesOfTheMasterArchives)
+{
+    auto src = newDatabase(QStringLiteral("Q80_科目設定"));
+    schema::createDatabase(*src, schema::systemDatabase(schema::kCostItemSettings)->def);
+    src->execute(QStringLiteral("DELETE FROM 科目設定"));
+    src->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体) VALUES ('077')"));
+    QStringList candidates;
+    for (const auto& t : schema::systemDatabase(schema::kCostItemSettings)->def.tables)
+        candidates << t.name;
+    const QStringList tables = tt::allTablesOf(*src, candidates + QStringList{QStringLiteral("オプション"), QStringLiteral("無い表")});
+    EXPECT_EQ(tables, QStringList{QStringLiteral("科目設定")}) << "excluded and missing tables left out";
+    tt::SaveAll(*src, tables, folder);
+    // A second line with blanks takes the first row's values.
+    QByteArray bytes = readTextTableFile(folder + QStringLiteral("/科目設定.txt"));
+    const int columns = int(tt::splitLines(bytes).front().split('\t').size());
+    QByteArray blank;
+    for (int i = 1; i < columns; ++i)
+        blank += '\t';
+    writeTextTableFile(folder + QStringLiteral("/科目設定.txt"), bytes + blank + "\r\n");
+    src->beginWriteTrans();
+    const tt::LoadResult r = tt::LoadAll(*src, tables, folder);
+    src->commitTrans();
+    EXPECT_EQ(r.rows, 2);
+    auto rs = src->query(QStringLiteral("SELECT 建具本体 FROM 科目設定"));
+    for (; !rs->eof(); rs->moveNext())
+        EXPECT_EQ(rs->value(0).toText(), QStringLiteral("077"));
+
+    // 印刷情報 is written empty and never inserted; バージョン gets DBVer 0.
+    auto project = newProjectDatabase(QStringLiteral("Q80_ALL"));
+    project->execute(QStringLiteral("INSERT INTO 印刷情報 (キー) VALUES (1)"));
+    const QStringList some = {QStringLiteral("バージョン"), QStringLiteral("印刷情報")};
+    tt::SaveAll(*project, some, folder);
+    EXPECT_TRUE(readTextTableFile(folder + QStringLiteral("/印刷情報.txt")).isEmpty());
+    writeTextTableFile(folder + QStringLiteral("/印刷情報.txt"), "1\r\n");
+    project->beginWriteTrans();
+    tt::LoadAll(*project, some, folder);
+    project->commitTrans();
+    EXPECT_EQ(project->scalar(QStringLiteral("SELECT COUNT(*) FROM 印刷情報")).toInt(), 0);
+    if (project->scalar(QStringLiteral("SELECT COUNT(*) FROM バージョン")).toInt() > 0) {
+        EXPECT_EQ(project->scalar(QStringLiteral("SELECT MAX(DBVer) FROM バージョン")).toInt(), 0);
+    }
+}
+
 TEV_DB_TEST_SUITE(TextTablesDb);
 
 } // namespace

@@ -18,12 +18,14 @@
 // the n-th read of that file), buisum (argument: project database; the by-part
 // summary editor's save of every column renamed and column 1 re-coded to
 // finish 7, stopped at its n-th write step, or just after its commit when n
-// is past the steps).
+// is past the steps), stdcsvin (argument: a Ver.7.0 project archive
+// "Q70_<name>.Q50"; the standard exchange archive read into a new project).
 #include "kill/kill_site.h"
 
 #include "app/project_masters.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
+#include "exchange/archive.h"
 #include "platform/messages.h"
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
@@ -208,6 +210,8 @@ int main(int argc, char** argv)
             ok = projects::RestoreFromTrash(s, QStringLiteral("元"));
         else if (op == QLatin1String("read") || op == QLatin1String("readover"))
             ok = archives::readProject(host, args.value(6)) == archives::Outcome::Saved;
+        else if (op == QLatin1String("stdcsvin"))
+            ok = exchange::ImportProjectArchive(s, args.value(6));
         else if (op == QLatin1String("save")) {
             const QString db = QStringLiteral("Q80_元");
             archives::DatabaseSave d{archives::kKindProject, projects::dataFileOf(s, db, projects::kKindProject), db,

@@ -7,6 +7,7 @@
 
 #include "exchange/archive.h"
 #include "exchange/project_checks.h"
+#include "exchange/ui/frm_bukken_input.h"
 #include "main/program.h"
 #include "projects/new_project.h"
 #include "platform/paths.h"
@@ -14,6 +15,8 @@
 #include "projects/ui/s_menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
 
 namespace std_csv_output_test {
@@ -62,6 +65,25 @@ protected:
             if (c.kind == platform::ScriptedMessages::Kind::MsgBox)
                 t << c.text;
         return t.join(QStringLiteral(" | "));
+    }
+    // "Ver.7.0標準CSV入力" › "物件" as a user: the window's folder choice,
+    // the archive `file` of `folder` ticked, 読込, はい, the window closed.
+    void readThroughWindow(s_menu* m, const QString& folder, const QString& file,
+                           const QString& itemName = QStringLiteral("dg_V70CSVIn(0)"))
+    {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<exchange::ui::FrmBukkenInput*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            messages_->answerText(folder);
+            w->CmdBtn_Click(4);
+            for (int r = 0; r < w->SpdBukken->rowCount(); ++r)
+                if (w->SpdBukken->item(r, 1)->text() == file)
+                    w->SpdBukken->item(r, 0)->setCheckState(Qt::Checked);
+            messages_->answer(mb::Yes);
+            w->CmdBtn_Click(0);
+            w->reject();
+        });
+        m->item(itemName)->trigger();
     }
     QStringList outFiles() const
     {
@@ -158,9 +180,7 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
     QAction* item = m->item(QStringLiteral("dg_V70CSVIn(0)"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
-    messages_->answerText(input);
-    messages_->answer(mb::Yes);
-    item->trigger();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_標準入力.Q50"));
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q70_標準入力.Q50の取込処理が終了しました。"));
     EXPECT_FALSE(registerFolder(QStringLiteral("標準入力")).isEmpty()) << "registered";
     {
@@ -170,9 +190,7 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
 
     // A second time: refused, nothing changed.
     messages_->clear();
-    messages_->answerText(input);
-    messages_->answer(mb::Yes);
-    item->trigger();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_標準入力.Q50"));
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | 物件：Q70_標準入力.Q50は既に取り込み済みです。"));
 
     // A broken archive: its message, and no database, register row or work file.
@@ -183,14 +201,86 @@ TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
         out.write(in.readAll().left(int(in.size() / 3)));
     }
     messages_->clear();
-    messages_->answerText(broken);
-    messages_->answer(mb::Yes);
-    item->trigger();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_壊れ.Q50"));
     EXPECT_TRUE(registerFolder(QStringLiteral("壊れ")).isEmpty());
     EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_壊れ")).has_value());
     EXPECT_EQ(messages_->calls().size(), 3u) << stdCsvBoxes().toStdString();
     for (const QString& f : QDir(platform::paths::dataRoot()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(f.contains(QStringLiteral("壊れ"))) << f.toStdString();
+}
+
+TEST_P(StdCsvOutputTest, TheVer6ArchiveGoesOutAndComesBackThroughTheMenu)
+{
+    project_->execute(QStringLiteral("DELETE FROM ロス率"));
+    project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('3', 4)"));
+    project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, 階ｺｰﾄﾞ1, 部屋ＮＯ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 天井) "
+                                     "VALUES ('1', 1, 0, 1, '01', '001', '0', '500', '400', '250')"));
+    s_menu* m = stdCsvManager();
+    QAction* out = m->item(QStringLiteral("dg_V60CSVOut(0)"));
+    ASSERT_TRUE(out->isEnabled());
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    out->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 物件データ圧縮出力処理が終了しました。"));
+    const QString written = QStringLiteral("Q70_") + kStdCsvName + QStringLiteral(".Q30");
+    ASSERT_EQ(outFiles(), QStringList{written});
+    ASSERT_TRUE(QFile::rename(outFolder_ + u'/' + written, outFolder_ + QStringLiteral("/Q60_六版.Q40")));
+
+    messages_->clear();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q60_六版.Q40"), QStringLiteral("dg_V60CSVIn(0)"));
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q60_六版.Q40の取込処理が終了しました。"));
+    EXPECT_FALSE(registerFolder(QStringLiteral("六版")).isEmpty());
+    auto made = s_.openDatabase(QStringLiteral("Q80_六版"));
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '3'")).toInt(), 4);
+    // The old room outline became edge lengths inside the load.
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT 上中X FROM O_仕上拾Ｄ１")).toDouble(), 5.0);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT ﾀｲﾌﾟ FROM O_仕上拾Ｄ１")).toDisplayText(), QString());
+
+    // A refusal of the Ver.6.0 layout writes nothing.
+    project_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋ＮＯ = '1000'"));
+    QFile::remove(outFolder_ + QStringLiteral("/Q60_六版.Q40"));
+    m->manager().txtName = kStdCsvName; // the list read again after the import
+    messages_->clear();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    out->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 部屋NOが1000以上の場合、変換出来ません。"));
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_P(StdCsvOutputTest, TickedArchivesLoadTopToBottomUntilTheFirstRefusal)
+{
+    s_menu* m = stdCsvManager();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    const QString written = outFolder_ + QStringLiteral("/Q80_") + kStdCsvName + QStringLiteral(".Q40");
+    ASSERT_TRUE(QFile::copy(written, outFolder_ + QStringLiteral("/Q70_一.Q50")));
+    ASSERT_TRUE(QFile::rename(written, outFolder_ + QStringLiteral("/Q70_二.Q50")));
+    messages_->clear();
+    readThroughWindow(m, outFolder_, QStringLiteral("Q70_二.Q50"));
+    ASSERT_FALSE(registerFolder(QStringLiteral("二")).isEmpty());
+
+    // Both ticked: the grid's order decides which comes first.
+    messages_->clear();
+    QStringList order;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<exchange::ui::FrmBukkenInput*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        messages_->answerText(outFolder_);
+        w->CmdBtn_Click(4);
+        w->CmdBtn_Click(2); // 全選択
+        order = w->ticked();
+        messages_->answer(mb::Yes);
+        w->CmdBtn_Click(0);
+        w->reject();
+    });
+    m->item(QStringLiteral("dg_V70CSVIn(0)"))->trigger();
+    ASSERT_EQ(order.size(), 2);
+    const QString refused = QStringLiteral("物件：Q70_二.Q50は既に取り込み済みです。");
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | ") + refused) << "no closing message";
+    EXPECT_EQ(registerFolder(QStringLiteral("一")).isEmpty(), order.front() == QStringLiteral("Q70_二.Q50"))
+        << "the archive before the refused one is loaded, the one after it is not";
 }
 
 TEV_DB_TEST_SUITE(StdCsvOutputTest);

@@ -12,6 +12,9 @@
 #include "platform/test_data_root.h"
 #include "projects/file_journal.h"
 #include "projects/lha_service.h"
+#include "app/schema/databases.h"
+#include "app/schema/option_tables.h"
+#include "exchange/archive.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -251,6 +254,34 @@ TEST_P(FileJournalKills, ArchiveSave)
         one();
     };
     killEveryStep(QStringLiteral("save"), fresh, {row("元", "元")}, {row("元", "元")}, {dest});
+}
+
+TEST_P(FileJournalKills, StandardArchiveReadIntoANewProject)
+{
+    // The Ver.7.0 archive of a project whose job name is 標準.
+    const QString scratch = tempPath() + QStringLiteral("/stdcsv/");
+    QDir().mkpath(scratch);
+    QString archive;
+    {
+        platform::db::ConnectionSettings cs;
+        cs.backend = Backend::Sqlite;
+        cs.database = QStringLiteral("Q80_読");
+        cs.file = scratch + QStringLiteral("Q80_読.MDF");
+        platform::db::createDatabase(cs);
+        auto c = platform::db::Connection::open(cs);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, cs.database));
+        c->execute(QStringLiteral("UPDATE O_共通概要A11 SET 工事名称 = '標準'"));
+        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_共通概要A11")).toInt() == 0)
+            c->execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 連番, 枝番, 工事名称) VALUES ('A1', 1, 0, '標準')"));
+        const QString written = exchange::WriteProjectArchive(*c, cs.database, scratch);
+        archive = scratch + QStringLiteral("Q70_読.Q50");
+        ASSERT_TRUE(QFile::rename(written, archive));
+    }
+    for (const auto& t : schema::basicInfoOptionTables())
+        if (!site_->sys->tableExists(t.name))
+            site_->sys->createTable(t);
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    killEveryStep(QStringLiteral("stdcsvin"), one, {row("元", "元")}, {row("元", "元"), row("読", "標準")}, {archive});
 }
 
 TEV_DB_TEST_SUITE(FileJournalKills);

@@ -123,16 +123,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
         fail(QStringLiteral("テーブルファイルのCloseに失敗しました。\r変換を中止します。"));
 }
 
-QByteArray tableBytes(Connection& db, const QString& table, int& replaced)
+QByteArray tableBytes(Connection& db, const QString& table, int dropped, bool extendedRules, int& replaced)
 {
     QByteArray out;
     auto rs = db.query(QStringLiteral("SELECT * FROM ") + br(table));
-    const int n = rs->fieldCount() - droppedColumns(table);
+    const int n = std::max(0, rs->fieldCount() - dropped);
     std::vector<SqlType> types;
     for (int i = 0; i < n; ++i)
         types.push_back(rs->field(i).type);
-    const bool d1 = same(table, kD1) || same(table, kD1Type);
-    const bool e9 = same(table, kE9);
+    const bool d1 = extendedRules && (same(table, kD1) || same(table, kD1Type));
+    const bool e9 = extendedRules && same(table, kE9);
     QStringList values;
     while (!rs->eof()) {
         values.clear();
@@ -150,6 +150,127 @@ QByteArray tableBytes(Connection& db, const QString& table, int& replaced)
         }
         out += lineBytes(values);
         rs->moveNext();
+    }
+    return out;
+}
+
+// The Ver.6.0 layout of a table, by column names: the columns the layout
+// lacks (left out by the writer, filled by the loader: an empty text in a
+// text column, 0 in any other), the finish and room codes it holds in
+// three characters (only the last three written), and the columns written
+// trimmed of blanks.
+struct BasicLayout {
+    QString table;
+    QStringList lacks;
+    QStringList lastThree;
+    QStringList trimmed;
+};
+
+const std::vector<BasicLayout>& basicLayouts()
+{
+    static const std::vector<BasicLayout> t = {
+        {QStringLiteral("O_建物ﾀｲﾌﾟA4"), {QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), QStringLiteral("部分別指示")}, {}, {}},
+        {QStringLiteral("オプションＶ２"), {QStringLiteral("仕上リスト区分")}, {}, {}},
+        {QStringLiteral("オプションＶ４"),
+         {QStringLiteral("V5_Opt_TRELVAN_部位括弧前"), QStringLiteral("V5_Opt_TRELVAN_部位括弧後"),
+          QStringLiteral("V4_Opt_TRELVAN_その他出力条件"), QStringLiteral("V4_Opt_TRELVAN_建具合算")},
+         {},
+         {}},
+        {QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), QStringLiteral("科目別集計編集ﾌﾗｸﾞ")},
+         {QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ")},
+         {}},
+        {QStringLiteral("O_仕上ﾘｽﾄB2"), {}, {QStringLiteral("仕上コード")}, {}},
+        {QStringLiteral("O_仕上拾Ｄ１"),
+         {QStringLiteral("ショットコード"), QStringLiteral("ｶﾃｺﾞﾘ"), QStringLiteral("控除区分"), QStringLiteral("新旧フラグ")},
+         {QStringLiteral("部屋ＮＯ"), QStringLiteral("元の部屋部屋ＮＯ")},
+         {}},
+        {QStringLiteral("O_仕上拾Ｄ９"),
+         {QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("合成ﾌﾗｸﾞ"),
+          QStringLiteral("結合ﾌﾗｸﾞ")},
+         {QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")},
+         {}},
+        {QStringLiteral("O_仕上部屋定型"),
+         {QStringLiteral("天井"), QStringLiteral("巾木"), QStringLiteral("タイプ区分"), QStringLiteral("ショットコード")},
+         {QStringLiteral("部屋ＮＯ"), QStringLiteral("仕上コード")},
+         {QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2")}},
+        {QStringLiteral("O_木材拾E1"), {}, {QStringLiteral("部屋NO"), QStringLiteral("元の部屋部屋NO")}, {}},
+        {QStringLiteral("オプション"), {}, {QStringLiteral("仕上ｺｰﾄﾞ初期値"), QStringLiteral("部屋NO初期値")}, {}},
+        {QStringLiteral("ﾒﾓﾘ式物件"), {QStringLiteral("タイプ区分")}, {}, {}},
+        {QStringLiteral("細目"), {}, {QStringLiteral("仕上ｺｰﾄﾞ")}, {}},
+    };
+    return t;
+}
+
+// 印刷情報: the 47 columns the Ver.6.0 layout lacks are its last ones; the
+// room ranges of three reports are held in three characters.
+const QStringList& printLastThree()
+{
+    static const QStringList t = {QStringLiteral("部位別集計表範囲部屋S"), QStringLiteral("部位別集計表範囲部屋E"),
+                                  QStringLiteral("仕上計算書範囲部屋S"), QStringLiteral("仕上計算書範囲部屋E"),
+                                  QStringLiteral("木材計算書範囲部屋S"), QStringLiteral("木材計算書範囲部屋E")};
+    return t;
+}
+constexpr int kPrintBasicLacks = 47;
+
+bool listed(const QStringList& names, const QString& name)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return same(n, name); });
+}
+
+// The columns of `table` the Ver.6.0 layout lacks, by the layout above.
+QStringList basicLacks(const QString& table, const std::vector<platform::db::ColumnInfo>& cols)
+{
+    if (same(table, kPrint)) {
+        QStringList out;
+        for (size_t i = cols.size() > size_t(kPrintBasicLacks) ? cols.size() - kPrintBasicLacks : 0; i < cols.size(); ++i)
+            out << cols[i].name;
+        return out;
+    }
+    for (const BasicLayout& l : basicLayouts())
+        if (same(l.table, table))
+            return l.lacks;
+    return {};
+}
+
+QByteArray basicTableBytes(Connection& db, const QString& table, int& replaced)
+{
+    const std::vector<platform::db::ColumnInfo> cols = db.tableColumns(table);
+    const QStringList lacks = basicLacks(table, cols);
+    QStringList lastThree, trimmed;
+    if (same(table, kPrint))
+        lastThree = printLastThree();
+    for (const BasicLayout& l : basicLayouts())
+        if (same(l.table, table)) {
+            lastThree = l.lastThree;
+            trimmed = l.trimmed;
+        }
+    QStringList names;
+    std::vector<SqlType> types;
+    std::vector<int> mode; // 0 as stored, 1 last three, 2 trimmed
+    for (const auto& c : cols) {
+        if (listed(lacks, c.name))
+            continue;
+        names << br(c.name);
+        types.push_back(c.type);
+        mode.push_back(listed(lastThree, c.name) ? 1 : listed(trimmed, c.name) ? 2 : 0);
+    }
+    QByteArray out;
+    if (names.isEmpty())
+        return out;
+    auto rs = db.query(QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + br(table));
+    QStringList values;
+    for (; !rs->eof(); rs->moveNext()) {
+        values.clear();
+        for (int i = 0; i < int(types.size()); ++i) {
+            const Value v = rs->value(i);
+            QString text = valueText(v, types[size_t(i)], &replaced);
+            if (mode[size_t(i)] == 1)
+                text = text.right(3);
+            else if (mode[size_t(i)] == 2)
+                text = text.trimmed();
+            values << text;
+        }
+        out += lineBytes(values);
     }
     return out;
 }
@@ -188,12 +309,136 @@ SaveResult SaveExtended(Connection& db, const QString& folder, const TableProgre
         const QString file = table + QStringLiteral(".txt");
         QByteArray bytes;
         if (!empties.contains(table))
-            bytes = tableBytes(db, table, r.replaced);
+            bytes = tableBytes(db, table, droppedColumns(table), true, r.replaced);
         writeFile(QDir(folder).filePath(file), bytes);
         r.files << file;
     }
     return r;
 }
+
+namespace {
+
+// What a loader does to a table besides filling it from its file.
+struct LoadRules {
+    int appended = 0;        // the number 0 after the file's values, for columns the file lacks
+    QStringList lacks;       // columns the file lacks, by name: an empty text or 0 (Ver.6.0)
+    bool insert = true;      // false: the rows are read and checked, not inserted
+    bool zeroDbVer = false;  // バージョン: DBVer set to 0 afterwards
+    bool fillFromFirst = false; // 科目設定: blank values of later lines from the first row
+    bool zogenFlag = false;  // オプションＶ２: report 増減式小数設定 "0"
+};
+
+void loadTable(Connection& db, const QString& table, const QString& folder, const LoadRules& rules, LoadResult& r)
+{
+    const QString head = QStringLiteral("取込対象") + table;
+    const std::vector<platform::db::ColumnInfo> cols = db.tableColumns(table);
+    db.execute(QStringLiteral("DELETE FROM ") + br(table));
+    const QString path = QDir(folder).filePath(table + QStringLiteral(".txt"));
+    if (!QFile::exists(path))
+        fail(head + QStringLiteral("のファイルが存在しません。"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(head + QStringLiteral("のファイルOpenエラーです。"));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        fail(head + QStringLiteral("のファイル読込エラーです。"));
+    f.close();
+
+    // The file's columns first, then those it lacks.
+    std::vector<platform::db::ColumnInfo> ordered;
+    std::vector<Value> fills;
+    for (const auto& c : cols)
+        if (!listed(rules.lacks, c.name))
+            ordered.push_back(c);
+    for (const auto& c : cols)
+        if (listed(rules.lacks, c.name)) {
+            ordered.push_back(c);
+            // ﾒﾓﾘ式物件 gets "0" (its タイプ区分, the ordinary rooms).
+            Value v = platform::db::isTextType(c.type) ? Value(QString()) : Value(0);
+            if (same(table, QStringLiteral("ﾒﾓﾘ式物件"))) {
+                QString cause;
+                fieldValue(QStringLiteral("0"), c.type, v, cause);
+            }
+            fills.push_back(v);
+        }
+    for (int i = 0; i < rules.appended; ++i)
+        fills.push_back(Value(0));
+    const int inFile = int(cols.size()) - rules.appended - int(rules.lacks.isEmpty() ? 0 : fills.size());
+    QStringList names;
+    for (const auto& c : ordered)
+        names << c.name;
+    int zogenColumn = -1;
+    if (rules.zogenFlag) {
+        for (int i = 0; i < int(ordered.size()); ++i)
+            if (same(ordered[size_t(i)].name, QStringLiteral("増減式小数設定")))
+                zogenColumn = i;
+    }
+
+    std::vector<std::vector<Value>> rows;
+    // A table the loader reads but never fills (印刷情報 of the all-tables
+    // loader): its lines are not looked at.
+    const std::vector<QByteArray> lines = rules.insert ? splitLines(bytes) : std::vector<QByteArray>();
+    rows.reserve(lines.size());
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const QString where = QStringLiteral("：%1行目").arg(li + 1);
+        const QList<QByteArray> fields = lines[li].split('\t');
+        if (int(fields.size()) != inFile)
+            fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
+                 QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(li + 1).arg(fields.size()).arg(inFile));
+        std::vector<Value> row;
+        row.reserve(cols.size());
+        for (int i = 0; i < inFile; ++i) {
+            bool valid = true;
+            QString text = platform::cp932::decode(fields[i], &valid);
+            const auto& col = ordered[size_t(i)];
+            if (!valid)
+                fail(head + where + QStringLiteral("、列「") + col.name +
+                     QStringLiteral("」に Shift-JIS として読めない文字があります。"));
+            if (rules.fillFromFirst && !rows.empty() && text.trimmed().isEmpty()) {
+                row.push_back(rows.front()[size_t(i)]);
+                continue;
+            }
+            Value v;
+            QString cause;
+            if (!fieldValue(text, col.type, v, cause))
+                fail(head + where + QStringLiteral("、列「") + col.name + QStringLiteral("」：") + cause);
+            if (i == zogenColumn && text == QLatin1String("0"))
+                r.zogenKetaFlg = true;
+            row.push_back(std::move(v));
+        }
+        for (const Value& v : fills)
+            row.push_back(v);
+        rows.push_back(std::move(row));
+    }
+    if (rules.insert && !rows.empty()) {
+        try {
+            db.bulkInsert(table, names, rows);
+            if (rules.zeroDbVer)
+                db.execute(QStringLiteral("UPDATE ") + br(table) + QStringLiteral(" SET DBVer = 0"));
+        } catch (const platform::Error& e) {
+            fail(QStringLiteral("取込対象：") + table + QStringLiteral("の登録に失敗しました。\r") + e.description());
+        }
+    }
+    r.rows += rules.insert ? static_cast<long long>(rows.size()) : 0;
+    ++r.tables;
+}
+
+// How many of a table's last columns the all-tables writer leaves off;
+// -1: the table is written as an empty file.
+int allDropped(const QString& table, int columns)
+{
+    if (same(table, QStringLiteral("ﾒﾓﾘ式物件")) || same(table, kPrint))
+        return -1;
+    if (same(table, QStringLiteral("O_共通概要A11")))
+        return std::min(columns, 10);
+    if (same(table, kD1))
+        return std::min(columns, 31);
+    if (same(table, QStringLiteral("S_仕上ﾘｽﾄ")) || same(table, QStringLiteral("仕上計算書")))
+        return std::min(columns, 1);
+    return 0;
+}
+
+} // namespace
 
 LoadResult LoadExtended(Connection& db, const QString& folder, const TableProgress& progress)
 {
@@ -201,71 +446,117 @@ LoadResult LoadExtended(Connection& db, const QString& folder, const TableProgre
     for (const QString& table : presentTables(db, extendedLoadTables())) {
         if (progress)
             progress(table + QStringLiteral(" データ登録中．．．"));
-        const QString head = QStringLiteral("取込対象") + table;
-        const std::vector<platform::db::ColumnInfo> cols = db.tableColumns(table);
-        db.execute(QStringLiteral("DELETE FROM ") + br(table));
-        const QString path = QDir(folder).filePath(table + QStringLiteral(".txt"));
-        if (!QFile::exists(path))
-            fail(head + QStringLiteral("のファイルが存在しません。"));
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            fail(head + QStringLiteral("のファイルOpenエラーです。"));
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            fail(head + QStringLiteral("のファイル読込エラーです。"));
-        f.close();
+        LoadRules rules;
+        rules.appended = droppedColumns(table);
+        rules.zogenFlag = same(table, kOptionV2);
+        loadTable(db, table, folder, rules, r);
+    }
+    return r;
+}
 
-        const int appended = droppedColumns(table);
-        const int inFile = int(cols.size()) - appended;
-        QStringList names;
-        for (const auto& c : cols)
-            names << c.name;
-        int zogenColumn = -1;
-        if (same(table, kOptionV2)) {
-            for (int i = 0; i < int(cols.size()); ++i)
-                if (same(cols[size_t(i)].name, QStringLiteral("増減式小数設定")))
-                    zogenColumn = i;
-        }
+const QStringList& allExcludedTables()
+{
+    static const QStringList t = {
+        QStringLiteral("dtproperties"), QStringLiteral("増減式新"), QStringLiteral("増減式"),
+        QStringLiteral("O_木材拾E9Backup"), QStringLiteral("O_木材拾E91Backup"), QStringLiteral("O_木材拾E1Backup"),
+        QStringLiteral("O_仕上拾Ｄ９BK"), QStringLiteral("O_仕上拾Ｄ９Backup"), QStringLiteral("O_仕上拾Ｄ１BK"),
+        QStringLiteral("O_仕上拾Ｄ１Backup"), QStringLiteral("O_仕上ﾘｽﾄB2Backup"), QStringLiteral("O_仕上ﾘｽﾄB1Backup"),
+        QStringLiteral("O_建具拾３Backup"), QStringLiteral("O_建具拾２Backup"), QStringLiteral("O_建具拾１Backup"),
+        QStringLiteral("P_建具拾３"), QStringLiteral("P_仕上ﾘｽﾄB1"), QStringLiteral("P_仕上ﾘｽﾄB2"),
+        QStringLiteral("P_木材印刷E1"), QStringLiteral("P_木材拾E91"), QStringLiteral("C_建具廻"),
+        QStringLiteral("C_建具拾"), QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"),
+        QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9"), QStringLiteral("DATATBL"),
+        QStringLiteral("オプション"), QStringLiteral("オプションＶ２"), QStringLiteral("オプションＶ３"),
+        QStringLiteral("オプションＶ４"), QStringLiteral("オプションＶ５"), QStringLiteral("ログイン"),
+        QStringLiteral("ロス率"), QStringLiteral("基本情報"), QStringLiteral("大小部位定義"),
+        QStringLiteral("排他制御"), QStringLiteral("自動演算式"), QStringLiteral("自動部位設定"),
+        QStringLiteral("資料数量設定"), QStringLiteral("部位ｺｰﾄﾞ設定"), QStringLiteral("ﾏｲﾅｽ部位設定"),
+        QStringLiteral("ﾒﾓﾘ式マスター"),
+    };
+    return t;
+}
 
-        std::vector<std::vector<Value>> rows;
-        const std::vector<QByteArray> lines = splitLines(bytes);
-        rows.reserve(lines.size());
-        for (size_t li = 0; li < lines.size(); ++li) {
-            const QString where = QStringLiteral("：%1行目").arg(li + 1);
-            const QList<QByteArray> fields = lines[li].split('\t');
-            if (int(fields.size()) != inFile)
-                fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
-                     QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(li + 1).arg(fields.size()).arg(inFile));
-            std::vector<Value> row;
-            row.reserve(cols.size());
-            for (int i = 0; i < inFile; ++i) {
-                bool valid = true;
-                const QString text = platform::cp932::decode(fields[i], &valid);
-                const auto& col = cols[size_t(i)];
-                if (!valid)
-                    fail(head + where + QStringLiteral("、列「") + col.name +
-                         QStringLiteral("」に Shift-JIS として読めない文字があります。"));
-                Value v;
-                QString cause;
-                if (!fieldValue(text, col.type, v, cause))
-                    fail(head + where + QStringLiteral("、列「") + col.name + QStringLiteral("」：") + cause);
-                if (i == zogenColumn && text == QLatin1String("0"))
-                    r.zogenKetaFlg = true;
-                row.push_back(std::move(v));
-            }
-            for (int i = 0; i < appended; ++i)
-                row.push_back(Value(0));
-            rows.push_back(std::move(row));
-        }
-        if (!rows.empty()) {
-            try {
-                db.bulkInsert(table, names, rows);
-            } catch (const platform::Error& e) {
-                fail(QStringLiteral("取込対象：") + table + QStringLiteral("の登録に失敗しました。\r") + e.description());
-            }
-        }
-        r.rows += static_cast<long long>(rows.size());
-        ++r.tables;
+QStringList allTablesOf(Connection& db, const QStringList& candidates)
+{
+    QStringList kept;
+    for (const QString& t : candidates) {
+        const bool excluded = std::any_of(allExcludedTables().begin(), allExcludedTables().end(),
+                                          [&](const QString& x) { return same(t, x); });
+        if (!excluded)
+            kept << t;
+    }
+    return presentTables(db, kept);
+}
+
+SaveResult SaveAll(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress)
+{
+    SaveResult r;
+    for (const QString& table : tables) {
+        if (progress)
+            progress(table + QStringLiteral(" 情報出力中．．．"));
+        const QString file = table + QStringLiteral(".txt");
+        const int dropped = allDropped(table, int(db.tableColumns(table).size()));
+        QByteArray bytes;
+        if (dropped >= 0)
+            bytes = tableBytes(db, table, dropped, false, r.replaced);
+        writeFile(QDir(folder).filePath(file), bytes);
+        r.files << file;
+    }
+    return r;
+}
+
+LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress, bool b1Pad)
+{
+    LoadResult r;
+    for (const QString& table : tables) {
+        if (progress)
+            progress(table + QStringLiteral(" データ登録中．．．"));
+        LoadRules rules;
+        rules.insert = !same(table, kPrint);
+        rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
+        rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+        if (b1Pad && same(table, QStringLiteral("O_仕上ﾘｽﾄB1")))
+            rules.lacks = basicLacks(table, db.tableColumns(table));
+        loadTable(db, table, folder, rules, r);
+    }
+    return r;
+}
+
+const QStringList& basicTables()
+{
+    static const QStringList t = basicEmptyTables() + basicDataTables();
+    return t;
+}
+
+const QStringList& basicLoadTables() { return basicDataTables(); }
+
+SaveResult SaveBasic(Connection& db, const QString& folder, const TableProgress& progress)
+{
+    SaveResult r;
+    const QStringList empties = presentTables(db, basicEmptyTables());
+    for (const QString& table : presentTables(db, basicTables())) {
+        if (progress)
+            progress(table + QStringLiteral(" 情報出力中．．．"));
+        const QString file = table + QStringLiteral(".txt");
+        QByteArray bytes;
+        if (!empties.contains(table))
+            bytes = basicTableBytes(db, table, r.replaced);
+        writeFile(QDir(folder).filePath(file), bytes);
+        r.files << file;
+    }
+    return r;
+}
+
+LoadResult LoadBasic(Connection& db, const QString& folder, const TableProgress& progress)
+{
+    LoadResult r;
+    for (const QString& table : presentTables(db, basicLoadTables())) {
+        if (progress)
+            progress(table + QStringLiteral(" データ登録中．．．"));
+        LoadRules rules;
+        rules.lacks = basicLacks(table, db.tableColumns(table));
+        rules.zogenFlag = same(table, kOptionV2);
+        loadTable(db, table, folder, rules, r);
     }
     return r;
 }

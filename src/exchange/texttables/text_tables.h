@@ -54,4 +54,50 @@ struct LoadResult {
 // caller's rollback restores every table.
 LoadResult LoadExtended(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
 
+// ---- the Ver.6.0 layout ----
+
+// The 68 tables of the Ver.6.0 archive (21 written as empty files) and the
+// 47 its loader fills.
+const QStringList& basicTables();
+const QStringList& basicLoadTables();
+
+// Writes the Ver.6.0 tables of `db` into `folder`. The layout is a list of
+// column names per table: the columns it lacks are left out (the last 47 of
+// 印刷情報, 126 values written; the type links of O_建物ﾀｲﾌﾟA4; the four
+// newest of O_仕上拾Ｄ１, 76 values; the five newest of O_仕上拾Ｄ９; ...), the
+// finish and room codes it holds in three characters are written as their
+// last three ("A0123" → "123"), the floor codes of O_仕上部屋定型 trimmed.
+SaveResult SaveBasic(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
+// Loads a Ver.6.0 folder inside the caller's transaction: the file's values
+// into the columns of the layout, an empty text or 0 into the columns it
+// lacks (ﾒﾓﾘ式物件's タイプ区分 among them). Errors as LoadExtended.
+LoadResult LoadBasic(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
+
+// ---- every table but the excluded ones (the master archives) ----
+
+// The 43 tables the all-tables writer and loader never touch (options,
+// logins, locks, the register, backups, calculation copies, ...).
+const QStringList& allExcludedTables();
+// The tables of `candidates` (a database's own list, from its schema) that
+// the database has and the exclusion list does not name, by name.
+QStringList allTablesOf(platform::db::Connection& db, const QStringList& candidates);
+
+// Writes every table of `tables` into `folder` as "<table>.txt" by the
+// all-tables rules of the Ver.7.0 master archives: `O_共通概要A11` without
+// its last 10 columns, `O_仕上拾Ｄ１` without its last 31, `S_仕上ﾘｽﾄ` and
+// `仕上計算書` without the last one, `ﾒﾓﾘ式物件` and `印刷情報` as empty
+// files, any other table whole. Errors as SaveExtended.
+SaveResult SaveAll(platform::db::Connection& db, const QStringList& tables, const QString& folder,
+                   const TableProgress& progress = {});
+
+// Loads every table of `tables` from `folder` inside the caller's
+// transaction: emptied and filled from its file, except that the rows of
+// `印刷情報` are read but not inserted, `DBVer` of `バージョン` becomes 0,
+// and a blank value of a `科目設定` line after the first takes the value
+// of that column of the first row. Errors as LoadExtended.
+// `b1Pad`: the Ver.6.0 master files, whose O_仕上ﾘｽﾄB1 lacks the two edit
+// flags (filled as the Ver.6.0 layout fills them).
+LoadResult LoadAll(platform::db::Connection& db, const QStringList& tables, const QString& folder,
+                   const TableProgress& progress = {}, bool b1Pad = false);
+
 } // namespace exchange::texttables

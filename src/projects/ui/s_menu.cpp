@@ -1,5 +1,8 @@
 #include "projects/ui/s_menu.h"
 
+#include "platform/inifile.h"
+#include "platform/paths.h"
+
 #include "app/lockclear.h"
 #include "app/locks.h"
 #include "app/project_masters.h"
@@ -511,11 +514,45 @@ void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
     const QString key = QStringLiteral("dg_V55CSVOut0");
     if (!writer) {
         setCommand(key, {});
+        setCommand(QStringLiteral("dg_V60CSVOut0"), {});
         setCommand(QStringLiteral("dg_V70CSVIn0"), {});
         return;
     }
     setCommand(key, [this, writer] { projects::StdCsvProjectOut(m_, *writer); });
+    setCommand(QStringLiteral("dg_V60CSVOut0"), [this, writer] { projects::StdCsvProjectOut(m_, *writer, 55); });
     setCommand(QStringLiteral("dg_V70CSVIn0"), [this, writer] { projects::StdCsvProjectIn(m_, *writer); });
+}
+
+void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
+{
+    struct Item {
+        QString key;
+        int index, format;
+    };
+    const Item outs[] = {{QStringLiteral("dg_V55CSVOut1"), 1, 60}, {QStringLiteral("dg_V55CSVOut2"), 2, 60},
+                         {QStringLiteral("dg_V55CSVOut3"), 3, 60}, {QStringLiteral("dg_V60CSVOut1"), 1, 55},
+                         {QStringLiteral("dg_V60CSVOut2"), 2, 55}};
+    for (const Item& it : outs) {
+        if (screens)
+            setCommand(it.key, [this, screens, it] { screens->masterOut(it.index, this, it.format); });
+        else
+            setCommand(it.key, {});
+    }
+    for (const auto& [key, format] : {std::pair{QStringLiteral("dg_V70CSVIn1"), 60}, std::pair{QStringLiteral("dg_V60CSVIn1"), 55}}) {
+        if (screens)
+            setCommand(key, [this, screens, format = format] { screens->masterIn(this, format); });
+        else
+            setCommand(key, {});
+    }
+    for (const auto& [key, format] : {std::pair{QStringLiteral("dg_V70CSVIn0"), 60}, std::pair{QStringLiteral("dg_V60CSVIn0"), 55}}) {
+        if (screens)
+            setCommand(key, [this, screens, format = format] {
+                if (screens->projectIn(this, format) && m_.listRefresh())
+                    m_.listRefresh()->refreshList();
+            });
+        else if (key == QStringLiteral("dg_V60CSVIn0"))
+            setCommand(key, {});
+    }
 }
 
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
@@ -983,7 +1020,12 @@ bool s_menu::Form_Load()
     // Drawing data and the by-part output need programs this system does not install.
     items_.value(QStringLiteral("me_zumen_knri"))->setVisible(false);
     items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(false);
-    items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(false);
+    // The older layouts' items are shown on a machine that asks for them
+    // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once their runs are connected.
+    const bool older = platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
+                                                         platform::paths::machineSettingsFile())
+                           .trimmed() == QLatin1String("1");
+    items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
     moveEnabled(false);
     return true;
 }

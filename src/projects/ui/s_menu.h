@@ -76,6 +76,12 @@ public:
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);
+    // The master screens of the standard exchange archives (not owned);
+    // with them "Ver7.0形式" › 仕上名称マスタ, 仕上リストファイル, マスタ and
+    // "Ver.7.0標準CSV入力" › "マスタ" run, and "物件" opens the listed-archives
+    // window instead of the writer's file dialog; without them they stay
+    // disabled.
+    void setStdCsvMasters(projects::StdCsvMasterScreens* screens);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);

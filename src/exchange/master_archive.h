@@ -1,0 +1,107 @@
+#pragma once
+// The standard exchange archives of the shared masters in the Ver.7.0
+// layout, written from "Ver.8.0標準CSV出力" › "Ver7.0形式" (仕上名称マスタ,
+// 仕上リストファイル, マスタ) and read from "Ver.7.0標準CSV入力" › "マスタ".
+//
+// Out: the master's tables by the all-tables rules (texttables::SaveAll)
+// as "<base>.Q41" with an empty check file that names the kind: a name
+// master or a finish-list file N as "Q80_<N>.Q41" with
+// "Q80_仕上名称マスタ.txt" or "Q80_仕上リストファイル.txt", any other master
+// as "<base>.Q41" with "<base>.txt".
+//
+// In: archives "Q70_<N>.Q51" (text tables) and "Q70_<N>.201" / ".301" (a
+// name master's or finish-list file's own data file). The kind comes from
+// the check file; a name master or finish-list file becomes the new master
+// "Q80_<N>" in MEI or LIST (built as a work file, filled in one transaction,
+// then put in place and attached through the file journal); any other
+// master is reloaded into its existing database under its lock in one
+// transaction. A broken archive, a missing check file or a failed load
+// leaves every database as it was.
+#include "app/appstate.h"
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace exchange {
+
+enum class MasterArchiveKind { Names, FinishList, Other };
+// The layouts of the master archives: Ver.7.0 (out "Q80_<N>.Q41", in
+// "Q70_<N>.Q51" / ".201" / ".301") and Ver.6.0 (out "Q70_<N>.Q31" by the
+// Ver.6.0 layout, check files "Q70_…"; in "Q60_<N>.Q41").
+enum class MasterFormat { V7 = 60, V6 = 55 };
+
+// ---- out ----
+
+// The masters of "マスタ" (FrmMasterOutput2), in the order of its boxes and
+// of writing: caption, the database written and the archive's base name.
+struct OtherMasterEntry {
+    QString caption;
+    QString database;
+    QString base;
+    bool hidden = false; // the learning master: hidden and never chosen by 全選択
+};
+const std::vector<OtherMasterEntry>& otherMasterEntries();
+
+// The check file of a master archive of `kind` (base: the archive's base
+// name, for Other).
+QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterFormat format = MasterFormat::V7);
+
+// Writes the master behind `master` as "<folder>/<base>.Q41" (kind as
+// above). Answers the path; throws platform::Error with the message.
+QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind kind, const QString& base,
+                           const QString& folder, MasterFormat format = MasterFormat::V7);
+
+// FrmMasterOutput.Save_Run: the name master or finish-list file `name`
+// (without "Q80_") written into `folder`, with its question and messages.
+// True when written.
+// `started` (when given) runs once the question is answered Yes, before
+// anything is written (the screen's busy state).
+bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
+                   const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7);
+// FrmMasterOutput2.Save_Run: the masters of `chosen` (indexes of
+// otherMasterEntries), in order, with the question and messages; the first
+// failure ends the loop, the closing message is shown however it ended.
+// Answers how many were written (-1: refused before anything was written).
+int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
+                        const std::function<void()>& started = {});
+
+// ---- in ----
+
+// The archives "Ver.7.0標準CSV入力" › "マスタ" lists: beginning "Q70_",
+// ending ".Q51", ".201" or ".301" (case as written).
+bool isMasterInputArchive(const QString& fileName, MasterFormat format = MasterFormat::V7);
+// The database an archive goes to: "Q80_" and the name from its fifth
+// character, its extension removed (Q70_本社.Q51 → Q80_本社).
+QString masterTargetOfArchive(const QString& fileName);
+
+struct MasterArchiveFile {
+    QString name;
+    QDate date;
+};
+// The input archives of `folder` in the order of the file system's listing.
+std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder, MasterFormat format = MasterFormat::V7);
+
+// The kind of an extracted text-table archive by its check files (names
+// compared in upper case; a name-master or finish-list check file wins
+// over the one named after the archive). Check files of the prefix "Q70_"
+// and of this system's own "Q80_" both count. nullopt: none of them.
+// The Ver.6.0 run takes the prefixes "Q60_" and "Q70_" (this system's
+// Ver.6.0 output).
+std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName,
+                                                    MasterFormat format = MasterFormat::V7);
+
+// The whole input run for one archive (after the question): shows every
+// message itself; true when a master was made or reloaded.
+bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat format = MasterFormat::V7);
+
+// The finish-code normalisation of a finish-list file read from a data
+// file (".301"): 仕上表仕上ｺｰﾄﾞ and 仕上ﾘｽﾄ仕上ｺｰﾄﾞ of O_仕上ﾘｽﾄB1 and 仕上コード
+// of O_仕上ﾘｽﾄB2 right-aligned to ten digits with zeros (ten zeros become
+// ten blanks, a NULL stays NULL), 合成ﾌﾗｸﾞ and 結合ﾌﾗｸﾞ 0. Throws.
+void UpdateVerUpListMaster(platform::db::Connection& list);
+
+} // namespace exchange

@@ -1,0 +1,52 @@
+#pragma once
+// What the exchange windows share: the folder row ("読込先" / "保存先", the
+// chosen folder, its button), the folder choice, named buttons and the busy
+// state of a run.
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+namespace exchange::ui {
+
+// The folder browser "ﾌｫﾙﾀﾞを選択してください"; empty when cancelled.
+QString chooseFolder();
+
+QPushButton* namedButton(QWidget* parent, const QString& text, const QString& name);
+
+// Adds the row `caption`, the folder label "LblReadFolder" or
+// "LblSaveFolder" (`labelName`) and `button` to `layout`; answers the label.
+QLabel* folderRow(QWidget* owner, QBoxLayout* layout, const QString& caption, const QString& labelName, QPushButton* button);
+
+// While a run goes: the screen disabled, its step shown (from start(), or
+// at once when constructed with `now`); both undone when it goes.
+struct Busy {
+    QWidget* w;
+    QLabel* info;
+    QString text;
+    bool on = false;
+    Busy(QWidget* widget, QLabel* label, const QString& step, bool now = true) : w(widget), info(label), text(step)
+    {
+        if (now)
+            start();
+    }
+    void start()
+    {
+        info->setText(text);
+        w->setEnabled(false);
+        on = true;
+        QCoreApplication::processEvents();
+    }
+    ~Busy()
+    {
+        if (!on)
+            return;
+        w->setEnabled(true);
+        info->clear();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
+} // namespace exchange::ui
