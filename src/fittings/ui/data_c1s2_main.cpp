@@ -868,6 +868,9 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
     // Whole rows of the surroundings go through the row buffer; cells
     // through the clipboard (the list's cells in the batch layout only).
     const bool cells = !list || editor_->layout() == Layout::Batch;
+    // A copy or cut of whole surroundings rows makes the next paste one of rows.
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
+        rowsCopied_ = mawari && rows;
     if (entry == u"mnu_pop_Copy") {
         if (mawari && rows)
             editor_->copyRows(tag);
@@ -884,7 +887,7 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
             v->cutBlock();
         editor_->markChanged();
     } else if (entry == u"mnu_pop_Paste") {
-        if (mawari && rows)
+        if (mawari && (rows || rowsCopied_))
             editor_->pasteRows(tag);
         else if (editing)
             v->editorPaste();

@@ -162,6 +162,7 @@ private:
     QMenu* masterMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
     QString popTag_;
+    bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     bool closed_ = false;
