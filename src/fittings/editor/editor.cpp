@@ -440,14 +440,7 @@ bool Editor::Delete_Tategu(int first, int last)
             }
         rowLock(lockedKey_, QString());
         lockedKey_ = 0;
-        platform::db::inLockedTransaction(setup_.project, k.body, [&] {
-            for (long long key : keys) {
-                for (const QString& t : {k.body, k.items, k.specs})
-                    setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
-                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
-            }
-            return true;
-        });
+        deleteFittings(keys);
     } catch (const platform::Error& e) {
         st::ShowDbError(e);
         store_->Read_IkkatuList();
@@ -467,6 +460,19 @@ bool Editor::Delete_Tategu(int first, int last)
         lockedKey_ = key;
     loadRow(row);
     return true;
+}
+
+void Editor::deleteFittings(const std::vector<long long>& keys)
+{
+    const st::Kind& k = setup_.kind;
+    platform::db::inLockedTransaction(setup_.project, k.body, [&] {
+        for (long long key : keys) {
+            for (const QString& t : {k.body, k.items, k.specs})
+                setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
+            st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
+        }
+        return true;
+    });
 }
 
 bool Editor::takeBatchLock()

@@ -20,6 +20,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace takeoff::screen {
 class CodeNames;
@@ -266,6 +267,11 @@ private:
     // symbol (column 21 blank) deleted, unless another login holds a
     // listed fitting.
     void deleteOrphans();
+    // The fittings of `keys` deleted with their items, spec lines and
+    // detail codes, in one transaction.
+    void deleteFittings(const std::vector<long long>& keys);
+    // The selected surroundings rows deleted with their detail codes.
+    bool deleteMawariRows();
     void applyListDisplay();
     bool confirmDelete(const QString& text);
 

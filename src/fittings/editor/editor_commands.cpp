@@ -174,6 +174,25 @@ bool Editor::insertBlankRows(const QString& tag)
     }
 }
 
+bool Editor::deleteMawariRows()
+{
+    GridModel& m = *grids_.mawari;
+    // The detail codes of the stored lines go with them.
+    if (const long long key = keyOfRow(row_); key != 0 && layout_ == Layout::Normal) {
+        try {
+            st::saimoku::SaimokuDel_Sel(setup_.project, m, setup_.kind.itemKind, key);
+        } catch (const platform::Error& e) {
+            st::ShowDbError(e);
+            return false;
+        }
+    }
+    rows::DeleteSelRows(m);
+    formulas_.ReCalc_MawariAll();
+    changed_ = true;
+    snapshot(true);
+    return true;
+}
+
 bool Editor::insertCopiedRows(const QString& tag)
 {
     // Whole fittings are not copied into the list: only surroundings rows.
@@ -193,23 +212,11 @@ bool Editor::deleteRows(const QString& tag)
     if (!g || !confirmDelete(QStringLiteral("削除を行います．よろしいですか？")))
         return false;
     const int first = rows::SelFirst(*g), last = first + rows::SelCount(*g) - 1;
+    if (tag == focus::kMawari)
+        return deleteMawariRows();
     if (tag != focus::kList) {
-        if (tag == focus::kMawari) {
-            if (const long long key = keyOfRow(row_); key != 0 && layout_ == Layout::Normal) {
-                try {
-                    st::saimoku::SaimokuDel_Sel(setup_.project, *g, setup_.kind.itemKind, key);
-                } catch (const platform::Error& e) {
-                    st::ShowDbError(e);
-                    return false;
-                }
-            }
-        }
         rows::DeleteSelRows(*g);
         changed_ = true;
-        if (tag == focus::kMawari) {
-            formulas_.ReCalc_MawariAll();
-            snapshot(true);
-        }
         return true;
     }
     GridModel& list = *g;
@@ -248,21 +255,8 @@ bool Editor::cutRows(const QString& tag)
 {
     if (tag != focus::kMawari)
         return false;
-    GridModel& m = *grids_.mawari;
-    rows::Copy_MawariBuf(m, *buffer_->mawariOnly);
-    if (const long long key = keyOfRow(row_); key != 0 && layout_ == Layout::Normal) {
-        try {
-            st::saimoku::SaimokuDel_Sel(setup_.project, m, setup_.kind.itemKind, key);
-        } catch (const platform::Error& e) {
-            st::ShowDbError(e);
-            return false;
-        }
-    }
-    rows::DeleteSelRows(m);
-    formulas_.ReCalc_MawariAll();
-    changed_ = true;
-    snapshot(true);
-    return true;
+    rows::Copy_MawariBuf(*grids_.mawari, *buffer_->mawariOnly);
+    return deleteMawariRows();
 }
 
 bool Editor::pasteRows(const QString& tag)
@@ -492,14 +486,7 @@ void Editor::deleteOrphans()
             {Value(setup_.state.loginName)});
         if (held.toInt() != 0)
             return;
-        platform::db::inLockedTransaction(setup_.project, k.body, [&] {
-            for (long long key : keys) {
-                for (const QString& t : {k.body, k.items, k.specs})
-                    setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {Value(key)});
-                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
-            }
-            return true;
-        });
+        deleteFittings(keys);
         changed_ = true;
     } catch (const platform::Error& e) {
         st::ShowDbError(e);

@@ -253,12 +253,7 @@ void Data_C1S2_Main::build()
     // 建具形状パターン: fourteen shapes; 長さパターン: A to I.
     auto* shapes = new QGridLayout;
     for (int n = 0; n <= 13; ++n) {
-        auto* b = new QPushButton(bodyPanel_);
-        b->setObjectName(QStringLiteral("SSCmd_Tkeijou_pic_%1").arg(n));
-        b->setFixedSize(34, 34);
-        b->setIcon(PictureIcon(Picture::Shape, n));
-        b->setIconSize(QSize(30, 30));
-        b->setToolTip(QString::number(n));
+        auto* b = PictureButton(bodyPanel_, QStringLiteral("SSCmd_Tkeijou_pic"), Picture::Shape, n, 30, QString::number(n));
         connect(b, &QPushButton::clicked, this, [this, n] {
             editor_->setShape(n);
             refresh();
@@ -280,12 +275,7 @@ void Data_C1S2_Main::build()
     auto* sealing = new QGroupBox(QStringLiteral("ｶﾞﾗｽｼｰﾘﾝｸﾞ"), bodyPanel_);
     auto* sealingRow = new QGridLayout(sealing);
     for (int n = 0; n < editor::kSealingPatterns; ++n) {
-        auto* b = new QPushButton(sealing);
-        b->setObjectName(QStringLiteral("SSCmd_Gceiling_pic_%1").arg(n));
-        b->setFixedSize(34, 34);
-        b->setIcon(PictureIcon(Picture::Sealing, n));
-        b->setIconSize(QSize(30, 30));
-        b->setToolTip(editor::SealingFormula(n, 0));
+        auto* b = PictureButton(sealing, QStringLiteral("SSCmd_Gceiling_pic"), Picture::Sealing, n, 30, editor::SealingFormula(n, 0));
         connect(b, &QPushButton::clicked, this, [this, n] {
             editor_->setSealing(n);
             refresh();
@@ -296,12 +286,7 @@ void Data_C1S2_Main::build()
     auto* skirting = new QGroupBox(QStringLiteral("巾木欠除"), bodyPanel_);
     auto* skirtingRow = new QHBoxLayout(skirting);
     for (int k = 0; k <= 1; ++k) {
-        auto* b = new QPushButton(skirting);
-        b->setObjectName(QStringLiteral("SSCmd_Haba_%1").arg(k));
-        b->setFixedSize(34, 34);
-        b->setIcon(PictureIcon(Picture::Skirting, k));
-        b->setIconSize(QSize(30, 30));
-        b->setToolTip(k == 0 ? QStringLiteral("巾木無し") : QStringLiteral("巾木有り"));
+        auto* b = PictureButton(skirting, QStringLiteral("SSCmd_Haba"), Picture::Skirting, k, 30, SkirtingTip(k));
         connect(b, &QPushButton::clicked, this, [this, k] {
             editor_->setSkirting(k);
             refresh();

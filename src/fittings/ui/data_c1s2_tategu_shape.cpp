@@ -31,12 +31,7 @@ Data_C1S2_TateguShape::Data_C1S2_TateguShape(editor::Editor& editor, QWidget* pa
     auto* shapes = new QGroupBox(QStringLiteral("建具形状パターン"), this);
     auto* grid = new QGridLayout(shapes);
     for (int n = 0; n <= 13; ++n) {
-        auto* b = new QPushButton(shapes);
-        b->setObjectName(QStringLiteral("SSCmd_Tkeijou_pic_%1").arg(n));
-        b->setFixedSize(40, 40);
-        b->setIcon(PictureIcon(Picture::Shape, n, 34));
-        b->setIconSize(QSize(34, 34));
-        b->setToolTip(QString::number(n));
+        auto* b = PictureButton(shapes, QStringLiteral("SSCmd_Tkeijou_pic"), Picture::Shape, n, 34, QString::number(n));
         connect(b, &QPushButton::clicked, this, [this, n] {
             editor_.pickShape(n);
             large_->setShape(n);
@@ -48,12 +43,7 @@ Data_C1S2_TateguShape::Data_C1S2_TateguShape(editor::Editor& editor, QWidget* pa
     auto* skirting = new QGroupBox(QStringLiteral("巾木欠除"), this);
     auto* row = new QHBoxLayout(skirting);
     for (int k = 0; k <= 1; ++k) {
-        auto* b = new QPushButton(skirting);
-        b->setObjectName(QStringLiteral("SSCmd_Haba_%1").arg(k));
-        b->setFixedSize(40, 40);
-        b->setIcon(PictureIcon(Picture::Skirting, k, 34));
-        b->setIconSize(QSize(34, 34));
-        b->setToolTip(k == 0 ? QStringLiteral("巾木無し") : QStringLiteral("巾木有り"));
+        auto* b = PictureButton(skirting, QStringLiteral("SSCmd_Haba"), Picture::Skirting, k, 34, SkirtingTip(k));
         connect(b, &QPushButton::clicked, this, [this, k] {
             editor_.setSkirting(k);
             emit picked();

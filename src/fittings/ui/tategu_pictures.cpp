@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace fittings::ui {
 
@@ -102,5 +103,19 @@ QIcon PictureIcon(Picture kind, int index, int size)
     p.end();
     return QIcon(pm);
 }
+
+QPushButton* PictureButton(QWidget* parent, const QString& objectName, Picture kind, int index, int iconSize,
+                           const QString& toolTip)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(objectName + QStringLiteral("_%1").arg(index));
+    b->setFixedSize(iconSize + 4, iconSize + 4);
+    b->setIcon(PictureIcon(kind, index, iconSize));
+    b->setIconSize(QSize(iconSize, iconSize));
+    b->setToolTip(toolTip);
+    return b;
+}
+
+QString SkirtingTip(int flag) { return flag == 0 ? QStringLiteral("巾木無し") : QStringLiteral("巾木有り"); }
 
 } // namespace fittings::ui

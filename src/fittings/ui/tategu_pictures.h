@@ -8,6 +8,8 @@
 #include <QRectF>
 
 class QPainter;
+class QPushButton;
+class QWidget;
 
 namespace fittings::ui {
 
@@ -19,5 +21,11 @@ void DrawSkirting(QPainter& p, const QRectF& box, int flag);
 
 enum class Picture { Shape, Sealing, Skirting };
 QIcon PictureIcon(Picture kind, int index, int size = 30);
+// A square button showing picture `index` of `kind` (the icon `iconSize`
+// pixels), named `objectName` ("…_<index>" is added) with its tool tip.
+QPushButton* PictureButton(QWidget* parent, const QString& objectName, Picture kind, int index, int iconSize,
+                           const QString& toolTip);
+// The tool tip of a skirting picture: "巾木無し" / "巾木有り".
+QString SkirtingTip(int flag);
 
 } // namespace fittings::ui
