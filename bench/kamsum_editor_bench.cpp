@@ -194,9 +194,12 @@ Figures runBare(const QString& file, int round)
     Figures f;
     // The node's rows with the columns the editor reads.
     std::vector<std::vector<QByteArray>> rows;
+    QStringList names;
     f.load = ms([&] {
         sqlite3_stmt* st = prepare(db, "SELECT * FROM 科目別集計 WHERE 集計ｺｰﾄﾞ1 = '001' AND 集計ｺｰﾄﾞ2 = '010' AND 集計ｺｰﾄﾞ3 = '001' "
                                        "AND 集計ｺｰﾄﾞ4 = '000' AND 集計ｺｰﾄﾞ5 = '000' AND 集計ｺｰﾄﾞ6 = '000' ORDER BY 出力順");
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(st, i));
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::vector<QByteArray> r;
             for (int i = 0; i < sqlite3_column_count(st); ++i)
@@ -209,10 +212,14 @@ Figures runBare(const QString& file, int round)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "DELETE FROM 科目別集計 WHERE 集計ｺｰﾄﾞ1 = '001' AND 集計ｺｰﾄﾞ2 = '010' AND 集計ｺｰﾄﾞ3 = '001'", nullptr, nullptr,
                      nullptr);
-        sqlite3_stmt* ins = prepare(db, "INSERT INTO 科目別集計 (集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順, "
-                                        "データ種別コード, 細目, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上名称, 規格名称, 変換後数量, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                        "仕上表枝番) VALUES ('001', '010', '001', '000', '000', '000', ?, 10, ?, ?, ?, 't2.0', 17.28, "
-                                        "'001', ?, 1)");
+        // Every column of the row, as the editor writes them all.
+        QStringList marks(int(names.size()), QStringLiteral("?"));
+        sqlite3_stmt* ins = prepare(db, QStringLiteral("INSERT INTO 科目別集計 (%1) VALUES (%2)")
+                                            .arg(names.join(u", "), marks.join(u", "))
+                                            .toUtf8()
+                                            .constData());
+        const int order = int(names.indexOf(QStringLiteral("出力順"))), saimokuAt = int(names.indexOf(QStringLiteral("細目"))),
+                  nameAt = int(names.indexOf(QStringLiteral("仕上名称")));
         sqlite3_stmt* det = prepare(db, "UPDATE 細目 SET 細目 = ?, 細目枝番 = 1, 更新 = 0 WHERE 拾い区分 IN (1, 2) AND 仕上区分 = 11 "
                                         "AND 内外 = '3' AND 部位ｺｰﾄﾞ = '001' AND 仕上ｺｰﾄﾞ = ? AND 枝番 = 1 AND キー１ = 0 AND キー２ = 0");
         sqlite3_stmt* b1 = prepare(db, "UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = ?, 振替科目 = '010', 集計ｺｰﾄﾞ = '01', 単価 = 0, "
@@ -224,8 +231,14 @@ Figures runBare(const QString& file, int round)
             const QString fc = finishCode(i), sai = QString::number(10 * (i + 1)).rightJustified(5, u' ');
             const bool changed = (i + 1) % 20 == 0;
             const QString name = changed ? QStringLiteral("ビニル床タイル bare %1-%2").arg(i).arg(round)
-                                         : QString::fromUtf8(rows[size_t(i)][20]);
-            run(ins, {QString::number(i + 1), sai, QStringLiteral("001") + fc, name, fc});
+                                         : QString::fromUtf8(rows[size_t(i)][size_t(nameAt)]);
+            QStringList values;
+            for (const QByteArray& v : rows[size_t(i)])
+                values << QString::fromUtf8(v);
+            values[order] = QString::number(i + 1);
+            values[saimokuAt] = sai;
+            values[nameAt] = name;
+            run(ins, values);
             if (changed) {
                 run(b1, {name, fc});
                 run(det, {sai, fc});

@@ -47,6 +47,14 @@ endif()
 # the test command. A test source whose file-local names clash with another's
 # in a batch is compiled on its own: tests/unity_separate.cmake lists them.
 option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ${TEV_CI_BUILD})
+# The program's libraries likewise, in the build of the test command: about
+# two thirds of that build is compiling them. A library source whose
+# file-local names (unnamed namespace, static) are also defined by another
+# source of its library, or that defines macros of its own, is compiled on its
+# own, so that no name of one source can meet, or be chosen in place of,
+# another's: src/unity_separate.cmake lists them. The program's own build
+# (scripts/build.sh app) compiles every source on its own.
+option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" ${TEV_CI_BUILD})
 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
 # objects from the cache in the home folder. With precompiled headers ccache
@@ -162,6 +170,9 @@ function(tev_build_settings)
   if(TEV_UNITY_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/unity_separate.cmake)
     include(${PROJECT_SOURCE_DIR}/tests/unity_separate.cmake)
   endif()
+  if(TEV_UNITY_LIBS AND EXISTS ${PROJECT_SOURCE_DIR}/src/unity_separate.cmake)
+    include(${PROJECT_SOURCE_DIR}/src/unity_separate.cmake)
+  endif()
   if(TEV_PCH)
     tev_pch_hosts()
   endif()
@@ -189,6 +200,18 @@ function(tev_build_settings)
       foreach(src ${srcs})
         file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${src})
         if(rel IN_LIST TEV_UNITY_SEPARATE)
+          set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endif()
+    get_target_property(dir ${t} SOURCE_DIR)
+    if(TEV_UNITY_LIBS AND type STREQUAL "STATIC_LIBRARY" AND dir STREQUAL "${PROJECT_SOURCE_DIR}/src")
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      get_target_property(srcs ${t} SOURCES)
+      foreach(src ${srcs})
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${src})
+        if(rel IN_LIST TEV_UNITY_SEPARATE_LIBS)
           set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
       endforeach()

@@ -13,6 +13,8 @@
 #                  type gives (unset: as the build folder has it, else OFF)
 # TEV_UNITY_TESTS  ON: the test programs compiled in batches of eight sources
 #                  (unset: as TEV_CI_BUILD, else as the build folder has it)
+# TEV_UNITY_LIBS   ON: the libraries likewise, but for the sources listed in
+#                  src/unity_separate.cmake (unset: as TEV_UNITY_TESTS)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,6 +39,9 @@ fi
 # (also in a build folder configured before the option had that default).
 if [[ -n ${TEV_UNITY_TESTS:-${TEV_CI_BUILD:-}} ]]; then
   config+=(-DTEV_UNITY_TESTS="${TEV_UNITY_TESTS:-$TEV_CI_BUILD}")
+fi
+if [[ -n ${TEV_UNITY_LIBS:-${TEV_UNITY_TESTS:-${TEV_CI_BUILD:-}}} ]]; then
+  config+=(-DTEV_UNITY_LIBS="${TEV_UNITY_LIBS:-${TEV_UNITY_TESTS:-$TEV_CI_BUILD}}")
 fi
 case $what in
   all)

@@ -78,6 +78,7 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     // arguments).
     registry_.add(Printbuibet::kProgram, buibet_);
     registry_.add(Printbuibet::kTypeProgram, buibet_);
+    buibet_.setComparison(&buibetList_);
     registry_.add(PrintSHikaku::kProgram, shikaku_);
     registry_.add(PrintSHikaku::kTypeProgram, shikaku_);
     // The finish calculation sheet of both kinds, with its print data.

@@ -10,6 +10,7 @@
 #include "app/appstate.h"
 #include "projects/ui/project_picker.h"
 #include "reports/buibet/buibet_entry.h"
+#include "reports/buibet/buibet_list_entry.h"
 #include "reports/calcsheet/shiagek.h"
 #include "reports/calcsheet/shot_sheet.h"
 #include "reports/cost_item/kamoku_entry.h"
@@ -63,6 +64,7 @@ private:
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
     Printbuibet::Entry buibet_;
+    Printbuibet::ListEntry buibetList_; // the by-part summary against a comparison project
     PrintSHikaku::Entry shikaku_;
     PrintP_ShiageK::Entry shiageK_;
     PrintP_ShiageKS::ShotSheetReport shotSheet_; // follows the sheet

@@ -19,7 +19,22 @@ using namespace printtest;
 
 namespace {
 
-class ByPartPrintTest : public PrintScreenFixture {};
+class ByPartPrintTest : public PrintScreenFixture {
+protected:
+    // The calculated shell beside a comparison project 比較 (see
+    // makeComparisonProject).
+    QPointer<MDI_data_main> comparisonShell();
+    // 印刷 with 部位別集計表's 比較 ticked and 比較 named.
+    FPrint* comparisonPrint(MDI_data_main& w)
+    {
+        FPrint* f = print(w);
+        if (f) {
+            f->CheckDiff[0]->setChecked(true);
+            f->TextDiff[0]->setText(QStringLiteral("比較"));
+        }
+        return f;
+    }
+};
 
 TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
 {
@@ -127,6 +142,89 @@ TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     const QString expected = runToPdf(*f, f->Check4);
     ASSERT_FALSE(expected.isEmpty());
+    const QString printed = printOnQueue(*f, queue);
+    ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
+    EXPECT_EQ(printed.toStdString(), expected.toStdString());
+    close(f);
+}
+
+// Another project of the server as the comparison project: a copy of the
+// calculated one's by-part summary and options with every room quantity
+// one more.
+void makeComparisonProject(platform::db::Connection& from, platform::db::Connection& to)
+{
+    for (const char* table : {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1", "階構成", "オプションＶ２", "オプションＶ３",
+                              "オプションＶ４", "O_建物ﾀｲﾌﾟA4"}) {
+        const QString name = QString::fromUtf8(table);
+        to.execute(QStringLiteral("DELETE FROM ") + name);
+        for (auto rs = from.query(QStringLiteral("SELECT * FROM ") + name); !rs->eof(); rs->moveNext()) {
+            QStringList cols, marks;
+            std::vector<platform::Value> values;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                cols << rs->field(i).name;
+                marks << QStringLiteral("?");
+                values.push_back(rs->value(i));
+            }
+            to.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, cols.join(u','), marks.join(u',')),
+                       values);
+        }
+    }
+    to.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = 数量 + 1"));
+}
+
+QPointer<MDI_data_main> ByPartPrintTest::comparisonShell()
+{
+    if (projects::CreateProject(s_, QStringLiteral("比較"), QStringLiteral("K-02")).outcome !=
+        projects::NewProjectOutcome::Created) {
+        ADD_FAILURE() << boxes().toStdString();
+        return {};
+    }
+    closeProject();
+    QPointer<MDI_data_main> w = calculatedShell();
+    if (!w.isNull()) {
+        auto from = db();
+        auto to = s_.openDatabase(QStringLiteral("Q80_比較"));
+        makeComparisonProject(*from, *to);
+    }
+    return w;
+}
+
+// 部位別集計表 with 比較 and the other project named: OK prints the columns
+// with both projects' quantities, the comparison's first, through the
+// program's wiring; the shell stays on its own project.
+TEST_P(ByPartPrintTest, TheComparisonWithAnotherProjectPrints)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QPointer<MDI_data_main> w = comparisonShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = comparisonPrint(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QString text = runToPdf(*f, f->Check4);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    // Room 101 on floor 1: 17.28 here, 18.28 in the comparison project.
+    EXPECT_TRUE(text.contains(QStringLiteral("18.28   ↓17.28"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("内部集計 一般")));
+    // The shell's project connection still reads its own project.
+    EXPECT_EQ(w->project().database(), kDatabase);
+    auto count = [&](const char* qty) {
+        return w->project().project()->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸 WHERE 数量 = ") +
+                                              QString::fromUtf8(qty)).toInt();
+    };
+    EXPECT_GT(count("17.28"), 0);
+    EXPECT_EQ(count("18.28"), 0);
+    close(f);
+}
+
+TEST_P(ByPartPrintTest, TheComparisonPrintsThroughTheTestQueue)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TEST_QUEUE(queue);
+    QPointer<MDI_data_main> w = comparisonShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = comparisonPrint(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QString expected = runToPdf(*f, f->Check4);
+    ASSERT_TRUE(expected.contains(QStringLiteral("↓")));
     const QString printed = printOnQueue(*f, queue);
     ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
     EXPECT_EQ(printed.toStdString(), expected.toStdString());

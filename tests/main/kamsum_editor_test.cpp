@@ -11,14 +11,20 @@
 #include "support/fittings_project.h"
 
 #include "app/locks.h"
+#include "common/ui/findreplace.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 #include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QCryptographicHash>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -31,6 +37,10 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{' << l.join(QStringLiteral("; ")).toStdString() << '}';
+}
 
 namespace {
 
@@ -42,6 +52,26 @@ void kamSumTyped(FrmEditKamSum& f, int r, int c, const QString& text)
 {
     f.SS().setText(c, r, text);
     f.SS_Change(c, r);
+}
+// With TEV_SCREENSHOT_DIR set: the program's window as it stands, from the
+// X display when there is one (the walk under Xvfb), else grabbed.
+void kamSumShot(QWidget* top, const char* name)
+{
+    const QString dir = qEnvironmentVariable("TEV_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !top)
+        return;
+    top->resize(1280, 800);
+    top->show();
+    top->raise();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(40);
+    }
+    const QString file = dir + u'/' + QString::fromUtf8(name) + QStringLiteral(".png");
+    if (QGuiApplication::platformName() == u"xcb")
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    else
+        top->grab().save(file);
 }
 void kamSumClosed(FrmEditKamSum* f)
 {
@@ -160,6 +190,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
                            "|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
                            "|001          3|ビニル床シート|t2.5|16.47|㎡|010:床仕上| 01:床|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 AND 集計ｺｰﾄﾞ2 = '010'")), QStringList{"田中"});
+    kamSumShot(w, "kamsum_1_opened");
 
     giveDetails(*f);
     typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
@@ -174,11 +205,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     EXPECT_EQ(f->SS().text(kcol::Kamoku, 3), QStringLiteral("020:壁仕上"));
     // Rows 1 and 2 share detail 10: their total stands under the second.
     EXPECT_EQ(f->SS().text(kcol::Sum1, 2), QStringLiteral("34.56"));
-    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
-        w->resize(1280, 800);
-        QCoreApplication::processEvents();
-        w->grab().save(keep + QStringLiteral("/kamsum_editor.png"));
-    }
+    kamSumShot(w, "kamsum_2_edited");
 
     // Leaving the node asks whether the row moves; the save writes.
     messages_->clear();
@@ -186,6 +213,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
     EXPECT_EQ(gridRows(*f), QStringList{"   10|001          3|ビニル床シート|t2.5|16.47|㎡|020:壁仕上| 01:床|0"})
         << boxes().toStdString();
+    kamSumShot(w, "kamsum_3_moved_row_in_020");
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 ORDER BY 集計ｺｰﾄﾞ2")), (QStringList{"", "田中"}));
 
     messages_->clear();
@@ -216,6 +244,7 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     // The editor shows the same rows.
     f = openKamSum(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
+    kamSumShot(w, "kamsum_4_after_second_calculation");
     EXPECT_EQ(gridRows(*f).join(u'\n').toStdString(),
               QStringLiteral("   10|001          1|ビニル床タイル|t2.0|17.28|㎡|010:床仕上| 01:床|2500\n"
                              "   10|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0")
@@ -305,6 +334,7 @@ TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
     EXPECT_EQ(boxes(), QStringLiteral("移動先の明細は「 鈴木 」 が編集中です。\r\n参照モードで開きます。"));
     EXPECT_FALSE(f->editor().editMode());
     EXPECT_FALSE(f->Lbl_DspMode->isHidden());
+    kamSumShot(w, "kamsum_5_reference_mode");
     // The first to close is told that the last login summarises.
     messages_->clear();
     closeKamSum(f);
@@ -588,6 +618,232 @@ TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
 }
 
+// The 編集 menu's row commands and the view commands through the window:
+// 細目順ｿｰﾄ, 集計 with its refusals, a move of a row within the node (the
+// node choice and the close refused meanwhile), 行追加, the row colours,
+// the zoom, a display mode and a replacement; the save keeps the order.
+TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
+{
+    s_.openDatabase(QString::fromUtf16(schema::kUnitMaster))
+        ->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('9', 'ｍ', '1')"));
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    auto lines = [&] {
+        QStringList out;
+        for (const auto& r : f->editor().rows())
+            out << r[kcol::ListCode].right(1) + u':' + r[kcol::Saimoku].trimmed();
+        return out.join(u',');
+    };
+    auto wholeRows = [&](int first, int last) {
+        f->SS().setActiveCell(kcol::Saimoku, first);
+        f->SS().setSelection(platform::CellRange::rows(first, last));
+    };
+    ASSERT_NE(f->action(QStringLiteral("mnu_SEditSort")), nullptr);
+    if (!qEnvironmentVariable("TEV_SCREENSHOT_DIR").isEmpty()) {
+        kamSumShot(w, "kamsum_0_edit_menu_base");
+        f->menuState();
+        f->mnuEdit->popup(f->SSView()->mapToGlobal(QPoint(240, 60)));
+        kamSumShot(w, "kamsum_0_edit_menu");
+        f->mnuEdit->hide();
+    }
+    typeKamSum(*f, 1, kcol::Saimoku, QStringLiteral("30"));
+    typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("20"));
+    typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("10"));
+    f->action(QStringLiteral("mnu_SEditSort"))->trigger();
+    EXPECT_EQ(lines(), QStringLiteral("3:10,2:20,1:30"));
+    EXPECT_TRUE(f->undo());
+    EXPECT_EQ(lines(), QStringLiteral("1:30,2:20,3:10"));
+    EXPECT_TRUE(f->redo());
+
+    // 集計: refusals, then rows 1 and 2 under row 1's detail.
+    struct Case {
+        int row, col;
+        const char* typed;
+        const char* message;
+    };
+    const Case refused[] = {{2, kcol::Tani, "ｍ", "単位の異なる明細は集計できません。"},
+                            {1, kcol::Saimoku, "99998", "細目ｺｰﾄﾞ｢9998｣｢9999｣の明細は集計できません。"}};
+    for (const Case& c : refused) {
+        typeKamSum(*f, c.row, c.col, QString::fromUtf8(c.typed));
+        wholeRows(1, 2);
+        messages_->clear();
+        EXPECT_FALSE(f->combineRows());
+        EXPECT_EQ(boxes(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(f->undo());
+    }
+    wholeRows(1, 2);
+    messages_->clear();
+    ASSERT_TRUE(f->combineRows()) << boxes().toStdString();
+    EXPECT_EQ(lines(), QStringLiteral("3:10,2:10,1:30"));
+    EXPECT_EQ(f->SS().text(kcol::Sum1, 2), QStringLiteral("33.75")) << "17.28 + 16.47 under the second";
+
+    // A move of row 3 to the top: the node choice and the close wait for it.
+    f->SS().setSelection(platform::CellRange(kcol::Saimoku, 3, kcol::Saimoku, 3));
+    f->SS().setActiveCell(kcol::Saimoku, 3);
+    ASSERT_TRUE(f->moveSelect(true));
+    EXPECT_EQ(f->SS().backColor(kcol::Shiage, 3), QColor(Qt::black));
+    kamSumShot(w, "kamsum_6_move_selection");
+    f->menuState();
+    EXPECT_FALSE(f->action(QStringLiteral("mnu_SEditSort"))->isEnabled());
+    EXPECT_TRUE(f->action(QStringLiteral("mnu_SEditMove"))->isEnabled());
+    messages_->clear();
+    EXPECT_FALSE(f->chooseNode(1, 1));
+    EXPECT_EQ(boxes(), QStringLiteral("移動明細選択中に他の明細に移動することはできません。"));
+    messages_->clear();
+    EXPECT_FALSE(f->closeEditor());
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kMoveSelClose);
+    f->SS().setActiveCell(kcol::Saimoku, 5);
+    messages_->clear();
+    EXPECT_FALSE(f->moveRows());
+    EXPECT_EQ(boxes(), QStringLiteral("明細最終行以降には移動できません。"));
+    f->SS().setActiveCell(kcol::Saimoku, 1);
+    ASSERT_TRUE(f->moveRows()) << boxes().toStdString();
+    EXPECT_EQ(lines(), QStringLiteral("1:30,3:10,2:10"));
+    EXPECT_FALSE(f->editor().moveSelected());
+    EXPECT_EQ(f->SS().backColor(kcol::Saimoku, 1), QColor(224, 224, 255));
+    EXPECT_EQ(f->SS().backColor(kcol::Sum1, 1), QColor(255, 255, 192));
+
+    // 行追加, the zoom and a display mode.
+    f->action(QStringLiteral("mnu_SEditAdd"))->trigger();
+    EXPECT_EQ(f->SS().maxRows(), 70);
+    const double height = f->SS().rowHeight(1);
+    f->action(QStringLiteral("mnu_ViewZoom_6"))->trigger();
+    EXPECT_DOUBLE_EQ(f->SS().rowHeight(1), 2 * height);
+    EXPECT_TRUE(f->action(QStringLiteral("mnu_ViewZoom_6"))->isChecked());
+    kamSumShot(w, "kamsum_8_zoom_200");
+    f->action(QStringLiteral("mnu_ViewZoom_2"))->trigger();
+    f->action(QStringLiteral("mnu_SEditDspMode_3"))->trigger();
+    EXPECT_FALSE(f->SS().isColHidden(kcol::Qty2));
+    EXPECT_EQ(f->displayMode(), 3);
+    f->action(QStringLiteral("mnu_SEditDspMode_0"))->trigger();
+    EXPECT_TRUE(f->SS().isColHidden(kcol::Qty2));
+    // F12 and F8: 数量表示 and back to 標準表示.
+    QTest::keyClick(f, Qt::Key_F12);
+    EXPECT_EQ(f->displayMode(), 3);
+    QTest::keyClick(f, Qt::Key_F8);
+    EXPECT_EQ(f->displayMode(), 0);
+
+    // 置換 in the active cell goes through the grid's change handling.
+    f->SS().setActiveCell(kcol::Shiage, 1);
+    kyotu::ReplaceDialog* d = f->openReplace(1);
+    ASSERT_NE(d, nullptr);
+    d->searchText()->setText(QStringLiteral("シート"));
+    d->replaceText()->setText(QStringLiteral("タイル"));
+    d->replaceButton()->click();
+    EXPECT_EQ(f->editor().rows()[0][kcol::Shiage], QStringLiteral("ビニル床タイル"));
+    kamSumShot(w, "kamsum_7_replace");
+    d->close();
+
+    // The save keeps the order of the grid.
+    messages_->clear();
+    ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ, 細目 FROM 科目別集計 WHERE 集計ｺｰﾄﾞ2 = '010' ORDER BY 出力順")),
+              (QStringList{"0010000000001|10", "0010000000003|20", "0010000000002|20"}));
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+// Summary type 3 (種目/科目/集計/内外) with a default finish class: finish
+// line 1 stands in the interior node and, as a sibling, in the exterior node
+// of the same 集計. A save of the interior node carries the edit of its row
+// into the sibling; a move of the row to another 科目 moves the sibling into
+// that 科目's exterior node with a new order and detail number, and the
+// finish line records the number. A failure while the siblings are written
+// leaves every table as it was.
+TEST_P(KamSumTwoItems, EditedSourcesReachTheirRowsInTheOtherGroups)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 3, V4_Opt_仕上区分既定値_内部 = 1"));
+    // Outline 3 with a 内外 level under each 集計 (exterior 1, interior 2).
+    c->execute(QStringLiteral("DELETE FROM O_概要３"));
+    const char* outline[][4] = {{"  1", " 10", "  1", "  1"}, {"", "", "", "  2"}, {"", " 20", "  1", "  1"}, {"", "", "", "  2"}};
+    for (int i = 0; i < 4; ++i)
+        c->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 内外集計, 仕上区分集計, "
+                                  "明細区分, SEQNO) VALUES ('A2', ?, ?, ?, ?, ?, 1, 1, 1, ?)"),
+                   {i + 1, QString::fromUtf8(outline[i][0]), QString::fromUtf8(outline[i][1]), QString::fromUtf8(outline[i][2]),
+                    QString::fromUtf8(outline[i][3]), i + 1});
+    // The calculated rows go into the interior node; line 1 also stands in
+    // the exterior node (its sibling).
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 集計ｺｰﾄﾞ4 = '002', 内外区分ｺｰﾄﾞ集計用 = '2'"));
+    {
+        auto rs = c->query(QStringLiteral("SELECT * FROM 科目別集計 WHERE 仕上ﾘｽﾄｺｰﾄﾞ = '0010000000001'"));
+        ASSERT_FALSE(rs->eof());
+        QStringList cols;
+        platform::db::Params values;
+        const std::map<QString, platform::Value> changed = {{QStringLiteral("集計ｺｰﾄﾞ4"), platform::Value(QStringLiteral("001"))},
+                                                            {QStringLiteral("内外区分ｺｰﾄﾞ集計用"), platform::Value(QStringLiteral("1"))},
+                                                            {QStringLiteral("出力順"), platform::Value(1)},
+                                                            {QStringLiteral("細目"), platform::Value(QStringLiteral("   40"))}};
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            cols << rs->field(i).name;
+            const auto it = changed.find(rs->field(i).name);
+            values.push_back(it == changed.end() ? rs->value(i) : it->second);
+        }
+        rs.reset();
+        c->execute(QStringLiteral("INSERT INTO 科目別集計 (%1) VALUES (%2)")
+                       .arg(cols.join(u", "), QStringList(cols.size(), QStringLiteral("?")).join(u", ")),
+                   values);
+    }
+    const QString sibling = QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 出力順, 科目ｺｰﾄﾞ, RTRIM(仕上名称), 単価, 細目, 細目枝番 "
+                                           "FROM 科目別集計 WHERE 内外区分ｺｰﾄﾞ集計用 = '1'");
+    ASSERT_EQ(rows(sibling).join(u'\n'), QStringLiteral("010|001|1|010|ビニル床シート|0|40|1"));
+    FrmEditKamSum* f = openKamSum(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->editor().kamSumType(), 3);
+    const int inner = f->cmbSyuk[3]->findData(QStringLiteral("002"));
+    ASSERT_GE(inner, 0);
+    messages_->clear();
+    ASSERT_TRUE(f->chooseNode(3, inner)) << boxes().toStdString();
+    ASSERT_EQ(f->editor().rows().size(), 3u) << boxes().toStdString();
+
+    // The name and price of line 1 reach the exterior row.
+    giveDetails(*f);
+    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Tanka, QStringLiteral("2500"));
+    ASSERT_FALSE(f->editor().save().has_value()) << boxes().toStdString();
+    EXPECT_EQ(rows(sibling).join(u'\n'), QStringLiteral("010|001|1|010|ビニル床タイル|2500|40|1"));
+
+    // The window loads a node after each save (its rows as written).
+    f->editor().load();
+    giveDetails(*f);
+    // Line 1 moves to 020: its sibling goes to 020's exterior node (empty:
+    // order 1, no detail there yet: 0), the interior row to 020's interior node.
+    typeKamSum(*f, 1, kcol::Kamoku, QStringLiteral("020"));
+    struct Failing : summaries::cost_item_editor::WriteProbe {
+        bool armed = true;
+        void step(const char* name) override
+        {
+            if (armed && QString::fromUtf8(name) == u"source rows")
+                throw platform::Error(3000, QStringLiteral("injected"));
+        }
+    } probe;
+    f->editor().setProbe(&probe);
+    const QByteArray before = checksum();
+    ASSERT_TRUE(f->editor().save().has_value());
+    EXPECT_EQ(checksum(), before);
+    probe.armed = false;
+    ASSERT_FALSE(f->editor().save().has_value()) << boxes().toStdString();
+    f->editor().setProbe(nullptr);
+    EXPECT_EQ(rows(sibling).join(u'\n'), QStringLiteral("020|001|1|020|ビニル床タイル|2500|0|1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, RTRIM(仕上名称) FROM 科目別集計 WHERE 仕上ﾘｽﾄｺｰﾄﾞ = '0010000000001' "
+                                  "ORDER BY 集計ｺｰﾄﾞ4")),
+              (QStringList{"020|001|ビニル床タイル", "020|002|ビニル床タイル"}))
+        << rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 出力順, 仕上ﾘｽﾄｺｰﾄﾞ, RTRIM(仕上名称) FROM 科目別集計")).join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 細目外１, 細目外１枝番 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"|1"})
+        << rows(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")).join(u'\n').toStdString()
+        << rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ集計用 FROM 科目別集計")).join(u',').toStdString()
+        << "the exterior column of the finish line records the moved sibling's detail";
+    messages_->clear();
+    messages_->answer(mb::No);
+    closeKamSum(f);
+}
+
 // Edit propagation between rows of one source (default finish classes):
 // the first edited row of a source gives the record, every row of the
 // source and unit takes its values; fitting rows neither give nor take.
@@ -804,6 +1060,52 @@ TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
     EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＳＯＰ"}, {kcol::Kind, "2"}}), 0);
     messages_->clear();
     messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
+    kamSumClosed(f);
+}
+
+
+// Detail numbers of surroundings, timber and painting rows reach `細目`
+// through the calculated lines of their item: every line of the same
+// names, unit, 科目 and 集計 (a surroundings item only with the row's 内外
+// and the same extra spec names), no other.
+TEST_P(KamSumFittings, DetailNumbersOfSurroundingsAndTimberRowsReachTheirLines)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    auto c = db();
+    // The rows linked to their detail rows (interior, class 11), as the
+    // summary links the rows whose details it finds.
+    for (const char* link : {"TAF' , 内外区分ｺｰﾄﾞ = '2' WHERE RTRIM(仕上名称) = 'ＳＯＰ'", "MOK' WHERE RTRIM(仕上名称) = '杉'",
+                             "MOT' WHERE RTRIM(仕上名称) = 'ＯＰ'"})
+        c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表仕上ｺｰﾄﾞ = '0000000000', 仕上表枝番 = 0, 内外区分ｺｰﾄﾞ集計用 = '2', "
+                                  "仕上区分ｺｰﾄﾞ集計用 = '011', 仕上表部位ｺｰﾄﾞ = '") +
+                   QString::fromUtf8(link));
+    const QStringList untouched = rows(QStringLiteral("SELECT 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 1 AND キー２ = 1"));
+    FrmEditKamSum* f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // A detail code of its own for every main row (the save numbers them 10, 20, ...).
+    int n = 0;
+    for (int r = 1; r <= int(f->editor().rows().size()); ++r)
+        if (f->editor().rows()[size_t(r - 1)].isMain())
+            kamSumTyped(*f, r, kcol::Saimoku, QString::number(500 + 10 * ++n));
+    ASSERT_FALSE(f->editor().leaveChk().has_value()) << f->editor().leaveChk()->message.toStdString();
+    ASSERT_FALSE(f->editor().save().has_value());
+    auto summaryDetail = [&](const char* name) {
+        return rows(QStringLiteral("SELECT 細目 FROM 科目別集計 WHERE 細目規格出力順 = 0 AND RTRIM(仕上名称) = '%1'").arg(QString::fromUtf8(name)))
+            .value(0);
+    };
+    const QString sop = summaryDetail("ＳＯＰ"), sugi = summaryDetail("杉"), op = summaryDetail("ＯＰ");
+    ASSERT_FALSE(sop.isEmpty());
+    EXPECT_NE(sop, sugi);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 細目 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 2 AND キー２ = 1")), QStringList{sop})
+        << "the interior ＳＯＰ line";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 1 AND キー２ = 1")), untouched)
+        << "the exterior ＳＯＰ line is another row's";
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 4")), QStringList{sugi});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 5")), QStringList{op});
+    messages_->clear();
+    messages_->answer(mb::No);
     kamSumClosed(f);
 }
 

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +150,13 @@ TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->header().text(4, 1), QStringLiteral("101"));
+    // Its menus in the shell's bar, the shell's own 木材拾い off; what is
+    // typed next goes to the header's first cell.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell->shellMenuBar()->actions().contains(screen->editMenu()->menuAction()));
+    EXPECT_FALSE(shell->button(QStringLiteral("Com_H6"))->isEnabled());
+    EXPECT_FALSE(screen->lineGridActive());
+    EXPECT_EQ(std::pair(screen->header().activeCol(), screen->header().activeRow()), std::pair(1, 1));
 
     // A line typed: its totals as the screen shows them.
     platform::GridModel& g = screen->lines();

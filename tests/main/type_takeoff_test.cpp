@@ -8,6 +8,7 @@
 #include "room_project_fixture.h"
 
 #include "app/schema/databases.h"
+#include "finishlist/takeoff_grid.h"
 #include "main/takeoff_screens.h"
 #include "main/type_screens.h"
 #include "masters/pickers/picker_state.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QTest>
 
@@ -29,6 +31,7 @@ using namespace filestest;
 using platform::Value;
 using types::ui::frmTypeEstimationMain;
 namespace mb = platform::mb;
+namespace ss = takeoff::layout::ss;
 
 namespace {
 
@@ -155,6 +158,23 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     EXPECT_EQ(f.text(types::fKey2, 1), QStringLiteral("1"));
     EXPECT_EQ(f.maxRows(), 51);
 
+    // Row 1 picked by its header while its name is being edited: the
+    // editor closes and Ctrl+C copies the room, not the cell's text.
+    {
+        platform::GridView& v = types->roomView();
+        types->activateWindow();
+        QApplication::setActiveWindow(types);
+        v.setFocus();
+        ASSERT_TRUE(v.moveActiveCell(types::rName, 1));
+        v.startEdit();
+        ASSERT_TRUE(v.isEditing());
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.cellRect(0, 1).center());
+        EXPECT_TRUE(g.isWholeRowsSelected());
+        EXPECT_FALSE(v.isEditing());
+        QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(types->roomClipboard().rooms.size(), 1u);
+    }
+
     // Copy room 101 as a whole row; paste it before room 102.
     g.setSelection(platform::CellRange::row(1));
     types->Exec_EditMenu(4, true);
@@ -231,9 +251,39 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾D1TYPE WHERE キー１ = ?"), {Value(key101)}).toDisplayText().trimmed(),
               s_.loginName);
 
-    // Its close comes back to タイプ一覧 on the same type and room.
+    // Its lines are typed there: the item's own formula and a further line.
+    platform::GridModel& lines = d9->room().ss;
+    EXPECT_FALSE(lines.text(ss::SiageCode, 1).trimmed().isEmpty()); // the item begins the room
+    // Typed keys go to the cell editor once the first key opened it.
+    const auto typeInto = [&](int col, int row, const QString& text) {
+        platform::GridView& v = d9->itemView();
+        lines.setActiveCell(col, row);
+        v.setFocus();
+        for (QChar ch : text) {
+            QWidget* target = v.isEditing() && v.editorWidget() ? v.editorWidget() : &v;
+            QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+        }
+        if (v.isEditing())
+            v.stopEdit();
+    };
+    typeInto(ss::Zogensiki, 1, QStringLiteral("10"));
+    typeInto(ss::Zogensiki, 2, QStringLiteral("2*3"));
+    EXPECT_EQ(lines.text(ss::Zogensiki, 2), QStringLiteral("2*3"));
+    EXPECT_TRUE(d9->room().changed);
+
+    // Its close saves them and comes back to タイプ一覧 on the same type and room.
     messages_->answer(mb::Yes); // the unit check of the item: saved as it stands
     ASSERT_TRUE(d9->close()) << boxes().toStdString();
+    {
+        QStringList stored;
+        for (auto rs = db_->query(QStringLiteral("SELECT キー２, キー３, 増減式 FROM O_仕上拾D9TYPE WHERE キー１ = ? ORDER BY キー２, キー３"),
+                                  {Value(key101)});
+             !rs->eof(); rs->moveNext())
+            stored << rs->value(0).toDisplayText().trimmed() + QLatin1Char('/') + rs->value(1).toDisplayText().trimmed() +
+                          QLatin1Char('=') + rs->value(2).toDisplayText().trimmed();
+        EXPECT_EQ(stored, (QStringList{"1/1=10", "1/2=2*3"}));
+    }
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     types = typeScreen(*shell);

@@ -18,9 +18,17 @@ void CsvWriter::addItem(int row, int& col, const QString& section, const QString
 {
     if (!control.isEmpty() && section.isEmpty())
         throw std::invalid_argument("CSV item without a section");
-    items_.push_back(Item{row, col, prefix, suffix, section, control});
+    items_.push_back(Item{row, col, prefix, suffix, section, control, QString(), Trim::Blanks});
     places_.emplace_back(-1, -1);
     ++col;
+}
+
+void CsvWriter::addItem(int row, int& col, const QString& section, const QString& control, const QString& prefix,
+                        const QString& suffix, const QString& extra, Trim trim)
+{
+    addItem(row, col, section, control, prefix, suffix);
+    items_.back().extra = extra;
+    items_.back().trim = trim;
 }
 
 bool CsvWriter::open(const QString& path)
@@ -42,6 +50,27 @@ QString CsvWriter::cellText(const Item& item, const Layout& layout)
         if (!c.visible)
             return {};
         shown = c.text;
+    }
+    if (item.trim != Trim::Blanks) {
+        // Half-width blanks only.
+        auto right = [](QString s) {
+            qsizetype e = s.size();
+            while (e > 0 && s[e - 1] == QLatin1Char(' '))
+                --e;
+            s.truncate(e);
+            return s;
+        };
+        const bool deblank = item.trim == Trim::Right;
+        QString out = item.prefix + (deblank ? right(shown) : shown);
+        if (!item.extra.isEmpty()) {
+            QString extra = layout.control(item.extra).text;
+            qsizetype b = 0;
+            while (b < extra.size() && extra[b] == QLatin1Char(' '))
+                ++b;
+            out += right(extra.mid(b));
+        }
+        out += item.suffix;
+        return deblank ? right(out) : out;
     }
     auto trim = [](const QString& s) {
         qsizetype b = 0, e = s.size();
@@ -128,6 +157,42 @@ QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& 
     return line.mid(at, end - at);
 }
 
+// Nothing but spaces, commas and double quotes, half or full width.
+bool blankText(const QByteArray& line)
+{
+    for (const QChar c : cp932::decode(line))
+        if (c != QLatin1Char(' ') && c != QLatin1Char(',') && c != QLatin1Char('"') && c != QChar(0x3000) &&
+            c != QChar(0xFF0C) && c != QChar(0xFF02))
+            return false;
+    return true;
+}
+
+bool inRange(int j, int from, int to) { return from != 0 && j >= from && (to == 0 || j <= to); }
+
+// The number of fields of a built line (0 for an empty one).
+int fieldCount(const QByteArray& line)
+{
+    if (line.isEmpty())
+        return 0;
+    int n = 1;
+    bool inside = false;
+    for (char c : line) {
+        if (c == '"')
+            inside = !inside;
+        else if (c == ',' && !inside)
+            ++n;
+    }
+    return n;
+}
+
+QByteArray emptyCells(int n)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += i == 0 ? QByteArray("\"\"") : QByteArray(",\"\"");
+    return out;
+}
+
 } // namespace
 
 const Control* CsvWriter::controlOf(size_t i, const Layout& layout) const
@@ -154,7 +219,7 @@ const Control* CsvWriter::controlOf(size_t i, const Layout& layout) const
 void CsvWriter::appendCell(QByteArray& line, size_t i, const Layout& layout) const
 {
     const Item& item = items_[i];
-    if (!item.prefix.isEmpty() || !item.suffix.isEmpty()) {
+    if (!item.prefix.isEmpty() || !item.suffix.isEmpty() || item.trim != Trim::Blanks) {
         appendQuoted(line, cellText(item, layout));
         return;
     }
@@ -274,7 +339,25 @@ bool CsvWriter::makeWide(const QString& path)
     if (sides_.empty())
         sides_.emplace_back();
     std::vector<QByteArray> joined = sides_.front();
-    for (size_t k = 1; k < sides_.size(); ++k) {
+    if (tolerant_) {
+        size_t rows = titles_.size();
+        for (const auto& side : sides_)
+            rows = std::max(rows, side.size());
+        const QByteArray noTitle = emptyCells(titles_.empty() ? 0 : fieldCount(titles_.front()));
+        titles_.resize(rows, noTitle);
+        joined.assign(rows, QByteArray());
+        for (size_t k = 0; k < sides_.size(); ++k) {
+            const QByteArray pad = emptyCells(sides_[k].empty() ? 0 : fieldCount(sides_[k].front()));
+            for (size_t r = 0; r < rows; ++r) {
+                const QByteArray& line = r < sides_[k].size() ? sides_[k][r] : pad;
+                if (k == 0)
+                    joined[r] = line;
+                else if (!line.isEmpty())
+                    joined[r] += ',' + line;
+            }
+        }
+    }
+    for (size_t k = 1; k < sides_.size() && !tolerant_; ++k) {
         if (sides_[k].size() < joined.size())
             return false;
         for (size_t r = 0; r < joined.size(); ++r)
@@ -293,7 +376,13 @@ bool CsvWriter::makeWide(const QString& path)
             QByteArray data = r < joined.size() ? joined[r] : QByteArray();
             if (data.startsWith(','))
                 data.remove(0, 1);
-            lines.push_back(titles_[r] + ',' + slice(data, from, split_, taken, ended));
+            const QByteArray part = slice(data, from, split_, taken, ended);
+            const int j = int(r) + 1;
+            const bool titleBlank = blankText(titles_[r]), partBlank = blankText(part);
+            if ((inRange(j, drop_.titleFrom, drop_.titleTo) && titleBlank && partBlank) ||
+                (inRange(j, drop_.qtyFrom, drop_.qtyTo) && !titleBlank && partBlank))
+                continue;
+            lines.push_back(titles_[r] + ',' + part);
         }
         const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k)) : path;
         if (!writeLines(name, lines))

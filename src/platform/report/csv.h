@@ -22,12 +22,29 @@ namespace platform::report {
 
 class CsvWriter {
 public:
+    // How a cell's text is trimmed: Blanks, leading and trailing blanks of
+    // the prefix, the text and the suffix (half and full width); Right, the
+    // text's trailing blanks and the whole cell's; Keep, nothing.
+    enum class Trim { Blanks, Right, Keep };
     struct Item {
         int row = 0;
         int col = 0;
         QString prefix, suffix;
         QString section;
         QString control; // empty: a fixed text of prefix and suffix
+        // A control whose text, trimmed, follows the control's text (read
+        // whether visible or not); empty: none. Only with Trim::Right or Keep.
+        QString extra;
+        Trim trim = Trim::Blanks;
+    };
+    // Rows dropped by the wide write-out, by line number from 1 (a range to
+    // 0 runs to the end; a range from 0 is none): in the title rows a line
+    // whose titles and data slice are both blank, in the quantity rows a
+    // line with titles whose slice is blank. A text is blank when nothing
+    // but spaces, commas and double quotes (half or full width) is left.
+    struct DropRows {
+        int titleFrom = 0, titleTo = 0;
+        int qtyFrom = 0, qtyTo = 0;
     };
 
     // Empties the item map and the collected lines.
@@ -35,6 +52,9 @@ public:
     // Appends one cell; col is advanced by one for the next call.
     void addItem(int row, int& col, const QString& section, const QString& control, const QString& prefix = {},
                  const QString& suffix = {});
+    // The same with an extra control and a trim.
+    void addItem(int row, int& col, const QString& section, const QString& control, const QString& prefix,
+                 const QString& suffix, const QString& extra, Trim trim);
     const std::vector<Item>& items() const { return items_; }
 
     // Remembers the file; false when it cannot be created.
@@ -54,6 +74,12 @@ public:
     // its titles. Every side must give at least as many rows as side 1.
     void setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
                       int otherSideTitleTo);
+    // The rows the write-out drops (none unless set).
+    void setDropRows(DropRows rows) { drop_ = rows; }
+    // A tolerant join: a side with fewer rows than the others is padded
+    // with empty cells (as many as its first row has) and rows past side
+    // 1's get empty titles, so no row of any side is lost.
+    void setTolerantJoin(bool on) { tolerant_ = on; }
     // Starts the rows of a page side (side 1 starts a new build).
     void openSide(int side);
     // Collects the section's rows, split into title and data cells.
@@ -84,6 +110,8 @@ private:
     std::vector<Item> items_;
     mutable std::vector<std::pair<int, int>> places_;
     int split_ = 0, title1From_ = 1, title1To_ = 0, titleNFrom_ = 1, titleNTo_ = 0;
+    DropRows drop_;
+    bool tolerant_ = false;
     std::vector<QByteArray> titles_;
     std::vector<std::vector<QByteArray>> sides_;
     std::vector<QByteArray> lines_;

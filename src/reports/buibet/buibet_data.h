@@ -106,6 +106,8 @@ private:
     const modMstBuf::MstBuf& names_;
 };
 
+class SpecLines;
+
 // One row of the column query: one block of ten finish-list lines of a
 // finish item, with the item's total and unit.
 struct ColumnRow {
@@ -118,6 +120,13 @@ struct ColumnRow {
     std::array<QString, 10> place, name, spec; // 場所名称１..１０, 仕上名称, 規格名称
     platform::Value total;        // 合計数量
     QString unitCd, unitName;     // 単位コード and its 単位名称
+    // Set in a comparison with another project: where the finish is (0 in
+    // both projects alike, 1 in the comparison project only, 2 in the
+    // printed one only), its total in each project, and the
+    // specification-only lines of the project the row comes from.
+    int diff = 0;
+    platform::Value cmpTotal, prjTotal;
+    const SpecLines* specLines = nullptr;
 };
 
 // A cell of 部位別集計縦軸: a room's quantity of a finish item.

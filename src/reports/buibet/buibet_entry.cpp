@@ -14,6 +14,28 @@ QString CannotOpen(const QString& database)
     return QStringLiteral("｢") + database + QStringLiteral("｣が開けません．処理を中止します．");
 }
 
+void ProjectSwitches(const mdlACT::RunContext& ctx, app::OpenProject& project, Settings& s)
+{
+    s.SiageCodeSort = project.options().siageCodeSort == 1;
+    s.marks = project.state().nameMarks;
+    s.pageRefs = s.TypeKbn == 0 ? ctx.BuibetsuPageOut : ctx.BuibetsuPageOut_Type;
+    s.naigaiSort = Csv_Create::NaigaiSort::read(platform::UserStore());
+}
+
+HeldNames::~HeldNames()
+{
+    for (int k : kinds_)
+        project_.names().clear(k);
+}
+
+void HeldNames::load()
+{
+    for (int kind : {6, 16, 33, 43, 20}) {
+        kinds_.push_back(kind);
+        project_.loadNames(kind);
+    }
+}
+
 void Entry::Run(mdlACT::RunContext& ctx, Settings& s, platform::db::Connection& project, const Names& names,
                 platform::Messages& box)
 {
@@ -62,27 +84,12 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args)
         return;
     }
     app::OpenProject& project = *ctx.project;
-    s.SiageCodeSort = project.options().siageCodeSort == 1;
-    s.marks = project.state().nameMarks;
-    s.pageRefs = s.TypeKbn == 0 ? ctx.BuibetsuPageOut : ctx.BuibetsuPageOut_Type;
-    s.naigaiSort = Csv_Create::NaigaiSort::read(platform::UserStore());
-
+    ProjectSwitches(ctx, project, s);
     // The names of the types, the finish classes and the units, held for
     // the run.
-    struct Held {
-        app::OpenProject& project;
-        std::vector<int> kinds;
-        ~Held()
-        {
-            for (int k : kinds)
-                project.names().clear(k);
-        }
-    } held{project, {}};
+    HeldNames held(project);
     try {
-        for (int kind : {6, 16, 33, 43, 20}) {
-            held.kinds.push_back(kind);
-            project.loadNames(kind);
-        }
+        held.load();
     } catch (const platform::Error&) {
         box.msgBox(CannotOpen(s.BukkenDB), platform::mb::Critical);
         return;

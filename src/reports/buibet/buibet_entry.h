@@ -11,6 +11,10 @@
 // hands it to the ComparisonForm it was given.
 #include "reports/buibet/buibet_data.h"
 
+namespace app {
+class OpenProject;
+}
+
 namespace Printbuibet {
 
 // The comparison form of the by-part summary (its list and comparison with
@@ -27,6 +31,27 @@ inline const QString kComparisonUnavailable = QStringLiteral("部位別集計表
 
 // The message of a project that cannot be read: "｢name｣が開けません．処理を中止します．"
 QString CannotOpen(const QString& database);
+
+// The open project's switches a run takes: finish codes without their
+// leading zeros, the name marks, the page references of the run's kind and
+// the inside/outside order.
+void ProjectSwitches(const mdlACT::RunContext& ctx, app::OpenProject& project, Settings& s);
+
+// The names of the types, the finish classes and the units in the open
+// project's caches, held for a run and given back at its end. load()
+// throws platform::Error when a table cannot be read.
+class HeldNames {
+public:
+    explicit HeldNames(app::OpenProject& project) : project_(project) {}
+    ~HeldNames();
+    HeldNames(const HeldNames&) = delete;
+    HeldNames& operator=(const HeldNames&) = delete;
+    void load();
+
+private:
+    app::OpenProject& project_;
+    std::vector<int> kinds_;
+};
 
 class Entry : public mdlACT::ReportKind {
 public:

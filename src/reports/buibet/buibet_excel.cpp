@@ -113,6 +113,33 @@ void clsPrintBuibet_Excel::HeadFormat()
     sheet.borderBottom(XlRow);
 }
 
+void SheetForm::headLinesAndUnits(const Printbuibet::PageBuffer& b, bool first, int tumeFlg, int sideCols)
+{
+    auto left = [](int n) { return 4 + 2 * (n - 1); };
+    const int lines = first ? b.HeadLines[0] : b.HeadLines[1];
+    for (int i = 1; i <= lines && i <= kHeadLines; ++i) {
+        if (!first && tumeFlg == 1) {
+            bool main = false;
+            for (int n = 1; n <= sideCols; ++n)
+                main = main || b.col(n).LineMain[size_t(i - 1)] == 1;
+            if (!main)
+                break;
+        }
+        ++XlRow;
+        for (int n = 1; n <= sideCols; ++n) {
+            const BuiColBuf& c = b.col(n);
+            if (!first && tumeFlg == 1 && c.LineMain[size_t(i - 1)] != 1)
+                continue;
+            sheet.setText(XlRow, left(n), c.LineText[size_t(i - 1)]);
+        }
+    }
+    sheet.borderBottom(XlRow);
+    ++XlRow;
+    sheet.setText(XlRow, 2, QStringLiteral("単　位"));
+    for (int n = 1; n <= sideCols; ++n)
+        sheet.setText(XlRow, left(n), b.col(n).UnitName, SheetBuffer::Align::Center);
+}
+
 void clsPrintBuibet_Excel::setHeadings()
 {
     const Printbuibet::PageBuffer& b = core.buf;
@@ -126,30 +153,7 @@ void clsPrintBuibet_Excel::setHeadings()
         sheet.setText(XlRow, leftCell(n), c.BuiName);
         sheet.setText(XlRow, leftCell(n) + 1, kyotu::LZeroToSpace(c.SiageCd).toDisplayText());
     }
-    // The heading lines.
-    const int lines = first ? b.HeadLines[0] : b.HeadLines[1];
-    for (int i = 1; i <= lines && i <= kHeadLines; ++i) {
-        if (!first && s_.TumeFlg == 1) {
-            bool main = false;
-            for (int n = 1; n <= s_.SideCols; ++n)
-                main = main || b.col(n).LineMain[size_t(i - 1)] == 1;
-            if (!main)
-                break;
-        }
-        ++XlRow;
-        for (int n = 1; n <= s_.SideCols; ++n) {
-            const BuiColBuf& c = b.col(n);
-            if (!first && s_.TumeFlg == 1 && c.LineMain[size_t(i - 1)] != 1)
-                continue;
-            sheet.setText(XlRow, leftCell(n), c.LineText[size_t(i - 1)]);
-        }
-    }
-    sheet.borderBottom(XlRow);
-    // The unit and total rows.
-    ++XlRow;
-    sheet.setText(XlRow, 2, QStringLiteral("単　位"));
-    for (int n = 1; n <= s_.SideCols; ++n)
-        sheet.setText(XlRow, leftCell(n), b.col(n).UnitName, SheetBuffer::Align::Center);
+    headLinesAndUnits(b, first, s_.TumeFlg, s_.SideCols);
     ++XlRow;
     sheet.setText(XlRow, 2, QStringLiteral("合　計"));
     for (int n = 1; n <= s_.SideCols; ++n) {
@@ -200,7 +204,7 @@ void clsPrintBuibet_Excel::DetailFormat()
     }
 }
 
-bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x)
+bool FormatSheet(mdlACT::RunContext& ctx, SheetForm& x)
 {
     x.ReportStart();
     x.HeadFormat();
@@ -210,7 +214,7 @@ bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x)
         if (x.pages != page) {
             page = x.pages;
             if (ctx.services) {
-                ctx.services->showPrintProgress(ctx, int(x.core.buf.rowsPlaced()));
+                ctx.services->showPrintProgress(ctx, x.progress());
                 if (ctx.PrnCancelFlg == 1)
                     return false;
             }
@@ -223,7 +227,7 @@ bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x)
     return true;
 }
 
-xlsx::Workbook MakeWorkbook(const clsPrintBuibet_Excel& x, const Template& t)
+xlsx::Workbook MakeWorkbook(const SheetForm& x, const Template& t)
 {
     xlsx::Workbook book;
     const double size = t.cols == 16 ? 8 : 7;
@@ -278,6 +282,13 @@ xlsx::Workbook MakeWorkbook(const clsPrintBuibet_Excel& x, const Template& t)
 Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
                   platform::Messages& box)
 {
+    return WriteSheet(ctx, s, box, int(data.columns.size()),
+                      [&] { return std::make_unique<clsPrintBuibet_Excel>(ctx, s, data, names, box); });
+}
+
+Outcome WriteSheet(mdlACT::RunContext& ctx, const Settings& s, platform::Messages& box, int columns,
+                   const std::function<std::unique_ptr<SheetForm>()>& makeForm)
+{
     const QString folder = platform::paths::workstationPath();
     if (!QFileInfo(folder).isDir())
         return Outcome::NoFolder;
@@ -289,10 +300,11 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& dat
     const QString target = *chosen;
 
     const Template t = TemplateOf(s.SideCols);
-    clsPrintBuibet_Excel x(ctx, s, data, names, box);
+    const std::unique_ptr<SheetForm> form = makeForm();
+    SheetForm& x = *form;
     ctx.PrnCancelFlg = 0;
     if (ctx.services)
-        ctx.services->startPrintProgress(QStringLiteral("部位別集計表　Ｅｘｃｅｌ出力中"), int(data.columns.size()));
+        ctx.services->startPrintProgress(QStringLiteral("部位別集計表　Ｅｘｃｅｌ出力中"), columns);
     struct End {
         mdlACT::RunContext& ctx;
         ~End()

@@ -9,6 +9,10 @@
 // from a column row.
 #include "platform/report/xlsx.h"
 #include "reports/buibet/buibet_format.h"
+#include "reports/buibet/page_buffer.h"
+
+#include <functional>
+#include <memory>
 
 namespace Printbuibet_Excel {
 
@@ -58,20 +62,43 @@ private:
     std::vector<Row> rows_;
 };
 
-class clsPrintBuibet_Excel {
+// A form that fills the sheet page by page (the plain form and the
+// comparison with another project): the driver's calls, the sheet, its
+// current row and the page blocks begun.
+class SheetForm {
 public:
-    clsPrintBuibet_Excel(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
-                         platform::Messages& box);
-    void ReportStart();
-    void HeadFormat();
-    void DetailFormat();
-    bool IsDataEnd() const { return core.finished(); }
-    void ReportEnd() {}
+    virtual ~SheetForm() = default;
+    virtual void ReportStart() = 0;
+    virtual void HeadFormat() = 0;
+    virtual void DetailFormat() = 0;
+    virtual bool IsDataEnd() const = 0;
+    virtual void ReportEnd() {}
+    // How far the run is, for the progress window: column rows placed.
+    virtual int progress() const = 0;
 
-    BuibetFormat core;
     SheetBuffer sheet;
     int XlRow = 0;  // current row (global.XlRow)
     int pages = 0;  // page blocks begun
+
+protected:
+    // The heading lines of a page from the row after XlRow on (all of the
+    // side's first page; on its following pages the title lines, of every
+    // column when blank lines are closed up), the rule under the last, and
+    // the unit row; XlRow ends on the unit row.
+    void headLinesAndUnits(const Printbuibet::PageBuffer& b, bool first, int tumeFlg, int sideCols);
+};
+
+class clsPrintBuibet_Excel : public SheetForm {
+public:
+    clsPrintBuibet_Excel(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
+                         platform::Messages& box);
+    void ReportStart() override;
+    void HeadFormat() override;
+    void DetailFormat() override;
+    bool IsDataEnd() const override { return core.finished(); }
+    int progress() const override { return int(core.buf.rowsPlaced()); }
+
+    BuibetFormat core;
     int XlLastCol() const { return s_.SideCols == 6 ? 16 : 20; }
     int blockRows() const { return s_.SideCols == 6 ? 48 : 51; }
 
@@ -84,9 +111,9 @@ private:
 
 // Formats the whole report into a sheet: the driver's order of calls. A stop
 // asked for on the progress window ends it (false).
-bool FormatSheet(mdlACT::RunContext& ctx, clsPrintBuibet_Excel& x);
+bool FormatSheet(mdlACT::RunContext& ctx, SheetForm& x);
 // The workbook of a formatted sheet: the template's widths, a block per page.
-platform::report::xlsx::Workbook MakeWorkbook(const clsPrintBuibet_Excel& x, const Template& t);
+platform::report::xlsx::Workbook MakeWorkbook(const SheetForm& x, const Template& t);
 
 // The sheet's limits: rows and manual page breaks.
 inline constexpr int kMaxSheetRows = 1048576;
@@ -99,6 +126,10 @@ enum class Outcome { Written, NoFolder, Cancelled, Stopped, TooLarge, Failed };
 // in place only when complete.
 Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
                   platform::Messages& box);
+// The same steps for a form made once the file is chosen; `columns` is the
+// progress window's maximum.
+Outcome WriteSheet(mdlACT::RunContext& ctx, const Settings& s, platform::Messages& box, int columns,
+                   const std::function<std::unique_ptr<SheetForm>()>& makeForm);
 
 inline const QString kTooLarge = QStringLiteral("Ｅｘｃｅｌのシートの上限を超えるため出力できません。");
 

@@ -76,32 +76,45 @@ void BuibetFormat::ReportStart()
     StopFlg = 0;
 }
 
-QString BuibetFormat::pageText() const
+QString NumberedText(const QString& word, int n)
 {
-    return QStringLiteral("PAGE-") + QString::number(headedPage_).rightJustified(5, QLatin1Char(' '));
+    return word + QString::number(n).rightJustified(5, QLatin1Char(' '));
 }
 
-QString BuibetFormat::sideText() const
+QString GroupValueOf(const QString& naigai, int siageKbn, int page)
 {
-    return QStringLiteral("SIDE-") + QString::number(SideNo).rightJustified(5, QLatin1Char(' '));
+    return naigai + QStringLiteral("%1").arg(siageKbn, 3, 10, QLatin1Char('0')) + QString::number(page);
 }
 
-QString BuibetFormat::groupValue() const
+QString FloorWordOf(const QString& naigai, const Settings& s)
 {
-    return GrpNaigai + QStringLiteral("%1").arg(GrpSiageKbn, 3, 10, QLatin1Char('0')) + QString::number(PageNo);
-}
-
-QString BuibetFormat::floorWord() const
-{
-    if (GrpNaigai != QStringLiteral("1"))
+    if (naigai != QStringLiteral("1"))
         return QStringLiteral(" ");
-    const QString k = s_.kaiSiji();
+    const QString k = s.kaiSiji();
     if (k.isEmpty())
         return QStringLiteral("階");
     if (k == QStringLiteral("2"))
         return QStringLiteral("ﾀｲﾌﾟ");
     return QStringLiteral(" ");
 }
+
+QString CaptionOf(const QString& naigai, int siageKbn, const Names& names)
+{
+    QString caption = naigai == QStringLiteral("1")   ? QStringLiteral("内部集計")
+                      : naigai == QStringLiteral("2") ? QStringLiteral("外部集計")
+                                                      : QString();
+    if (siageKbn != 0)
+        caption += QLatin1Char(' ') + names.className(siageKbn);
+    return caption;
+}
+
+QString BuibetFormat::pageText() const { return NumberedText(QStringLiteral("PAGE-"), headedPage_); }
+
+QString BuibetFormat::sideText() const { return NumberedText(QStringLiteral("SIDE-"), SideNo); }
+
+QString BuibetFormat::groupValue() const { return GroupValueOf(GrpNaigai, GrpSiageKbn, PageNo); }
+
+QString BuibetFormat::floorWord() const { return FloorWordOf(GrpNaigai, s_); }
 
 BuibetFormat::Head BuibetFormat::HeadFormat()
 {
@@ -137,11 +150,10 @@ BuibetFormat::Head BuibetFormat::HeadFormat()
     if (!(PrevRowKind == 1 && s_.typeWise()))
         PrevRowKind = 0;
     ++SidePage;
-    if (GrpNaigai == QStringLiteral("1"))
-        caption_ = QStringLiteral("内部集計");
-    else if (GrpNaigai == QStringLiteral("2"))
-        caption_ = QStringLiteral("外部集計");
-    if (GrpSiageKbn != 0)
+    // A group without an inside/outside code keeps the caption before it.
+    if (GrpNaigai == QStringLiteral("1") || GrpNaigai == QStringLiteral("2"))
+        caption_ = CaptionOf(GrpNaigai, GrpSiageKbn, names_);
+    else if (GrpSiageKbn != 0)
         caption_ += QLatin1Char(' ') + names_.className(GrpSiageKbn);
     headedPage_ = PageNo;
     ++PageNo;
@@ -220,19 +232,25 @@ void BuibetFormat::OpenRowRec()
         RowState = 2;
 }
 
-std::optional<int> BuibetFormat::pageRef(const RoomRow& room) const
+std::optional<int> PageRefOf(const mdlACT::RunContext& ctx, const Settings& s, const QString& caption,
+                             const QString& floor, const QString& roomNo)
 {
-    if (!s_.pageRefs)
+    if (!s.pageRefs)
         return std::nullopt;
-    const qsizetype at = caption_.indexOf(QStringLiteral("集計"));
+    const qsizetype at = caption.indexOf(QStringLiteral("集計"));
     // The calculation sheet keys its rooms by the class name as its room
     // header shows it: cut to 24 bytes.
-    const QString className = at < 0 ? QString() : func::SjisCutB(caption_.mid(at + 2).trimmed(), 24).trimmed();
-    const mdlACT::PageRefMap& pages = s_.TypeKbn == 0 ? ctx_.PageRefDic : ctx_.PageRefDicType;
-    auto it = pages.find(mdlACT::MakePageRefKey(className, room.floor, room.roomNo));
+    const QString className = at < 0 ? QString() : func::SjisCutB(caption.mid(at + 2).trimmed(), 24).trimmed();
+    const mdlACT::PageRefMap& pages = s.TypeKbn == 0 ? ctx.PageRefDic : ctx.PageRefDicType;
+    auto it = pages.find(mdlACT::MakePageRefKey(className, floor, roomNo));
     if (it == pages.end())
         return std::nullopt;
     return it->second;
+}
+
+std::optional<int> BuibetFormat::pageRef(const RoomRow& room) const
+{
+    return PageRefOf(ctx_, s_, caption_, room.floor, room.roomNo);
 }
 
 void BuibetFormat::roomLine(DetailLine& line)

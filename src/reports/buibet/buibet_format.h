@@ -27,6 +27,22 @@ std::optional<platform::Currency> AmountOf(const platform::Value& v);
 // A printed text as an amount (commas allowed); none when it is no number.
 std::optional<platform::Currency> AmountOfText(const QString& text);
 
+// The page of a room on the finish calculation sheet for the page
+// reference of a room line: the class name that follows "集計" in the page's
+// caption, the floor and the room; none when the references are off or the
+// sheet has no page for the room.
+std::optional<int> PageRefOf(const mdlACT::RunContext& ctx, const Settings& s, const QString& caption,
+                             const QString& floor, const QString& roomNo);
+
+// The page texts both forms share: "PAGE-" or "SIDE-" with the number
+// right-aligned in five places, the group header's value of a page (it
+// changes with every page), the floor column's heading word of a group
+// (Label21) and the group's caption (内部集計 or 外部集計 and the class name).
+QString NumberedText(const QString& word, int n);
+QString GroupValueOf(const QString& naigai, int siageKbn, int page);
+QString FloorWordOf(const QString& naigai, const Settings& s);
+QString CaptionOf(const QString& naigai, int siageKbn, const Names& names);
+
 // Line kinds of the detail section.
 enum LineKind { Blank = 0, RoomLine = 1, SubTotalLine = 2, TypeTotalLine = 3 };
 

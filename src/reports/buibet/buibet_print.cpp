@@ -13,15 +13,14 @@ using platform::report::SectionKind;
 
 clsPrintBuibet::clsPrintBuibet(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
                                platform::Messages& box)
-    : ReportHandler(ctx), core(ctx, s, data, names, box, BuibetFormat::Form::Print), s_(s), box_(box)
+    : BuibetHandler(ctx), core(ctx, s, data, names, box, BuibetFormat::Form::Print), s_(s), box_(box)
 {
 }
 
-void clsPrintBuibet::initialize(Report& r)
+void InitLayout(mdlACT::RunContext& ctx, Layout& l, const Settings& s)
 {
-    if (ctx_.ZoomValue <= 0)
-        ctx_.ZoomValue = mdlACT::ReadZoom();
-    Layout& l = r.layout();
+    if (ctx.ZoomValue <= 0)
+        ctx.ZoomValue = mdlACT::ReadZoom();
     l.marginLeft = 624;
     l.marginRight = 0;
     l.marginTop = 1049;
@@ -31,20 +30,24 @@ void clsPrintBuibet::initialize(Report& r)
     l.control(QStringLiteral("Hedページ")).left = 13140;
     l.control(QStringLiteral("Hedサイド")).left = 14280;
     l.section(QStringLiteral("GrpHd_1")).groupValue = QStringLiteral("1");
-    const QString k = s_.kaiSiji();
+    const QString k = s.kaiSiji();
     l.setText(QStringLiteral("Label21"), k.isEmpty() ? QStringLiteral("階")
                                          : k == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ")
                                                                     : QStringLiteral(" "));
-    l.setVisible(QStringLiteral("lbl頁番号"), s_.pageRefs);
-    l.setVisible(QStringLiteral("fld頁番号1"), s_.pageRefs);
-    detailHeight_ = l.section(QStringLiteral("Detail")).height;
+    l.setVisible(QStringLiteral("lbl頁番号"), s.pageRefs);
+    l.setVisible(QStringLiteral("fld頁番号1"), s.pageRefs);
+}
+
+void clsPrintBuibet::initialize(Report& r)
+{
+    InitLayout(ctx_, r.layout(), s_);
+    detailHeight_ = r.layout().section(QStringLiteral("Detail")).height;
     PageCount = 0;
 }
 
 void clsPrintBuibet::reportStart(Report&)
 {
-    ended_ = false;
-    PageCount = 0;
+    startRun();
     core.ReportStart();
 }
 
@@ -58,13 +61,13 @@ void clsPrintBuibet::format(Report& r, Section& s)
     }
 }
 
-void clsPrintBuibet::pageEnd(Report& r)
+void BuibetHandler::pageEnd(Report& r)
 {
     ReportHandler::pageEnd(r);
     ++PageCount;
 }
 
-bool clsPrintBuibet::toolbarClick(Report& r, int tool)
+bool BuibetHandler::toolbarClick(Report& r, int tool)
 {
     if (r.viewer()) {
         ctx_.ZoomValue = r.viewer()->zoom();
@@ -73,50 +76,62 @@ bool clsPrintBuibet::toolbarClick(Report& r, int tool)
     return mdlACT::Act_ToolbarClickBui(ctx_, r, tool) == -1;
 }
 
-void clsPrintBuibet::queryClose(Report& r)
+void BuibetHandler::startRun()
 {
-    endOnce(r);
+    ended_ = false;
+    PageCount = 0;
 }
 
-void clsPrintBuibet::reportEnd(Report& r)
-{
-    endOnce(r);
-}
-
-void clsPrintBuibet::endOnce(Report& r)
+void BuibetHandler::endOnce(Report& r)
 {
     if (ended_)
         return;
     ended_ = true;
     ++reportEnds;
     ReportHandler::reportEnd(r);
+    ending(r);
     // Within a complete print the run shows its own progress; the entry
     // closes this window only outside one, so it opens only outside one.
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1)
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1 && ctx_.CsvFileName.isEmpty())
         ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
+}
+
+bool BuibetHandler::startHead(Report& r, BuibetFormat::Head h, const QString& title, const QString& date,
+                              const QString& page, const QString& side, const QString& caption)
+{
+    if (h == BuibetFormat::Head::Cancelled) {
+        endOnce(r);
+        r.cancel();
+        return false;
+    }
+    if (h == BuibetFormat::Head::NothingLeft)
+        return false;
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("Hedタイトル"), title);
+    l.setText(QStringLiteral("Hed日付"), date);
+    l.setText(QStringLiteral("Hedページ"), page);
+    l.setText(QStringLiteral("Hedサイド"), side);
+    l.setText(QStringLiteral("Hed内外"), caption);
+    return true;
 }
 
 void clsPrintBuibet::headFormat(Report& r, Section& section)
 {
     const BuibetFormat::Head h = core.HeadFormat();
-    if (h == BuibetFormat::Head::Cancelled) {
-        endOnce(r);
-        r.cancel();
-        return;
-    }
-    if (h == BuibetFormat::Head::NothingLeft)
+    if (!startHead(r, h, core.titleText(), s_.PrintDate, core.pageText(), core.sideText(), core.caption()))
         return;
     Layout& l = r.layout();
-    l.setText(QStringLiteral("Hedタイトル"), core.titleText());
-    l.setText(QStringLiteral("Hed日付"), s_.PrintDate);
-    l.setText(QStringLiteral("Hedページ"), core.pageText());
-    l.setText(QStringLiteral("Hedサイド"), core.sideText());
-    l.setText(QStringLiteral("Hed内外"), core.caption());
     setHeadings(l);
+    SizePageHeader(l, section, s_, core.headLinesShown());
+    l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
+}
+
+void SizePageHeader(Layout& l, Section& section, const Settings& s, int headLines)
+{
     // The header's height follows the heading lines shown; what lies below
     // it is not printed.
-    const bool six = s_.SideCols == 6;
-    const int n = std::max(1, core.headLinesShown());
+    const bool six = s.SideCols == 6;
+    const int n = std::max(1, headLines);
     if (n <= kHeadLines)
         section.height = six ? 1065 + 210 * (n - 1) : 1035 + 195 * (n - 1);
     for (Control& c : section.controls) {
@@ -130,19 +145,18 @@ void clsPrintBuibet::headFormat(Report& r, Section& section)
     }
     for (const char* name : {"Label31", "Label10", "Label11", "Label30"}) {
         Control& c = l.control(QString::fromUtf8(name));
-        c.visible = s_.TumeFlg == 0 && c.top < section.height;
+        c.visible = s.TumeFlg == 0 && c.top < section.height;
     }
-    l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
 }
 
-void clsPrintBuibet::setHeadings(Layout& l)
+void PlaceRowCaptions(Layout& l, const Settings& s)
 {
-    const bool six = s_.SideCols == 6;
+    const bool six = s.SideCols == 6;
     struct Tops {
         int main, spec, base;
     };
     std::optional<Tops> tops;
-    switch (s_.KikakuOutKbn) {
+    switch (s.KikakuOutKbn) {
     case 0:
     case 2:
     case 3: tops = six ? Tops{1290, 1710, 2130} : Tops{1245, 1635, 2025}; break;
@@ -154,16 +168,25 @@ void clsPrintBuibet::setHeadings(Layout& l)
         l.control(QStringLiteral("Label11")).top = tops->spec;
         l.control(QStringLiteral("Label30")).top = tops->base;
     }
-    const PageBuffer& b = core.buf;
-    auto total = [](const BuiColBuf& c) {
+}
+
+void clsPrintBuibet::setHeadings(Layout& l)
+{
+    WriteHeadColumns(l, s_, core.buf, core.SidePage, core.floorWord(), [](const BuiColBuf& c) {
         const auto v = AmountOfText(c.TotalQty);
-        return v && v->scaled != 0 ? FormatAmount(*v) : QString();
-    };
-    for (int n = 1; n <= s_.SideCols; ++n) {
+        return HeadTotal{v && v->scaled != 0 ? FormatAmount(*v) : QString(), 0};
+    });
+}
+
+void WriteHeadColumns(Layout& l, const Settings& s, const PageBuffer& b, int sidePage, const QString& floorWord,
+                      const std::function<HeadTotal(const BuiColBuf&)>& total)
+{
+    PlaceRowCaptions(l, s);
+    for (int n = 1; n <= s.SideCols; ++n) {
         const BuiColBuf& c = b.col(n);
         const QString partName = colField("fld部位名", n), partCode = colField("fld部位CD", n);
         const QString code = kyotu::LZeroToSpace(c.SiageCd).toDisplayText();
-        if (core.SidePage == 1) {
+        if (sidePage == 1) {
             if (c.ColKind == 0) {
                 l.setText(partName, QString());
                 l.setText(partCode, QString());
@@ -178,7 +201,7 @@ void clsPrintBuibet::setHeadings(Layout& l)
             l.setText(partCode, named ? code : QString());
             for (int L = 1; L <= kHeadLines; ++L)
                 l.setText(nameLine(n, L), c.LineText[size_t(L - 1)]);
-            FitCol(l, n);
+            FitHeadFont(l, s, n);
         } else {
             if (c.ColKind != 1) {
                 l.setText(partName, QString());
@@ -192,50 +215,67 @@ void clsPrintBuibet::setHeadings(Layout& l)
             l.setText(partName, c.ItemTop ? c.BuiName : QString());
             l.setText(partCode, c.ItemTop ? code : QString());
             for (int L = 1; L <= 6; ++L)
-                l.setText(nameLine(n, L), s_.TumeFlg == 0 || c.LineMain[size_t(L - 1)] == 1 ? c.LineText[size_t(L - 1)]
-                                                                                               : QString());
-            FitShortHead(l, n);
+                l.setText(nameLine(n, L), s.TumeFlg == 0 || c.LineMain[size_t(L - 1)] == 1 ? c.LineText[size_t(L - 1)]
+                                                                                              : QString());
+            FitShortHeadFont(l, s, n);
         }
-        l.setText(colField("fld合計", n), total(c));
+        const HeadTotal tot = total(c);
+        Control& field = l.control(colField("fld合計", n));
+        field.text = tot.text;
+        if (tot.size > 0)
+            field.font.size = tot.size;
         l.setText(colField("fld単位", n), c.UnitName);
     }
-    l.setText(QStringLiteral("Label21"), core.floorWord());
+    l.setText(QStringLiteral("Label21"), floorWord);
 }
 
 void clsPrintBuibet::FitCol(Layout& l, int col) const
 {
-    const bool six = s_.SideCols == 6;
+    FitHeadFont(l, s_, col);
+}
+
+void clsPrintBuibet::FitShortHead(Layout& l, int col) const
+{
+    FitShortHeadFont(l, s_, col);
+}
+
+namespace {
+
+void fitHead(Layout& l, const Settings& s, int col, int lines)
+{
+    const bool six = s.SideCols == 6;
     const int limit = six ? 24 : 20;
     if (six && col <= 6) {
         Control& part = l.control(colField("fld部位名", col));
         part.font.size = kyotu::SjisLenB(part.text) <= 24 ? 7 : 5;
     }
-    for (int L = 1; L <= kHeadLines; ++L) {
+    for (int L = 1; L <= lines; ++L) {
         Control& c = l.control(nameLine(col, L));
         c.font.size = kyotu::SjisLenB(c.text) <= limit ? 7 : 5;
     }
 }
 
-void clsPrintBuibet::FitShortHead(Layout& l, int col) const
+} // namespace
+
+void FitHeadFont(Layout& l, const Settings& s, int col)
 {
-    const bool six = s_.SideCols == 6;
-    const int limit = six ? 24 : 20;
-    if (six) {
-        Control& part = l.control(colField("fld部位名", col));
-        part.font.size = kyotu::SjisLenB(part.text) <= 24 ? 7 : 5;
-    }
-    for (int L = 1; L <= 6; ++L) {
-        Control& c = l.control(nameLine(col, L));
-        c.font.size = kyotu::SjisLenB(c.text) <= limit ? 7 : 5;
-    }
+    fitHead(l, s, col, kHeadLines);
+}
+
+void FitShortHeadFont(Layout& l, const Settings& s, int col)
+{
+    fitHead(l, s, col, 6);
 }
 
 void clsPrintBuibet::grpHd1Format(Report& r, Section& s)
 {
-    const bool six = s_.SideCols == 6;
-    const bool tall = core.RowsPerPage != 0;
+    SizeGroupHeader(r.layout(), s, s_, core.RowsPerPage != 0);
+}
+
+void SizeGroupHeader(Layout& l, Section& s, const Settings& st, bool tall)
+{
+    const bool six = st.SideCols == 6;
     s.height = tall ? (six ? 840 : 750) : (six ? 420 : 360);
-    Layout& l = r.layout();
     for (Control& c : s.controls) {
         if (c.kind == Control::Kind::Line) {
             if (c.x1 == c.x2)
@@ -246,7 +286,7 @@ void clsPrintBuibet::grpHd1Format(Report& r, Section& s)
     }
     for (const char* name : {"Label21", "Label22", "Label23", "Label24", "Label25", "Label26"})
         l.setVisible(QString::fromUtf8(name), tall);
-    l.setVisible(QStringLiteral("lbl頁番号"), tall && s_.pageRefs);
+    l.setVisible(QStringLiteral("lbl頁番号"), tall && st.pageRefs);
 }
 
 void clsPrintBuibet::detailFormat(Report& r, Section& s)
@@ -254,24 +294,38 @@ void clsPrintBuibet::detailFormat(Report& r, Section& s)
     s.newPageAfter = false;
     s.height = detailHeight_;
     const DetailLine line = core.DetailFormat();
-    if (line.result == DetailLine::Result::Nothing)
+    if (!StartDetail(r, s, line, detailHeight_, core.groupValue()))
         return;
-    Layout& l = r.layout();
+    WriteDetailFields(r.layout(), s_, line);
+    r.repeatDetail();
+}
+
+bool StartDetail(Report& r, Section& s, const DetailLine& line, int height, const QString& groupValue)
+{
+    s.newPageAfter = false;
+    s.height = height;
+    if (line.result == DetailLine::Result::Nothing)
+        return false;
     if (line.firstOfPage)
-        l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
+        r.layout().section(QStringLiteral("GrpHd_1")).groupValue = groupValue;
     if (line.result == DetailLine::Result::ZeroHeight) {
         s.height = 0;
         r.repeatDetail();
-        return;
+        return false;
     }
     s.newPageAfter = line.newPageAfter;
-    const bool six = s_.SideCols == 6;
+    return true;
+}
+
+void WriteDetailFields(Layout& l, const Settings& s, const DetailLine& line, const std::array<double, 8>* sizes)
+{
+    const bool six = s.SideCols == 6;
     l.setText(QStringLiteral("fld階"), line.floor);
     l.setText(QStringLiteral("fldNO"), line.roomNo);
     l.setText(QStringLiteral("fld部屋名"), line.roomName);
     l.setText(QStringLiteral("fld個所"), line.kasho);
     l.setText(QStringLiteral("fld頁番号1"), QString());
-    if (line.kind == RoomLine && s_.pageRefs) {
+    if (line.kind == RoomLine && s.pageRefs) {
         Control& name = l.control(QStringLiteral("fld部屋名"));
         const bool shortName = kyotu::SjisLenB(line.roomName.trimmed()) < 21;
         name.font.size = shortName ? (six ? 9 : 7) : (six ? 7.5 : 6);
@@ -281,10 +335,13 @@ void clsPrintBuibet::detailFormat(Report& r, Section& s)
             ref.text = QStringLiteral("(P.%1)").arg(*line.refPage);
         }
     }
-    for (int n = 1; n <= s_.SideCols; ++n)
-        l.setText(colField("fld値", n), line.values[size_t(n - 1)]);
+    for (int n = 1; n <= s.SideCols; ++n) {
+        Control& v = l.control(colField("fld値", n));
+        v.text = line.values[size_t(n - 1)];
+        if (sizes && (*sizes)[size_t(n - 1)] > 0)
+            v.font.size = (*sizes)[size_t(n - 1)];
+    }
     l.setVisible(QStringLiteral("LineLast"), line.lineLast);
-    r.repeatDetail();
 }
 
 } // namespace Printbuibet

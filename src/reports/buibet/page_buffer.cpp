@@ -142,11 +142,14 @@ void PageBuffer::AddNameText(int& col, const QString& textIn, int kind, int twoL
         PutBufLine(col, line2, kind, main);
 }
 
-void PageBuffer::AddKikakuLines(int& col, const QString& buiCd, const QString& siageCd, int edaban)
+void PageBuffer::AddKikakuLines(int& col, const QString& buiCd, const QString& siageCd, int edaban,
+                                const SpecLines* spec)
 {
     if (!spec_)
         return;
-    if (const std::vector<QString>* lines = spec_->find(buiCd, siageCd, edaban))
+    if (!spec)
+        spec = spec_;
+    if (const std::vector<QString>* lines = spec->find(buiCd, siageCd, edaban))
         for (const QString& t : *lines)
             AddNameText(col, t, 1, 1, 0);
 }
@@ -184,7 +187,7 @@ void PageBuffer::addRowLines(int& col, const ColumnRow& row)
             added = true;
         }
         if (added && kikaku)
-            AddKikakuLines(col, row.buiCd, row.siageCd, (row.renban - 1) * 10 + k + 1);
+            AddKikakuLines(col, row.buiCd, row.siageCd, (row.renban - 1) * 10 + k + 1, row.specLines);
     }
 }
 
@@ -254,6 +257,7 @@ void PageBuffer::MakePageBuf()
         const int c0 = col;
         BuiColBuf& c = PageBuf[size_t(c0 - 1)];
         c.ColKind = continuation ? 2 : 1;
+        c.Diff = row.diff;
         c.NaigaiKbn = row.naigai;
         c.SiageKbnCd = row.siageKbn;
         c.BuiCd = row.buiCd;
@@ -264,6 +268,9 @@ void PageBuffer::MakePageBuf()
         addRowLines(col, row);
         BuiColBuf& top = PageBuf[size_t(c0 - 1)];
         top.TotalQty = row.total.isNull() || row.total.isEmpty() ? QString() : row.total.toDisplayText();
+        auto amount = [](const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); };
+        top.CmpSuu = amount(row.cmpTotal);
+        top.PrjSuu = amount(row.prjTotal);
         top.UnitCd = row.unitCd;
         top.UnitName = row.unitName;
         prevBui = row.buiCd;

@@ -30,6 +30,10 @@ struct BuiColBuf {
     QString TotalQty, UnitCd, UnitName;
     bool Used = false;      // carry-over entries: placed on a page side
     bool ItemTop = false;   // the finish item's main row began here on this page side
+    // A comparison with another project: where the finish is (ColumnRow::diff)
+    // and its totals in the comparison and the printed project.
+    int Diff = 0;
+    QString CmpSuu, PrjSuu;
 
     BuiColBuf() { LineKind.fill('0'); }
     bool sameGroup(const QString& naigai, int siageKbn) const { return NaigaiKbn == naigai && SiageKbnCd == siageKbn; }
@@ -80,7 +84,8 @@ public:
     // The single steps, public for the tests of their rules.
     void AddNameText(int& col, const QString& text, int kind, int twoLines, int main);
     void PutBufLine(int& col, const QString& text, int kind, int main);
-    void AddKikakuLines(int& col, const QString& buiCd, const QString& siageCd, int edaban);
+    void AddKikakuLines(int& col, const QString& buiCd, const QString& siageCd, int edaban,
+                        const SpecLines* spec = nullptr);
     QString CutMeishoKigo(const QString& text) const;
     QString CutKikakuKigo(const QString& text) const;
 

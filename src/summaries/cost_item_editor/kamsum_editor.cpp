@@ -580,6 +580,7 @@ void Editor::load()
     rows_ = std::move(loaded);
     rowCnt_ = int(rows_.size());
     groupSum();
+    moveInFlg_ = 0;
     saimokuChgFlg = 0;
     editFlg1 = 0;
     history_.clear();
@@ -604,7 +605,7 @@ void Editor::groupSum()
         const KamRow& r = std::as_const(rows_[i]);
         if (!r.isMain())
             continue;
-        starts_[i] = !prev || isSep((*prev)[col::Saimoku]) || r[col::Saimoku] != (*prev)[col::Saimoku] ||
+        starts_[i] = !prev || isSep((*prev)[col::Saimoku]) || r[col::Saimoku].trimmed() != (*prev)[col::Saimoku].trimmed() ||
                      r[col::NaigaiSum] != (*prev)[col::NaigaiSum] || r[col::SKbnSum] != (*prev)[col::SKbnSum];
         prev = &r;
     }
@@ -655,6 +656,40 @@ bool Editor::editable(int row, int column) const
     if ((column == col::Kamoku || column == col::Syukei) && k != 0 && k != 10)
         return false; // fitting and timber rows cannot move to another node
     return true;
+}
+
+QString Editor::rowChanged(int row, int column)
+{
+    KamRow& r = rows_[size_t(row - 1)];
+    // The change level: "1" a name, price or remark written back to the
+    // source, "2" the detail code, "3" anything else; a smaller level is
+    // stronger and is kept.
+    const int k = int(intOr0(r[col::Kind]));
+    const bool finish = k == 0 || k == 10, fitting = isFittingKind(k);
+    QString level = QStringLiteral("3");
+    if (column == col::Saimoku) {
+        level = QStringLiteral("2");
+        saimokuChgFlg = 1;
+    } else if ((column == 5 || column == 7 || column == 8 || column == 15 || column == 16 || column == 17 || column == 18) &&
+               (finish || (fitting && column == 7)))
+        level = QStringLiteral("1");
+    auto store = [&](KamRow& x) {
+        if (x[col::Upd].trimmed().isEmpty() || x[col::Upd] > level)
+            x[col::Upd] = level;
+    };
+    store(r);
+    if (finish) {
+        int i = row - 1;
+        while (i > 0 && !rows_[size_t(i)].isMain())
+            store(rows_[size_t(--i)]);
+        for (size_t j = size_t(row); j < rows_.size() && !rows_[j].isMain(); ++j)
+            store(rows_[j]);
+    }
+    if ((finish || fitting) && (column == 5 || column == 6 || column == 7 || column == 8 || column == 11 || column == 13 ||
+                                column == 15 || column == 16 || column == 17 || column == 18))
+        r[col::Upd2] = QStringLiteral("1");
+    editFlg0 = editFlg1 = 1;
+    return level;
 }
 
 std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed)
@@ -735,33 +770,11 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
     default: break;
     }
     r[column] = text;
-    // The change level: "1" a name, price or remark written back to the
-    // source, "2" the detail code, "3" anything else; a smaller level is
-    // stronger and is kept.
-    const int k = int(intOr0(r[col::Kind]));
-    const bool finish = k == 0 || k == 10, fitting = isFittingKind(k);
-    QString level = QStringLiteral("3");
-    if (column == col::Saimoku) {
-        level = QStringLiteral("2");
-        saimokuChgFlg = 1;
-    } else if ((column == 5 || column == 7 || column == 8 || column == 15 || column == 16 || column == 17 || column == 18) &&
-               (finish || (fitting && column == 7)))
-        level = QStringLiteral("1");
+    const QString level = rowChanged(row, column);
     auto store = [&](KamRow& x) {
         if (x[col::Upd].trimmed().isEmpty() || x[col::Upd] > level)
             x[col::Upd] = level;
     };
-    store(r);
-    if (finish) {
-        int i = row - 1;
-        while (i > 0 && !rows_[size_t(i)].isMain())
-            store(rows_[size_t(--i)]);
-        for (size_t j = size_t(row); j < rows_.size() && !rows_[j].isMain(); ++j)
-            store(rows_[j]);
-    }
-    if ((finish || fitting) && (column == 5 || column == 6 || column == 7 || column == 8 || column == 11 || column == 13 ||
-                                column == 15 || column == 16 || column == 17 || column == 18))
-        r[col::Upd2] = QStringLiteral("1");
     // 科目 and 集計 reach every row of the same source.
     if (column == col::Kamoku || column == col::Syukei) {
         static const int same[] = {4, 32, 33, 35, 36, 37, 38, 39, 62, 63, 64, 65, 66};
@@ -1004,7 +1017,288 @@ void Editor::deleteSpecLines(int first, int n)
     snapshot();
 }
 
-void Editor::revert() { load(); }
+std::optional<Refusal> Editor::revert()
+{
+    if (moveInFlg_ == 1)
+        return Refusal{kMovedInRevert, mb::Critical};
+    load();
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------ sort, moves and combining
+
+namespace {
+
+bool isTimberKind(int k) { return k == 8 || k == 9 || k == 18 || k == 19; }
+
+// The take-off kind of a row as 集計 compares them: fitting bodies apart,
+// everything else (finish, surroundings, timber, painting) alike.
+QString gasKind(const QString& hyoBui)
+{
+    const QString t = hyoBui.trimmed();
+    bool numeric = !t.isEmpty();
+    for (QChar ch : t)
+        numeric = numeric && ch.isDigit();
+    if (t.isEmpty() || numeric || t == u"TAF" || t == u"MOK" || t == u"MOT")
+        return QStringLiteral("0");
+    return t;
+}
+
+const QString kMoveMarksFree = QStringLiteral(
+    "NOT EXISTS (SELECT 1 FROM 科目鑑 k WHERE k.明細区分 = 1 AND k.集計ｺｰﾄﾞ1 = 科目別集計.集計ｺｰﾄﾞ1 "
+    "AND k.集計ｺｰﾄﾞ2 = 科目別集計.集計ｺｰﾄﾞ2 AND k.集計ｺｰﾄﾞ3 = 科目別集計.集計ｺｰﾄﾞ3 AND k.集計ｺｰﾄﾞ4 = 科目別集計.集計ｺｰﾄﾞ4 "
+    "AND k.集計ｺｰﾄﾞ5 = 科目別集計.集計ｺｰﾄﾞ5 AND k.集計ｺｰﾄﾞ6 = 科目別集計.集計ｺｰﾄﾞ6 AND k.ＬＯＧＩＮ IS NOT NULL "
+    "AND LTRIM(RTRIM(k.ＬＯＧＩＮ)) <> '' AND k.ＬＯＧＩＮ <> ?)");
+
+} // namespace
+
+std::pair<int, int> Editor::groupRange(int from, int to) const
+{
+    const int n = int(rows_.size());
+    auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
+    if (from < 2)
+        from = 1;
+    else if (from <= n && !at(from).isMain()) {
+        int r = from - 1;
+        for (; r >= 1; --r) {
+            if (at(r)[col::EditSaimoku] != at(from)[col::EditSaimoku] || at(r)[col::SaiTatMok] != at(from)[col::SaiTatMok]) {
+                r += 1;
+                break;
+            }
+            if (at(r).isMain())
+                break;
+        }
+        from = std::max(r, 1);
+    }
+    if (to >= n)
+        return {from, n};
+    int r = to + 1;
+    for (; r <= n; ++r)
+        if (at(r)[col::EditSaimoku] != at(to)[col::EditSaimoku] || at(r)[col::SaiTatMok] != at(to)[col::SaiTatMok] || at(r).isMain())
+            break;
+    return {from, r - 1};
+}
+
+void Editor::sortRows()
+{
+    if (!editMode_ || rows_.empty())
+        return;
+    // KamSum_TatMokRenum: fitting and timber rows numbered apart.
+    int fittings = 0, timber = 0;
+    for (KamRow& w : rows_) {
+        const KamRow& r = std::as_const(w);
+        const int k = int(intOr0(r[col::Kind]));
+        int* counter = isFittingKind(k) ? &fittings : isTimberKind(k) ? &timber : nullptr;
+        if (!counter)
+            continue;
+        if (r.isMain())
+            ++*counter;
+        const QString v = kyotu::PadSpaceLB(QString::number(*counter), 5);
+        if (r[col::SaiTatMok] != v)
+            w[col::SaiTatMok] = v;
+    }
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i][col::Order] = QString::number(i + 1);
+    std::stable_sort(rows_.begin(), rows_.end(), [](const KamRow& a, const KamRow& b) {
+        for (int c : {col::NaigaiSum, col::SKbnSum, col::EditSaimoku, col::SaiTatMok})
+            if (a[c] != b[c])
+                return a[c] < b[c];
+        return false;
+    });
+    saimokuChgFlg = 1;
+    editFlg0 = editFlg1 = 1;
+    groupSum();
+    snapshot();
+}
+
+void Editor::refreshSources()
+{
+    if (defaultClasses_) {
+        chgRows_ = ChgRows_Collect(rows_);
+        if (kamSumType_ == 1 || kamSumType_ == 3 || kamSumType_ == 4)
+            ChgRows_Apply(rows_, chgRows_);
+    }
+    groupSum();
+    history_.assign(1, rows_);
+    gen_ = 0;
+}
+
+std::optional<Refusal> Editor::moveSelect(int from, int to, bool select)
+{
+    if (from > int(rows_.size()))
+        return Refusal{QStringLiteral("明細行を選択して下さい。"), mb::Critical};
+    if (rows_.empty() || !editMode_)
+        return std::nullopt;
+    std::tie(from, to) = groupRange(from, std::min(to, int(rows_.size())));
+    buffer_.clear();
+    if (select)
+        for (int r = from; r <= to; ++r) {
+            buffer_.push_back(rows_[size_t(r - 1)]);
+            rowChanged(r, 0);
+        }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const QString want = select && int(i) + 1 >= from && int(i) + 1 <= to ? QStringLiteral("1") : QString();
+        if (std::as_const(rows_[i])[col::MoveSel] != want)
+            rows_[i][col::MoveSel] = want;
+    }
+    // The move marks stored by earlier selections are given up, except in
+    // the nodes other logins hold.
+    project_.execute(QStringLiteral("UPDATE 科目別集計 SET 移動ﾃﾞｰﾀﾌﾗｸﾞ = ' ' WHERE 移動ﾃﾞｰﾀﾌﾗｸﾞ = '1' AND ") + kMoveMarksFree,
+                     {Value(settings_.login)});
+    moveSelFlg_ = select ? 1 : 0;
+    // The codes of the node at its 内外 and 仕上区分 levels.
+    const int l1 = kamSumType_ == 3 || kamSumType_ == 4 ? 4 : kamSumType_ == 5 || kamSumType_ == 6 ? 2 : 0;
+    const int l2 = kamSumType_ == 4 ? 5 : kamSumType_ == 6 ? 3 : 0;
+    moveSrc_ = {select && l1 ? key_[size_t(l1)] : QString(), select && l2 ? key_[size_t(l2)] : QString()};
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::moveRows(int at)
+{
+    const int n = int(rows_.size());
+    if (at > n + 1)
+        return Refusal{QStringLiteral("明細最終行以降には移動できません。"), mb::Critical};
+    if (at >= 1 && at <= n && !rows_[size_t(at - 1)].isMain())
+        return Refusal{QStringLiteral("規格明細の間には移動できません。"), mb::Critical};
+    const int l1 = kamSumType_ == 3 || kamSumType_ == 4 ? 4 : kamSumType_ == 5 || kamSumType_ == 6 ? 2 : 0;
+    const int l2 = kamSumType_ == 4 ? 5 : kamSumType_ == 6 ? 3 : 0;
+    const bool same = kamSumType_ == 1 || ((l1 != 0 && key_[size_t(l1)] == moveSrc_[0]) && (l2 == 0 || key_[size_t(l2)] == moveSrc_[1]));
+    if (!same)
+        return Refusal{QStringLiteral("内外､仕上区分の異なる階層には移動できません。"), mb::Critical};
+    at = std::max(at, 1);
+    // The buffer's rows at the cursor, in this node's 種目, 科目 and 集計.
+    std::vector<KamRow> in = buffer_;
+    const QString kamText = kamokuText(kamoku_), syuText = syukeiText(syukeiDsp_);
+    rows_.insert(rows_.begin() + (at - 1), in.begin(), in.end());
+    for (int r = at; r < at + int(in.size()); ++r) {
+        KamRow& w = rows_[size_t(r - 1)];
+        const KamRow& cr = std::as_const(w);
+        if (!cr.isMain()) {
+            if (cr[col::Syumoku] != syumoku_)
+                rowChanged(r, col::Kamoku);
+            w[col::Syumoku] = syumoku_;
+            continue;
+        }
+        if (syumoku_.trimmed() != cr[col::Syumoku].trimmed() || kamoku_.trimmed() != cr.kamoku().trimmed() ||
+            syukeiDsp_.trimmed() != func::SjisLeftB(cr[col::Syukei], 3).trimmed())
+            rowChanged(r, col::Kamoku);
+        w[col::Syumoku] = syumoku_;
+        w[col::Kamoku] = kamText;
+        w[col::Syukei] = syuText;
+    }
+    for (int r = 1; r <= int(rows_.size()); ++r)
+        rowChanged(r, col::Saimoku);
+    // Every row from the first to the last marked one goes (the rows the
+    // buffer was copied from, and whatever lies between them).
+    int first = -1, last = -1;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (i + 1 < at || i + 1 >= at + int(in.size()))
+            if (std::as_const(rows_[size_t(i)])[col::MoveSel] == u"1") {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+    if (first >= 0)
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+    // Rows still marked in other nodes (a selection stored by a save) now
+    // stand in this node: they count here, and the next save removes them.
+    Params mp;
+    for (int l = 1; l <= 6; ++l)
+        mp.push_back(Value(key_[size_t(l)]));
+    mp.push_back(Value(settings_.login));
+    const int elsewhere = int(project_.scalar(QStringLiteral("SELECT COUNT(*) FROM 科目別集計 WHERE 移動ﾃﾞｰﾀﾌﾗｸﾞ = '1' AND NOT (%1) AND ")
+                                                  .arg(QStringLiteral("集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? "
+                                                                      "AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ?")) +
+                                                  kMoveMarksFree,
+                                              mp)
+                                  .toInt());
+    rowCnt_ += elsewhere;
+    moveInFlg_ = elsewhere > 0 ? 1 : 0;
+    buffer_.clear();
+    for (KamRow& w : rows_)
+        if (!std::as_const(w)[col::MoveSel].isEmpty())
+            w[col::MoveSel].clear();
+    saimokuChgFlg = 1;
+    moveSelFlg_ = 0;
+    groupSum();
+    snapshot();
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::gasChk(int& from, int& to, int* outside) const
+{
+    if (outside)
+        *outside = 0;
+    std::tie(from, to) = groupRange(from, std::min(to, int(rows_.size())));
+    if (from < 1 || from > to)
+        return Refusal{QStringLiteral("明細行を選択して下さい。"), mb::Critical};
+    auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
+    auto refuse = [](const char* text, int r) { return Refusal{QString::fromUtf8(text), mb::Critical, {}, r, col::Saimoku}; };
+    QSet<QString> classes;
+    for (int r = from; r <= to; ++r) {
+        const QString n = at(r)[col::NaigaiSum].trimmed();
+        classes.insert(n == u"1" || n == u"2" ? n : QStringLiteral("*"));
+    }
+    if (classes.size() > 1)
+        return refuse("内外区分の異なる明細は集計できません。", 0);
+    for (int r = from + 1; r <= to; ++r)
+        if (at(r)[col::SKbnSum] != at(r - 1)[col::SKbnSum])
+            return refuse("仕上区分の異なる明細は集計できません。", r);
+    for (int r = from; r <= to; ++r)
+        if (at(r)[col::HyoBui].trimmed() == u"TAT")
+            return refuse("建具本体の明細は集計できません。", r);
+    for (int r = from; r <= to; ++r)
+        if (at(r).isMain() && isSep(at(r)[col::Saimoku]))
+            return refuse("細目ｺｰﾄﾞ｢9998｣｢9999｣の明細は集計できません。", r);
+    for (int r = from + 1; r <= to; ++r)
+        if (at(r).isMain() && gasKind(at(r)[col::HyoBui]) != gasKind(at(from)[col::HyoBui]))
+            return refuse("異なる拾い(仕上・建具本体・建具廻り・木材・木材塗装)の明細は集計できません。", r);
+    for (int r = from + 1; r <= to; ++r)
+        if (at(r).isMain() && at(r)[col::TaniCd] != at(from)[col::TaniCd])
+            return refuse("単位の異なる明細は集計できません。", r);
+    if (outside) {
+        const QString d = kyotu::PadSpaceLB(at(from)[col::Saimoku].trimmed(), 5);
+        for (int r = 1; r <= int(rows_.size()) && *outside == 0; ++r)
+            if ((r < from || r > to) && at(r).isMain() && kyotu::PadSpaceLB(at(r)[col::Saimoku].trimmed(), 5) == d &&
+                at(r)[col::NaigaiSum] == at(from)[col::NaigaiSum] && at(r)[col::SKbnSum] == at(from)[col::SKbnSum])
+                *outside = r;
+    }
+    return std::nullopt;
+}
+
+QString Editor::gasSet(int from, int to)
+{
+    const QString d = kyotu::PadSpaceLB(std::as_const(rows_[size_t(from - 1)])[col::Saimoku].trimmed(), 5);
+    for (int r = from + 1; r <= to; ++r) {
+        KamRow& w = rows_[size_t(r - 1)];
+        w[col::EditSaimoku] = d;
+        if (std::as_const(w).isMain())
+            w[col::Saimoku] = d;
+        rowChanged(r, col::Saimoku);
+    }
+    groupSum();
+    snapshot();
+    // Fitting and timber rows of one name: a later calculation joins them.
+    auto at = [&](int r) -> const KamRow& { return rows_[size_t(r - 1)]; };
+    auto hasSpecs = [&](int r) { return r < int(rows_.size()) && !at(r + 1).isMain(); };
+    static const int same[] = {col::ListCode, col::OrgBashoCd, col::OrgBasho, col::OrgBui, col::OrgShiage, col::OrgKikaku,
+                               col::OrgTaniCd, col::OrgSpecOrder};
+    for (int a = from; a <= to; ++a) {
+        const QString k = at(a)[col::HyoBui].trimmed();
+        if (!at(a).isMain() || hasSpecs(a) || (k != u"TAT" && k != u"TAF" && k != u"MOK" && k != u"MOT"))
+            continue;
+        for (int b = a + 1; b <= to; ++b) {
+            if (!at(b).isMain() || hasSpecs(b) || at(b)[col::HyoBui].trimmed() != k)
+                continue;
+            bool eq = true;
+            for (int c : same)
+                eq = eq && at(a)[c] == at(b)[c];
+            if (eq)
+                return QStringLiteral("建具拾い・木材拾いの明細で同一名称を集計しました。\r再計算すると建具拾い・木材拾いの明細が一まとめになります。");
+        }
+    }
+    return {};
+}
 
 // ------------------------------------------------------------------ leave checks
 
@@ -1260,6 +1554,365 @@ void Editor::runRenum(const DetailRenum& d)
     }
 }
 
+namespace {
+
+// The columns of a summary row that KamSum_SrcWrite copies into another node.
+const QStringList kCopyColumns = kInsertColumns.mid(0, kInsertColumns.size() - 2);
+
+Params nodeParams(const std::array<QString, 6>& k)
+{
+    Params p;
+    for (const QString& c : k)
+        p.push_back(Value(c));
+    return p;
+}
+
+const QString kNodeWhere = QStringLiteral("集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? AND 集計ｺｰﾄﾞ5 = ? "
+                                          "AND 集計ｺｰﾄﾞ6 = ?");
+
+// A summary row read whole (the columns of kInsertColumns), by column name.
+using RowValues = QHash<QString, Value>;
+const QString kRowSelect = QStringLiteral("SELECT %1 FROM 科目別集計 WHERE ").arg(kInsertColumns.join(u", "));
+RowValues readRow(const platform::db::Recordset& rs)
+{
+    RowValues v;
+    for (int i = 0; i < int(kInsertColumns.size()); ++i)
+        v.insert(kInsertColumns[i], rs.value(i));
+    return v;
+}
+
+// A normalised code of a finish-list line: three blanks, or zero-filled.
+QString normCode(const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(s); }
+
+} // namespace
+
+std::pair<int, int> Editor::syukeiFlag(const QString& kamoku, const QString& syukei)
+{
+    if (kamSumType_ == 5 || kamSumType_ == 6)
+        return {2, 2};
+    auto rs = project_.query(QStringLiteral("SELECT 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 内外集計, 仕上区分集計 FROM 科目鑑 WHERE 集計ｺｰﾄﾞ2 = ? "
+                                            "AND 集計ｺｰﾄﾞ3 = ? ORDER BY 出力順"),
+                             {Value(pad3(kamoku)), Value(pad3(syukei))});
+    if (rs->eof())
+        return {2, 2};
+    if (kamSumType_ == 3 || kamSumType_ == 4)
+        if (txt(rs->value(0)) != u"000" || txt(rs->value(1)) != u"000")
+            return {2, 2};
+    if (kamSumType_ >= 1 && kamSumType_ <= 4)
+        return {int(intOr0(txt(rs->value(2)))), int(intOr0(txt(rs->value(3))))};
+    return {0, 0};
+}
+
+void Editor::planCalcDetails(const KamRow& r, const QString& list, const QString& saimoku, qint64 eda, SavePlan& out)
+{
+    const int pk = pickKind(r[col::HyoBui]);
+    const QString kam = pad3(r.kamoku()), syu = detailSyukei(r.syukei());
+    const auto [naigaiFlag, siageFlag] = syukeiFlag(r.kamoku().trimmed(), r.syukei().trimmed());
+    // The extra spec names of a surroundings item: 規格名称２ … up to the
+    // first empty one.
+    auto specNames = [&](qint64 k1, qint64 k2) {
+        QStringList out;
+        auto rs = project_.query(QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = ? AND キー２ = ?"), {Value(k1), Value(k2)});
+        if (rs->eof())
+            return out;
+        for (int n = 2; n <= 50; ++n) {
+            const int f = rs->fieldIndex(QStringLiteral("規格名称") + platform::textfold::toFullWidth(QString::number(n)));
+            const QString name = f < 0 ? QString() : txt(rs->value(f));
+            if (name.trimmed().isEmpty())
+                break;
+            out << name;
+        }
+        return out;
+    };
+    QString sql;
+    Params p;
+    const QString unit = r[col::TaniCd];
+    if (pk == 3) {
+        sql = QStringLiteral("SELECT キー１, キー２ FROM C_建具廻 WHERE RTRIM(附属材料名称) = ? AND RTRIM(附属規格名称) = ? AND 単位 = ?");
+        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
+        if (naigaiFlag != 0) {
+            const QString n = r[col::NaigaiCd].trimmed();
+            const QString d = n == u"2" ? QStringLiteral("0") : n == u"1" ? QStringLiteral("1") : n == u"3" ? QStringLiteral("2") : QString();
+            if (d.isEmpty())
+                sql += QStringLiteral(" AND (内外指示 IS NULL OR LTRIM(RTRIM(内外指示)) = '' OR 内外指示 = '0')");
+            else {
+                sql += QStringLiteral(" AND 内外指示 = ?");
+                p.push_back(Value(d));
+            }
+        }
+        sql += list.trimmed() == u"TAP" ? QStringLiteral(" AND 材料区分 = '1'") : QStringLiteral(" AND 材料区分 <> '1'");
+        sql += QStringLiteral(" AND 振替科目 = ?");
+    } else if (pk == 4) {
+        sql = QStringLiteral("SELECT キー１, キー２ FROM C_木材拾E9 WHERE RTRIM(木材材料名称) = ? AND RTRIM(木材規格名称) = ? "
+                             "AND RTRIM(木材場所名称) = ? AND 木材単位 = ?");
+        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(rtrim(r[col::OrgBasho])), Value(unit)};
+        sql += QStringLiteral(" AND 木材振替科目 = ?");
+    } else {
+        sql = QStringLiteral("SELECT キー１, キー２ FROM C_木材拾E9 WHERE RTRIM(塗装名称) = ? AND RTRIM(塗装規格名称) = ? AND 塗装単位 = ?");
+        p = {Value(rtrim(r[col::OrgShiage])), Value(rtrim(r[col::OrgKikaku])), Value(unit)};
+        sql += QStringLiteral(" AND 木材振替科目 = ?");
+    }
+    p.push_back(Value(kam));
+    const QString syuCol = pk == 3 ? QStringLiteral("集計") : QStringLiteral("集計ｺｰﾄﾞ");
+    if (syu.isEmpty())
+        sql += QStringLiteral(" AND (%1 IS NULL OR RTRIM(LTRIM(%1)) = '')").arg(syuCol);
+    else {
+        sql += QStringLiteral(" AND %1 = ?").arg(syuCol);
+        p.push_back(Value(syu));
+    }
+    if (siageFlag != 0) {
+        sql += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ?");
+        p.push_back(Value(intOr0(r[col::SKbnCd])));
+    }
+    std::vector<std::pair<qint64, qint64>> lines;
+    for (auto rs = project_.query(sql, p); !rs->eof(); rs->moveNext())
+        lines.push_back({intOr0(txt(rs->value(0))), intOr0(txt(rs->value(1)))});
+    QStringList own;
+    if (pk == 3)
+        own = specNames(intOr0(r[col::Key1]), intOr0(r[col::Key2]));
+    const QStringList keys{QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                           QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２")};
+    for (const auto& [k1, k2] : lines) {
+        if (pk == 3 && specNames(k1, k2) != own)
+            continue;
+        Stmt st{"detail", QString(),
+                {Value(pk), Value(intOr0(r[col::SKbnSum])), Value(detailNaigai(r[col::NaigaiSum])), Value(r[col::HyoBui]),
+                 Value(r[col::HyoShiage]), Value(intOr0(r[col::HyoEda])), Value(k1), Value(k2), Value(saimoku), Value(eda),
+                 Value(0)}};
+        st.table = QStringLiteral("細目");
+        st.keys = keys;
+        st.columns = QStringList{QStringLiteral("細目"), QStringLiteral("細目枝番"), QStringLiteral("更新")};
+        out.stmts.push_back(std::move(st));
+    }
+}
+
+void Editor::runSrcWrite(const std::vector<ChgRow>& recs)
+{
+    // The destination nodes met in this call.
+    struct Dest {
+        std::array<QString, 6> key;
+        qint64 lastSeq = 0, saimokuNo = 0, eda = 0;
+        QString src;
+    };
+    std::vector<Dest> dests;
+    QString saimokuCol;
+    const int kl = kamokuLevel();
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const KamRow& R = recs[i].row;
+        if (R[col::OrgSpecOrder] != u"0")
+            continue;
+        probe("source rows");
+        // The record's forms of its codes and its list code as stored.
+        const QString syu = kyotu::PadSpaceLB(func::SjisLeftB(R[col::Syumoku], 2).trimmed(), 2);
+        const QString kam = kyotu::PadSpaceLB(R.kamoku().trimmed(), 3);
+        const QString syk = kyotu::PadSpaceLB(func::SjisLeftB(R[col::Syukei], 3).trimmed(), 3);
+        const bool moved = syu != R[col::OrgSyumoku] || kam != R[col::OrgKamoku] || syk != R[col::OrgSyukei];
+        const QString list = listCode(recs[i].listCode);
+        const QString part = func::SjisLeftB(list, 3), finish = func::SjisMidBRest(list, 4);
+        const QString basho = fit(R[col::Basho], 24), bui = fit(R[col::BuiTategu], 24);
+        const QString shiage = fit(R[col::Shiage], 64), kikaku = fit(R[col::Kikaku], 64);
+        const QString naigai = R[col::NaigaiSum], skbn = R[col::SKbnSum];
+        // 1. The rows of the same source in the other groupings.
+        QString sql = kRowSelect + QStringLiteral("種目ｺｰﾄﾞ = ? AND 科目ｺｰﾄﾞ = ? AND 集計ｺｰﾄﾞ = ? "
+                                     "AND (内外区分ｺｰﾄﾞ集計用 <> ? OR (内外区分ｺｰﾄﾞ集計用 = ? AND 仕上区分ｺｰﾄﾞ集計用 <> ?)) "
+                                     "AND 仕上ﾘｽﾄｺｰﾄﾞ = ? AND 細目規格出力順 = 0 AND 部位ｺｰﾄﾞ = ? AND 場所ｺｰﾄﾞ = ? "
+                                     "AND RTRIM(場所名称) = ? AND 材料ｺｰﾄﾞ = ? AND RTRIM(仕上名称) = ? AND 規格ｺｰﾄﾞ = ? "
+                                     "AND RTRIM(規格名称) = ? AND 単位ｺｰﾄﾞ = ?");
+        if (moved)
+            sql += QStringLiteral(" ORDER BY 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順");
+        std::vector<RowValues> siblings;
+        for (auto rs = project_.query(sql, {Value(R[col::OrgSyumoku]), Value(R[col::OrgKamoku]), Value(R[col::OrgSyukei]),
+                                            Value(naigai), Value(naigai), Value(skbn), Value(list), Value(R[col::BuiCd]),
+                                            Value(R[col::OrgBashoCd]), Value(rtrim(R[col::OrgBasho])), Value(R[col::OrgShiageCd]),
+                                            Value(rtrim(R[col::OrgShiage])), Value(R[col::OrgKikakuCd]),
+                                            Value(rtrim(R[col::OrgKikaku])), Value(R[col::TaniCd])});
+             !rs->eof(); rs->moveNext())
+            siblings.push_back(readRow(*rs));
+        // 2. The spec rows of a sibling, each with its edited counterpart
+        // (the spec-line records after R, up to the next main record).
+        auto specsOf = [&](const RowValues& F) {
+            std::vector<std::pair<RowValues, const KamRow*>> out;
+            Params p;
+            for (int l = 1; l <= 6; ++l)
+                p.push_back(F.value(QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)));
+            for (const char* c : {"内外区分ｺｰﾄﾞ集計用", "仕上区分ｺｰﾄﾞ集計用", "細目", "細目枝番"})
+                p.push_back(F.value(QString::fromUtf8(c)));
+            size_t j = i + 1;
+            for (auto rs = project_.query(kRowSelect + QStringLiteral("%1 AND 内外区分ｺｰﾄﾞ集計用 = ? "
+                                                                      "AND 仕上区分ｺｰﾄﾞ集計用 = ? AND 細目 = ? AND 細目枝番 = ? "
+                                                                      "AND 細目規格出力順 > 0 ORDER BY 細目規格出力順")
+                                                           .arg(kNodeWhere),
+                                          p);
+                 !rs->eof() && j < recs.size() && recs[j].row[col::OrgSpecOrder] != u"0"; rs->moveNext(), ++j)
+                out.push_back({readRow(*rs), &recs[j].row});
+            return out;
+        };
+        auto insertCopy = [&](const RowValues& row) {
+            Params p;
+            for (const QString& c : kCopyColumns)
+                p.push_back(row.value(c));
+            project_.execute(QStringLiteral("INSERT INTO 科目別集計 (%1) VALUES (%2)")
+                                 .arg(kCopyColumns.join(u", "), QStringList(kCopyColumns.size(), QStringLiteral("?")).join(u", ")),
+                             p);
+        };
+        auto deleteRow = [&](const RowValues& row) {
+            Params p;
+            for (int l = 1; l <= 6; ++l)
+                p.push_back(row.value(QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)));
+            p.push_back(row.value(QStringLiteral("出力順")));
+            project_.execute(QStringLiteral("DELETE FROM 科目別集計 WHERE %1 AND 出力順 = ?").arg(kNodeWhere), p);
+        };
+        for (const RowValues& F : siblings) {
+            const auto specs = specsOf(F);
+            if (!moved) {
+                // 4. The sibling takes the edited names, codes, price and remark;
+                // its spec lines the edited spec names.
+                static const char* const addr[] = {"種目ｺｰﾄﾞ", "科目ｺｰﾄﾞ", "集計ｺｰﾄﾞ", "内外区分ｺｰﾄﾞ集計用", "仕上区分ｺｰﾄﾞ集計用",
+                                                   "仕上ﾘｽﾄｺｰﾄﾞ", "細目", "細目枝番", "細目規格出力順", "部位ｺｰﾄﾞ", "場所ｺｰﾄﾞ",
+                                                   "場所名称", "材料ｺｰﾄﾞ", "仕上名称", "規格ｺｰﾄﾞ", "規格名称", "単位ｺｰﾄﾞ"};
+                auto where = [&](const RowValues& row, bool priced, Params& p) {
+                    QStringList w;
+                    for (const char* c : addr) {
+                        w << QString::fromUtf8(c) + QStringLiteral(" = ?");
+                        p.push_back(row.value(QString::fromUtf8(c)));
+                    }
+                    if (priced)
+                        for (const char* c : {"単価", "備考"}) {
+                            const Value v = row.value(QString::fromUtf8(c));
+                            if (v.isNull())
+                                w << QString::fromUtf8(c) + QStringLiteral(" IS NULL");
+                            else {
+                                w << QString::fromUtf8(c) + QStringLiteral(" = ?");
+                                p.push_back(v);
+                            }
+                        }
+                    return w.join(QStringLiteral(" AND "));
+                };
+                Params p{Value(bui), Value(R[col::BashoCd]), Value(basho), Value(R[col::ZairyoCd]), Value(shiage),
+                         Value(R[col::KikakuCd]), Value(kikaku), Value(kyotu::DelCrLf(R[col::Tani])),
+                         Value(writtenKind(R[col::Kind])), Value(numOr0(R[col::Tanka])), Value(kyotu::DelCrLf(R[col::Biko]))};
+                const QString w = where(F, false, p);
+                project_.execute(QStringLiteral("UPDATE 科目別集計 SET 部位名称 = ?, 場所ｺｰﾄﾞ = ?, 場所名称 = ?, 材料ｺｰﾄﾞ = ?, 仕上名称 = ?, "
+                                                "規格ｺｰﾄﾞ = ?, 規格名称 = ?, 単位名称 = ?, データ種別コード = ?, 単価 = ?, 備考 = ? "
+                                                "WHERE %1")
+                                     .arg(w),
+                                 p);
+                for (const auto& [S, T] : specs) {
+                    Params sp{Value((*T)[col::KikakuCd]), Value(fit((*T)[col::Kikaku], 64))};
+                    const QString sw = where(S, true, sp);
+                    project_.execute(QStringLiteral("UPDATE 科目別集計 SET 規格ｺｰﾄﾞ = ?, 規格名称 = ? WHERE %1").arg(sw), sp);
+                }
+                continue;
+            }
+            // 3. A moved source: the sibling goes into the node of the new
+            // cost item that answers to its own grouping.
+            std::array<QString, 6> K = {pad3(syu), txt(F.value(QStringLiteral("集計ｺｰﾄﾞ2"))),
+                                        txt(F.value(QStringLiteral("集計ｺｰﾄﾞ3"))), txt(F.value(QStringLiteral("集計ｺｰﾄﾞ4"))),
+                                        txt(F.value(QStringLiteral("集計ｺｰﾄﾞ5"))), txt(F.value(QStringLiteral("集計ｺｰﾄﾞ6")))};
+            K[size_t(kl - 1)] = pad3(kam);
+            K[size_t(kl)] = pad3(syk);
+            const QString fSaimoku = txt(F.value(QStringLiteral("細目")));
+            auto e = std::find_if(dests.begin(), dests.end(), [&](const Dest& d) { return d.key == K; });
+            if (e != dests.end()) {
+                ++e->lastSeq;
+                if (fSaimoku != e->src) {
+                    e->saimokuNo += 10;
+                    e->eda = 1;
+                } else
+                    ++e->eda;
+                e->src = fSaimoku;
+            } else {
+                Dest d;
+                d.key = K;
+                d.src = fSaimoku;
+                const Value m = project_.scalar(QStringLiteral("SELECT MAX(出力順) FROM 科目別集計 WHERE %1").arg(kNodeWhere), nodeParams(K));
+                d.lastSeq = 1 + (m.isNull() || m.isEmpty() ? 0 : m.toInt());
+                const QString fn = txt(F.value(QStringLiteral("内外区分ｺｰﾄﾞ集計用"))), fs = txt(F.value(QStringLiteral("仕上区分ｺｰﾄﾞ集計用")));
+                saimokuCol = Mkamoku::GetSaimokuColName(fn.trimmed(), fs.trimmed(), sKbnList_);
+                const Value top = project_.scalar(QStringLiteral("SELECT MAX(細目) FROM 細目 WHERE 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 科目 = ? "
+                                                                 "AND 内外 = ? AND 仕上区分 = ?"),
+                                                  {Value(part), Value(finish), Value(kam), Value(detailNaigai(fn)), Value(intOr0(fs))});
+                d.saimokuNo = qint64(std::nearbyint(double(intOr0(txt(top))) / 10.0)) * 10;
+                d.eda = 1;
+                dests.push_back(d);
+                e = dests.end() - 1;
+            }
+            RowValues copy = F;
+            for (int l = 1; l <= 6; ++l)
+                copy[QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)] = Value(K[size_t(l - 1)]);
+            copy[QStringLiteral("出力順")] = Value(e->lastSeq);
+            copy[QStringLiteral("データ種別コード")] = Value(writtenKind(R[col::Kind]));
+            copy[QStringLiteral("種目ｺｰﾄﾞ")] = Value(syu);
+            copy[QStringLiteral("科目ｺｰﾄﾞ")] = Value(kam);
+            copy[QStringLiteral("集計ｺｰﾄﾞ")] = Value(syk);
+            copy[QStringLiteral("細目")] = Value(kyotu::PadSpaceLB(QString::number(e->saimokuNo), 5));
+            copy[QStringLiteral("細目枝番")] = Value(e->eda);
+            copy[QStringLiteral("場所ｺｰﾄﾞ")] = Value(R[col::BashoCd]);
+            copy[QStringLiteral("材料ｺｰﾄﾞ")] = Value(R[col::ZairyoCd]);
+            copy[QStringLiteral("規格ｺｰﾄﾞ")] = Value(R[col::KikakuCd]);
+            copy[QStringLiteral("単位名称")] = Value(kyotu::DelCrLf(R[col::Tani]));
+            copy[QStringLiteral("場所名称")] = Value(basho);
+            copy[QStringLiteral("部位名称")] = Value(bui);
+            copy[QStringLiteral("仕上名称")] = Value(shiage);
+            copy[QStringLiteral("規格名称")] = Value(kikaku);
+            copy[QStringLiteral("備考")] = Value(kyotu::DelCrLf(txt(F.value(QStringLiteral("備考")))));
+            insertCopy(copy);
+            // 3.4 The finish-list line that holds R's present values records
+            // the new detail number in the column of the sibling's grouping.
+            if (!saimokuCol.isEmpty() && intOr0(R[col::Key1]) == 0 && intOr0(R[col::Key2]) == 0) {
+                for (auto rs = project_.query(QStringLiteral("SELECT 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 仕上名称, "
+                                                             "規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 振替科目, 集計ｺｰﾄﾞ, "
+                                                             "仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番 FROM O_仕上ﾘｽﾄB1 "
+                                                             "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 枝番"),
+                                              {Value(part), Value(finish)});
+                     !rs->eof(); rs->moveNext()) {
+                    auto v = [&](int f) { return txt(rs->value(f)); };
+                    const QString kb = v(5).trimmed().isEmpty() ? (v(6).trimmed().isEmpty() ? QStringLiteral("   ") : normCode(v(2)))
+                                                                : normCode(v(5));
+                    const bool same = R[col::BashoCd] == normCode(v(0)) && R[col::Basho].trimmed() == v(1).trimmed() &&
+                                      func::SjisLeftB(R[col::ZairyoCd], 3) == normCode(v(2)) &&
+                                      func::SjisMidBRest(R[col::ZairyoCd], 4, 3) == normCode(v(3)) &&
+                                      R[col::Shiage].trimmed() == v(4).trimmed() && func::SjisLeftB(R[col::KikakuCd], 3) == kb &&
+                                      func::SjisMidBRest(R[col::KikakuCd], 4, 3) == normCode(v(6)) &&
+                                      R[col::Kikaku].trimmed() == v(7).trimmed() && kam.trimmed() == v(8).trimmed() &&
+                                      syk.trimmed() == v(9).trimmed() && R[col::HyoBui] == v(10).trimmed() &&
+                                      R[col::HyoShiage] == v(11).trimmed() && intOr0(R[col::HyoEda]) == intOr0(v(12));
+                    if (!same)
+                        continue;
+                    project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1 = ?, %1枝番 = ? WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                                    "AND 枝番 = ?")
+                                         .arg(saimokuCol),
+                                     {Value(e->saimokuNo == 0 ? QStringLiteral("     ") : kyotu::PadSpaceLB(QString::number(e->saimokuNo), 5)),
+                                      Value(e->eda == 0 ? 1 : e->eda), rs->value(10), rs->value(11), rs->value(12)});
+                }
+            }
+            deleteRow(F);
+            // 3.6 Its spec lines follow it.
+            for (const auto& [S, T] : specs) {
+                ++e->lastSeq;
+                RowValues sc = S;
+                for (int l = 1; l <= 6; ++l)
+                    sc[QStringLiteral("集計ｺｰﾄﾞ%1").arg(l)] = Value(K[size_t(l - 1)]);
+                sc[QStringLiteral("出力順")] = Value(e->lastSeq);
+                sc[QStringLiteral("データ種別コード")] = Value(writtenKind((*T)[col::Kind]));
+                sc[QStringLiteral("種目ｺｰﾄﾞ")] = Value(syu);
+                sc[QStringLiteral("科目ｺｰﾄﾞ")] = Value(kam);
+                sc[QStringLiteral("集計ｺｰﾄﾞ")] = Value(syk);
+                sc[QStringLiteral("細目")] = copy.value(QStringLiteral("細目"));
+                sc[QStringLiteral("細目枝番")] = copy.value(QStringLiteral("細目枝番"));
+                sc[QStringLiteral("規格ｺｰﾄﾞ")] = Value((*T)[col::KikakuCd]);
+                sc[QStringLiteral("規格名称")] = Value(fit((*T)[col::Kikaku], 64));
+                for (const char* c : {"リンクキー２", "タイプ区分", "合成フラグ", "結合フラグ"})
+                    sc[QString::fromUtf8(c)] = F.value(QString::fromUtf8(c));
+                for (const char* c : {"場所名称", "部位名称", "仕上名称", "備考"})
+                    sc[QString::fromUtf8(c)] = Value(kyotu::DelCrLf(txt(sc.value(QString::fromUtf8(c)))));
+                insertCopy(sc);
+                deleteRow(S);
+            }
+        }
+    }
+}
+
 std::optional<Refusal> Editor::plan(SavePlan& out)
 {
     out = SavePlan{};
@@ -1337,6 +1990,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         if (!kamokuLockChk(func::SjisLeftB(r[col::Syumoku], 3), r.kamoku()))
             return Refusal{QStringLiteral("入力した科目ｺｰﾄﾞは「 ") + holder_ + u' ' + kHeldText, mb::Critical,
                            QStringLiteral("確認"), int(i) + 1, col::Kamoku};
+        out.heldChecks.push_back({func::SjisLeftB(r[col::Syumoku], 3), r.kamoku()});
     }
 
     auto add = [&](const char* step, const QString& sql, Params p) { out.stmts.push_back({step, sql, std::move(p)}); };
@@ -1365,6 +2019,15 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
             QStringLiteral("DELETE FROM 科目別集計 WHERE 集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? "
                            "AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ? AND COALESCE(結合フラグ, 0) <> 2"),
             p);
+        // Rows of other nodes whose copies were moved into this node.
+        if (moveInFlg_ == 1) {
+            p.push_back(Value(settings_.login));
+            add("delete",
+                QStringLiteral("DELETE FROM 科目別集計 WHERE 移動ﾃﾞｰﾀﾌﾗｸﾞ = '1' AND NOT (集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? "
+                               "AND 集計ｺｰﾄﾞ4 = ? AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ?) AND ") +
+                    kMoveMarksFree,
+                p);
+        }
     }
     const int kl = kamokuLevel();
     std::optional<QHash<QString, QStringList>> listLines; // read once, when a row needs it
@@ -1534,6 +2197,8 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         const QString dn = detailNaigai(r[col::NaigaiSum]);
         const bool detailSame = !moved && saimokuChgFlg == 0 && saimoku == r[col::OrgSaimoku] &&
                                 intOr0(eda) == intOr0(r[col::OrgSaiEda]);
+        if (pk >= 3 && main && !moved && !detailSame)
+            planCalcDetails(r, mainList, saimoku, intOr0(eda), out);
         if ((pk == 1 || pk == 2) && !detailSame) {
             // 拾い区分 1 or 2: the kind the row's part code gives.
             keyed("detail", QStringLiteral("細目"), detailKeys,
@@ -1688,9 +2353,50 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         prevRow = r;
         havePrev = true;
     }
-    // 10. The last group's untouched details.
+    // 10. The other rows of the edited sources (summary types with 内外 or
+    // 仕上区分 levels), then the last group's untouched details.
+    if (defaultClasses_ && kamSumType_ >= 3 && kamSumType_ <= 6 && !chgRows_.empty()) {
+        out.records = chgRows_;
+        Stmt st{"source rows", QString(), {}};
+        st.srcWrite = true;
+        out.stmts.push_back(std::move(st));
+    }
     if (saimokuChgFlg == 1 && havePrev)
         renum(prevRow, prevRow);
+    // 7. The rows waiting in the move buffer take their twins' values, which
+    // the database holds from now on.
+    out.buffer = buffer_;
+    {
+        static const int org[] = {col::OrgKamoku, col::OrgSyukei, col::OrgBashoCd, col::OrgBasho, col::OrgBui,
+                                  col::OrgShiageCd, col::OrgShiage, col::OrgKikakuCd, col::OrgKikaku, col::OrgSaimoku,
+                                  col::OrgSaiTatMok, col::OrgSaiEda, col::OrgSpecOrder, col::OrgTaniCd};
+        static const std::pair<int, int> take[] = {{col::BashoCd, col::OrgBashoCd},   {col::Basho, col::OrgBasho},
+                                                   {col::BuiTategu, col::OrgBui},     {col::ZairyoCd, col::OrgShiageCd},
+                                                   {col::Shiage, col::OrgShiage},     {col::KikakuCd, col::OrgKikakuCd},
+                                                   {col::Kikaku, col::OrgKikaku},     {col::EditSaimoku, col::OrgSaimoku},
+                                                   {col::SaiTatMok, col::OrgSaiTatMok}, {col::SaiEda, col::OrgSaiEda},
+                                                   {col::SpecOrder, col::OrgSpecOrder}, {col::Tanka, col::OrgTanka},
+                                                   {col::Biko, col::OrgBiko}};
+        QString lastKam, lastSyu;
+        for (KamRow& b : out.buffer) {
+            const auto twin = std::find_if(rows.begin(), rows.end(), [&](const KamRow& r) {
+                return std::all_of(std::begin(org), std::end(org), [&](int c) { return r[c] == std::as_const(b)[c]; });
+            });
+            if (twin == rows.end())
+                continue;
+            const KamRow& t = *twin;
+            if (t.isMain()) {
+                lastKam = t.kamoku();
+                lastSyu = t.syukei();
+            }
+            b[col::Kamoku] = t[col::Kamoku];
+            b[col::Syukei] = t[col::Syukei];
+            b[col::OrgKamoku] = lastKam;
+            b[col::OrgSyukei] = lastSyu;
+            for (const auto& [c, o] : take)
+                b[c] = b[o] = t[c];
+        }
+    }
     // The grid after the save: the node's own rows, moved rows gone.
     for (KamRow& r : rows) {
         if (!std::as_const(r)[col::Upd].isEmpty() || !std::as_const(r)[col::Upd2].isEmpty()) {
@@ -1748,6 +2454,10 @@ void Editor::commit(const SavePlan& p)
         for (const FittingCheck& f : p.fittings)
             if (!fittingHolder(f.table, f.key1).isEmpty())
                 throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+        // The cost items rows move into: still no other login's.
+        for (const auto& [syu, kam] : p.heldChecks)
+            if (!kamokuLockChk(syu, kam))
+                throw platform::Error(0, QStringLiteral("入力した科目ｺｰﾄﾞは「 ") + holder_ + u' ' + kHeldText);
         // Keyed updates gather by their shape until a statement of another
         // kind comes, then each shape is one joined update (a few rows: a
         // statement each).
@@ -1795,6 +2505,8 @@ void Editor::commit(const SavePlan& p)
             }
             if (s.renum)
                 runRenum(*s.renum);
+            else if (s.srcWrite)
+                runSrcWrite(p.records);
             else if (!s.sql.isEmpty())
                 project_.execute(s.sql, s.params);
         }
@@ -1873,6 +2585,7 @@ std::optional<Refusal> Editor::save()
         return Refusal{e.description(), mb::Critical};
     }
     rows_ = std::move(p.rows);
+    buffer_ = std::move(p.buffer);
     rowCnt_ = int(rows_.size());
     groupSum();
     editFlg1 = 0;

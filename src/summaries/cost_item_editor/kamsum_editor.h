@@ -151,6 +151,10 @@ struct Stmt {
     // A keyed update: `params` holds the values of `keys`, then of `columns`.
     QString table{};
     QStringList keys{}, columns{};
+    // KamSum_SrcWrite: the rows of the plan's edited sources in the other
+    // 内外 and 仕上区分 groups follow them (read and written in the transaction,
+    // after the node's own rows).
+    bool srcWrite = false;
 };
 // A fitting body row the save writes: its lock must be free or this login's.
 struct FittingCheck {
@@ -182,7 +186,10 @@ struct SavePlan {
     std::vector<LineCheck> lines;
     std::vector<FittingCheck> fittings;
     std::vector<std::pair<QString, QString>> specAbsent; // (table, line): no spec lines when planned
+    std::vector<ChgRow> records;                          // the edited sources KamSum_SrcWrite carries on
+    std::vector<std::pair<QString, QString>> heldChecks;  // (種目, 科目) no other login may hold at the commit
     std::vector<KamRow> rows; // the grid as it stands after the save
+    std::vector<KamRow> buffer; // the move buffer after the save
     bool empty() const { return stmts.empty(); }
 };
 
@@ -247,8 +254,34 @@ public:
     std::optional<Refusal> deleteSpecLinesChk(int first, int n, int activeRow) const;
     void deleteSpecLines(int first, int n);
     // 種目･科目･集計選択時に戻す: the node loaded again, the undo history
-    // started afresh.
-    void revert();
+    // started afresh; refused after rows of another node were moved in.
+    std::optional<Refusal> revert();
+
+    // KamSum_GroupRange: rows from..to (1-based) widened to whole groups.
+    std::pair<int, int> groupRange(int from, int to) const;
+    // 細目順ｿｰﾄ: fitting and timber rows numbered apart in 細目建具木材, the
+    // rows sorted by 内外, 仕上区分, 編集細目 and 細目建具木材, keeping their order.
+    void sortRows();
+    // 移動行選択 (select) and 移動行選択解除: the groups of rows from..to
+    // copied into the move buffer and marked; refused below the data.
+    std::optional<Refusal> moveSelect(int from, int to, bool select);
+    bool moveSelected() const { return moveSelFlg_ == 1; }
+    bool movedIn() const { return moveInFlg_ == 1; }
+    // 行挿入(移動): the buffer's rows inserted at row `at` in this node's codes,
+    // the rows they came from removed.
+    std::optional<Refusal> moveRows(int at);
+    // 集計: rows from..to widened to groups and checked; `outside` the first
+    // main row outside them with the same detail (0: none).
+    std::optional<Refusal> gasChk(int& from, int& to, int* outside) const;
+    // KamSum_GasSet: the rows after `from` take its detail; the information
+    // about fitting or timber rows of one name (empty: none).
+    QString gasSet(int from, int to);
+    // 最新の情報に更新: with default finish classes the edits of a source
+    // reach its other rows (summary types 1, 3 and 4); the undo history
+    // starts afresh.
+    void refreshSources();
+    // The finish classes of outline 2 in order (the colours of column 2).
+    const std::vector<int>& finishClasses() const { return sKbnList_; }
 
     // KamSum_LeaveChk: a refusal names the message and the cell.
     std::optional<Refusal> leaveChk();
@@ -296,8 +329,18 @@ private:
     // KamSum_TateguWrite: the statements of a renamed fitting row.
     std::optional<Refusal> planFittingNames(const KamRow& r, const QString& name, SavePlan& out);
     void runRenum(const DetailRenum& d);
+    void runSrcWrite(const std::vector<ChgRow>& records);
+    // The detail rows of a surroundings, timber or painting row, found through
+    // its calculated lines.
+    void planCalcDetails(const KamRow& r, const QString& list, const QString& saimoku, qint64 eda, SavePlan& out);
+    // Mkamoku.GetSyukeiFlag over the tree: the 内外 and 仕上区分 flags of a
+    // 科目 and 集計.
+    std::pair<int, int> syukeiFlag(const QString& kamoku, const QString& syukei);
     void snapshot();
     void specRenum();
+    // KamSum_RowChanged: the change of a cell recorded in its row (and its
+    // group) by level; the level given.
+    QString rowChanged(int row, int column);
     void probe(const char* name);
     QString kamokuText(const QString& code) const;
     QString syukeiText(const QString& dsp) const;
@@ -330,6 +373,9 @@ private:
     std::vector<std::vector<KamRow>> history_;
     int gen_ = 0;
     QString markerCode_; // 集計ｺｰﾄﾞ1 of the change marker
+    std::vector<KamRow> buffer_;      // SS_Buf: the rows selected for a move
+    int moveSelFlg_ = 0, moveInFlg_ = 0;
+    std::array<QString, 2> moveSrc_;  // the node's codes at its 内外 and 仕上区分 levels
 };
 
 inline const QString kLastEditorText = QStringLiteral(
@@ -337,6 +383,7 @@ inline const QString kLastEditorText = QStringLiteral(
 inline const QString kMoveSelClose = QStringLiteral("移動明細選択中に終了することはできません。");
 inline const QString kHeldText = QStringLiteral("」 が編集中です。");
 inline const QString kSpecLimitText = QStringLiteral("規格行は５０行までしか入力できません。");
+inline const QString kMovedInRevert = QStringLiteral("科目をまたいで明細移動している場合､元に戻すことができません。");
 inline const QString kSpecDeleteAsk = QStringLiteral("行削除を行います。よろしいですか");
 inline const QString kRevertAsk =
     QStringLiteral("編集中の内容を破棄し､種目･科目･集計ｺｰﾄﾞ選択時の内容に戻します。\rよろしいですか？");

@@ -17,10 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace mb = platform::mb;
 
@@ -69,6 +73,21 @@ Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project,
     QMdiSubWindow* sub = shell.mdiArea->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
+    // While its window is the active one the shell's own 木材拾い is off,
+    // the shell's state is mirrored into the screen's menu bar and the
+    // status bar shows the screen's function keys.
+    auto hinted = std::make_shared<bool>(false);
+    connect(shell.mdiArea, &QMdiArea::subWindowActivated, screen, [&shell, screen, sub, hinted](QMdiSubWindow* active) {
+        if (!shell.isVisible() || screen->released_)
+            return;
+        if (active == sub) {
+            screen->Form_Activate();
+            *hinted = true;
+        } else if (*hinted) {
+            screen->Form_Deactivate();
+            *hinted = false;
+        }
+    });
     return screen;
 }
 
@@ -132,14 +151,19 @@ void Data_E9NEW::build()
     button("ComToso", QStringLiteral("塗装"), [this] { openPainting(); });
     if (kikaku_)
         button("ComKikaku", QStringLiteral("規格"), [this] { openKikaku(); });
-    button("ComAdd", QStringLiteral("部屋追加"), [this] { openRoom(0, kind_); });
+    button("ComAdd", QStringLiteral("部屋追加"), [this] {
+        if (openRoom(0, kind_))
+            focusHeader();
+    });
     buildMenus();
-    for (QMenu* m : {editMenu_, masterMenu_}) {
-        auto* b = new QPushButton(m->title().remove(QLatin1Char('&')), this);
-        b->setObjectName(m->objectName() + QStringLiteral("Button"));
-        b->setMenu(m);
-        bar->addWidget(b);
-    }
+    // The menu bar: the screen's own menus, shown in the shell's bar (with
+    // the shell's 拾い and ｳｨﾝﾄﾞｳ) while the screen is the active child.
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->addMenu(editMenu_);
+    menuBar_->addMenu(masterMenu_);
+    top->setMenuBar(menuBar_);
     auto* mode = new QLabel(this);
     mode->setObjectName(QStringLiteral("Lbl_DspMode"));
     bar->addWidget(mode);
@@ -181,7 +205,7 @@ void Data_E9NEW::build()
     for (int c : {cLengthTotal, cVolume, cPaintMark, cSeq, cInstruction})
         lines_.setLocked(platform::CellRange::column(c), true);
     lines_.setCellType(platform::CellRange::column(cExtra), platform::CellType::comboBox(QStringLiteral("   \t有"), false));
-    Set_NameMaxLen(project_.options().siageNameMaxByte == 1 ? 32 : 64);
+    Set_NameMaxLen(nameMaxBytes());
     const std::pair<int, QColor> colours[] = {{cPlaceName, QColor(128, 255, 128)}, {cMatName, QColor(128, 255, 128)},
                                               {cSpecName, QColor(128, 255, 128)}, {cUnitName, QColor(255, 255, 196)},
                                               {cLengthTotal, QColor(240, 240, 240)}, {cVolume, QColor(240, 240, 240)},
@@ -317,9 +341,13 @@ void Data_E9NEW::showList()
         }
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->showMaximized();
+            // Activated anew now that it is shown, so that the shell takes
+            // up its menus even when it was the active child already.
+            if (shell_.mdiArea->activeSubWindow() == sub)
+                shell_.mdiArea->setActiveSubWindow(nullptr);
             shell_.mdiArea->setActiveSubWindow(sub);
         }
-        lineView_->setFocus();
+        focusHeader();
         return;
     }
     if (!isVisible()) {
@@ -328,6 +356,16 @@ void Data_E9NEW::showList()
         else
             close();
     }
+}
+
+void Data_E9NEW::focusHeader()
+{
+    // The line grid from its first row; typing goes to the header's first cell.
+    lines_.setActiveCell(codeDisplay_ ? cMatCode : cMatName, 1);
+    header_.setActiveCell(1, 1);
+    headerView_->setFocus(Qt::OtherFocusReason);
+    lastGrid_ = 1;
+    recordCell(QStringLiteral("vaSpread2"), 1, 1);
 }
 
 bool Data_E9NEW::openRoom(long long key1, ListKind kind)
@@ -589,6 +627,8 @@ void Data_E9NEW::linesReleased()
     lines_.setSelection(sel);
 }
 
+int Data_E9NEW::nameMaxBytes() const { return project_.options().siageNameMaxByte == 1 ? 32 : 64; }
+
 void Data_E9NEW::Set_NameMaxLen(int bytes)
 {
     for (int c : {int(cMatName), int(cSpecName)})
@@ -617,8 +657,18 @@ void Data_E9NEW::openPainting()
                              t(cPaintCode), t(cPaintName), t(cPaintSpecCode), t(cPaintSpecName), t(cPaintSummary),
                              t(cPaintCost), t(cPaintUnit), t(cShape), t(cPaintWidth), t(cPaintHeight), t(cPaintQty)};
     Data_E9_Toso dialog(p, this, &project_, pickers_);
+    std::vector<Data_E9_Toso::Unit> units;
+    for (const QString& c : unitCodes_)
+        units.push_back({c, unitNames_.value(c)});
+    dialog.setUnits(units);
+    dialog.setNameByteLimit(nameMaxBytes());
     // Window-modal: the screen waits, the name pickers (windows of their own) stay usable.
     dialog.setWindowModality(Qt::WindowModal);
+    // Centred over the editing window, on its screen.
+    dialog.adjustSize();
+    const QWidget& window = shell_;
+    if (const QScreen* screen = window.screen())
+        dialog.move(Data_E9_Toso::centredOver(window.frameGeometry(), dialog.frameGeometry().size(), screen->availableGeometry()));
     painting_ = &dialog;
     dialog.exec();
     painting_ = nullptr;
@@ -685,7 +735,8 @@ void Data_E9NEW::step(int delta)
         const int to = at < 0 ? (delta > 0 ? 0 : static_cast<int>(rooms.size()) - 1) : at + delta;
         if (to < 0 || to >= static_cast<int>(rooms.size()))
             return;
-        openRoom(rooms[static_cast<size_t>(to)].key1, kind_);
+        if (openRoom(rooms[static_cast<size_t>(to)].key1, kind_))
+            focusHeader();
     } catch (const platform::Error& e) {
         errorBox(e);
     }
@@ -733,6 +784,16 @@ void Data_E9NEW::release()
     }
 }
 
+void Data_E9NEW::Form_Activate()
+{
+    if (released_)
+        return;
+    shell_.menuCtlInputForm(this, 1);
+    shell_.Status_Info_Ctl(3);
+}
+
+void Data_E9NEW::Form_Deactivate() { shell_.Status_Info_Ctl(0); }
+
 void Data_E9NEW::closeEvent(QCloseEvent* e)
 {
     // The close completes only after the room is saved.
@@ -741,6 +802,11 @@ void Data_E9NEW::closeEvent(QCloseEvent* e)
         return;
     }
     release();
+    // The shell's entries of the screen on again, its key hints cleared.
+    if (shell_.isVisible()) {
+        shell_.menuCtlInputForm(this, 0);
+        shell_.Status_Info_Ctl(0);
+    }
     e->accept();
 }
 

@@ -9,6 +9,7 @@
 // `ComH6_Main` is the timber command of the shell: it shows the room list
 // (`Data_S6`) over the screen, whose 移動 opens the chosen room here.
 #include "common/grid_rowops.h"
+#include "common/ui/shell_child.h"
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 #include "platform/grid/gridmodel.h"
@@ -24,6 +25,7 @@
 class MDI_data_main;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 
 namespace app {
@@ -36,7 +38,7 @@ struct GridKeyEvent;
 
 namespace timber::ui {
 
-class Data_E9NEW : public QWidget, public pickers::KikakuHost, public pickers::PickReceiver {
+class Data_E9NEW : public QWidget, public pickers::KikakuHost, public pickers::PickReceiver, public kyotu::ShellChild {
     Q_OBJECT
 public:
     // The screen of the project in `shell`, made (and its lock "19" taken)
@@ -78,6 +80,7 @@ public:
     // The material and specification names (columns 4 and 6) take at most
     // `bytes` bytes: the project's name length, 32 or 64.
     void Set_NameMaxLen(int bytes);
+    int nameMaxBytes() const;
 
     // The specification lines 2 to 20 of the active line in Frm_Kikaku.
     void openKikaku();
@@ -137,6 +140,14 @@ public:
     void setLineGridActive(bool lines) { lastGrid_ = lines ? 0 : 1; }
     QMenu* editMenu() const { return editMenu_; }
 
+    // ---- kyotu::ShellChild: its menus (編集, ﾏｽﾀｰ) shown in the shell's bar ----
+    // Activated: the shell's own 木材拾い off, its state mirrored into the
+    // screen's menus, the function keys in the status bar; deactivated:
+    // the hints cleared.
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    QMenuBar* screenMenuBar() const override { return menuBar_; }
+
     // ---- PickReceiver ----
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::Timber; }
     bool takesPicks() const override { return isEnabled(); }
@@ -180,6 +191,9 @@ private:
     // block turns it on with the cursor in column 16 of its first row.
     void linesReleased();
     void step(int delta);
+    // After a move to a room: the header's first cell active with the
+    // focus, the line grid from its first row.
+    void focusHeader();
     void deleteRoom();
     void release();
     void buildMenus();
@@ -222,6 +236,7 @@ private:
     QPointer<QWidget> painting_; // the painting dialog while it is open
     QMenu* editMenu_ = nullptr;
     QMenu* masterMenu_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
     int lastGrid_ = 0; // 0 the line grid, 1 the header grid
     bool codeDisplay_ = false;
     // The painting clipboard: set by a copy that begins or ends in column 19.

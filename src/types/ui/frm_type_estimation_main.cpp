@@ -409,6 +409,16 @@ void frmTypeEstimationMain::build()
     };
     enterWalk(roomView_, rooms_.get(), true);
     enterWalk(finishView_, finish_.get(), false);
+    // Whole rows picked with the mouse close the cell editor until a single
+    // cell is picked again, so that the edit keys (Ctrl+X, C, I, D) act on
+    // the rows and not on a cell's text.
+    for (auto [view, g] : {std::pair(roomView_, rooms_.get()), std::pair(finishView_, finish_.get())})
+        connect(view, &platform::GridView::cellMouseReleased, this, [this, view, g](int, int, Qt::MouseButton) {
+            const bool rows = g->isWholeRowsSelected();
+            g->setEditModePermanent(editMode_ && !rows);
+            if (rows && view->isEditing())
+                view->stopEdit();
+        });
 
     // ---- the room grid ----
     connect(roomView_, &platform::GridView::leaveCell, this, [this](int col, int row, int nc, int nr, bool* cancel) {

@@ -51,7 +51,9 @@ class FixtureNames : public Printbuibet::Names {
 public:
     QString className(int k) const override
     {
-        return k == 11 ? QStringLiteral("一般") : k == 12 ? QStringLiteral("共用") : QString();
+        return k == 11 ? QStringLiteral("一般") : k == 12 ? QStringLiteral("共用") : k == 2 ? QStringLiteral("二類")
+               : k == 10                                                       ? QStringLiteral("十類")
+                                                                               : QString();
     }
     QString typeName(const QString& code) const override
     {

@@ -2,6 +2,9 @@
 
 #include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
 
+#include "common/settings_files.h"
+#include "common/ui/findreplace.h"
+#include "common/ui/zoom.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -14,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace summaries::cost_item_editor::ui {
@@ -51,6 +56,29 @@ const ModeCols& modeCols(int mode)
     };
     return modes[std::clamp(mode, 0, 4)];
 }
+
+// The zoom the screens open with (100 % when none or none valid is stored).
+int storedZoom()
+{
+    int index = 2;
+    try {
+        index = func::Get_IniZoom(QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+    }
+    return index >= 0 && index <= 6 ? index : 2;
+}
+
+const QColor kLightYellow(255, 255, 192), kLightBlue(224, 224, 255);
+
+// The selected rows (the active row alone when no block is selected).
+std::pair<int, int> selectedRows(const platform::GridModel& ss)
+{
+    const platform::CellRange r = ss.selection();
+    if (r.allRows() || !ss.hasBlockSelection())
+        return {ss.activeRow(), 1};
+    return {r.row1, r.row2 - r.row1 + 1};
+}
+
 
 } // namespace
 
@@ -102,36 +130,223 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
-    popEdit = new QMenu(QStringLiteral("ﾎﾟｯﾌﾟｱｯﾌﾟ"), this);
-    popEdit->setObjectName(QStringLiteral("mnuPopEdit"));
-    auto item = [&](const char* name, const char* caption, auto run) {
-        QAction* a = popEdit->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromUtf8(name));
-        connect(a, &QAction::triggered, this, run);
-    };
-    item("mnu_PopSEditMst", "ﾏｽﾀｰ参照(&A)...", [this] { openMasterReference(); });
-    item("mnu_PopSEditKikakuInsert", "規格複数行挿入(&L)", [this] { insertSpecLines(); });
-    item("mnu_PopSEditKikakuDelete", "規格複数行削除(&M)", [this] { deleteSpecLines(); });
-    item("mnu_SEditInit", "種目･科目･集計選択時に戻す(&Q)", [this] { revertNode(); });
-    connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
-        for (QAction* a : popEdit->actions())
-            a->setEnabled(editor_->editMode() && editor_->isDetailNode());
-        popEdit->popup(at);
+    connect(view_, &platform::GridView::colWidthChanged, this, [this](int, int) {
+        if (dspMode_ >= 0)
+            func::Save_DispColWidth(QStringLiteral("KM"), dspMode_ + 1, *ss_, 0);
     });
+    buildMenus();
+    lay->setMenuBar(menuBar);
+    connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        menuState();
+        mnuEdit->popup(at);
+    });
+    zoom_ = func::ZoomFactor{};
+    func::Set_ZoomRate(storedZoom(), zoom_);
+    func::Set_ZoomMenu(this, storedZoom());
 }
 
 FrmEditKamSum::~FrmEditKamSum() = default;
 
-void FrmEditKamSum::dspMode(int mode)
+void FrmEditKamSum::setDisplayMode(int mode, bool resetWidths)
 {
     std::vector<int> hidden;
     for (int c = 1; c <= col::Count; ++c)
         hidden.push_back(c);
     ss_->setColumnsHidden(hidden, true);
-    for (const auto& [c, w] : modeCols(mode).widths) {
-        ss_->setColHidden(c, false);
-        ss_->setColWidth(c, w);
+    if (mode < 0) {
+        // Every column, the standard mode's widths; nothing stored.
+        ss_->setColumnsHidden(hidden, false);
+        for (const auto& [c, w] : modeCols(0).widths)
+            ss_->setColWidth(c, w);
+    } else {
+        for (const auto& [c, w] : modeCols(mode).widths)
+            ss_->setColHidden(c, false);
+        func::Load_DispColWidth(QStringLiteral("KM"), mode + 1, *ss_, 0);
+        bool stored = false;
+        for (const auto& [c, w] : modeCols(mode).widths)
+            stored = stored || ss_->colWidth(c) > 0;
+        if (!stored || resetWidths)
+            for (const auto& [c, w] : modeCols(mode).widths)
+                ss_->setColWidth(c, w);
+        func::Save_DispColWidth(QStringLiteral("KM"), mode + 1, *ss_, 0);
     }
+    dspMode_ = mode;
+    for (int m = 0; m < 5; ++m)
+        if (QAction* a = action(QStringLiteral("mnu_SEditDspMode_%1").arg(m)))
+            a->setChecked(m == mode);
+    if (ss_->activeRow() >= 1)
+        ss_->setActiveCell(col::Shiage, ss_->activeRow());
+}
+
+QAction* FrmEditKamSum::action(const QString& name) const { return findChild<QAction*>(name); }
+
+void FrmEditKamSum::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    mnuEdit = menuBar->addMenu(QStringLiteral("編集(&E)"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    popEdit = mnuEdit;
+    auto item = [&](QMenu* m, const QString& name, const char* caption, auto run) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    auto edit = [&](const char* name, const char* caption, auto run) { return item(mnuEdit, QString::fromLatin1(name), caption, run); };
+    edit("mnu_Edit_Undo", "元に戻す(&Z)", [this] { undo(); });
+    edit("mnu_Edit_Redo", "やり直す(&Y)", [this] { redo(); });
+    mnuEdit->addSeparator();
+    edit("mnu_SEditMst", "ﾏｽﾀｰ参照(&A)...", [this] { openMasterReference(); });
+    edit("mnu_SEditSel_0", "移動行選択(&B)", [this] { moveSelect(true); });
+    edit("mnu_SEditSel_1", "移動行選択解除(&C)", [this] { moveSelect(false); });
+    edit("mnu_SEditMove", "行挿入(移動)(&D)", [this] { moveRows(); });
+    edit("mnu_SEditAdd", "行追加(&R)", [this] { addRows(); });
+    edit("mnu_SEditSort", "細目順ｿｰﾄ(&E)", [this] { sortRows(); });
+    edit("mnu_SEditKikakuInsert", "規格複数行挿入(&L)", [this] { insertSpecLines(); });
+    edit("mnu_SEditKikakuDelete", "規格複数行削除(&M)", [this] { deleteSpecLines(); });
+    edit("mnu_SEditGas", "集計(&F)", [this] { combineRows(); });
+    mnuEdit->addSeparator();
+    const char* modes[] = {"標準表示(&G)", "名称全表示(&H)", "科目･集計表示(&I)", "数量表示(&J)", "単価・備考表示(&K)"};
+    for (int m = 0; m < 5; ++m)
+        item(mnuEdit, QStringLiteral("mnu_SEditDspMode_%1").arg(m), modes[m], [this, m] {
+            setDisplayMode(m);
+            func::Spd_ApplyZoom(*ss_, zoom_, 0, 1);
+        })->setCheckable(true);
+    edit("mnu_StdColWidth", "列幅を標準に戻す(&N)", [this] { setDisplayMode(dspMode_, true); });
+    mnuEdit->addSeparator();
+    edit("mnu_Search", "検索(&S)...", [this] { openReplace(0); });
+    edit("mnu_Replase", "置換(&T)...", [this] { openReplace(1); });
+    mnuEdit->addSeparator();
+    edit("mnu_SEditUpdInfo", "最新の情報に更新(&U)", [this] { refreshSources(); });
+    edit("mnu_SEditChgDsp", "科目鑑ﾃﾞｰﾀ出力順変更(&O)...", [this] {
+        if (platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀの出力順を変更します。よろしいですか？"), mb::YesNo | mb::Question) == mb::Yes)
+            changeOrder();
+    });
+    edit("mnu_SEditInit", "種目･科目･集計選択時に戻す(&Q)", [this] { revertNode(); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, &FrmEditKamSum::menuState);
+    mnuDisplay = menuBar->addMenu(QStringLiteral("表示(&V)"));
+    mnuDisplay->setObjectName(QStringLiteral("mnu_Display"));
+    QMenu* zoomMenu = mnuDisplay->addMenu(QStringLiteral("ズーム"));
+    zoomMenu->setObjectName(QStringLiteral("mnu_Zoom"));
+    const char* captions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int i = 0; i < 7; ++i)
+        item(zoomMenu, QStringLiteral("mnu_ViewZoom_%1").arg(i), captions[i], [this, i] { zoom(i); })->setCheckable(true);
+}
+
+void FrmEditKamSum::menuState()
+{
+    const bool edit = editor_->editMode() && editor_->isDetailNode();
+    const bool sel = editor_->moveSelected();
+    auto enable = [&](const char* name, bool on) {
+        if (QAction* a = action(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    };
+    enable("mnu_SEditSel_0", edit && !sel);
+    enable("mnu_SEditSort", edit && !sel);
+    enable("mnu_SEditKikakuInsert", edit && !sel);
+    enable("mnu_SEditKikakuDelete", edit && !sel);
+    enable("mnu_SEditSel_1", edit && sel);
+    enable("mnu_SEditMove", edit && sel);
+    for (const char* n : {"mnu_SEditAdd", "mnu_SEditGas", "mnu_SEditUpdInfo", "mnu_SEditChgDsp", "mnu_SEditInit"})
+        enable(n, edit);
+    enable("mnu_SEditMst", edit);
+    enable("mnu_Replase", editor_->editMode());
+    enable("mnu_Edit_Undo", editor_->canUndo());
+    enable("mnu_Edit_Redo", editor_->canRedo());
+}
+
+void FrmEditKamSum::zoom(int index)
+{
+    if (!func::Choose_Zoom(this, index, zoom_))
+        return;
+    const int r = ss_->activeRow(), c = ss_->activeCol();
+    func::Spd_ApplyZoom(*ss_, zoom_, 1, 0);
+    ss_->setActiveCell(c, r);
+}
+
+kyotu::ReplaceDialog* FrmEditKamSum::openReplace(int mode)
+{
+    if (mode == 1 && !editor_->editMode())
+        return nullptr;
+    auto* d = new kyotu::ReplaceDialog(*ss_, view_, 1, {col::BuiTategu, col::Basho, col::Shiage, col::Kikaku}, mode, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setChangeHandler([this](int c, int r) { SS_Change(c, r); });
+    // The option of the active column: 部位 for 部位建具, 場所, 規格, else 材料.
+    const int c = ss_->activeCol();
+    d->option(c == col::BuiTategu ? 0 : c == col::Basho ? 1 : c == col::Kikaku ? 3 : 2)->setChecked(true);
+    d->show();
+    return d;
+}
+
+bool FrmEditKamSum::sortRows()
+{
+    if (editor_->moveSelected() || !editor_->editMode())
+        return false;
+    editor_->sortRows();
+    showRows();
+    return true;
+}
+
+void FrmEditKamSum::addRows()
+{
+    extraRows_ += 10;
+    showRows();
+}
+
+// A row command of the editor that may read or write the project: its
+// refusal or failure shown, the grid shown again after it ran.
+bool FrmEditKamSum::rowCommand(const std::function<std::optional<Refusal>()>& run)
+{
+    try {
+        if (failed(run()))
+            return false;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return false;
+    }
+    showRows();
+    return true;
+}
+
+bool FrmEditKamSum::moveSelect(bool select)
+{
+    const auto [first, n] = selectedRows(*ss_);
+    return rowCommand([&, first = first, n = n] { return editor_->moveSelect(first, first + n - 1, select); });
+}
+
+bool FrmEditKamSum::moveRows()
+{
+    if (!editor_->moveSelected())
+        return false;
+    const int at = ss_->activeRow();
+    return rowCommand([&] { return editor_->moveRows(at); });
+}
+
+bool FrmEditKamSum::combineRows()
+{
+    const platform::CellRange r = ss_->selection();
+    if (!r.allColumns() || r.allRows())
+        return false;
+    int from = r.row1, to = r.row2, outside = 0;
+    if (failed(editor_->gasChk(from, to, &outside)))
+        return false;
+    if (outside > 0) {
+        ss_->setActiveCell(col::Saimoku, outside);
+        if (platform::msgBox(QStringLiteral("選択した範囲外に同一細目ｺｰﾄﾞ明細が存在します。\r画面上と印刷時の集計結果が一致しなくなりますがよろしいですか。"),
+                             mb::YesNo | mb::Exclamation) != mb::Yes)
+            return false;
+    }
+    const QString info = editor_->gasSet(from, to);
+    showRows();
+    if (!info.isEmpty())
+        platform::msgBox(info, mb::Information);
+    return true;
+}
+
+void FrmEditKamSum::refreshSources()
+{
+    editor_->refreshSources();
+    showRows();
 }
 
 void FrmEditKamSum::Display()
@@ -197,15 +412,6 @@ void FrmEditKamSum::nodeFailed(const QString& node, const platform::Error& e)
     platform::msgBox(QStringLiteral("「") + node.trimmed() + QStringLiteral("」: ") + e.description(), mb::Critical);
 }
 
-// The selected rows (the active row alone when no block is selected).
-static std::pair<int, int> selectedRows(const platform::GridModel& ss)
-{
-    const platform::CellRange r = ss.selection();
-    if (r.allRows() || !ss.hasBlockSelection())
-        return {ss.activeRow(), 1};
-    return {r.row1, r.row2 - r.row1 + 1};
-}
-
 bool FrmEditKamSum::insertSpecLines()
 {
     const auto [first, n] = selectedRows(*ss_);
@@ -245,6 +451,10 @@ bool FrmEditKamSum::openMasterReference()
 
 bool FrmEditKamSum::revertNode()
 {
+    if (editor_->movedIn()) {
+        platform::msgBox(kMovedInRevert, mb::Critical);
+        return false;
+    }
     if (platform::msgBox(kRevertAsk, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
         return false;
     try {
@@ -305,6 +515,11 @@ bool FrmEditKamSum::chooseNode(int index, int item)
 {
     if (loading_ || index < 0 || index > 4 || item < 0)
         return false;
+    if (editor_->moveSelected()) {
+        platform::msgBox(QStringLiteral("移動明細選択中に他の明細に移動することはできません。"), mb::Critical);
+        view_->setFocus();
+        return false;
+    }
     QComboBox* c = cmbSyuk[size_t(index)];
     const std::array<QString, 7> before = editor_->key();
     if (!leave()) {
@@ -318,6 +533,7 @@ bool FrmEditKamSum::chooseNode(int index, int item)
     loading_ = true;
     c->setCurrentIndex(item);
     loading_ = false;
+    extraRows_ = 0;
     std::vector<NodeItem> items;
     int next = 0;
     try {
@@ -339,7 +555,7 @@ void FrmEditKamSum::showRows()
     loading_ = true;
     const auto& rows = editor_->rows();
     ss_->clearAll();
-    ss_->setMaxRows(std::max<int>(60, int(rows.size())));
+    ss_->setMaxRows(std::max<int>(60, int(rows.size())) + extraRows_);
     for (size_t i = 0; i < rows.size(); ++i)
         for (int c = 1; c <= col::Count; ++c)
             ss_->setText(c, int(i) + 1, rows[i][c]);
@@ -353,8 +569,64 @@ void FrmEditKamSum::showRows()
     for (int r = 1; r <= int(rows.size()); ++r)
         if (editor_->startsGroup(r) && r > 1)
             ss_->setRowTopBorder(r, rule);
+    paintRows();
+    func::Spd_ApplyZoom(*ss_, zoom_, 1, 0);
     Lbl_DspMode->setVisible(!editor_->editMode());
     loading_ = false;
+}
+
+// KamSum_RowColor: what a row is, by its cells' colours; the rows selected
+// for a move inverted.
+void FrmEditKamSum::paintRows()
+{
+    const auto& rows = editor_->rows();
+    const int n = int(rows.size());
+    ss_->setForeColor(CellRange::all(), Qt::black);
+    ss_->setBackColor(CellRange::all(), kLightYellow);
+    if (n == 0)
+        return;
+    for (const auto& [c1, c2] : {std::pair{3, 3}, std::pair{5, 8}, std::pair{11, 11}, std::pair{13, 18}})
+        ss_->setBackColor(CellRange(c1, 1, c2, n), Qt::white);
+    static const QColor classes[9] = {{255, 192, 192}, {192, 255, 128}, {192, 255, 192}, {255, 160, 160}, {160, 255, 160},
+                                      {160, 160, 255}, {255, 192, 160}, {160, 192, 255}, {192, 192, 192}};
+    const std::vector<int>& list = editor_->finishClasses();
+    for (int r = 1; r <= n; ++r) {
+        const KamRow& row = rows[size_t(r - 1)];
+        const QString naigai = row[col::NaigaiSum].trimmed();
+        if (naigai == u"1")
+            ss_->setBackColor(CellRange(1, r), QColor(0, 255, 0));
+        else if (naigai == u"2")
+            ss_->setBackColor(CellRange(1, r), QColor(255, 0, 255));
+        const int kbn = row[col::SKbnSum].trimmed().toInt();
+        const auto at = std::find(list.begin(), list.end(), kbn);
+        if (at != list.end() && at - list.begin() < 9)
+            ss_->setBackColor(CellRange(2, r), classes[at - list.begin()]);
+        const int k = row[col::Kind].trimmed().toInt();
+        const bool finish = k == 0 || k == 10, fitting = (k >= 1 && k <= 7) || (k >= 11 && k <= 17) || k == 31 || k == 41;
+        auto paint = [&](std::initializer_list<int> cols, const QColor& colour) {
+            for (int c : cols)
+                ss_->setBackColor(CellRange(c, r), colour);
+        };
+        if (!row.isMain()) {
+            paint({3, 5, 6, 7, 11, 13, 14, 15, 16, 17, 18}, kLightYellow);
+            paint({8}, finish ? kLightBlue : QColor(Qt::white));
+        } else {
+            paint({3}, kLightBlue);
+            if (finish)
+                paint({5, 7, 8, 14, 15, 16, 17, 18}, kLightBlue);
+            else {
+                paint({14, 15, 16}, kLightYellow);
+                if (fitting)
+                    paint({7}, kLightBlue);
+            }
+        }
+        if (row[col::MoveSel] == u"1") {
+            ss_->setBackColor(CellRange(1, r, 18, r), Qt::black);
+            ss_->setForeColor(CellRange(1, r, 18, r), Qt::white);
+            ss_->setBackColor(CellRange(21, r, col::Count, r), Qt::black);
+            ss_->setForeColor(CellRange(21, r, col::Count, r), Qt::white);
+        }
+    }
 }
 
 void FrmEditKamSum::SS_Change(int c, int r)
@@ -424,10 +696,13 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
         openMasterReference();
         return;
     }
-    if (mods == Qt::NoModifier && e->key() >= Qt::Key_F11 && e->key() <= Qt::Key_F14) {
-        dspMode(e->key() - Qt::Key_F11);
-        return;
-    }
+    // F8, F9, F11, F12 and F6: the display modes 0 to 4.
+    static const int modeKeys[] = {Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F12, Qt::Key_F6};
+    for (int m = 0; m < 5; ++m)
+        if (mods == Qt::NoModifier && e->key() == modeKeys[m]) {
+            dspMode(m);
+            return;
+        }
     QWidget::keyPressEvent(e);
 }
 
@@ -446,6 +721,10 @@ bool FrmEditKamSum::closeEditor()
 {
     if (closed_)
         return true;
+    if (editor_->moveSelected()) {
+        platform::msgBox(kMoveSelClose, mb::Critical);
+        return false;
+    }
     if (!leave())
         return false;
     try {

@@ -6,17 +6,25 @@
 // and hands the user's edits to it. What the close needs of the program
 // (the cost-item rows of outline 3, the summary run, the lock and the
 // shell's menus) it asks of its host.
+#include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
 #include "summaries/cost_item_editor/kamsum_editor.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
+class QAction;
 class QMenu;
+class QMenuBar;
 class QPushButton;
+
+namespace kyotu {
+class ReplaceDialog;
+}
 
 namespace platform {
 class Error;
@@ -82,8 +90,35 @@ public:
     // places, 7 materials, 8 specifications); the pick lands in the cell.
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
     bool openMasterReference();
-    // The grid's pop-up menu with the row commands (edit mode only).
+    // 編集(&E): the row and view commands; a right click in the grid shows it
+    // as the pop-up menu (popEdit is the same menu). 表示(&V) holds the zoom.
+    QMenuBar* menuBar = nullptr;
+    QMenu* mnuEdit = nullptr;
     QMenu* popEdit = nullptr;
+    QMenu* mnuDisplay = nullptr;
+    // An item of the window's menus by its object name (null: none).
+    QAction* action(const QString& name) const;
+    // The items offered as the 編集 menu opens: by the move selection and
+    // the mode (edit or reference), undo and redo by the history.
+    void menuState();
+    // 細目順ｿｰﾄ, 行追加 (ten more grid rows), 移動行選択 / 移動行選択解除 of
+    // the selected rows, 行挿入(移動) at the active row, 集計 of the selected
+    // whole rows, 最新の情報に更新; false when refused or nothing happened.
+    bool sortRows();
+    void addRows();
+    bool moveSelect(bool select);
+    bool moveRows();
+    bool combineRows();
+    void refreshSources();
+    // The display mode 0..4 (-1: all columns) with the widths stored for
+    // it, or its standard widths (列幅を標準に戻す).
+    void setDisplayMode(int mode, bool resetWidths = false);
+    int displayMode() const { return dspMode_; }
+    // 50 % .. 200 % (index 0..6), stored for the screens.
+    void zoom(int index);
+    const func::ZoomFactor& zoomFactor() const { return zoom_; }
+    // 検索 (mode 0) and 置換 (mode 1) over the grid from its first row.
+    kyotu::ReplaceDialog* openReplace(int mode);
 
     // Picks from the name pickers land in the active cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::KamSumEditor; }
@@ -105,7 +140,10 @@ private:
     void nodeFailed(const QString& node, const platform::Error& e);
     void fillCombo(int level, const std::vector<NodeItem>& items);
     void cascade(int level, std::vector<NodeItem> items);
-    void dspMode(int mode);
+    void dspMode(int mode) { setDisplayMode(mode); }
+    void buildMenus();
+    bool rowCommand(const std::function<std::optional<Refusal>()>& run);
+    void paintRows();
 
     std::unique_ptr<Editor> editor_;
     KamSumHost* host_;
@@ -113,6 +151,9 @@ private:
     platform::GridView* view_ = nullptr;
     bool loading_ = false;
     bool closed_ = false;
+    int extraRows_ = 0; // rows added by 行追加 below the grid's rows
+    int dspMode_ = 0;
+    func::ZoomFactor zoom_;
     pickers::PickerCalls* pickers_ = nullptr;
 };
 
