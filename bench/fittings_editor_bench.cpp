@@ -8,11 +8,17 @@
 //   kinds of statements raw in one transaction;
 // - the recalculation of 40 surroundings rows after a change of the width
 //   (50 times a run) against ClsKeisan evaluating the same formulas with the
-//   sizes put in.
+//   sizes put in;
+// - the summary lists (KamokuSyukeiArr_Create) from 1,500 rows of outline 3
+//   against the bare reads of those rows, the summary names and the option;
+// - a repaint of the surroundings grid filled 27 columns x 60 rows against
+//   a plain painting loop (a rectangle and a text per visible cell) into an
+//   image of the same size.
 // Prints the medians of three runs and the ratios.
 #include "app/schema/databases.h"
 #include "bench_pg.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "platform/ui/gridview.h"
 #include "fittings_bench_project.h"
 #include "takeoff/formula/cls_keisan.h"
 
@@ -20,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +72,55 @@ void readFitting(Connection& db, int key)
     readAll(db.query(kListSelect));
 }
 
+// 1,500 rows of outline 3 under summary type 1 (work type, cost item,
+// summary code): 100 cost items of 15 summary codes each (codes stored
+// right-aligned), and the names.
+void fillOutline3(Connection& db)
+{
+    db.execute(QStringLiteral("DELETE FROM O_概要３"));
+    std::vector<std::vector<platform::Value>> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back({QStringLiteral("01"), i + 1, QStringLiteral("001"), QStringLiteral("%1").arg(i / 15 + 1, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("%1").arg(i % 15 + 1, 3)});
+    db.bulkInsert(QStringLiteral("O_概要３"), {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("集計ｺｰﾄﾞ1"),
+                                               QStringLiteral("集計ｺｰﾄﾞ2"), QStringLiteral("集計ｺｰﾄﾞ3")},
+                  rows);
+    db.execute(QStringLiteral("DELETE FROM 集計名称"));
+    std::vector<std::vector<platform::Value>> names;
+    for (int i = 1; i <= 99; ++i)
+        names.push_back({QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')),
+                         QStringLiteral("集計%1").arg(i)});
+    db.bulkInsert(QStringLiteral("集計名称"), {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"),
+                                               QStringLiteral("分類3"), QStringLiteral("分類名称")},
+                  names);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ４")).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
+    else
+        db.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 1"));
+}
+
+// What a repaint of the view's cells stands on: a rectangle and the text of
+// each visible cell painted into an image of the viewport's size.
+void paintPlain(platform::GridView& v, const platform::GridModel& m, QImage& image)
+{
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::white);
+    p.setPen(Qt::gray);
+    for (int r = 1; r <= m.maxRows(); ++r) {
+        bool any = false;
+        for (int c = 1; c <= m.maxCols(); ++c) {
+            const QRect cell = v.cellRect(c, r);
+            if (cell.isEmpty())
+                continue;
+            any = true;
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+            p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, m.text(c, r));
+        }
+        if (!any && r > m.topRow())
+            break;
+    }
+}
+
 void runEditorBench(platform::db::Backend backend, const QString& folder)
 {
     const bool pg = backend == platform::db::Backend::Postgres;
@@ -84,6 +140,7 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
     auto sys = Connection::open(sysCs);
     schema::createDatabase(*sys, schema::databaseLike(schema::kBasicInfoDatabase, sysCs.database));
     bench::fillFittings(*db);
+    fillOutline3(*db);
 
     app::AppState s;
     s.cnSystem = sys.get();
@@ -94,7 +151,7 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
         return fe::EditorSetup{s, *db, cs.database, st::Kind::normal(), st::CodeNames::fixedLists(), {}, false, {}};
     };
 
-    std::vector<double> open, openBare, change, changeBare, recalc, recalcBare;
+    std::vector<double> open, openBare, change, changeBare, recalc, recalcBare, lists, listsBare, paint, paintBare;
     for (int run = 0; run < 3; ++run) {
         fittings::ui::Data_C1S2_Main* w = nullptr;
         open.push_back(secondsOf([&] { w = fittings::ui::Data_C1S2_Main::open(area, setup()); }));
@@ -160,6 +217,30 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
                     k.start(f);
             }));
         }
+        // The summary lists from outline 3.
+        for (int rep = 0; rep < 5; ++rep) {
+            st::CodeNames names = st::CodeNames::fixedLists();
+            lists.push_back(secondsOf([&] { st::KamokuSyukeiArr_Create(names, db.get(), nullptr); }));
+            listsBare.push_back(secondsOf([&] {
+                readAll(db->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 集計名称 ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3")));
+                readAll(db->query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")));
+                readAll(db->query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5 FROM O_概要３ ORDER BY 区分, 連番")));
+            }));
+        }
+
+        // A repaint of the surroundings grid, 27 columns x 60 rows filled.
+        for (int r = 1; r <= 60; ++r)
+            for (int c = 1; c <= st::MawariCol::Count_; ++c)
+                m.setText(c, r, QStringLiteral("ｱ%1-%2").arg(r).arg(c));
+        area.show();
+        QApplication::processEvents();
+        platform::GridView& view = *w->mawariView();
+        QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        for (int rep = 0; rep < 20; ++rep) {
+            paint.push_back(secondsOf([&] { view.viewport()->repaint(); }));
+            paintBare.push_back(secondsOf([&] { paintPlain(view, m, image); }));
+        }
+        area.hide();
         m.clearAll();
         e.release();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
@@ -172,6 +253,8 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
     line("open (lock, list, first fitting)", open, openBare);
     line("row change (save 20 items, next)", change, changeBare);
     line("recalculating 40 rows", recalc, recalcBare);
+    line("summary lists from 1,500 outline rows", lists, listsBare);
+    line("repaint of the surroundings (27 x 60)", paint, paintBare);
     db.reset();
     sys.reset();
     if (pg)

@@ -74,7 +74,42 @@ QStringList floorsOf(app::OpenProject& project)
     return QStringList{QString()} + outline::FloorCodes(job.basement, job.floors, job.penthouse);
 }
 
-Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type, pickers::PickerCalls* pickers)
+// The status bar shows the editor's function keys while its window is the
+// active one (F5 by the layout, which the shell reads from the window), and
+// none once it is left or closed.
+void hintKeys(MDI_data_main& shell, Data_C1S2_Main& screen)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(screen.parentWidget());
+    if (!sub)
+        return;
+    auto hinted = std::make_shared<bool>(false);
+    QObject::connect(shell.mdiArea, &QMdiArea::subWindowActivated, sub, [&shell, sub, hinted](QMdiSubWindow* active) {
+        if (!shell.isVisible())
+            return; // the shell is closing: its status bar may be gone
+        if (active == sub) {
+            shell.Status_Info_Ctl(3);
+            *hinted = true;
+        } else if (*hinted) {
+            shell.Status_Info_Ctl(0);
+            *hinted = false;
+        }
+    });
+    QObject::connect(&screen, &Data_C1S2_Main::layoutChanged, &shell, [&shell, sub] {
+        if (shell.mdiArea->activeSubWindow() == sub)
+            shell.Status_Info_Ctl(3);
+    });
+    QObject::connect(sub, &QObject::destroyed, &shell, [&shell, hinted] {
+        if (*hinted && shell.isVisible())
+            shell.Status_Info_Ctl(0);
+    });
+    if (shell.mdiArea->activeSubWindow() == sub && shell.isVisible()) {
+        shell.Status_Info_Ctl(3);
+        *hinted = true;
+    }
+}
+
+Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type, pickers::PickerCalls* pickers,
+                           fittings::editor::Data_C1S2_Buffer* buffer)
 {
     if (Data_C1S2_Main* open = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type))) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
@@ -118,6 +153,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     auto names = std::make_unique<takeoff::screen::CachedCodeNames>(project.names(), &project.connection(), nameMaster);
     setup.codeNames = names.get();
     setup.symbolX = st::Read_TatKigoInputX(project.options());
+    setup.buffer = buffer;
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);
@@ -132,6 +168,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     if (screen) {
         screen->setWindows(&project.toolWindows());
         screen->setPickerCalls(pickers);
+        hintKeys(shell, *screen);
     }
     return screen;
 }
@@ -139,11 +176,17 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
 class FittingsOpener : public shell::ScreenOpener {
 public:
     FittingsOpener(bool type, pickers::PickerCalls* pickers) : type_(type), pickers_(pickers) {}
-    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_, pickers_); }
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        openEditor(shell, project, type_, pickers_, &buffer_);
+    }
 
 private:
     bool type_;
     pickers::PickerCalls* pickers_;
+    // The take-off's scratch grids: a copy in one fitting (or one editor
+    // session) is pasted into another.
+    fittings::editor::Data_C1S2_Buffer buffer_;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 // quantities, and the shape outlines against their area formulas.
 #include "fittings/calc/tategu_module.h"
 #include "fittings/editor/area_formulas.h"
+#include "fittings/editor/editor.h"
+#include "fittings/editor/row_ops.h"
 #include "fittings/editor/shape_geometry.h"
 #include "takeoff/formula/cls_keisan.h"
 
@@ -251,6 +253,85 @@ TEST(EditorAreaFormulas, ShapeOutlinesHaveTheirFormulasArea)
             const double area = fe::OutlineArea(fe::ShapeOf(shape, s[0] / 1000, s[1] / 1000, s[2] / 1000, s[3] / 1000));
             EXPECT_NEAR(area, k.Get_Kaitou().toDouble(), 1e-9) << shape << " " << formula.toStdString();
         }
+}
+
+// 面積ｾｯﾄ's formula of each shape, the sealing buttons' formulas (a circle
+// whatever the button), and the same area formula as the shape's own.
+TEST(EditorAreaFormulas, AreaSetAndSealingFormulas)
+{
+    const char* const area[] = {"W*H", "W*H-A*B", "W*H-A*B", "W*H-A*B", "W*H-A*B", "W*H-A*B", "W*H-A*B", "W*H-A*B",
+                                "W*H-A*B", "W*(H-B)+A*B", "(W-A)*H+A*B", "W*(H-B)+A*B", "(W-A)*H+A*B", "W*W*3.14"};
+    for (int shape = 0; shape <= 13; ++shape)
+        EXPECT_EQ(fe::AreaSetFormula(shape), QString::fromLatin1(area[shape])) << shape;
+    EXPECT_EQ(fe::AreaSetFormula(14), QStringLiteral("W*H"));
+    const char* const sealing[] = {"2*W+2*H", "4*W+2*H", "2*W+4*H", "4*W+4*H", "2*W+6*H", "6*W+2*H", "6*W+6*H"};
+    for (int i = 0; i < fe::kSealingPatterns; ++i) {
+        EXPECT_EQ(fe::SealingFormula(i, 0), QString::fromLatin1(sealing[i])) << i;
+        EXPECT_EQ(fe::SealingFormula(i, 13), QStringLiteral("W*2*3.14")) << i;
+    }
+    EXPECT_EQ(fe::SealingFormula(7, 0), QString());
+}
+
+// The display presets: name entry and code entry share class, formula and
+// the quantities; each shows its own half; preset 2 and unknown ones none.
+TEST(EditorAreaFormulas, DisplayPresets)
+{
+    const auto shown = [](int preset) {
+        QList<int> cols;
+        const auto f = fe::DspItemFlags(preset);
+        for (int c = 1; c <= 27; ++c)
+            if (f[c])
+                cols << c;
+        return cols;
+    };
+    EXPECT_EQ(shown(3), (QList<int>{1, 3, 4, 6, 7, 9, 16, 19, 20, 21, 22, 25, 26}));
+    EXPECT_EQ(shown(4), (QList<int>{1, 2, 5, 8, 10, 12, 16, 19, 20, 21, 22, 25, 26}));
+    EXPECT_TRUE(shown(2).isEmpty());
+    EXPECT_TRUE(shown(9).isEmpty());
+    EXPECT_EQ(fe::DspItemWidths(4)[16], 40);
+    EXPECT_EQ(fe::DspItemWidths(5)[8], 3.75);
+}
+
+// The row operations on a surroundings-shaped grid and on the batch list.
+TEST(EditorAreaFormulas, RowOperationsThroughTheRowBuffer)
+{
+    fe::Data_C1S2_Buffer buffer;
+    platform::GridModel g(fst::MawariCol::Count_, 10);
+    for (int r = 1; r <= 4; ++r)
+        for (int c : {1, 16, 27})
+            g.setText(c, r, QStringLiteral("%1-%2").arg(c).arg(r));
+    // Blank rows as many as the selection spans, at the active row; the grid grows.
+    g.setActiveCell(3, 2);
+    g.setSelection(platform::CellRange(1, 2, 5, 4));
+    EXPECT_EQ(fe::rows::InsertBlankRows(g), 3);
+    EXPECT_EQ(g.maxRows(), 13);
+    EXPECT_EQ(g.text(1, 5), QStringLiteral("1-2"));
+    EXPECT_EQ(g.text(1, 2), QString());
+    fe::rows::DeleteSelRows(g);
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("1-2"));
+    // An empty buffer pastes nothing; a copy takes columns 1 to 26 of whole rows.
+    g.setActiveCell(1, 4);
+    EXPECT_EQ(fe::rows::Paste_MawariBuf(g, *buffer.mawariOnly, false), 0);
+    g.setActiveCell(1, 1);
+    g.setSelection(platform::CellRange::rows(1, 2));
+    fe::rows::Copy_MawariBuf(g, *buffer.mawariOnly);
+    g.setActiveCell(1, 6);
+    EXPECT_EQ(fe::rows::InsertBufRows(g, *buffer.mawariOnly, false), 2);
+    EXPECT_EQ(g.text(16, 7), QStringLiteral("16-2"));
+    EXPECT_EQ(g.text(27, 7), QString());
+    EXPECT_EQ(g.text(27, 2), QStringLiteral("27-2"));
+    // Pasted into the batch list, a row loses its stored symbol, keys and login.
+    platform::GridModel list(fst::ListCol::Count_, 10);
+    platform::GridModel rowsOfList(fst::ListCol::Count_, 10);
+    for (int c = 1; c <= fst::ListCol::Count_; ++c)
+        rowsOfList.setText(c, 1, QString::number(c));
+    list.setText(fst::ListCol::Key1, 3, QStringLiteral("7"));
+    list.setActiveCell(1, 2);
+    EXPECT_EQ(fe::rows::Paste_MawariBuf(list, rowsOfList, true), 1);
+    EXPECT_EQ(list.text(fst::ListCol::SeqNo, 2), QStringLiteral("20"));
+    for (int c = fst::ListCol::LoadedSymbol; c <= fst::ListCol::Count_; ++c)
+        EXPECT_EQ(list.text(c, 2), QString()) << c;
+    EXPECT_EQ(list.text(fst::ListCol::Key1, 3), QStringLiteral("7"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
 #include "masters/pickers/picker_state.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QAction>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -727,6 +730,210 @@ TEST_P(FittingsEditorTest, CloseTeachesTheLearningMasterAndKeepsTheWidths)
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::MaterialName1), 21.5);
     MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), QStringLiteral("0"));
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// Columns 1 to 26 of a surroundings row joined (what the row buffer carries).
+std::string fittingRowText(const platform::GridModel& m, int row)
+{
+    QStringList t;
+    for (int c = 1; c <= fst::MawariCol::SeqNo; ++c)
+        t << m.text(c, row);
+    return t.join(u'|').toStdString();
+}
+
+// The pop-up's row commands on the surroundings (whole rows through the
+// row buffer, with undo and redo), F8/F9's display presets, 面積ｾｯﾄ, the
+// sealing and skirting buttons, the shape picker in both layouts and the
+// grids' selection policy.
+TEST_P(FittingsEditorTest, RowCommandsUndoPresetsAndPictureButtons)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    ASSERT_EQ(m.lastDataRow(), 3);
+    const QString tag = fittings::editor::focus::kMawari;
+    const auto act = [&](const char* n) { return w->popupMenu()->findChild<QAction*>(QLatin1String(n)); };
+    const auto editAct = [&](const char* n) { return w->editMenu()->findChild<QAction*>(QLatin1String(n)); };
+    const std::string item1 = fittingRowText(m, 1), item2 = fittingRowText(m, 2), item3 = fittingRowText(m, 3);
+
+    // On a cell the inserts and delete are offered disabled, clear enabled; on whole rows all of them.
+    m.setActiveCell(3, 1);
+    w->preparePopup(tag);
+    EXPECT_TRUE(act("mnu_pop_Insert_SPC")->isVisible());
+    EXPECT_FALSE(act("mnu_pop_Insert_SPC")->isEnabled());
+    EXPECT_FALSE(act("mnu_pop_Delete")->isEnabled());
+    EXPECT_TRUE(act("mnu_pop_Clear")->isEnabled());
+    EXPECT_TRUE(act("mnu_pop_NameIn")->isVisible());
+    m.setActiveCell(1, 1);
+    m.setSelection(platform::CellRange::rows(1, 2));
+    w->preparePopup(tag);
+    EXPECT_TRUE(act("mnu_pop_Insert_SPC")->isEnabled());
+    EXPECT_TRUE(act("mnu_pop_Delete")->isEnabled());
+    w->preparePopup(fittings::editor::focus::kBody1);
+    EXPECT_FALSE(act("mnu_pop_NameIn")->isVisible());
+    EXPECT_FALSE(act("mnu_pop_Delete")->isEnabled());
+
+    // Rows 1 and 2 copied and pasted at row 5: columns 1 to 26, without the line key.
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), tag);
+    m.setActiveCell(1, 5);
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), tag);
+    EXPECT_EQ(fittingRowText(m, 5), item1);
+    EXPECT_EQ(fittingRowText(m, 6), item2);
+    EXPECT_EQ(m.text(fst::MawariCol::OldKey2, 5), QString());
+    EXPECT_FALSE(m.text(fst::MawariCol::OldKey2, 1).isEmpty());
+    // 元に戻す takes the paste back, やり直す brings it again.
+    w->editMenu()->popup(QPoint(0, 0));
+    EXPECT_TRUE(editAct("mnu_Edit_Undo")->isEnabled());
+    w->editMenu()->hide();
+    editAct("mnu_Edit_Undo")->trigger();
+    EXPECT_EQ(m.lastDataRow(), 3);
+    // Opening 編集 enables the entries the snapshots allow.
+    w->editMenu()->popup(QPoint(0, 0));
+    EXPECT_TRUE(editAct("mnu_Edit_Redo")->isEnabled());
+    w->editMenu()->hide();
+    editAct("mnu_Edit_Redo")->trigger();
+    EXPECT_EQ(m.lastDataRow(), 6);
+    EXPECT_EQ(fittingRowText(m, 6), item2);
+
+    // Two blank rows inserted above row 1 (the selection's rows); deleted
+    // again after the question (Cancel keeps them).
+    m.setActiveCell(1, 1);
+    m.setSelection(platform::CellRange::rows(1, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Insert_SPC"), tag);
+    EXPECT_EQ(fittingRowText(m, 3), item1);
+    EXPECT_EQ(m.text(fst::MawariCol::Class, 1), QString());
+    m.setSelection(platform::CellRange::rows(1, 2));
+    messages_->answer(platform::mb::Cancel);
+    w->popupCommand(QStringLiteral("mnu_pop_Delete"), tag);
+    EXPECT_EQ(fittingRowText(m, 3), item1);
+    messages_->answer(platform::mb::OK);
+    m.setSelection(platform::CellRange::rows(1, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Delete"), tag);
+    EXPECT_EQ(fittingRowText(m, 1), item1);
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("削除を行います．よろしいですか？"));
+    messages_->clear();
+    // Row 3 cut and inserted above row 1.
+    m.setActiveCell(1, 3);
+    m.setSelection(platform::CellRange::rows(3, 3));
+    w->popupCommand(QStringLiteral("mnu_pop_Cut"), tag);
+    EXPECT_EQ(m.text(fst::MawariCol::Class, 3), QString());
+    EXPECT_EQ(fittingRowText(m, 4), item1);
+    m.setActiveCell(1, 1);
+    m.setSelection(platform::CellRange(1, 1));
+    w->popupCommand(QStringLiteral("mnu_pop_Insert_Copy"), tag);
+    EXPECT_EQ(fittingRowText(m, 1), item3);
+    EXPECT_EQ(fittingRowText(m, 2), item1);
+
+    // Whole columns and the sheet are never selected.
+    m.setActiveCell(3, 2);
+    m.setSelection(platform::CellRange::column(3));
+    EXPECT_TRUE(m.selection().isSingleCell());
+    m.setSelection(platform::CellRange::all());
+    EXPECT_TRUE(m.selection().isSingleCell());
+
+    // F9 shows the codes, F8 the names; each stores its show flags.
+    QTest::keyClick(w->mawariView(), Qt::Key_F9);
+    EXPECT_FALSE(m.isColHidden(fst::MawariCol::MaterialCode));
+    EXPECT_TRUE(m.isColHidden(fst::MawariCol::MaterialName1));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2")), QStringLiteral("1"));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("3")), QStringLiteral("0"));
+    QTest::keyClick(w->mawariView(), Qt::Key_F8);
+    EXPECT_TRUE(m.isColHidden(fst::MawariCol::MaterialCode));
+    EXPECT_FALSE(m.isColHidden(fst::MawariCol::MaterialName1));
+    EXPECT_TRUE(m.isColHidden(fst::MawariCol::CostItem));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("10")), QStringLiteral("0"));
+
+    // 面積ｾｯﾄ and the sealing buttons write their formulas into the active row.
+    const platform::GridModel& b2 = *w->body2View()->gridModel();
+    m.setActiveCell(fst::MawariCol::Formula, 2);
+    w->button(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(m.text(fst::MawariCol::Formula, 2), QStringLiteral("W*H"));
+    w->findChild<QPushButton*>(QStringLiteral("SSCmd_Gceiling_pic_2"))->click();
+    EXPECT_EQ(m.text(fst::MawariCol::Formula, 2), QStringLiteral("2*W+4*H"));
+    w->findChild<QPushButton*>(QStringLiteral("SSCmd_Tkeijou_pic_13"))->click();
+    w->findChild<QPushButton*>(QStringLiteral("SSCmd_Gceiling_pic_5"))->click();
+    EXPECT_EQ(m.text(fst::MawariCol::Formula, 2), QStringLiteral("W*2*3.14"));
+    w->button(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(m.text(fst::MawariCol::Formula, 2), QStringLiteral("W*W*3.14"));
+    w->findChild<QPushButton*>(QStringLiteral("SSCmd_Haba_1"))->click();
+    EXPECT_EQ(b2.text(fst::Hontai2Col::Skirting, 1), QStringLiteral("1"));
+    w->findChild<QPushButton*>(QStringLiteral("SSCmd_Haba_0"))->click();
+    EXPECT_EQ(b2.text(fst::Hontai2Col::Skirting, 1), QString());
+
+    // The shape picker writes into the body, and after a switch into the list's active row.
+    w->button(QStringLiteral("SSCmd_TateguShape"))->click();
+    fittings::ui::Data_C1S2_TateguShape* picker = w->shapePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isOpen());
+    EXPECT_TRUE(picker->windowFlags() & Qt::WindowStaysOnTopHint);
+    picker->shapeButton(0)->click();
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Shape, 1), QString());
+    picker->shapeButton(3)->click();
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Shape, 1), QStringLiteral("3"));
+    picker->skirtingButton(1)->click();
+    EXPECT_EQ(b2.text(fst::Hontai2Col::Skirting, 1), QStringLiteral("1"));
+    // The formulas typed for the circle no longer fit shape 3: back to W*H.
+    m.setText(fst::MawariCol::Formula, 2, QStringLiteral("W*H"));
+    e.mawariLeft(fst::MawariCol::Formula, 2);
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(e.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_TRUE(w->property("BatchView").toBool());
+    const platform::GridModel& list = *w->listView()->gridModel();
+    EXPECT_FALSE(list.isColHidden(fst::ListCol::SeqNo));
+    EXPECT_FALSE(list.isColHidden(fst::ListCol::Login));
+    EXPECT_FALSE(list.isColHidden(fst::ListCol::W));
+    w->listView()->gridModel()->setActiveCell(1, 2);
+    w->button(QStringLiteral("SSCmd_TateguShape"))->click();
+    picker->shapeButton(5)->click();
+    picker->skirtingButton(1)->click();
+    EXPECT_EQ(list.text(fst::ListCol::Shape, 2), QStringLiteral("5"));
+    EXPECT_EQ(list.text(fst::ListCol::Skirting, 2), QStringLiteral("1"));
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(e.layout(), fittings::editor::Layout::Normal) << boxes().toStdString();
+    EXPECT_TRUE(list.isColHidden(fst::ListCol::W));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, LTRIM(RTRIM(建具形状)), 巾木指示 FROM O_建具拾１ WHERE キー１ < 3 ORDER BY キー１"))),
+              lines({"1|3|1", "2|5|1"}));
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2"), QString());
+}
+
+// The save step deletes the stored fittings whose list row lost its
+// symbol, with their items and spec lines, but nothing while another login
+// holds a fitting of the list.
+TEST_P(FittingsEditorTest, TheSaveStepDeletesFittingsThatLostTheirSymbol)
+{
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET 建具記号 = NULL WHERE キー１ = 2"));
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki', 排他区分 = 1 WHERE キー１ = 3"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    ASSERT_EQ(e.currentRow(), 1);
+    const auto count = [&](const char* table) {
+        return c->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE キー１ = 2").arg(QString::fromUtf8(table))).toInt();
+    };
+    const int items = count("O_建具拾２");
+    ASSERT_GT(items, 0);
+    ASSERT_TRUE(e.saveCurrent()) << boxes().toStdString();
+    EXPECT_EQ(count("O_建具拾１"), 1);
+    EXPECT_EQ(count("O_建具拾２"), items);
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL WHERE キー１ = 3"));
+    ASSERT_TRUE(e.saveCurrent()) << boxes().toStdString();
+    EXPECT_EQ(count("O_建具拾１"), 0);
+    EXPECT_EQ(count("O_建具拾２"), 0);
+    EXPECT_EQ(count("O_建具拾３"), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号) FROM O_建具拾１ ORDER BY キー１"))), lines({"AW1", "KV1"}));
+    EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 

@@ -279,6 +279,7 @@ TEST(GridModel, WholeGridFileRestoresEverythingAndRefusesDamage)
     GridModel m(5, 8);
     m.setCellType(CellRange::column(2), CellType::comboBox(QStringLiteral("A\tB\t")));
     m.setCellType({3, 4}, CellType::number(3));
+    m.setCellType(CellRange::column(4), CellType::edit(8, platform::CharSet::SingleByte));
     m.setValue(3, 4, Value(1.25));
     m.setText(2, 1, QStringLiteral("B"));
     m.setText(1, 0, QStringLiteral("見出し"));
@@ -297,6 +298,7 @@ TEST(GridModel, WholeGridFileRestoresEverythingAndRefusesDamage)
     EXPECT_EQ(n.maxRows(), 8);
     EXPECT_EQ(n.text(3, 4), QStringLiteral("1.250"));
     EXPECT_EQ(n.comboIndex(2, 1), 1);
+    EXPECT_EQ(n.cellType(4, 1).charSet, platform::CharSet::SingleByte);
     EXPECT_EQ(n.text(1, 0), QStringLiteral("見出し"));
     EXPECT_TRUE(n.isLocked(4, 2));
     EXPECT_FALSE(n.isLocked(4, 3));
@@ -390,6 +392,16 @@ TEST(GridModelSelection, BlockOptionsAndSingleSelection)
     g.setSelection(platform::CellRange::rows(2, 4));
     EXPECT_EQ(g.selection(), platform::CellRange::rows(2, 4));
     g.setSelBlockOptions(platform::GridModel::SelNone);
+    EXPECT_EQ(g.selection(), platform::CellRange(2, 3));
+    // Rows and blocks, never whole columns or the sheet.
+    g.setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
+    g.setSelection(platform::CellRange(1, 1, 3, 3));
+    EXPECT_EQ(g.selection(), platform::CellRange(1, 1, 3, 3));
+    g.setSelection(platform::CellRange::rows(2, 4));
+    EXPECT_EQ(g.selection(), platform::CellRange::rows(2, 4));
+    g.setSelection(platform::CellRange::columns(1, 2));
+    EXPECT_EQ(g.selection(), platform::CellRange(2, 3));
+    g.setSelection(platform::CellRange::all());
     EXPECT_EQ(g.selection(), platform::CellRange(2, 3));
     g.setSelBlockOptions(platform::GridModel::SelAll);
 

@@ -24,8 +24,33 @@ bool numberOf(const QString& text, double& v)
 
 double metres(double mm, bool three) { return Tategu_Module::R(mm / 1000.0, three ? 3 : 2); }
 
-// "0.00", rounded half up.
-QString twoPlaces(double v) { return QString::number(Tategu_Module::R(v, 2), 'f', 2); }
+// "0.00", rounded half up; written from the whole hundredths (the value is
+// rounded to them already), as the fixed format writes them.
+QString twoPlaces(double v)
+{
+    const double r = Tategu_Module::R(v, 2);
+    if (!(std::fabs(r) < 1e13))
+        return QString::number(r, 'f', 2);
+    const long long hundredths = std::llround(std::fabs(r) * 100);
+    char buf[32];
+    int n = 0;
+    long long whole = hundredths / 100;
+    const int cents = int(hundredths % 100);
+    char digits[24];
+    int d = 0;
+    do {
+        digits[d++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (std::signbit(r))
+        buf[n++] = '-';
+    while (d > 0)
+        buf[n++] = digits[--d];
+    buf[n++] = '.';
+    buf[n++] = char('0' + cents / 10);
+    buf[n++] = char('0' + cents % 10);
+    return QString::fromLatin1(buf, n);
+}
 
 // "#,##0.00".
 QString grouped(double v)
@@ -157,10 +182,29 @@ QString PatternFormula(QChar letter, int shape)
     return {};
 }
 
+namespace {
+
+// A multiplier already in its kept form: one to four digits, a point and
+// one decimal, not over 1000 ("2.0", "1000.0").
+bool keptMultiplier(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n < 3 || n > 6 || t[n - 2] != u'.' || !t[n - 1].isDigit() || t[n - 1].unicode() > '9')
+        return false;
+    for (qsizetype i = 0; i < n - 2; ++i)
+        if (t[i].unicode() < '0' || t[i].unicode() > '9')
+            return false;
+    return n < 6 || (t.startsWith(QLatin1String("1000")) && t[n - 1] == u'0');
+}
+
+} // namespace
+
 QString NormaliseMultiplier(const QString& text, bool* removed)
 {
     if (removed)
         *removed = false;
+    if (keptMultiplier(text) && (text.size() < 4 || text[0] != u'0'))
+        return text;
     QString t = text.trimmed();
     if (t.isEmpty())
         return {};
@@ -271,10 +315,23 @@ bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
     // so it runs only for formulas that divide.
     double Q = 0;
     if (FormulaPassesTextChecks(F)) {
-        QString e = F;
-        e.replace(u'W', sizes.W).replace(u'H', sizes.H).replace(u'A', sizes.A).replace(u'B', sizes.B);
-        double v = 0;
-        if (numberOf(evaluate(e), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
+        // The sizes put in for W, H, A and B in one pass.
+        QString e;
+        e.reserve(F.size() + 4 * sizes.W.size());
+        for (QChar ch : F) {
+            switch (ch.unicode()) {
+            case 'W': e += sizes.W; break;
+            case 'H': e += sizes.H; break;
+            case 'A': e += sizes.A; break;
+            case 'B': e += sizes.B; break;
+            default: e += ch;
+            }
+        }
+        ClsKeisan k;
+        k.start(e);
+        bool ok = false;
+        const double v = k.Get_Kaitou().toDouble(&ok);
+        if (ok && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
             Q = v;
     }
     if (!M.isEmpty())
@@ -290,9 +347,14 @@ bool EditorFormulas::ReCalc_MawariRow(int row) { return recalcRow(*grids_.mawari
 
 void EditorFormulas::ReCalc_MawariAll()
 {
+    platform::GridModel& m = *grids_.mawari;
     const SizeTexts sizes = sizesOf(*grids_.hontai1, three_);
-    for (int r = 1; r <= grids_.mawari->lastDataRow(); ++r)
-        recalcRow(*grids_.mawari, r, sizes);
+    // The rows' changes shown in one update.
+    const bool redraw = m.redraw();
+    m.setRedraw(false);
+    for (int r = 1, last = m.lastDataRow(); r <= last; ++r)
+        recalcRow(m, r, sizes);
+    m.setRedraw(redraw);
 }
 
 QString EditorFormulas::shownFormula(const platform::GridModel& list, int row)

@@ -3,6 +3,7 @@
 #include "app/editflags.h"
 #include "app/recordlocks.h"
 #include "common/code_text.h"
+#include "common/grid_undo.h"
 #include "finishlist/engine_learning.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
@@ -174,6 +175,9 @@ Editor::Editor(EditorSetup setup)
                                                setup_.defaults)),
       formulas_(grids_, setup_.threeDecimals)
 {
+    if (!setup_.buffer)
+        ownBuffer_ = std::make_unique<Data_C1S2_Buffer>();
+    buffer_ = setup_.buffer ? setup_.buffer : ownBuffer_.get();
 }
 
 Editor::~Editor() { release(); }
@@ -201,6 +205,7 @@ bool Editor::open()
     try {
         locks::TakeEditorLock(s, setup_.database, setup_.kind);
         open_ = true;
+        mdlUndoRedo::Del_UndoFiles(0, undoScreen());
         showFirstFree();
         return true;
     } catch (const platform::Error& e) {
@@ -245,6 +250,8 @@ void Editor::afterLoad()
     grids_.boxes.count = count.isEmpty() ? QStringLiteral("1") : count;
     formulas_.KeisanSikiSet(0, 1);
     formulas_.ReCalc_MawariAll();
+    // The fitting as loaded is the first snapshot (the newer ones kept).
+    snapshot(false);
     loaded();
 }
 
@@ -340,9 +347,11 @@ bool Editor::saveCurrent()
     bool skip = false;
     if (refusedBySymbolRules(skip))
         return false;
-    if (skip)
-        return true;
-    return store_->Save_IkkatuRow(row_);
+    mdlUndoRedo::Del_UndoFiles(0, undoScreen());
+    if (!skip && !store_->Save_IkkatuRow(row_))
+        return false;
+    deleteOrphans();
+    return true;
 }
 
 bool Editor::moveTo(int row)
@@ -431,14 +440,7 @@ bool Editor::Delete_Tategu(int first, int last)
             }
         rowLock(lockedKey_, QString());
         lockedKey_ = 0;
-        platform::db::inLockedTransaction(setup_.project, k.body, [&] {
-            for (long long key : keys) {
-                for (const QString& t : {k.body, k.items, k.specs})
-                    setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
-                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
-            }
-            return true;
-        });
+        deleteFittings(keys);
     } catch (const platform::Error& e) {
         st::ShowDbError(e);
         store_->Read_IkkatuList();
@@ -447,12 +449,30 @@ bool Editor::Delete_Tategu(int first, int last)
     changed_ = true;
     grids_.list->deleteRows(std::max(first, 1), last - std::max(first, 1) + 1);
     store_->Upd_RenbanKey2();
+    if (layout_ == Layout::Batch) {
+        store_->Read_IkkatuList();
+        loaded();
+        return true;
+    }
     const int row = std::min(std::max(first, 1), grids_.list->lastDataRow() + 1);
     const long long key = keyOfRow(row);
     if (key != 0 && rowLock(key, s.loginName))
         lockedKey_ = key;
     loadRow(row);
     return true;
+}
+
+void Editor::deleteFittings(const std::vector<long long>& keys)
+{
+    const st::Kind& k = setup_.kind;
+    platform::db::inLockedTransaction(setup_.project, k.body, [&] {
+        for (long long key : keys) {
+            for (const QString& t : {k.body, k.items, k.specs})
+                setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
+            st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
+        }
+        return true;
+    });
 }
 
 bool Editor::takeBatchLock()
@@ -478,6 +498,8 @@ bool Editor::switchLayout()
             lockedKey_ = 0;
             grids_.clearEdit();
             layout_ = Layout::Batch;
+            applyListDisplay();
+            freshSnapshot(true);
             loaded();
             return true;
         }
@@ -485,6 +507,8 @@ bool Editor::switchLayout()
             return false;
         locks::Release(s, setup_.database, setup_.kind.lockBatch);
         layout_ = Layout::Normal;
+        applyListDisplay();
+        mdlUndoRedo::Del_UndoFiles(0, undoScreen());
         showFirstFree();
         return true;
     } catch (const platform::Error& e) {
@@ -523,6 +547,7 @@ void Editor::release()
         // The project's connection is gone with the project, its row locks with it.
     }
     lockedKey_ = 0;
+    mdlUndoRedo::Del_UndoFiles(0, undoScreen());
     if (changed_)
         mdlChgSQL::SetInputEditChk(&setup_.project, 1, 1);
     try {

@@ -13,11 +13,14 @@
 // the move, switch or close does not happen.
 #include "app/appstate.h"
 #include "fittings/editor/area_formulas.h"
+#include "fittings/editor/row_ops.h"
 #include "fittings/store/code_names.h"
 #include "fittings/store/tategu_io.h"
 
 #include <QString>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace takeoff::screen {
 class CodeNames;
@@ -46,12 +49,27 @@ struct EditorSetup {
     // surroundings' material names and cost items at the close (学習マスター
     // 登録 on); nullptr: nothing is learnt.
     platform::db::Connection* learning = nullptr;
+    // The take-off's scratch grids (the row buffer of surroundings rows);
+    // nullptr: the editor keeps its own for as long as it is open.
+    Data_C1S2_Buffer* buffer = nullptr;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
 bool ReadThreeDecimals(Connection& project);
 
 enum class Layout { Normal, Batch };
+
+// The show flags of the surroundings grid's 27 columns (index 1..27; 0
+// unused) of a display preset: 1 all columns, 2 none, 3 name entry (名称表示),
+// 4 code entry (ｺｰﾄﾞ表示); any other preset hides every column.
+std::array<bool, 28> DspItemFlags(int preset);
+// The standard widths of those presets (5: the eight of body grid 2).
+std::array<double, 28> DspItemWidths(int preset);
+// The area formula that 面積ｾｯﾄ writes for a body shape (blank as 0).
+QString AreaSetFormula(int shape);
+// The glass-sealing length formula of button `index` (0 to 6); a circle
+// (shape 13) gives "W*2*3.14" whatever the index; empty for another index.
+QString SealingFormula(int index, int shape);
 
 // The grids of the editor as the pickers name them (the focus tag): the
 // list "SpdTI", the body grids "SpdTH1" and "SpdTH2", the material and
@@ -147,6 +165,71 @@ public:
     // 廻り自動 (0) and ｶﾞﾗｽ自動 (1).
     store::AutoResult autoSurroundings(int glassFlag);
 
+    // ---- row operations of the pop-up menu and 編集 (by focus tag) ----
+    // The grid of a focus tag (nullptr for none).
+    platform::GridModel* gridOf(const QString& focusTag) const;
+    Data_C1S2_Buffer& buffer() { return *buffer_; }
+    // 行挿入（空白）: blank rows above the active row, as many as the
+    // selection spans. On the list the fitting shown is saved first (a
+    // refusal does nothing).
+    bool insertBlankRows(const QString& focusTag);
+    // 行挿入（ｺﾋﾟｰ）: the rows of the row buffer inserted at the active row.
+    bool insertCopiedRows(const QString& focusTag);
+    // 行削除: after "削除を行います．よろしいですか？" the selected rows; on the
+    // surroundings grid with their detail codes, on the list as whole
+    // fittings (Delete_Tategu; in the batch layout after the second
+    // question, every row stored first).
+    bool deleteRows(const QString& focusTag);
+    // Whole rows of the surroundings grid into the row buffer (copy) and
+    // removed (cut); pasted from the buffer at the active row.
+    bool copyRows(const QString& focusTag);
+    bool cutRows(const QString& focusTag);
+    bool pasteRows(const QString& focusTag);
+    // ｸﾘｱ: the texts of the selected block (the list only in the batch
+    // layout); every surroundings row recalculated.
+    void clearSelection(const QString& focusTag);
+    // 行追加: 20 rows more for the surroundings grid, 10 for the list.
+    void addRows(const QString& focusTag);
+
+    // ---- undo snapshots (screen 3 "C1H", the type editor 5 "C1H_TYPE") ----
+    int undoScreen() const { return setup_.kind.type ? 5 : 3; }
+    // The grid the snapshots cover: the surroundings in the normal layout,
+    // the list in the batch layout.
+    platform::GridModel& undoGrid();
+    // A snapshot of the undo grid (`discardNewer` drops the redo chain); a
+    // fresh one first deletes every snapshot of the screen.
+    void snapshot(bool discardNewer);
+    void freshSnapshot(bool discardNewer);
+    // 元に戻す (direction 0) and やり直す (1) on the undo grid; the
+    // surroundings recalculated afterwards.
+    void undoRedo(int direction);
+
+    // ---- display of the surroundings grid -------------------------------
+    // The show flags in force (index 1..27).
+    const std::array<bool, 28>& shownColumns() const { return shown_; }
+    // Set_SpdDisplay: the show flags of 建具廻り表示項目 (the editor's own
+    // set when the section holds none) and the widths of 建具廻り表示幅
+    // applied to the surroundings grid; the list's shown columns for the
+    // layout (建具一括表示項目 in the batch layout).
+    void Set_SpdDisplay();
+    // 名称表示 (F8, preset 3) and ｺｰﾄﾞ表示 (F9, preset 4): the preset
+    // stored and applied, the widths of the shown columns kept. False when
+    // nothing changed or a write failed.
+    bool setDisplayPreset(int preset);
+
+    // ---- buttons of the body -------------------------------------------
+    // 面積ｾｯﾄ: the area formula of the body's shape into the active
+    // surroundings row (recalculated, snapshot taken).
+    void areaSet();
+    // ｶﾞﾗｽｼｰﾘﾝｸﾞ 0 to 6: a sealing length formula into the active row.
+    void setSealing(int index);
+    // 巾木欠除 0 (without) and 1 (with): the body's skirting flag, in the
+    // batch layout column 17 of the list's active row.
+    void setSkirting(int flag);
+    // The shape picker's pick: in the normal layout the body's shape (as
+    // setShape), in the batch layout column 2 of the list's active row.
+    void pickShape(int shape);
+
     // Set_PickerKamokuCd on the editor's grids.
     QString pickerKamokuCd(const QString& focusTag, int col, int row) const
     {
@@ -180,11 +263,25 @@ private:
     void clearDetailCodes();
     void afterLoad();
     bool takeBatchLock();
+    // The save step's orphans: the stored fittings whose list row lost its
+    // symbol (column 21 blank) deleted, unless another login holds a
+    // listed fitting.
+    void deleteOrphans();
+    // The fittings of `keys` deleted with their items, spec lines and
+    // detail codes, in one transaction.
+    void deleteFittings(const std::vector<long long>& keys);
+    // The selected surroundings rows deleted with their detail codes.
+    bool deleteMawariRows();
+    void applyListDisplay();
+    bool confirmDelete(const QString& text);
 
     EditorSetup setup_;
     store::EditGrids grids_;
     std::unique_ptr<store::TateguStore> store_;
     EditorFormulas formulas_;
+    std::unique_ptr<Data_C1S2_Buffer> ownBuffer_;
+    Data_C1S2_Buffer* buffer_ = nullptr;
+    std::array<bool, 28> shown_{};
     Layout layout_ = Layout::Normal;
     int row_ = 1;
     long long lockedKey_ = 0;

@@ -47,4 +47,10 @@ double OutlineArea(const ShapeOutline& s)
     return std::abs(twice) / 2;
 }
 
+SealingRuns SealingOf(int index)
+{
+    static constexpr SealingRuns kRuns[kSealingPatterns] = {{2, 2}, {4, 2}, {2, 4}, {4, 4}, {2, 6}, {6, 2}, {6, 6}};
+    return index >= 0 && index < kSealingPatterns ? kRuns[index] : SealingRuns{};
+}
+
 } // namespace fittings::editor

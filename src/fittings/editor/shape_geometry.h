@@ -25,4 +25,14 @@ ShapeOutline ShapeOf(int shape, double W, double H, double A, double B);
 // The area of an outline (the circle with 3.14, as the formula has it).
 double OutlineArea(const ShapeOutline& s);
 
+// The glass-sealing patterns (buttons 0 to 6 of ｶﾞﾗｽｼｰﾘﾝｸﾞ): how many times
+// the sealing runs along the width and along the height of the glass (both
+// sides of each of two panes, three ...). The picture draws these runs and
+// the formula counts them: "w*W+h*H". {0, 0} outside 0..6.
+struct SealingRuns {
+    int w = 0, h = 0;
+};
+SealingRuns SealingOf(int index);
+inline constexpr int kSealingPatterns = 7;
+
 } // namespace fittings::editor

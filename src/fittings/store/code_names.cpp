@@ -2,7 +2,9 @@
 
 #include "platform/db/recordset_impl.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 
@@ -153,22 +155,29 @@ StructureLayout LayoutOf(int type)
 
 bool KamokuSyukeiArr_Create(CodeNames& n, platform::db::Connection* project, platform::db::Connection* nameMaster)
 {
-    const auto projectNames = ReadSummaryNames(project);
-    const auto masterNames = ReadSummaryNames(nameMaster);
+    // The names by the last three characters of their key, the first row of
+    // a key winning (a key ends with a code of three digits when its last
+    // three characters are those digits).
+    QHash<QString, QString> projectNames, masterNames;
+    {
+        const auto p = ReadSummaryNames(project), m = ReadSummaryNames(nameMaster);
+        for (const auto& [from, to] : {std::pair{&p, &projectNames}, std::pair{&m, &masterNames}})
+            for (const auto& [key, name] : *from)
+                if (key.size() >= 3 && !to->contains(key.right(3)))
+                    to->insert(key.right(3), name);
+    }
     // The name of a code as three digits: the project's row, then the master's.
     const auto nameOf = [&](const QString& threeDigits, bool trimMaster) -> std::optional<QString> {
-        for (const auto& [key, name] : projectNames)
-            if (key.endsWith(threeDigits))
-                return name;
-        for (const auto& [key, name] : masterNames)
-            if (key.endsWith(threeDigits)) {
-                if (!trimMaster)
-                    return name;
-                QString t = name;
-                while (t.endsWith(QLatin1Char(' ')))
-                    t.chop(1);
-                return t;
-            }
+        if (const auto it = projectNames.constFind(threeDigits); it != projectNames.cend())
+            return *it;
+        if (const auto it = masterNames.constFind(threeDigits); it != masterNames.cend()) {
+            if (!trimMaster)
+                return *it;
+            QString t = *it;
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            return t;
+        }
         return std::nullopt;
     };
     // SyukeiAllArr: a blank first item, then the named codes 01 to 99.
@@ -211,6 +220,9 @@ bool KamokuSyukeiArr_Create(CodeNames& n, platform::db::Connection* project, pla
             }
         }
         // Runs of one carried cost item closed into its entry.
+        std::array<QString, 100> numbers;
+        for (int v = 0; v <= 99; ++v)
+            numbers[size_t(v)] = QString::number(v);
         std::set<int> given;
         size_t i = 0;
         while (i < carriedRows.size()) {
@@ -233,11 +245,16 @@ bool KamokuSyukeiArr_Create(CodeNames& n, platform::db::Connection* project, pla
                     list = all;
                 continue;
             }
+            // The first code of each trimmed text, looked up by the numbers 0 to 99.
+            QHash<QString, size_t> first;
+            for (size_t c = 0; c < codes.size(); ++c)
+                if (const QString t = codes[c].trimmed(); !first.contains(t))
+                    first.insert(t, c);
             for (int v = 0; v <= 99; ++v) {
-                const auto it = std::find_if(codes.begin(), codes.end(),
-                                             [&](const QString& c) { return c.trimmed() == QString::number(v); });
-                if (it == codes.end())
+                const auto found = first.constFind(numbers[size_t(v)]);
+                if (found == first.cend())
                     continue;
+                const auto it = codes.begin() + qsizetype(*found);
                 QString two = it->right(2);
                 for (int c = 0; c < two.size() && two[c] == QLatin1Char(' '); ++c)
                     two[c] = QLatin1Char('0');

@@ -8,7 +8,7 @@
 #include "takeoff/expand/cell_text.h"
 
 #include <QVarLengthArray>
-
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -19,7 +19,17 @@ namespace {
 using cell_text::rtrimmed;
 using cell_text::trimmed;
 
-QString blanks(int n) { return QString(n, u' '); }
+// Blank texts of the stored widths are shared constants (a row is built of many).
+QString blanks(int n)
+{
+    static const std::array<QString, 25> kBlanks = [] {
+        std::array<QString, 25> b;
+        for (int i = 0; i < int(b.size()); ++i)
+            b[size_t(i)] = QString(i, u' ');
+        return b;
+    }();
+    return n >= 0 && n < int(kBlanks.size()) ? kBlanks[size_t(n)] : QString(n, u' ');
+}
 
 bool allDigits(QStringView s)
 {

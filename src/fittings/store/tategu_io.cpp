@@ -5,8 +5,10 @@
 #include "platform/db/transaction.h"
 #include "platform/messages.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace fittings::store {
 
@@ -121,10 +123,14 @@ void setColumn(codec::Row& row, const QString& name, const Value& v)
 }
 void dropColumns(codec::Row& row, std::initializer_list<const char16_t*> names)
 {
+    // The names measured once, not at every comparison.
+    QVarLengthArray<QStringView, 8> views;
+    for (const char16_t* n : names)
+        views.push_back(QStringView(n));
     row.erase(std::remove_if(row.begin(), row.end(),
                              [&](const auto& c) {
-                                 for (const char16_t* n : names)
-                                     if (c.first == QStringView(n))
+                                 for (QStringView n : views)
+                                     if (c.first == n)
                                          return true;
                                  return false;
                              }),
@@ -708,9 +714,10 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
             // The stored counts, read once: the items' multipliers follow a changed count.
             QStringList updateColumns;
             QString updateSql;
-            std::map<long long, QString> storedCounts;
+            std::unordered_map<long long, QString> storedCounts;
             {
                 const RowArray counts = allRows(db_.query(QStringLiteral("SELECT キー１, 本体個所 FROM %1").arg(kind_.body)));
+                storedCounts.reserve(size_t(counts.rowCount));
                 for (int i = 0; i < counts.rowCount; ++i)
                     storedCounts[counts.at(0, i).toInt()] = raw(counts.at(1, i)).trimmed();
             }
@@ -764,19 +771,32 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                         db_.execute(QStringLiteral("UPDATE %1 SET 附属倍数 = ? WHERE キー１ = ? AND 附属倍数 = ?").arg(kind_.items),
                                     {count, key, oldCount});
                 }
-                dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"計算式"});
-                // Rows of one column set share one statement.
-                bool sameColumns = qsizetype(row.size()) == updateColumns.size();
-                for (size_t i = 0; sameColumns && i < row.size(); ++i)
-                    sameColumns = row[i].first == updateColumns[qsizetype(i)];
+                // The columns an update writes (not the keys, the kind and
+                // the formula); rows of one column set share one statement.
+                static const QStringView kNotWritten[] = {u"区分", u"連番", u"枝番", u"キー１", u"計算式"};
+                const auto written = [](const QString& name) {
+                    for (QStringView n : kNotWritten)
+                        if (name == n)
+                            return false;
+                    return true;
+                };
                 Params p;
                 p.reserve(row.size() + 2);
-                for (auto& c : row)
+                bool sameColumns = true;
+                qsizetype n = 0;
+                for (auto& c : row) {
+                    if (!written(c.first))
+                        continue;
+                    sameColumns = sameColumns && n < updateColumns.size() && updateColumns[n] == c.first;
+                    ++n;
                     p.push_back(std::move(c.second));
+                }
+                sameColumns = sameColumns && n == updateColumns.size();
                 if (!sameColumns) {
                     QStringList names;
                     for (const auto& c : row)
-                        names << c.first;
+                        if (written(c.first))
+                            names << c.first;
                     updateColumns = names;
                     updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE キー１ = ?")
                                     .arg(kind_.body, names.join(QStringLiteral(" = ?, "))) +
@@ -785,7 +805,8 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 p.push_back(key);
                 p.push_back(login_);
                 updateHeld(updateSql, p, key);
-                pending.set(&g, ListCol::Key2, r, QString::number(r));
+                if (const QString place = QString::number(r); g.text(ListCol::Key2, r) != place)
+                    pending.set(&g, ListCol::Key2, r, place);
             }
             stepDone(Step::Body);
             saimoku::SweepBodies(db_, kind_);

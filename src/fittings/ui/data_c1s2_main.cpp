@@ -3,14 +3,18 @@
 #include "common/key_filters.h"
 #include "common/pickers.h"
 #include "common/settings_files.h"
+#include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
+#include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
+#include "fittings/ui/tategu_pictures.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +26,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace fittings::ui {
 
@@ -62,27 +68,6 @@ void codeToName(platform::GridModel& g, int col, int row, const std::vector<st::
         }
 }
 
-void drawShape(QPainter& p, const QRectF& box, int shape)
-{
-    // Sample proportions of a door: W 0.9, H 2.0, the cut 0.3 × 0.5.
-    const editor::ShapeOutline o = editor::ShapeOf(shape, 0.9, 2.0, 0.3, 0.5);
-    const QRectF b = o.outline.boundingRect();
-    const double scale = std::min((box.width() - 8) / b.width(), (box.height() - 8) / b.height());
-    p.save();
-    p.translate(box.center() - QPointF(b.width() * scale / 2, b.height() * scale / 2));
-    p.scale(scale, scale);
-    QPen pen(Qt::black);
-    pen.setCosmetic(true);
-    pen.setWidth(2);
-    p.setPen(pen);
-    p.setBrush(QColor(210, 230, 250));
-    if (o.circle)
-        p.drawEllipse(b);
-    else
-        p.drawPolygon(o.outline);
-    p.restore();
-}
-
 } // namespace
 
 // The editor whose observers repaint the window.
@@ -108,7 +93,7 @@ void ShapePicture::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
-    drawShape(p, rect(), shape_);
+    DrawShape(p, rect(), shape_);
 }
 
 Data_C1S2_Main* Data_C1S2_Main::find(QMdiArea& area, const st::Kind& kind)
@@ -176,16 +161,20 @@ void Data_C1S2_Main::build()
         refresh();
     });
     button("SSCmd_Sort", QStringLiteral("表示順変更"), [this] {
+        closeShapePicker();
         const int flag = FrmJoinerySortConditions::Display(this, windows_);
         if (flag != 0)
             editor_->sort(flag);
         refresh();
     });
-    button("SSCmd_GamenChange", QStringLiteral("建具廻り拡張画面"), [this] {
-        editor_->switchLayout();
+    button("SSCmd_GamenChange", QStringLiteral("一括入力画面"), [this] {
+        closeShapePicker();
+        if (editor_->switchLayout())
+            emit layoutChanged();
         showLayout();
         refresh();
     });
+    button("SSCmd_TateguShape", QStringLiteral("建具形状"), [this] { openShapePicker(); });
     button("SSCmd_MawariAuto", QStringLiteral("廻り自動"), [this] {
         editor_->autoSurroundings(0);
         refresh();
@@ -264,19 +253,7 @@ void Data_C1S2_Main::build()
     // 建具形状パターン: fourteen shapes; 長さパターン: A to I.
     auto* shapes = new QGridLayout;
     for (int n = 0; n <= 13; ++n) {
-        auto* b = new QPushButton(bodyPanel_);
-        b->setObjectName(QStringLiteral("SSCmd_Tkeijou_pic_%1").arg(n));
-        b->setFixedSize(34, 34);
-        QPixmap pm(30, 30);
-        pm.fill(Qt::white);
-        {
-            QPainter p(&pm);
-            p.setRenderHint(QPainter::Antialiasing);
-            drawShape(p, QRectF(0, 0, 30, 30), n);
-        }
-        b->setIcon(QIcon(pm));
-        b->setIconSize(QSize(30, 30));
-        b->setToolTip(QString::number(n));
+        auto* b = PictureButton(bodyPanel_, QStringLiteral("SSCmd_Tkeijou_pic"), Picture::Shape, n, 30, QString::number(n));
         connect(b, &QPushButton::clicked, this, [this, n] {
             editor_->setShape(n);
             refresh();
@@ -294,6 +271,36 @@ void Data_C1S2_Main::build()
         shapes->addWidget(b, 2 + n / 7, n % 7);
     }
     middle->addLayout(shapes);
+    // ｶﾞﾗｽｼｰﾘﾝｸﾞ: seven sealing patterns; 巾木欠除: without and with.
+    auto* sealing = new QGroupBox(QStringLiteral("ｶﾞﾗｽｼｰﾘﾝｸﾞ"), bodyPanel_);
+    auto* sealingRow = new QGridLayout(sealing);
+    for (int n = 0; n < editor::kSealingPatterns; ++n) {
+        auto* b = PictureButton(sealing, QStringLiteral("SSCmd_Gceiling_pic"), Picture::Sealing, n, 30, editor::SealingFormula(n, 0));
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            editor_->setSealing(n);
+            refresh();
+        });
+        sealingRow->addWidget(b, n / 4, n % 4);
+    }
+    middle->addWidget(sealing);
+    auto* skirting = new QGroupBox(QStringLiteral("巾木欠除"), bodyPanel_);
+    auto* skirtingRow = new QHBoxLayout(skirting);
+    for (int k = 0; k <= 1; ++k) {
+        auto* b = PictureButton(skirting, QStringLiteral("SSCmd_Haba"), Picture::Skirting, k, 30, SkirtingTip(k));
+        connect(b, &QPushButton::clicked, this, [this, k] {
+            editor_->setSkirting(k);
+            refresh();
+        });
+        skirtingRow->addWidget(b);
+    }
+    middle->addWidget(skirting);
+    auto* areaSet = new QPushButton(QStringLiteral("面積ｾｯﾄ"), bodyPanel_);
+    areaSet->setObjectName(QStringLiteral("Command1"));
+    connect(areaSet, &QPushButton::clicked, this, [this] {
+        editor_->areaSet();
+        refresh();
+    });
+    middle->addWidget(areaSet);
     middle->addStretch();
     right->addLayout(middle);
 
@@ -318,7 +325,8 @@ void Data_C1S2_Main::build()
                                        editor::focus::kSpec, editor::focus::kMawari})
                 if (viewOf(tag) == v)
                     focusTag_ = tag;
-            editMenu_->popup(at);
+            preparePopup(focusTag_);
+            popMenu_->popup(at);
         });
     }
 
@@ -332,6 +340,13 @@ void Data_C1S2_Main::build()
     });
     connect(list_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         editor_->markChanged();
+        if (editor_->layout() == Layout::Batch) {
+            // A change of 内外 or class clears detail codes: no undo beyond it.
+            if (col == st::ListCol::Naigai || col == st::ListCol::FinishClass)
+                editor_->freshSnapshot(true);
+            else
+                editor_->snapshot(true);
+        }
         if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
             editor::SetText_2Lines(*editor_->grids().list, col, row);
         if (col == st::ListCol::Naigai)
@@ -358,11 +373,14 @@ void Data_C1S2_Main::build()
         if (col == st::MawariCol::Class)
             codeToName(*editor_->grids().mawari, col, row, editor_->names().bunrui);
         editor_->mawariLeft(col, row);
+        editor_->snapshot(true);
     });
     connect(mawari_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) {
         editor_->markChanged();
         editor_->formulas().ReCalc_MawariAll();
+        editor_->snapshot(true);
     });
+    buildPopup();
 }
 
 void Data_C1S2_Main::setupGrids()
@@ -372,8 +390,6 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.list, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所", u"材料名称", u"材料名称2", u"規格名称",
                       u"規格名称2", u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO", u"建具記号",
                       u"キー１", u"キー２", u"LOGIN", u"区分ｺｰﾄﾞ"});
-    for (int c = st::ListCol::LoadedSymbol; c <= st::ListCol::Count_; ++c)
-        g.list->setColHidden(c, true);
     g.list->setFrozenCols(1);
     headers(*g.hontai1, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所"});
     headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
@@ -382,12 +398,21 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
                         u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
                         u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
-    for (int c : {int(st::MawariCol::Blank14), int(st::MawariCol::ShownFormula), int(st::MawariCol::OldKey2)})
-        g.mawari->setColHidden(c, true);
+    editor_->Set_SpdDisplay();
     for (platform::GridModel* m : {g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
         m->setProtected(true);
     g.list->setProtected(true);
-    g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Symbol), platform::CellType::edit(8));
+    g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Symbol),
+                           platform::CellType::edit(8, platform::CharSet::SingleByte));
+    g.list->setCellType(platform::CellRange::column(st::ListCol::Symbol), platform::CellType::edit(8, platform::CharSet::SingleByte));
+    // Codes take single-byte characters only.
+    for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
+                  int(st::MawariCol::CostItem), int(st::MawariCol::Summary)})
+        if (g.mawari->cellType(c, 1).kind == platform::CellKind::Edit)
+            g.mawari->setCellType(platform::CellRange::column(c), platform::CellType::edit(0, platform::CharSet::SingleByte));
+    // Rows and blocks are selected, never whole columns or the sheet.
+    for (platform::GridModel* m : {g.list.get(), g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
+        m->setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
     g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Naigai),
                            platform::CellType::comboBox(tabList(names.naigai)));
     g.hontai2->setCellType(platform::CellRange::column(st::Hontai2Col::FinishClass),
@@ -424,7 +449,10 @@ void Data_C1S2_Main::setupGrids()
 void Data_C1S2_Main::showLayout()
 {
     const bool batch = editor_->layout() == Layout::Batch;
+    setProperty("BatchView", batch);
     bodyPanel_->setVisible(!batch);
+    if (auto* b = button(QStringLiteral("SSCmd_GamenChange")))
+        b->setText(batch ? QStringLiteral("通常入力画面") : QStringLiteral("一括入力画面"));
     // The list is entered in the batch layout only; its hidden columns never.
     platform::GridModel& list = *editor_->grids().list;
     list.setLocked(platform::CellRange::all(), !batch);
@@ -471,6 +499,7 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
         return;
     }
     closed_ = true;
+    closeShapePicker();
     saveWidths();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
@@ -517,6 +546,9 @@ void Data_C1S2_Main::saveWidths()
     st::EditGrids& g = editor_->grids();
     platform::GridModel* grids[] = {g.mawari.get(), g.list.get(), g.hontai2.get()};
     for (const WidthSection& w : kWidthSections) {
+        // The narrow list of the normal layout leaves the batch widths alone.
+        if (w.grid == 1 && editor_->layout() == Layout::Normal)
+            continue;
         const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
         for (int c = 1; c <= w.cols; ++c)
             if (!grids[w.grid]->isColHidden(c))
@@ -528,7 +560,14 @@ bool Data_C1S2_Main::functionKey(int key)
 {
     switch (key) {
     case Qt::Key_F1: masterReference(); return true;
+    case Qt::Key_F5: specLinesKey(); return true;
     case Qt::Key_F7: seqSearch(); return true;
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+        mawari_->stopEdit();
+        editor_->setDisplayPreset(key == Qt::Key_F8 ? 3 : 4);
+        refresh();
+        return true;
     default: return false;
     }
 }
@@ -670,6 +709,227 @@ void Data_C1S2_Main::seqSearch()
         platform::msgBox(QStringLiteral("移動先の SEQNOが見つかりません。"), platform::mb::Exclamation, QStringLiteral("確認"));
     showLayout();
     refresh();
+}
+
+// ---- the pop-up menu 編集２ and the row commands -----------------------------------
+
+namespace {
+
+struct PopEntry {
+    const char* name;
+    const char16_t* caption;
+};
+constexpr PopEntry kPopEntries[] = {
+    {"mnu_pop_Cut", u"切り取り(&T)"},          {"mnu_pop_Copy", u"ｺﾋﾟｰ(&C)"},
+    {"mnu_pop_Paste", u"貼り付け(&P)"},        {"mnu_pop_Insert_SPC", u"行挿入（空白）(&H)"},
+    {"mnu_pop_Insert_Copy", u"行挿入（ｺﾋﾟｰ）(&I)"}, {"mnu_pop_Clear", u"ｸﾘｱ(&K)"},
+    {"mnu_pop_Delete", u"行削除(&D)"},         {"mnu_pop_AddRow", u"行追加"},
+};
+
+} // namespace
+
+void Data_C1S2_Main::buildPopup()
+{
+    popMenu_ = new QMenu(QStringLiteral("編集２"), this);
+    popMenu_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    QAction* ref = popMenu_->addAction(QStringLiteral("ﾏｽﾀ参照(&A)"), this, [this] { masterReference(); });
+    ref->setObjectName(QStringLiteral("mnu_pop_Select_In"));
+    popMenu_->addSeparator()->setObjectName(QStringLiteral("mnu_pop_Sep1"));
+    for (const PopEntry& e : kPopEntries) {
+        const QString name = QLatin1String(e.name);
+        QAction* a = popMenu_->addAction(QString::fromUtf16(e.caption), this, [this, name] { popupCommand(name, popTag_); });
+        a->setObjectName(name);
+    }
+    popMenu_->addSeparator()->setObjectName(QStringLiteral("mnu_pop_Sep2"));
+    for (const auto& [name, caption, preset] : {std::tuple{"mnu_pop_NameIn", u"名称表示(&N)", 3}, std::tuple{"mnu_pop_CodeIn", u"ｺｰﾄﾞ表示(&Z)", 4}}) {
+        QAction* a = popMenu_->addAction(QString::fromUtf16(caption), this, [this, p = preset] {
+            mawari_->stopEdit();
+            editor_->setDisplayPreset(p);
+            refresh();
+        });
+        a->setObjectName(QLatin1String(name));
+    }
+
+    // 編集: the same commands on the grid that has the focus, with undo and redo.
+    editMenu_->addSeparator();
+    const auto bar = [this](const char* name, const QString& caption, const QString& entry) {
+        QAction* a = editMenu_->addAction(caption, this, [this, entry] { popupCommand(entry, focusTag_); });
+        a->setObjectName(QLatin1String(name));
+    };
+    bar("mnu_Cut", QStringLiteral("切り取り(&T)"), QStringLiteral("mnu_pop_Cut"));
+    bar("mnu_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), QStringLiteral("mnu_pop_Copy"));
+    bar("mnu_Paste", QStringLiteral("貼り付け(&P)"), QStringLiteral("mnu_pop_Paste"));
+    bar("mnu_Insert_SPC", QStringLiteral("行挿入（空白）(&H)"), QStringLiteral("mnu_pop_Insert_SPC"));
+    bar("mnu_Insert_Copy", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QStringLiteral("mnu_pop_Insert_Copy"));
+    bar("mnu_Clear", QStringLiteral("ｸﾘｱ(&K)"), QStringLiteral("mnu_pop_Clear"));
+    bar("mnu_Delete", QStringLiteral("行削除(&D)"), QStringLiteral("mnu_pop_Delete"));
+    bar("mnu_AddRow", QStringLiteral("行追加(&R)"), QStringLiteral("mnu_pop_AddRow"));
+    editMenu_->addSeparator();
+    QAction* nameIn = editMenu_->addAction(QStringLiteral("名称表示(&N)\tF8"), this, [this] { functionKey(Qt::Key_F8); });
+    nameIn->setObjectName(QStringLiteral("mnu_NameIn"));
+    QAction* codeIn = editMenu_->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)\tF9"), this, [this] { functionKey(Qt::Key_F9); });
+    codeIn->setObjectName(QStringLiteral("mnu_CodeIn"));
+    editMenu_->addSeparator();
+    QAction* undo = editMenu_->addAction(QStringLiteral("元に戻す"), this, [this] {
+        for (platform::GridView* v : {list_, mawari_})
+            v->stopEdit();
+        editor_->undoRedo(0);
+        refresh();
+    });
+    undo->setObjectName(QStringLiteral("mnu_Edit_Undo"));
+    QAction* redo = editMenu_->addAction(QStringLiteral("やり直す"), this, [this] {
+        for (platform::GridView* v : {list_, mawari_})
+            v->stopEdit();
+        editor_->undoRedo(1);
+        refresh();
+    });
+    redo->setObjectName(QStringLiteral("mnu_Edit_Redo"));
+    setProperty("Tag", editor_->undoScreen());
+    connect(editMenu_, &QMenu::aboutToShow, this, [this] { mdlUndoRedo::Set_UndoMenu(this); });
+}
+
+void Data_C1S2_Main::preparePopup(const QString& tag)
+{
+    popTag_ = tag;
+    namespace f = editor::focus;
+    platform::GridView* v = viewOf(tag);
+    const platform::GridModel* g = v ? v->gridModel() : nullptr;
+    const int col = g ? g->activeCol() : 0;
+    const bool rows = g && g->isWholeRowsSelected();
+    const bool batch = editor_->layout() == Layout::Batch;
+    const auto action = [this](const char* name) { return popMenu_->findChild<QAction*>(QLatin1String(name)); };
+    for (QAction* a : popMenu_->actions()) {
+        a->setVisible(a->objectName() == u"mnu_pop_Copy");
+        a->setEnabled(true);
+    }
+    if (!g)
+        return;
+    const auto show = [&](std::initializer_list<const char*> names, bool enabled = true) {
+        for (const char* n : names)
+            if (QAction* a = action(n)) {
+                a->setVisible(true);
+                a->setEnabled(enabled);
+            }
+    };
+    show({"mnu_pop_Sep1", "mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste"});
+    const bool refOn = tag == f::kList      ? col >= st::ListCol::MaterialName1 && col <= st::ListCol::SpecName2
+                       : tag == f::kBody1   ? false
+                       : tag == f::kBody2   ? col >= 1 && col <= 4
+                       : tag == f::kMawari  ? col == 3 || col == 4 || col == 6 || col == 7 || col == 9
+                                            : true;
+    show({"mnu_pop_Select_In"}, refOn && pickers_);
+    const auto rowEntries = [&] {
+        show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"}, rows);
+        show({"mnu_pop_Clear"});
+    };
+    if (tag == f::kList) {
+        if (batch) {
+            rowEntries();
+        } else {
+            show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"});
+        }
+        // Whole fittings are not copied into the list.
+        show({"mnu_pop_Insert_Copy"}, false);
+        show({"mnu_pop_AddRow"});
+    } else if (tag == f::kMawari) {
+        rowEntries();
+        show({"mnu_pop_AddRow", "mnu_pop_Sep2", "mnu_pop_NameIn", "mnu_pop_CodeIn"});
+    } else {
+        show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"}, false);
+        show({"mnu_pop_Clear"});
+    }
+}
+
+void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
+{
+    platform::GridView* v = viewOf(tag);
+    if (!v)
+        return;
+    platform::GridModel& g = *v->gridModel();
+    const bool rows = g.isWholeRowsSelected();
+    const bool editing = v->isEditing();
+    const bool mawari = tag == editor::focus::kMawari;
+    const bool list = tag == editor::focus::kList;
+    // Whole rows of the surroundings go through the row buffer; cells
+    // through the clipboard (the list's cells in the batch layout only).
+    const bool cells = !list || editor_->layout() == Layout::Batch;
+    // A copy or cut of whole surroundings rows makes the next paste one of rows.
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
+        rowsCopied_ = mawari && rows;
+    if (entry == u"mnu_pop_Copy") {
+        if (mawari && rows)
+            editor_->copyRows(tag);
+        else if (editing)
+            v->editorCopy();
+        else if (cells)
+            v->copyBlock();
+    } else if (entry == u"mnu_pop_Cut") {
+        if (mawari && rows)
+            editor_->cutRows(tag);
+        else if (editing)
+            v->editorCut();
+        else if (cells)
+            v->cutBlock();
+        editor_->markChanged();
+    } else if (entry == u"mnu_pop_Paste") {
+        if (mawari && (rows || rowsCopied_))
+            editor_->pasteRows(tag);
+        else if (editing)
+            v->editorPaste();
+        else if (cells)
+            v->pasteBlock();
+        editor_->formulas().ReCalc_MawariAll();
+        editor_->markChanged();
+    } else if (entry == u"mnu_pop_Insert_SPC") {
+        v->stopEdit();
+        editor_->insertBlankRows(tag);
+    } else if (entry == u"mnu_pop_Insert_Copy") {
+        v->stopEdit();
+        editor_->insertCopiedRows(tag);
+    } else if (entry == u"mnu_pop_Delete") {
+        v->stopEdit();
+        editor_->deleteRows(tag);
+    } else if (entry == u"mnu_pop_Clear") {
+        if (editing && !g.hasBlockSelection())
+            v->editorDeleteSelection();
+        else
+            editor_->clearSelection(tag);
+    } else if (entry == u"mnu_pop_AddRow") {
+        editor_->addRows(tag);
+    }
+    refresh();
+}
+
+void Data_C1S2_Main::specLinesKey()
+{
+    // F5 in the batch layout on the specification names of a fitting with a symbol.
+    if (editor_->layout() != Layout::Batch || focusTag_ != editor::focus::kList)
+        return;
+    platform::GridModel& g = *editor_->grids().list;
+    const int col = g.activeCol(), row = std::max(g.activeRow(), 1);
+    if ((col != st::ListCol::SpecName1 && col != st::ListCol::SpecName2) || st::Cell(g, st::ListCol::Symbol, row).isEmpty())
+        return;
+    list_->stopEdit();
+    if (!editor_->store().Save_IkkatuAll(editor_->formulas()))
+        return;
+    if (specLines_)
+        specLines_->open(*this, row);
+    refresh();
+}
+
+void Data_C1S2_Main::openShapePicker()
+{
+    if (!shapePicker_) {
+        shapePicker_ = new Data_C1S2_TateguShape(*editor_, this);
+        connect(shapePicker_, &Data_C1S2_TateguShape::picked, this, [this] { refresh(); });
+    }
+    shapePicker_->Display(window());
+}
+
+void Data_C1S2_Main::closeShapePicker()
+{
+    if (shapePicker_)
+        shapePicker_->Close_TateguShape();
 }
 
 } // namespace fittings::ui

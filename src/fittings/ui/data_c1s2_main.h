@@ -32,6 +32,17 @@ class GridView;
 namespace fittings::ui {
 
 class ShapePicture;
+class Data_C1S2_TateguShape;
+class Data_C1S2_Main;
+
+// The multi-line specification window that F5 opens on a fitting of the
+// batch layout (its specification names), built by the spec-lines screens.
+class SpecLinesWindow {
+public:
+    virtual ~SpecLinesWindow() = default;
+    // Opens the window on list row `row` of the editor (its fitting saved).
+    virtual void open(Data_C1S2_Main& editor, int row) = 0;
+};
 
 class Data_C1S2_Main : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
@@ -61,10 +72,27 @@ public:
     bool closeScreen();
     // An object the window keeps while it lives (what its editor was set up over).
     void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+
+signals:
+    // The layout changed (the status bar's key hints follow it).
+    void layoutChanged();
+
+public:
     // The windows that the SEQNO dialog hides while it asks.
     void setWindows(const func::WindowSet* windows) { windows_ = windows; }
     // The name pickers of the master reference and the ﾏｽﾀｰ menu (nullptr: none).
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    // The window of F5 (nullptr: F5 saves the rows and opens nothing).
+    void setSpecLinesWindow(SpecLinesWindow* w) { specLines_ = w; }
+    // The shape picker (made on the first 建具形状).
+    Data_C1S2_TateguShape* shapePicker() const { return shapePicker_; }
+    // The pop-up menu of the grids (編集２) as it opens on the grid of
+    // `focusTag`: its entries shown for that grid and selection.
+    QMenu* popupMenu() const { return popMenu_; }
+    void preparePopup(const QString& focusTag);
+    // Runs a command of the pop-up menu or 編集 on the grid of `focusTag`
+    // ("mnu_pop_Cut", "mnu_pop_Copy", ...).
+    void popupCommand(const QString& entry, const QString& focusTag);
 
     // ﾏｽﾀ参照 (F1): the picker of the focused grid's active cell, opened on
     // the cost item of Set_PickerKamokuCd; nothing where the cell takes no pick.
@@ -105,6 +133,10 @@ private:
     // The grid view of a focus tag, nullptr for none.
     platform::GridView* viewOf(const QString& tag) const;
     bool functionKey(int key);
+    void buildPopup();
+    void specLinesKey();
+    void openShapePicker();
+    void closeShapePicker();
 
     std::vector<std::shared_ptr<void>> kept_; // outlives the editor
     std::unique_ptr<ScreenEditor> editor_;
@@ -128,6 +160,11 @@ private:
     QString focusTag_;
     QMenu* editMenu_ = nullptr;
     QMenu* masterMenu_ = nullptr;
+    QMenu* popMenu_ = nullptr;
+    QString popTag_;
+    bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
+    SpecLinesWindow* specLines_ = nullptr;
+    Data_C1S2_TateguShape* shapePicker_ = nullptr;
     bool closed_ = false;
 };
 

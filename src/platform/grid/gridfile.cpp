@@ -72,7 +72,7 @@ bool readType(QDataStream& ds, CellType& t)
     ds >> kind >> maxLength >> t.lengthInChars >> cs >> cc >> t.multiLine >> decimals >> t.minValue >> t.maxValue
         >> t.thousandsSeparator >> t.showZero >> t.currencySymbol >> t.items >> t.editable >> maxDrop >> t.caption
         >> checkStyle >> t.centered;
-    if (ds.status() != QDataStream::Ok || kind > quint8(CellKind::StaticText) || cs > quint8(CharSet::Numeric)
+    if (ds.status() != QDataStream::Ok || kind > quint8(CellKind::StaticText) || cs > quint8(CharSet::SingleByte)
         || cc > quint8(CaseConversion::Lower))
         return false;
     t.kind = CellKind(kind);

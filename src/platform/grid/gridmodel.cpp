@@ -801,8 +801,10 @@ void GridModel::setSelection(const CellRange& r)
         sel = CellRange::row(activeRow_);
     } else if (!r.isSingleCell()) {
         const bool rows = r.allColumns() && !r.allRows();
-        const bool allowed = rows ? (selBlockOptions_ & (SelRows | SelBlocks)) != 0
-                                  : (selBlockOptions_ & (SelCells | SelBlocks)) != 0;
+        const bool allowedBlock = rows ? (selBlockOptions_ & (SelRows | SelBlocks)) != 0
+                                       : (selBlockOptions_ & (SelCells | SelBlocks)) != 0;
+        const bool columns = r.allRows();
+        const bool allowed = allowedBlock && !(columns && (selBlockOptions_ & SelNoColumns) != 0);
         if (!allowed)
             sel = CellRange(activeCol_, activeRow_);
     }
@@ -812,7 +814,7 @@ void GridModel::setSelection(const CellRange& r)
 
 void GridModel::setSelBlockOptions(int options)
 {
-    selBlockOptions_ = options & SelAll;
+    selBlockOptions_ = options & (SelAll | SelNoColumns);
     if (!selection_.isSingleCell())
         setSelection(selection_);
 }

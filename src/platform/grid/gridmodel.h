@@ -241,8 +241,11 @@ public:
     // What the user may select beyond the active cell (flags): none keeps
     // the selection at the active cell; cells a block of cells; rows whole
     // rows; blocks whole rows or cells alike. A selection the options do not
-    // allow is narrowed to the active cell.
-    enum SelBlockOption : int { SelNone = 0, SelCells = 1, SelRows = 4, SelBlocks = 8, SelAll = SelCells | SelRows | SelBlocks };
+    // allow is narrowed to the active cell. SelNoColumns (with any of the
+    // others) narrows whole columns and the whole sheet to the active cell.
+    enum SelBlockOption : int {
+        SelNone = 0, SelCells = 1, SelRows = 4, SelBlocks = 8, SelAll = SelCells | SelRows | SelBlocks, SelNoColumns = 16
+    };
     int selBlockOptions() const { return selBlockOptions_; }
     void setSelBlockOptions(int options);
     // Normal: cells are selected and edited. Single selection: the active

@@ -50,7 +50,9 @@ struct CellRange {
 enum class CellKind : std::uint8_t { Edit, Number, Currency, ComboBox, CheckBox, Button, StaticText };
 
 // Characters an edit cell accepts (numbered as the screens pass them).
-enum class CharSet : std::uint8_t { Any = 0, Alpha = 1, AlphaNumeric = 2, Numeric = 3 };
+// SingleByte: the characters of one byte in code page 932 (ASCII and the
+// half-width katakana), for codes and symbols.
+enum class CharSet : std::uint8_t { Any = 0, Alpha = 1, AlphaNumeric = 2, Numeric = 3, SingleByte = 4 };
 enum class CaseConversion : std::uint8_t { None, Upper, Lower };
 
 // The cell type with its parameters. Kinds use only their own fields.

@@ -746,7 +746,8 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
             const bool asciiDigit = ch.unicode() < 128 && ch.isDigit();
             if ((t.charSet == CharSet::Alpha && !asciiLetter)
                 || (t.charSet == CharSet::AlphaNumeric && !asciiLetter && !asciiDigit)
-                || (t.charSet == CharSet::Numeric && !asciiDigit)) {
+                || (t.charSet == CharSet::Numeric && !asciiDigit)
+                || (t.charSet == CharSet::SingleByte && !(ch.unicode() < 128 || (ch.unicode() >= 0xFF61 && ch.unicode() <= 0xFF9F)))) {
                 refuse();
                 continue;
             }

@@ -160,6 +160,16 @@ TEST_F(GridFixture, KeyEventsAndColumnFilters)
     EXPECT_EQ(model.activeRow(), row);
 }
 
+// A single-byte column takes ASCII and half-width katakana, no full-width characters.
+TEST_F(GridFixture, SingleByteColumnsRefuseFullWidthCharacters)
+{
+    model.setCellType(CellRange::column(6), CellType::edit(0, platform::CharSet::SingleByte));
+    view.moveActiveCell(6, 1);
+    type(QStringLiteral("AＢ1ｱア-"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(6, 1), QStringLiteral("A1ｱ-"));
+}
+
 TEST_F(GridFixture, JapaneseInputGoesIntoEditCells)
 {
     // Committed while not editing: starts the edit with the text.
