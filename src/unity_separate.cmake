@@ -79,6 +79,7 @@ set(TEV_UNITY_SEPARATE_LIBS
   main/error_list_screens.cpp
   main/error_list_takeoff.cpp
   main/finishlist_screens.cpp
+  main/fittings_screens.cpp
   main/kamsum_screens.cpp
   main/master_screens.cpp
   main/outline_screens.cpp
