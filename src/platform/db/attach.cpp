@@ -338,16 +338,22 @@ namespace {
 // the caller then copies page by page.
 bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
 {
+    // Neither step reads the schema (parsing every table's statement is most
+    // of what opening a project file costs): the header's schema version is
+    // read to open the log and then to take the read snapshot, and the log is
+    // emptied through the checkpoint call rather than its pragma.
     try {
-        src.pragma("PRAGMA wal_checkpoint(TRUNCATE)");
+        src.pragma("PRAGMA schema_version");
     } catch (const Error&) {
-        return false; // busy: the page copy reads through the log
+        return false;
     }
+    if (sqlite3_wal_checkpoint_v2(src.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        return false; // busy: the page copy reads through the log
     if (sqlite3_exec(src.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     bool copied = false;
     try {
-        src.pragma("SELECT COUNT(*) FROM sqlite_master"); // the read snapshot
+        src.pragma("PRAGMA schema_version"); // the read snapshot
         const QFileInfo wal(from + QStringLiteral("-wal"));
         if (!wal.exists() || wal.size() == 0) {
             copied = paths::copyFileInto(from, work);
@@ -364,6 +370,28 @@ bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
     if (!copied)
         removeSqliteFiles(work);
     return copied;
+}
+
+// A whole copy of a file whose log was empty, not open anywhere yet, set to
+// the rollback journal as `PRAGMA journal_mode = DELETE` would set it: the
+// file format's write and read versions (header bytes 18 and 19) are 1 for
+// the rollback journal and 2 for the log, and nothing else of the file
+// depends on the mode. False when the header is neither (the caller then
+// opens the copy and asks for the mode).
+bool markRollbackJournal(const QString& work)
+{
+    QFile f(work);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray head = f.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const char write = head.at(18), read = head.at(19);
+    if (write == 1 && read == 1)
+        return true;
+    if (write != 2 || read != 2)
+        return false;
+    return f.seek(18) && f.write("\x01\x01", 2) == 2 && f.flush();
 }
 
 // The pages of the source into the work file through the backup interface.
@@ -418,8 +446,8 @@ void copySqliteFile(const QString& from, const QString& to)
             if (!copyWholeFile(src, from, work))
                 copyPages(src, from, work);
         }
-        {
-            // The copy stands alone: no log beside it.
+        // The copy stands alone: no log beside it.
+        if (!markRollbackJournal(work)) {
             RawSqlite dst(work, false);
             if (dst.pragma("PRAGMA journal_mode = DELETE").compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
                 throw failure(QStringLiteral("ファイル '%1' を複写できません。").arg(from), err::ErrorsInCommand);
