@@ -101,6 +101,24 @@ void runOne(Backend backend, const QString& root)
         prevText = text;
     }
     std::printf("[%s]   phase \"%s\" %8.3f s\n", name, qPrintable(prevText), tRun - prev);
+    // The write-back (its step text to the end of the run) against the
+    // database's bare copy of the same tables, calculation copy -> work file
+    // (ATTACH and one INSERT ... SELECT a table; both are SQLite files).
+    {
+        double writeBack = 0;
+        for (const auto& [text, at] : progress.marks)
+            if (text == QStringLiteral("書込み処理"))
+                writeBack = tRun - at;
+        auto copy = Connection::open(kyotu::JetSettings(rs.copyFile));
+        auto work = Connection::open(kyotu::JetSettings(rs.workFile));
+        double bare = 0;
+        const QStringList& from = calc::CalcRun::ResultTables();
+        const QStringList to = calc::CalcRun::ResultTargets();
+        for (int i = 0; i < from.size(); ++i)
+            if (copy->storedTableName(from[i]) && work->storedTableName(to[i]))
+                bare += bench::calcproject::bareAttachCopy(*copy, *work, from[i], to[i]);
+        std::printf("[%s] write-back %8.3f s, bare bulk copy %8.3f s, ratio %.2f\n", name, writeBack, bare, writeBack / bare);
+    }
     std::printf("[%s] run                            %8.3f s\n", name, tRun);
     std::printf("[%s] job 0 (work file -> project)   %8.3f s\n", name, tJob0);
     std::printf("[%s] whole, first job to import     %8.3f s\n", name, total);
