@@ -430,9 +430,10 @@ inline double bareCopyOut(Connection& project, const QString& database, const QS
 // same table of the file `to` by ATTACH and one INSERT ... SELECT over the
 // columns both share, in a transaction that is rolled back: seconds (the
 // DELETE of its rows before it not counted).
-inline double bareAttachCopy(Connection& fromDb, Connection& toDb, const QString& table)
+inline double bareAttachCopy(Connection& fromDb, Connection& toDb, const QString& table, const QString& targetTable = {})
 {
-    const QString sFrom = fromDb.storedTableName(table).value_or(table), sTo = toDb.storedTableName(table).value_or(table);
+    const QString target = targetTable.isEmpty() ? table : targetTable;
+    const QString sFrom = fromDb.storedTableName(table).value_or(table), sTo = toDb.storedTableName(target).value_or(target);
     const auto [src, dst] = sharedColumns(fromDb, sFrom, toDb, sTo);
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(toDb.settings().file).constData(), &db);

@@ -55,9 +55,14 @@ double cpuSeconds()
 struct TimedProgress : calc::RunProgress {
     QElapsedTimer t;
     std::vector<std::pair<QString, double>> marks;
+    std::vector<double> cpu; // this process's CPU seconds at each mark
     TimedProgress() { t.start(); }
     void caption(const QString&) override {}
-    void step(const QString& text) override { marks.emplace_back(text, now(t)); }
+    void step(const QString& text) override
+    {
+        marks.emplace_back(text, now(t));
+        cpu.push_back(cpuSeconds());
+    }
     void bar(int, int) override {}
     bool stopRequested() override { return false; }
 };
@@ -84,6 +89,7 @@ void runOne(Backend backend, const QString& root)
     const double t0 = now(t);
     const int result = run.Calc_Main();
     const double tRun = now(t) - t0;
+    const double cpuEnd = cpuSeconds();
     const double t1 = now(t);
     const auto job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
     const double tJob0 = now(t) - t1;
@@ -101,6 +107,27 @@ void runOne(Backend backend, const QString& root)
         prevText = text;
     }
     std::printf("[%s]   phase \"%s\" %8.3f s\n", name, qPrintable(prevText), tRun - prev);
+    // The write-back (its step text to the end of the run) against the
+    // database's bare copy of the same tables, calculation copy -> work file
+    // (ATTACH and one INSERT ... SELECT a table; both are SQLite files).
+    {
+        double writeBack = 0, writeBackCpu = 0;
+        for (size_t i = 0; i < progress.marks.size(); ++i)
+            if (progress.marks[i].first == QStringLiteral("書込み処理")) {
+                writeBack = tRun - progress.marks[i].second;
+                writeBackCpu = cpuEnd - progress.cpu[i];
+            }
+        auto copy = Connection::open(kyotu::JetSettings(rs.copyFile));
+        auto work = Connection::open(kyotu::JetSettings(rs.workFile));
+        double bare = 0;
+        const QStringList& from = calc::CalcRun::ResultTables();
+        const QStringList to = calc::CalcRun::ResultTargets();
+        for (int i = 0; i < from.size(); ++i)
+            if (copy->storedTableName(from[i]) && work->storedTableName(to[i]))
+                bare += bench::calcproject::bareAttachCopy(*copy, *work, from[i], to[i]);
+        std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s), bare bulk copy %8.3f s, ratio %.2f\n", name,
+                    writeBack, writeBackCpu, bare, writeBack / bare);
+    }
     std::printf("[%s] run                            %8.3f s\n", name, tRun);
     std::printf("[%s] job 0 (work file -> project)   %8.3f s\n", name, tJob0);
     std::printf("[%s] whole, first job to import     %8.3f s\n", name, total);

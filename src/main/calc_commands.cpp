@@ -156,6 +156,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.axes = ctx.summaryScope == calc::SummaryScope::Full;
     req.siageCodeSort = project_->options().siageCodeSort != 0;
     req.masters = {uses.get(), structures.get()};
+    req.detailCodes = &ctx.project;
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
     if (r.ok)
         return calc::StepStatus::Done;

@@ -92,7 +92,7 @@ QString fitName(const QString& name, int bytes)
     return kyotu::PadSpaceRB(func::SjisCutB(kyotu::RTrim(name), bytes), bytes);
 }
 
-void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names)
+void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names, Connection& detailCodes)
 {
     ctx.typeKosu.fill(0);
     ctx.kaiListType.clear();
@@ -155,7 +155,7 @@ void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names)
                                      wholeNumber(text(rows, 3, r)), wholeNumber(text(rows, 4, r)),
                                      wholeNumber(text(rows, 5, r))});
     }
-    ctx.saimoku.load(work);
+    ctx.saimoku.load(detailCodes);
     ctx.names.load(names, {meisho::NameTable::Bui});
 }
 

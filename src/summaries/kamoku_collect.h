@@ -23,8 +23,9 @@ private:
 };
 
 // Reads what every pass shares: type counts, finish classes, floor keys and
-// lists, loss rates, major-part ranges, detail codes and the name books.
-void LoadRunTables(Connection& work, RunContext& ctx, const summaries::NameSources& names);
+// lists, loss rates, major-part ranges, detail codes (the `細目` of
+// `detailCodes`) and the name books.
+void LoadRunTables(Connection& work, RunContext& ctx, const summaries::NameSources& names, Connection& detailCodes);
 
 // Completes the continuation lines of the finish list (their joint flag and
 // unit from the head line above them); writes only the lines that change.

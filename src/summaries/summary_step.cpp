@@ -63,7 +63,7 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     ctx.opt = readSummaryOptions(work, req.kaibetuSiji);
     ctx.names.load(req.names, MKamokuV4::nodeNameTables());
     MKamokuV4::KamokuKan_Write(work, ctx);
-    Mkamoku::LoadRunTables(work, ctx, req.names);
+    Mkamoku::LoadRunTables(work, ctx, req.names, req.detailCodes ? *req.detailCodes : work);
 
     work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク"));
     work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク2"));

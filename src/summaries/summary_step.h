@@ -25,6 +25,10 @@ struct SummaryRequest {
     bool axes = true;              // both passes of the by-part summary's axes at the end
     bool siageCodeSort = false;    // finish codes ordered without their leading zeros (SIAGE_SIAGECODE_SORT)
     BuiSiryou::Masters masters;    // the use and structure masters of the by-part documents
+    // The database whose `細目` the collectors read: the project database,
+    // where the run's detail-code step has just written them (the work copy
+    // was made before it). Null: the work copy's own.
+    Connection* detailCodes = nullptr;
 };
 
 struct StepResult {

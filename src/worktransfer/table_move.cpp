@@ -193,6 +193,24 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
 
 MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstStored)
 {
+    // A table stored alike on both sides (the same CREATE statement: the
+    // same columns, types, defaults and checks) is copied whole by
+    // `INSERT ... SELECT *`, which SQLite carries out record by record
+    // without decoding a value or evaluating a check again (its transfer
+    // path). The rows and values are those of the column-wise statement.
+    if (sameStoredSql(srcStored, dstStored)) {
+        MoveResult r;
+        r.path = MovePath::Attach;
+        try {
+            auto st = target_.driver().prepare(
+                QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3").arg(quoted(dstStored), alias_, quoted(srcStored)));
+            st->execute();
+            r.rows = st->rowsAffected();
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
+        return r;
+    }
     const std::vector<ColumnInfo> src = source_.tableColumns(srcStored);
     const std::vector<ColumnInfo> dst = target_.tableColumns(dstStored);
     const std::vector<FieldMap> fields = mapFields(src, dst, dstStored);
@@ -244,6 +262,19 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
     }
     return r;
+}
+
+bool TableMover::sameStoredSql(const QString& srcStored, const QString& dstStored)
+{
+    const auto sqlOf = [&](const QString& schema, const QString& table) {
+        auto st = target_.driver().prepare(
+            QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema));
+        st->bind(0, table);
+        st->execute();
+        return st->next() ? st->value(0).toDisplayText() : QString();
+    };
+    const QString src = sqlOf(alias_, srcStored);
+    return !src.isEmpty() && src == sqlOf(QStringLiteral("main"), dstStored);
 }
 
 MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)

@@ -50,6 +50,9 @@ public:
 
 private:
     MoveResult attachMove(const QString& srcStored, const QString& dstStored);
+    // Whether the attached source table and the target table have the same
+    // stored CREATE statement.
+    bool sameStoredSql(const QString& srcStored, const QString& dstStored);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
 
     platform::db::Connection& source_;

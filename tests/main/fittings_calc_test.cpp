@@ -153,15 +153,16 @@ TEST_P(FittingsCalcTest, GoldenFittingsAndTimberThroughTheShell)
                      "4|5|0.03|0.04|2|1|False|2|0.0024|I|0"}));
 
     // The cost-item summary: one row per body with its count; the items of
-    // one material together (ＳＯＰ 12.00 + 3.78); timber 0.0267 + 0.0243 +
-    // 3 × 0.0024 m³ and its painting 1.62 + 0.30 + 3 × 0.
+    // one material together (ＳＯＰ 12.00 + 3.78), in the order of their
+    // detail codes; timber by size, 0.0267 + 0.0243 m³ and 3 × 0.0024 m³,
+    // and its painting 1.62 + 0.30 + 3 × 0.
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 部位ｺｰﾄﾞ, 部位名称, 材料ｺｰﾄﾞ, 仕上名称, 単位名称, 建具記号, 建具寸法前, "
                                            "変換後数量 FROM 科目別集計 WHERE データ種別コード <> 0 ORDER BY SEQ"))),
               lines({"1|TAT|||アルミサッシ|ヶ所|AW1|1800×  1200|2", "1|TAT|||鋼製扉|ヶ所|SD1|900×  2100|1",
-                     "1|TAT|||換気口|ヶ所|KV1|300×   300|1", "5|TAT|AW1|010005|シーリング|㎡|||6",
-                     "6|TAT|SD1|010006|丁番|㎡|||3", "3|TAT|AW1|010004|透明ガラス|㎡|||8.64",
-                     "2|TAP|AW1|010003|ＳＯＰ|㎡|||15.78", "8|MOK||010002|杉|㎥|||0.0582",
-                     "9|MOK||010009|ＯＰ|㎡|||1.92"}));
+                     "1|TAT|||換気口|ヶ所|KV1|300×   300|1", "2|TAP|AW1|010003|ＳＯＰ|㎡|||15.78",
+                     "5|TAT|AW1|010005|シーリング|㎡|||6", "6|TAT|SD1|010006|丁番|㎡|||3",
+                     "3|TAT|AW1|010004|透明ガラス|㎡|||8.64", "8|MOK||010002|杉|㎥|||0.051",
+                     "8|MOK||010002|杉|㎥|||0.0072", "9|MOK||010009|ＯＰ|㎡|||1.92"}));
 }
 
 // The fitting terms of the calculation (the cache over the flat rows the

@@ -186,9 +186,9 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     EXPECT_EQ(f->cmbSyuk[2]->currentText(), QStringLiteral("床"));
     EXPECT_TRUE(f->cmbSyuk[3]->isHidden());
     ASSERT_EQ(gridRows(*f),
-              (QStringList{"|001          1|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
-                           "|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
-                           "|001          3|ビニル床シート|t2.5|16.47|㎡|010:床仕上| 01:床|0"}));
+              (QStringList{"   10|001          1|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
+                           "   10|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
+                           "   20|001          3|ビニル床シート|t2.5|16.47|㎡|010:床仕上| 01:床|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 AND 集計ｺｰﾄﾞ2 = '010'")), QStringList{"田中"});
     kamSumShot(w, "kamsum_1_opened");
 
@@ -374,7 +374,7 @@ TEST_P(KamSumTwoItems, LeaveChecks)
         int atRow, atCol;
     };
     const Case cases[] = {
-        {3, kcol::Saimoku, "", "細目ｺｰﾄﾞ未入力明細が存在します。細目ｺｰﾄﾞは必ず入力して下さい。", 1, kcol::Saimoku},
+        {3, kcol::Saimoku, "", "細目ｺｰﾄﾞ未入力明細が存在します。細目ｺｰﾄﾞは必ず入力して下さい。", 3, kcol::Saimoku},
         {3, kcol::Syukei, "", "入力した科目ｺｰﾄﾞに対応する集計ｺｰﾄﾞが存在しません。", 3, kcol::Kamoku},
         {2, kcol::Tani, "ヶ所", "入力した単位は単位ﾏｽﾀｰに存在しません。", 2, kcol::Tani},
     };
@@ -1096,13 +1096,18 @@ TEST_P(KamSumFittings, DetailNumbersOfSurroundingsAndTimberRowsReachTheirLines)
             .value(0);
     };
     const QString sop = summaryDetail("ＳＯＰ"), sugi = summaryDetail("杉"), op = summaryDetail("ＯＰ");
+    // The two timber sizes are two rows of the same names: each row's
+    // number reaches every line of those names, the later row's last.
+    const QStringList sugis = rows(QStringLiteral("SELECT 細目 FROM 科目別集計 WHERE 細目規格出力順 = 0 AND RTRIM(仕上名称) = '杉' "
+                                                  "ORDER BY 細目"));
     ASSERT_FALSE(sop.isEmpty());
     EXPECT_NE(sop, sugi);
     EXPECT_EQ(rows(QStringLiteral("SELECT 細目 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 2 AND キー２ = 1")), QStringList{sop})
         << "the interior ＳＯＰ line";
     EXPECT_EQ(rows(QStringLiteral("SELECT 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 3 AND キー１ = 1 AND キー２ = 1")), untouched)
         << "the exterior ＳＯＰ line is another row's";
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 4")), QStringList{sugi});
+    ASSERT_EQ(sugis.size(), 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 4")), QStringList{sugis.last()});
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 細目 FROM 細目 WHERE 拾い区分 = 5")), QStringList{op});
     messages_->clear();
     messages_->answer(mb::No);

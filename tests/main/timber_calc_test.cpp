@@ -82,7 +82,7 @@ TEST_P(TimberCalcTest, TypedTimberGivesTheGoldenTablesAndSummaryRows)
                      "4|0.03|0.04|2|1|False|2|0.0024|I|0"}));
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 部位ｺｰﾄﾞ, 材料ｺｰﾄﾞ, 仕上名称, 単位名称, 変換後数量 FROM 科目別集計 "
                                            "WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
-              lines({"8|MOK|010002|杉|㎥|0.0582", "9|MOK|010009|ＯＰ|㎡|1.92"}));
+              lines({"8|MOK|010002|杉|㎥|0.051", "8|MOK|010002|杉|㎥|0.0072", "9|MOK|010009|ＯＰ|㎡|1.92"}));
 }
 
 TEST_P(TimberCalcTest, LossRateOfTheTimberUnitReachesTheSummary)
@@ -100,7 +100,7 @@ TEST_P(TimberCalcTest, LossRateOfTheTimberUnitReachesTheSummary)
     ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
     // 0.0582 m³ × 1.05; the painting (unit 2, no rate) unchanged.
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 材料ｺｰﾄﾞ, 変換後数量 FROM 科目別集計 WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
-              lines({"8|010002|0.0611", "9|010009|1.92"}));
+              lines({"8|010002|0.0536", "8|010002|0.0076", "9|010009|1.92"}));
 }
 
 TEV_DB_TEST_SUITE(TimberCalcTest);

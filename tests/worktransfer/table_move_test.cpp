@@ -123,6 +123,51 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
     EXPECT_TRUE(ui_->calls().empty());
 }
 
+// Tables of one definition on both sides (the calculation copy and its work
+// file): every row arrives as it was, Nulls, empty texts and numbers, in the
+// stored order, the target's own rows replaced; the source is left alone.
+TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
+{
+    for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+        src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
+        dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
+        for (Connection* c : {src_.get(), dst_.get()}) {
+            c->createTable(table(true, 20));
+            c->createIndex(QStringLiteral("移動表"), platform::db::IndexDef{QStringLiteral("IX_移動表_名称"), {QStringLiteral("名称")}});
+        }
+        // Stored out of key order, one row deleted between (a gap in the file).
+        src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量, 元だけ) VALUES "
+                                     "(5, '壁', 'あいうえおか', 1.5, 'x'), (4, NULL, '', NULL, 'y'), (8, '消', '', 0, NULL), "
+                                     "(2, '床', NULL, -2.25, '')"));
+        src_->execute(QStringLiteral("DELETE FROM 移動表 WHERE キー = 8"));
+        dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量) VALUES (9, '古', 0)"));
+        const auto stored = [](Connection& c) {
+            QStringList out;
+            for (auto rs = c.query(QStringLiteral("SELECT キー, 名称, 備考, 数量, 元だけ FROM 移動表")); !rs->eof(); rs->moveNext()) {
+                QStringList r;
+                for (int i = 0; i < 5; ++i)
+                    r << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+                out << r.join(u'|');
+            }
+            return out;
+        };
+        const QStringList before = stored(*src_);
+        TableMover mover(*src_, *dst_);
+        const auto r = mover.move(QStringLiteral("移動表"));
+        EXPECT_EQ(r.rows, 3);
+        EXPECT_EQ(r.path, backend() == Backend::Sqlite ? MovePath::Attach : MovePath::Stream);
+        EXPECT_EQ(stored(*dst_), before);
+        EXPECT_EQ(stored(*dst_), (QStringList{"5|壁|あいうえおか|1.5|x", "4|<null>||<null>|y", "2|床|<null>|-2.25|"}));
+        EXPECT_EQ(stored(*src_), before);
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 WHERE 名称 = '床'")).toInt(), 1);
+    }
+}
+
 TEST_P(TableMoveTest, FailureLeavesTheTargetAsItWasAndIsShownOnce)
 {
     make(Pair::SameBackend, 20);

@@ -100,6 +100,9 @@ CalcRun::CalcRun(Connection& project, RunSettings settings, RunSteps steps, RunP
 {
 }
 
+const QStringList& CalcRun::ResultTables() { return kResultTables; }
+QStringList CalcRun::ResultTargets() { return resultTargets(); }
+
 QStringList CalcRun::CalcTblList()
 {
     return {QStringLiteral("C_建具廻"), QStringLiteral("C_建具拾"), QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"),

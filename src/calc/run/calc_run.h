@@ -74,6 +74,10 @@ public:
     static void Kaibai_Main(platform::db::Connection& copy, const motoHeya::FloorList& floors);
     // The tables emptied in the project when a run ends without a calculation.
     static QStringList CalcTblList();
+    // The results the write-back moves from the calculation copy into the
+    // work file, and the work-file table of each (the same list's order).
+    static const QStringList& ResultTables();
+    static QStringList ResultTargets();
 
 private:
     int calculate(StepContext& ctx);
