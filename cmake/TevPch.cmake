@@ -48,12 +48,13 @@ endif()
 # in a batch is compiled on its own: tests/unity_separate.cmake lists them.
 option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ${TEV_CI_BUILD})
 # The program's libraries likewise, in the build of the test command: about
-# two thirds of that build is compiling them. A library source whose
-# file-local names (unnamed namespace, static) are also defined by another
-# source of its library, or that defines macros of its own, is compiled on its
-# own, so that no name of one source can meet, or be chosen in place of,
-# another's: src/unity_separate.cmake lists them. The program's own build
-# (scripts/build.sh app) compiles every source on its own.
+# two thirds of that build is compiling them. Each library's sources are
+# compiled in the groups of src/unity_separate.cmake (scripts/unity-separate.py
+# writes them), of up to eight sources none of whose file-local names
+# (unnamed namespace, static) or macros another source of its group uses or
+# defines, so that no name of one source can meet, or be chosen in place of,
+# another's. The program's own build (scripts/build.sh app) compiles every
+# source on its own.
 option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" ${TEV_CI_BUILD})
 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
@@ -154,7 +155,7 @@ function(tev_test_code_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# A target compiled in unity batches of eight, but for its sources named
+# A test program compiled in unity batches of eight, but for its sources named
 # (relative to base) in the list variable separate: a fixture or helper in an
 # unnamed namespace is then in an included file, hence -Wno-subobject-linkage.
 function(tev_unity_batches t base separate)
@@ -165,6 +166,28 @@ function(tev_unity_batches t base separate)
     file(RELATIVE_PATH rel ${base} ${src})
     if(rel IN_LIST ${separate})
       set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# One group of library sources compiled as one file (src/unity_separate.cmake
+# names them, relative to src/).
+macro(tev_unity_group name)
+  foreach(rel ${ARGN})
+    set("TEV_UNITY_GROUP_OF_${rel}" ${name})
+  endforeach()
+endmacro()
+
+# A library compiled in the groups of src/unity_separate.cmake; a source in
+# no group is compiled on its own.
+function(tev_unity_groups t)
+  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+  get_target_property(srcs ${t} SOURCES)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${src})
+    if(DEFINED "TEV_UNITY_GROUP_OF_${rel}" AND NOT rel IN_LIST TEV_UNITY_SEPARATE_LIBS)
+      set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES UNITY_GROUP "${TEV_UNITY_GROUP_OF_${rel}}")
     endif()
   endforeach()
 endfunction()
@@ -212,7 +235,7 @@ function(tev_build_settings)
     endif()
     get_target_property(dir ${t} SOURCE_DIR)
     if(TEV_UNITY_LIBS AND type STREQUAL "STATIC_LIBRARY" AND dir STREQUAL "${PROJECT_SOURCE_DIR}/src")
-      tev_unity_batches(${t} ${PROJECT_SOURCE_DIR}/src TEV_UNITY_SEPARATE_LIBS)
+      tev_unity_groups(${t})
     endif()
     if(TEV_CI_BUILD)
       tev_is_test_code(${t} test_code)

@@ -1,19 +1,17 @@
 #!/usr/bin/env python3
-"""Writes src/unity_separate.cmake: the library sources compiled on their own
-in the unity build of the libraries (TEV_UNITY_LIBS in cmake/TevPch.cmake).
+"""Writes src/unity_separate.cmake: how the library sources are batched in the
+unity build of the libraries (TEV_UNITY_LIBS in cmake/TevPch.cmake).
 
-A source is listed when, batched with other sources of its library, one of
-its names could meet or be chosen in place of another's:
-- it defines a file-local function (unnamed namespace or static) whose name
-  another source of its library also defines file-locally (all but the first
-  of them are listed);
-- it defines a file-local function whose name a header of src/ declares at
-  namespace scope (a later source of the batch could call it instead of the
-  header's);
-- it defines a macro.
-Other meetings (file-local constants or types of one name) stop the compiler;
-their sources are kept in the file's second list, which this script leaves
-as it is.
+Each library's sources are put into groups of at most eight, compiled as one
+file each, so that no two sources of a group could meet: two sources may not
+share a group when one of them has a name of its own that the other one uses
+or defines as well, that is
+- a file-local function, constant or type (unnamed namespace or static), or
+- a macro it defines.
+Such a name of one source is then never seen by, nor chosen in place of a
+name of, another source of its group. The sources of the file's second list
+(found by the compiler to meet other sources in ways not told above) are
+compiled on their own; this script leaves that list as it is.
 
     scripts/unity-separate.py          rewrite src/unity_separate.cmake
     scripts/unity-separate.py --check  exit 1 when the file is not up to date
@@ -29,11 +27,13 @@ OUT = os.path.join(SRC, 'unity_separate.cmake')
 
 KEYWORDS = set('''if for while switch return sizeof decltype static_cast const_cast
 reinterpret_cast dynamic_cast alignof noexcept catch throw new delete operator
-template typename defined else'''.split())
+template typename defined else QStringLiteral QLatin1String QByteArrayLiteral
+tr'''.split())
 # A file-local function defined at namespace scope: a return type, a name and
-# an opening parenthesis, no semicolon (a declaration or a call is not one).
+# an opening parenthesis, and a body or no semicolon on the line (a
+# declaration or a call is not one).
 FUNCTION = re.compile(r'^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr\s+)?'
-                      r'(?:[\w:<>,\*&\s]+?)\s+[\*&]?(\w+)\s*\([^;]*$')
+                      r'(?:[\w:<>,\*&\s]+?)\s+[\*&]?(\w+)\s*\((?:[^;]*$|.*\{)')
 
 
 def sources():
@@ -51,80 +51,121 @@ def library_of(rel):
     return parts[0] + ('/ui' if 'ui' in parts[1:-1] else '')
 
 
-def header_names():
-    names = set()
-    for rel, path in sources():
-        if not rel.endswith('.h'):
-            continue
-        for line in open(path, encoding='utf-8', errors='replace'):
-            code = line.split('//')[0]
-            if code[:1].isspace():  # class members and bodies are indented
-                continue
-            names.update(m.group(1) for m in re.finditer(r'\b([A-Za-z_]\w*)\s*\(', code))
-    return names - KEYWORDS
+GROUP_SIZE = 8
+# A file-local constant or type at namespace scope: `struct X`, `class X`,
+# `enum [class] X`, `using X =`, or a variable with an initialiser.
+TYPE = re.compile(r'^\s*(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)\b(?!.*;\s*$)')
+ALIAS = re.compile(r'^\s*using\s+(\w+)\s*=')
+CONSTANT = re.compile(r'^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr\s+|const\s+)'
+                      r'[\w:<>,\*&\s]+?\s+[\*&]?(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\{|\()')
+IDENT = re.compile(r'\b[A-Za-z_]\w*\b')
 
 
-def file_local_functions(path):
-    """Names of the file-local functions of a source, and whether it defines a macro."""
-    names, macro = set(), False
-    depth, unnamed = 0, []
+def own_names(path):
+    """The names a source keeps to itself, as (functions, constants and types,
+    macros): file-local functions, constants and types at namespace scope,
+    and the macros it defines."""
+    functions, others, macros = set(), set(), set()
+    # The brace depth, and the depths at which the open namespaces began
+    # (True for an unnamed one): a line at namespace scope is at the depth of
+    # the innermost namespace's braces.
+    depth, spaces = 0, []
     for line in open(path, encoding='utf-8', errors='replace'):
         code = line.split('//')[0]
-        if re.match(r'^\s*#\s*define\s', code):
-            macro = True
-        if re.match(r'^\s*namespace\s*\{', code):
-            unnamed.append(depth)
-        m = FUNCTION.match(code)
-        if (m and (unnamed or re.match(r'^\s*static\s', code))
-                and len(code) - len(code.lstrip()) <= 4
-                and m.group(1) not in KEYWORDS):
-            names.add(m.group(1))
+        m = re.match(r'^\s*#\s*define\s+(\w+)', code)
+        if m:
+            macros.add(m.group(1))
+        at_scope = depth == len(spaces)
+        local = any(unnamed for _, unnamed in spaces) or re.match(r'^\s*static\s', code)
+        if at_scope and local:
+            m = FUNCTION.match(code)
+            if m and m.group(1) not in KEYWORDS:
+                functions.add(m.group(1))
+            for pattern in (TYPE, ALIAS, CONSTANT):
+                m = pattern.match(code)
+                if m and m.group(1) not in KEYWORDS:
+                    others.add(m.group(1))
+                    if pattern is CONSTANT:  # int kA = 0, kB = 1;
+                        others.update(re.findall(r',\s*(\w+)\s*=', code))
+        m = re.match(r'^\s*(?:inline\s+)?namespace\s*([\w:]*)\s*\{', code)
+        if m and at_scope:
+            spaces.append((depth, not m.group(1)))
         depth += code.count('{') - code.count('}')
-        while unnamed and depth <= unnamed[-1]:
-            unnamed.pop()
-    return names, macro
+        while spaces and depth <= spaces[-1][0]:
+            spaces.pop()
+    return functions, others - functions, macros
 
 
-def separate():
-    in_headers = header_names()
-    listed = set()
-    by_name = collections.defaultdict(list)
+def used_names(path):
+    """Every name a source mentions, and the names it calls unqualified (a
+    file-local function of another source of its group could be chosen
+    for such a call)."""
+    text = re.sub(r'//[^\n]*', '', open(path, encoding='utf-8', errors='replace').read())
+    calls = set(m.group(1) for m in re.finditer(r'(?<![\w.>:~])([A-Za-z_]\w*)\s*\(', text))
+    return set(IDENT.findall(text)), calls - KEYWORDS
+
+
+class Source:
+    def __init__(self, rel, path):
+        self.rel = rel
+        self.functions, self.others, self.macros = own_names(path)
+        self.own = self.functions | self.others | self.macros
+        self.mentioned, self.calls = used_names(path)
+
+    def meets(self, other):
+        """Whether the two sources could meet in one group."""
+        return bool(self.own & other.own or self.functions & other.calls
+                    or self.macros & other.mentioned)
+
+
+def groups():
+    """{library: [[source, ...], ...]} for every library source not kept by hand."""
+    by_hand = set(kept_by_hand())
+    files = collections.defaultdict(list)
     for rel, path in sources():
-        if not rel.endswith('.cpp'):
-            continue
-        names, macro = file_local_functions(path)
-        if macro or names & in_headers:
-            listed.add(rel)
-        for name in names:
-            by_name[(library_of(rel), name)].append(rel)
-    for key in sorted(by_name):
-        left = [rel for rel in sorted(by_name[key]) if rel not in listed]
-        listed.update(left[1:])
-    return sorted(listed)
+        if rel.endswith('.cpp') and '/' in rel and rel not in by_hand:
+            files[library_of(rel)].append(Source(rel, path))
+    result = {}
+    for library in sorted(files):
+        placed = []
+        for source in files[library]:
+            for group in placed:
+                if len(group) < GROUP_SIZE and not any(
+                        source.meets(member) or member.meets(source) for member in group):
+                    group.append(source)
+                    break
+            else:
+                placed.append([source])
+        result[library] = [[source.rel for source in group] for group in placed]
+    return result
 
 
 def kept_by_hand():
     if not os.path.exists(OUT):
         return []
     text = open(OUT, encoding='utf-8').read()
-    m = re.search(r'list\(APPEND TEV_UNITY_SEPARATE_LIBS\n(.*?)\)', text, re.S)
+    m = re.search(r'set\(TEV_UNITY_SEPARATE_LIBS\n(.*?)\)', text, re.S)
     return [l.strip() for l in m.group(1).splitlines() if l.strip()] if m else []
 
 
 def render():
-    generated = separate()
-    by_hand = [rel for rel in kept_by_hand() if rel not in generated]
     lines = [
-        '# Library sources compiled on their own in the unity build of the libraries',
+        '# How the library sources are batched in the unity build of the libraries',
         '# (TEV_UNITY_LIBS, cmake/TevPch.cmake), paths relative to src/.',
-        '# The first list is written by scripts/unity-separate.py (see there why a',
-        '# source is listed); run it after adding a library source. The second one',
-        '# holds the sources whose file-local constants or types of one name stopped',
-        '# the compiler in a batch: add such a source there, or make its names',
-        '# specific to it.',
-        'set(TEV_UNITY_SEPARATE_LIBS',
-    ] + ['  ' + rel for rel in generated] + [')', 'list(APPEND TEV_UNITY_SEPARATE_LIBS'] + [
-        '  ' + rel for rel in by_hand] + [')']
+        '# The groups are written by scripts/unity-separate.py (see there how they',
+        '# are made); run it after adding a library source. The list at the end',
+        '# holds the sources whose names stopped the compiler in a group: they are',
+        '# compiled on their own. Add such a source there, or make its names',
+        '# specific to it. A source in no group is compiled on its own as well.',
+    ]
+    for library, members in groups().items():
+        for i, group in enumerate(members):
+            lines.append('tev_unity_group(%s_%d' % (library.replace('/', '_'), i + 1))
+            lines += ['  ' + rel for rel in group]
+            lines.append(')')
+    lines.append('set(TEV_UNITY_SEPARATE_LIBS')
+    lines += ['  ' + rel for rel in kept_by_hand()]
+    lines.append(')')
     return '\n'.join(lines) + '\n'
 
 

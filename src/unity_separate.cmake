@@ -1,186 +1,882 @@
-# Library sources compiled on their own in the unity build of the libraries
+# How the library sources are batched in the unity build of the libraries
 # (TEV_UNITY_LIBS, cmake/TevPch.cmake), paths relative to src/.
-# The first list is written by scripts/unity-separate.py (see there why a
-# source is listed); run it after adding a library source. The second one
-# holds the sources whose file-local constants or types of one name stopped
-# the compiler in a batch: add such a source there, or make its names
-# specific to it.
-set(TEV_UNITY_SEPARATE_LIBS
+# The groups are written by scripts/unity-separate.py (see there how they
+# are made); run it after adding a library source. The list at the end
+# holds the sources whose names stopped the compiler in a group: they are
+# compiled on their own. Add such a source there, or make its names
+# specific to it. A source in no group is compiled on its own as well.
+tev_unity_group(app_1
+  app/appstate.cpp
+  app/attached_databases.cpp
   app/caches.cpp
   app/code_names.cpp
   app/copy_jobs.cpp
+  app/editflags.cpp
   app/error_texts.cpp
+  app/findmdf.cpp
+)
+tev_unity_group(app_2
+  app/dropdown_lists.cpp
+  app/firststart.cpp
+  app/inidefaults.cpp
   app/lockclear.cpp
+  app/login_admin.cpp
+  app/name_kinds.cpp
+  app/name_master_tables.cpp
+  app/name_sources.cpp
+)
+tev_unity_group(app_3
   app/locks.cpp
   app/name_caches.cpp
+  app/open_project.cpp
   app/option_copy.cpp
-  app/schema/databases.cpp
+  app/options.cpp
+  app/project_masters.cpp
+  app/project_state.cpp
+  app/recordlocks.cpp
+)
+tev_unity_group(app_4
+  app/register.cpp
+  app/rights.cpp
+  app/serverconn.cpp
+  app/signin.cpp
+  app/startup.cpp
+  app/upgrade_kihonjoho.cpp
+  app/upgrade_project.cpp
+  app/upgrade_steps.cpp
+)
+tev_unity_group(app_5
+  app/schema_facts.cpp
+  app/shared_connections.cpp
+  app/upgrade_workfile.cpp
+  app/workfile.cpp
+  app/schema/finishlist_tables.cpp
+  app/schema/fittings_tables.cpp
   app/schema/legacy_tables.cpp
-  app/schema/option_tables.cpp
+  app/schema/master_tables.cpp
+)
+tev_unity_group(app_6
+  app/schema/builder.cpp
+  app/schema/check_texts.cpp
   app/schema/outline_tables.cpp
   app/schema/procedures.cpp
   app/schema/shipped_rows.cpp
   app/schema/summary_tables.cpp
   app/schema/system_tables.cpp
   app/schema/takeoff_tables.cpp
+)
+tev_unity_group(app_7
+  app/schema/databases.cpp
+  app/schema/option_tables.cpp
   app/schema/timber_tables.cpp
-  app/schema_facts.cpp
+)
+tev_unity_group(app_ui_1
+  app/ui/lockscreens.cpp
   app/ui/login_admin_window.cpp
-  app/upgrade_project.cpp
-  app/workfile.cpp
+  app/ui/login_window.cpp
+  app/ui/splash.cpp
+  app/ui/timeout_dialog.cpp
+)
+tev_unity_group(calc_1
+  calc/batch/batch_resolver.cpp
+  calc/buisum/buisum_cell_engine.cpp
   calc/buisum/buisum_recalc.cpp
+  calc/proof/check_run.cpp
+  calc/proof/formula_check.cpp
+  calc/proof/heya_cal_services.cpp
+  calc/proof/k_errchk_tests.cpp
+  calc/proof/moto_heya_chk.cpp
+)
+tev_unity_group(calc_2
   calc/exchange/conv_d9cal_lines.cpp
-  calc/proof/a11a12_chk.cpp
-  calc/proof/c1_chk.cpp
   calc/proof/chksiaged1d9_rules.cpp
-  calc/proof/d1d9_checks.cpp
-  calc/proof/e1e9_chk.cpp
   calc/proof/k_errchk_errors.cpp
-  calc/proof/server_b1_chk.cpp
-  calc/run/calc_run.cpp
-  calc/run/kan_create.cpp
-  calc/run/siage_calc.cpp
-  calc/saimoku/saimoku_older.cpp
+  calc/proof/run_checks.cpp
+  calc/run/fittings_step.cpp
+  calc/run/summary_run.cpp
+  calc/saimoku/saimoku_step.cpp
+)
+tev_unity_group(calc_3
+  calc/proof/a11a12_chk.cpp
+  calc/proof/chksiaged1d9_state.cpp
+  calc/proof/k_errchk_gaiyo3.cpp
+  calc/run/older_procedures.cpp
+)
+tev_unity_group(calc_4
+  calc/proof/b1_chk.cpp
+  calc/proof/chk_error_common.cpp
+  calc/proof/e1e9_chk.cpp
+  calc/proof/k_errchk_shared.cpp
+  calc/saimoku/saimoku_chk.cpp
+  calc/saimoku/saimoku_options.cpp
+)
+tev_unity_group(calc_5
+  calc/proof/c1_chk.cpp
   calc/saimoku/saimoku_set.cpp
+)
+tev_unity_group(calc_6
+  calc/proof/d1d9_checks.cpp
+)
+tev_unity_group(calc_7
+  calc/proof/error_list.cpp
+)
+tev_unity_group(calc_8
+  calc/proof/server_a11a12_chk.cpp
+)
+tev_unity_group(calc_9
+  calc/proof/server_b1_chk.cpp
+)
+tev_unity_group(calc_10
+  calc/run/calc_run.cpp
+)
+tev_unity_group(calc_11
+  calc/run/commands.cpp
+)
+tev_unity_group(calc_12
+  calc/run/d9_recreate.cpp
+)
+tev_unity_group(calc_13
+  calc/run/kan_create.cpp
+)
+tev_unity_group(calc_14
+  calc/run/normalise.cpp
+)
+tev_unity_group(calc_15
+  calc/run/presteps.cpp
+)
+tev_unity_group(calc_16
+  calc/run/siage_calc.cpp
+)
+tev_unity_group(calc_17
+  calc/saimoku/saimoku_older.cpp
+)
+tev_unity_group(calc_ui_1
+  calc/ui/frm_calc_select.cpp
+  calc/ui/frm_error_list.cpp
+)
+tev_unity_group(common_1
+  common/checklabel.cpp
   common/code_text.cpp
+  common/findreplace.cpp
+  common/grid_helpers.cpp
   common/grid_rowops.cpp
+  common/grid_undo.cpp
+  common/key_filters.cpp
   common/kyotu_adofind.cpp
+)
+tev_unity_group(common_2
   common/kyotu_connerrors.cpp
+  common/kyotu_copytable.cpp
+  common/kyotu_endprogram.cpp
   common/logging.cpp
-  exchange/master_archive.cpp
+  common/name_text.cpp
+  common/pickers.cpp
+  common/progress.cpp
+  common/rounding.cpp
+)
+tev_unity_group(common_3
+  common/settings_files.cpp
+  common/sjis_text.cpp
+  common/stack_string.cpp
+  common/wildcard.cpp
+  common/window_helpers.cpp
+  common/zoom.cpp
+)
+tev_unity_group(common_ui_1
+  common/ui/checklabel.cpp
+  common/ui/findreplace.cpp
+  common/ui/form_anchor.cpp
+  common/ui/grid_helpers.cpp
+  common/ui/grid_undo.cpp
+  common/ui/inp_seqno.cpp
+  common/ui/modal_dialog.cpp
+  common/ui/pickers.cpp
+)
+tev_unity_group(common_ui_2
+  common/ui/placement.cpp
+  common/ui/progress.cpp
+  common/ui/stack_string.cpp
+  common/ui/window_helpers.cpp
+)
+tev_unity_group(common_ui_3
+  common/ui/zoom.cpp
+)
+tev_unity_group(exchange_1
+  exchange/archive.cpp
   exchange/project_checks.cpp
-  export/by_room/hierarchy.cpp
-  export/by_room/summary.cpp
+  exchange/room_shape_conversion.cpp
+  exchange/texttables/text_format.cpp
+  exchange/texttables/text_tables.cpp
+)
+tev_unity_group(exchange_2
+  exchange/master_archive.cpp
+)
+tev_unity_group(exchange_ui_1
+  exchange/ui/frm_bukken_input.cpp
+  exchange/ui/master_screens.cpp
+  exchange/ui/screen_parts.cpp
+)
+tev_unity_group(export_1
+  export/dialog_rules.cpp
   export/kaisou.cpp
+  export/kikaku_settings.cpp
+  export/out_exec.cpp
+  export/run_state.cpp
+  export/statement.cpp
+  export/text_fields.cpp
+  export/by_room/kubun.cpp
+)
+tev_unity_group(export_2
   export/kamoku_meisai.cpp
   export/out_settings.cpp
+  export/by_room/pattern.cpp
+  export/by_room/rows.cpp
+  export/by_room/steps.cpp
+)
+tev_unity_group(export_3
   export/text_file.cpp
+  export/by_room/hierarchy.cpp
+)
+tev_unity_group(export_4
+  export/by_room/summary.cpp
+)
+tev_unity_group(export_ui_1
   export/ui/commands.cpp
   export/ui/dlg_out_trv.cpp
+  export/ui/dlg_out_trv_sub.cpp
+)
+tev_unity_group(finishlist_1
   finishlist/buisum_s1.cpp
-  finishlist/clipboard.cpp
-  finishlist/engine.cpp
-  finishlist/library.cpp
-  finishlist/library_paste.cpp
-  finishlist/list_modes.cpp
+  finishlist/codes.cpp
+  finishlist/detail_copy.cpp
+  finishlist/detail_items.cpp
+  finishlist/engine_keys.cpp
+  finishlist/engine_learning.cpp
+  finishlist/kikaku_rows.cpp
+  finishlist/s1new_undo.cpp
+)
+tev_unity_group(finishlist_2
+  finishlist/check_view.cpp
+  finishlist/screen_colours.cpp
+  finishlist/shiage_names.cpp
+  finishlist/siryo_range.cpp
+  finishlist/spec_lines.cpp
+  finishlist/unit_check.cpp
   finishlist/overview/bim_rooms.cpp
-  finishlist/overview/finish_columns.cpp
+  finishlist/overview/element_groups.cpp
+)
+tev_unity_group(finishlist_3
+  finishlist/checks.cpp
+  finishlist/clipboard.cpp
+  finishlist/code_search.cpp
+  finishlist/overview/lookups.cpp
+  finishlist/overview/overview_clipboard.cpp
   finishlist/overview/overview_colours.cpp
-  finishlist/overview/room_creation.cpp
-  finishlist/overview/standard_rooms.cpp
+)
+tev_unity_group(finishlist_4
+  finishlist/engine.cpp
+)
+tev_unity_group(finishlist_5
+  finishlist/library.cpp
+  finishlist/list_modes.cpp
+)
+tev_unity_group(finishlist_6
+  finishlist/library_paste.cpp
+)
+tev_unity_group(finishlist_7
   finishlist/propagation.cpp
   finishlist/save.cpp
-  fittings/editor/area_formulas.cpp
+)
+tev_unity_group(finishlist_8
+  finishlist/tools.cpp
+)
+tev_unity_group(finishlist_9
+  finishlist/overview/finish_columns.cpp
+  finishlist/overview/room_creation.cpp
+)
+tev_unity_group(finishlist_10
+  finishlist/overview/standard_finish_picker.cpp
+)
+tev_unity_group(finishlist_11
+  finishlist/overview/standard_rooms.cpp
+)
+tev_unity_group(finishlist_ui_1
+  finishlist/ui/add_bui.cpp
+  finishlist/ui/data_b1new.cpp
+  finishlist/ui/data_b1sai.cpp
+  finishlist/ui/data_b1shot.cpp
+  finishlist/ui/data_d9s1_sansyo.cpp
+  finishlist/ui/data_d9s1view.cpp
+  finishlist/ui/data_s1new.cpp
+  finishlist/ui/data_sl.cpp
+)
+tev_unity_group(finishlist_ui_2
+  finishlist/ui/data_slist_s.cpp
+  finishlist/ui/frm_edit_sselect.cpp
+  finishlist/ui/frm_edit_ssub.cpp
+  finishlist/ui/frm_edit_stable.cpp
+  finishlist/ui/frm_edit_stable_edit.cpp
+  finishlist/ui/frm_shiage_cd_search.cpp
+  finishlist/ui/library_open.cpp
+  finishlist/ui/list_host.cpp
+)
+tev_unity_group(finishlist_ui_3
+  finishlist/ui/list_tools.cpp
+)
+tev_unity_group(fittings_1
+  fittings/calc/tategu_module.cpp
+  fittings/editor/editor.cpp
+  fittings/editor/editor_commands.cpp
+  fittings/editor/row_ops.cpp
+  fittings/editor/shape_geometry.cpp
   fittings/rules/kanren.cpp
+  fittings/store/auto_surroundings.cpp
+  fittings/store/code_names.cpp
+)
+tev_unity_group(fittings_2
+  fittings/calc/tatehead.cpp
+  fittings/editor/area_formulas.cpp
+  fittings/editor/mdl_tategu_spd.cpp
+  fittings/store/edit_grids.cpp
+  fittings/store/kind.cpp
+  fittings/store/saimoku_rows.cpp
   fittings/store/tategu_io.cpp
+)
+tev_unity_group(fittings_3
+  fittings/store/codec.cpp
+  fittings/terms/minus_shiage.cpp
+  fittings/terms/tategu_jyoho.cpp
+)
+tev_unity_group(fittings_ui_1
+  fittings/ui/data_c1s2_main.cpp
+  fittings/ui/data_c1s2_tategu_shape.cpp
+  fittings/ui/frm_joinery_sort_conditions.cpp
+  fittings/ui/tategu_pictures.cpp
+)
+tev_unity_group(main_1
+  main/buisum_screens.cpp
   main/cad_screens.cpp
-  main/calc_commands.cpp
   main/conditions_screens.cpp
   main/error_list_screens.cpp
   main/error_list_takeoff.cpp
+  main/export_screens.cpp
   main/finishlist_screens.cpp
   main/fittings_screens.cpp
-  main/kamsum_screens.cpp
+)
+tev_unity_group(main_2
+  main/calc_commands.cpp
+  main/main.cpp
   main/master_screens.cpp
   main/outline_screens.cpp
-  main/overview_screens.cpp
   main/picker_screens.cpp
+  main/print_screens.cpp
+  main/program.cpp
+  main/program_icon.cpp
+)
+tev_unity_group(main_3
+  main/kamsum_screens.cpp
+  main/room_backups.cpp
+  main/room_list_screens.cpp
+  main/summary_editor_opening.cpp
   main/takeoff_aids.cpp
+  main/takeoff_recalc.cpp
+  main/takeoff_screens.cpp
+  main/takeoff_steps.cpp
+)
+tev_unity_group(main_4
+  main/overview_screens.cpp
   main/timber_screens.cpp
+  main/translations.cpp
   main/type_screens.cpp
+  main/v2_output_files.cpp
+)
+tev_unity_group(masters_1
+  masters/small_masters.cpp
+  masters/names/name_list.cpp
   masters/names/name_master_data.cpp
   masters/names/name_master_session.cpp
+  masters/pickers/dispatch.cpp
+  masters/pickers/kikaku.cpp
+  masters/pickers/mst_sansyo.cpp
+  masters/pickers/picker_kinds.cpp
+)
+tev_unity_group(masters_2
   masters/pickers/name_additions.cpp
-  masters/settings/gakushu.cpp
+  masters/pickers/name_checks.cpp
+  masters/pickers/picker_list.cpp
+  masters/pickers/picker_state.cpp
+  masters/pickers/transfer.cpp
+  masters/settings/kamoku_set.cpp
+  masters/settings/kankyo_set.cpp
   masters/settings/opt_code.cpp
+)
+tev_unity_group(masters_3
+  masters/settings/gakushu.cpp
+  masters/settings/opt_switches.cpp
+  masters/settings/saimoku.cpp
+)
+tev_unity_group(masters_ui_1
+  masters/ui/frm_kikaku.cpp
   masters/ui/frm_opt_code.cpp
   masters/ui/gakushu_master.cpp
+  masters/ui/kamoku_com.cpp
+  masters/ui/kankyo_set.cpp
+  masters/ui/linked_picker.cpp
+  masters/ui/name_change.cpp
+  masters/ui/opt_switch_dialogs.cpp
+)
+tev_unity_group(masters_ui_2
+  masters/ui/picker_desk.cpp
+  masters/ui/saimoku_set.cpp
+  masters/ui/small_master_forms.cpp
+)
+tev_unity_group(outline_1
   outline/cost_items.cpp
-  outline/cost_structure.cpp
+  outline/finish_classes.cpp
+  outline/outline_text.cpp
   outline/parts_types.cpp
+)
+tev_unity_group(outline_2
+  outline/cost_structure.cpp
+)
+tev_unity_group(outline_ui_1
+  outline/ui/char_grid_screen.cpp
+  outline/ui/data_a11.cpp
+  outline/ui/data_a12.cpp
   outline/ui/data_a2new.cpp
-  platform/db/attach.cpp
-  platform/db/keyed_update.cpp
-  platform/db/pg_driver.cpp
-  platform/db/sql/parser.cpp
-  platform/db/sql/postgres_emitter.cpp
-  platform/db/sql/sqlite_emitter.cpp
-  platform/db/sqlite_driver.cpp
-  platform/grid/gridfile.cpp
+  outline/ui/data_a3.cpp
+  outline/ui/data_a4.cpp
+  outline/ui/outline_screen.cpp
+)
+tev_unity_group(platform_1
+  platform/cp932.cpp
+  platform/cp932_table.cpp
+  platform/file_modes.cpp
+  platform/file_names.cpp
   platform/inifile.cpp
-  platform/lha/archive.cpp
-  platform/lha/lh5_encoder.cpp
+  platform/log.cpp
   platform/messages.cpp
   platform/paths.cpp
-  platform/ui/messages_qt.cpp
+)
+tev_unity_group(platform_2
+  platform/process_identity.cpp
+  platform/process_start.cpp
+  platform/progress.cpp
+  platform/textfold.cpp
+  platform/userstore.cpp
   platform/value.cpp
+  platform/db/attach.cpp
+  platform/db/keyed_update.cpp
+)
+tev_unity_group(platform_3
+  platform/db/connection.cpp
+  platform/db/recordset.cpp
+  platform/db/schema.cpp
+  platform/db/storage_errors.cpp
+  platform/db/translator.cpp
+  platform/db/sql/emitter.cpp
+  platform/db/sql/lexer.cpp
+  platform/db/sql/parser.cpp
+)
+tev_unity_group(platform_4
+  platform/db/pg_driver.cpp
+  platform/db/sql/postgres_emitter.cpp
+  platform/db/sql/sqlite_emitter.cpp
+  platform/drawing/scene.cpp
+  platform/grid/gridfile.cpp
+  platform/grid/gridmodel.cpp
+  platform/grid/gridtypes.cpp
+  platform/lha/crc16.cpp
+)
+tev_unity_group(platform_5
+  platform/db/sqlite_driver.cpp
+  platform/lha/archive.cpp
+  platform/lha/lh5_encoder.cpp
+  platform/report/csv.cpp
+  platform/report/engine.cpp
+  platform/report/layout.cpp
+  platform/report/page.cpp
+  platform/report/paint.cpp
+)
+tev_unity_group(platform_6
+  platform/report/xlsx.cpp
+)
+tev_unity_group(platform_ui_1
+  platform/ui/drawingview.cpp
+  platform/ui/gridview.cpp
+  platform/ui/messages_qt.cpp
+  platform/ui/report/preview.cpp
+  platform/ui/report/printer.cpp
+)
+tev_unity_group(projects_1
+  projects/batch_archive.cpp
+  projects/commands.cpp
   projects/compressed_read.cpp
+  projects/compressed_save.cpp
+  projects/copy_rename.cpp
+  projects/edition_settings.cpp
+  projects/lzh_pieces.cpp
+  projects/maintenance.cpp
+)
+tev_unity_group(projects_2
   projects/file_journal.cpp
+  projects/lha_service.cpp
+  projects/manager.cpp
+  projects/move_project.cpp
+  projects/new_project.cpp
+  projects/option_defaults.cpp
+  projects/project_files.cpp
+  projects/std_csv_output.cpp
+)
+tev_unity_group(projects_3
   projects/master_files.cpp
+  projects/trash.cpp
+  projects/v2_output.cpp
+)
+tev_unity_group(projects_ui_1
+  projects/ui/archive_grid.cpp
+  projects/ui/compress_dialog.cpp
+  projects/ui/dlg_lzh_read.cpp
+  projects/ui/edition_captions.cpp
+  projects/ui/file_dialogs.cpp
+  projects/ui/frm_bkcnv.cpp
+  projects/ui/frm_fdd_read.cpp
+  projects/ui/frm_fdd_writelist.cpp
+)
+tev_unity_group(projects_ui_2
   projects/ui/frm_mst_edit.cpp
-  reports/buibet/buibet_data.cpp
-  reports/calcsheet/sheet_model.cpp
-  reports/calcsheet/shiagek.cpp
-  reports/calcsheet/siage_builder.cpp
-  reports/conditions/name_cut.cpp
-  reports/conditions/option_settings.cpp
-  reports/conditions/part_grids.cpp
-  reports/cost_item/kamoku_data.cpp
-  reports/cost_item/kamoku_entry.cpp
+  projects/ui/frm_select_write.cpp
+  projects/ui/frm_tat_in.cpp
+  projects/ui/manager_dialogs.cpp
+  projects/ui/name_field.cpp
+  projects/ui/project_picker.cpp
+  projects/ui/s_menu.cpp
+)
+tev_unity_group(reports_1
   reports/library_list.cpp
-  reports/portion/bubun.cpp
-  reports/runtime/part_families.cpp
+  reports/buibet/buibet_csv.cpp
+  reports/buibet/buibet_entry.cpp
+  reports/buibet/buibet_excel.cpp
+  reports/buibet/buibet_format.cpp
+  reports/buibet/buibet_layout.cpp
+  reports/buibet/buibet_list_entry.cpp
+  reports/buibet/buibet_list_excel.cpp
+)
+tev_unity_group(reports_2
+  reports/name_master_list.cpp
+  reports/buibet/buibet_print.cpp
+  reports/buibet/page_buffer.cpp
+  reports/calcsheet/room_block.cpp
+  reports/calcsheet/shiagek.cpp
+  reports/calcsheet/shot_sheet.cpp
+  reports/conditions/display_samples.cpp
+  reports/conditions/name_cut.cpp
+)
+tev_unity_group(reports_3
+  reports/buibet/buibet_data.cpp
+  reports/conditions/option_settings.cpp
+  reports/conditions/part_codes.cpp
+  reports/cost_item/kamoku_compare.cpp
+  reports/cost_item/kamoku_entry.cpp
+  reports/cost_item/kamoku_excel.cpp
+  reports/cost_item/kamoku_layout.cpp
+  reports/cost_item/kasy_state.cpp
+)
+tev_unity_group(reports_4
+  reports/buibet/buibet_list.cpp
+  reports/conditions/opt_output.cpp
+  reports/conditions/part_grids.cpp
+  reports/cost_item/number_format.cpp
+  reports/cost_item/report_names.cpp
+  reports/fittings/tategu_summary.cpp
+  reports/runtime/dispatch.cpp
+  reports/runtime/field_helpers.cpp
+)
+tev_unity_group(reports_5
+  reports/buibet/buihead.cpp
+  reports/runtime/naigai_sort.cpp
+  reports/runtime/print_csv_out.cpp
+  reports/runtime/runtime.cpp
+  reports/selection/print_copy.cpp
   reports/selection/print_info_row.cpp
+  reports/selection/run_start.cpp
+)
+tev_unity_group(reports_6
+  reports/by_part_documents/bui_siryou.cpp
+  reports/selection/print_dispatch.cpp
+)
+tev_unity_group(reports_7
+  reports/calcsheet/room_range.cpp
+  reports/calcsheet/sheet_model.cpp
+  reports/calcsheet/sheet_rooms.cpp
+  reports/calcsheet/siage_builder.cpp
+)
+tev_unity_group(reports_8
+  reports/comparison/shikaku.cpp
+)
+tev_unity_group(reports_9
+  reports/cost_item/kamoku_data.cpp
+)
+tev_unity_group(reports_10
+  reports/cost_item/kamoku_format.cpp
+  reports/runtime/part_families.cpp
+)
+tev_unity_group(reports_11
+  reports/lists/mitoroku.cpp
+)
+tev_unity_group(reports_12
+  reports/portion/bubun.cpp
+)
+tev_unity_group(reports_13
+  reports/selection/screen_data.cpp
+)
+tev_unity_group(reports_ui_1
+  reports/conditions/ui/fitting_shape.cpp
+  reports/conditions/ui/frm_opt_output.cpp
+  reports/ui/data_slist_print.cpp
+  reports/ui/fprint.cpp
+  reports/ui/frm_page_select.cpp
+  reports/ui/report_services.cpp
+)
+tev_unity_group(shell_1
+  shell/calc_backup.cpp
+  shell/edition.cpp
+  shell/file_info.cpp
+  shell/maintenance_switches.cpp
+  shell/room_backup.cpp
+  shell/shell_commands.cpp
+  shell/shell_links.cpp
+  shell/table_copy.cpp
+)
+tev_unity_group(shell_ui_1
+  shell/ui/file_info_window.cpp
+  shell/ui/mdi_data_main.cpp
+  shell/ui/mdi_data_main_edit.cpp
+  shell/ui/mdi_data_main_keys.cpp
+  shell/ui/mdi_data_main_load.cpp
+  shell/ui/mdi_data_main_menus.cpp
+  shell/ui/menu_state.cpp
+  shell/ui/project_opener.cpp
+)
+tev_unity_group(shell_ui_2
+  shell/ui/restore_dialogs.cpp
+  shell/ui/window_arrange.cpp
+)
+tev_unity_group(summaries_1
   summaries/bubun_sum.cpp
+  summaries/kamoku_index.cpp
+  summaries/kamoku_rules.cpp
+  summaries/kamoku_work.cpp
+  summaries/run_context.cpp
+  summaries/summary_step.cpp
+  summaries/by_part_editor/buisum_editor.cpp
+  summaries/by_part_editor/input_mode.cpp
+)
+tev_unity_group(summaries_2
   summaries/bui_siryou.cpp
-  summaries/bui_sum_axes.cpp
+  summaries/kamoku_write.cpp
   summaries/by_part_editor/finish_view.cpp
   summaries/by_part_editor/quantity_cell.cpp
-  summaries/by_part_editor/suu_edit.cpp
-  summaries/cost_item_editor/kamsum_editor.cpp
-  summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
-  summaries/kamoku_collect.cpp
-  summaries/kamoku_fittings.cpp
-  summaries/kamoku_floor_index.cpp
+  summaries/by_part_editor/room_edit.cpp
+)
+tev_unity_group(summaries_3
+  summaries/bui_sum_axes.cpp
   summaries/kamoku_number.cpp
+  summaries/by_part_editor/suu_edit.cpp
+)
+tev_unity_group(summaries_4
+  summaries/kamoku_collect.cpp
+  summaries/cost_item_editor/node_order.cpp
+)
+tev_unity_group(summaries_5
+  summaries/kamoku_fittings.cpp
+)
+tev_unity_group(summaries_6
+  summaries/kamoku_floor_index.cpp
+)
+tev_unity_group(summaries_7
   summaries/kamoku_timber.cpp
+)
+tev_unity_group(summaries_8
+  summaries/cost_item_editor/kamsum_editor.cpp
+)
+tev_unity_group(summaries_ui_1
+  summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_suu.cpp
+  summaries/by_part_editor/ui/frm_edit_buisum.cpp
+  summaries/by_part_editor/ui/frm_opt_buisum_inpmode.cpp
+  summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.cpp
+  summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
+)
+tev_unity_group(takeoff_1
   takeoff/aids/fitting_aids.cpp
-  takeoff/aids/room_totals.cpp
+  takeoff/cadlink/cad_files.cpp
   takeoff/cadlink/cad_master.cpp
-  takeoff/cadlink/digitiser.cpp
+  takeoff/cadlink/cad_start.cpp
+  takeoff/cadlink/digitising.cpp
+  takeoff/cadlink/siki_split.cpp
   takeoff/expand/eda_no_set.cpp
-  takeoff/expand/moto_heya.cpp
-  takeoff/formula/conv_d9cal.cpp
+  takeoff/formula/cls_keisan.cpp
+)
+tev_unity_group(takeoff_2
+  takeoff/aids/jido_enzan.cpp
+  takeoff/cadlink/digitiser.cpp
+  takeoff/formula/chkporland.cpp
   takeoff/formula/d9_cal.cpp
-  takeoff/formula/moda08_calc.cpp
+  takeoff/roomcalc/auto_shiki.cpp
+  takeoff/roomcalc/d9_kigo.cpp
+  takeoff/roomcalc/heya_cal.cpp
+  takeoff/roomcalc/numtext.cpp
+)
+tev_unity_group(takeoff_3
+  takeoff/aids/room_totals.cpp
+  takeoff/expand/moto_heya.cpp
+  takeoff/expand/moto_heya_d9cal.cpp
   takeoff/roomcalc/func_kobai.cpp
-  takeoff/roomcalc/memory_cal.cpp
+  takeoff/roomcalc/siryo.cpp
+  takeoff/roomlist/overview_rooms.cpp
   takeoff/roomlist/room_checks.cpp
-  takeoff/roomlist/room_store.cpp
+  takeoff/roomlist/room_clipboard.cpp
+)
+tev_unity_group(takeoff_4
+  takeoff/formula/conv_d9cal.cpp
+  takeoff/roomlist/room_locks.cpp
+  takeoff/roomlist/room_sort.cpp
+  takeoff/screen/display_modes.cpp
+  takeoff/screen/error_lists.cpp
+  takeoff/screen/js_info.cpp
+  takeoff/screen/live_passes.cpp
+  takeoff/screen/memory_grid.cpp
+)
+tev_unity_group(takeoff_5
+  takeoff/formula/moda08_calc.cpp
+  takeoff/screen/entry.cpp
+  takeoff/screen/header_cells.cpp
+  takeoff/screen/room_view.cpp
+  takeoff/screen/row_fixing.cpp
+  takeoff/screen/screen_layout.cpp
+  takeoff/screen/shape_rows.cpp
+  takeoff/screen/sides.cpp
+)
+tev_unity_group(takeoff_6
+  takeoff/roomcalc/memory_cal.cpp
   takeoff/screen/entry_leave.cpp
-  takeoff/screen/lines.cpp
-  takeoff/screen/record.cpp
-  takeoff/screen/rooms.cpp
-  takeoff/screen/save.cpp
-  takeoff/shape/heya_shape_edit.cpp
+  takeoff/shape/dim_text.cpp
+  takeoff/shape/heya_shape.cpp
+  takeoff/shape/room_creation.cpp
+  takeoff/shape/shape_paint.cpp
+  takeoff/shape/shot_draw.cpp
+  takeoff/shape/shot_outline.cpp
+)
+tev_unity_group(takeoff_7
+  takeoff/roomlist/room_store.cpp
+  takeoff/shape/shot_pieces.cpp
   takeoff/shot/shot_files.cpp
+  takeoff/shot/side_lengths.cpp
+)
+tev_unity_group(takeoff_8
+  takeoff/screen/lines.cpp
+  takeoff/shape/heya_shape_edit.cpp
+)
+tev_unity_group(takeoff_9
+  takeoff/screen/record.cpp
+)
+tev_unity_group(takeoff_10
+  takeoff/screen/rooms.cpp
+)
+tev_unity_group(takeoff_11
+  takeoff/screen/save.cpp
+)
+tev_unity_group(takeoff_12
   takeoff/shot/shot_set.cpp
   takeoff/shot/shot_settings.cpp
+)
+tev_unity_group(takeoff_13
   takeoff/shot/shot_store.cpp
+)
+tev_unity_group(takeoff_ui_1
   takeoff/ui/data_d9.cpp
-  timber/calc/mokuzai_module.cpp
+  takeoff/ui/data_d9_aids.cpp
+  takeoff/ui/data_d9_finishlist.cpp
+  takeoff/ui/data_d9_heyashape.cpp
+  takeoff/ui/data_d9_layout.cpp
+  takeoff/ui/data_d9_pictures.cpp
+  takeoff/ui/data_d9_rooms.cpp
+  takeoff/ui/data_d9_roomshapezoom.cpp
+)
+tev_unity_group(takeoff_ui_2
+  takeoff/ui/data_d9_edit.cpp
+  takeoff/ui/data_d9_seq_search.cpp
+  takeoff/ui/data_d9_shape.cpp
+  takeoff/ui/data_d9_shot.cpp
+  takeoff/ui/data_d9_shotlength.cpp
+  takeoff/ui/data_d9_shotset.cpp
+  takeoff/ui/data_d9_shotsub.cpp
+  takeoff/ui/data_d9_zoom.cpp
+)
+tev_unity_group(takeoff_ui_3
+  takeoff/ui/data_d9_keys.cpp
+  takeoff/ui/data_s4.cpp
+  takeoff/ui/data_s4_header.cpp
+  takeoff/ui/frm_confirmation_message.cpp
+  takeoff/ui/frm_digitaiza.cpp
+  takeoff/ui/frm_error_lists.cpp
+  takeoff/ui/frm_js_info.cpp
+  takeoff/ui/room_list_opener.cpp
+)
+tev_unity_group(takeoff_ui_4
+  takeoff/ui/aids/fitting_picture.cpp
+  takeoff/ui/aids/fitting_windows.cpp
+  takeoff/ui/aids/memory_copy.cpp
+  takeoff/ui/aids/room_totalization.cpp
+)
+tev_unity_group(timber_1
   timber/formats.cpp
-  timber/rooms.cpp
+  timber/loss_rates.cpp
+  timber/mokuzaihead.cpp
+  timber/mokuzaihead_kind.cpp
   timber/timber_locks.cpp
+  timber/calc/timber_step.cpp
+)
+tev_unity_group(timber_2
+  timber/rooms.cpp
+)
+tev_unity_group(timber_3
+  timber/calc/mokuzai_module.cpp
+)
+tev_unity_group(timber_ui_1
+  timber/ui/data_e9_toso.cpp
+  timber/ui/data_e9new.cpp
+  timber/ui/frm_c1_zk.cpp
+  timber/ui/frm_loss.cpp
+)
+tev_unity_group(timber_ui_2
   timber/ui/data_e9new_edit.cpp
   timber/ui/data_s6.cpp
+)
+tev_unity_group(types_1
+  types/type_checks.cpp
   types/type_finish.cpp
+)
+tev_unity_group(types_2
   types/type_rooms.cpp
+)
+tev_unity_group(types_ui_1
+  types/ui/frm_type_estimation_main.cpp
+)
+tev_unity_group(worktransfer_1
+  worktransfer/jobs.cpp
+  worktransfer/table_lists.cpp
   worktransfer/table_move.cpp
+  worktransfer/v2_import.cpp
   worktransfer/v2_output.cpp
+  worktransfer/work_option_tables.cpp
+)
+tev_unity_group(worktransfer_2
   worktransfer/ver_conv.cpp
 )
-list(APPEND TEV_UNITY_SEPARATE_LIBS
+set(TEV_UNITY_SEPARATE_LIBS
   export/run.cpp
   finishlist/overview/view_grid.cpp
   masters/ui/name_master.cpp
