@@ -127,6 +127,7 @@ set(TEV_UNITY_SEPARATE_LIBS
   reports/conditions/part_grids.cpp
   reports/cost_item/kamoku_data.cpp
   reports/cost_item/kamoku_entry.cpp
+  reports/csv/bui_sum_csv.cpp
   reports/library_list.cpp
   reports/portion/bubun.cpp
   reports/runtime/part_families.cpp

@@ -332,6 +332,17 @@ QString CsvWriter::nameWithSuffix(const QString& path, const QString& suffix)
     return path.left(path.size() - 4) + QLatin1Char('_') + suffix + path.right(4);
 }
 
+QByteArray CsvWriter::encodeLine(const QStringList& cells)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        appendQuoted(line, cells[i]);
+    }
+    return finished(std::move(line)) + "\r\n";
+}
+
 bool CsvWriter::makeWide(const QString& path)
 {
     // The join: each row's data line of side 1, then a comma and the row's

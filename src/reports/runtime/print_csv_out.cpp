@@ -23,6 +23,7 @@ void CsvMap::CsvItemSet(const platform::report::Layout& layout)
 void CsvMap::fail(const QString& message)
 {
     csvErr_ = 1;
+    ctx_.CsvFailed = true;
     messages_.msgBox(message, platform::mb::Exclamation, QStringLiteral("確認"));
 }
 
