@@ -117,7 +117,7 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     ASSERT_EQ(sato.ask(QStringLiteral("project ") + kDatabase), QStringLiteral("ok"));
 
     QString during;
-    bool byPart = false, sheet = false, documents = false;
+    bool byPart = false, sheet = false, documents = false, costItems = false;
     QString defaultName;
     messages_->clear();
     whenShown([&](Frm_CSV_OUT& d) {
@@ -137,6 +137,10 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         d.kindButton(3)->click();
         d.fileNameBox()->setText(out + QStringLiteral("/資料.CSV"));
         documents = d.Command1_Click();
+        d.kindButton(1)->click();
+        EXPECT_TRUE(d.quantityPanel()->isVisibleTo(&d));
+        d.fileNameBox()->setText(out + QStringLiteral("/科目"));
+        costItems = d.Command1_Click();
         // A wrong extension is refused; nothing is written.
         d.fileNameBox()->setText(out + QStringLiteral("/資料.txt"));
         EXPECT_FALSE(d.Command1_Click());
@@ -146,7 +150,7 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     EXPECT_EQ(during, QStringLiteral("busy 田中"));
     EXPECT_EQ(defaultName, platform::paths::shown(platform::paths::workstationPath(kName + QStringLiteral(".CSV"))));
     const QStringList boxes = shownBoxes();
-    EXPECT_TRUE(byPart && sheet && documents) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(byPart && sheet && documents && costItems) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(boxes.contains(Csv_Create::kBuiSumDone)) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(boxes.contains(QStringLiteral("仕上計算書ＣＳＶファイル出力終了")));
     EXPECT_TRUE(boxes.contains(QStringLiteral("部位別資料ＣＳＶファイル出力終了")));
@@ -171,6 +175,11 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         << lines.join(u'\n').toStdString();
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("計算書.csv"))).isEmpty());
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("資料.CSV"))).isEmpty());
+    EXPECT_TRUE(boxes.contains(Csv_Create::kKamokuSumDone));
+    const QStringList kamoku = decoded(QDir(out).filePath(QStringLiteral("科目.csv"))).split(QStringLiteral("\r\n"));
+    ASSERT_GT(kamoku.size(), 3);
+    EXPECT_TRUE(kamoku[0].startsWith(QStringLiteral("\"No.\","))) << kamoku[0].toStdString();
+    EXPECT_EQ(kamoku[1], QString());
     // The dialog's work file is gone with it, and so is every run's folder.
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(kDatabase)));
     for (const QString& f : filesIn(Csv_Create::CsvExport::tempRoot()))

@@ -343,6 +343,18 @@ QByteArray CsvWriter::encodeLine(const QStringList& cells)
     return finished(std::move(line)) + "\r\n";
 }
 
+QByteArray CsvWriter::encodeLine(const std::vector<std::optional<QString>>& fields)
+{
+    QByteArray line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        if (fields[i])
+            appendQuoted(line, *fields[i]);
+    }
+    return finished(std::move(line)) + "\r\n";
+}
+
 bool CsvWriter::makeWide(const QString& path)
 {
     // The join: each row's data line of side 1, then a comma and the row's

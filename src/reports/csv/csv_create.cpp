@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "reports/csv/bui_sum_csv.h"
+#include "reports/csv/kamoku_sum_csv.h"
 #include "reports/selection/csv_print_main.h"
 #include "reports/selection/print_copy.h"
 #include "reports/selection/print_info_row.h"
@@ -402,8 +403,8 @@ void CsvExport::close()
 
 bool CsvExport::kindAvailable(int kind) const
 {
-    if (kind == 0 || kind == 19)
-        return true;
+    if (kind == 0 || kind == 19 || kind == 1 || kind == 2)
+        return true; // written straight from the summary tables
     const CsvKind* k = KindOf(kind);
     const PrintmainM::CsvReportCode* code = k ? PrintmainM::CsvCodeOf(k->reportCode) : nullptr;
     const mdlACT::DispatchReport* r = code ? mdlACT::ReportOfNumber(code->report) : nullptr;
@@ -477,6 +478,24 @@ bool CsvExport::reportRun(const Choices& c, const QString& stagedPath, const QSt
 bool CsvExport::directRun(const Choices& c, const QString& stagedPath, QString* failedFile)
 {
     platform::db::Connection& project = project_->connection();
+    auto writeFile = [&](const CsvFileBytes& f) {
+        QSaveFile out(f.path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() || !out.commit()) {
+            *failedFile = f.path;
+            return false;
+        }
+        return true;
+    };
+    if (c.kind == 1 || c.kind == 2) {
+        const KamokuSumCsvSettings settings = ReadKamokuSumSettings(project, c.kind == 2, c.suuryoKbn + 1);
+        platform::db::Connection* units = nullptr;
+        try {
+            units = project_->connections().get(modDBCommon::Shared::TaniMst);
+        } catch (const platform::Error&) {
+            units = nullptr;
+        }
+        return writeFile({stagedPath, MakeKamokuSumCsv(project, settings, LoadSiageKubun(project), units)});
+    }
     const int typeKbn = c.kind == 19 ? 1 : 0;
     BuiSumCsvSettings settings = ReadBuiSumSettings(project, typeKbn, project_->options().siageCodeSort == 1);
     settings.trimNames = c.trimNames;
@@ -507,13 +526,9 @@ bool CsvExport::directRun(const Choices& c, const QString& stagedPath, QString* 
         for (auto& f : side)
             files.push_back(std::move(f));
     }
-    for (const auto& f : files) {
-        QSaveFile out(f.path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() || !out.commit()) {
-            *failedFile = f.path;
+    for (const auto& f : files)
+        if (!writeFile(f))
             return false;
-        }
-    }
     return true;
 }
 
@@ -534,7 +549,7 @@ bool CsvExport::run(const Choices& c)
     } catch (const platform::Error&) {
         // the choice stays for this run only
     }
-    const bool direct = (c.kind == 0 || c.kind == 19) && !c.compare;
+    const bool direct = (c.kind == 0 || c.kind == 19 || c.kind == 1 || c.kind == 2) && !c.compare;
     const QString staged = stage.staged(c.path);
     bool ok = false;
     QString failedFile;
@@ -563,7 +578,7 @@ bool CsvExport::run(const Choices& c)
                    mb::Critical);
         return false;
     }
-    box.msgBox(direct ? kBuiSumDone : kind->endMessage, mb::Information);
+    box.msgBox(!direct ? kind->endMessage : (c.kind == 0 || c.kind == 19) ? kBuiSumDone : kKamokuSumDone, mb::Information);
     return true;
 }
 
