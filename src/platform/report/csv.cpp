@@ -343,7 +343,7 @@ QByteArray CsvWriter::encodeLine(const QStringList& cells)
     return finished(std::move(line)) + "\r\n";
 }
 
-QByteArray CsvWriter::encodeLine(const std::vector<std::optional<QString>>& fields)
+QByteArray CsvWriter::encodeFields(const std::vector<std::optional<QString>>& fields)
 {
     QByteArray line;
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -98,8 +98,9 @@ public:
     // commas, in Shift-JIS, carriage returns inside a cell removed, ended by
     // CR LF. The one encoder of the files written without a layout.
     static QByteArray encodeLine(const QStringList& cells);
-    // The same with fields that may stand empty without quotes (nullopt).
-    static QByteArray encodeLine(const std::vector<std::optional<QString>>& fields);
+    // The same line from fields that may stand empty without quotes
+    // (nullopt).
+    static QByteArray encodeFields(const std::vector<std::optional<QString>>& fields);
 
     // The cell text: empty for a hidden control, else prefix, shown text and
     // suffix, each trimmed of blanks.

@@ -189,7 +189,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         for (const char* t : {"細目コード", "部位コード", "仕上コード", "場所名称", "部位建具名称", "仕上名称", "規格寸法", "数量", "単位",
                               "変換係数", "備考"})
             h.push_back(QString::fromUtf8(t));
-        out += platform::report::CsvWriter::encodeLine(h);
+        out += platform::report::CsvWriter::encodeFields(h);
         out += "\r\n";
     }
     auto rs = project.query(QStringLiteral("SELECT S.*, K.内外集計 AS K内外集計, K.仕上区分集計 AS K仕上区分集計 FROM %1 S INNER JOIN %2 K ON "
@@ -212,7 +212,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         f.push_back(kFixed(total, 2));
         f.push_back(unit);
         f.push_back(std::nullopt);
-        out += platform::report::CsvWriter::encodeLine(f);
+        out += platform::report::CsvWriter::encodeFields(f);
     };
     auto col = [&](const char* name) { return rs->value(QString::fromUtf8(name)); };
     for (; !rs->eof(); rs->moveNext()) {
@@ -267,13 +267,13 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
             std::vector<Field> f = lead();
             f.push_back(QStringLiteral("   （  ") + naigaiName(naigaiCode) + QStringLiteral("  ）"));
             f.push_back(std::nullopt);
-            out += platform::report::CsvWriter::encodeLine(f);
+            out += platform::report::CsvWriter::encodeFields(f);
         }
         if (siage != QStringLiteral("0") && kNumber(col("K仕上区分集計")) == 1 && siage != prevSiage) {
             std::vector<Field> f = lead();
             f.push_back(QStringLiteral("    <  ") + GetSiageKubunName(classes, siage) + QStringLiteral("  >"));
             f.push_back(std::nullopt);
-            out += platform::report::CsvWriter::encodeLine(f);
+            out += platform::report::CsvWriter::encodeFields(f);
         }
         std::vector<Field> f = lead();
         const QString storedCode = kText(col("仕上ﾘｽﾄｺｰﾄﾞ"));
@@ -332,7 +332,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
             f.push_back(kRightIn(kFixed(rq, 3), 12) + QStringLiteral("×") + kRightIn(kFixed(rf, 3), 6));
         else
             f.push_back(std::nullopt);
-        out += platform::report::CsvWriter::encodeLine(f);
+        out += platform::report::CsvWriter::encodeFields(f);
 
         prevCodes = codes;
         prevNaigai = naigaiCode;
