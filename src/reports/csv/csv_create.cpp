@@ -564,7 +564,9 @@ bool CsvExport::run(const Choices& c)
         box.msgBox(e.description(), mb::Critical, QStringLiteral("エラーメッセージ"));
         ok = false;
     }
-    if (ok && stage.fileCount() == 0) {
+    // A report that wrote nothing failed; a by-part summary without rows
+    // has no files to write.
+    if (ok && !direct && stage.fileCount() == 0) {
         ok = false;
         failedFile = c.path;
     }
