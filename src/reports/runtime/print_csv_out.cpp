@@ -86,10 +86,11 @@ void CsvMap::CsvMake(const QString& suffix, int /*nSplitColNum*/)
 
 bool CsvMap::ChkKeyBreak(const QString& key, bool store)
 {
-    if (ctx_.CsvBreakKey && *ctx_.CsvBreakKey == key)
+    std::optional<QString>& stored = this->key();
+    if (stored && *stored == key)
         return false;
     if (store)
-        ctx_.CsvBreakKey = key;
+        stored = key;
     return true;
 }
 
