@@ -10,6 +10,7 @@
 #include "projects/ui/s_menu.h"
 #include "reports/csv/ui/frm_csv_out.h"
 #include "reports/runtime/runtime.h"
+#include "reports/selection/print_info_row.h"
 #include "support/calc_project.h"
 #include "support/workstation_process.h"
 #include "worktransfer/jobs.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QCheckBox>
 #include <QTimer>
 
 namespace csv_export_command_test {
@@ -173,6 +176,9 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     EXPECT_TRUE(lines.contains(QStringLiteral("\"階\",\"部屋No.\",\"部屋名称\",\"個所\"") +
                                QStringLiteral(",\"\"").repeated(lines[0].count(QStringLiteral("\",\"")) - 3)))
         << lines.join(u'\n').toStdString();
+    // The rooms carry their quantities, two decimals each.
+    EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^\"[^\"]*\",\"[^\"]+\",.*\"[0-9]+\\.[0-9]{2}\""))).isEmpty())
+        << lines.join(u'\n').toStdString();
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("計算書.csv"))).isEmpty());
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("資料.CSV"))).isEmpty());
     EXPECT_TRUE(boxes.contains(Csv_Create::kKamokuSumDone));
@@ -240,6 +246,39 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
         EXPECT_FALSE(f.contains(QStringLiteral(".csv~"))) << f.toStdString();
     // The lock went back.
     EXPECT_TRUE(lockRows().filter(QStringLiteral(" 57")).isEmpty()) << lockRows().join(u'|').toStdString();
+}
+
+TEST_P(CsvExportCommandTest, AComparisonProjectThatIsGoneIsNamed)
+{
+    s_menu* manager = calculatedManager();
+    ASSERT_TRUE(manager);
+    {
+        auto c = db();
+        FPrint_logic::PrintInfoRow row;
+        ASSERT_TRUE(FPrint_logic::GetDbMS(*c, *messages_, row));
+        c->execute(QStringLiteral("UPDATE 印刷情報 SET 部位別集計表比較 = 1, 部位別集計表比較物件 = ? WHERE キー = 1"),
+                   {QStringLiteral("無い物件")});
+    }
+    const QString out = tempPath() + QStringLiteral("/cmp");
+    ASSERT_TRUE(QDir().mkpath(out));
+    bool ran = true, workFileDuring = false;
+    messages_->clear();
+    whenShown([&](Frm_CSV_OUT& d) {
+        EXPECT_TRUE(d.compareBox()->isEnabled());
+        EXPECT_TRUE(d.compareBox()->isChecked());
+        d.fileNameBox()->setText(out + QStringLiteral("/比較"));
+        ran = d.Command1_Click();
+        workFileDuring = QFileInfo::exists(worktransfer::LocalWorkFile(kDatabase));
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(workFileDuring);
+    EXPECT_TRUE(shownBoxes().contains(
+        QStringLiteral("比較先データベースを開くことができません。\n物件データが存在することを確認してください。(無い物件)")))
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(filesIn(out).isEmpty()) << filesIn(out).join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(kDatabase)));
 }
 
 TEV_DB_TEST_SUITE(CsvExportCommandTest);
