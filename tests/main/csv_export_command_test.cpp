@@ -11,6 +11,7 @@
 #include "reports/csv/ui/frm_csv_out.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_info_row.h"
+#include "print_fixture.h"
 #include "support/calc_project.h"
 #include "support/workstation_process.h"
 #include "worktransfer/jobs.h"
@@ -49,26 +50,7 @@ public:
 
 class CsvExportCommandTest : public testsupport::CalcProject {
 protected:
-    static Frm_CSV_OUT* shownDialog()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Frm_CSV_OUT*>(w); d && d->isVisible())
-                return d;
-        return nullptr;
-    }
-    static void whenShown(std::function<void(Frm_CSV_OUT&)> act)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (Frm_CSV_OUT* d = shownDialog()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*d);
-            }
-        });
-        timer->start();
-    }
+    static void whenShown(std::function<void(Frm_CSV_OUT&)> act) { printtest::whenModal<Frm_CSV_OUT>(std::move(act)); }
     QStringList shownBoxes() const
     {
         QStringList out;

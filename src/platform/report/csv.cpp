@@ -116,7 +116,8 @@ QStringView trimmedBlanks(QStringView s)
 // inside a cell stays).
 QByteArray finished(QByteArray line)
 {
-    line.replace('\r', QByteArray());
+    if (line.contains('\r'))
+        line.replace('\r', QByteArray());
     return line;
 }
 

@@ -1,9 +1,11 @@
 #include "reports/csv/bui_sum_csv.h"
 
 #include "app/name_caches.h"
+#include "common/code_text.h"
 #include "platform/report/csv.h"
 
 #include <algorithm>
+#include <QMap>
 #include <map>
 
 namespace Csv_Create {
@@ -12,27 +14,20 @@ using platform::Currency;
 using platform::Value;
 using platform::db::Connection;
 
-QString Fixed2(qint64 v)
+QString FixedDecimals(qint64 v, int decimals)
 {
+    const qint64 div = decimals == 2 ? 100 : 10; // from four decimals
+    const qint64 unit = decimals == 2 ? 100 : 1000;
     const bool neg = v < 0;
     const qint64 a = neg ? -v : v;
-    const qint64 cents = (a + 50) / 100; // half away from zero
-    const QString s = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
-    return neg && cents != 0 ? QLatin1Char('-') + s : s;
+    const qint64 r = (a + div / 2) / div; // half away from zero
+    const QString s = QStringLiteral("%1.%2").arg(r / unit).arg(r % unit, decimals, 10, QLatin1Char('0'));
+    return neg && r != 0 ? QLatin1Char('-') + s : s;
 }
 
 QString PlainNumber(qint64 v) { return Currency::fromScaled(v).toString(); }
 
 namespace {
-
-QString rtrimHalf(QString s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    s.truncate(e);
-    return s;
-}
 
 bool blankName(const QString& s)
 {
@@ -177,7 +172,7 @@ public:
                 sub[3] = PlainNumber(block[3]);
             for (int col = 4; col < width; ++col)
                 if (block[size_t(col)] != 0)
-                    sub[col] = Fixed2(block[size_t(col)]);
+                    sub[col] = FixedDecimals(block[size_t(col)], 2);
             grid.push_back(sub);
             if (mode_ == Mode::Type) {
                 const TypeEntry t = typeOf(blockFloor);
@@ -188,7 +183,7 @@ public:
                     sum[3] = PlainNumber(t.count) + QStringLiteral("戸");
                 for (int col = 4; col < width; ++col)
                     if (block[size_t(col)] != 0)
-                        sum[col] = Fixed2(times(block[size_t(col)], t.count));
+                        sum[col] = FixedDecimals(times(block[size_t(col)], t.count), 2);
                 grid.push_back(sum);
                 grid.push_back(blank());
                 if (last)
@@ -224,7 +219,7 @@ public:
             if (it == column.end())
                 continue;
             const int col = it->second;
-            (*line)[col] = Fixed2(rm.qty);
+            (*line)[col] = FixedDecimals(rm.qty, 2);
             block[size_t(col)] += rm.qty;
             total[size_t(col)] += mode_ == Mode::Type ? times(rm.qty, typeOf(rm.floor).count) : rm.qty;
         }
@@ -234,7 +229,7 @@ public:
         tl[3] = QStringLiteral("合　計");
         for (int col = 4; col < width; ++col)
             if (total[size_t(col)] != 0)
-                tl[col] = Fixed2(total[size_t(col)]);
+                tl[col] = FixedDecimals(total[size_t(col)], 2);
         if (H > 0)
             grid[0][0] = inside_(rooms_.empty() ? naigai_ : firstNaigai_) ? QStringLiteral("(内部集計)")
                                                                          : QStringLiteral("(外部集計)");
@@ -262,7 +257,7 @@ private:
     {
         return qint64((static_cast<__int128>(a) * b) / Currency::Scale);
     }
-    QString trimmed(const QString& s) const { return s_.trimNames ? rtrimHalf(s) : s; }
+    QString trimmed(const QString& s) const { return s_.trimNames ? kyotu::RTrim(s) : s; }
     QString name(const QString& unitCode) const { return trimmed(names_.getName(20, unitCode.trimmed()).trimmed()); }
 
     TypeEntry typeOf(const QString& code) const
@@ -397,34 +392,53 @@ private:
                                  "FROM 部位別集計縦軸 v INNER JOIN 階構成 f ON f.階ｺｰﾄﾞ = v.階コード");
         sql += QStringLiteral(" WHERE v.内外区分 = ? AND v.仕上区分コード = ? AND v.タイプ区分 = ?");
         auto rs = c_.query(sql, {QString::number(naigai_), classCode, s_.typeKbn});
-        for (; !rs->eof(); rs->moveNext()) {
+        const platform::db::RowArray a = rs->eof() ? platform::db::RowArray{} : rs->getRows();
+        rooms_.reserve(size_t(a.rowCount));
+        for (int i = 0; i < a.rowCount; ++i) {
             Room r;
-            r.floor = text(rs->value(0));
-            r.room = text(rs->value(1));
-            r.name = text(rs->value(2));
-            r.count = scaled(rs->value(3));
-            r.qty = scaled(rs->value(4));
-            r.no = int(rs->value(5).toInt());
-            r.sortKey = codeSortKey(text(rs->value(6)), s_.siageCodeSort);
-            r.order = rs->value(8).isNull() ? 0 : rs->value(8).toInt();
+            r.floor = text(a.at(0, i));
+            r.room = text(a.at(1, i));
+            r.name = text(a.at(2, i));
+            r.count = scaled(a.at(3, i));
+            r.qty = scaled(a.at(4, i));
+            r.no = int(a.at(5, i).toInt());
+            r.sortKey = codeSortKey(text(a.at(6, i)), s_.siageCodeSort);
+            r.order = a.at(8, i).isNull() ? 0 : a.at(8, i).toInt();
             if (rooms_.empty())
-                firstNaigai_ = text(rs->value(7)).trimmed() == QStringLiteral("1") ? 1 : 2;
+                firstNaigai_ = text(a.at(7, i)).trimmed() == QStringLiteral("1") ? 1 : 2;
             rooms_.push_back(std::move(r));
         }
-        // The floor order (キー, the type code, or the floor code as text), the
-        // room, the column and the finish code.
-        const bool byText = mode_ == Mode::NoFloor || typeJoin;
-        std::stable_sort(rooms_.begin(), rooms_.end(), [byText](const Room& x, const Room& y) {
-            if (byText) {
-                if (x.floor != y.floor)
-                    return x.floor < y.floor;
-            } else if (x.order != y.order) {
-                return x.order < y.order;
-            } else if (x.floor != y.floor) {
-                return x.floor < y.floor;
-            }
-            return std::tie(x.room, x.no, x.sortKey) < std::tie(y.room, y.no, y.sortKey);
+        // The floor order (キー, the type code, or the floor code as text),
+        // the room, the column and the finish code: texts ranked once, the
+        // rows sorted on whole numbers.
+        auto ranks = [this](QString Room::*field) {
+            QMap<QString, int> rank;
+            for (const Room& r : rooms_)
+                rank.insert(r.*field, 0);
+            int n = 0;
+            for (auto it = rank.begin(); it != rank.end(); ++it)
+                it.value() = n++;
+            std::vector<int> out(rooms_.size());
+            for (size_t i = 0; i < rooms_.size(); ++i)
+                out[i] = rank.value(rooms_[i].*field);
+            return out;
+        };
+        const std::vector<int> floorRank = ranks(&Room::floor), roomRank = ranks(&Room::room), codeRank = ranks(&Room::sortKey);
+        const bool byText = mode_ == Mode::NoFloor || s_.typeKbn == 1;
+        std::vector<size_t> order(rooms_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            const Room &a = rooms_[x], &b = rooms_[y];
+            const qint64 ax = byText ? 0 : a.order, bx = byText ? 0 : b.order;
+            return std::tie(ax, floorRank[x], roomRank[x], a.no, codeRank[x]) <
+                   std::tie(bx, floorRank[y], roomRank[y], b.no, codeRank[y]);
         });
+        std::vector<Room> sorted;
+        sorted.reserve(rooms_.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(rooms_[i]));
+        rooms_ = std::move(sorted);
     }
 };
 

@@ -50,9 +50,10 @@ std::vector<CsvFileBytes> MakeBuiSumCsv(platform::db::Connection& project, int n
 // The settings of a project: its options and the run's take-off kind.
 BuiSumCsvSettings ReadBuiSumSettings(platform::db::Connection& project, int typeKbn, bool siageCodeSort);
 
-// A quantity with exactly two decimals ("0.00"), rounded half away from
-// zero; a count as its shortest decimal text.
-QString Fixed2(qint64 tenThousandths);
+// A four-decimal value with exactly two or three decimals ("0.00",
+// "0.000"), rounded half away from zero; a count as its shortest decimal
+// text.
+QString FixedDecimals(qint64 tenThousandths, int decimals);
 QString PlainNumber(qint64 tenThousandths);
 
 } // namespace Csv_Create

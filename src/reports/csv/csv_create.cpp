@@ -2,6 +2,8 @@
 
 #include "app/open_project.h"
 #include "app/workfile.h"
+#include "common/code_text.h"
+#include "common/path_parts.h"
 #include "common/kyotu_copytable.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -94,32 +96,8 @@ QString FloorKindCaption(const Value& type, const Value& instruction)
 
 PathParts FileNameSplit(const QString& path)
 {
-    PathParts p;
-    QString rest;
-    if (path.size() >= 2 && path[1] == QLatin1Char(':')) {
-        p.drive = path.left(1);
-        rest = path.mid(2);
-    } else if (path.startsWith(QStringLiteral("\\\\"))) {
-        rest = path.mid(2);
-    } else {
-        rest = path;
-    }
-    const qsizetype slash = std::max(rest.lastIndexOf(QLatin1Char('\\')), rest.lastIndexOf(QLatin1Char('/')));
-    QString name = rest;
-    if (slash >= 0) {
-        p.dir = rest.left(slash);
-        name = rest.mid(slash + 1);
-        if (p.dir.isEmpty())
-            p.dir = rest.left(1); // the root itself
-    }
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        p.base = name.left(dot);
-        p.ext = name.mid(dot + 1);
-    } else {
-        p.base = name;
-    }
-    return p;
+    const kyotu::PathParts k = kyotu::Path_Split(path);
+    return {k.drive, k.folder, k.base, k.ext};
 }
 
 QString WithoutRefusedChars(const QString& text)
@@ -186,11 +164,7 @@ std::vector<SiageKubun> LoadSiageKubun(platform::db::Connection& project)
     try {
         auto rs = project.query(QStringLiteral("SELECT 仕上区分コード, 仕上区分名称 FROM O_概要２ ORDER BY SEQNO, 仕上区分コード"));
         for (; !rs->eof(); rs->moveNext()) {
-            QString name = rs->value(1).isNull() ? QString() : rs->value(1).toText();
-            qsizetype e = name.size();
-            while (e > 0 && name[e - 1] == QLatin1Char(' '))
-                --e;
-            name.truncate(e);
+            const QString name = kyotu::RTrim(rs->value(1).isNull() ? QString() : rs->value(1).toText());
             out.push_back({rs->value(0).isNull() ? QString() : rs->value(0).toText(), name});
         }
     } catch (const platform::Error&) {

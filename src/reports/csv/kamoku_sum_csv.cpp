@@ -1,6 +1,9 @@
 #include "reports/csv/kamoku_sum_csv.h"
 
+#include "reports/csv/bui_sum_csv.h"
+
 #include "app/name_caches.h"
+#include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/report/csv.h"
@@ -19,27 +22,7 @@ namespace {
 using Field = std::optional<QString>;
 
 QString kText(const Value& v) { return v.isNull() ? QString() : v.toText(); }
-QString kRTrim(QString s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    s.truncate(e);
-    return s;
-}
 qint64 kScaled(const Value& v) { return v.isNull() ? 0 : v.toCurrency().scaled; }
-
-// A four-decimal value with `decimals` decimals, rounded half away from zero.
-QString kFixed(qint64 v, int decimals)
-{
-    const qint64 div = decimals == 2 ? 100 : 10;
-    const bool neg = v < 0;
-    const qint64 a = neg ? -v : v;
-    const qint64 r = (a + div / 2) / div;
-    const qint64 unit = decimals == 2 ? 100 : 1000;
-    QString s = QStringLiteral("%1.%2").arg(r / unit).arg(r % unit, decimals, 10, QLatin1Char('0'));
-    return neg && r != 0 ? QLatin1Char('-') + s : s;
-}
 
 QString kRightIn(const QString& s, int width)
 {
@@ -129,7 +112,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
             Node n;
             for (int i = 0; i < 6; ++i)
                 n.codes[size_t(i)] = kText(rs->value(i));
-            n.name = kRTrim(kText(rs->value(6)));
+            n.name = kyotu::RTrim(kText(rs->value(6)));
             nodes.push_back(std::move(n));
         }
     }
@@ -141,7 +124,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
             for (; !rs->eof(); rs->moveNext()) {
                 bool ok = false;
                 const int code = kText(rs->value(0)).trimmed().toInt(&ok);
-                naigai.emplace_back(ok ? QString::number(code) : kText(rs->value(0)).trimmed(), kRTrim(kText(rs->value(1))));
+                naigai.emplace_back(ok ? QString::number(code) : kText(rs->value(0)).trimmed(), kyotu::RTrim(kText(rs->value(1))));
             }
         } catch (const platform::Error&) {
             naigai.clear();
@@ -209,7 +192,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
     auto subtotal = [&] {
         std::vector<Field> f(13);
         f.push_back(QStringLiteral("＊＊　計　＊＊"));
-        f.push_back(kFixed(total, 2));
+        f.push_back(FixedDecimals(total, 2));
         f.push_back(unit);
         f.push_back(std::nullopt);
         out += platform::report::CsvWriter::encodeFields(f);
@@ -282,22 +265,22 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         f.push_back(saimoku);
         f.push_back(listCode.left(3));
         f.push_back(storedCode.size() < 4 ? QString() : listCode.right(10));
-        f.push_back(kRTrim(kText(col("場所名称"))));
+        f.push_back(kyotu::RTrim(kText(col("場所名称"))));
         const bool fittingMark = (kind >= 1 && kind <= 7) || (kind >= 11 && kind <= 17) || kind == 31 || kind == 41;
         const bool partName = kind == 0 || kind == 8 || kind == 9 || kind == 10 || kind == 18 || kind == 19;
         QString bui;
         if (fittingMark)
-            bui = kRTrim(kText(col("建具記号")));
+            bui = kyotu::RTrim(kText(col("建具記号")));
         else if (partName && (s.buiNameShiji == 1 || kText(col("科目ｺｰﾄﾞ")) > s.kojiKamokuCd))
-            bui = kRTrim(kText(col("部位名称")));
+            bui = kyotu::RTrim(kText(col("部位名称")));
         f.push_back(bui);
         f.push_back(kText(col("仕上名称")));
-        const QString plain = kRTrim(kText(col("規格名称")));
+        const QString plain = kyotu::RTrim(kText(col("規格名称")));
         QString spec = plain;
         if (main) {
             const QString cut = func::SjisCutB(kText(col("規格名称")), 20);
             const QString fitted = kyotu::PadSpaceRB(cut, 20);
-            const QString size = kRTrim(kText(col("建具寸法前")));
+            const QString size = kyotu::RTrim(kText(col("建具寸法前")));
             const QString unitCode = kText(col("単位ｺｰﾄﾞ")).trimmed();
             bool sized = false;
             if (kind == 1) {
@@ -319,17 +302,17 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         }
         f.push_back(spec);
         const qint64 converted = kScaled(rs->value(QStringLiteral("変換後数量") + q));
-        f.push_back(main ? Field(kFixed(converted, 2)) : std::nullopt);
+        f.push_back(main ? Field(FixedDecimals(converted, 2)) : std::nullopt);
         f.push_back(kText(col("単位名称")));
         const qint64 factor = kScaled(col("変換係数"));
-        f.push_back(factor == 0 ? QString() : kFixed(factor, 3));
-        const QString remark = kRTrim(kText(col("備考")));
+        f.push_back(factor == 0 ? QString() : FixedDecimals(factor, 3));
+        const QString remark = kyotu::RTrim(kText(col("備考")));
         const qint64 rq = kScaled(rs->value(QStringLiteral("数量") + q));
         const qint64 rf = kScaled(rs->value(QStringLiteral("変換係数") + q));
         if (s.remarkMode == 2 && !remark.trimmed().isEmpty())
             f.push_back(remark);
         else if (rf > 0)
-            f.push_back(kRightIn(kFixed(rq, 3), 12) + QStringLiteral("×") + kRightIn(kFixed(rf, 3), 6));
+            f.push_back(kRightIn(FixedDecimals(rq, 3), 12) + QStringLiteral("×") + kRightIn(FixedDecimals(rf, 3), 6));
         else
             f.push_back(std::nullopt);
         out += platform::report::CsvWriter::encodeFields(f);

@@ -8,6 +8,7 @@
 #include "app/schema/databases.h"
 #include "platform/cp932.h"
 #include "reports/csv/bui_sum_csv.h"
+#include "csv_test_data.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -20,30 +21,16 @@ using namespace Csv_Create;
 using platform::Value;
 using platform::db::Connection;
 
-namespace {
+using csvtest::defOf;
+using csvtest::linesOf;
 
-const platform::db::DatabaseDef& defOf(const char16_t* name)
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(name))
-            return db.def;
-    throw std::runtime_error("no such database");
-}
+namespace {
 
 QByteArray golden(const QString& name)
 {
     QFile g(QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QLatin1Char('/') + name);
     EXPECT_TRUE(g.open(QIODevice::ReadOnly)) << name.toStdString();
     return g.readAll();
-}
-
-// The lines of a file decoded, the CR LF gone.
-QStringList linesOf(const QByteArray& bytes)
-{
-    QStringList l = platform::cp932::decode(bytes).split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.back().isEmpty())
-        l.pop_back();
-    return l;
 }
 
 class BuiSumCsv : public testsupport::DbTest {

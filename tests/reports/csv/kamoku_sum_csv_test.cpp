@@ -7,6 +7,7 @@
 #include "app/schema/databases.h"
 #include "platform/cp932.h"
 #include "reports/csv/kamoku_sum_csv.h"
+#include "csv_test_data.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -19,23 +20,11 @@ using namespace Csv_Create;
 using platform::Value;
 using platform::db::Connection;
 
+using csvtest::defOf;
+using csvtest::linesOf;
+
 namespace {
 
-const platform::db::DatabaseDef& defOf(const char16_t* name)
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(name))
-            return db.def;
-    throw std::runtime_error("no such database");
-}
-
-QStringList linesOf(const QByteArray& bytes)
-{
-    QStringList l = platform::cp932::decode(bytes).split(QStringLiteral("\r\n"));
-    if (!l.isEmpty() && l.back().isEmpty())
-        l.pop_back();
-    return l;
-}
 
 class KamokuSumCsv : public testsupport::DbTest {
 protected:
