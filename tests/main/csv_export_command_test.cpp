@@ -103,6 +103,7 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
 
     QString during;
     bool byPart = false, sheet = false, documents = false, costItems = false;
+    QList<int> others;
     QString defaultName;
     messages_->clear();
     whenShown([&](Frm_CSV_OUT& d) {
@@ -126,6 +127,12 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         EXPECT_TRUE(d.quantityPanel()->isVisibleTo(&d));
         d.fileNameBox()->setText(out + QStringLiteral("/科目"));
         costItems = d.Command1_Click();
+        // Every other kind whose report the program has writes its file.
+        for (int kind : {13, 15}) {
+            d.kindButton(kind)->click();
+            d.fileNameBox()->setText(out + QStringLiteral("/kind%1").arg(kind));
+            others << (d.Command1_Click() ? kind : -kind);
+        }
         // A wrong extension is refused; nothing is written.
         d.fileNameBox()->setText(out + QStringLiteral("/資料.txt"));
         EXPECT_FALSE(d.Command1_Click());
@@ -164,6 +171,14 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("計算書.csv"))).isEmpty());
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("資料.CSV"))).isEmpty());
     EXPECT_TRUE(boxes.contains(Csv_Create::kKamokuSumDone));
+    EXPECT_EQ(others, (QList<int>{13, 15})) << boxes.join(u'|').toStdString();
+    // The project has no portions: the portion summary ends without a file.
+    // The comparison table writes a file per finish class.
+    EXPECT_TRUE(boxes.contains(QStringLiteral("部分別集計表ＣＳＶファイル出力終了")));
+    const QStringList comparison = filesIn(out).filter(QRegularExpression(QStringLiteral("^kind")));
+    ASSERT_EQ(comparison.size(), 1) << filesIn(out).join(u'|').toStdString();
+    EXPECT_TRUE(comparison[0].startsWith(QStringLiteral("kind15_"))) << comparison[0].toStdString();
+    EXPECT_FALSE(decoded(QDir(out).filePath(comparison[0])).isEmpty());
     const QStringList kamoku = decoded(QDir(out).filePath(QStringLiteral("科目.csv"))).split(QStringLiteral("\r\n"));
     ASSERT_GT(kamoku.size(), 3);
     EXPECT_TRUE(kamoku[0].startsWith(QStringLiteral("\"No.\","))) << kamoku[0].toStdString();

@@ -538,13 +538,9 @@ bool CsvExport::run(const Choices& c)
         box.msgBox(e.description(), mb::Critical, QStringLiteral("エラーメッセージ"));
         ok = false;
     }
-    // A report that wrote nothing failed; a by-part summary without rows
-    // has no files to write.
-    if (ok && !direct && stage.fileCount() == 0) {
-        ok = false;
-        failedFile = c.path;
-    }
-    if (ok && !stage.commit(ExistingFiles(c.path, c.kind), &failedFile))
+    // A report or summary with nothing to write leaves no file, and the
+    // files of the name stay as they are.
+    if (ok && stage.fileCount() > 0 && !stage.commit(ExistingFiles(c.path, c.kind), &failedFile))
         ok = false;
     if (!ok) {
         stage.discard();
