@@ -170,11 +170,12 @@ tev_unity_group(common_2
   common/kyotu_endprogram.cpp
   common/logging.cpp
   common/name_text.cpp
+  common/path_parts.cpp
   common/pickers.cpp
   common/progress.cpp
-  common/rounding.cpp
 )
 tev_unity_group(common_3
+  common/rounding.cpp
   common/settings_files.cpp
   common/sjis_text.cpp
   common/stack_string.cpp
@@ -588,28 +589,32 @@ tev_unity_group(reports_4
   reports/conditions/part_grids.cpp
   reports/cost_item/number_format.cpp
   reports/cost_item/report_names.cpp
+  reports/csv/fitting_maps.cpp
+  reports/csv/kamoku_sum_csv.cpp
   reports/fittings/tategu_summary.cpp
-  reports/runtime/dispatch.cpp
-  reports/runtime/field_helpers.cpp
 )
 tev_unity_group(reports_5
   reports/buibet/buihead.cpp
+  reports/csv/csv_create.cpp
+  reports/runtime/dispatch.cpp
+  reports/runtime/field_helpers.cpp
   reports/runtime/naigai_sort.cpp
   reports/runtime/print_csv_out.cpp
   reports/runtime/runtime.cpp
-  reports/selection/print_copy.cpp
-  reports/selection/print_info_row.cpp
-  reports/selection/run_start.cpp
+  reports/selection/csv_print_main.cpp
 )
 tev_unity_group(reports_6
   reports/by_part_documents/bui_siryou.cpp
+  reports/selection/print_copy.cpp
   reports/selection/print_dispatch.cpp
+  reports/selection/run_start.cpp
 )
 tev_unity_group(reports_7
   reports/calcsheet/room_range.cpp
   reports/calcsheet/sheet_model.cpp
   reports/calcsheet/sheet_rooms.cpp
   reports/calcsheet/siage_builder.cpp
+  reports/selection/print_info_row.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp
@@ -622,17 +627,21 @@ tev_unity_group(reports_10
   reports/runtime/part_families.cpp
 )
 tev_unity_group(reports_11
-  reports/lists/mitoroku.cpp
+  reports/csv/bui_sum_csv.cpp
 )
 tev_unity_group(reports_12
-  reports/portion/bubun.cpp
+  reports/lists/mitoroku.cpp
 )
 tev_unity_group(reports_13
+  reports/portion/bubun.cpp
+)
+tev_unity_group(reports_14
   reports/selection/screen_data.cpp
 )
 tev_unity_group(reports_ui_1
   reports/conditions/ui/fitting_shape.cpp
   reports/conditions/ui/frm_opt_output.cpp
+  reports/csv/ui/frm_csv_out.cpp
   reports/ui/data_slist_print.cpp
   reports/ui/fprint.cpp
   reports/ui/frm_page_select.cpp

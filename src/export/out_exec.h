@@ -5,6 +5,7 @@
 // and the report of its result. Every check that fails shows its message
 // and stops before anything is saved or exported, so the dialog stays open
 // with the user's entries.
+#include "common/path_parts.h"
 #include "export/out_settings.h"
 #include "export/run.h"
 
@@ -57,12 +58,9 @@ enum class OutExecOutcome {
 
 OutExecOutcome Out_Exec(const DialogEntries& e, const DialogFacts& f, OutExecTarget& t, bool saveOnly);
 
-// The parts of a path: drive letter, folder (without its trailing separator),
-// base name and extension; "\" and "/" both separate folders.
-struct PathParts {
-    QString drive, folder, base, ext;
-};
-PathParts Path_Split(const QString& path);
+// The parts of a path (common/path_parts.h).
+using kyotu::PathParts;
+using kyotu::Path_Split;
 
 // The output file made ready: an extension other than txt refused, ".txt"
 // added, a bare name put into `defaultFolder`, an existing file confirmed,

@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "common/sjis_text.h"
 #include "platform/messages.h"
+#include "reports/csv/ui/frm_csv_out.h"
 #include "reports/selection/print_copy.h"
 #include "reports/ui/fprint.h"
 #include "shell/ui/mdi_data_main.h"
@@ -180,6 +181,11 @@ reports_ui::FPrint* PrintScreens::offer(MDI_data_main& shell, app::OpenProject& 
         return nullptr;
     }
     return show(shell, project);
+}
+
+void CsvExportScreens::exportProject(const QString& projectName, QWidget* parent)
+{
+    Csv_Create_ui::ShowCsvExport(s_, projectName, print_.registry(), print_.services(), parent);
 }
 
 } // namespace wiring

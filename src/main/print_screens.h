@@ -8,6 +8,7 @@
 // kinds of the report areas, and the project picker of the comparison
 // projects.
 #include "app/appstate.h"
+#include "projects/csv_export.h"
 #include "projects/ui/project_picker.h"
 #include "reports/buibet/buibet_entry.h"
 #include "reports/buibet/buibet_list_entry.h"
@@ -83,6 +84,18 @@ private:
 public:
     // The by-part summary's entry, which takes the by-part comparison form.
     Printbuibet::Entry& buibet() { return buibet_; }
+};
+
+// The manager's CSV出力: the export screen of the selected project over the
+// program's report table and report services.
+class CsvExportScreens : public projects::CsvExport {
+public:
+    CsvExportScreens(app::AppState& s, PrintScreens& print) : s_(s), print_(print) {}
+    void exportProject(const QString& projectName, QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+    PrintScreens& print_;
 };
 
 } // namespace wiring

@@ -270,6 +270,7 @@ s_menu* Program::makeManager()
     manager_->setStdCsvWriter(&stdCsvFiles_);
     manager_->setStdCsvMasters(&stdCsvMasters_);
     manager_->setTrelvanExport(&trelvan_);
+    manager_->setCsvExport(&csv_);
     manager_->manager().setListRefresh(manager_.get());
     return manager_.get();
 }

@@ -125,6 +125,7 @@ private:
     TrelvanExportScreens trelvan_{s_};
     PickerScreens pickers_;
     PrintScreens print_{s_};
+    CsvExportScreens csv_{s_, print_};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

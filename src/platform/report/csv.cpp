@@ -116,7 +116,8 @@ QStringView trimmedBlanks(QStringView s)
 // inside a cell stays).
 QByteArray finished(QByteArray line)
 {
-    line.replace('\r', QByteArray());
+    if (line.contains('\r'))
+        line.replace('\r', QByteArray());
     return line;
 }
 
@@ -330,6 +331,29 @@ QString CsvWriter::nameWithSuffix(const QString& path, const QString& suffix)
     if (suffix.isEmpty())
         return path;
     return path.left(path.size() - 4) + QLatin1Char('_') + suffix + path.right(4);
+}
+
+QByteArray CsvWriter::encodeLine(const QStringList& cells)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        appendQuoted(line, cells[i]);
+    }
+    return finished(std::move(line)) + "\r\n";
+}
+
+QByteArray CsvWriter::encodeFields(const std::vector<std::optional<QString>>& fields)
+{
+    QByteArray line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        if (fields[i])
+            appendQuoted(line, *fields[i]);
+    }
+    return finished(std::move(line)) + "\r\n";
 }
 
 bool CsvWriter::makeWide(const QString& path)

@@ -93,6 +93,14 @@ public:
     bool makeWide(const QString& path);
     // The file name of a suffix: "<name>_<suffix>.csv" (empty: the name).
     static QString nameWithSuffix(const QString& path, const QString& suffix);
+    // One line of cells in the form every CSV file of the system has: each
+    // cell in double quotes (a double quote inside doubled), separated by
+    // commas, in Shift-JIS, carriage returns inside a cell removed, ended by
+    // CR LF. The one encoder of the files written without a layout.
+    static QByteArray encodeLine(const QStringList& cells);
+    // The same line from fields that may stand empty without quotes
+    // (nullopt).
+    static QByteArray encodeFields(const std::vector<std::optional<QString>>& fields);
 
     // The cell text: empty for a hidden control, else prefix, shown text and
     // suffix, each trimmed of blanks.

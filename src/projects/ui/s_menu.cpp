@@ -566,6 +566,14 @@ void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
     }
 }
 
+void s_menu::setCsvExport(projects::CsvExport* csv)
+{
+    if (csv)
+        setCommand(QStringLiteral("csvout"), [this, csv] { csv->exportProject(m_.txtName, this); });
+    else
+        setCommand(QStringLiteral("csvout"), {});
+}
+
 void s_menu::setMasterEditors(projects::MasterEditors* editors)
 {
     const std::pair<const char*, projects::SmallMaster> items[] = {{"dm_tanimaster", projects::SmallMaster::Tani},

@@ -11,6 +11,7 @@
 #include "app/appstate.h"
 #include "app/signin.h"
 #include "projects/compressed_save.h"
+#include "projects/csv_export.h"
 #include "projects/manager.h"
 #include "projects/std_csv_output.h"
 #include "projects/trelvan_export.h"
@@ -73,6 +74,8 @@ public:
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
     // default settings run, without it they stay disabled.
     void setTrelvanExport(projects::TrelvanExport* trelvan);
+    // The CSV export of the selected project (not owned); null disables it.
+    void setCsvExport(projects::CsvExport* csv);
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);

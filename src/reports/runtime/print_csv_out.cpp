@@ -23,6 +23,7 @@ void CsvMap::CsvItemSet(const platform::report::Layout& layout)
 void CsvMap::fail(const QString& message)
 {
     csvErr_ = 1;
+    ctx_.CsvFailed = true;
     messages_.msgBox(message, platform::mb::Exclamation, QStringLiteral("確認"));
 }
 
@@ -85,10 +86,11 @@ void CsvMap::CsvMake(const QString& suffix, int /*nSplitColNum*/)
 
 bool CsvMap::ChkKeyBreak(const QString& key, bool store)
 {
-    if (ctx_.CsvBreakKey && *ctx_.CsvBreakKey == key)
+    std::optional<QString>& stored = this->key();
+    if (stored && *stored == key)
         return false;
     if (store)
-        ctx_.CsvBreakKey = key;
+        stored = key;
     return true;
 }
 

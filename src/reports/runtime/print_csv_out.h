@@ -30,7 +30,13 @@ inline const QString kMakeFailed = QStringLiteral("テンポラリファイル�
 
 class CsvMap {
 public:
-    CsvMap(mdlACT::RunContext& ctx, platform::Messages& messages) : ctx_(ctx), messages_(messages) {}
+    // Where a map keeps its group key: in the run context, shared by the
+    // maps of the run (GetBreakKey of every shared map), or its own.
+    enum class KeyStore { Shared, Own };
+    CsvMap(mdlACT::RunContext& ctx, platform::Messages& messages, KeyStore store = KeyStore::Shared)
+        : ctx_(ctx), messages_(messages), store_(store)
+    {
+    }
     virtual ~CsvMap() = default;
 
     void ClrCsvErr() { csvErr_ = 0; }
@@ -67,7 +73,9 @@ public:
     bool ChkKeyBreak(const QString& key, bool store);
     bool ChkSideBreak(int side, bool store);
     // The stored group key; empty when none is stored.
-    QString GetBreakKey() const { return ctx_.CsvBreakKey.value_or(QString()); }
+    QString GetBreakKey() const { return key().value_or(QString()); }
+    // Empties the item map at the end of a report.
+    void CsvTerm() { writer_.initialize(); }
 
     int csvError() const { return csvErr_; }
     platform::report::CsvWriter& writer() { return writer_; }
@@ -76,8 +84,16 @@ protected:
     // Registers the cells of the map (rows from 1, columns advanced by
     // CsvWriter::addItem).
     virtual void RegisterItems(platform::report::CsvWriter& writer) = 0;
+    // No side and no group key stored.
+    void resetBreaks()
+    {
+        storedSide_ = -1;
+        key().reset();
+    }
 
 private:
+    std::optional<QString>& key() { return store_ == KeyStore::Shared ? ctx_.CsvBreakKey : ownKey_; }
+    const std::optional<QString>& key() const { return store_ == KeyStore::Shared ? ctx_.CsvBreakKey : ownKey_; }
     void fail(const QString& message);
     QString fileName(const QString& suffix) const;
 
@@ -87,6 +103,8 @@ private:
     const platform::report::Layout* layout_ = nullptr;
     int csvErr_ = 0;
     int storedSide_ = 0;
+    KeyStore store_ = KeyStore::Shared;
+    std::optional<QString> ownKey_;
 };
 
 // The finish calculation sheet's map (仕上計算書): the room's group header

@@ -130,6 +130,9 @@ struct RunContext {
     // The group key of the CSV maps that make one file per group, shared by
     // the maps of the run; unset until a map stores one.
     std::optional<QString> CsvBreakKey;
+    // Set by the CSV routines when one of them failed (its message shown):
+    // the run's files are then not whole.
+    bool CsvFailed = false;
 
     // Page counts of the running report.
     int PageEndCnt = 0;
