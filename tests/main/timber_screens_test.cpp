@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 namespace timber_screens_test {
 
 using namespace filestest;
@@ -219,6 +221,57 @@ TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
     EXPECT_EQ(Data_E9NEW::ofShell(*shell, shell->project(), false), nullptr);
     EXPECT_EQ(locks(), QStringList());
     EXPECT_EQ(project(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_木材拾E1 WHERE キー１ = 1")), QStringList({""}));
+}
+
+// An exterior or miscellaneous room opened in the screen, from the list or
+// by the error list's jump, stays in its list: the screen keeps the room's
+// kind, 次部屋 walks that list, and its save keeps "GG" / "ZZ".
+TEST_P(TimberScreensTest, ExteriorAndMiscRoomsKeepTheirListWhenOpenedAndSaved)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    std::map<timber::ListKind, std::vector<long long>> keys;
+    for (const auto& [kind, no] : {std::pair{timber::ListKind::Exterior, "901"}, {timber::ListKind::Exterior, "902"},
+                                   {timber::ListKind::Misc, "903"}}) {
+        timber::Room room;
+        room.roomNo = QString::fromLatin1(no);
+        std::vector<timber::Line> ls(1);
+        ls[0].materialName = QStringLiteral("杉");
+        keys[kind].push_back(timber::SaveRoom(*c, room, kind, ls, QStringLiteral("140")));
+        EXPECT_EQ(room.kind, kind);
+    }
+    c->execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 40 + キー１"));
+    const auto floors = [&] {
+        return project(QStringLiteral("SELECT 部屋NO, 階ｺｰﾄﾞ1 FROM O_木材拾E1 ORDER BY キー１"));
+    };
+    const QStringList stored{"901|GG", "902|GG", "903|ZZ"};
+    ASSERT_EQ(floors(), stored);
+
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(keys[timber::ListKind::Exterior][0], timber::ListKind::Exterior));
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Exterior);
+    screen->lines().setText(Data_E9NEW::cLength, 1, QStringLiteral("300"));
+    screen->findChild<QAbstractButton*>(QStringLiteral("ComNext"))->click();
+    EXPECT_EQ(screen->currentKey(), keys[timber::ListKind::Exterior][1]) << boxes().toStdString();
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Exterior);
+    EXPECT_EQ(floors(), stored);
+    EXPECT_EQ(project(QStringLiteral("SELECT 木材寸法長 FROM O_木材拾E9 WHERE キー１ = %1").arg(keys[timber::ListKind::Exterior][0])),
+              QStringList({"300"}));
+
+    // The error list's jump onto the miscellaneous room's line.
+    const long long misc = keys[timber::ListKind::Misc][0];
+    EXPECT_TRUE(wiring::jumpToTimber(*shell, shell->project(), QString::number(40 + misc)));
+    EXPECT_EQ(screen->currentKey(), misc);
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Misc);
+    screen->lines().setText(Data_E9NEW::cLength, 1, QStringLiteral("200"));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Misc);
+    EXPECT_EQ(floors(), stored);
+    qobject_cast<QMdiSubWindow*>(screen->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(floors(), stored);
 }
 
 TEST_P(TimberScreensTest, LossRatesFromTheShell)
