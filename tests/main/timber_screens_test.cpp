@@ -380,6 +380,44 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
 }
 
 // 編集 of the room list: 行追加 and 行挿入（空白） on the grid; whole rows
+// A switch of the list in 編集 while the cursor is on a column the new list
+// hides (the interior list's source floor) moves the cursor to the room
+// number, so that the cell editor left on the hidden column does not take
+// the first keys typed into the next clicked cell; the room typed there is
+// written to the exterior list.
+TEST_P(TimberScreensTest, ListSwitchedInEditFromAHiddenColumnTakesWhatIsTypedNext)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_TRUE(withDialog<Data_S6>([&] { shell->button(QStringLiteral("Com_H6"))->click(); },
+                                    [&](Data_S6& list) {
+                                        QApplication::setActiveWindow(&list);
+                                        platform::GridModel& g = list.grid();
+                                        auto* view = list.findChild<platform::GridView*>();
+                                        ASSERT_NE(view, nullptr);
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(7, 2).center());
+                                        ASSERT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(7, 2));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option2_1"))->click();
+                                        ASSERT_TRUE(g.isColHidden(7));
+                                        // The cursor (and the cell editor with it) is on a shown column.
+                                        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(4, 2));
+                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(4, 1).center());
+                                        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(4, 1));
+                                        ASSERT_NE(QApplication::focusWidget(), nullptr);
+                                        for (const char ch : {'9', '0', '4'}) // each key to the widget that has the focus then
+                                            QTest::keyClick(QApplication::focusWidget(), ch);
+                                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                        EXPECT_EQ(g.text(4, 1), QStringLiteral("904"));
+                                        EXPECT_EQ(g.text(7, 1), QString());
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                    }))
+        << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO FROM O_木材拾E1")), QStringList({"GG|904"}));
+}
+
 // are rooms (the list written first, then the room copied and inserted
 // with its line); a cut and paste of the class cell carries the class code
 // with it, so the written list has the class where it was pasted.
