@@ -120,6 +120,7 @@ Room roomFrom(const std::vector<Value>& v)
     r.branch = static_cast<int>(whole(v[4]));
     r.classCode = static_cast<int>(whole(v[5]));
     const ListKind kind = KindOfFloor(txt(v[6]));
+    r.kind = kind;
     r.floor1 = kind == ListKind::Interior ? trimmed(v[6]) : QString();
     r.floor2 = trimmed(v[7]);
     r.roomNo = trimmed(v[8]);
@@ -565,6 +566,7 @@ long long SaveRoom(Connection& c, Room& room, ListKind kind, std::vector<Line>& 
         return key1;
     });
     room.key1 = key;
+    room.kind = kind;
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i].oldKey2 = newNumbers[i];
     return key;

@@ -44,6 +44,9 @@ struct Room {
     Value seqNo;   // Null when none
     QString login; // the holder of the room's record lock
     int branch = 0;
+    // The list the room is stored in (its `階ｺｰﾄﾞ1`: a floor, "GG" or "ZZ");
+    // floor1 stays empty outside the interior list, so it cannot tell.
+    ListKind kind = ListKind::Interior;
     // Anything typed besides the class (a row without this is no room).
     bool hasData(ListKind kind) const;
 };

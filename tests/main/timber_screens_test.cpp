@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 namespace timber_screens_test {
 
 using namespace filestest;
@@ -221,6 +223,57 @@ TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
     EXPECT_EQ(project(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_木材拾E1 WHERE キー１ = 1")), QStringList({""}));
 }
 
+// An exterior or miscellaneous room opened in the screen, from the list or
+// by the error list's jump, stays in its list: the screen keeps the room's
+// kind, 次部屋 walks that list, and its save keeps "GG" / "ZZ".
+TEST_P(TimberScreensTest, ExteriorAndMiscRoomsKeepTheirListWhenOpenedAndSaved)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    std::map<timber::ListKind, std::vector<long long>> keys;
+    for (const auto& [kind, no] : {std::pair{timber::ListKind::Exterior, "901"}, {timber::ListKind::Exterior, "902"},
+                                   {timber::ListKind::Misc, "903"}}) {
+        timber::Room room;
+        room.roomNo = QString::fromLatin1(no);
+        std::vector<timber::Line> ls(1);
+        ls[0].materialName = QStringLiteral("杉");
+        keys[kind].push_back(timber::SaveRoom(*c, room, kind, ls, QStringLiteral("140")));
+        EXPECT_EQ(room.kind, kind);
+    }
+    c->execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 40 + キー１"));
+    const auto floors = [&] {
+        return project(QStringLiteral("SELECT 部屋NO, 階ｺｰﾄﾞ1 FROM O_木材拾E1 ORDER BY キー１"));
+    };
+    const QStringList stored{"901|GG", "902|GG", "903|ZZ"};
+    ASSERT_EQ(floors(), stored);
+
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(keys[timber::ListKind::Exterior][0], timber::ListKind::Exterior));
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Exterior);
+    screen->lines().setText(Data_E9NEW::cLength, 1, QStringLiteral("300"));
+    screen->findChild<QAbstractButton*>(QStringLiteral("ComNext"))->click();
+    EXPECT_EQ(screen->currentKey(), keys[timber::ListKind::Exterior][1]) << boxes().toStdString();
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Exterior);
+    EXPECT_EQ(floors(), stored);
+    EXPECT_EQ(project(QStringLiteral("SELECT 木材寸法長 FROM O_木材拾E9 WHERE キー１ = %1").arg(keys[timber::ListKind::Exterior][0])),
+              QStringList({"300"}));
+
+    // The error list's jump onto the miscellaneous room's line.
+    const long long misc = keys[timber::ListKind::Misc][0];
+    EXPECT_TRUE(wiring::jumpToTimber(*shell, shell->project(), QString::number(40 + misc)));
+    EXPECT_EQ(screen->currentKey(), misc);
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Misc);
+    screen->lines().setText(Data_E9NEW::cLength, 1, QStringLiteral("200"));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(screen->listKind(), timber::ListKind::Misc);
+    EXPECT_EQ(floors(), stored);
+    qobject_cast<QMdiSubWindow*>(screen->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(floors(), stored);
+}
+
 TEST_P(TimberScreensTest, LossRatesFromTheShell)
 {
     auto units = s_.openDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
@@ -327,6 +380,44 @@ TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
 }
 
 // 編集 of the room list: 行追加 and 行挿入（空白） on the grid; whole rows
+// A switch of the list in 編集 while the cursor is on a column the new list
+// hides (the interior list's source floor) moves the cursor to the room
+// number, so that the cell editor left on the hidden column does not take
+// the first keys typed into the next clicked cell; the room typed there is
+// written to the exterior list.
+TEST_P(TimberScreensTest, ListSwitchedInEditFromAHiddenColumnTakesWhatIsTypedNext)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_TRUE(withDialog<Data_S6>([&] { shell->button(QStringLiteral("Com_H6"))->click(); },
+                                    [&](Data_S6& list) {
+                                        QApplication::setActiveWindow(&list);
+                                        platform::GridModel& g = list.grid();
+                                        auto* view = list.findChild<platform::GridView*>();
+                                        ASSERT_NE(view, nullptr);
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(7, 2).center());
+                                        ASSERT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(7, 2));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option2_1"))->click();
+                                        ASSERT_TRUE(g.isColHidden(7));
+                                        // The cursor (and the cell editor with it) is on a shown column.
+                                        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(4, 2));
+                                        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(4, 1).center());
+                                        EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(4, 1));
+                                        ASSERT_NE(QApplication::focusWidget(), nullptr);
+                                        for (const char ch : {'9', '0', '4'}) // each key to the widget that has the focus then
+                                            QTest::keyClick(QApplication::focusWidget(), ch);
+                                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                        EXPECT_EQ(g.text(4, 1), QStringLiteral("904"));
+                                        EXPECT_EQ(g.text(7, 1), QString());
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                    }))
+        << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO FROM O_木材拾E1")), QStringList({"GG|904"}));
+}
+
 // are rooms (the list written first, then the room copied and inserted
 // with its line); a cut and paste of the class cell carries the class code
 // with it, so the written list has the class where it was pasted.

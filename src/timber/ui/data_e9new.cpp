@@ -423,7 +423,7 @@ void Data_E9NEW::loadRoom(const Room& r)
     clearGrids();
     loading_ = true;
     room_ = r;
-    kind_ = KindOfFloor(r.floor1.isEmpty() ? QString() : r.floor1);
+    kind_ = r.kind;
     {
         const QString key = QString::number(r.classCode).rightJustified(3);
         header_.setText(hClass, 1, !r.classCode ? QString() : classes_.contains(key) ? key + u' ' + classes_.value(key) : QString::number(r.classCode));
@@ -467,6 +467,7 @@ void Data_E9NEW::loadRoom(const Room& r)
 Room Data_E9NEW::headerRoom() const
 {
     Room r = room_;
+    r.kind = kind_;
     const auto t = [&](int c) { return header_.text(c, 1).trimmed(); };
     bool ok = false;
     r.classCode = t(hClass).left(3).trimmed().toInt(&ok);
@@ -598,7 +599,7 @@ bool Data_E9NEW::jumpToSeqNo(long long seqNo)
     }
     if (!key || !room)
         return false;
-    if (room_.key1 != *key && !openRoom(*key, KindOfFloor(room->floor1.isEmpty() ? ListFloor(ListKind::Interior) : room->floor1)))
+    if (room_.key1 != *key && !openRoom(*key, room->kind))
         return true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->showMaximized();

@@ -261,6 +261,10 @@ void Data_S6::switchList(ListKind kind)
     const bool interior = kind_ == ListKind::Interior;
     for (int c : {cFloor1, cFloor2, cBaseFloor})
         grid_.setColHidden(c, !interior);
+    // The cursor leaves a column this list hides: its cell editor would
+    // otherwise take the first keys typed into the cell clicked next.
+    if (grid_.isColHidden(grid_.activeCol()))
+        grid_.setActiveCell(cRoomNo, std::max(1, grid_.activeRow()));
     reload();
 }
 
