@@ -582,7 +582,9 @@ TEST_P(S1NewTest, UnitPickedFromTheListKeepsItsCode)
 }
 
 // A part picked from the part column's list, on a line of the list and on
-// a new line, puts its code into the code column and its name into the cell.
+// a new line, puts its code into the code column and its name into the cell;
+// the list opened again stands on that part (its items pad the name with
+// full-width blanks before the code).
 TEST_P(S1NewTest, PartPickedFromTheListKeepsItsCodeAndName)
 {
     for (const char* row : {"001|床", "002|壁"}) {
@@ -600,6 +602,13 @@ TEST_P(S1NewTest, PartPickedFromTheListKeepsItsCodeAndName)
             << w->grid().text(col::Part, r).toStdString() << " / " << w->grid().text(col::PartName, r).toStdString();
         w->view()->stopEdit();
         EXPECT_EQ(w->grid().text(col::PartName, r).trimmed(), QString::fromUtf8(name));
+        // Opened again, the list stands on the part the cell shows.
+        w->grid().setActiveCell(col::PartName, r);
+        ASSERT_TRUE(w->view()->editorWidget() || w->view()->startEdit());
+        auto* cb = qobject_cast<QComboBox*>(w->view()->editorWidget());
+        ASSERT_TRUE(cb);
+        EXPECT_TRUE(cb->currentText().startsWith(QString::fromUtf8(name))) << cb->currentText().toStdString();
+        w->view()->stopEdit();
     }
     w->close();
 }

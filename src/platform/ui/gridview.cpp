@@ -107,6 +107,13 @@ constexpr const char* kShownIndex = "tevShownIndex";
 // first key is typed into it.
 constexpr const char* kReplacing = "tevReplacing";
 
+// A blank that pads a name in a list item: half-width or full-width (the
+// part lists pad their names to a fixed width with full-width blanks).
+bool gridComboBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x3000);
+}
+
 // The item a cell's text stands for: the item itself or, for a list whose
 // items carry a code after the name, the item the name begins (the name
 // followed by blanks), so a cell showing only the name opens on its item.
@@ -116,13 +123,13 @@ int comboItemOf(const QStringList& items, const QString& text)
     if (exact >= 0)
         return exact;
     QString name = text;
-    while (!name.isEmpty() && name.back() == QLatin1Char(' '))
+    while (!name.isEmpty() && gridComboBlank(name.back()))
         name.chop(1);
     if (name.isEmpty())
         return -1;
     for (int i = 0; i < items.size(); ++i) {
         const QString& item = items.at(i);
-        if (item.size() > name.size() && item.startsWith(name) && item.at(name.size()) == QLatin1Char(' '))
+        if (item.size() > name.size() && item.startsWith(name) && gridComboBlank(item.at(name.size())))
             return i;
     }
     return -1;

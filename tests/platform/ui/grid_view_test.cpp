@@ -448,6 +448,26 @@ TEST_F(GridFixture, AListItemShortenedByTheScreenStaysShortened)
     EXPECT_EQ(cb->currentIndex(), 2);
 }
 
+// A cell showing only the name opens its list on the item the name begins,
+// whether the item pads the name with half-width or full-width blanks.
+TEST_F(GridFixture, AListOpensOnTheItemTheCellsNameBegins)
+{
+    const QString wide = QString(QChar(0x3000));
+    for (const QString& pad : {QStringLiteral("   "), wide + wide + wide}) {
+        SCOPED_TRACE(pad == wide + wide + wide ? "full-width" : "half-width");
+        model.setCellType(CellRange::column(6), CellType::comboBox(QStringLiteral("\t床") + pad + QStringLiteral(" 001\t壁") + pad +
+                                                                     QStringLiteral(" 002\t")));
+        model.setText(6, 3, QStringLiteral("壁"));
+        model.setActiveCell(6, 3);
+        ASSERT_TRUE(view.startEdit());
+        auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
+        ASSERT_TRUE(cb);
+        EXPECT_EQ(cb->currentIndex(), 2);
+        view.stopEdit(true);
+        EXPECT_EQ(model.text(6, 3), QStringLiteral("壁"));
+    }
+}
+
 // Characters typed into an open list, pick-only or typed into, reach the
 // screen's key handling first: what it takes is not typed, the rest is.
 TEST_F(GridFixture, KeysTypedIntoAnOpenListReachTheScreenFirst)
