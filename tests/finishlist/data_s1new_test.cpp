@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
+#include <tuple>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -578,6 +579,38 @@ TEST_P(S1NewTest, UnitPickedFromTheListKeepsItsCode)
     w->close();
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+// A part picked from the part column's list, on a line of the list and on
+// a new line, puts its code into the code column and its name into the cell;
+// the list opened again stands on that part (its items pad the name with
+// full-width blanks before the code).
+TEST_P(S1NewTest, PartPickedFromTheListKeepsItsCodeAndName)
+{
+    for (const char* row : {"001|床", "002|壁"}) {
+        const QStringList f = QString::fromUtf8(row).split(QLatin1Char('|'));
+        db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', ?, ?)"),
+                     {Value(f[0]), Value(f[1])});
+    }
+    auto w = open();
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    for (const auto& [r, item, code, name] : {std::tuple{1, 2, "002", "壁"}, std::tuple{2, 1, "001", "床"}}) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(testsupport::PickFromDropDown(*w->view(), col::PartName, r, item));
+        ASSERT_TRUE(QTest::qWaitFor([&, code = code] { return w->grid().text(col::Part, r).trimmed() == QString::fromUtf8(code); }, 2000))
+            << w->grid().text(col::Part, r).toStdString() << " / " << w->grid().text(col::PartName, r).toStdString();
+        w->view()->stopEdit();
+        EXPECT_EQ(w->grid().text(col::PartName, r).trimmed(), QString::fromUtf8(name));
+        // Opened again, the list stands on the part the cell shows.
+        w->grid().setActiveCell(col::PartName, r);
+        ASSERT_TRUE(w->view()->editorWidget() || w->view()->startEdit());
+        auto* cb = qobject_cast<QComboBox*>(w->view()->editorWidget());
+        ASSERT_TRUE(cb);
+        EXPECT_TRUE(cb->currentText().startsWith(QString::fromUtf8(name))) << cb->currentText().toStdString();
+        w->view()->stopEdit();
+    }
+    w->close();
 }
 
 TEST_P(S1NewTest, AddedAndInsertedRowsAreSavedAsLinesOfTheList)

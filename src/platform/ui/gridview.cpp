@@ -85,6 +85,14 @@ public:
     }
 };
 
+// The arrow a drop-down cell shows at its right edge (cell rectangle in
+// the viewport): where it is painted and where a click opens the list.
+QRect gridComboArrowRect(const QRect& cell)
+{
+    const int w = std::min(14, cell.height());
+    return QRect(cell.right() - w, cell.top() + 1, w, cell.height() - 2);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -99,6 +107,13 @@ constexpr const char* kShownIndex = "tevShownIndex";
 // first key is typed into it.
 constexpr const char* kReplacing = "tevReplacing";
 
+// A blank that pads a name in a list item: half-width or full-width (the
+// part lists pad their names to a fixed width with full-width blanks).
+bool gridComboBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x3000);
+}
+
 // The item a cell's text stands for: the item itself or, for a list whose
 // items carry a code after the name, the item the name begins (the name
 // followed by blanks), so a cell showing only the name opens on its item.
@@ -108,13 +123,13 @@ int comboItemOf(const QStringList& items, const QString& text)
     if (exact >= 0)
         return exact;
     QString name = text;
-    while (!name.isEmpty() && name.back() == QLatin1Char(' '))
+    while (!name.isEmpty() && gridComboBlank(name.back()))
         name.chop(1);
     if (name.isEmpty())
         return -1;
     for (int i = 0; i < items.size(); ++i) {
         const QString& item = items.at(i);
-        if (item.size() > name.size() && item.startsWith(name) && item.at(name.size()) == QLatin1Char(' '))
+        if (item.size() > name.size() && item.startsWith(name) && gridComboBlank(item.at(name.size())))
             return i;
     }
     return -1;
@@ -1442,6 +1457,9 @@ void GridView::mousePressEvent(QMouseEvent* e)
     } else if (shift) {
         moveActiveCell(col, row, true);
     } else {
+        // A drop-down cell's arrow is shown on the active cell (or on every
+        // cell); a click on it opens the list, as on any drop-down.
+        const bool arrowShown = comboArrowsAlways_ || (col == model_->activeCol() && row == model_->activeRow());
         const bool moved = moveActiveCell(col, row);
         selecting_ = moved;
         if (moved) {
@@ -1450,6 +1468,12 @@ void GridView::mousePressEvent(QMouseEvent* e)
                 toggleCheck(col, row);
             else if (k == CellKind::Button && !model_->isProtectedCell(col, row))
                 emit buttonClicked(col, row, false);
+            else if (k == CellKind::ComboBox && arrowShown
+                     && gridComboArrowRect(cellRect(col, row)).contains(e->position().toPoint()) && startEdit()) {
+                selecting_ = false;
+                if (auto* cb = qobject_cast<QComboBox*>(editor_.data()))
+                    cb->showPopup();
+            }
         }
     }
     viewport()->update();
@@ -1737,8 +1761,7 @@ void GridView::paintEvent(QPaintEvent* event)
             // The open editor draws its own arrow.
             const bool editing = editor_ && (!comboArrowsAlways_ || (col == editCol_ && row == editRow_));
             if (t.kind == CellKind::ComboBox && (comboArrowsAlways_ || (col == ac && row == ar)) && !editing) {
-                const int w = std::min(14, rc.height());
-                const QRect arrow(rc.right() - w, rc.top() + 1, w, rc.height() - 2);
+                const QRect arrow = gridComboArrowRect(rc);
                 p.fillRect(arrow, QColor(225, 225, 225));
                 setPen(Qt::black);
                 const QPoint c = arrow.center();

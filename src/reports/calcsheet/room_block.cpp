@@ -147,6 +147,18 @@ QRectF BlockFrame(double X, double Y)
     return sh::frameIn(X, Y, QPointF(270, kBlockTop + 180), 1800);
 }
 
+QPointF LetterCentre(const QRectF& box, const QLineF& side)
+{
+    constexpr double eps = 1e-6;
+    const QPointF centre = box.center();
+    if (side.length() < eps || std::abs(side.dy()) < eps)
+        return centre;
+    // The outline is walked clockwise on the page (y down): the room lies
+    // to the right of the walk, along the direction turned a quarter turn.
+    const QPointF inside(-side.dy() / side.length(), side.dx() / side.length());
+    return centre + inside * kLetterInset;
+}
+
 std::vector<BlockPillar> ReadPillars(platform::db::Connection& work, int typeKbn, qint64 roomKey)
 {
     std::vector<BlockPillar> out;
@@ -413,7 +425,8 @@ RoomBlock RoomBlocks::make(const SheetRoom& room)
     if (b.exterior)
         return b;
     const QRectF frame = BlockFrame(shape.X, shape.Y);
-    b.outline = sh::outline(b.result, frame);
+    std::vector<QLineF> lettered;
+    b.outline = sh::outline(b.result, frame, &lettered);
     b.drawn = !b.outline.isEmpty();
     const std::vector<QRectF> boxes = sh::labelBoxes(b.result, frame);
     const size_t n = std::min<size_t>(20, b.result.sides.size());
@@ -424,7 +437,7 @@ RoomBlock RoomBlocks::make(const SheetRoom& room)
         b.lengths[i] = ret_LineName(int(i) + 1) + QStringLiteral(" = ") +
                        reports::FormatNumber(Currency::fromDouble(len), u"###0.00");
         if (i < boxes.size())
-            b.letters.push_back({ret_LineName(int(i) + 1), boxes[i].center()});
+            b.letters.push_back({ret_LineName(int(i) + 1), LetterCentre(boxes[i], i < lettered.size() ? lettered[i] : QLineF())});
     }
     return b;
 }

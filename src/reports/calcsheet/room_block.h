@@ -18,7 +18,9 @@
 #include "reports/calcsheet/sheet_model.h"
 #include "takeoff/shape/heya_shape.h"
 
+#include <QLineF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -46,6 +48,13 @@ takeoff::shape::Shape BlockShape(const SheetRoom& room);
 // longer extent 1800 twips, the shorter in the room's proportion; square
 // without an extent.
 QRectF BlockFrame(double X, double Y);
+
+// Where a side's letter stands, in twips of the block: the centre of its
+// label box, moved off a vertical or slanted side to the room's side of the
+// line by kLetterInset, so that the line does not run through the letter (a
+// horizontal side's box already stands beside its line).
+inline constexpr double kLetterInset = 90;
+QPointF LetterCentre(const QRectF& box, const QLineF& side);
 
 // A pillar or void row of the room (`O_柱型`, `O_柱型TYPE` for types).
 struct BlockPillar {

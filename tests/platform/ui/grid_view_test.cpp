@@ -361,6 +361,57 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     EXPECT_NEAR(model.colWidth(1), kDefaultColWidth + 5, 0.01);
 }
 
+// The arrow a drop-down cell shows opens its list on a click: on the active
+// cell, and on any cell when every arrow is shown. A click beside the arrow
+// only moves, and a protected cell's arrow opens nothing.
+TEST_F(GridFixture, AClickOnTheListArrowOpensTheList)
+{
+    const auto arrow = [&](int col, int row) {
+        const QRect rc = view.cellRect(col, row);
+        return QPoint(rc.right() - 4, rc.center().y());
+    };
+    QSignalSpy closed(&view, &GridView::comboCloseUp);
+    // Not yet active: the arrow is not shown, the click only moves.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, arrow(4, 2));
+    EXPECT_EQ(model.activeCol(), 4);
+    EXPECT_EQ(model.activeRow(), 2);
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    // Beside the arrow of the active cell: still no list.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(4, 2).topLeft() + QPoint(3, 3));
+    EXPECT_EQ(view.editorWidget(), nullptr);
+    // On the arrow: the list opens, and an item clicked in it is the cell's.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, arrow(4, 2));
+    auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    QAbstractItemView* list = cb->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_TRUE(list->isVisible());
+    const QPoint item = list->visualRect(cb->model()->index(3, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 2000));
+    EXPECT_EQ(model.text(4, 2), QStringLiteral("雑"));
+    view.stopEdit(false);
+    EXPECT_EQ(model.text(4, 2), QStringLiteral("雑"));
+
+    // Every arrow shown: one click on another cell's arrow opens its list.
+    view.setComboArrowsAlways(true);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, arrow(4, 6));
+    cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    EXPECT_EQ(model.activeRow(), 6);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cb->view()->window()));
+    cb->hidePopup();
+    view.stopEdit(true);
+
+    // A protected cell's arrow opens nothing.
+    model.setLocked(CellRange(4, 8, 4, 8), true);
+    model.setProtected(true);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, arrow(4, 8));
+    EXPECT_EQ(view.editorWidget(), nullptr);
+}
+
 // A list whose items carry a code after the name: the screen keeps the code
 // in a column of its own and shows only the name once the list closes. The
 // name stays when the editor closes, and the editor opens on its item again.
@@ -395,6 +446,26 @@ TEST_F(GridFixture, AListItemShortenedByTheScreenStaysShortened)
     cb = qobject_cast<QComboBox*>(view.editorWidget());
     ASSERT_TRUE(cb);
     EXPECT_EQ(cb->currentIndex(), 2);
+}
+
+// A cell showing only the name opens its list on the item the name begins,
+// whether the item pads the name with half-width or full-width blanks.
+TEST_F(GridFixture, AListOpensOnTheItemTheCellsNameBegins)
+{
+    const QString wide = QString(QChar(0x3000));
+    for (const QString& pad : {QStringLiteral("   "), wide + wide + wide}) {
+        SCOPED_TRACE(pad == wide + wide + wide ? "full-width" : "half-width");
+        model.setCellType(CellRange::column(6), CellType::comboBox(QStringLiteral("\t床") + pad + QStringLiteral(" 001\t壁") + pad +
+                                                                     QStringLiteral(" 002\t")));
+        model.setText(6, 3, QStringLiteral("壁"));
+        model.setActiveCell(6, 3);
+        ASSERT_TRUE(view.startEdit());
+        auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
+        ASSERT_TRUE(cb);
+        EXPECT_EQ(cb->currentIndex(), 2);
+        view.stopEdit(true);
+        EXPECT_EQ(model.text(6, 3), QStringLiteral("壁"));
+    }
 }
 
 // Characters typed into an open list, pick-only or typed into, reach the

@@ -154,8 +154,20 @@ TEST_P(CalcSheetRoomBlock, PrintedShapeEqualsTheTakeoffGeometry)
         for (size_t s = 0; s < b.letters.size(); ++s)
             EXPECT_EQ(b.letters[s].text, QString(QChar(u'a' + int(s)))) << what;
         // The polygon in the 1,800-twip frame: the longer extent fills it.
-        const QPolygonF poly = sh::outline(ref, PrintP_ShiageK::BlockFrame(bc.X, bc.Y));
+        std::vector<QLineF> lettered;
+        const QPolygonF poly = sh::outline(ref, PrintP_ShiageK::BlockFrame(bc.X, bc.Y), &lettered);
         EXPECT_EQ(b.outline, poly) << what;
+        // A vertical or slanted side's letter stands inside the room beside
+        // its line, never on it (the line would run through the letter).
+        for (size_t s = 0; s < b.letters.size() && s < lettered.size(); ++s) {
+            const QLineF& side = lettered[s];
+            if (std::abs(side.dy()) < 1e-6)
+                continue;
+            const QPointF d = b.letters[s].centre - side.p1();
+            const double off = std::abs(d.x() * side.dy() - d.y() * side.dx()) / side.length();
+            EXPECT_NEAR(off, PrintP_ShiageK::kLetterInset, 0.01) << what << " side " << s;
+            EXPECT_TRUE(poly.containsPoint(b.letters[s].centre, Qt::OddEvenFill)) << what << " side " << s;
+        }
         const QRectF box = b.outline.boundingRect();
         EXPECT_NEAR(std::max(box.width(), box.height()), 1800, 0.01) << what;
         EXPECT_NEAR(box.left(), 270, 0.01) << what;
