@@ -67,6 +67,13 @@ QString GetBukkenMstName(const ConnectionSettings& settings, int index)
     return readOptionRow(settings, {index}).value(index);
 }
 
+QString GetBukkenMstName(Connection& project, int index)
+{
+    if (columnOf(index).isEmpty())
+        return {};
+    return readOptionRow(project, {index}).value(index);
+}
+
 QHash<int, QString> GetBukkenMstNames(const ConnectionSettings& settings, const QList<int>& indexes)
 {
     return readOptionRow(settings, indexes);
