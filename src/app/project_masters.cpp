@@ -79,6 +79,11 @@ QHash<int, QString> GetBukkenMstNames(const ConnectionSettings& settings, const 
     return readOptionRow(settings, indexes);
 }
 
+QHash<int, QString> GetBukkenMstNames(Connection& project, const QList<int>& indexes)
+{
+    return readOptionRow(project, indexes);
+}
+
 MasterChoice ReadBukkenMstConn(const ConnectionSettings& settings)
 {
     auto c = Connection::open(settings);
