@@ -67,9 +67,21 @@ QString GetBukkenMstName(const ConnectionSettings& settings, int index)
     return readOptionRow(settings, {index}).value(index);
 }
 
+QString GetBukkenMstName(Connection& project, int index)
+{
+    if (columnOf(index).isEmpty())
+        return {};
+    return readOptionRow(project, {index}).value(index);
+}
+
 QHash<int, QString> GetBukkenMstNames(const ConnectionSettings& settings, const QList<int>& indexes)
 {
     return readOptionRow(settings, indexes);
+}
+
+QHash<int, QString> GetBukkenMstNames(Connection& project, const QList<int>& indexes)
+{
+    return readOptionRow(project, indexes);
 }
 
 MasterChoice ReadBukkenMstConn(const ConnectionSettings& settings)

@@ -16,8 +16,11 @@ namespace kyotu {
 // master's server. A table without rows gives " "; an unknown index "".
 // Errors are thrown.
 QString GetBukkenMstName(const platform::db::ConnectionSettings& settings, int index);
+// The same, read on an open connection to the project.
+QString GetBukkenMstName(platform::db::Connection& project, int index);
 // Several of those values in one read of the row (index -> value).
 QHash<int, QString> GetBukkenMstNames(const platform::db::ConnectionSettings& settings, const QList<int>& indexes);
+QHash<int, QString> GetBukkenMstNames(platform::db::Connection& project, const QList<int>& indexes);
 
 // The master choice of a project as its option row names it: the five
 // master databases, and the server of the name master (kept only when the

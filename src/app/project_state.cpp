@@ -59,12 +59,16 @@ bool Is_CreatedByV7(Connection& c)
     return IntOrZero(rs->value(0)) == 7;
 }
 
-bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath)
+bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath, platform::db::Connection* project)
 {
     bool result = true;
     try {
-        const QString database = DatabaseOfPath(databaseOrPath);
-        auto c = OpenDatabase(s, database);
+        std::unique_ptr<platform::db::Connection> own;
+        platform::db::Connection* c = project;
+        if (!c) {
+            own = OpenDatabase(s, DatabaseOfPath(databaseOrPath));
+            c = own.get();
+        }
         auto rs = c->query(QStringLiteral("SELECT * FROM バージョン"));
         // No row: reading it fails like any other error.
         const QString version = QString::number(IntOrZero(rs->value(QStringLiteral("運用メジャー"))))
@@ -75,7 +79,8 @@ bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath)
         if (version != QStringLiteral("000000") && version < QStringLiteral("700005") && outcome == 1)
             result = false;
         rs->close();
-        c->close();
+        if (own)
+            own->close();
     } catch (const std::exception& e) {
         const auto* pe = dynamic_cast<const platform::Error*>(&e);
         platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), platform::mb::Critical);

@@ -27,8 +27,9 @@ bool Is_CreatedByV7(platform::db::Connection& c);
 // must be calculated again; true otherwise. The running version is written
 // as major, minor and the revision in four digits ("700005"); a Null part
 // counts as 0, and "000000" never asks for a recalculation. Any error (no
-// database, no version row) is shown (critical icon) and gives true.
-bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath);
+// database, no version row) is shown (critical icon) and gives true. The
+// row is read on `project`, an open connection to it, when one is given.
+bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath, platform::db::Connection* project = nullptr);
 // The text the callers show when Need_ReCalc gives false.
 QString NeedReCalcMessage();
 

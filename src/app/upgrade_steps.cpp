@@ -258,6 +258,13 @@ void Steps::createIndex(const QString& tableName, const QString& index)
     for (const IndexDef& ix : def->indexes)
         if (sameName(ix.name, index)) {
             ignoreErrors([&] {
+                // The usual case, the index already on its table with its
+                // columns, is told from the table's own indexes, without a
+                // list of every object of the database.
+                if (const auto stored = c_.storedTableName(tableName))
+                    for (const IndexDef& current : c_.driver().indexes(*stored))
+                        if (sameName(current.name, ix.name) && sameColumns(current.columns, ix.columns))
+                            return;
                 if (!kyotu::ChkSysObject(c_, ix.name)) {
                     c_.createIndex(tableName, ix);
                     return;

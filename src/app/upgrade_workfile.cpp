@@ -27,13 +27,23 @@ void WorkDB_Upgrade(const platform::db::ConnectionSettings& settings)
 {
     upgrade::ignoreErrors([&] {
         auto c = Connection::open(settings);
-        upgrade::Steps st(*c, QString::fromUtf16(schema::kWorkFileTemplate));
+        WorkDB_Upgrade(*c);
+        c->close();
+    });
+}
+
+void WorkDB_Upgrade(Connection& c)
+{
+    upgrade::ignoreErrors([&] {
+        upgrade::Steps st(c, QString::fromUtf16(schema::kWorkFileTemplate));
         st.setReportChecks(false);
         Upgrade_BuiSummaryColumns(st);
         upgrade::WidenLevelElements(st);
         st.createIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
-        c->close();
     });
+    // A step that failed half-way leaves nothing open for the job.
+    if (c.inTransaction())
+        upgrade::ignoreErrors([&] { c.rollbackTrans(); });
 }
 
 int Exists_JetTable(const QString& file, const QString& table, const QString&)

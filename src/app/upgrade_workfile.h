@@ -28,6 +28,9 @@ void WorkDB_Upgrade(const QString& file);
 // summary tables): the definitions are the work file's; every failure is
 // passed over.
 void WorkDB_Upgrade(const platform::db::ConnectionSettings& settings);
+// The same steps on an open connection to a work file, for a job that goes
+// on to use that connection (one opening of the file instead of two).
+void WorkDB_Upgrade(platform::db::Connection& c);
 
 // 0 when the local database file holds a table of exactly that name (case
 // and width count), -1 when it does not, and the failure's number (never 0)

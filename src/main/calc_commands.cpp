@@ -78,7 +78,7 @@ public:
         : shell_(shell), project_(project), chooser_(chooser), screens_(screens), print_(print)
     {
     }
-    bool nameMastersMissing() override { return shell::NameMstChk(project_.state(), project_.database()) != 0; }
+    bool nameMastersMissing() override { return shell::NameMstChk(project_.state(), project_.database(), project_.project()) != 0; }
     void closeReferenceWindows() override { project_.toolWindows().closeAll(); }
     std::optional<int> chooseMethod() override { return chooser_.choose(&shell_); }
     bool showZeroRooms(const std::vector<calc::ZeroRoom>& rooms) override

@@ -105,7 +105,7 @@ public:
         if (!shell_)
             return false;
         app::AppState& s = project_.state();
-        if (shell::NameMstChk(s, project_.database()) == 1)
+        if (shell::NameMstChk(s, project_.database(), project_.project()) == 1)
             return true;
         const QString refusal = el::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s, project_.database()), kubun);
         if (!refusal.isEmpty()) {

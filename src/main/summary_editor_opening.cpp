@@ -16,11 +16,11 @@ bool SummaryEditorPrologue(MDI_data_main& shell, app::OpenProject& project)
     app::AppState& s = project.state();
     const QString db = project.database();
     project.toolWindows().closeAll();
-    if (!func::Need_ReCalc(s, db)) {
+    if (!func::Need_ReCalc(s, db, project.project())) {
         platform::msgBox(func::NeedReCalcMessage());
         return false;
     }
-    if (shell::NameMstChk(s, db) != 0)
+    if (shell::NameMstChk(s, db, project.project()) != 0)
         return false;
     FPrint_logic::PrintCopy copy(s, project.databases());
     if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {

@@ -182,7 +182,11 @@ void WriteJobData(Connection& project, const QString& name)
                     {QStringLiteral("A1"), 1, 0, QStringLiteral("2"), 1});
 }
 
-void NameMst_Copy(AppState& s, const QString& database)
+namespace {
+
+// The name tables from the name master the project's option row names; the
+// project connection is opened only once that is known to be needed.
+void copyNameTables(AppState& s, const std::function<Connection&()>& project)
 {
     const std::optional<int> sw = nameTablesSwitch(s);
     if (sw && *sw == 1)
@@ -194,11 +198,10 @@ void NameMst_Copy(AppState& s, const QString& database)
             return;
     }
     try {
-        const auto cs = mdlChgSQL::ConnSettings(s, database);
-        const QString master = kyotu::GetBukkenMstName(cs, 11).trimmed();
+        Connection* c = &project();
+        const QString master = kyotu::GetBukkenMstName(*c, 11).trimmed();
         if (master.isEmpty())
             return; // the defaults name no name master: the template's tables stay
-        auto c = s.openDatabase(database);
         // Names go in as bracketed identifiers: a closing bracket is doubled.
         auto br = [](QString n) { return QLatin1Char('[') + n.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']'); };
         for (meisho::NameTable t : meisho::allTables()) {
@@ -215,6 +218,23 @@ void NameMst_Copy(AppState& s, const QString& database)
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::OKOnly);
     }
+}
+
+} // namespace
+
+void NameMst_Copy(AppState& s, const QString& database)
+{
+    std::unique_ptr<Connection> c;
+    copyNameTables(s, [&]() -> Connection& {
+        if (!c)
+            c = s.openDatabase(database);
+        return *c;
+    });
+}
+
+void NameMst_Copy(AppState& s, Connection& project)
+{
+    copyNameTables(s, [&]() -> Connection& { return project; });
 }
 
 FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
@@ -415,15 +435,24 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     entry.end();
 
     try {
-        mdlChgSQL::Opt_SetDefault(s, db);
-        kyotu::BukkenDB_Upgrade2(s, db);
-        kyotu::KamokuSet_Copy(s, db);
-        kyotu::JidoEnzan_Copy(s, db);
-        kyotu::MemoryShiki_Copy(s, db);
-        AppSaveRecent(name.trimmed().toUpper(), name);
-        NameMst_Copy(s, db);
-        locks.releaseSystemLocks();
+        // Every step on one connection: each opening of the project file
+        // reads its whole schema again.
         auto c = s.openDatabase(db);
+        mdlChgSQL::Opt_SetDefault(s, *c);
+        // The creation-time schema step passes over what fails, and leaves
+        // nothing open for the steps after it.
+        try {
+            kyotu::BukkenDB_Upgrade2(*c);
+        } catch (const std::exception&) {
+        }
+        if (c->inTransaction())
+            c->rollbackTrans();
+        kyotu::KamokuSet_Copy(s, *c);
+        kyotu::JidoEnzan_Copy(s, *c);
+        kyotu::MemoryShiki_Copy(s, *c);
+        AppSaveRecent(name.trimmed().toUpper(), name);
+        NameMst_Copy(s, *c);
+        locks.releaseSystemLocks();
         kyotu::Version_InitRow(*c);
         WriteJobData(*c, name);
     } catch (const platform::Error& e) {

@@ -86,5 +86,7 @@ void WriteJobData(platform::db::Connection& project, const QString& name);
 // The twelve name tables of a new project from its name master, unless the
 // system default `V4_Opt_名称ﾏｽﾀｰ取込` is 1.
 void NameMst_Copy(app::AppState& s, const QString& database);
+// The same on an open connection to the new project.
+void NameMst_Copy(app::AppState& s, platform::db::Connection& project);
 
 } // namespace projects

@@ -116,7 +116,7 @@ bool masters(app::AppState& s, const QString& db) { return NameMstChk(s, db) == 
 
 } // namespace
 
-int NameMstChk(app::AppState& s, const QString& projectDb)
+int NameMstChk(app::AppState& s, const QString& projectDb, platform::db::Connection* project)
 {
     auto missing = [](const QString& what) {
         platform::msgBox(QStringLiteral("この物件で参照している") + what + QStringLiteral("が見つかりません") + QStringLiteral("\r\n") +
@@ -126,7 +126,9 @@ int NameMstChk(app::AppState& s, const QString& projectDb)
     };
     QString meisho, server, list;
     try {
-        const auto names = kyotu::GetBukkenMstNames(mdlChgSQL::ConnSettings(s, projectDb), {11, 17, 15});
+        const QList<int> wanted{11, 17, 15};
+        const auto names = project ? kyotu::GetBukkenMstNames(*project, wanted)
+                                   : kyotu::GetBukkenMstNames(mdlChgSQL::ConnSettings(s, projectDb), wanted);
         meisho = names.value(11).trimmed();
         server = names.value(17).trimmed();
         list = names.value(15).trimmed();

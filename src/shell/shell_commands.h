@@ -40,8 +40,9 @@ QString commandKey(Cmd cmd);
 void Refuse(const QString& holder, const QString& what);
 
 // 1 after its error box when the name master or finish-list file named by
-// the option row of the project `projectDb` is missing, else 0.
-int NameMstChk(app::AppState& s, const QString& projectDb);
+// the option row of the project `projectDb` is missing, else 0. The row is
+// read on `project`, an open connection to that project, when one is given.
+int NameMstChk(app::AppState& s, const QString& projectDb, platform::db::Connection* project = nullptr);
 
 // The version of the structural take-off program whose fittings the KD
 // import reads: 90, 80 or 70 by the first of the folders \TEV9\KD90,

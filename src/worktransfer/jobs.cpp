@@ -181,8 +181,8 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
 // then the option row.
 JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w)
 {
-    kyotu::WorkDB_Upgrade(staged);
     auto target = openFile(staged);
+    kyotu::WorkDB_Upgrade(*target);
     TableMover mover(project, *target);
     for (int i = 0; i < tables.size(); ++i) {
         if (!move(mover, tables[i], project, *target))
@@ -287,10 +287,10 @@ JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Con
     if (!w.bar(10))
         return JobOutcome::Stopped;
     const ProjectDb project(s, p.database, given);
-    kyotu::WorkDB_Upgrade(temp + work);
     {
         const QStringList tables = mdlConvert::TblList_All();
         auto target = openFile(temp + work);
+        kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         for (int i = 0; i < tables.size(); ++i) {
             if (!move(mover, tables[i], *project, *target))
@@ -356,9 +356,9 @@ JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, 
     if (!w.bar(5))
         return JobOutcome::Stopped;
     const ProjectDb project(s, p.database, given);
-    kyotu::WorkDB_Upgrade(temp + work);
     {
         auto target = openFile(temp + work);
+        kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         for (int i = 0; i < tables.size(); ++i) {
             if (!move(mover, tables[i], *project, *target))

@@ -90,6 +90,50 @@ TEST_P(DbSchema, CatalogueSeesWhatAnotherConnectionMade)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 後から")).toInt(), 1);
 }
 
+// The answers are kept between questions while nothing changed the
+// database; every change, of another connection or of the own one inside a
+// transaction that is then undone, is seen at the next question.
+TEST_P(DbSchema, CatalogueKeptBetweenQuestionsFollowsEveryChange)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    TableDef extra;
+    extra.name = QStringLiteral("別表");
+    extra.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4), col(QStringLiteral("名称"), SqlType::VarChar, 8)};
+    c->createTable(extra);
+    const auto ask = [&] {
+        QStringList a;
+        const auto mark = [](bool yes, const char* m) { return QString::fromLatin1(yes ? m : "-"); };
+        a << mark(c->tableExists(QStringLiteral("別表")), "T") << mark(c->objectExists(QStringLiteral("IX_別表")), "I")
+          << mark(c->columnExists(QStringLiteral("別表"), QStringLiteral("名称")), "C")
+          << c->storedTableName(QStringLiteral("別表")).value_or(QStringLiteral("?"));
+        return a.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(ask(), QStringLiteral("T - C 別表"));
+    EXPECT_EQ(ask(), QStringLiteral("T - C 別表"));
+    auto other = connect();
+    other->createIndex(QStringLiteral("別表"), IndexDef{QStringLiteral("IX_別表"), {QStringLiteral("ｺｰﾄﾞ")}, false, {}});
+    EXPECT_EQ(ask(), QStringLiteral("T I C 別表"));
+    other->dropColumn(QStringLiteral("別表"), QStringLiteral("名称"));
+    EXPECT_EQ(ask(), QStringLiteral("T I - 別表"));
+    EXPECT_EQ(c->tableColumns(QStringLiteral("別表")).size(), 1u);
+    other->addColumn(QStringLiteral("別表"), col(QStringLiteral("名称"), SqlType::Int));
+    ASSERT_EQ(c->tableColumns(QStringLiteral("別表")).size(), 2u);
+    EXPECT_EQ(c->tableColumns(QStringLiteral("別表"))[1].type, SqlType::Int);
+    other->dropTable(QStringLiteral("別表"));
+    EXPECT_EQ(ask(), QStringLiteral("- - - ?"));
+    // A table the own connection made inside a transaction it then undid.
+    c->beginTrans();
+    TableDef passing;
+    passing.name = QStringLiteral("一時表");
+    passing.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    c->createTable(passing);
+    EXPECT_TRUE(c->tableExists(QStringLiteral("一時表")));
+    c->rollbackTrans();
+    EXPECT_FALSE(c->tableExists(QStringLiteral("一時表")));
+    EXPECT_FALSE(other->tableExists(QStringLiteral("一時表")));
+}
+
 TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
 {
     auto c = newDatabase();

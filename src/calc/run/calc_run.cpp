@@ -595,8 +595,8 @@ int CalcRun::CheckCalc_Main(int mode)
     bool checksOpen = false;
     std::unique_ptr<StepContext> ctx;
     try {
-        kyotu::WorkDB_Upgrade(s_.workFile);
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (!CalcFile_Create()) {
@@ -702,8 +702,8 @@ int CalcRun::Check_Main()
     std::unique_ptr<StepContext> ctx;
     bool open = false;
     try {
-        kyotu::WorkDB_Upgrade(s_.workFile);
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (CalcFile_Create()) {

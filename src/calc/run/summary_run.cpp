@@ -50,8 +50,8 @@ int CalcRun::Summary_Main()
     marksRun_ = false; // the outcome flag is not touched
     std::unique_ptr<StepContext> ctx;
     try {
-        kyotu::WorkDB_Upgrade(s_.workFile);
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        kyotu::WorkDB_Upgrade(*work_);
         provisional = provisionalProofRow(*work_, nameMaster().get());
         const bool perFloor =
             optionValue(*work_, QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_階別科目別集計選択")) == 1;

@@ -90,15 +90,31 @@ struct Connection::Impl final : TranslatorCatalog {
         invalidate();
     }
 
+    // The backend's schema version when what is kept of the own database's
+    // catalogue was read (read before it), when the backend has one.
+    std::optional<long long> catalogueVersion;
+
     // Catalogue questions answer from the database as it is now: other
-    // connections change it too.
+    // connections change it too. What was read of the own database is kept
+    // while the backend's schema version says nothing changed it since (a
+    // file's schema version moves with every change of any connection); the
+    // catalogue of other databases is read again.
     void forgetCatalogue()
     {
         if (catalogueHolds > 0)
             return;
+        const std::optional<long long> now = conn.driver().schemaVersion();
+        if (now && catalogueVersion == now) {
+            for (auto it = tableSets.begin(); it != tableSets.end();)
+                it = it.key().isEmpty() ? std::next(it) : tableSets.erase(it);
+            for (auto it = columns.begin(); it != columns.end();)
+                it = it->first.first.isEmpty() ? std::next(it) : columns.erase(it);
+            return;
+        }
         tableSets.clear();
         columns.clear();
         objectNames.reset();
+        catalogueVersion = now;
     }
 
     void invalidate()
@@ -106,6 +122,7 @@ struct Connection::Impl final : TranslatorCatalog {
         tableSets.clear();
         columns.clear();
         objectNames.reset();
+        catalogueVersion.reset();
         prepared.clear();
         idle.clear();
         ++idleGeneration;
@@ -132,6 +149,9 @@ struct Connection::Impl final : TranslatorCatalog {
             // Another connection may have made it since the list was read
             // (not under a hold: the list read is the one to answer from).
             if (catalogueHolds > 0)
+                return std::nullopt;
+            // (nor when the own database's schema version says nothing changed)
+            if (database.isEmpty() && catalogueVersion && conn.driver().schemaVersion() == catalogueVersion)
                 return std::nullopt;
             tableSets.remove(fold(database));
             ts = &tableSet(database);

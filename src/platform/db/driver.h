@@ -168,6 +168,12 @@ public:
         }
         return out;
     }
+    // A number that changes whenever any connection changes the schema of
+    // the own database (SQLite: the schema version of the file's header),
+    // read without reading the schema; nullopt when the backend has none or
+    // it cannot be read. What was read of the catalogue at one number still
+    // holds at the same number.
+    virtual std::optional<long long> schemaVersion() { return std::nullopt; }
     // The row identity of the row the last INSERT on this connection added,
     // when the backend knows it without a RETURNING (SQLite); Empty otherwise.
     virtual Value lastInsertRowId() { return Value(); }

@@ -633,7 +633,26 @@ public:
     }
     ~SqliteDriver() override
     {
+        sqlite3_finalize(versionStatement_);
         sqlite3_close_v2(db_);
+    }
+
+    // The header's schema version: reading it takes no parse of the schema
+    // (the statement does not check the schema it was prepared against).
+    std::optional<long long> schemaVersion() override
+    {
+        if (!versionStatement_
+            && sqlite3_prepare_v3(db_, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &versionStatement_, nullptr)
+                   != SQLITE_OK) {
+            sqlite3_finalize(versionStatement_);
+            versionStatement_ = nullptr;
+            return std::nullopt;
+        }
+        std::optional<long long> v;
+        if (sqlite3_step(versionStatement_) == SQLITE_ROW)
+            v = sqlite3_column_int64(versionStatement_, 0);
+        sqlite3_reset(versionStatement_);
+        return v;
     }
 
     Dialect dialect() const override { return Dialect::Sqlite; }
@@ -1211,6 +1230,7 @@ private:
     }
 
     sqlite3* db_;
+    sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
     ConnectionSettings s_;
     int timeoutSeconds_ = 30;
     int savepoints_ = 0;
