@@ -8,6 +8,7 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "app/schema/builder.h"
 #include "common/settings_files.h"
 #include "app/shared_connections.h"
 #include "fittings/rules/kanren.h"
@@ -35,6 +36,8 @@
 #include <gtest/gtest.h>
 
 namespace fittings_calc_test {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -902,6 +905,136 @@ TEST_P(FittingsEditorTest, RowCommandsUndoPresetsAndPictureButtons)
     EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2"), QString());
+}
+
+// The rows of fitting `key1` in `table`, every column but the keys, the
+// row lock, the list place and the calculation's number (detail codes: the
+// rows of the fitting kinds 2 and 3).
+QStringList fittingRowsBesideKeys(platform::db::Connection& c, const QString& table, long long key1)
+{
+    QStringList cols;
+    for (const auto& col : c.tableColumns(table))
+        if (!QStringList{u"キー１"_s, u"連番"_s, u"LOGIN"_s, u"排他区分"_s, u"SEQNO"_s}.contains(col.name) &&
+            !(table == u"O_建具拾１" && col.name == u"キー２"))
+            cols << col.name;
+    const QString kinds = table == u"細目" ? QStringLiteral(" AND (拾い区分 = 2 OR 拾い区分 = 3)") : QString();
+    return testsupport::valueRows(c, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = %3%4 ORDER BY %5")
+                                         .arg(cols.join(u", "), table, QString::number(key1), kinds,
+                                              table == u"細目" ? u"拾い区分, キー２"_s : u"キー２"_s),
+                                  false);
+}
+
+// Whole fittings copied from the list with their surroundings, all 49 spec
+// lines and their detail codes, pasted between two others (new keys, every
+// fitting renumbered), cut and pasted again; a paste that fails midway
+// leaves the list and the tables as they were.
+TEST_P(FittingsEditorTest, WholeFittingsCopiedCutAndPasted)
+{
+    {
+        auto c = db();
+        // KV1 with its 49 further spec lines, SD1's item 2 with two lines and codes.
+        QStringList cols{u"キー１"_s, u"キー２"_s}, marks{u"?"_s, u"?"_s};
+        platform::db::Params p{3, 0};
+        for (int n = 2; n <= 50; ++n) {
+            cols << schema::numbered(u"規格名称", n) << schema::numbered(u"規格コード", n);
+            marks << u"?"_s << u"?"_s;
+            p.push_back(QStringLiteral("規格%1").arg(n));
+            p.push_back(QStringLiteral("0100%1").arg(n, 2, 10, QChar(u'0')));
+        }
+        c->execute(QStringLiteral("INSERT INTO O_建具拾３ (%1) VALUES (%2)").arg(cols.join(u", "), marks.join(u", ")), p);
+        c->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格名称３) VALUES (2, 2, 'ｔ＝５', 'ｔ＝６')"));
+        c->execute(QStringLiteral("UPDATE O_建具拾２ SET 細目 = '   12' WHERE キー１ = 2 AND キー２ = 2"));
+        c->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, 更新) "
+                                  "VALUES (2, 11, '0', 'TAT', '', 0, 2, 0, '010', '01', '   11', 1, 0), "
+                                  "(3, 11, '0', 'TAT', '', 0, 2, 2, '010', '01', '   12', 2, 0)"));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    platform::GridModel& list = *w->listView()->gridModel();
+    const QString tag = fittings::editor::focus::kList;
+    const auto order = [&] {
+        return lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー１, キー２, 連番 FROM O_建具拾１ ORDER BY キー２")));
+    };
+    const auto listed = [&] {
+        QStringList t;
+        for (int r = 1; r <= list.lastDataRow(); ++r)
+            t << list.text(fst::ListCol::Symbol, r).trimmed();
+        return t.join(u' ').toStdString();
+    };
+    auto c = db();
+
+    // 行挿入（ｺﾋﾟｰ） is offered once fittings are copied.
+    list.setActiveCell(1, 1);
+    w->preparePopup(tag);
+    EXPECT_FALSE(w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_Insert_Copy"))->isEnabled());
+    // All three copied (whole rows), pasted at row 2: between AW1 and SD1.
+    list.setSelection(platform::CellRange::rows(1, 3));
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), tag);
+    ASSERT_TRUE(e.hasCopiedFittings()) << boxes().toStdString();
+    w->preparePopup(tag);
+    EXPECT_TRUE(w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_Insert_Copy"))->isEnabled());
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange(1, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), tag);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(order(), lines({"AW1|1|1|1", "AW1|4|2|2", "SD1|5|3|3", "KV1|6|4|4", "SD1|2|5|5", "KV1|3|6|6"}));
+    EXPECT_EQ(listed(), "AW1 AW1 SD1 KV1 SD1 KV1");
+    // The first pasted fitting is shown with this login's row lock.
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> ''"))), "4");
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "細目"})
+        for (const auto& [from, to] : {std::pair{1, 4}, {2, 5}, {3, 6}}) {
+            SCOPED_TRACE(std::string(t) + " " + std::to_string(from));
+            EXPECT_EQ(fittingRowsBesideKeys(*c, QString::fromUtf8(t), to), fittingRowsBesideKeys(*c, QString::fromUtf8(t), from));
+        }
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 規格名称５０, 規格コード５０ FROM O_建具拾３ WHERE キー１ = 6"))), "規格50|010050");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目 WHERE キー１ = 5 ORDER BY 拾い区分"))), lines({"0|11", "2|12"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 5"))), "2");
+
+    // The originals SD1 and KV1 (rows 5 and 6) cut and pasted at the top.
+    list.setActiveCell(1, 5);
+    list.setSelection(platform::CellRange::rows(5, 6));
+    w->popupCommand(QStringLiteral("mnu_pop_Cut"), tag);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(listed(), "AW1 AW1 SD1 KV1");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE キー１ = 2"))), "0");
+    list.setActiveCell(1, 1);
+    list.setSelection(platform::CellRange(1, 1));
+    w->popupCommand(QStringLiteral("mnu_pop_Insert_Copy"), tag);
+    EXPECT_EQ(order(), lines({"SD1|7|1|1", "KV1|8|2|2", "AW1|1|3|3", "AW1|4|4|4", "SD1|5|5|5", "KV1|6|6|6"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目 WHERE キー１ = 7 ORDER BY 拾い区分"))), lines({"0|11", "2|12"}));
+    EXPECT_EQ(e.currentRow(), 1);
+
+    // Another login takes SD1 (row 5): its copy is refused by name, the buffer kept.
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki', 排他区分 = 1 WHERE キー１ = 5"));
+    list.setActiveCell(1, 5);
+    list.setSelection(platform::CellRange::rows(4, 5));
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), tag);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL WHERE キー１ = 5"));
+
+    // A paste that fails midway (a stray item where the copy's SD1 puts
+    // its first one) leaves the list and the tables as they were.
+    c->execute(QStringLiteral("INSERT INTO O_建具拾２ (区分, キー１, キー２) VALUES ('C1', 9, 1)"));
+    const std::string before = order();
+    const QStringList items = rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾２ ORDER BY キー１, キー２"));
+    const QStringList specs = rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾３ ORDER BY キー１, キー２"));
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange(1, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), tag);
+    EXPECT_NE(boxes(), QString());
+    messages_->clear();
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾２ ORDER BY キー１, キー２")), items);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾３ ORDER BY キー１, キー２")), specs);
+    EXPECT_EQ(listed(), "SD1 KV1 AW1 AW1 SD1 KV1");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE キー１ > 8"))), "0");
+    e.release();
 }
 
 // The save step deletes the stored fittings whose list row lost its

@@ -173,7 +173,8 @@ public:
     // selection spans. On the list the fitting shown is saved first (a
     // refusal does nothing).
     bool insertBlankRows(const QString& focusTag);
-    // 行挿入（ｺﾋﾟｰ）: the rows of the row buffer inserted at the active row.
+    // 行挿入（ｺﾋﾟｰ）: the rows of the row buffer inserted at the active row
+    // (on the list: the buffered whole fittings, as pasteFittings).
     bool insertCopiedRows(const QString& focusTag);
     // 行削除: after "削除を行います．よろしいですか？" the selected rows; on the
     // surroundings grid with their detail codes, on the list as whole
@@ -185,6 +186,23 @@ public:
     bool copyRows(const QString& focusTag);
     bool cutRows(const QString& focusTag);
     bool pasteRows(const QString& focusTag);
+    // Whole fittings of the list (the list's whole rows, or the list in the
+    // normal layout whatever its selection): copied into the fitting
+    // buffer with their surroundings, spec lines and detail codes (the
+    // fitting shown saved first); cut: copied, then deleted as 行削除
+    // deletes them. Refused (false, the buffer kept) when a save refuses,
+    // another login holds one of them ("「 holder 」 が編集中です。") or no
+    // selected row holds a fitting.
+    bool copyFittings();
+    bool cutFittings();
+    // 貼り付け and 行挿入（ｺﾋﾟｰ） on the list: the buffered fittings stored
+    // as new fittings in one transaction, placed at the list's active row
+    // (the fittings from there on follow them), every fitting renumbered
+    // and the first pasted one shown. False, the list and the tables as
+    // before, when the buffer is empty, a save refuses or the paste fails.
+    bool pasteFittings();
+    bool hasCopiedFittings() const { return !buffer_->whole.empty(); }
+
     // ｸﾘｱ: the texts of the selected block (the list only in the batch
     // layout); every surroundings row recalculated.
     void clearSelection(const QString& focusTag);
@@ -268,8 +286,14 @@ private:
     // listed fitting.
     void deleteOrphans();
     // The fittings of `keys` deleted with their items, spec lines and
-    // detail codes, in one transaction.
-    void deleteFittings(const std::vector<long long>& keys);
+    // detail codes, in one transaction; a fitting only while its row is
+    // free (LOGIN Null, blank or this login's). Returns the holder of a
+    // fitting another login took meanwhile (nothing deleted), else "".
+    QString deleteFittings(const std::vector<long long>& keys);
+    // The keys of the selected list rows in row order.
+    std::vector<long long> selectedListKeys() const;
+    // The login other than this one holding one of `keys`, "" when none.
+    QString holderOf(const std::vector<long long>& keys);
     // The selected surroundings rows deleted with their detail codes.
     bool deleteMawariRows();
     void applyListDisplay();

@@ -195,7 +195,8 @@ bool Editor::deleteMawariRows()
 
 bool Editor::insertCopiedRows(const QString& tag)
 {
-    // Whole fittings are not copied into the list: only surroundings rows.
+    if (tag == focus::kList)
+        return pasteFittings();
     if (tag != focus::kMawari)
         return false;
     if (rows::InsertBufRows(*grids_.mawari, *buffer_->mawariOnly, false) == 0)

@@ -828,8 +828,8 @@ void Data_C1S2_Main::preparePopup(const QString& tag)
         } else {
             show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"});
         }
-        // Whole fittings are not copied into the list.
-        show({"mnu_pop_Insert_Copy"}, false);
+        // Whole fittings go in where they were copied from the buffer.
+        show({"mnu_pop_Insert_Copy"}, (rows || !batch) && editor_->hasCopiedFittings());
         show({"mnu_pop_AddRow"});
     } else if (tag == f::kMawari) {
         rowEntries();
@@ -856,6 +856,19 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
     // A copy or cut of whole surroundings rows makes the next paste one of rows.
     if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
         rowsCopied_ = mawari && rows;
+    // Whole fittings: the list's whole rows, or the list in the normal layout.
+    if (list && (rows || editor_->layout() == Layout::Normal) &&
+        (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut" || entry == u"mnu_pop_Paste" || entry == u"mnu_pop_Insert_Copy")) {
+        v->stopEdit();
+        if (entry == u"mnu_pop_Copy")
+            editor_->copyFittings();
+        else if (entry == u"mnu_pop_Cut")
+            editor_->cutFittings();
+        else
+            editor_->pasteFittings();
+        refresh();
+        return;
+    }
     if (entry == u"mnu_pop_Copy") {
         if (mawari && rows)
             editor_->copyRows(tag);
