@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -1035,6 +1036,121 @@ TEST_P(FittingsEditorTest, WholeFittingsCopiedCutAndPasted)
     EXPECT_EQ(listed(), "SD1 KV1 AW1 AW1 SD1 KV1");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE キー１ > 8"))), "0");
     e.release();
+}
+
+// 編集's further commands: a first start's display settings, the zoom
+// shared with the finish take-off and kept for the next opening, the
+// standard widths of both layouts, undo over a clear, 細目ｸﾘｱ on the list
+// and on the surroundings, and the sort entry.
+TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
+{
+    db()->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, 更新) "
+                                 "VALUES (2, 11, '0', 'TAT', '', 0, 1, 0, '010', '01', '   11', 1, 0), "
+                                 "(3, 11, '0', 'TAT', '', 0, 1, 1, '010', '01', '   12', 2, 0), "
+                                 "(3, 11, '0', 'TAT', '', 0, 1, 2, '010', '01', '   13', 3, 0), "
+                                 "(2, 11, '0', 'TAT', '', 0, 2, 0, '010', '01', '   21', 1, 0)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    const auto ini = [](const char* section, int key) {
+        return MdlAPI_INIFile::GetIniValue(QString::fromUtf8(section), QString::number(key)).toStdString();
+    };
+    // The first start wrote every key: name entry, the list's preset 1, body grid 2's widths, the colours.
+    EXPECT_EQ(ini("建具廻り表示項目", 2) + ini("建具廻り表示項目", 3) + ini("建具廻り表示項目", 27), "010");
+    EXPECT_EQ(ini("建具廻り表示幅", 16), "16.25");
+    EXPECT_EQ(ini("建具一括表示項目", 24) + ini("建具一括表示項目", 25), "10");
+    EXPECT_EQ(ini("建具一括表示幅", 24), "5.125");
+    EXPECT_EQ(ini("建具本体2表示幅", 8), "3.75");
+    EXPECT_EQ(ini("建具色セル", 1) + "|" + ini("建具色セル", 4), "13290239|13750737");
+    EXPECT_FALSE(ini("建具色ボタン", 3).empty());
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    EXPECT_TRUE(m.isColHidden(fst::MawariCol::MaterialCode));
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 16.25);
+
+    // 200 %, then 50 %: half the standard width, not a quarter; stored for every zoomed screen.
+    const auto zoomTo = [&](int i) {
+        w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_%1").arg(i))->trigger();
+    };
+    zoomTo(6);
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 32.5);
+    zoomTo(0);
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 8.125);
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 0);
+    EXPECT_TRUE(w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_0"))->isChecked());
+    // The shell's zoom reaches the editor while it is the active screen.
+    shell->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    EXPECT_TRUE(w->zoomsItself());
+
+    // 通常画面の列幅を標準に戻す in code entry: the code flags, their widths at the zoom.
+    QTest::keyClick(w->mawariView(), Qt::Key_F9);
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_TujouStdColWidth"))->trigger();
+    EXPECT_EQ(ini("建具廻り表示項目", 2) + ini("建具廻り表示項目", 3), "10");
+    EXPECT_EQ(ini("建具廻り表示幅", 16), "20");
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
+    // 列幅を標準に戻す: the list's preset 1 at the zoom.
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具一括表示項目"), QStringLiteral("3"), QStringLiteral("0"));
+    w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_StdColWidth"))->trigger();
+    EXPECT_EQ(ini("建具一括表示項目", 3) + "|" + ini("建具一括表示幅", 1), "1|4");
+
+    // Undo takes back a clear of whole surroundings rows.
+    const std::string row2 = fittingRowText(m, 2);
+    m.setActiveCell(1, 2);
+    m.setSelection(platform::CellRange::rows(2, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Clear"), fittings::editor::focus::kMawari);
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QString());
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
+    EXPECT_EQ(fittingRowText(m, 2), row2);
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Redo"))->trigger();
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QString());
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
+    EXPECT_EQ(fittingRowText(m, 2), row2);
+    messages_->clear();
+
+    // 細目ｸﾘｱ on a cell of surroundings row 2: widened to the row, asked, that line's code cleared.
+    const auto codes = [&] {
+        return lines(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１, 拾い区分, キー２")));
+    };
+    m.setActiveCell(3, 2);
+    m.setSelection(platform::CellRange(3, 2));
+    messages_->answer(platform::mb::Cancel);
+    w->preparePopup(fittings::editor::focus::kMawari);
+    w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCrear"))->trigger();
+    EXPECT_EQ(boxes(), QStringLiteral("選択している建具廻りの細目をｸﾘｱします"));
+    EXPECT_EQ(codes(), lines({"1|0|11", "1|1|12", "1|2|13", "2|0|21"}));
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    m.setActiveCell(3, 2);
+    m.setSelection(platform::CellRange(3, 2));
+    w->preparePopup(fittings::editor::focus::kMawari);
+    w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCrear"))->trigger();
+    EXPECT_EQ(codes(), lines({"1|0|11", "1|1|12", "1|2|", "2|0|21"}));
+    // On the list: the fitting SD1 and all its lines.
+    platform::GridModel& list = *w->listView()->gridModel();
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange::rows(2, 2));
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    w->preparePopup(fittings::editor::focus::kList);
+    EXPECT_TRUE(w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCopy"))->isVisible());
+    w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCrear"))->trigger();
+    EXPECT_EQ(boxes(), QStringLiteral("選択している建具本体と、建具廻りデータの細目をｸﾘｱします"));
+    EXPECT_EQ(codes(), lines({"1|0|11", "1|1|12", "1|2|", "2|0|"}));
+    messages_->clear();
+    EXPECT_NE(w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Sort")), nullptr);
+    EXPECT_NE(w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_SaiCopy")), nullptr);
+
+    // Reopened: the zoom of the last choice, the widths kept as they were shown.
+    const double formula = m.colWidth(fst::MawariCol::Formula);
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->zoom().rate, 0.5);
+    EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::Formula), formula);
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    func::Put_IniZoom(2, QStringLiteral("ズーム"));
 }
 
 // The save step deletes the stored fittings whose list row lost its

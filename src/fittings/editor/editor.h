@@ -65,6 +65,18 @@ enum class Layout { Normal, Batch };
 std::array<bool, 28> DspItemFlags(int preset);
 // The standard widths of those presets (5: the eight of body grid 2).
 std::array<double, 28> DspItemWidths(int preset);
+// The show flags and standard widths of the list / batch grid's 25
+// columns (index 1..25; 0 unused) of a preset: 1 all entry columns with
+// SEQ and LOGIN, 2 none, 3 name entry, 4 code entry; any other preset
+// hides every column with width 0.
+std::array<bool, 26> IkkatuDspFlags(int preset);
+std::array<double, 26> IkkatuDspWidths(int preset);
+// First start: every key of the display sections of `kind` that the
+// settings file lacks written with its preset (surroundings: name entry,
+// preset 3; list: preset 1; body grid 2: preset 5; the standard cell and
+// button colours). Keys already there are left as they are.
+void EnsureDisplaySettings(const store::Kind& kind);
+
 // The area formula that 面積ｾｯﾄ writes for a body shape (blank as 0).
 QString AreaSetFormula(int shape);
 // The glass-sealing length formula of button `index` (0 to 6); a circle
@@ -234,6 +246,28 @@ public:
     // stored and applied, the widths of the shown columns kept. False when
     // nothing changed or a write failed.
     bool setDisplayPreset(int preset);
+
+    // 通常画面の列幅を標準に戻す: the entry mode of the surroundings grid
+    // (code entry when column 2 is shown, else name entry) written with its
+    // standard widths times `zoomRate`, body grid 2's standard widths, and
+    // applied. 列幅を標準に戻す (Reset_IkkatuDsp): preset 1 of the list
+    // with its widths times `zoomRate`, applied. False when a write failed.
+    bool Tujou_StdColWidth(double zoomRate);
+    bool Reset_IkkatuDsp(double zoomRate);
+
+    // 細目ｸﾘｱ on the grid of `focusTag`: on the list the detail codes of the
+    // selected fittings and all their surroundings, on the surroundings
+    // grid those of the selected lines (a block widened to whole rows),
+    // after the question; other grids nothing. False when refused,
+    // cancelled or failed.
+    bool clearDetailCodesOfSelection(const QString& focusTag);
+    // The checks before 細目ｺﾋﾟｰ: the fitting shown saved; in the normal
+    // layout no listed fitting held by another login (its holder named), in
+    // the batch layout no row with data but no symbol.
+    bool readyForDetailCopy();
+    // After the detail-code copy dialog: marked changed, fresh snapshots.
+    void detailCodesCopied();
+    Connection& project() { return setup_.project; }
 
     // ---- buttons of the body -------------------------------------------
     // 面積ｾｯﾄ: the area formula of the body's shape into the active

@@ -129,6 +129,7 @@ Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
     setupGrids();
     loadWidths();
     showLayout();
+    applyOpeningZoom();
 }
 
 Data_C1S2_Main::~Data_C1S2_Main()
@@ -398,6 +399,8 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
                         u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
                         u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
+    // A first start finds every display setting with its standard preset.
+    editor::EnsureDisplaySettings(editor_->kind());
     editor_->Set_SpdDisplay();
     for (platform::GridModel* m : {g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
         m->setProtected(true);
@@ -621,7 +624,7 @@ void Data_C1S2_Main::buildMenus(QHBoxLayout* bar)
     item(add, "mnu_ADD_ZAIRYOU", QStringLiteral("材料"), 8, true);
     item(add, "mnu_ADD_Kikaku", QStringLiteral("規格"), 9, true);
     item(masterMenu_, "mnu_MST_Tani", QStringLiteral("単位ﾏｽﾀｰ(&C)"), 10, false);
-    for (QMenu* m : {editMenu_, masterMenu_}) {
+    for (QMenu* m : {editMenu_, masterMenu_, makeViewMenu()}) {
         auto* b = new QPushButton(m->title().remove(QLatin1Char('&')), this);
         b->setObjectName(m->objectName() + QStringLiteral("Button"));
         b->setMenu(m);
@@ -786,6 +789,7 @@ void Data_C1S2_Main::buildPopup()
     redo->setObjectName(QStringLiteral("mnu_Edit_Redo"));
     setProperty("Tag", editor_->undoScreen());
     connect(editMenu_, &QMenu::aboutToShow, this, [this] { mdlUndoRedo::Set_UndoMenu(this); });
+    buildMoreCommands();
 }
 
 void Data_C1S2_Main::preparePopup(const QString& tag)
@@ -833,11 +837,13 @@ void Data_C1S2_Main::preparePopup(const QString& tag)
         show({"mnu_pop_AddRow"});
     } else if (tag == f::kMawari) {
         rowEntries();
-        show({"mnu_pop_AddRow", "mnu_pop_Sep2", "mnu_pop_NameIn", "mnu_pop_CodeIn"});
+        show({"mnu_pop_AddRow", "mnu_pop_Sep2", "mnu_pop_NameIn", "mnu_pop_CodeIn", "mnu_pop_TujouStdColWidth"});
     } else {
         show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"}, false);
         show({"mnu_pop_Clear"});
     }
+    if (tag == f::kList || tag == f::kMawari)
+        show({"mnu_pop_Sep3", "mnu_pop_SaiCopy", "mnu_pop_SaiCrear"});
 }
 
 void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
