@@ -16,6 +16,7 @@
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/ui/data_c1s2_sub.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
@@ -26,6 +27,9 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QLineEdit>
@@ -1151,6 +1155,91 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::Formula), formula);
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     func::Put_IniZoom(2, QStringLiteral("ズーム"));
+}
+
+// 画面設定: two columns hidden, a width and a colour changed, kept at the
+// next opening; キャンセル writes nothing; a bad stored value reads as its
+// preset; the button is off in the batch layout.
+TEST_P(FittingsEditorTest, ScreenSettingsAreKept)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    const auto withDialog = [&](const std::function<void(fittings::ui::Data_C1S2_Sub&)>& work) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<fittings::ui::Data_C1S2_Sub*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen = true;
+            work(*d);
+            if (d->isVisible())
+                d->reject();
+        });
+        w->button(QStringLiteral("SSCmd_GamenSettei"))->click();
+        EXPECT_TRUE(seen);
+    };
+    // キャンセル after 全解除: nothing written.
+    withDialog([&](fittings::ui::Data_C1S2_Sub& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("建具廻り　画面設定"));
+        EXPECT_EQ(d.ListVisible->count(), 20);
+        d.findChild<QPushButton*>(QStringLiteral("SSCmd_All_off"))->click();
+        EXPECT_EQ(d.ListVisible->item(0)->checkState(), Qt::Unchecked);
+        d.SSCmd_Cancel->click();
+    });
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("1")), QStringLiteral("1"));
+    // 単位 and SEQ hidden, 計算式 20 wide, the name cells in another colour.
+    const int rgb = 0x123456;
+    withDialog([&](fittings::ui::Data_C1S2_Sub& d) {
+        EXPECT_EQ(d.ListVisible->item(8)->text(), QStringLiteral("単位"));
+        d.ListVisible->item(8)->setCheckState(Qt::Unchecked);
+        d.ListVisible->item(19)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(d.ListVisible->item(13)->text(), QStringLiteral("計算式"));
+        d.ListWidth->item(13)->setText(QStringLiteral("20"));
+        messages_->answer(rgb);
+        d.SSCmd_Color_Cell[0]->click();
+        EXPECT_EQ(d.SSCmd_Color_Cell[0]->property("BackColor").toInt(), rgb);
+        d.SSCmd_OK->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    const auto expectKept = [&] {
+        EXPECT_TRUE(m.isColHidden(fst::MawariCol::UnitName));
+        EXPECT_TRUE(m.isColHidden(fst::MawariCol::SeqNo));
+        EXPECT_FALSE(m.isColHidden(fst::MawariCol::MaterialName1));
+        EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
+        EXPECT_EQ(fittings::editor::ColourValue(m.backColor(fst::MawariCol::MaterialName1, 1)), rgb);
+    };
+    expectKept();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("14")), QStringLiteral("0"));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具色セル"), QStringLiteral("1")), QString::number(rgb));
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    platform::GridModel& again = *w->mawariView()->gridModel();
+    EXPECT_TRUE(again.isColHidden(fst::MawariCol::UnitName));
+    EXPECT_EQ(again.colWidth(fst::MawariCol::Formula), 20);
+    EXPECT_EQ(fittings::editor::ColourValue(again.backColor(fst::MawariCol::MaterialName1, 1)), rgb);
+
+    // Values that are no number read as their presets.
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16"), QStringLiteral("abc"));
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具色セル"), QStringLiteral("2"), QStringLiteral("red"));
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具一括表示項目"), QStringLiteral("2"), QString());
+    const auto s = fittings::editor::Load_ScreenSettings(fst::Kind::normal(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(s.widths[16], QStringLiteral("16.25"));
+    EXPECT_EQ(s.cellColours[1], 8454143);
+    const auto list = fittings::editor::Load_ScreenSettings(fst::Kind::normal(), fittings::editor::Layout::Batch);
+    EXPECT_TRUE(list.shown[2]);
+    EXPECT_EQ(list.offered.size(), 19u);
+
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    EXPECT_FALSE(w->button(QStringLiteral("SSCmd_GamenSettei"))->isEnabled());
+    EXPECT_FALSE(w->button(QStringLiteral("SSCmd_TateguSansyo"))->isEnabled());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
 // The save step deletes the stored fittings whose list row lost its

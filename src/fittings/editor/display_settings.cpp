@@ -2,6 +2,7 @@
 // presets: the list's presets, the first start's settings, the standard
 // widths of both layouts, and the detail-code commands of 編集.
 #include "fittings/editor/editor.h"
+#include "fittings/editor/screen_settings.h"
 
 #include "common/grid_undo.h"
 #include "common/settings_files.h"
@@ -28,11 +29,6 @@ constexpr double kListWidths3[] = {8, 3.63, 4.88, 4.88, 4.88, 4.88, 3.63, 3.63, 
                                    0, 3.63, 0, 6.38, 0, 0, 3.625, 0, 0, 0, 5.125, 0};
 constexpr double kListWidths4[] = {8, 3.63, 4.88, 4.88, 4.88, 4.88, 3.63, 3.63, 0, 0, 0, 0, 3.63,
                                    0, 3.63, 0, 6.38, 6.63, 2.38, 3.625, 0, 0, 0, 5.125, 0};
-
-// The standard colours: cells (name cells, unit names, input cells, locked
-// cells) and the three button colours, as red + 256 green + 65536 blue.
-constexpr int kStdCellColours[] = {13290239, 8454143, 16777215, 13750737};
-constexpr int kStdButtonColours[] = {12632256, 12632256, 12632256};
 
 QString numberText(double v) { return QString::number(v); }
 
@@ -85,9 +81,9 @@ void EnsureDisplaySettings(const st::Kind& kind)
     for (int c = 1; c <= st::Hontai2Col::Count_; ++c)
         putWhenMissing(p + QStringLiteral("建具本体2表示幅"), c, numberText(body2[c]));
     for (int i = 0; i < 4; ++i)
-        putWhenMissing(p + QStringLiteral("建具色セル"), i + 1, QString::number(kStdCellColours[i]));
+        putWhenMissing(p + QStringLiteral("建具色セル"), i + 1, QString::number(StdCellColour(i)));
     for (int i = 0; i < 3; ++i)
-        putWhenMissing(p + QStringLiteral("建具色ボタン"), i + 1, QString::number(kStdButtonColours[i]));
+        putWhenMissing(p + QStringLiteral("建具色ボタン"), i + 1, QString::number(StdButtonColour(i)));
 }
 
 bool Editor::Tujou_StdColWidth(double zoomRate)

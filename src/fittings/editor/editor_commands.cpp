@@ -3,6 +3,7 @@
 // grid, the body buttons (面積ｾｯﾄ, ｶﾞﾗｽｼｰﾘﾝｸﾞ, 巾木欠除) and the shape picker's
 // picks, and the save step's orphan delete.
 #include "fittings/editor/editor.h"
+#include "fittings/editor/screen_settings.h"
 
 #include "common/grid_undo.h"
 #include "common/settings_files.h"
@@ -359,6 +360,7 @@ void Editor::Set_SpdDisplay()
     m.setColumnsHidden(hide, true);
     m.setColumnsHidden(show, false);
     applyListDisplay();
+    ApplyColours(setup_.kind, grids_);
 }
 
 void Editor::applyListDisplay()

@@ -184,6 +184,8 @@ void Data_C1S2_Main::build()
         editor_->autoSurroundings(1);
         refresh();
     });
+    button("SSCmd_TateguSansyo", QStringLiteral("建具参照"), [this] { openReference(); });
+    button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
@@ -464,7 +466,7 @@ void Data_C1S2_Main::showLayout()
         list.setLocked(platform::CellRange::column(c), true);
     if (auto* b = button(QStringLiteral("SSCmd_TateguAdd")))
         b->setEnabled(!batch);
-    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto"})
+    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto", "SSCmd_TateguSansyo", "SSCmd_GamenSettei"})
         if (auto* b = button(QLatin1String(n)))
             b->setEnabled(!batch);
 }

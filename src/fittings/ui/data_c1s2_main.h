@@ -122,6 +122,11 @@ public:
     void detailCopy();
     // 細目ｸﾘｱ on the grid of `focusTag`.
     void detailClear(const QString& focusTag);
+    // 画面設定 (normal layout only): the screen settings dialog of the
+    // surroundings grid, then the undo snapshots restarted.
+    void openScreenSettings();
+    // 建具参照: the surroundings reference on this project's fittings.
+    void openReference();
 
     // ---- PickReceiver: by the grid recorded (its focus tag) ----
     pickers::ReceiverForm receiverForm() const override;

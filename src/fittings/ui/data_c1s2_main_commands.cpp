@@ -6,6 +6,7 @@
 #include "common/ui/zoom.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "finishlist/ui/list_host.h"
+#include "fittings/ui/data_c1s2_sub.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 
 namespace fittings::ui {
+
+using editor::Layout;
 
 namespace {
 
@@ -115,5 +118,19 @@ void Data_C1S2_Main::detailClear(const QString& tag)
     editor_->clearDetailCodesOfSelection(tag);
     refresh();
 }
+
+void Data_C1S2_Main::openScreenSettings()
+{
+    if (editor_->layout() != Layout::Normal)
+        return;
+    closeShapePicker();
+    mawariView()->stopEdit();
+    Data_C1S2_Sub dialog(*editor_, Layout::Normal, this);
+    dialog.Display();
+    editor_->freshSnapshot(false);
+    refresh();
+}
+
+void Data_C1S2_Main::openReference() {}
 
 } // namespace fittings::ui
