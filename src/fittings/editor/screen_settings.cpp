@@ -20,28 +20,28 @@ const char16_t* const kListCaptions[] = {u"建具記号", u"形状", u"Ｗ", u"�
                                          u"科目名称", u"集計ｺｰﾄﾞ", u"集計名称", u"巾木欠除", u"仕上区分", u"階", u"SEQ",
                                          u"建具記号", u"キー１", u"キー２", u"LOGIN", u"仕上コード"};
 
-QString storedText(const QString& section, int key)
+QString settingsText(const QString& section, int key)
 {
     const QString v = MdlAPI_INIFile::GetIniValue(section, QString::number(key)).trimmed();
     return v == MdlAPI_INIFile::MissingValueText().trimmed() ? QString() : v;
 }
 
 // A number of the settings file, `fallback` when missing or not a number.
-double storedNumber(const QString& section, int key, double fallback)
+double settingsNumber(const QString& section, int key, double fallback)
 {
     bool ok = false;
-    const double v = storedText(section, key).toDouble(&ok);
+    const double v = settingsText(section, key).toDouble(&ok);
     return ok && v >= 0 ? v : fallback;
 }
 
-int storedColour(const QString& section, int key, int fallback)
+int settingsColour(const QString& section, int key, int fallback)
 {
     bool ok = false;
-    const int v = storedText(section, key).toInt(&ok);
+    const int v = settingsText(section, key).toInt(&ok);
     return ok && v >= 0 && v <= 0xFFFFFF ? v : fallback;
 }
 
-std::array<bool, 28> presetFlags(Layout layout, int preset)
+std::array<bool, 28> layoutPresetFlags(Layout layout, int preset)
 {
     std::array<bool, 28> f{};
     if (layout == Layout::Normal)
@@ -51,7 +51,7 @@ std::array<bool, 28> presetFlags(Layout layout, int preset)
     return f;
 }
 
-std::array<double, 28> presetWidths(Layout layout, int preset)
+std::array<double, 28> layoutPresetWidths(Layout layout, int preset)
 {
     std::array<double, 28> w{};
     if (layout == Layout::Normal)
@@ -61,7 +61,7 @@ std::array<double, 28> presetWidths(Layout layout, int preset)
     return w;
 }
 
-QString widthText(double v) { return QString::number(v); }
+QString settingsWidthText(double v) { return QString::number(v); }
 
 } // namespace
 
@@ -88,32 +88,32 @@ ScreenSettings Load_ScreenSettings(const st::Kind& kind, Layout layout)
     s.showSection = p + (normal ? QStringLiteral("建具廻り表示項目") : QStringLiteral("建具一括表示項目"));
     s.widthSection = p + (normal ? QStringLiteral("建具廻り表示幅") : QStringLiteral("建具一括表示幅"));
     const int preset = normal ? 3 : 1;
-    const std::array<bool, 28> flags = presetFlags(layout, preset);
-    const std::array<double, 28> widths = presetWidths(layout, preset);
+    const std::array<bool, 28> flags = layoutPresetFlags(layout, preset);
+    const std::array<double, 28> widths = layoutPresetWidths(layout, preset);
     for (int c = 1; c <= s.columns; ++c) {
         s.captions << QString::fromUtf16(normal ? kMawariCaptions[c - 1] : kListCaptions[c - 1]);
         if (IsDspSetCol(c) && (normal || c != 26))
             s.offered.push_back(c);
-        const QString v = storedText(s.showSection, c);
+        const QString v = settingsText(s.showSection, c);
         s.shown[c] = v == u"1" || v == u"0" ? v == u"1" : flags[c];
-        s.widths[c] = widthText(storedNumber(s.widthSection, c, widths[c]));
+        s.widths[c] = settingsWidthText(settingsNumber(s.widthSection, c, widths[c]));
     }
     if (!normal && kind.type)
         s.captions[st::ListCol::Floor - 1] = QStringLiteral("ﾀｲﾌﾟ");
     for (int i = 0; i < 4; ++i)
-        s.cellColours[size_t(i)] = storedColour(p + QStringLiteral("建具色セル"), i + 1, kScreenStdCells[i]);
+        s.cellColours[size_t(i)] = settingsColour(p + QStringLiteral("建具色セル"), i + 1, kScreenStdCells[i]);
     for (int i = 0; i < 3; ++i)
-        s.buttonColours[size_t(i)] = storedColour(p + QStringLiteral("建具色ボタン"), i + 1, kScreenStdButtons[i]);
+        s.buttonColours[size_t(i)] = settingsColour(p + QStringLiteral("建具色ボタン"), i + 1, kScreenStdButtons[i]);
     return s;
 }
 
 void ShowPreset(ScreenSettings& s, int preset)
 {
-    const std::array<bool, 28> flags = presetFlags(s.layout, preset);
-    const std::array<double, 28> widths = presetWidths(s.layout, preset);
+    const std::array<bool, 28> flags = layoutPresetFlags(s.layout, preset);
+    const std::array<double, 28> widths = layoutPresetWidths(s.layout, preset);
     for (int c : s.offered) {
         s.shown[c] = flags[c];
-        s.widths[c] = widthText(widths[c]);
+        s.widths[c] = settingsWidthText(widths[c]);
     }
 }
 
@@ -123,7 +123,7 @@ void Toggle(ScreenSettings& s, int col, bool shown)
         return;
     s.shown[col] = shown;
     if (!s.widths[col].isEmpty())
-        s.widths[col] = widthText(presetWidths(s.layout, 1)[col]);
+        s.widths[col] = settingsWidthText(layoutPresetWidths(s.layout, 1)[col]);
 }
 
 bool Write_ScreenSettings(const st::Kind& kind, const ScreenSettings& s)
@@ -142,7 +142,7 @@ bool Write_ScreenSettings(const st::Kind& kind, const ScreenSettings& s)
         bool ok = false;
         const double w = s.widths[c].trimmed().toDouble(&ok);
         // A width that is no number keeps what is stored.
-        if (ok && w >= 0 && !put(s.widthSection, c, widthText(w)))
+        if (ok && w >= 0 && !put(s.widthSection, c, settingsWidthText(w)))
             return false;
     }
     const QString p = kind.settingsPrefix;
