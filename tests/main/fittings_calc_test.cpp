@@ -16,6 +16,7 @@
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_sub.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
@@ -1239,6 +1240,73 @@ TEST_P(FittingsEditorTest, ScreenSettingsAreKept)
     ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
     EXPECT_FALSE(w->button(QStringLiteral("SSCmd_GamenSettei"))->isEnabled());
     EXPECT_FALSE(w->button(QStringLiteral("SSCmd_TateguSansyo"))->isEnabled());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 建具参照: the other fittings' surroundings with their further spec lines
+// under their symbols, the fitting shown left out; whole rows copied and
+// inserted into the fitting shown; the window's place kept.
+TEST_P(FittingsEditorTest, SurroundingsReferenceCopiesRowsIn)
+{
+    db()->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格名称３) VALUES (2, 2, 'ｔ＝５', 'ｔ＝６')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    ASSERT_EQ(w->editor().currentRow(), 1);
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    fittings::ui::Data_C1S2_Reference* ref = w->reference();
+    ASSERT_NE(ref, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(ref->isVisible());
+    EXPECT_TRUE(ref->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(ref->windowTitle(), QStringLiteral("建具廻り参照"));
+    EXPECT_FALSE(ref->SSCmd_OtherDB->isEnabled());
+    platform::GridModel& g = ref->grid();
+    QStringList shown;
+    for (int r = 1; r <= g.lastDataRow(); ++r)
+        shown << g.text(1, r) + u'|' + g.text(1 + fst::MawariCol::MaterialName1, r) + u'|' + g.text(1 + fst::MawariCol::SpecName1, r);
+    // AW1 (shown) is left out; SD1's hinge with its two further lines.
+    EXPECT_EQ(lines(shown), lines({"SD1|ＳＯＰ|", "SD1|丁番|", "||ｔ＝５", "||ｔ＝６"}));
+    EXPECT_EQ(g.text(1, 0), QStringLiteral("建具記号"));
+    EXPECT_EQ(g.text(1 + fst::MawariCol::Formula, 0), QStringLiteral("計算式"));
+
+    // A cell disables the copies; whole rows enable them.
+    g.setActiveCell(2, 1);
+    g.setSelection(platform::CellRange(2, 1));
+    EXPECT_FALSE(ref->SSCmd_Copy->isEnabled());
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::rows(2, 4));
+    EXPECT_TRUE(ref->SSCmd_Insert_Copy->isEnabled());
+    // Inserted at row 1 of AW1's surroundings: the hinge and its lines, without the symbol.
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    const std::string first = fittingRowText(m, 1);
+    m.setActiveCell(1, 1);
+    m.setSelection(platform::CellRange(1, 1));
+    ref->SSCmd_Insert_Copy->click();
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 1), QStringLiteral("丁番"));
+    EXPECT_EQ(m.text(fst::MawariCol::SpecName1, 2), QStringLiteral("ｔ＝５"));
+    EXPECT_EQ(fittingRowText(m, 4), first);
+    // コピー, then the editor's paste takes them as rows.
+    g.setSelection(platform::CellRange::rows(1, 1));
+    ref->SSCmd_Copy->click();
+    m.setActiveCell(1, 10);
+    m.setSelection(platform::CellRange(1, 10));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kMawari);
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 10), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(boxes(), QString());
+
+    // Closed: its place kept; a new fitting's row shows nothing.
+    ref->SSCmd_Close->click();
+    EXPECT_FALSE(ref->isVisible());
+    EXPECT_FALSE(func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), QStringLiteral("建具参照表示位置"),
+                               QStringLiteral("FormHeight"))
+                     .isEmpty());
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    ASSERT_EQ(w->editor().currentRow(), 4) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    EXPECT_FALSE(ref->isVisible());
+    EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
+#include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "fittings/ui/tategu_pictures.h"
@@ -505,6 +506,8 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
     }
     closed_ = true;
     closeShapePicker();
+    if (reference_)
+        reference_->close();
     saveWidths();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).

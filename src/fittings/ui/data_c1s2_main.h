@@ -34,6 +34,7 @@ class GridView;
 namespace fittings::ui {
 
 class ShapePicture;
+class Data_C1S2_Reference;
 class Data_C1S2_TateguShape;
 class Data_C1S2_Main;
 
@@ -125,8 +126,13 @@ public:
     // 画面設定 (normal layout only): the screen settings dialog of the
     // surroundings grid, then the undo snapshots restarted.
     void openScreenSettings();
-    // 建具参照: the surroundings reference on this project's fittings.
+    // 建具参照: the surroundings reference on this project's fittings (the
+    // fitting shown left out); nothing on a list row without a fitting.
     void openReference();
+    Data_C1S2_Reference* reference() const { return reference_; }
+    // The row buffer holds rows copied elsewhere (the reference): the next
+    // paste on the surroundings grid pastes them as rows.
+    void takeCopiedRows() { rowsCopied_ = true; }
 
     // ---- PickReceiver: by the grid recorded (its focus tag) ----
     pickers::ReceiverForm receiverForm() const override;
@@ -197,6 +203,7 @@ private:
     bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
+    Data_C1S2_Reference* reference_ = nullptr;
     bool closed_ = false;
 };
 

@@ -6,7 +6,9 @@
 #include "common/ui/zoom.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "finishlist/ui/list_host.h"
+#include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_sub.h"
+#include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
@@ -131,6 +133,18 @@ void Data_C1S2_Main::openScreenSettings()
     refresh();
 }
 
-void Data_C1S2_Main::openReference() {}
+void Data_C1S2_Main::openReference()
+{
+    if (editor_->layout() != Layout::Normal)
+        return;
+    const platform::GridModel& list = *editor_->grids().list;
+    const QString key = list.text(store::ListCol::Key1, std::max(list.activeRow(), 1)).trimmed();
+    if (key.isEmpty())
+        return;
+    if (!reference_)
+        reference_ = new Data_C1S2_Reference(*this);
+    if (!reference_->Show_Reference(key))
+        platform::msgBox(QStringLiteral("データの取得に失敗致しました．"));
+}
 
 } // namespace fittings::ui
