@@ -12,6 +12,8 @@
 #include "common/settings_files.h"
 #include "app/shared_connections.h"
 #include "fittings/rules/kanren.h"
+#include "fittings/rules/ui/frm_tategukanren_mst.h"
+#include "app/serverconn.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
@@ -1308,6 +1310,128 @@ TEST_P(FittingsEditorTest, SurroundingsReferenceCopiesRowsIn)
     EXPECT_FALSE(ref->isVisible());
     EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 建具関連ﾏｽﾀｰ from the shell: refused by name while another login holds
+// "08"; a set edited on the project (saved at the key switch and at the
+// close) is what 廻り自動 then adds in the editor; the multiplier
+// normalised; 閉じる refused by more than 49 continuation rows.
+TEST_P(FittingsEditorTest, RulesEditorSetsDriveTheAutomaticSurroundings)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '08')"), {kDatabase});
+    shell->runCommand(shell::Cmd::TateguMst);
+    EXPECT_EQ(shell->findChild<Frm_Tategukanren_Mst*>(), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+
+    shell->runCommand(shell::Cmd::TateguMst);
+    QPointer<Frm_Tategukanren_Mst> w = shell->findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("建具関連マスター"));
+    EXPECT_EQ(w->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(lines(testsupport::valueRows(*sys, QStringLiteral("SELECT 排他区分 FROM 排他制御 WHERE 排他区分 = '08'"), true)), "08");
+    auto& t = w->tabWidgets(0);
+    // The key of AW1: 共用, cost item 010, summary 01, no shape, a window.
+    t.naigai->setCurrentIndex(2);
+    t.costItem->setEditText(QStringLiteral("010"));
+    t.summary->setEditText(QStringLiteral("01"));
+    platform::GridModel& g = *t.grid->gridModel();
+    const auto row = [&](int r, const char* cls, const char* code, const QString& name, const char* formula, const char* mult) {
+        g.setText(RC::Class, r, QString::fromUtf8(cls));
+        g.setText(RC::MaterialCode, r, QString::fromUtf8(code));
+        g.setText(RC::MaterialName1, r, name);
+        g.setText(RC::Unit, r, QStringLiteral("2"));
+        w->editor().leaveCell(0, RC::Unit, r);
+        g.setText(RC::CostItem, r, QStringLiteral("10"));
+        w->editor().leaveCell(0, RC::CostItem, r);
+        g.setText(RC::Formula, r, QString::fromUtf8(formula));
+        g.setText(RC::Multiplier, r, QString::fromUtf8(mult));
+        w->editor().leaveCell(0, RC::Multiplier, r);
+    };
+    row(1, "塗装", "010003", QStringLiteral("ＳＯＰ"), "(W+H)*2", "");
+    row(2, "ｶﾞﾗｽ", "010004", QStringLiteral("透明ガラス"), "W*H", "2");
+    EXPECT_EQ(g.text(RC::Multiplier, 2), QStringLiteral("2.0"));
+    EXPECT_EQ(g.text(RC::CostItem, 2), QStringLiteral("010"));
+    // The key switch writes the rows under 共用; 内部 shows its own (none).
+    t.naigai->setCurrentIndex(0);
+    EXPECT_EQ(g.lastDataRow(), 0);
+    const auto stored = [&] {
+        return lines(rows(QStringLiteral("SELECT 内外, RTRIM(附属材料名称), 附属倍数 FROM 建具関連ﾏｽﾀｰ WHERE ガラスフラグ = 0 AND "
+                                         "本体科目コード = '010' AND 本体集計コード = '01' AND 巾木欠除 = ' ' ORDER BY 内外, 枝番")));
+    };
+    EXPECT_EQ(stored(), lines({"|ＳＯＰ|", "|透明ガラス|2.0"}));
+    t.naigai->setCurrentIndex(2);
+    EXPECT_EQ(g.text(RC::MaterialName1, 2), QStringLiteral("透明ガラス"));
+    // Fifty rows without a class: 閉じる refuses, the window stays.
+    for (int r = 3; r <= 52; ++r)
+        g.setText(RC::SpecName1, r, QStringLiteral("規格"));
+    w->closeButton()->click();
+    EXPECT_FALSE(w.isNull());
+    EXPECT_EQ(boxes(), QStringLiteral("複数規格行が４９行を超えています。"));
+    messages_->clear();
+    g.clearBlock(platform::CellRange::rows(3, 52));
+    g.setText(RC::Class, 3, QStringLiteral("ｺｰｷﾝｸﾞ"));
+    g.setText(RC::MaterialName1, 3, QStringLiteral("シーリング"));
+    g.setText(RC::Formula, 3, QStringLiteral("(W+H)*2"));
+    w->closeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(lines(testsupport::valueRows(*sys, QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '08'"), true)), "0");
+    EXPECT_EQ(boxes(), QString());
+
+    // 廻り自動 on a fitting of that key adds the three rows.
+    Data_C1S2_Main* e = openEditor(*shell);
+    ASSERT_NE(e, nullptr) << boxes().toStdString();
+    e->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    typeFittingBody(*e, "AW2", "", "1800", "1200", "2", "1", QStringLiteral("アルミサッシ"));
+    e->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    const platform::GridModel& m = *e->mawariView()->gridModel();
+    QStringList added;
+    for (int r = 1; r <= m.lastDataRow(); ++r)
+        added << m.text(fst::MawariCol::Class, r) + u'|' + m.text(fst::MawariCol::MaterialName1, r);
+    EXPECT_EQ(lines(added), lines({"塗装|ＳＯＰ", "ｶﾞﾗｽ|透明ガラス", "ｺｰｷﾝｸﾞ|シーリング"}));
+    EXPECT_TRUE(e->closeScreen()) << boxes().toStdString();
+}
+
+// 建具関連ﾏｽﾀｰ from the manager's side: the set lands in Q80_建具ﾏｽﾀｰ, not
+// in the project; the lock is given back at the close.
+TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    auto master = s_.openDatabase(mdlChgSQL::kTateguMstDB);
+    const int before = master->scalar(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ")).toInt();
+    QWidget caller;
+    wiring::showTateguKanrenMaster(s_, &caller);
+    QPointer<Frm_Tategukanren_Mst> w = caller.findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_EQ(w->mode(), Frm_Tategukanren_Mst::Master);
+    auto& t = w->tabWidgets(1);
+    w->tabWidget()->setCurrentIndex(1);
+    t.door->click();
+    t.shapes[3]->click();
+    platform::GridModel& g = *t.grid->gridModel();
+    g.setText(RC::Class, 1, QStringLiteral("ｺｰｷﾝｸﾞ"));
+    g.setText(RC::MaterialName1, 1, QStringLiteral("シーリング"));
+    g.setText(RC::Formula, 1, QStringLiteral(".5*W"));
+    w->editor().leaveCell(1, RC::Formula, 1);
+    EXPECT_EQ(g.text(RC::Formula, 1), QStringLiteral("0.5*W"));
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(master->scalar(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ")).toInt(), before + 1);
+    EXPECT_EQ(lines(testsupport::valueRows(*master, QStringLiteral("SELECT ガラスフラグ, RTRIM(建具形状), 巾木欠除, RTRIM(附属計算式) FROM "
+                                                                   "建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング'"),
+                                       true)),
+              "1|3|1|0.5*W");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND ガラスフラグ = 1"))), "0");
 }
 
 // The save step deletes the stored fittings whose list row lost its

@@ -63,6 +63,8 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     setObjectName(QStringLiteral("Frm_Tategukanren_Mst"));
     setWindowTitle(QStringLiteral("建具関連マスター"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The opening window takes no input while the rules editor is open.
+    setWindowModality(Qt::WindowModal);
     auto* top = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     editMenu_ = new QMenu(QStringLiteral("編集"), this);
@@ -236,8 +238,6 @@ void Frm_Tategukanren_Mst::keyChanged(int i)
 
 void Frm_Tategukanren_Mst::Display()
 {
-    if (caller_)
-        caller_->setEnabled(false);
     editor_->load();
     for (int i = 0; i < 2; ++i)
         fillSummaries(i);
@@ -345,10 +345,8 @@ void Frm_Tategukanren_Mst::closeEvent(QCloseEvent* e)
         } catch (const platform::Error&) {
             // A lock row left behind is cleared by the lock clearer.
         }
-        if (caller_) {
-            caller_->setEnabled(true);
+        if (caller_)
             caller_->activateWindow();
-        }
     }
     QWidget::closeEvent(e);
 }

@@ -5,8 +5,8 @@
 // the rule grid; 編集 with the row and clipboard commands and the name and
 // code displays (F8, F9). Project mode edits the open project's rules
 // (lock "08" taken by the shell), master mode those of Q80_建具ﾏｽﾀｰ (the
-// master lock taken by the manager). The window keeps the opening window
-// disabled while it is open and gives the lock back at its close.
+// master lock taken by the manager). The window is modal to the opening
+// window while it is open and gives the lock back at its close.
 #include "fittings/rules/rules_editor.h"
 
 #include <QWidget>
@@ -33,7 +33,7 @@ class Frm_Tategukanren_Mst : public QWidget {
     Q_OBJECT
 public:
     enum Mode { Master = 0, Project = 1 };
-    // The window on `db` (kept by the window), `caller` disabled while it is open.
+    // The window on `db` (kept by the window), modal to `caller`.
     Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<platform::db::Connection> db, store::CodeNames names, Mode mode,
                          QWidget* caller);
     ~Frm_Tategukanren_Mst() override;
