@@ -76,7 +76,7 @@ void runCommandsBench(platform::db::Backend backend, const QString& folder)
     for (int run = 0; run < 5; ++run) {
         // The list as the editor holds it.
         std::vector<long long> listed;
-        const platform::db::RowArray a = db->query(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー２"))->getRows();
+        const platform::db::RowArray a = st::RowsOf(db->query(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー２")));
         for (int r = 0; r < a.rowCount; ++r)
             listed.push_back(a.at(0, r).toInt());
         const st::CopiedFittings copy = st::Copy_Tategu(*db, kind, copied);
@@ -135,10 +135,9 @@ void runCommandsBench(platform::db::Backend backend, const QString& folder)
                         {0, QStringLiteral("7"), QStringLiteral("010"), QStringLiteral("01"), QStringLiteral(" "), QStringLiteral(" ")});
             db->bulkInsert(QStringLiteral("建具関連ﾏｽﾀｰ"), ruleCols, ruleRows);
             db->commitTrans();
-            db->query(QStringLiteral("SELECT * FROM 建具関連ﾏｽﾀｰ WHERE ガラスフラグ = ? AND 内外 = ? AND 本体科目コード = ? AND "
+            st::RowsOf(db->query(QStringLiteral("SELECT * FROM 建具関連ﾏｽﾀｰ WHERE ガラスフラグ = ? AND 内外 = ? AND 本体科目コード = ? AND "
                                      "本体集計コード = ? AND 建具形状 = ? AND 巾木欠除 = ? ORDER BY 枝番"),
-                      {0, QStringLiteral("7"), QStringLiteral("010"), QStringLiteral("01"), QStringLiteral(" "), QStringLiteral(" ")})
-                ->getRows();
+                      {0, QStringLiteral("7"), QStringLiteral("010"), QStringLiteral("01"), QStringLiteral(" "), QStringLiteral(" ")}));
         }));
 
         // An undo snapshot of 60 surroundings rows.

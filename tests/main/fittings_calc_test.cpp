@@ -1434,6 +1434,36 @@ TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND ガラスフラグ = 1"))), "0");
 }
 
+// Fittings without spec lines or detail codes: copied and pasted, and
+// shown by the reference, as the others (no table of them has a row).
+TEST_P(FittingsEditorTest, FittingsWithoutSpecLinesOrDetailCodes)
+{
+    for (const char* t : {"O_建具拾３", "細目"})
+        db()->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    platform::GridModel& list = *w->listView()->gridModel();
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange::rows(2, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), fittings::editor::focus::kList);
+    list.setActiveCell(1, 1);
+    list.setSelection(platform::CellRange(1, 1));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kList);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー１ FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"SD1|4", "AW1|1", "SD1|2", "KV1|3"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 4"))), "2");
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    ASSERT_NE(w->reference(), nullptr);
+    EXPECT_EQ(boxes(), QString());
+    // AW1's three items and SD1's two; the pasted SD1 (shown) is left out.
+    EXPECT_EQ(w->reference()->grid().lastDataRow(), 5);
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
 // The save step deletes the stored fittings whose list row lost its
 // symbol, with their items and spec lines, but nothing while another login
 // holds a fitting of the list.

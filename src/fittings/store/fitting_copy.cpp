@@ -51,7 +51,7 @@ CopiedTable readCopiedRows(Connection& db, const QString& table, const std::vect
         auto rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
                                .arg(t.columns.join(QStringLiteral(", ")), table, where, order),
                            p);
-        const platform::db::RowArray a = rs->getRows();
+        const platform::db::RowArray a = RowsOf(std::move(rs));
         for (int r = 0; r < a.rowCount; ++r) {
             std::vector<Value> row;
             row.reserve(static_cast<size_t>(a.fieldCount));
@@ -84,6 +84,13 @@ void setEvery(std::vector<std::vector<Value>>& rows, int col, const Value& v)
 }
 
 } // namespace
+
+platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs)
+{
+    if (!rs || rs->eof())
+        return {};
+    return rs->getRows();
+}
 
 CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<long long>& keys)
 {
@@ -178,7 +185,7 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
         std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
         {
             const platform::db::RowArray a =
-                db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body))->getRows();
+                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
             for (int r = 0; r < a.rowCount; ++r) {
                 const long long k = keyValue(a.at(0, r));
                 stored.emplace_back(k, keyValue(a.at(1, r)));

@@ -39,6 +39,9 @@ struct CopiedFittings {
     void clear() { *this = CopiedFittings{}; }
 };
 
+// Every row of a record set (none at its end: an empty array).
+platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs);
+
 // Copy_TateguBuf: the fittings `keys` (in that order; keys not stored are
 // left out) read from the tables of `kind`. An empty result when none is
 // stored.

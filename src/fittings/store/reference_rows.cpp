@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "fittings/store/codec.h"
 #include "fittings/store/edit_grids.h"
+#include "fittings/store/fitting_copy.h"
 #include "platform/db/recordset_impl.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ int Load_Reference(platform::db::Connection& db, const Kind& kind, const CodeNam
     // The fittings' symbols and list places.
     QHash<long long, std::pair<long long, QString>> bodies;
     {
-        const platform::db::RowArray a = db.query(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM %1").arg(kind.body))->getRows();
+        const platform::db::RowArray a = RowsOf(db.query(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM %1").arg(kind.body)));
         for (int r = 0; r < a.rowCount; ++r)
             bodies.insert(referenceKey(a.at(0, r)), {referenceKey(a.at(1, r)), referenceText(a.at(2, r)).trimmed()});
     }
@@ -46,7 +47,7 @@ int Load_Reference(platform::db::Connection& db, const Kind& kind, const CodeNam
     QHash<QPair<long long, long long>, QStringList> specs;
     {
         const platform::db::RowArray a =
-            db.query(QStringLiteral("SELECT キー１, キー２, %1 FROM %2").arg(specCols.join(QStringLiteral(", ")), kind.specs))->getRows();
+            RowsOf(db.query(QStringLiteral("SELECT キー１, キー２, %1 FROM %2").arg(specCols.join(QStringLiteral(", ")), kind.specs)));
         for (int r = 0; r < a.rowCount; ++r) {
             QStringList lines;
             for (int i = 0; i < specCols.size(); ++i) {
@@ -58,11 +59,11 @@ int Load_Reference(platform::db::Connection& db, const Kind& kind, const CodeNam
             specs.insert({referenceKey(a.at(0, r)), referenceKey(a.at(1, r))}, lines);
         }
     }
-    const platform::db::RowArray items = db.query(
+    const platform::db::RowArray items = RowsOf(db.query(
         QStringLiteral("SELECT キー１, キー２, 材料区分, 附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位, "
                        "附属科目コード, 附属集計コード, 符号, 附属計算式, 材料形状, 指示係数, 附属個所, 数量, 附属倍数, 附属合計数量, "
                        "附属巾, 附属高さ, 表示計算式, SEQNO FROM %1")
-            .arg(kind.items))->getRows();
+            .arg(kind.items)));
     // The lines in the fittings' list order (lines without a body first), then their own order.
     std::vector<int> order;
     for (int r = 0; r < items.rowCount; ++r)
