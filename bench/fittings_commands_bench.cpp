@@ -18,7 +18,7 @@
 #include "fittings/store/kind.h"
 #include "fittings_bench_project.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -172,7 +172,9 @@ void runCommandsBench(platform::db::Backend backend, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     runCommandsBench(platform::db::Backend::Sqlite, dir.path());
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())

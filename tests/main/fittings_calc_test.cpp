@@ -23,6 +23,7 @@
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
+#include "projects/option_defaults.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
 #include "shell/shell_commands.h"
@@ -1432,6 +1433,11 @@ TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
                                        true)),
               "1|3|1|0.5*W");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND ガラスフラグ = 1"))), "0");
+    // The option reset brings the master's sets into the project.
+    mdlChgSQL::Opt_SetDefault(s_, *db());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具形状), 巾木欠除 FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND "
+                                        "ガラスフラグ = 1"))),
+              "3|1");
 }
 
 // Fittings without spec lines or detail codes: copied and pasted, and

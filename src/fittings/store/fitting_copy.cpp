@@ -196,16 +196,48 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
             }
         }
         QHash<long long, long long> storedPlace;
-        for (const auto& [k, p] : stored)
+        QHash<long long, int> atPlace; // how many stored fittings hold a place
+        for (const auto& [k, p] : stored) {
             storedPlace.insert(k, p);
+            atPlace[p] += 1;
+        }
+        // The moves: (stored place, key, new place) of the fittings whose place changes.
+        struct Move {
+            long long from, key, to;
+        };
+        std::vector<Move> moves;
         long long n = 0;
         for (long long k : order) {
             if (!storedPlace.contains(k))
                 continue; // a listed key no longer stored
             ++n;
             if (storedPlace.value(k) != n)
-                db.execute(QStringLiteral("UPDATE %1 SET 連番 = ?, キー２ = ? WHERE キー１ = ?").arg(kind.body), {n, n, k});
+                moves.push_back({storedPlace.value(k), k, n});
         }
+        // Runs of consecutive places moved by one distance, holding no other
+        // fitting, move in one statement; the rest one by one. Each first
+        // goes to its new place negated, so that no later range meets a
+        // fitting moved already; one statement then turns them positive.
+        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
+        for (size_t i = 0; i < moves.size();) {
+            size_t j = i + 1;
+            const long long d = moves[i].to - moves[i].from;
+            while (j < moves.size() && moves[j].from == moves[j - 1].from + 1 && moves[j].to - moves[j].from == d)
+                ++j;
+            bool alone = moves[i].from > 0;
+            for (size_t m = i; m < j && alone; ++m)
+                alone = atPlace.value(moves[m].from) == 1;
+            if (alone && j - i > 1) {
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ?").arg(kind.body),
+                           {d, moves[i].from, moves[j - 1].from});
+            } else {
+                for (size_t m = i; m < j; ++m)
+                    db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
+            }
+            i = j;
+        }
+        if (!moves.empty())
+            db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
     });
     return added;
 }
