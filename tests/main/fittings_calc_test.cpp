@@ -32,6 +32,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QTimer>
 #include <QFocusEvent>
@@ -1148,6 +1150,19 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     messages_->clear();
     EXPECT_NE(w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Sort")), nullptr);
     EXPECT_NE(w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_SaiCopy")), nullptr);
+
+    // A paste of letters into body 1's width is refused; a number is taken.
+    platform::GridModel& b1 = *w->body1View()->gridModel();
+    const QString width = b1.text(fst::Hontai1Col::W, 1);
+    b1.setActiveCell(fst::Hontai1Col::W, 1);
+    b1.setSelection(platform::CellRange(fst::Hontai1Col::W, 1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kBody1);
+    EXPECT_EQ(b1.text(fst::Hontai1Col::W, 1), width);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1500"));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kBody1);
+    EXPECT_EQ(b1.text(fst::Hontai1Col::W, 1), QStringLiteral("1500"));
+    EXPECT_EQ(boxes(), QString());
 
     // Reopened: the zoom of the last choice, the widths kept as they were shown.
     const double formula = m.colWidth(fst::MawariCol::Formula);

@@ -6,10 +6,13 @@
 
 #include "common/grid_undo.h"
 #include "common/settings_files.h"
+#include "common/sjis_text.h"
 #include "fittings/store/saimoku_rows.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+
+#include <algorithm>
 
 namespace fittings::editor {
 
@@ -41,6 +44,34 @@ void putWhenMissing(const QString& section, int key, const QString& value)
 }
 
 } // namespace
+
+bool Chk_PasteText(const QString& tag, int col, const QString& text)
+{
+    namespace H1 = st::Hontai1Col;
+    namespace H2 = st::Hontai2Col;
+    namespace M = st::MawariCol;
+    const auto in = [col](std::initializer_list<int> cols) { return std::find(cols.begin(), cols.end(), col) != cols.end(); };
+    bool number = false, singleByte = false;
+    if (tag == focus::kBody1) {
+        number = in({H1::Shape, H1::W, H1::H, H1::A, H1::B, H1::Count});
+        singleByte = col == H1::Symbol;
+    } else if (tag == focus::kBody2) {
+        number = in({H2::CostItem, H2::Summary, H2::FinishClass});
+        singleByte = col == H2::Floor;
+    } else if (tag == focus::kMawari) {
+        number = in({M::Class, M::MaterialCode, M::SpecCode, M::CostItem, M::Summary, M::Count, M::Multiplier});
+        singleByte = col == M::Unit;
+    }
+    const QString t = text.trimmed();
+    if (number) {
+        bool ok = false;
+        t.toDouble(&ok);
+        return ok || t.isEmpty();
+    }
+    if (singleByte)
+        return !kyotu::HasZenkaku(platform::Value(t));
+    return true;
+}
 
 std::array<bool, 26> IkkatuDspFlags(int preset)
 {

@@ -101,6 +101,12 @@ inline const QString kMawari = QStringLiteral("SpdTM");
 // default; empty where the cell takes no cost item. Codes as three digits.
 QString PickerKamokuCd(const store::EditGrids& grids, const store::CodeNames& names,
                        const codec::CostItemDefaults& defaults, const QString& focusTag, int col, int row);
+// Chk_PasteText: whether `text` may be pasted into column `col` of the grid
+// of `focusTag` from a single-cell copy: the number columns (body 1: shape,
+// sizes, count; body 2: cost item, summary, class; surroundings: class,
+// codes, 倍数, 個所) take a number only, the code columns (the symbol, the
+// floor, the unit code) no full-width character; any other cell any text.
+bool Chk_PasteText(const QString& focusTag, int col, const QString& text);
 // The name kind of the picker that the master reference (F1) opens at that
 // cell: 8 material, 9 specification, 3 cost item, 5 summary, 10 unit; 0
 // for a cell without one.

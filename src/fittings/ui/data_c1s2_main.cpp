@@ -13,7 +13,9 @@
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -865,8 +867,15 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
     // through the clipboard (the list's cells in the batch layout only).
     const bool cells = !list || editor_->layout() == Layout::Batch;
     // A copy or cut of whole surroundings rows makes the next paste one of rows.
-    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut") {
         rowsCopied_ = mawari && rows;
+        // A copy of whole rows or of more than one column skips the next paste's check.
+        checkSkip_ = rows || g.selCol2() > g.selCol1();
+    }
+    // A single-cell copy's text must suit the column it is pasted into.
+    if (entry == u"mnu_pop_Paste" && !list && !checkSkip_ && !(mawari && (rows || rowsCopied_)) &&
+        !editor::Chk_PasteText(tag, g.activeCol(), QGuiApplication::clipboard()->text()))
+        return;
     // Whole fittings: the list's whole rows, or the list in the normal layout.
     if (list && (rows || editor_->layout() == Layout::Normal) &&
         (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut" || entry == u"mnu_pop_Paste" || entry == u"mnu_pop_Insert_Copy")) {

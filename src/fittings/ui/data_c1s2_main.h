@@ -132,7 +132,7 @@ public:
     Data_C1S2_Reference* reference() const { return reference_; }
     // The row buffer holds rows copied elsewhere (the reference): the next
     // paste on the surroundings grid pastes them as rows.
-    void takeCopiedRows() { rowsCopied_ = true; }
+    void takeCopiedRows() { rowsCopied_ = checkSkip_ = true; }
 
     // ---- PickReceiver: by the grid recorded (its focus tag) ----
     pickers::ReceiverForm receiverForm() const override;
@@ -201,6 +201,7 @@ private:
     func::ZoomFactor zoom_;
     QString popTag_;
     bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
+    bool checkSkip_ = false;  // m_CheckSkipFlag: the last copy took whole rows or several columns
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     Data_C1S2_Reference* reference_ = nullptr;
