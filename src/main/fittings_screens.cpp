@@ -4,6 +4,10 @@
 #include "app/shared_connections.h"
 #include "finishlist/engine_learning.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/rules/ui/frm_tategukanren_mst.h"
+#include "app/locks.h"
+#include "app/schema/databases.h"
+#include "app/serverconn.h"
 #include "outline/job_data.h"
 #include "app/name_kinds.h"
 #include "takeoff/screen/entry.h"
@@ -189,10 +193,69 @@ private:
     fittings::editor::Data_C1S2_Buffer buffer_;
 };
 
+// 建具関連ﾏｽﾀｰ on the open project: its lists from the project and the
+// unit master, the summary lists of its cost-item structure.
+class TateguKanrenOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        app::AppState& s = project.state();
+        platform::db::Connection* units = nullptr;
+        platform::db::Connection* nameMaster = nullptr;
+        try {
+            modDBCommon::Connections& cs = project.connections();
+            if (cs.open(s, modDBCommon::Shared::TaniMst))
+                units = cs.get(modDBCommon::Shared::TaniMst);
+            if (cs.isOpen(modDBCommon::Shared::MeishoMst) || cs.open(s, modDBCommon::Shared::MeishoMst))
+                nameMaster = cs.get(modDBCommon::Shared::MeishoMst);
+        } catch (const platform::Error&) {
+            // Without them the unit names and the master's summary names stay empty.
+        }
+        st::CodeNames names = st::ReadCodeNames(project.connection(), units);
+        try {
+            st::KamokuSyukeiArr_Create(names, &project.connection(), nameMaster);
+        } catch (const platform::Error& e) {
+            st::ShowDbError(e);
+        }
+        // The project's own connection, which outlives the window (a child of the shell).
+        std::shared_ptr<platform::db::Connection> db(&project.connection(), [](platform::db::Connection*) {});
+        auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
+                                                               fittings::rules::ui::Frm_Tategukanren_Mst::Project, &shell);
+        w->Display();
+    }
+};
+
 } // namespace
+
+void showTateguKanrenMaster(app::AppState& s, QWidget* parent)
+{
+    std::shared_ptr<platform::db::Connection> db;
+    st::CodeNames names = st::CodeNames::fixedLists();
+    try {
+        db = s.openDatabase(mdlChgSQL::kTateguMstDB);
+        std::unique_ptr<platform::db::Connection> units, nameMaster;
+        try {
+            units = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+            nameMaster = s.openDatabase(mdlChgSQL::kMeishoMstDB);
+        } catch (const platform::Error&) {
+            // The lists of what could be opened.
+        }
+        names = st::ReadCodeNames(nameMaster ? *nameMaster : *db, units.get());
+        if (nameMaster)
+            st::KamokuSyukeiArr_Create(names, nullptr, nameMaster.get());
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("08"), QString());
+        return;
+    }
+    auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
+                                                           fittings::rules::ui::Frm_Tategukanren_Mst::Master, parent);
+    w->Display();
+}
 
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
 {
+    screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>());
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));
 }

@@ -16,10 +16,20 @@ namespace pickers {
 class PickerCalls;
 }
 
+namespace app {
+struct AppState;
+}
+class QWidget;
+
 namespace wiring {
 
+// The rules editor on Q80_建具ﾏｽﾀｰ (the manager took its lock "08"); the
+// lock is given back when it cannot open.
+void showTateguKanrenMaster(app::AppState& s, QWidget* parent);
+
 // Cmd::TateguHiroi and Cmd::TypeTategu; `pickers` the name pickers of
-// their master references (nullptr: none).
+// their master references (nullptr: none). Cmd::TateguMst: the rules
+// editor 建具関連マスター on the open project (the shell took lock "08").
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers = nullptr);
 
 // The error list's rows of 建具拾い (`type` false) and ﾀｲﾌﾟ建具: the editor

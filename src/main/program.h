@@ -77,6 +77,7 @@ public:
     void showFinishListFile(QWidget* parent) override;
     void showAutoFormulaDefaults(QWidget* parent) override;
     void showMemoryFormulaDefaults(QWidget* parent) override;
+    void showTateguKanren(QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:

@@ -489,6 +489,13 @@ void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent)
     editors.showSaimoku(parent);
 }
 
+void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent)
+{
+    if (!takeMasterLock(m.state(), QStringLiteral("08"), mdlChgSQL::kTateguMstDB))
+        return;
+    editors.showTateguKanren(parent);
+}
+
 SettingsLock settingsLock(SettingsWindow which)
 {
     switch (which) {

@@ -157,6 +157,9 @@ public:
     // the basic information (自動演算設定, ﾒﾓﾘ式設定); no lock row.
     virtual void showAutoFormulaDefaults(QWidget* /*parent*/) {}
     virtual void showMemoryFormulaDefaults(QWidget* /*parent*/) {}
+    // The rules editor 建具関連マスター on Q80_建具ﾏｽﾀｰ; the window gives back
+    // the lock "08" that OpenTateguKanren took.
+    virtual void showTateguKanren(QWidget* /*parent*/) {}
 };
 
 // The project list read again and shown after a command changed the
@@ -315,6 +318,10 @@ void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent);
 // editing or another login holds "11" on it; else the login takes "11" on
 // the system file and the window is shown.
 void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
+// The maintenance menu's 建具関連ﾏｽﾀｰ: refused with the busy message while
+// another login holds on Q80_建具ﾏｽﾀｰ another operation or "08"; else the
+// login takes "08" on it and the rules editor is shown.
+void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent);
 // The lock row a settings window of the manager is opened under: code and
 // database ("14" on the system file; "15" without a database; "05" on
 // `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`; "51" on the system file for the

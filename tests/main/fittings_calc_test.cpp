@@ -8,16 +8,22 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "app/schema/builder.h"
 #include "common/settings_files.h"
 #include "app/shared_connections.h"
 #include "fittings/rules/kanren.h"
+#include "fittings/rules/ui/frm_tategukanren_mst.h"
+#include "app/serverconn.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/ui/data_c1s2_reference.h"
+#include "fittings/ui/data_c1s2_sub.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
+#include "projects/option_defaults.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
 #include "shell/shell_commands.h"
@@ -25,16 +31,24 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace fittings_calc_test {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -903,6 +917,573 @@ TEST_P(FittingsEditorTest, RowCommandsUndoPresetsAndPictureButtons)
     EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2"), QString());
+}
+
+// The rows of fitting `key1` in `table`, every column but the keys, the
+// row lock, the list place and the calculation's number (detail codes: the
+// rows of the fitting kinds 2 and 3).
+QStringList fittingRowsBesideKeys(platform::db::Connection& c, const QString& table, long long key1)
+{
+    QStringList cols;
+    for (const auto& col : c.tableColumns(table))
+        if (!QStringList{u"キー１"_s, u"連番"_s, u"LOGIN"_s, u"排他区分"_s, u"SEQNO"_s}.contains(col.name) &&
+            !(table == u"O_建具拾１" && col.name == u"キー２"))
+            cols << col.name;
+    const QString kinds = table == u"細目" ? QStringLiteral(" AND (拾い区分 = 2 OR 拾い区分 = 3)") : QString();
+    return testsupport::valueRows(c, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = %3%4 ORDER BY %5")
+                                         .arg(cols.join(u", "), table, QString::number(key1), kinds,
+                                              table == u"細目" ? u"拾い区分, キー２"_s : u"キー２"_s),
+                                  false);
+}
+
+// Whole fittings copied from the list with their surroundings, all 49 spec
+// lines and their detail codes, pasted between two others (new keys, every
+// fitting renumbered), cut and pasted again; a paste that fails midway
+// leaves the list and the tables as they were.
+TEST_P(FittingsEditorTest, WholeFittingsCopiedCutAndPasted)
+{
+    {
+        auto c = db();
+        // KV1 with its 49 further spec lines, SD1's item 2 with two lines and codes.
+        QStringList cols{u"キー１"_s, u"キー２"_s}, marks{u"?"_s, u"?"_s};
+        platform::db::Params p{3, 0};
+        for (int n = 2; n <= 50; ++n) {
+            cols << schema::numbered(u"規格名称", n) << schema::numbered(u"規格コード", n);
+            marks << u"?"_s << u"?"_s;
+            p.push_back(QStringLiteral("規格%1").arg(n));
+            p.push_back(QStringLiteral("0100%1").arg(n, 2, 10, QChar(u'0')));
+        }
+        c->execute(QStringLiteral("INSERT INTO O_建具拾３ (%1) VALUES (%2)").arg(cols.join(u", "), marks.join(u", ")), p);
+        c->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格名称３) VALUES (2, 2, 'ｔ＝５', 'ｔ＝６')"));
+        c->execute(QStringLiteral("UPDATE O_建具拾２ SET 細目 = '   12' WHERE キー１ = 2 AND キー２ = 2"));
+        c->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, 更新) "
+                                  "VALUES (2, 11, '0', 'TAT', '', 0, 2, 0, '010', '01', '   11', 1, 0), "
+                                  "(3, 11, '0', 'TAT', '', 0, 2, 2, '010', '01', '   12', 2, 0)"));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    platform::GridModel& list = *w->listView()->gridModel();
+    const QString tag = fittings::editor::focus::kList;
+    const auto order = [&] {
+        return lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー１, キー２, 連番 FROM O_建具拾１ ORDER BY キー２")));
+    };
+    const auto listed = [&] {
+        QStringList t;
+        for (int r = 1; r <= list.lastDataRow(); ++r)
+            t << list.text(fst::ListCol::Symbol, r).trimmed();
+        return t.join(u' ').toStdString();
+    };
+    auto c = db();
+
+    // 行挿入（ｺﾋﾟｰ） is offered once fittings are copied.
+    list.setActiveCell(1, 1);
+    w->preparePopup(tag);
+    EXPECT_FALSE(w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_Insert_Copy"))->isEnabled());
+    // All three copied (whole rows), pasted at row 2: between AW1 and SD1.
+    list.setSelection(platform::CellRange::rows(1, 3));
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), tag);
+    ASSERT_TRUE(e.hasCopiedFittings()) << boxes().toStdString();
+    w->preparePopup(tag);
+    EXPECT_TRUE(w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_Insert_Copy"))->isEnabled());
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange(1, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), tag);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(order(), lines({"AW1|1|1|1", "AW1|4|2|2", "SD1|5|3|3", "KV1|6|4|4", "SD1|2|5|5", "KV1|3|6|6"}));
+    EXPECT_EQ(listed(), "AW1 AW1 SD1 KV1 SD1 KV1");
+    // The first pasted fitting is shown with this login's row lock.
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> ''"))), "4");
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "細目"})
+        for (const auto& [from, to] : {std::pair{1, 4}, {2, 5}, {3, 6}}) {
+            SCOPED_TRACE(std::string(t) + " " + std::to_string(from));
+            EXPECT_EQ(fittingRowsBesideKeys(*c, QString::fromUtf8(t), to), fittingRowsBesideKeys(*c, QString::fromUtf8(t), from));
+        }
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 規格名称５０, 規格コード５０ FROM O_建具拾３ WHERE キー１ = 6"))), "規格50|010050");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目 WHERE キー１ = 5 ORDER BY 拾い区分"))), lines({"0|11", "2|12"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 5"))), "2");
+
+    // The originals SD1 and KV1 (rows 5 and 6) cut and pasted at the top.
+    list.setActiveCell(1, 5);
+    list.setSelection(platform::CellRange::rows(5, 6));
+    w->popupCommand(QStringLiteral("mnu_pop_Cut"), tag);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(listed(), "AW1 AW1 SD1 KV1");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE キー１ = 2"))), "0");
+    list.setActiveCell(1, 1);
+    list.setSelection(platform::CellRange(1, 1));
+    w->popupCommand(QStringLiteral("mnu_pop_Insert_Copy"), tag);
+    EXPECT_EQ(order(), lines({"SD1|7|1|1", "KV1|8|2|2", "AW1|1|3|3", "AW1|4|4|4", "SD1|5|5|5", "KV1|6|6|6"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目 WHERE キー１ = 7 ORDER BY 拾い区分"))), lines({"0|11", "2|12"}));
+    EXPECT_EQ(e.currentRow(), 1);
+
+    // Another login takes SD1 (row 5): its copy is refused by name, the buffer kept.
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki', 排他区分 = 1 WHERE キー１ = 5"));
+    list.setActiveCell(1, 5);
+    list.setSelection(platform::CellRange::rows(4, 5));
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), tag);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL WHERE キー１ = 5"));
+
+    // A paste that fails midway (a stray item where the copy's SD1 puts
+    // its first one) leaves the list and the tables as they were.
+    c->execute(QStringLiteral("INSERT INTO O_建具拾２ (区分, キー１, キー２) VALUES ('C1', 9, 1)"));
+    const std::string before = order();
+    const QStringList items = rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾２ ORDER BY キー１, キー２"));
+    const QStringList specs = rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾３ ORDER BY キー１, キー２"));
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange(1, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), tag);
+    EXPECT_NE(boxes(), QString());
+    messages_->clear();
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾２ ORDER BY キー１, キー２")), items);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２ FROM O_建具拾３ ORDER BY キー１, キー２")), specs);
+    EXPECT_EQ(listed(), "SD1 KV1 AW1 AW1 SD1 KV1");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE キー１ > 8"))), "0");
+    e.release();
+}
+
+// 編集's further commands: a first start's display settings, the zoom
+// shared with the finish take-off and kept for the next opening, the
+// standard widths of both layouts, undo over a clear, 細目ｸﾘｱ on the list
+// and on the surroundings, and the sort entry.
+TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
+{
+    db()->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, 更新) "
+                                 "VALUES (2, 11, '0', 'TAT', '', 0, 1, 0, '010', '01', '   11', 1, 0), "
+                                 "(3, 11, '0', 'TAT', '', 0, 1, 1, '010', '01', '   12', 2, 0), "
+                                 "(3, 11, '0', 'TAT', '', 0, 1, 2, '010', '01', '   13', 3, 0), "
+                                 "(2, 11, '0', 'TAT', '', 0, 2, 0, '010', '01', '   21', 1, 0)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    const auto ini = [](const char* section, int key) {
+        return MdlAPI_INIFile::GetIniValue(QString::fromUtf8(section), QString::number(key)).toStdString();
+    };
+    // The first start wrote every key: name entry, the list's preset 1, body grid 2's widths, the colours.
+    EXPECT_EQ(ini("建具廻り表示項目", 2) + ini("建具廻り表示項目", 3) + ini("建具廻り表示項目", 27), "010");
+    EXPECT_EQ(ini("建具廻り表示幅", 16), "16.25");
+    EXPECT_EQ(ini("建具一括表示項目", 24) + ini("建具一括表示項目", 25), "10");
+    EXPECT_EQ(ini("建具一括表示幅", 24), "5.125");
+    EXPECT_EQ(ini("建具本体2表示幅", 8), "3.75");
+    EXPECT_EQ(ini("建具色セル", 1) + "|" + ini("建具色セル", 4), "13290239|13750737");
+    EXPECT_FALSE(ini("建具色ボタン", 3).empty());
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    EXPECT_TRUE(m.isColHidden(fst::MawariCol::MaterialCode));
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 16.25);
+
+    // 200 %, then 50 %: half the standard width, not a quarter; stored for every zoomed screen.
+    const auto zoomTo = [&](int i) {
+        w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_%1").arg(i))->trigger();
+    };
+    zoomTo(6);
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 32.5);
+    zoomTo(0);
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 8.125);
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 0);
+    EXPECT_TRUE(w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_0"))->isChecked());
+    // The shell's zoom reaches the editor while it is the active screen.
+    shell->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+    EXPECT_TRUE(w->zoomsItself());
+
+    // 通常画面の列幅を標準に戻す in code entry: the code flags, their widths at the zoom.
+    QTest::keyClick(w->mawariView(), Qt::Key_F9);
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_TujouStdColWidth"))->trigger();
+    EXPECT_EQ(ini("建具廻り表示項目", 2) + ini("建具廻り表示項目", 3), "10");
+    EXPECT_EQ(ini("建具廻り表示幅", 16), "20");
+    EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
+    // 列幅を標準に戻す: the list's preset 1 at the zoom.
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具一括表示項目"), QStringLiteral("3"), QStringLiteral("0"));
+    w->viewMenu()->findChild<QAction*>(QStringLiteral("mnu_StdColWidth"))->trigger();
+    EXPECT_EQ(ini("建具一括表示項目", 3) + "|" + ini("建具一括表示幅", 1), "1|4");
+
+    // Undo takes back a clear of whole surroundings rows.
+    const std::string row2 = fittingRowText(m, 2);
+    m.setActiveCell(1, 2);
+    m.setSelection(platform::CellRange::rows(2, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Clear"), fittings::editor::focus::kMawari);
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QString());
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
+    EXPECT_EQ(fittingRowText(m, 2), row2);
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Redo"))->trigger();
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QString());
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
+    EXPECT_EQ(fittingRowText(m, 2), row2);
+    messages_->clear();
+
+    // 細目ｸﾘｱ on a cell of surroundings row 2: widened to the row, asked, that line's code cleared.
+    const auto codes = [&] {
+        return lines(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１, 拾い区分, キー２")));
+    };
+    m.setActiveCell(3, 2);
+    m.setSelection(platform::CellRange(3, 2));
+    messages_->answer(platform::mb::Cancel);
+    w->preparePopup(fittings::editor::focus::kMawari);
+    w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCrear"))->trigger();
+    EXPECT_EQ(boxes(), QStringLiteral("選択している建具廻りの細目をｸﾘｱします"));
+    EXPECT_EQ(codes(), lines({"1|0|11", "1|1|12", "1|2|13", "2|0|21"}));
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    m.setActiveCell(3, 2);
+    m.setSelection(platform::CellRange(3, 2));
+    w->preparePopup(fittings::editor::focus::kMawari);
+    w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCrear"))->trigger();
+    EXPECT_EQ(codes(), lines({"1|0|11", "1|1|12", "1|2|", "2|0|21"}));
+    // On the list: the fitting SD1 and all its lines.
+    platform::GridModel& list = *w->listView()->gridModel();
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange::rows(2, 2));
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    w->preparePopup(fittings::editor::focus::kList);
+    EXPECT_TRUE(w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCopy"))->isVisible());
+    w->popupMenu()->findChild<QAction*>(QStringLiteral("mnu_pop_SaiCrear"))->trigger();
+    EXPECT_EQ(boxes(), QStringLiteral("選択している建具本体と、建具廻りデータの細目をｸﾘｱします"));
+    EXPECT_EQ(codes(), lines({"1|0|11", "1|1|12", "1|2|", "2|0|"}));
+    messages_->clear();
+    EXPECT_NE(w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Sort")), nullptr);
+    EXPECT_NE(w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_SaiCopy")), nullptr);
+
+    // A paste of letters into body 1's width is refused; a number is taken.
+    platform::GridModel& b1 = *w->body1View()->gridModel();
+    const QString width = b1.text(fst::Hontai1Col::W, 1);
+    b1.setActiveCell(fst::Hontai1Col::W, 1);
+    b1.setSelection(platform::CellRange(fst::Hontai1Col::W, 1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kBody1);
+    EXPECT_EQ(b1.text(fst::Hontai1Col::W, 1), width);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1500"));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kBody1);
+    EXPECT_EQ(b1.text(fst::Hontai1Col::W, 1), QStringLiteral("1500"));
+    EXPECT_EQ(boxes(), QString());
+
+    // Reopened: the zoom of the last choice, the widths kept as they were shown.
+    const double formula = m.colWidth(fst::MawariCol::Formula);
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->zoom().rate, 0.5);
+    EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::Formula), formula);
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    func::Put_IniZoom(2, QStringLiteral("ズーム"));
+}
+
+// 画面設定: two columns hidden, a width and a colour changed, kept at the
+// next opening; キャンセル writes nothing; a bad stored value reads as its
+// preset; the button is off in the batch layout.
+TEST_P(FittingsEditorTest, ScreenSettingsAreKept)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    const auto withDialog = [&](const std::function<void(fittings::ui::Data_C1S2_Sub&)>& work) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<fittings::ui::Data_C1S2_Sub*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen = true;
+            work(*d);
+            if (d->isVisible())
+                d->reject();
+        });
+        w->button(QStringLiteral("SSCmd_GamenSettei"))->click();
+        EXPECT_TRUE(seen);
+    };
+    // キャンセル after 全解除: nothing written.
+    withDialog([&](fittings::ui::Data_C1S2_Sub& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("建具廻り　画面設定"));
+        EXPECT_EQ(d.ListVisible->count(), 20);
+        d.findChild<QPushButton*>(QStringLiteral("SSCmd_All_off"))->click();
+        EXPECT_EQ(d.ListVisible->item(0)->checkState(), Qt::Unchecked);
+        d.SSCmd_Cancel->click();
+    });
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("1")), QStringLiteral("1"));
+    // 単位 and SEQ hidden, 計算式 20 wide, the name cells in another colour.
+    const int rgb = 0x123456;
+    withDialog([&](fittings::ui::Data_C1S2_Sub& d) {
+        EXPECT_EQ(d.ListVisible->item(8)->text(), QStringLiteral("単位"));
+        d.ListVisible->item(8)->setCheckState(Qt::Unchecked);
+        d.ListVisible->item(19)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(d.ListVisible->item(13)->text(), QStringLiteral("計算式"));
+        d.ListWidth->item(13)->setText(QStringLiteral("20"));
+        messages_->answer(rgb);
+        d.SSCmd_Color_Cell[0]->click();
+        EXPECT_EQ(d.SSCmd_Color_Cell[0]->property("BackColor").toInt(), rgb);
+        d.SSCmd_OK->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    const auto expectKept = [&] {
+        EXPECT_TRUE(m.isColHidden(fst::MawariCol::UnitName));
+        EXPECT_TRUE(m.isColHidden(fst::MawariCol::SeqNo));
+        EXPECT_FALSE(m.isColHidden(fst::MawariCol::MaterialName1));
+        EXPECT_EQ(m.colWidth(fst::MawariCol::Formula), 20);
+        EXPECT_EQ(fittings::editor::ColourValue(m.backColor(fst::MawariCol::MaterialName1, 1)), rgb);
+    };
+    expectKept();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("14")), QStringLiteral("0"));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具色セル"), QStringLiteral("1")), QString::number(rgb));
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    platform::GridModel& again = *w->mawariView()->gridModel();
+    EXPECT_TRUE(again.isColHidden(fst::MawariCol::UnitName));
+    EXPECT_EQ(again.colWidth(fst::MawariCol::Formula), 20);
+    EXPECT_EQ(fittings::editor::ColourValue(again.backColor(fst::MawariCol::MaterialName1, 1)), rgb);
+
+    // Values that are no number read as their presets.
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16"), QStringLiteral("abc"));
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具色セル"), QStringLiteral("2"), QStringLiteral("red"));
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("建具一括表示項目"), QStringLiteral("2"), QString());
+    const auto s = fittings::editor::Load_ScreenSettings(fst::Kind::normal(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(s.widths[16], QStringLiteral("16.25"));
+    EXPECT_EQ(s.cellColours[1], 8454143);
+    const auto list = fittings::editor::Load_ScreenSettings(fst::Kind::normal(), fittings::editor::Layout::Batch);
+    EXPECT_TRUE(list.shown[2]);
+    EXPECT_EQ(list.offered.size(), 19u);
+
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    EXPECT_FALSE(w->button(QStringLiteral("SSCmd_GamenSettei"))->isEnabled());
+    EXPECT_FALSE(w->button(QStringLiteral("SSCmd_TateguSansyo"))->isEnabled());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 建具参照: the other fittings' surroundings with their further spec lines
+// under their symbols, the fitting shown left out; whole rows copied and
+// inserted into the fitting shown; the window's place kept.
+TEST_P(FittingsEditorTest, SurroundingsReferenceCopiesRowsIn)
+{
+    db()->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格名称３) VALUES (2, 2, 'ｔ＝５', 'ｔ＝６')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    ASSERT_EQ(w->editor().currentRow(), 1);
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    fittings::ui::Data_C1S2_Reference* ref = w->reference();
+    ASSERT_NE(ref, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(ref->isVisible());
+    EXPECT_TRUE(ref->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(ref->windowTitle(), QStringLiteral("建具廻り参照"));
+    EXPECT_FALSE(ref->SSCmd_OtherDB->isEnabled());
+    platform::GridModel& g = ref->grid();
+    QStringList shown;
+    for (int r = 1; r <= g.lastDataRow(); ++r)
+        shown << g.text(1, r) + u'|' + g.text(1 + fst::MawariCol::MaterialName1, r) + u'|' + g.text(1 + fst::MawariCol::SpecName1, r);
+    // AW1 (shown) is left out; SD1's hinge with its two further lines.
+    EXPECT_EQ(lines(shown), lines({"SD1|ＳＯＰ|", "SD1|丁番|", "||ｔ＝５", "||ｔ＝６"}));
+    EXPECT_EQ(g.text(1, 0), QStringLiteral("建具記号"));
+    EXPECT_EQ(g.text(1 + fst::MawariCol::Formula, 0), QStringLiteral("計算式"));
+
+    // A cell disables the copies; whole rows enable them.
+    g.setActiveCell(2, 1);
+    g.setSelection(platform::CellRange(2, 1));
+    EXPECT_FALSE(ref->SSCmd_Copy->isEnabled());
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::rows(2, 4));
+    EXPECT_TRUE(ref->SSCmd_Insert_Copy->isEnabled());
+    // Inserted at row 1 of AW1's surroundings: the hinge and its lines, without the symbol.
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    const std::string first = fittingRowText(m, 1);
+    m.setActiveCell(1, 1);
+    m.setSelection(platform::CellRange(1, 1));
+    ref->SSCmd_Insert_Copy->click();
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 1), QStringLiteral("丁番"));
+    EXPECT_EQ(m.text(fst::MawariCol::SpecName1, 2), QStringLiteral("ｔ＝５"));
+    EXPECT_EQ(fittingRowText(m, 4), first);
+    // コピー, then the editor's paste takes them as rows.
+    g.setSelection(platform::CellRange::rows(1, 1));
+    ref->SSCmd_Copy->click();
+    m.setActiveCell(1, 10);
+    m.setSelection(platform::CellRange(1, 10));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kMawari);
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 10), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(boxes(), QString());
+
+    // Closed: its place kept; a new fitting's row shows nothing.
+    ref->SSCmd_Close->click();
+    EXPECT_FALSE(ref->isVisible());
+    EXPECT_FALSE(func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), QStringLiteral("建具参照表示位置"),
+                               QStringLiteral("FormHeight"))
+                     .isEmpty());
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    ASSERT_EQ(w->editor().currentRow(), 4) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    EXPECT_FALSE(ref->isVisible());
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 建具関連ﾏｽﾀｰ from the shell: refused by name while another login holds
+// "08"; a set edited on the project (saved at the key switch and at the
+// close) is what 廻り自動 then adds in the editor; the multiplier
+// normalised; 閉じる refused by more than 49 continuation rows.
+TEST_P(FittingsEditorTest, RulesEditorSetsDriveTheAutomaticSurroundings)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '08')"), {kDatabase});
+    shell->runCommand(shell::Cmd::TateguMst);
+    EXPECT_EQ(shell->findChild<Frm_Tategukanren_Mst*>(), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+
+    shell->runCommand(shell::Cmd::TateguMst);
+    QPointer<Frm_Tategukanren_Mst> w = shell->findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("建具関連マスター"));
+    EXPECT_EQ(w->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(lines(testsupport::valueRows(*sys, QStringLiteral("SELECT 排他区分 FROM 排他制御 WHERE 排他区分 = '08'"), true)), "08");
+    auto& t = w->tabWidgets(0);
+    // The key of AW1: 共用, cost item 010, summary 01, no shape, a window.
+    t.naigai->setCurrentIndex(2);
+    t.costItem->setEditText(QStringLiteral("010"));
+    t.summary->setEditText(QStringLiteral("01"));
+    platform::GridModel& g = *t.grid->gridModel();
+    const auto row = [&](int r, const char* cls, const char* code, const QString& name, const char* formula, const char* mult) {
+        g.setText(RC::Class, r, QString::fromUtf8(cls));
+        g.setText(RC::MaterialCode, r, QString::fromUtf8(code));
+        g.setText(RC::MaterialName1, r, name);
+        g.setText(RC::Unit, r, QStringLiteral("2"));
+        w->editor().leaveCell(0, RC::Unit, r);
+        g.setText(RC::CostItem, r, QStringLiteral("10"));
+        w->editor().leaveCell(0, RC::CostItem, r);
+        g.setText(RC::Formula, r, QString::fromUtf8(formula));
+        g.setText(RC::Multiplier, r, QString::fromUtf8(mult));
+        w->editor().leaveCell(0, RC::Multiplier, r);
+    };
+    row(1, "塗装", "010003", QStringLiteral("ＳＯＰ"), "(W+H)*2", "");
+    row(2, "ｶﾞﾗｽ", "010004", QStringLiteral("透明ガラス"), "W*H", "2");
+    EXPECT_EQ(g.text(RC::Multiplier, 2), QStringLiteral("2.0"));
+    EXPECT_EQ(g.text(RC::CostItem, 2), QStringLiteral("010"));
+    // The key switch writes the rows under 共用; 内部 shows its own (none).
+    t.naigai->setCurrentIndex(0);
+    EXPECT_EQ(g.lastDataRow(), 0);
+    const auto stored = [&] {
+        return lines(rows(QStringLiteral("SELECT 内外, RTRIM(附属材料名称), 附属倍数 FROM 建具関連ﾏｽﾀｰ WHERE ガラスフラグ = 0 AND "
+                                         "本体科目コード = '010' AND 本体集計コード = '01' AND 巾木欠除 = ' ' ORDER BY 内外, 枝番")));
+    };
+    EXPECT_EQ(stored(), lines({"|ＳＯＰ|", "|透明ガラス|2.0"}));
+    t.naigai->setCurrentIndex(2);
+    EXPECT_EQ(g.text(RC::MaterialName1, 2), QStringLiteral("透明ガラス"));
+    // Fifty rows without a class: 閉じる refuses, the window stays.
+    for (int r = 3; r <= 52; ++r)
+        g.setText(RC::SpecName1, r, QStringLiteral("規格"));
+    w->closeButton()->click();
+    EXPECT_FALSE(w.isNull());
+    EXPECT_EQ(boxes(), QStringLiteral("複数規格行が４９行を超えています。"));
+    messages_->clear();
+    g.clearBlock(platform::CellRange::rows(3, 52));
+    g.setText(RC::Class, 3, QStringLiteral("ｺｰｷﾝｸﾞ"));
+    g.setText(RC::MaterialName1, 3, QStringLiteral("シーリング"));
+    g.setText(RC::Formula, 3, QStringLiteral("(W+H)*2"));
+    w->closeButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(lines(testsupport::valueRows(*sys, QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '08'"), true)), "0");
+    EXPECT_EQ(boxes(), QString());
+
+    // 廻り自動 on a fitting of that key adds the three rows.
+    Data_C1S2_Main* e = openEditor(*shell);
+    ASSERT_NE(e, nullptr) << boxes().toStdString();
+    e->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    typeFittingBody(*e, "AW2", "", "1800", "1200", "2", "1", QStringLiteral("アルミサッシ"));
+    e->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    const platform::GridModel& m = *e->mawariView()->gridModel();
+    QStringList added;
+    for (int r = 1; r <= m.lastDataRow(); ++r)
+        added << m.text(fst::MawariCol::Class, r) + u'|' + m.text(fst::MawariCol::MaterialName1, r);
+    EXPECT_EQ(lines(added), lines({"塗装|ＳＯＰ", "ｶﾞﾗｽ|透明ガラス", "ｺｰｷﾝｸﾞ|シーリング"}));
+    EXPECT_TRUE(e->closeScreen()) << boxes().toStdString();
+}
+
+// 建具関連ﾏｽﾀｰ from the manager's side: the set lands in Q80_建具ﾏｽﾀｰ, not
+// in the project; the lock is given back at the close.
+TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    auto master = s_.openDatabase(mdlChgSQL::kTateguMstDB);
+    const int before = master->scalar(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ")).toInt();
+    QWidget caller;
+    wiring::showTateguKanrenMaster(s_, &caller);
+    QPointer<Frm_Tategukanren_Mst> w = caller.findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_EQ(w->mode(), Frm_Tategukanren_Mst::Master);
+    auto& t = w->tabWidgets(1);
+    w->tabWidget()->setCurrentIndex(1);
+    t.door->click();
+    t.shapes[3]->click();
+    platform::GridModel& g = *t.grid->gridModel();
+    g.setText(RC::Class, 1, QStringLiteral("ｺｰｷﾝｸﾞ"));
+    g.setText(RC::MaterialName1, 1, QStringLiteral("シーリング"));
+    g.setText(RC::Formula, 1, QStringLiteral(".5*W"));
+    w->editor().leaveCell(1, RC::Formula, 1);
+    EXPECT_EQ(g.text(RC::Formula, 1), QStringLiteral("0.5*W"));
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(master->scalar(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ")).toInt(), before + 1);
+    EXPECT_EQ(lines(testsupport::valueRows(*master, QStringLiteral("SELECT ガラスフラグ, RTRIM(建具形状), 巾木欠除, RTRIM(附属計算式) FROM "
+                                                                   "建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング'"),
+                                       true)),
+              "1|3|1|0.5*W");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND ガラスフラグ = 1"))), "0");
+    // The option reset brings the master's sets into the project.
+    mdlChgSQL::Opt_SetDefault(s_, *db());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具形状), 巾木欠除 FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND "
+                                        "ガラスフラグ = 1"))),
+              "3|1");
+}
+
+// Fittings without spec lines or detail codes: copied and pasted, and
+// shown by the reference, as the others (no table of them has a row).
+TEST_P(FittingsEditorTest, FittingsWithoutSpecLinesOrDetailCodes)
+{
+    for (const char* t : {"O_建具拾３", "細目"})
+        db()->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    platform::GridModel& list = *w->listView()->gridModel();
+    list.setActiveCell(1, 2);
+    list.setSelection(platform::CellRange::rows(2, 2));
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), fittings::editor::focus::kList);
+    list.setActiveCell(1, 1);
+    list.setSelection(platform::CellRange(1, 1));
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kList);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー１ FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"SD1|4", "AW1|1", "SD1|2", "KV1|3"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 4"))), "2");
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    ASSERT_NE(w->reference(), nullptr);
+    EXPECT_EQ(boxes(), QString());
+    // AW1's three items and SD1's two; the pasted SD1 (shown) is left out.
+    EXPECT_EQ(w->reference()->grid().lastDataRow(), 5);
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
 // The save step deletes the stored fittings whose list row lost its

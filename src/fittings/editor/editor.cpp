@@ -440,7 +440,14 @@ bool Editor::Delete_Tategu(int first, int last)
             }
         rowLock(lockedKey_, QString());
         lockedKey_ = 0;
-        deleteFittings(keys);
+        if (const QString holder = deleteFittings(keys); !holder.isEmpty()) {
+            warn(QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。"));
+            store_->Read_IkkatuList();
+            const long long shown = keyOfRow(row_);
+            if (layout_ == Layout::Normal && shown != 0 && rowLock(shown, s.loginName))
+                lockedKey_ = shown;
+            return false;
+        }
     } catch (const platform::Error& e) {
         st::ShowDbError(e);
         store_->Read_IkkatuList();
@@ -462,17 +469,37 @@ bool Editor::Delete_Tategu(int first, int last)
     return true;
 }
 
-void Editor::deleteFittings(const std::vector<long long>& keys)
+namespace {
+// A fitting another login took between the check and the delete.
+struct FittingTakenMeanwhile {
+    QString holder;
+};
+} // namespace
+
+QString Editor::deleteFittings(const std::vector<long long>& keys)
 {
     const st::Kind& k = setup_.kind;
-    platform::db::inLockedTransaction(setup_.project, k.body, [&] {
-        for (long long key : keys) {
-            for (const QString& t : {k.body, k.items, k.specs})
-                setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
-            st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
-        }
-        return true;
-    });
+    try {
+        platform::db::inLockedTransaction(setup_.project, k.body, [&] {
+            for (long long key : keys) {
+                const long long n = setup_.project.execute(
+                    QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)").arg(k.body),
+                    {key, Value(setup_.state.loginName)});
+                if (n == 0) {
+                    const Value holder =
+                        setup_.project.scalar(QStringLiteral("SELECT LOGIN FROM %1 WHERE キー１ = ?").arg(k.body), {key});
+                    if (!holder.isEmpty() && !holder.isNull())
+                        throw FittingTakenMeanwhile{holder.toDisplayText().trimmed()};
+                }
+                for (const QString& t : {k.items, k.specs})
+                    setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
+                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
+            }
+        });
+    } catch (const FittingTakenMeanwhile& t) {
+        return t.holder;
+    }
+    return {};
 }
 
 bool Editor::takeBatchLock()

@@ -65,6 +65,18 @@ enum class Layout { Normal, Batch };
 std::array<bool, 28> DspItemFlags(int preset);
 // The standard widths of those presets (5: the eight of body grid 2).
 std::array<double, 28> DspItemWidths(int preset);
+// The show flags and standard widths of the list / batch grid's 25
+// columns (index 1..25; 0 unused) of a preset: 1 all entry columns with
+// SEQ and LOGIN, 2 none, 3 name entry, 4 code entry; any other preset
+// hides every column with width 0.
+std::array<bool, 26> IkkatuDspFlags(int preset);
+std::array<double, 26> IkkatuDspWidths(int preset);
+// First start: every key of the display sections of `kind` that the
+// settings file lacks written with its preset (surroundings: name entry,
+// preset 3; list: preset 1; body grid 2: preset 5; the standard cell and
+// button colours). Keys already there are left as they are.
+void EnsureDisplaySettings(const store::Kind& kind);
+
 // The area formula that 面積ｾｯﾄ writes for a body shape (blank as 0).
 QString AreaSetFormula(int shape);
 // The glass-sealing length formula of button `index` (0 to 6); a circle
@@ -89,6 +101,12 @@ inline const QString kMawari = QStringLiteral("SpdTM");
 // default; empty where the cell takes no cost item. Codes as three digits.
 QString PickerKamokuCd(const store::EditGrids& grids, const store::CodeNames& names,
                        const codec::CostItemDefaults& defaults, const QString& focusTag, int col, int row);
+// Chk_PasteText: whether `text` may be pasted into column `col` of the grid
+// of `focusTag` from a single-cell copy: the number columns (body 1: shape,
+// sizes, count; body 2: cost item, summary, class; surroundings: class,
+// codes, 倍数, 個所) take a number only, the code columns (the symbol, the
+// floor, the unit code) no full-width character; any other cell any text.
+bool Chk_PasteText(const QString& focusTag, int col, const QString& text);
 // The name kind of the picker that the master reference (F1) opens at that
 // cell: 8 material, 9 specification, 3 cost item, 5 summary, 10 unit; 0
 // for a cell without one.
@@ -173,7 +191,8 @@ public:
     // selection spans. On the list the fitting shown is saved first (a
     // refusal does nothing).
     bool insertBlankRows(const QString& focusTag);
-    // 行挿入（ｺﾋﾟｰ）: the rows of the row buffer inserted at the active row.
+    // 行挿入（ｺﾋﾟｰ）: the rows of the row buffer inserted at the active row
+    // (on the list: the buffered whole fittings, as pasteFittings).
     bool insertCopiedRows(const QString& focusTag);
     // 行削除: after "削除を行います．よろしいですか？" the selected rows; on the
     // surroundings grid with their detail codes, on the list as whole
@@ -185,6 +204,23 @@ public:
     bool copyRows(const QString& focusTag);
     bool cutRows(const QString& focusTag);
     bool pasteRows(const QString& focusTag);
+    // Whole fittings of the list (the list's whole rows, or the list in the
+    // normal layout whatever its selection): copied into the fitting
+    // buffer with their surroundings, spec lines and detail codes (the
+    // fitting shown saved first); cut: copied, then deleted as 行削除
+    // deletes them. Refused (false, the buffer kept) when a save refuses,
+    // another login holds one of them ("「 holder 」 が編集中です。") or no
+    // selected row holds a fitting.
+    bool copyFittings();
+    bool cutFittings();
+    // 貼り付け and 行挿入（ｺﾋﾟｰ） on the list: the buffered fittings stored
+    // as new fittings in one transaction, placed at the list's active row
+    // (the fittings from there on follow them), every fitting renumbered
+    // and the first pasted one shown. False, the list and the tables as
+    // before, when the buffer is empty, a save refuses or the paste fails.
+    bool pasteFittings();
+    bool hasCopiedFittings() const { return !buffer_->whole.empty(); }
+
     // ｸﾘｱ: the texts of the selected block (the list only in the batch
     // layout); every surroundings row recalculated.
     void clearSelection(const QString& focusTag);
@@ -216,6 +252,28 @@ public:
     // stored and applied, the widths of the shown columns kept. False when
     // nothing changed or a write failed.
     bool setDisplayPreset(int preset);
+
+    // 通常画面の列幅を標準に戻す: the entry mode of the surroundings grid
+    // (code entry when column 2 is shown, else name entry) written with its
+    // standard widths times `zoomRate`, body grid 2's standard widths, and
+    // applied. 列幅を標準に戻す (Reset_IkkatuDsp): preset 1 of the list
+    // with its widths times `zoomRate`, applied. False when a write failed.
+    bool Tujou_StdColWidth(double zoomRate);
+    bool Reset_IkkatuDsp(double zoomRate);
+
+    // 細目ｸﾘｱ on the grid of `focusTag`: on the list the detail codes of the
+    // selected fittings and all their surroundings, on the surroundings
+    // grid those of the selected lines (a block widened to whole rows),
+    // after the question; other grids nothing. False when refused,
+    // cancelled or failed.
+    bool clearDetailCodesOfSelection(const QString& focusTag);
+    // The checks before 細目ｺﾋﾟｰ: the fitting shown saved; in the normal
+    // layout no listed fitting held by another login (its holder named), in
+    // the batch layout no row with data but no symbol.
+    bool readyForDetailCopy();
+    // After the detail-code copy dialog: marked changed, fresh snapshots.
+    void detailCodesCopied();
+    Connection& project() { return setup_.project; }
 
     // ---- buttons of the body -------------------------------------------
     // 面積ｾｯﾄ: the area formula of the body's shape into the active
@@ -268,8 +326,14 @@ private:
     // listed fitting.
     void deleteOrphans();
     // The fittings of `keys` deleted with their items, spec lines and
-    // detail codes, in one transaction.
-    void deleteFittings(const std::vector<long long>& keys);
+    // detail codes, in one transaction; a fitting only while its row is
+    // free (LOGIN Null, blank or this login's). Returns the holder of a
+    // fitting another login took meanwhile (nothing deleted), else "".
+    QString deleteFittings(const std::vector<long long>& keys);
+    // The keys of the selected list rows in row order.
+    std::vector<long long> selectedListKeys() const;
+    // The login other than this one holding one of `keys`, "" when none.
+    QString holderOf(const std::vector<long long>& keys);
     // The selected surroundings rows deleted with their detail codes.
     bool deleteMawariRows();
     void applyListDisplay();

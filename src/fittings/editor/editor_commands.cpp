@@ -3,6 +3,7 @@
 // grid, the body buttons (面積ｾｯﾄ, ｶﾞﾗｽｼｰﾘﾝｸﾞ, 巾木欠除) and the shape picker's
 // picks, and the save step's orphan delete.
 #include "fittings/editor/editor.h"
+#include "fittings/editor/screen_settings.h"
 
 #include "common/grid_undo.h"
 #include "common/settings_files.h"
@@ -195,7 +196,8 @@ bool Editor::deleteMawariRows()
 
 bool Editor::insertCopiedRows(const QString& tag)
 {
-    // Whole fittings are not copied into the list: only surroundings rows.
+    if (tag == focus::kList)
+        return pasteFittings();
     if (tag != focus::kMawari)
         return false;
     if (rows::InsertBufRows(*grids_.mawari, *buffer_->mawariOnly, false) == 0)
@@ -358,6 +360,7 @@ void Editor::Set_SpdDisplay()
     m.setColumnsHidden(hide, true);
     m.setColumnsHidden(show, false);
     applyListDisplay();
+    ApplyColours(setup_.kind, grids_);
 }
 
 void Editor::applyListDisplay()

@@ -9,19 +9,8 @@ namespace fittings::editor {
 namespace st = fittings::store;
 using platform::GridModel;
 
-namespace {
-
-constexpr int kBodyCols = 40;   // the body table's columns as the copy reads them
-constexpr int kItemCols = 48;   // the items table's columns
-constexpr int kSpecCols = 12;   // the spec lines' columns
-
-} // namespace
-
 Data_C1S2_Buffer::Data_C1S2_Buffer()
-    : hontai(std::make_unique<GridModel>(kBodyCols, 10)),
-      mawari(std::make_unique<GridModel>(kItemCols, 10)),
-      hukusu(std::make_unique<GridModel>(kSpecCols, 10)),
-      mawariOnly(std::make_unique<GridModel>(st::MawariCol::Count_, 10)),
+    : mawariOnly(std::make_unique<GridModel>(st::MawariCol::Count_, 10)),
       deL(std::make_unique<GridModel>(st::MawariCol::Count_, 10))
 {
 }

@@ -9,6 +9,7 @@
 //
 // The row operations act on the selected block of a grid (its rows, the
 // columns do not matter) and on its active row.
+#include "fittings/store/fitting_copy.h"
 #include "platform/grid/gridmodel.h"
 
 #include <memory>
@@ -17,10 +18,12 @@ namespace fittings::editor {
 
 struct Data_C1S2_Buffer {
     Data_C1S2_Buffer();
-    // vaSpd_THontai_Buffer, vaSpd_TMawari_Buffer, vaSpd_THukusu_Buffer: a
-    // whole-fitting copy; vaSpd_TMawariOnly_Buffer: the surroundings rows
-    // (SpdTMawariBuf); Data_C1S2_DeLbuffer: work rows of other screens.
-    std::unique_ptr<platform::GridModel> hontai, mawari, hukusu, mawariOnly, deL;
+    // The whole fittings of the last copy or cut of list rows (their
+    // bodies, items, spec lines and detail codes, as stored).
+    store::CopiedFittings whole;
+    // vaSpd_TMawariOnly_Buffer: the surroundings rows (SpdTMawariBuf);
+    // Data_C1S2_DeLbuffer: work rows of other screens.
+    std::unique_ptr<platform::GridModel> mawariOnly, deL;
 };
 
 namespace rows {

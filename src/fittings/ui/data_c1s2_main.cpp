@@ -6,13 +6,16 @@
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
+#include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "fittings/ui/tategu_pictures.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,6 +132,7 @@ Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
     setupGrids();
     loadWidths();
     showLayout();
+    applyOpeningZoom();
 }
 
 Data_C1S2_Main::~Data_C1S2_Main()
@@ -183,6 +187,8 @@ void Data_C1S2_Main::build()
         editor_->autoSurroundings(1);
         refresh();
     });
+    button("SSCmd_TateguSansyo", QStringLiteral("建具参照"), [this] { openReference(); });
+    button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
@@ -398,6 +404,8 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
                         u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
                         u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
+    // A first start finds every display setting with its standard preset.
+    editor::EnsureDisplaySettings(editor_->kind());
     editor_->Set_SpdDisplay();
     for (platform::GridModel* m : {g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
         m->setProtected(true);
@@ -461,7 +469,7 @@ void Data_C1S2_Main::showLayout()
         list.setLocked(platform::CellRange::column(c), true);
     if (auto* b = button(QStringLiteral("SSCmd_TateguAdd")))
         b->setEnabled(!batch);
-    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto"})
+    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto", "SSCmd_TateguSansyo", "SSCmd_GamenSettei"})
         if (auto* b = button(QLatin1String(n)))
             b->setEnabled(!batch);
 }
@@ -500,6 +508,8 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
     }
     closed_ = true;
     closeShapePicker();
+    if (reference_)
+        reference_->close();
     saveWidths();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
@@ -621,7 +631,7 @@ void Data_C1S2_Main::buildMenus(QHBoxLayout* bar)
     item(add, "mnu_ADD_ZAIRYOU", QStringLiteral("材料"), 8, true);
     item(add, "mnu_ADD_Kikaku", QStringLiteral("規格"), 9, true);
     item(masterMenu_, "mnu_MST_Tani", QStringLiteral("単位ﾏｽﾀｰ(&C)"), 10, false);
-    for (QMenu* m : {editMenu_, masterMenu_}) {
+    for (QMenu* m : {editMenu_, masterMenu_, makeViewMenu()}) {
         auto* b = new QPushButton(m->title().remove(QLatin1Char('&')), this);
         b->setObjectName(m->objectName() + QStringLiteral("Button"));
         b->setMenu(m);
@@ -786,6 +796,7 @@ void Data_C1S2_Main::buildPopup()
     redo->setObjectName(QStringLiteral("mnu_Edit_Redo"));
     setProperty("Tag", editor_->undoScreen());
     connect(editMenu_, &QMenu::aboutToShow, this, [this] { mdlUndoRedo::Set_UndoMenu(this); });
+    buildMoreCommands();
 }
 
 void Data_C1S2_Main::preparePopup(const QString& tag)
@@ -828,16 +839,18 @@ void Data_C1S2_Main::preparePopup(const QString& tag)
         } else {
             show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"});
         }
-        // Whole fittings are not copied into the list.
-        show({"mnu_pop_Insert_Copy"}, false);
+        // Whole fittings go in where they were copied from the buffer.
+        show({"mnu_pop_Insert_Copy"}, (rows || !batch) && editor_->hasCopiedFittings());
         show({"mnu_pop_AddRow"});
     } else if (tag == f::kMawari) {
         rowEntries();
-        show({"mnu_pop_AddRow", "mnu_pop_Sep2", "mnu_pop_NameIn", "mnu_pop_CodeIn"});
+        show({"mnu_pop_AddRow", "mnu_pop_Sep2", "mnu_pop_NameIn", "mnu_pop_CodeIn", "mnu_pop_TujouStdColWidth"});
     } else {
         show({"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"}, false);
         show({"mnu_pop_Clear"});
     }
+    if (tag == f::kList || tag == f::kMawari)
+        show({"mnu_pop_Sep3", "mnu_pop_SaiCopy", "mnu_pop_SaiCrear"});
 }
 
 void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
@@ -854,8 +867,28 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
     // through the clipboard (the list's cells in the batch layout only).
     const bool cells = !list || editor_->layout() == Layout::Batch;
     // A copy or cut of whole surroundings rows makes the next paste one of rows.
-    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut") {
         rowsCopied_ = mawari && rows;
+        // A copy of whole rows or of more than one column skips the next paste's check.
+        checkSkip_ = rows || g.selCol2() > g.selCol1();
+    }
+    // A single-cell copy's text must suit the column it is pasted into.
+    if (entry == u"mnu_pop_Paste" && !list && !checkSkip_ && !(mawari && (rows || rowsCopied_)) &&
+        !editor::Chk_PasteText(tag, g.activeCol(), QGuiApplication::clipboard()->text()))
+        return;
+    // Whole fittings: the list's whole rows, or the list in the normal layout.
+    if (list && (rows || editor_->layout() == Layout::Normal) &&
+        (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut" || entry == u"mnu_pop_Paste" || entry == u"mnu_pop_Insert_Copy")) {
+        v->stopEdit();
+        if (entry == u"mnu_pop_Copy")
+            editor_->copyFittings();
+        else if (entry == u"mnu_pop_Cut")
+            editor_->cutFittings();
+        else
+            editor_->pasteFittings();
+        refresh();
+        return;
+    }
     if (entry == u"mnu_pop_Copy") {
         if (mawari && rows)
             editor_->copyRows(tag);

@@ -7,6 +7,8 @@
 // buttons and the surroundings grid); the batch layout shows the list alone,
 // one fitting a row, for entry. The widgets are thin: every rule is the
 // headless editor's (`fittings::editor::Editor`).
+#include "common/ui/shell_child.h"
+#include "common/zoom.h"
 #include "fittings/editor/editor.h"
 #include "masters/pickers/pick_receiver.h"
 
@@ -32,6 +34,7 @@ class GridView;
 namespace fittings::ui {
 
 class ShapePicture;
+class Data_C1S2_Reference;
 class Data_C1S2_TateguShape;
 class Data_C1S2_Main;
 
@@ -44,7 +47,7 @@ public:
     virtual void open(Data_C1S2_Main& editor, int row) = 0;
 };
 
-class Data_C1S2_Main : public QWidget, public pickers::PickReceiver {
+class Data_C1S2_Main : public QWidget, public pickers::PickReceiver, public kyotu::ShellChild {
     Q_OBJECT
 public:
     // The editor of `kind` open in `area`, nullptr when none is.
@@ -104,6 +107,32 @@ public:
     const QString& focusTag() const { return focusTag_; }
     QMenu* editMenu() const { return editMenu_; }
     QMenu* masterMenu() const { return masterMenu_; }
+    // 表示(&V): ズーム (mnu_ViewZoom_0 .. 6) and 列幅を標準に戻す(&U).
+    QMenu* viewMenu() const { return viewMenu_; }
+
+    // ズーム: the zoom of index 0 to 6 (50 % to 200 %) applied to the
+    // surroundings grid and the list, stored as the zoom every zoomed
+    // screen opens with (TEVQZ8.ini ズーム); the shell's zoom menu comes
+    // here while the editor is active.
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    const func::ZoomFactor& zoom() const { return zoom_; }
+    bool zoomsItself() const override { return true; }
+    void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
+    // 細目ｺﾋﾟｰ: after the editor's checks, the detail-code copy dialog on
+    // the fittings' detail codes (kinds 2 and 3, the type take-off's 6 and 7).
+    void detailCopy();
+    // 細目ｸﾘｱ on the grid of `focusTag`.
+    void detailClear(const QString& focusTag);
+    // 画面設定 (normal layout only): the screen settings dialog of the
+    // surroundings grid, then the undo snapshots restarted.
+    void openScreenSettings();
+    // 建具参照: the surroundings reference on this project's fittings (the
+    // fitting shown left out); nothing on a list row without a fitting.
+    void openReference();
+    Data_C1S2_Reference* reference() const { return reference_; }
+    // The row buffer holds rows copied elsewhere (the reference): the next
+    // paste on the surroundings grid pastes them as rows.
+    void takeCopiedRows() { rowsCopied_ = checkSkip_ = true; }
 
     // ---- PickReceiver: by the grid recorded (its focus tag) ----
     pickers::ReceiverForm receiverForm() const override;
@@ -125,6 +154,13 @@ private:
     void showLayout();
     void seqSearch();
     void buildMenus(QHBoxLayout* bar);
+    // The edit entries beyond the row commands (表示順変更, 細目ｺﾋﾟｰ, 細目ｸﾘｱ,
+    // 通常画面の列幅を標準に戻す) in 編集 and 編集２, and the menu 表示.
+    void buildMoreCommands();
+    QMenu* makeViewMenu();
+    // The zoom stored applied at the opening: the stored widths are kept
+    // (they were stored at that zoom), rows and fonts scaled.
+    void applyOpeningZoom();
     // The column widths of the surroundings grid, the list and body grid 2
     // from the settings (建具廻り表示幅, 建具一括表示幅, 建具本体2表示幅 and
     // their type twins), and back at the close.
@@ -161,10 +197,14 @@ private:
     QMenu* editMenu_ = nullptr;
     QMenu* masterMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    func::ZoomFactor zoom_;
     QString popTag_;
     bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
+    bool checkSkip_ = false;  // m_CheckSkipFlag: the last copy took whole rows or several columns
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
+    Data_C1S2_Reference* reference_ = nullptr;
     bool closed_ = false;
 };
 

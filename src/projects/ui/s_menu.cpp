@@ -591,7 +591,9 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         setCommand(QStringLiteral("dm_siagelist_file"), [this, editors] { editors->showFinishListFile(this); });
         setCommand(QStringLiteral("mnu_OptOutKEdit"), [this, editors] { editors->showAutoFormulaDefaults(this); });
         setCommand(QStringLiteral("mnu_MemoryMst"), [this, editors] { editors->showMemoryFormulaDefaults(this); });
+        setCommand(QStringLiteral("dm_TateguKanrenMaster"), [this, editors] { projects::OpenTateguKanren(m_, *editors, this); });
     } else {
+        setCommand(QStringLiteral("dm_TateguKanrenMaster"), {});
         setCommand(QStringLiteral("mnu_OptOutKEdit"), {});
         setCommand(QStringLiteral("mnu_MemoryMst"), {});
         setCommand(QStringLiteral("dm_namemaster"), {});

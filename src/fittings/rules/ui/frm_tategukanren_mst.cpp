@@ -1,0 +1,354 @@
+#include "fittings/rules/ui/frm_tategukanren_mst.h"
+
+#include "app/appstate.h"
+#include "app/locks.h"
+#include "fittings/editor/row_ops.h"
+#include "fittings/editor/screen_settings.h"
+#include "fittings/store/kind.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace fittings::rules::ui {
+
+namespace mb = platform::mb;
+
+namespace {
+
+const char16_t* const kRuleCaptions[] = {u"分類", u"材料ｺｰﾄﾞ", u"材料名称上", u"材料名称下", u"規格ｺｰﾄﾞ", u"規格名称上",
+                                         u"規格名称下", u"単位ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"科目名称", u"集計ｺｰﾄﾞ", u"集計名称",
+                                         u"単位", u"計算式", u"倍数"};
+// Widths of the name display and of the code display (0 hidden).
+constexpr double kRuleNameWidths[] = {8.37, 0, 12.5, 12.5, 0, 12.5, 12.5, 0, 0, 0, 0, 0, 7.37, 20.75, 5.75};
+constexpr double kRuleCodeWidths[] = {8.37, 12.5, 0, 0, 12.5, 0, 0, 8.37, 12.5, 0, 12.5, 0, 0, 20.75, 5.75};
+
+const char* const kRuleEditEntries[][2] = {
+    {"mnu_Cut", "切り取り(&T)"},       {"mnu_Copy", "ｺﾋﾟｰ(&C)"},       {"mnu_Paste", "貼り付け(&P)"},
+    {"mnu_Insert_SPC", "行挿入（空白）(&H)"}, {"mnu_Insert_Copy", "行挿入(ｺﾋﾟｰ)(&I)"}, {"mnu_Clear", "ｸﾘｱ(&K)"},
+    {"mnu_Delete", "行削除(&D)"},      {"mnu_AddRow", "行追加(&R)"},
+};
+
+void applyRuleDisplay(platform::GridModel& g, bool codes)
+{
+    const double* w = codes ? kRuleCodeWidths : kRuleNameWidths;
+    for (int c = 1; c <= RuleCol::Count_; ++c) {
+        g.setColHidden(c, w[c - 1] == 0);
+        if (w[c - 1] > 0)
+            g.setColWidth(c, w[c - 1]);
+    }
+}
+
+} // namespace
+
+Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<platform::db::Connection> db,
+                                           store::CodeNames names, Mode mode, QWidget* caller)
+    : QWidget(caller, Qt::Window), s_(s), db_(std::move(db)),
+      editor_(std::make_unique<RulesEditor>(*db_, std::move(names))), mode_(mode), caller_(caller),
+      rowBuffer_(std::make_unique<platform::GridModel>(RuleCol::Count_, 10))
+{
+    setObjectName(QStringLiteral("Frm_Tategukanren_Mst"));
+    setWindowTitle(QStringLiteral("建具関連マスター"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The opening window takes no input while the rules editor is open.
+    setWindowModality(Qt::WindowModal);
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    editMenu_ = new QMenu(QStringLiteral("編集"), this);
+    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    for (const auto& e : kRuleEditEntries) {
+        const QString name = QLatin1String(e[0]);
+        QAction* a = editMenu_->addAction(QString::fromUtf8(e[1]), this, [this, name] { editCommand(name); });
+        a->setObjectName(name);
+    }
+    editMenu_->addSeparator();
+    editMenu_->addAction(QStringLiteral("名称表示(&N)"), this, [this] { setDisplay(false); })->setObjectName(QStringLiteral("mnu_NameIn"));
+    editMenu_->addAction(QStringLiteral("ｺｰﾄﾞ表示(Z)"), this, [this] { setDisplay(true); })->setObjectName(QStringLiteral("mnu_CodeIn"));
+    auto* editButton = new QPushButton(QStringLiteral("編集"), this);
+    editButton->setObjectName(QStringLiteral("mnu_EditButton"));
+    editButton->setMenu(editMenu_);
+    bar->addWidget(editButton);
+    bar->addStretch();
+    close_ = new QPushButton(QStringLiteral("閉じる"), this);
+    close_->setObjectName(QStringLiteral("SSCmd_Close"));
+    connect(close_, &QPushButton::clicked, this, [this] {
+        closeByButton_ = true;
+        close();
+        closeByButton_ = false;
+    });
+    bar->addWidget(close_);
+    top->addLayout(bar);
+    tabWidget_ = new QTabWidget(this);
+    tabWidget_->setObjectName(QStringLiteral("SSTab1"));
+    top->addWidget(tabWidget_);
+    buildTab(0);
+    buildTab(1);
+    // Leaving a tab writes its rows first; a refusal keeps it shown.
+    connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (filling_)
+            return;
+        for (int t = 0; t < 2; ++t)
+            tabs_[size_t(t)].grid->stopEdit();
+        if (!editor_->showTab(i)) {
+            filling_ = true;
+            tabWidget_->setCurrentIndex(editor_->shownTab());
+            filling_ = false;
+        }
+    });
+    resize(1100, 700);
+}
+
+Frm_Tategukanren_Mst::~Frm_Tategukanren_Mst() = default;
+
+void Frm_Tategukanren_Mst::buildTab(int i)
+{
+    const bool glass = i == 1;
+    const QString suffix = glass ? QStringLiteral("_Galas") : QString();
+    TabWidgets& w = tabs_[size_t(i)];
+    auto* page = new QWidget(tabWidget_);
+    auto* layout = new QVBoxLayout(page);
+    auto* keys = new QHBoxLayout;
+    keys->addWidget(new QLabel(QStringLiteral("内外"), page));
+    w.naigai = new QComboBox(page);
+    w.naigai->setObjectName(QStringLiteral("CmbNaigai") + suffix);
+    for (const store::CodeName& n : editor_->names().naigai)
+        w.naigai->addItem(n.name, n.code);
+    keys->addWidget(w.naigai);
+    w.window = new QRadioButton(QStringLiteral("窓"), page);
+    w.window->setObjectName(QStringLiteral("optHabaki1") + suffix);
+    w.door = new QRadioButton(QStringLiteral("扉"), page);
+    w.door->setObjectName(QStringLiteral("optHabaki2") + suffix);
+    w.window->setChecked(true);
+    keys->addWidget(w.window);
+    keys->addWidget(w.door);
+    keys->addWidget(new QLabel(QStringLiteral("科目"), page));
+    w.costItem = new QComboBox(page);
+    w.costItem->setObjectName(QStringLiteral("vaSpd_Kamoku") + suffix);
+    w.costItem->setEditable(true);
+    w.costItem->addItem(QString());
+    for (const store::CodeName& n : editor_->names().kamoku)
+        w.costItem->addItem(n.code + QStringLiteral("   ") + n.name, n.code);
+    keys->addWidget(w.costItem);
+    keys->addWidget(new QLabel(QStringLiteral("集計"), page));
+    w.summary = new QComboBox(page);
+    w.summary->setObjectName(QStringLiteral("vaSpd_Shukei") + suffix);
+    w.summary->setEditable(true);
+    keys->addWidget(w.summary);
+    keys->addStretch();
+    layout->addLayout(keys);
+    auto* shapes = new QGroupBox(QStringLiteral("建具形状パターン"), page);
+    auto* shapesLayout = new QHBoxLayout(shapes);
+    for (int k = 0; k < 14; ++k) {
+        auto* b = new QPushButton(QString::number(k), shapes);
+        b->setObjectName((glass ? QStringLiteral("SSCmd_Tkeijoukg_pic_%1") : QStringLiteral("SSCmd_Tkeijouk_pic_%1")).arg(k));
+        connect(b, &QPushButton::clicked, this, [this, i, k] {
+            editor_->controls(i).shape = k;
+            tabs_[size_t(i)].shapePanel->setText(QStringLiteral("形状 %1").arg(k));
+            keyChanged(i);
+        });
+        w.shapes[size_t(k)] = b;
+        shapesLayout->addWidget(b);
+    }
+    w.shapePanel = new QLabel(QStringLiteral("形状 0"), shapes);
+    w.shapePanel->setObjectName(QStringLiteral("SSPnl_Keijo") + suffix);
+    shapesLayout->addWidget(w.shapePanel);
+    layout->addWidget(shapes);
+    w.grid = new platform::GridView(page);
+    w.grid->setObjectName(QStringLiteral("vaSpd_TateguMaster") + suffix);
+    platform::GridModel& g = *editor_->tab(i).grid;
+    w.grid->setGridModel(&g);
+    for (int c = 1; c <= RuleCol::Count_; ++c)
+        g.setText(c, 0, QString::fromUtf16(kRuleCaptions[c - 1]));
+    g.setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
+    g.setProtected(true);
+    for (int c : {int(RuleCol::CostItemName), int(RuleCol::SummaryName), int(RuleCol::UnitName)})
+        g.setLocked(platform::CellRange::column(c), true);
+    applyRuleDisplay(g, false);
+    // The name cells and the unit names in the colours of 建具色セル.
+    const editor::ScreenSettings colours = editor::Load_ScreenSettings(store::Kind::normal(), editor::Layout::Normal);
+    for (int c : {int(RuleCol::MaterialName1), int(RuleCol::MaterialName2), int(RuleCol::SpecName1), int(RuleCol::SpecName2)})
+        g.setBackColor(platform::CellRange::column(c), editor::ColourOf(colours.cellColours[0]));
+    g.setBackColor(platform::CellRange::column(RuleCol::UnitName), editor::ColourOf(colours.cellColours[1]));
+    connect(w.grid, &platform::GridView::leaveCell, this, [this, i](int col, int row, int, int, bool*) {
+        editor_->leaveCell(i, col, row);
+    });
+    layout->addWidget(w.grid);
+    tabWidget_->addTab(page, glass ? QStringLiteral("ガラス自動設定") : QStringLiteral("建具廻り設定"));
+
+    connect(w.naigai, &QComboBox::currentIndexChanged, this, [this, i](int) {
+        editor_->controls(i).naigai = tabs_[size_t(i)].naigai->currentData().toString();
+        keyChanged(i);
+    });
+    connect(w.window, &QRadioButton::clicked, this, [this, i] {
+        editor_->controls(i).door = false;
+        keyChanged(i);
+    });
+    connect(w.door, &QRadioButton::clicked, this, [this, i] {
+        editor_->controls(i).door = true;
+        keyChanged(i);
+    });
+    connect(w.costItem, &QComboBox::currentTextChanged, this, [this, i](const QString& text) {
+        if (filling_)
+            return;
+        editor_->controls(i).costItem = RulesEditor::KamokuCode(text).trimmed();
+        editor_->controls(i).summary.clear();
+        fillSummaries(i);
+        keyChanged(i);
+    });
+    connect(w.summary, &QComboBox::currentTextChanged, this, [this, i](const QString& text) {
+        if (filling_)
+            return;
+        editor_->controls(i).summary = RulesEditor::ShukeiCode(text).trimmed();
+        keyChanged(i);
+    });
+}
+
+void Frm_Tategukanren_Mst::fillSummaries(int i)
+{
+    filling_ = true;
+    QComboBox* box = tabs_[size_t(i)].summary;
+    box->clear();
+    box->addItem(QString());
+    for (const store::CodeName& n : editor_->names().syukeiOf(editor_->controls(i).costItem))
+        box->addItem(n.code + QStringLiteral("   ") + n.name, n.code);
+    box->setCurrentIndex(0);
+    filling_ = false;
+}
+
+void Frm_Tategukanren_Mst::keyChanged(int i)
+{
+    if (filling_)
+        return;
+    tabs_[size_t(i)].grid->stopEdit();
+    editor_->DB_Update(i);
+}
+
+void Frm_Tategukanren_Mst::Display()
+{
+    editor_->load();
+    for (int i = 0; i < 2; ++i)
+        fillSummaries(i);
+    show();
+    raise();
+    activateWindow();
+}
+
+platform::GridView* Frm_Tategukanren_Mst::shownGrid() const { return tabs_[size_t(editor_->shownTab())].grid; }
+
+void Frm_Tategukanren_Mst::setDisplay(bool codes)
+{
+    platform::GridView* v = shownGrid();
+    v->stopEdit();
+    platform::GridModel& g = *v->gridModel();
+    g.setActiveCell(1, std::max(g.activeRow(), 1));
+    applyRuleDisplay(g, codes);
+}
+
+void Frm_Tategukanren_Mst::editCommand(const QString& entry)
+{
+    platform::GridView* v = shownGrid();
+    platform::GridModel& g = *v->gridModel();
+    namespace rows = fittings::editor::rows;
+    const bool wholeRows = g.isWholeRowsSelected();
+    if (entry == u"mnu_Copy" || entry == u"mnu_Cut") {
+        v->stopEdit();
+        if (wholeRows) {
+            // Whole rows go to the rule grid's own row buffer.
+            rowBuffer_->clearAll();
+            const int first = rows::SelFirst(g), n = rows::SelCount(g);
+            rowBuffer_->setMaxRows(std::max(n, 1));
+            for (int r = 0; r < n; ++r)
+                for (int c = 1; c <= RuleCol::Count_; ++c)
+                    rowBuffer_->setText(c, r + 1, g.text(c, first + r));
+            if (entry == u"mnu_Cut")
+                rows::DeleteSelRows(g);
+        } else if (entry == u"mnu_Copy") {
+            v->copyBlock();
+        } else {
+            v->cutBlock();
+        }
+    } else if (entry == u"mnu_Paste") {
+        v->stopEdit();
+        if (wholeRows && rowBuffer_->lastDataRow() > 0) {
+            const int at = std::max(g.activeRow(), 1);
+            for (int r = 1; r <= rowBuffer_->lastDataRow(); ++r)
+                for (int c = 1; c <= RuleCol::Count_; ++c)
+                    g.setText(c, at + r - 1, rowBuffer_->text(c, r));
+        } else {
+            v->pasteBlock();
+        }
+    } else if (entry == u"mnu_Insert_SPC") {
+        v->stopEdit();
+        if (wholeRows)
+            rows::InsertBlankRows(g);
+    } else if (entry == u"mnu_Insert_Copy") {
+        v->stopEdit();
+        const int n = rowBuffer_->lastDataRow();
+        if (wholeRows && n > 0) {
+            const int at = std::max(g.activeRow(), 1);
+            g.setMaxRows(g.maxRows() + n);
+            g.insertRows(at, n);
+            for (int r = 1; r <= n; ++r)
+                for (int c = 1; c <= RuleCol::Count_; ++c)
+                    g.setText(c, at + r - 1, rowBuffer_->text(c, r));
+        }
+    } else if (entry == u"mnu_Clear") {
+        v->stopEdit();
+        g.clearBlock(g.selection());
+    } else if (entry == u"mnu_Delete") {
+        v->stopEdit();
+        if (wholeRows && platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
+                                          mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("削除確認")) == mb::OK)
+            rows::DeleteSelRows(g);
+    } else if (entry == u"mnu_AddRow") {
+        g.setMaxRows(g.maxRows() + 20);
+    }
+}
+
+void Frm_Tategukanren_Mst::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F9) {
+        setDisplay(e->key() == Qt::Key_F9);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Frm_Tategukanren_Mst::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        for (int t = 0; t < 2; ++t)
+            tabs_[size_t(t)].grid->stopEdit();
+        // 閉じる refuses an overlong run; any other close writes the tab as it stands.
+        if (!editor_->close(closeByButton_)) {
+            if (closeByButton_) {
+                e->ignore();
+                return;
+            }
+        }
+        closing_ = true;
+        try {
+            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("08"), QString());
+        } catch (const platform::Error&) {
+            // A lock row left behind is cleared by the lock clearer.
+        }
+        if (caller_)
+            caller_->activateWindow();
+    }
+    QWidget::closeEvent(e);
+}
+
+} // namespace fittings::rules::ui

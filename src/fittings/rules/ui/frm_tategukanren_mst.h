@@ -1,0 +1,92 @@
+#pragma once
+// 建具関連マスター (Frm_Tategukanren_Mst): the rules editor's window over the
+// headless fittings::rules::RulesEditor. Two tabs (建具廻り設定, ガラス自動設定)
+// with the key controls 内外, 窓 / 扉, 科目, 集計 and the shapes 0 to 13, and
+// the rule grid; 編集 with the row and clipboard commands and the name and
+// code displays (F8, F9). Project mode edits the open project's rules
+// (lock "08" taken by the shell), master mode those of Q80_建具ﾏｽﾀｰ (the
+// master lock taken by the manager). The window is modal to the opening
+// window while it is open and gives the lock back at its close.
+#include "fittings/rules/rules_editor.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QLabel;
+
+namespace app {
+struct AppState;
+}
+namespace platform {
+class GridView;
+}
+
+namespace fittings::rules::ui {
+
+class Frm_Tategukanren_Mst : public QWidget {
+    Q_OBJECT
+public:
+    enum Mode { Master = 0, Project = 1 };
+    // The window on `db` (kept by the window), modal to `caller`.
+    Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<platform::db::Connection> db, store::CodeNames names, Mode mode,
+                         QWidget* caller);
+    ~Frm_Tategukanren_Mst() override;
+
+    // Display: both tabs read and the window shown.
+    void Display();
+    RulesEditor& editor() { return *editor_; }
+    Mode mode() const { return mode_; }
+
+    // Per tab (0 建具廻り設定, 1 ガラス自動設定).
+    struct TabWidgets {
+        QComboBox* naigai = nullptr;
+        QRadioButton* window = nullptr;
+        QRadioButton* door = nullptr;
+        QComboBox* costItem = nullptr;
+        QComboBox* summary = nullptr;
+        std::array<QPushButton*, 14> shapes{};
+        QLabel* shapePanel = nullptr;
+        platform::GridView* grid = nullptr;
+    };
+    TabWidgets& tabWidgets(int i) { return tabs_[size_t(i)]; }
+    QTabWidget* tabWidget() const { return tabWidget_; }
+    QMenu* editMenu() const { return editMenu_; }
+    QPushButton* closeButton() const { return close_; }
+
+    // 名称表示 (F8) and ｺｰﾄﾞ表示 (F9) on the shown tab's grid.
+    void setDisplay(bool codes);
+    // A command of 編集 on the shown tab's grid ("mnu_Cut", "mnu_Copy", ...).
+    void editCommand(const QString& entry);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildTab(int i);
+    void keyChanged(int i);
+    void fillSummaries(int i);
+    platform::GridView* shownGrid() const;
+
+    app::AppState& s_;
+    std::shared_ptr<platform::db::Connection> db_;
+    std::unique_ptr<RulesEditor> editor_;
+    Mode mode_;
+    QWidget* caller_;
+    std::array<TabWidgets, 2> tabs_;
+    QTabWidget* tabWidget_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QPushButton* close_ = nullptr;
+    std::unique_ptr<platform::GridModel> rowBuffer_;
+    bool filling_ = false;
+    bool closing_ = false;
+    bool closeByButton_ = false;
+};
+
+} // namespace fittings::rules::ui

@@ -1,0 +1,245 @@
+#include "fittings/store/fitting_copy.h"
+
+#include "platform/db/recordset_impl.h"
+#include "platform/db/transaction.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace fittings::store {
+
+using platform::Value;
+using platform::db::Params;
+
+namespace {
+
+// Keys per statement when the copy reads its rows (one condition per key).
+constexpr int kCopyKeysPerRead = 200;
+
+QStringList storedColumnsOf(Connection& db, const QString& table)
+{
+    QStringList cols;
+    for (const auto& c : db.tableColumns(table))
+        cols << c.name;
+    return cols;
+}
+
+// The rows of `table` whose キー１ is one of `keys` (and, with `kinds`, whose
+// 拾い区分 is one of them), every column, ordered by `order`.
+CopiedTable readCopiedRows(Connection& db, const QString& table, const std::vector<long long>& keys, const QString& order,
+                           const std::vector<int>& kinds = {})
+{
+    CopiedTable t;
+    t.columns = storedColumnsOf(db, table);
+    for (size_t first = 0; first < keys.size(); first += kCopyKeysPerRead) {
+        QStringList conds;
+        Params p;
+        for (size_t i = first; i < keys.size() && i < first + kCopyKeysPerRead; ++i) {
+            conds << QStringLiteral("キー１ = ?");
+            p.push_back(keys[i]);
+        }
+        QString where = QStringLiteral("(") + conds.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        if (!kinds.empty()) {
+            QStringList k;
+            for (int kind : kinds) {
+                k << QStringLiteral("拾い区分 = ?");
+                p.push_back(kind);
+            }
+            where += QStringLiteral(" AND (") + k.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        }
+        auto rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                               .arg(t.columns.join(QStringLiteral(", ")), table, where, order),
+                           p);
+        const platform::db::RowArray a = RowsOf(std::move(rs));
+        for (int r = 0; r < a.rowCount; ++r) {
+            std::vector<Value> row;
+            row.reserve(static_cast<size_t>(a.fieldCount));
+            for (int f = 0; f < a.fieldCount; ++f)
+                row.push_back(a.at(f, r));
+            t.rows.push_back(std::move(row));
+        }
+    }
+    return t;
+}
+
+long long keyValue(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    try {
+        return v.toInt();
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Column `name` of every row set to `v` (no such column: nothing).
+void setEvery(std::vector<std::vector<Value>>& rows, int col, const Value& v)
+{
+    if (col < 0)
+        return;
+    for (auto& r : rows)
+        r[static_cast<size_t>(col)] = v;
+}
+
+} // namespace
+
+platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs)
+{
+    if (!rs || rs->eof())
+        return {};
+    return rs->getRows();
+}
+
+CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<long long>& keys)
+{
+    CopiedFittings c;
+    if (keys.empty())
+        return c;
+    c.bodies = readCopiedRows(db, kind.body, keys, QStringLiteral("キー２, キー１"));
+    // The bodies in the order of `keys` (the list's order), whatever their stored places.
+    const int k1 = c.bodies.indexOf(QStringLiteral("キー１"));
+    QHash<long long, size_t> at;
+    for (size_t i = 0; i < c.bodies.rows.size(); ++i)
+        at.insert(keyValue(c.bodies.rows[i][static_cast<size_t>(k1)]), i);
+    std::vector<std::vector<Value>> ordered;
+    std::vector<long long> found;
+    QSet<long long> seen;
+    for (long long k : keys)
+        if (const auto it = at.constFind(k); it != at.constEnd() && !seen.contains(k)) {
+            ordered.push_back(c.bodies.rows[it.value()]);
+            found.push_back(k);
+            seen.insert(k);
+        }
+    c.bodies.rows = std::move(ordered);
+    if (found.empty())
+        return {};
+    c.items = readCopiedRows(db, kind.items, found, QStringLiteral("キー１, キー２"));
+    c.specs = readCopiedRows(db, kind.specs, found, QStringLiteral("キー１, キー２"));
+    c.details = readCopiedRows(db, QStringLiteral("細目"), found, QStringLiteral("拾い区分, キー１, キー２"),
+                               {kind.bodyKind, kind.itemKind});
+    return c;
+}
+
+std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
+                                    const std::vector<long long>& listed, int at)
+{
+    std::vector<long long> added;
+    if (copy.empty())
+        return added;
+    at = std::clamp(at, 0, static_cast<int>(listed.size()));
+    platform::db::inLockedTransaction(db, kind.body, [&] {
+        const Value max = db.scalar(QStringLiteral("SELECT MAX(キー１) FROM %1").arg(kind.body));
+        const long long base = keyValue(max);
+        // Old キー１ -> new キー１, in the copy's order.
+        QHash<long long, long long> newKey;
+        const int bk1 = copy.bodies.indexOf(QStringLiteral("キー１"));
+        for (int i = 0; i < copy.count(); ++i) {
+            const long long old = keyValue(copy.bodies.rows[static_cast<size_t>(i)][static_cast<size_t>(bk1)]);
+            newKey.insert(old, base + i + 1);
+            added.push_back(base + i + 1);
+        }
+        const auto rekeyed = [&](const CopiedTable& t, bool items) {
+            std::vector<std::vector<Value>> rows;
+            const int k1 = t.indexOf(QStringLiteral("キー１"));
+            const int renban = t.indexOf(QStringLiteral("連番"));
+            for (const auto& r : t.rows) {
+                const auto it = newKey.find(keyValue(r[static_cast<size_t>(k1)]));
+                if (it == newKey.end())
+                    continue;
+                rows.push_back(r);
+                rows.back()[static_cast<size_t>(k1)] = it.value();
+                // An item keeps its body's key in 連番 (as the editor's save writes it).
+                if (items && renban >= 0)
+                    rows.back()[static_cast<size_t>(renban)] = it.value();
+            }
+            for (const char* c : {"LOGIN", "排他区分", "SEQNO"})
+                setEvery(rows, t.indexOf(QString::fromUtf8(c)), Value::null());
+            return rows;
+        };
+        std::vector<std::vector<Value>> bodies = rekeyed(copy.bodies, false);
+        // Places past every stored one until the renumbering below.
+        const Value max2 = db.scalar(QStringLiteral("SELECT MAX(キー２) FROM %1").arg(kind.body));
+        const long long place = keyValue(max2);
+        const int bk2 = copy.bodies.indexOf(QStringLiteral("キー２")), bren = copy.bodies.indexOf(QStringLiteral("連番"));
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            bodies[i][static_cast<size_t>(bk2)] = place + static_cast<long long>(i) + 1;
+            if (bren >= 0)
+                bodies[i][static_cast<size_t>(bren)] = place + static_cast<long long>(i) + 1;
+        }
+        db.bulkInsert(kind.body, copy.bodies.columns, bodies);
+        if (const auto rows = rekeyed(copy.items, true); !rows.empty())
+            db.bulkInsert(kind.items, copy.items.columns, rows);
+        if (const auto rows = rekeyed(copy.specs, false); !rows.empty())
+            db.bulkInsert(kind.specs, copy.specs.columns, rows);
+        if (const auto rows = rekeyed(copy.details, false); !rows.empty())
+            db.bulkInsert(QStringLiteral("細目"), copy.details.columns, rows);
+
+        // The new order: the list with the pasted fittings at `at`, then the
+        // stored fittings the list did not show.
+        std::vector<long long> order(listed.begin(), listed.begin() + at);
+        order.insert(order.end(), added.begin(), added.end());
+        order.insert(order.end(), listed.begin() + at, listed.end());
+        QSet<long long> placed(order.begin(), order.end());
+        std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
+        {
+            const platform::db::RowArray a =
+                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
+            for (int r = 0; r < a.rowCount; ++r) {
+                const long long k = keyValue(a.at(0, r));
+                stored.emplace_back(k, keyValue(a.at(1, r)));
+                if (!placed.contains(k)) {
+                    order.push_back(k);
+                    placed.insert(k);
+                }
+            }
+        }
+        QHash<long long, long long> storedPlace;
+        QHash<long long, int> atPlace; // how many stored fittings hold a place
+        for (const auto& [k, p] : stored) {
+            storedPlace.insert(k, p);
+            atPlace[p] += 1;
+        }
+        // The moves: (stored place, key, new place) of the fittings whose place changes.
+        struct Move {
+            long long from, key, to;
+        };
+        std::vector<Move> moves;
+        long long n = 0;
+        for (long long k : order) {
+            if (!storedPlace.contains(k))
+                continue; // a listed key no longer stored
+            ++n;
+            if (storedPlace.value(k) != n)
+                moves.push_back({storedPlace.value(k), k, n});
+        }
+        // Runs of consecutive places moved by one distance, holding no other
+        // fitting, move in one statement; the rest one by one. Each first
+        // goes to its new place negated, so that no later range meets a
+        // fitting moved already; one statement then turns them positive.
+        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
+        for (size_t i = 0; i < moves.size();) {
+            size_t j = i + 1;
+            const long long d = moves[i].to - moves[i].from;
+            while (j < moves.size() && moves[j].from == moves[j - 1].from + 1 && moves[j].to - moves[j].from == d)
+                ++j;
+            bool alone = moves[i].from > 0;
+            for (size_t m = i; m < j && alone; ++m)
+                alone = atPlace.value(moves[m].from) == 1;
+            if (alone && j - i > 1) {
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ?").arg(kind.body),
+                           {d, moves[i].from, moves[j - 1].from});
+            } else {
+                for (size_t m = i; m < j; ++m)
+                    db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
+            }
+            i = j;
+        }
+        if (!moves.empty())
+            db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
+    });
+    return added;
+}
+
+} // namespace fittings::store

@@ -1,0 +1,60 @@
+#pragma once
+// Whole fittings copied and pasted (Copy_Tategu): the body rows of the
+// selected fittings with their surroundings rows, every specification line
+// (the body's and the items', lines 2 to 50 with their codes) and the
+// detail-code rows (細目) of the body and item kinds, read as they are
+// stored, and stored again as new fittings at a place of the list.
+//
+// A paste is one transaction under the update lock of the body table: the
+// new keys are taken inside it, every row of the copy goes in under its new
+// キー１, and every stored fitting is then renumbered (連番 and キー２ its
+// place, 1, 2, 3 …), so that no two fittings share a place. A failure rolls
+// everything back and the tables stay as they were. The copy holds typed
+// values, so the stored rows equal the copied ones but for their keys, the
+// row lock (LOGIN, 排他区分) and the calculation's SEQNO.
+#include "fittings/store/kind.h"
+#include "platform/db/connection.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace fittings::store {
+
+using platform::db::Connection;
+
+// The rows of one table as read: the columns in table order and one list of
+// values per row.
+struct CopiedTable {
+    QStringList columns;
+    std::vector<std::vector<platform::Value>> rows;
+    int indexOf(const QString& column) const { return static_cast<int>(columns.indexOf(column)); }
+};
+
+// The fitting buffer's content: the bodies in the order they were listed,
+// their items, specification lines and detail codes.
+struct CopiedFittings {
+    CopiedTable bodies, items, specs, details;
+    bool empty() const { return bodies.rows.empty(); }
+    int count() const { return static_cast<int>(bodies.rows.size()); }
+    void clear() { *this = CopiedFittings{}; }
+};
+
+// Every row of a record set (none at its end: an empty array).
+platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs);
+
+// Copy_TateguBuf: the fittings `keys` (in that order; keys not stored are
+// left out) read from the tables of `kind`. An empty result when none is
+// stored.
+CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<long long>& keys);
+
+// Paste_TateguBuf: the copy stored as new fittings, in one transaction.
+// `listed` is the キー１ of every fitting of the list in its order, `at`
+// the number of them that stay before the pasted ones (0 to listed.size()).
+// Afterwards the listed fittings and the pasted ones are numbered in that
+// order from 1; stored fittings the list did not show (another login's new
+// ones) follow in their former order. Returns the new keys in the copy's
+// order; throws platform::Error (everything rolled back) on a failure.
+std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
+                                    const std::vector<long long>& listed, int at);
+
+} // namespace fittings::store
