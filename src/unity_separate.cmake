@@ -326,30 +326,42 @@ tev_unity_group(finishlist_ui_3
 )
 tev_unity_group(fittings_1
   fittings/calc/tategu_module.cpp
-  fittings/editor/editor.cpp
+  fittings/editor/display_settings.cpp
   fittings/editor/editor_commands.cpp
   fittings/editor/row_ops.cpp
+  fittings/editor/screen_settings.cpp
   fittings/editor/shape_geometry.cpp
+  fittings/editor/whole_fittings.cpp
   fittings/rules/kanren.cpp
-  fittings/store/auto_surroundings.cpp
-  fittings/store/code_names.cpp
 )
 tev_unity_group(fittings_2
   fittings/calc/tatehead.cpp
   fittings/editor/area_formulas.cpp
+  fittings/editor/editor.cpp
   fittings/editor/mdl_tategu_spd.cpp
+  fittings/rules/rules_editor.cpp
+  fittings/store/auto_surroundings.cpp
+  fittings/store/code_names.cpp
   fittings/store/edit_grids.cpp
-  fittings/store/kind.cpp
-  fittings/store/saimoku_rows.cpp
-  fittings/store/tategu_io.cpp
 )
 tev_unity_group(fittings_3
   fittings/store/codec.cpp
+  fittings/store/fitting_copy.cpp
+  fittings/store/kind.cpp
+  fittings/store/reference_rows.cpp
+  fittings/store/saimoku_rows.cpp
+  fittings/store/tategu_io.cpp
   fittings/terms/minus_shiage.cpp
+)
+tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
 )
 tev_unity_group(fittings_ui_1
+  fittings/rules/ui/frm_tategukanren_mst.cpp
   fittings/ui/data_c1s2_main.cpp
+  fittings/ui/data_c1s2_main_commands.cpp
+  fittings/ui/data_c1s2_reference.cpp
+  fittings/ui/data_c1s2_sub.cpp
   fittings/ui/data_c1s2_tategu_shape.cpp
   fittings/ui/frm_joinery_sort_conditions.cpp
   fittings/ui/tategu_pictures.cpp
