@@ -13,6 +13,8 @@
 #include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/room_dialog.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace buisum_editor_test {
 
@@ -1405,6 +1408,228 @@ TEST_P(ByPartQuantityTest, AFormulaTooLongForTheCalculationSheetIsWrittenWithAWa
 }
 
 TEV_DB_TEST_SUITE(ByPartQuantityTest);
+
+namespace {
+
+using summaries::by_part_editor::HeyaDialog;
+using summaries::by_part_editor::ui::dlg_EditBuiSumS4;
+namespace s4 = summaries::by_part_editor::s4;
+
+class ByPartRoomsTest : public ByPartQuantityTest {
+protected:
+    // Every table the room dialog's save writes, as one checksum.
+    QByteArray roomTables()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        h.addData(checksum());
+        for (const char* t : {"O_仕上拾Ｄ１", "C_仕上拾D1", "O_部屋形状", "ﾒﾓﾘ式物件", "O_仕上TYPEﾘﾝｸ"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
+                h.addData(r.toUtf8());
+        return h.result();
+    }
+    // 仕上部屋編集 from the quantity grid's menu.
+    dlg_EditBuiSumS4* openRooms(FrmEditBuiSum& f)
+    {
+        messages_->clear();
+        f.mnuBEdit1->trigger();
+        return f.roomDialog();
+    }
+    static void typeCell(dlg_EditBuiSumS4& d, int col, int r, const QString& text)
+    {
+        d.SS().setText(col, r, text);
+        d.SS_Change(col, r);
+    }
+    static void selectRows(dlg_EditBuiSumS4& d, int r1, int r2)
+    {
+        d.SS().setActiveCell(1, r1);
+        d.SS().setSelection(platform::CellRange::rows(r1, r2));
+    }
+    static int rowOf(dlg_EditBuiSumS4& d, const QString& number)
+    {
+        for (int r = 1; r <= d.rooms().rowCount(); ++r)
+            if (d.SS().text(s4::RoomNo, r).trimmed() == number)
+                return r;
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculationGives)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    dlg_EditBuiSumS4* d = openRooms(*f);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    EXPECT_FALSE(w->QWidget::isEnabled()) << "the shell waits for the dialog";
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("仕上部屋一覧"));
+    ASSERT_EQ(d->rooms().rowCount(), 2);
+    EXPECT_EQ(d->SS().text(s4::RoomNo, 1), QStringLiteral("101"));
+    EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("5.40"));
+    EXPECT_EQ(d->SS().maxRows(), 102) << "100 spare rows";
+
+    // A letter is dropped by the cell's filter; a malformed number refused.
+    typeCell(*d, s4::X, 1, QStringLiteral("6x"));
+    EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("6.00"));
+    typeCell(*d, s4::Y, 1, QStringLiteral("3..2"));
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kBadInput);
+    EXPECT_EQ(d->SS().text(s4::Y, 1), QStringLiteral("3.20")) << "the stored value back";
+    EXPECT_FALSE(HeyaDialog::keeps(s4::X, u'a'));
+    EXPECT_TRUE(HeyaDialog::keeps(s4::X, u'.'));
+
+    // Room 101 copied as a new room 102 on its floor.
+    selectRows(*d, 1, 1);
+    d->mnu_Edit_Child_Click(4);
+    d->SS().setActiveCell(1, 3);
+    d->mnu_Edit_Child_Click(7);
+    ASSERT_EQ(d->rooms().rowCount(), 3);
+    EXPECT_EQ(d->SS().text(s4::X, 3), QStringLiteral("6.00")) << "the copy takes the typed row";
+    typeCell(*d, s4::RoomNo, 3, QStringLiteral("102"));
+    messages_->clear();
+    d->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f->roomDialog(), nullptr) << boxes().toStdString();
+    EXPECT_TRUE(w->QWidget::isEnabled());
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ, 最大寸法Ｘ, 床面積 FROM O_仕上拾Ｄ１ ORDER BY キー１")),
+              (QStringList{"1|101|600|19.2", "2|201|540|17.28", "3|102|600|19.2"}));
+    // Item 001 (A*B) and item 002 (A*B-0.9*0.9) of 101 and of its copy, each under its own key.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１ FROM C_仕上拾D9 WHERE 階ｺｰﾄﾞ1 = ' 1' "
+                                  "ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"101|0000000001|19.2|1", "101|0000000003|18.39|1", "102|0000000001|19.2|3",
+                           "102|0000000003|18.39|3"}));
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(DISTINCT D9seq) FROM C_仕上拾D9")).toInt(), 5) << "own line numbers";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋コード, 仕上コード, 数量 FROM 部位別集計縦軸 WHERE 階コード = ' 1' ORDER BY 部屋コード, 仕上コード")),
+              (QStringList{"101|0000000001|19.2", "101|0000000003|18.39", "102|0000000001|19.2", "102|0000000003|18.39"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上コード, 合計数量 FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 ORDER BY 仕上コード")),
+              (QStringList{"0000000001|38.4", "0000000002|17.28", "0000000003|36.78"}));
+    // The editor shows the rooms again, and is marked edited.
+    EXPECT_EQ(f->editor().EditFlg, -1);
+    QStringList shown;
+    for (int r = 1; r <= 6; ++r)
+        shown << f->SS3().text(5, r).trimmed() + u'|' + f->SS3().text(8, r);
+    EXPECT_TRUE(shown.contains(QStringLiteral("101|19.20")) && shown.contains(QStringLiteral("102|19.20")))
+        << shown.join(u',').toStdString();
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty())
+        f->window()->grab().save(keep + QStringLiteral("/buisum_rooms_after.png"));
+
+    const QString roomRows = QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 個所, 最大寸法X, 最大寸法Y, "
+                                            "ﾀｲﾌﾟ, 天井, 巾木, 部屋名称, キー１ FROM C_仕上拾D1 ORDER BY 階ｺｰﾄﾞ1, 部屋NO");
+    const QStringList carried = rows(roomRows);
+    expectTheCalculationAgrees(w, f, "rooms");
+    EXPECT_EQ(rows(roomRows).join(u'\n').toStdString(), carried.join(u'\n').toStdString());
+}
+
+TEST_P(ByPartRoomsTest, TheRowCommandsAndTheirRefusals)
+{
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ1 = ' 1' WHERE キー１ = 2"));
+    addRoom(*c, 3, QStringLiteral(" 103"), QStringLiteral(" 1"), QStringLiteral("会議室"), {{3, 1, 1, 2, "A*B"}});
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ショットコード = 7 WHERE キー１ = 3"));
+    namespace be = summaries::by_part_editor;
+    HeyaDialog h(*c, QStringLiteral("田中"), 0, 0, 11);
+    h.Heya_Load();
+    ASSERT_EQ(h.rowCount(), 3);
+    EXPECT_FALSE(h.editable(2, s4::X)) << "a shot room's dimensions come from its outline";
+    EXPECT_TRUE(h.editable(0, s4::X));
+    EXPECT_FALSE(h.editable(0, s4::Type)) << "interior shape types are set in the take-off";
+    struct Case {
+        const char* what;
+        std::function<std::optional<be::Refusal>()> run;
+        QString message; // empty: taken
+        int rowsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a copy with a shot room", [&] { return h.copyRows({1, 2}); }, be::kCopyShot, 3},
+        {"a move without marked rows", [&] { return h.insertMoved(0); }, be::kNoMoveRows, 3},
+        {"a copy of room 101", [&] { return h.copyRows({0}); }, QString(), 3},
+        {"pasted after the rooms", [&] { return h.pasteRows(3); }, QString(), 4},
+        {"the copy's source deleted", [&] { return h.deleteRows({0}); }, QStringLiteral("ｺﾋﾟｰ元明細なので削除できません。"), 4},
+        {"201 moved before 101", [&] {
+             h.markMove(1, 1);
+             return h.insertMoved(0);
+         },
+         QString(), 4},
+        {"201 deleted", [&] { return h.deleteRows({0}); }, QString(), 3},
+        {"two blank rows inserted", [&] {
+             h.insertBlank(1, 2);
+             return std::optional<be::Refusal>{};
+         },
+         QString(), 5},
+    };
+    for (const Case& k : cases) {
+        const auto r = k.run();
+        if (k.message.isEmpty())
+            EXPECT_FALSE(r) << k.what << " " << (r ? r->message.toStdString() : "");
+        else
+            EXPECT_TRUE(r && r->message.contains(k.message)) << k.what << " " << (r ? r->message.toStdString() : "taken");
+        EXPECT_EQ(h.rowCount(), k.rowsAfter) << k.what;
+    }
+    EXPECT_EQ(h.text(0, s4::RoomNo), QStringLiteral("101"));
+    EXPECT_EQ(h.text(3, s4::RoomNo), QStringLiteral("103"));
+    EXPECT_EQ(h.rows()[4].copyOf, 1);
+    // The two-room message names both rooms.
+    EXPECT_EQ(be::copySourceMessage(h.rows()[0], h.rows()[4]).left(13), QStringLiteral("選択した明細\r　｢階： 1"));
+
+    // The checks: the copy of 101 on floor 1 collides with 101 (D10120 on
+    // both); blank rows go; the error list rows are those of the grid.
+    std::vector<finishlist::ExpErr> errors;
+    EXPECT_TRUE(h.HeyaData_Check(errors));
+    EXPECT_EQ(h.rowCount(), 3) << "blank rows dropped";
+    QStringList codes;
+    for (const auto& e : errors)
+        codes << e.code + u'@' + QString::number(e.row);
+    EXPECT_EQ(codes, (QStringList{"D10120@1", "D10120@3"}));
+    // A room another login holds cannot be changed.
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤' WHERE キー１ = 1"));
+    HeyaDialog held(*c, QStringLiteral("田中"), 0, 0, 11);
+    held.Heya_Load();
+    const auto r = held.setText(0, s4::X, QStringLiteral("6"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(held.text(0, s4::X), QStringLiteral("5.40"));
+    const auto del = held.deleteRows({0});
+    EXPECT_TRUE(del && del->message == QStringLiteral("「 佐藤 」 が編集中です。"));
+}
+
+TEST_P(ByPartRoomsTest, AFailureAtAnyStepOfTheCloseLeavesEveryTableAndTheGridAsTyped)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    NthStepFailure failure; // at 0: no failure yet
+    f->editor().setProbe(&failure);
+    dlg_EditBuiSumS4* d = openRooms(*f);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    typeCell(*d, s4::X, 1, QStringLiteral("6"));
+    selectRows(*d, 1, 1);
+    d->mnu_Edit_Child_Click(4);
+    d->SS().setActiveCell(1, 3);
+    d->mnu_Edit_Child_Click(7);
+    typeCell(*d, s4::RoomNo, 3, QStringLiteral("102"));
+    const QByteArray before = roomTables();
+    const int steps = 8; // deleted rooms, copied rooms, room rows, numbers, calculated rooms, hand-back, columns, end
+    for (int n = 1; n <= steps; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        messages_->clear();
+        EXPECT_FALSE(d->closeRooms()) << n;
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(roomTables(), before) << n;
+        EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("6.00")) << n;
+        EXPECT_EQ(d->SS().text(s4::RoomNo, 3), QStringLiteral(" 102")) << n;
+        EXPECT_EQ(d->rooms().rowCount(), 3) << n;
+    }
+    // Then the save goes through.
+    failure.at = 0;
+    messages_->clear();
+    EXPECT_TRUE(d->closeRooms()) << boxes().toStdString();
+    EXPECT_NE(roomTables(), before);
+    f->editor().setProbe(nullptr);
+}
+
+TEV_DB_TEST_SUITE(ByPartRoomsTest);
 
 } // namespace
 

@@ -102,17 +102,18 @@ QStringList floorList(Connection& project, int typeNo)
     return out;
 }
 
-CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, const QStringList& floors)
+namespace {
+
+// The room of the head row whose `column` holds `value`.
+CellRoom readRoomWhere(Connection& project, int typeNo, const char* column, qint64 value, const QStringList& floors)
 {
     CellRoom r;
-    bool ok = false;
-    const qint64 seq = d1seq.trimmed().toLongLong(&ok);
     auto rs = project.query(QStringLiteral("SELECT 連番, キー１, ショットコード, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, "
                                            "部屋名称ｺｰﾄﾞ, 部屋名称, 個所, 元の部屋階, 元の部屋部屋ＮＯ, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, "
                                            "増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, 床面積, 周長, 壁面積, 壁巾木影響無 FROM %1 "
-                                           "WHERE ＳＥＱＮＯ = ?")
-                                .arg(roomTable(typeNo)),
-                            {Value(ok ? seq : 0)});
+                                           "WHERE %2 = ?")
+                                .arg(roomTable(typeNo), QString::fromUtf8(column)),
+                            {Value(value)});
     if (rs->eof())
         return r;
     r.found = true;
@@ -164,6 +165,20 @@ CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, con
         for (qsizetype i = from; i <= to; ++i)
             r.floors << floors[i];
     return r;
+}
+
+} // namespace
+
+CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, const QStringList& floors)
+{
+    bool ok = false;
+    const qint64 seq = d1seq.trimmed().toLongLong(&ok);
+    return readRoomWhere(project, typeNo, "ＳＥＱＮＯ", ok ? seq : 0, floors);
+}
+
+CellRoom readCellRoomByKey(Connection& project, int typeNo, qint64 key1, const QStringList& floors)
+{
+    return readRoomWhere(project, typeNo, "キー１", key1, floors);
 }
 
 qint64 OD9_SEQSrch(Connection& project, int typeNo)
@@ -289,7 +304,7 @@ void writeLines(Connection& c, const CellWrite& w)
 using OldSums = std::map<std::tuple<QString, QString, QString>, qint64>;
 
 // The calculated rows of the items evaluated again, in the calculation's form.
-OldSums writeCalculated(Connection& c, const CellWrite& w)
+OldSums writeCalculatedRows(Connection& c, const CellWrite& w)
 {
     OldSums old;
     const CellRoom& room = w.room;
@@ -491,6 +506,8 @@ void writeCells(Connection& c, const CellWrite& w, const OldSums& replaced)
 
 } // namespace
 
+void writeCalculated(Connection& project, const CellWrite& w) { writeCalculatedRows(project, w); }
+
 void refigureRoomCells(Connection& project, const CellRef& cell, const CellRoom& room)
 {
     CellWrite w;
@@ -520,7 +537,7 @@ void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe)
         probeStep(probe, "take-off lines");
         writeLines(project, w);
         probeStep(probe, "calculated rows");
-        const OldSums replaced = writeCalculated(project, w);
+        const OldSums replaced = writeCalculatedRows(project, w);
         probeStep(probe, "cells");
         writeCells(project, w, replaced);
         probeStep(probe, "end");

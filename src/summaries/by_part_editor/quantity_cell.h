@@ -62,6 +62,8 @@ QStringList floorList(Connection& project, int typeNo);
 // The room of `d1seq`; `floors` from floorList (SS3_Kai2Chk). Not found: an
 // empty record.
 CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, const QStringList& floors);
+// The room of `キー１` (a room whose ＳＥＱＮＯ is not given yet).
+CellRoom readCellRoomByKey(Connection& project, int typeNo, qint64 key1, const QStringList& floors);
 
 // What the formula engine hands back while it evaluates with hand-over.
 struct CellLine {
@@ -171,6 +173,11 @@ qint32 maxKey2(Connection& project, int typeNo, qint64 key1);
 // The write: one transaction under the update lock of `部位別集計横軸`;
 // platform::Error after the rollback. `probe` sees every write step.
 void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = nullptr);
+
+// The calculated rows of `w.rows` (`増減式`, `増減式新`, `C_仕上拾D9`) in
+// the calculation's form, those of the items handed back and of `dropped`
+// replaced; inside the caller's transaction.
+void writeCalculated(Connection& project, const CellWrite& w);
 
 // Update_Tbl_BuiSumY for the whole room, inside the caller's transaction:
 // every cell of the room on each of its floors figured again from its
