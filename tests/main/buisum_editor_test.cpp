@@ -8,6 +8,7 @@
 #include "support/calc_project.h"
 
 #include "app/locks.h"
+#include "calc/buisum/buisum_cell_engine.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "summaries/by_part_editor/room_edit.h"
@@ -18,6 +19,7 @@
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
+#include "takeoff/roomlist/room_store.h"
 #include "support/workstation_process.h"
 
 #include <QApplication>
@@ -1457,6 +1459,7 @@ protected:
 
 TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculationGives)
 {
+    addRoom(*db(), 3, QStringLiteral(" 103"), QStringLiteral(" 1"), QStringLiteral("倉庫"), {{3, 1, 1, 1, "A*B"}});
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
@@ -1464,14 +1467,22 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     ASSERT_NE(d, nullptr) << boxes().toStdString();
     EXPECT_FALSE(w->QWidget::isEnabled()) << "the shell waits for the dialog";
     EXPECT_EQ(d->windowTitle(), QStringLiteral("仕上部屋一覧"));
-    ASSERT_EQ(d->rooms().rowCount(), 2);
+    ASSERT_EQ(d->rooms().rowCount(), 3);
     EXPECT_EQ(d->SS().text(s4::RoomNo, 1), QStringLiteral("101"));
     EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("5.40"));
-    EXPECT_EQ(d->SS().maxRows(), 102) << "100 spare rows";
+    EXPECT_EQ(d->SS().maxRows(), 103) << "100 spare rows";
+    // Room 103 deleted after the question.
+    selectRows(*d, 3, 3);
+    messages_->clear();
+    messages_->answer(mb::OK);
+    d->mnu_Edit_Child_Click(9);
+    EXPECT_EQ(boxes(), QStringLiteral("選択された部屋を削除します"));
+    ASSERT_EQ(d->rooms().rowCount(), 2);
 
     // A letter is dropped by the cell's filter; a malformed number refused.
     typeCell(*d, s4::X, 1, QStringLiteral("6x"));
     EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("6.00"));
+    messages_->clear();
     typeCell(*d, s4::Y, 1, QStringLiteral("3..2"));
     EXPECT_EQ(boxes(), summaries::by_part_editor::kBadInput);
     EXPECT_EQ(d->SS().text(s4::Y, 1), QStringLiteral("3.20")) << "the stored value back";
@@ -1485,6 +1496,19 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     d->mnu_Edit_Child_Click(7);
     ASSERT_EQ(d->rooms().rowCount(), 3);
     EXPECT_EQ(d->SS().text(s4::X, 3), QStringLiteral("6.00")) << "the copy takes the typed row";
+    // Closing with the copy still numbered 101 on its floor: the findings in
+    // the error list, the dialog kept open, nothing written.
+    const QByteArray unsaved = roomTables();
+    messages_->clear();
+    d->cmdClose->click();
+    ASSERT_EQ(f->roomDialog(), d);
+    ASSERT_NE(f->errorList(), nullptr);
+    EXPECT_TRUE(f->errorList()->isVisible());
+    QStringList listed;
+    for (int r = 1; r <= f->errorList()->SS().maxRows(); ++r)
+        listed << f->errorList()->SS().text(5, r) + u'@' + f->errorList()->SS().text(1, r);
+    EXPECT_EQ(listed, (QStringList{"D10120@1", "D10120@3"}));
+    EXPECT_EQ(roomTables(), unsaved);
     typeCell(*d, s4::RoomNo, 3, QStringLiteral("102"));
     messages_->clear();
     d->cmdClose->click();
@@ -1493,12 +1517,16 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     EXPECT_TRUE(w->QWidget::isEnabled());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ, 最大寸法Ｘ, 床面積 FROM O_仕上拾Ｄ１ ORDER BY キー１")),
-              (QStringList{"1|101|600|19.2", "2|201|540|17.28", "3|102|600|19.2"}));
+              (QStringList{"1|101|600|19.2", "2|201|540|17.28", "4|102|600|19.2"}));
     // Item 001 (A*B) and item 002 (A*B-0.9*0.9) of 101 and of its copy, each under its own key.
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１ FROM C_仕上拾D9 WHERE 階ｺｰﾄﾞ1 = ' 1' "
                                   "ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
-              (QStringList{"101|0000000001|19.2|1", "101|0000000003|18.39|1", "102|0000000001|19.2|3",
-                           "102|0000000003|18.39|3"}));
+              (QStringList{"101|0000000001|19.2|1", "101|0000000003|18.39|1", "102|0000000001|19.2|4",
+                           "102|0000000003|18.39|4"}));
+    for (const char* t : {"C_仕上拾D1", "C_仕上拾D9", "増減式", "増減式新"})
+        EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 部屋NO = ' 103'").arg(QString::fromUtf8(t))).toInt(), 0) << t;
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸 WHERE 部屋コード = ' 103'")).toInt(), 0);
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 3")).toInt(), 0);
     EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(DISTINCT D9seq) FROM C_仕上拾D9")).toInt(), 5) << "own line numbers";
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋コード, 仕上コード, 数量 FROM 部位別集計縦軸 WHERE 階コード = ' 1' ORDER BY 部屋コード, 仕上コード")),
               (QStringList{"101|0000000001|19.2", "101|0000000003|18.39", "102|0000000001|19.2", "102|0000000003|18.39"}));
@@ -1627,6 +1655,137 @@ TEST_P(ByPartRoomsTest, AFailureAtAnyStepOfTheCloseLeavesEveryTableAndTheGridAsT
     EXPECT_TRUE(d->closeRooms()) << boxes().toStdString();
     EXPECT_NE(roomTables(), before);
     f->editor().setProbe(nullptr);
+}
+
+TEST_P(ByPartRoomsTest, TheAreasTheDialogSavesAreTheTakeoffsForTheSameDimensions)
+{
+    auto c = db();
+    calc::BuiSumCellEngine engine;
+    struct Case {
+        const char* what;
+        const char* x;
+        const char* y;
+        const char* cutOuts; // the SET of the room's cut-out columns
+        long long shot;
+        QString areas;       // 床面積|周長 after the save
+    };
+    const std::vector<Case> cases = {
+        {"a rectangular cut 1 x 1 at the top left", "5", "4", "左上形状 = 1, 左上X = 1, 左上Y = 1", 0, "19|18"},
+        {"a diagonal cut 3 x 4 at the bottom right", "10", "8", "右下形状 = 2, 右下X = 3, 右下Y = 4", 0, "74|34"},
+        {"no cut", "3.5", "2.25", "左上形状 = 0", 0, "7.88|11.5"},
+        {"a shot room keeps its outline's area", "5", "4", "左上形状 = 0, 床面積 = 12.34, 周長 = 15", 5, "12.34|15"},
+    };
+    int key = 10;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int a = ++key, b = ++key;
+        for (int room : {a, b}) {
+            addRoom(*c, room, QStringLiteral(" %1").arg(room + 300), QStringLiteral(" 2"), QStringLiteral("室"), {});
+            c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET %1, ショットコード = ? WHERE キー１ = ?").arg(QString::fromUtf8(k.cutOuts)),
+                       {k.shot, room});
+        }
+        // b stands outside the dialog's class; the take-off re-dimensions it.
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 仕上区分ｺｰﾄﾞ = 12 WHERE キー１ = ?"), {b});
+        HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+        d.Heya_Load();
+        int row = -1;
+        for (int i = 0; i < d.rowCount(); ++i)
+            if (d.rows()[size_t(i)].key() == a)
+                row = i;
+        ASSERT_GE(row, 0);
+        if (k.shot == 0) {
+            EXPECT_FALSE(d.setText(row, s4::X, QString::fromUtf8(k.x)));
+            EXPECT_FALSE(d.setText(row, s4::Y, QString::fromUtf8(k.y)));
+        }
+        EXPECT_FALSE(d.setText(row, s4::Ceiling, QStringLiteral("2.6")));
+        EXPECT_FALSE(d.setText(row, s4::Skirting, QStringLiteral("100")));
+        const auto refused = d.save(engine);
+        ASSERT_FALSE(refused) << refused->message.toStdString();
+        takeoff::roomlist::RoomStore store(*c, QStringLiteral("田中"));
+        const double x = k.shot ? 0 : QString::fromUtf8(k.x).toDouble(), y = k.shot ? 0 : QString::fromUtf8(k.y).toDouble();
+        ASSERT_TRUE(store.redimension(b, {x, y, 5.40, 3.20, 2.6, 100}, k.shot, 0, {}));
+        const QString cols = QStringLiteral("床面積, 周長, 壁面積, 壁巾木影響無, 左上X, 左上Y, 左上Z, 右上X, 右上Y, 右上Z, 左下X, 左下Y, 左下Z, "
+                                            "右下X, 右下Y, 右下Z, 上中X, 上中Y, 下中X, 下中Y, 左中X, 左中Y, 右中X, 右中Y");
+        const QStringList dialog = rows(QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ１ WHERE キー１ = %2").arg(cols).arg(a));
+        EXPECT_EQ(dialog, rows(QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ１ WHERE キー１ = %2").arg(cols).arg(b)));
+        ASSERT_EQ(dialog.size(), 1);
+        EXPECT_EQ(dialog.front().section(u'|', 0, 1), k.areas);
+        const QString sides = QStringLiteral("SELECT A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T FROM O_部屋形状 "
+                                             "WHERE 部屋形状キー１ = %1");
+        EXPECT_EQ(rows(sides.arg(a)), rows(sides.arg(b)));
+        if (k.what == cases.front().what) {
+            EXPECT_EQ(rows(sides.arg(a)), QStringList{"1|1|4|4|5|3|0|0|0|0|0|0|0|0|0|0|0|0|0|0"});
+        }
+    }
+}
+
+TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaOrARoomTakenMeanwhileWritesNothing)
+{
+    auto c = db();
+    calc::BuiSumCellEngine engine;
+    QString longFormula = QStringLiteral("A*B");
+    for (int i = 0; i < 40; ++i)
+        longFormula += QStringLiteral("-0.1*0.1");
+    addRoom(*c, 3, QStringLiteral(" 102"), QStringLiteral(" 1"), QStringLiteral("会議室"), {{3, 1, 1, 1, "A*B"}});
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = ? WHERE キー１ = 3"), {longFormula});
+    const QByteArray before = roomTables();
+    {
+        HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+        d.Heya_Load();
+        ASSERT_EQ(d.text(2, s4::RoomNo), QStringLiteral("102"));
+        EXPECT_FALSE(d.setText(2, s4::X, QStringLiteral("6")));
+        const auto r = d.save(engine);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->message, summaries::by_part_editor::kFormulaTooLongForRooms);
+        EXPECT_EQ(roomTables(), before);
+        EXPECT_EQ(d.text(2, s4::X), QStringLiteral("6.00")) << "the row as typed";
+    }
+    // Another login takes room 101 in the take-off after the dialog opened.
+    HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+    d.Heya_Load();
+    EXPECT_FALSE(d.setText(0, s4::X, QStringLiteral("6")));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤' WHERE キー１ = 1"));
+    const QByteArray held = roomTables();
+    const auto r = d.save(engine);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(roomTables(), held);
+}
+
+TEST_P(ByPartRoomsTest, ACloseKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    const QByteArray before = roomTables();
+    const QString folder =
+        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
+    int kills = 0;
+    bool done = false;
+    for (int n = 1; n <= 20 && !done; ++n) {
+        SCOPED_TRACE(n);
+        QProcess p;
+        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
+                        prefix(), QStringLiteral("buisumrooms"), QString::number(n), QStringLiteral("Q80_計算")});
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+        ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
+        if (out.contains(QStringLiteral("at buisum committed"))) {
+            done = true;
+            EXPECT_NE(roomTables(), before);
+            EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003' ORDER BY 部屋NO")),
+                      (QStringList{"101|18.39", "102|18.39"}));
+        } else {
+            ++kills;
+            EXPECT_EQ(roomTables(), before) << out.toStdString();
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(kills, 8) << "killed at each write step";
 }
 
 TEV_DB_TEST_SUITE(ByPartRoomsTest);
