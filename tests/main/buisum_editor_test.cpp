@@ -1517,7 +1517,7 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     EXPECT_TRUE(w->QWidget::isEnabled());
 
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ, 最大寸法Ｘ, 床面積 FROM O_仕上拾Ｄ１ ORDER BY キー１")),
-              (QStringList{"1|101|600|19.2", "2|201|540|17.28", "4|102|600|19.2"}));
+              (QStringList{"1|101|600|19.2", "2|201|540|", "4|102|600|19.2"}));
     // Item 001 (A*B) and item 002 (A*B-0.9*0.9) of 101 and of its copy, each under its own key.
     EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１ FROM C_仕上拾D9 WHERE 階ｺｰﾄﾞ1 = ' 1' "
                                   "ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),

@@ -131,7 +131,7 @@ int HeyaDialog::defaultClass() const
 rl::Row HeyaDialog::blankRow() const
 {
     rl::Row r;
-    r[rl::cClass] = r[rl::cClassCode] = QString::number(sKbn_);
+    r[rl::cClassCode] = QString::number(sKbn_);
     return r;
 }
 
@@ -317,7 +317,7 @@ std::optional<Refusal> HeyaDialog::pasteRows(int at)
     for (HeyaRow c : clip_) {
         for (int col : {rl::cKey1, rl::cKey2, rl::cRenban, rl::cSeq, rl::cLogin, rl::cLockKind, rl::cShot})
             c.r[size_t(col)].clear();
-        c.r[rl::cClass] = c.r[rl::cClassCode] = QString::number(sKbn_);
+        c.r[rl::cClassCode] = QString::number(sKbn_);
         if (category_ != rl::Interior) {
             c.r[rl::cFloor1].clear();
             c.r[rl::cFloor2].clear();
@@ -641,18 +641,31 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
     const QStringList floors = floorList(c, typeNo_);
     const QString naigai = category_ == rl::Exterior ? QStringLiteral("2") : QStringLiteral("1");
 
+    // The rows that write anything: existing rooms changed, new rooms and
+    // copies with content; rooms only moved are renumbered.
+    auto content = [](const HeyaRow& h) {
+        for (int col = s4::Floor1; col <= s4::Editor; ++col)
+            if (!heyaBlank(h.at(col)))
+                return true;
+        return false;
+    };
+    auto changed = [&](const HeyaRow& h) {
+        const auto it = loaded_.find(h.key());
+        return it != loaded_.end() && heyaRowChanged(h.r, it->second);
+    };
+
     // Rooms another login took since the dialog opened are refused.
     std::vector<long long> touched(deleted_.begin(), deleted_.end());
     for (const HeyaRow& h : rows_)
-        if (h.key() != 0 && heyaRowChanged(h.r, loaded_[h.key()]))
+        if (changed(h))
             touched.push_back(h.key());
     if (QString holder; !touched.empty() && !store.deletable(touched, &holder))
         throw platform::Error(platform::err::IntegrityViolation, roomHeldMessage(holder));
 
-    // The rooms as the calculated tables know them.
+    // The touched rooms as the calculated tables know them.
     std::map<long long, CellRoom> before;
     std::map<long long, qint64> beforeSeq;
-    for (const auto& [k, row] : loaded_) {
+    for (long long k : touched) {
         CellRoom r = readCellRoomByKey(c, typeNo_, k, floors);
         if (!r.found)
             continue;
@@ -665,15 +678,16 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         lastSeq = std::max(lastSeq, heyaWhole(c.scalar(QStringLiteral("SELECT MAX(ＳＥＱＮＯ) FROM ") + t)));
     auto numberRoom = [&](long long key) {
         c.execute(QStringLiteral("UPDATE %1 SET ＳＥＱＮＯ = ? WHERE キー１ = ?").arg(roomTable()), {Value(++lastSeq), Value(key)});
-        std::vector<qint64> seqs;
-        Params keys;
+        std::vector<std::vector<Value>> renumbered;
         for (auto rs = c.query(QStringLiteral("SELECT キー２, キー３ FROM %1 WHERE キー１ = ? ORDER BY キー２, キー３").arg(lines),
                                {Value(key)});
              !rs->eof(); rs->moveNext()) {
             const qint64 s = ++lastSeq;
-            c.execute(QStringLiteral("UPDATE %1 SET ＳＥＱＮＯ = ?, ＳＥＱＮＯＳｕｂ = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?").arg(lines),
-                      {Value(s), Value(s), Value(key), rs->value(0), rs->value(1)});
+            renumbered.push_back({Value(s), Value(s), rs->value(0), rs->value(1)});
         }
+        for (const auto& r : renumbered)
+            c.execute(QStringLiteral("UPDATE %1 SET ＳＥＱＮＯ = ?, ＳＥＱＮＯＳｕｂ = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?").arg(lines),
+                      {r[0], r[1], Value(key), r[2], r[3]});
     };
 
     // The copies (first: a source cut from the grid goes below): each stored
@@ -684,7 +698,7 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
     std::vector<HeyaRow> out = rows_;
     std::set<long long> copies;
     for (HeyaRow& h : out) {
-        if (h.copyOf == 0 || h.key() != 0 || !rl::rowHasContent(h.r))
+        if (h.copyOf == 0 || h.key() != 0 || !content(h))
             continue;
         rl::Clipboard clip = store.copy({h.copyOf});
         if (clip.empty())
@@ -712,29 +726,48 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         store.deleteRoom(k, false);
 
     // The rows through the room list's store: areas, cut-outs and shape rows
-    // by the one geometry.
+    // by the one geometry. New rooms take the keys after the largest.
     heyaStep(probe, "room rows");
+    const long long firstNew = store.nextRoomKey();
     std::vector<rl::Row> typed;
-    for (const HeyaRow& h : out)
-        typed.push_back(h.r);
-    const rl::SaveResult saved = store.save(category_, typed);
-    if (!saved.tooManySides.isEmpty())
-        throw platform::Error(platform::err::IntegrityViolation,
-                              QStringLiteral("部屋形状の辺が20を超えるため保存できません。") + saved.tooManySides.join(u','));
+    for (HeyaRow& h : out) {
+        if (h.key() == 0 && content(h))
+            h.r[rl::cClass] = h.r[rl::cClassCode] = QString::number(sKbn_);
+        if ((h.key() == 0 && content(h)) || copies.count(h.key()) || changed(h))
+            typed.push_back(h.r);
+    }
+    if (!typed.empty()) {
+        const rl::SaveResult saved = store.save(category_, typed);
+        if (!saved.tooManySides.isEmpty())
+            throw platform::Error(platform::err::IntegrityViolation,
+                                  QStringLiteral("部屋形状の辺が20を超えるため保存できません。") + saved.tooManySides.join(u','));
+    }
 
-    // The rooms of the class now, in grid order; new rooms get their numbers.
+    // The rooms of the class in grid order; new rooms get their numbers.
     heyaStep(probe, "numbers");
-    const int d = defaultClass();
-    const QString classCond = (sKbn_ == 0 || sKbn_ != d) ? QStringLiteral("仕上区分ｺｰﾄﾞ = %1").arg(sKbn_)
-                                                         : QStringLiteral("(仕上区分ｺｰﾄﾞ = 0 OR 仕上区分ｺｰﾄﾞ = %1)").arg(sKbn_);
+    std::vector<long long> made;
+    for (auto rs = c.query(QStringLiteral("SELECT キー１ FROM %1 WHERE キー１ >= ? ORDER BY キー１").arg(roomTable()), {Value(firstNew)});
+         !rs->eof(); rs->moveNext())
+        made.push_back(heyaWhole(rs->value(0)));
     std::vector<long long> mine;
-    for (auto rs = c.query(QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM %1 WHERE %2 AND %3 ORDER BY キー２, キー１")
-                               .arg(roomTable(), rl::categoryCondition(category_), classCond));
-         !rs->eof(); rs->moveNext()) {
-        const long long k = heyaWhole(rs->value(0));
-        mine.push_back(k);
-        if (heyaWhole(rs->value(1)) == 0)
-            numberRoom(k);
+    std::set<long long> fresh(copies.begin(), copies.end());
+    {
+        size_t next = 0;
+        for (HeyaRow& h : out) {
+            if (h.key() != 0) {
+                mine.push_back(h.key());
+            } else if (content(h) && next < made.size()) {
+                h.r[rl::cKey1] = QString::number(made[next]);
+                mine.push_back(made[next]);
+                fresh.insert(made[next]);
+                numberRoom(made[next++]);
+            }
+        }
+        // A stored room of the class the grid no longer shows (its row
+        // blanked) stays where it is, after the grid's rooms.
+        for (const auto& [k, row] : loaded_)
+            if (!deleted_.count(k) && std::find(mine.begin(), mine.end(), k) == mine.end())
+                mine.push_back(k);
     }
     // The category in order: the other classes' rooms where they stood, this
     // class's rooms (in grid order) at the place of its first room.
@@ -756,13 +789,20 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         store.renumber(category_, order);
     }
 
-    // The calculated rooms and the carried rows.
+    // The calculated rooms and the carried rows of every touched room.
     heyaStep(probe, "calculated rooms");
+    std::set<long long> recalc = fresh;
+    for (const HeyaRow& h : out)
+        if (changed(h))
+            recalc.insert(h.key());
     std::map<long long, CellRoom> after;
-    for (long long k : mine) {
+    std::map<long long, qint64> seqOf;
+    for (long long k : recalc) {
         CellRoom r = readCellRoomByKey(c, typeNo_, k, floors);
-        if (r.found)
-            after.emplace(k, std::move(r));
+        if (!r.found)
+            continue;
+        seqOf[k] = heyaWhole(c.scalar(QStringLiteral("SELECT ＳＥＱＮＯ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))}));
+        after.emplace(k, std::move(r));
     }
     // Every calculated row a room stood for: gone with the room, or written again below.
     auto dropCalculated = [&](const CellRoom& r, qint64 seq) {
@@ -779,31 +819,13 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         }
         c.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND 階ｺｰﾄﾞ1 = ? AND 部屋NO = ?"),
                   {Value(typeNo_), Value(r.siageKbn), Value(r.floors.value(0, r.floor1)), Value(r.roomNo)});
+        c.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ? AND D1seq = ?"), {Value(typeNo_), Value(seq)});
     };
-    std::map<long long, qint64> seqOf;
-    for (auto rs = c.query(QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM %1 WHERE %2").arg(roomTable(), rl::categoryCondition(category_)));
-         !rs->eof(); rs->moveNext())
-        seqOf[heyaWhole(rs->value(0))] = heyaWhole(rs->value(1));
-    // The rooms evaluated again: copies, new rooms and every changed room.
-    std::set<long long> recalc = copies;
-    for (const auto& [k, a] : after) {
-        const auto b = before.find(k);
-        if (b == before.end()) {
-            recalc.insert(k);
-            continue;
-        }
-        const auto typedRow = std::find_if(out.begin(), out.end(), [&](const HeyaRow& h) { return h.key() == k; });
-        if (typedRow != out.end() && heyaRowChanged(typedRow->r, loaded_[k]))
-            recalc.insert(k);
-    }
     for (const auto& [k, b] : before)
-        if (!after.count(k) || recalc.count(k))
-            dropCalculated(b, beforeSeq[k]);
+        dropCalculated(b, beforeSeq[k]);
     // `C_仕上拾D1`: one row per floor of each room, as the calculation writes it.
-    for (const auto& [k, b] : before)
-        c.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ? AND キー１ = ?"), {Value(typeNo_), Value(qint64(k))});
     for (const auto& [k, a] : after) {
-        c.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ? AND キー１ = ?"), {Value(typeNo_), Value(qint64(k))});
+        c.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ? AND D1seq = ?"), {Value(typeNo_), Value(seqOf[k])});
         auto rs = c.query(QStringLiteral("SELECT 部分別ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))});
         const QString portion = rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
         rs.reset();
