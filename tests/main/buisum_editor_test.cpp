@@ -1510,6 +1510,11 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     EXPECT_EQ(listed, (QStringList{"D10120@1", "D10120@3"}));
     EXPECT_EQ(roomTables(), unsaved);
     typeCell(*d, s4::RoomNo, 3, QStringLiteral("102"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        QCoreApplication::processEvents();
+        d->grab().save(keep + QStringLiteral("/buisum_rooms_dialog.png"));
+        f->errorList()->grab().save(keep + QStringLiteral("/buisum_rooms_errors.png"));
+    }
     messages_->clear();
     d->cmdClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -304,15 +304,18 @@ void writeLines(Connection& c, const CellWrite& w)
 using OldSums = std::map<std::tuple<QString, QString, QString>, qint64>;
 
 // The calculated rows of the items evaluated again, in the calculation's form.
-OldSums writeCalculatedRows(Connection& c, const CellWrite& w)
+OldSums writeCalculatedRows(Connection& c, const CellWrite& w, bool replace = true)
 {
     OldSums old;
     const CellRoom& room = w.room;
     const int kind = w.cell.typeNo;
-    std::set<int> gone = w.rows.resets;
-    gone.insert(w.dropped.begin(), w.dropped.end());
-    for (const CellItem& i : w.rows.items)
-        gone.insert(i.seqNo.toInt());
+    std::set<int> gone;
+    if (replace) {
+        gone = w.rows.resets;
+        gone.insert(w.dropped.begin(), w.dropped.end());
+        for (const CellItem& i : w.rows.items)
+            gone.insert(i.seqNo.toInt());
+    }
     for (int seq : gone) {
         for (auto rs = c.query(QStringLiteral("SELECT 数量, 階ｺｰﾄﾞ1, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 WHERE タイプ区分 = ? "
                                               "AND D9seq = ? AND 部屋NO = ?"),
@@ -506,7 +509,46 @@ void writeCells(Connection& c, const CellWrite& w, const OldSums& replaced)
 
 } // namespace
 
-void writeCalculated(Connection& project, const CellWrite& w) { writeCalculatedRows(project, w); }
+void writeCalculated(Connection& project, const CellWrite& w, bool replace) { writeCalculatedRows(project, w, replace); }
+
+void insertRoomCells(Connection& project, const CellWrite& w, const std::map<std::pair<QString, QString>, Value>& numbers)
+{
+    const CellRoom& room = w.room;
+    bool ok = false;
+    double places = room.kosho.trimmed().toDouble(&ok);
+    if (!ok)
+        places = 1;
+    // By list codes: the items' sum and the first item's number.
+    std::map<std::pair<QString, QString>, std::pair<qint64, qint64>> sums;
+    for (const CellItem& i : w.rows.items) {
+        const std::pair<QString, QString> code{txt(listCode(i.partCode)), txt(listCode(i.finishCode))};
+        const qint64 seq = std::llabs(i.seqNo.toLongLong());
+        auto [it, fresh] = sums.try_emplace(code, 0, seq);
+        it->second.first += fixed4(round2(i.total));
+        if (!fresh)
+            it->second.second = std::min(it->second.second, seq);
+    }
+    std::vector<std::vector<Value>> rows;
+    for (const QString& floor : room.floors) {
+        if (floor == u"ZZ")
+            continue;
+        for (const auto& [code, sum] : sums) {
+            const auto n = numbers.find(code);
+            rows.push_back({Value(w.cell.typeNo), Value(w.cell.naigai), Value(w.cell.sKbn), Value(floor), Value(room.roomNo),
+                            Value(room.nameCode), Value(room.name), Value(platform::Currency::fromDouble(places)),
+                            Value(w.cell.d1seq.trimmed().toLongLong()), Value(code.first), Value(code.second), Value(sum.second),
+                            Value(platform::Currency::fromDouble(double(std::llround(double(sum.first) * places)) / 10000.0)),
+                            n == numbers.end() ? Value::null() : n->second});
+        }
+    }
+    if (!rows.empty())
+        project.bulkInsert(QStringLiteral("部位別集計縦軸"),
+                           {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"), QStringLiteral("階コード"),
+                            QStringLiteral("部屋コード"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("個所"),
+                            QStringLiteral("D1SEQ"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("D9SEQ"),
+                            QStringLiteral("数量"), QStringLiteral("横軸ＮＯ")},
+                           rows);
+}
 
 void refigureRoomCells(Connection& project, const CellRef& cell, const CellRoom& room)
 {

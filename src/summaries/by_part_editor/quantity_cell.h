@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -176,8 +177,14 @@ void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = null
 
 // The calculated rows of `w.rows` (`増減式`, `増減式新`, `C_仕上拾D9`) in
 // the calculation's form, those of the items handed back and of `dropped`
-// replaced; inside the caller's transaction.
-void writeCalculated(Connection& project, const CellWrite& w);
+// replaced (`replace` false: the caller removed them); inside the caller's
+// transaction.
+void writeCalculated(Connection& project, const CellWrite& w, bool replace = true);
+// The cells of a room evaluated whole (`w.rows`) on every floor of its
+// range, inserted in one go (the room's old cells must be gone): each the
+// count times its items' sum, under its column's number (`numbers`, by
+// part and finish code; none: Null). The column totals are the caller's.
+void insertRoomCells(Connection& project, const CellWrite& w, const std::map<std::pair<QString, QString>, platform::Value>& numbers);
 
 // Update_Tbl_BuiSumY for the whole room, inside the caller's transaction:
 // every cell of the room on each of its floors figured again from its

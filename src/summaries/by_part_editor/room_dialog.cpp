@@ -1,6 +1,7 @@
 #include "summaries/by_part_editor/room_dialog.h"
 
 #include "common/code_text.h"
+#include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace summaries::by_part_editor {
 
@@ -471,6 +473,10 @@ bool HeyaDialog::HeyaData_Check(std::vector<finishlist::ExpErr>& out)
         else
             covers[i] = {heyaPad(f1, 2)};
     }
+    // The rows of each room number.
+    std::map<QString, std::vector<size_t>> byNumber;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        byNumber[rows_[i].at(s4::RoomNo).trimmed()].push_back(i);
     bool failed = false;
     auto add = [&](const char* code, size_t row, bool blocking = true) {
         out.push_back(finishlist::ExpErr{QString::fromUtf8(code), {}, {}, {}, int(row) + 1});
@@ -503,14 +509,13 @@ bool HeyaDialog::HeyaData_Check(std::vector<finishlist::ExpErr>& out)
         if (!integral(h.at(s4::RoomNo)))
             add("D10110", i);
         // HeyaNo_Dup: another row of the number on a floor this one covers.
-        for (size_t j = 0; j < rows_.size(); ++j) {
-            if (j == i || rows_[j].at(s4::RoomNo).trimmed() != h.at(s4::RoomNo).trimmed() || heyaBlank(h.at(s4::RoomNo)))
-                continue;
-            if (std::any_of(covers[i].begin(), covers[i].end(), [&](const QString& f) { return covers[j].contains(f); })) {
-                add("D10120", i);
-                break;
+        if (!heyaBlank(h.at(s4::RoomNo)))
+            for (size_t j : byNumber[h.at(s4::RoomNo).trimmed()]) {
+                if (j != i && std::any_of(covers[i].begin(), covers[i].end(), [&](const QString& f) { return covers[j].contains(f); })) {
+                    add("D10120", i);
+                    break;
+                }
             }
-        }
         if (typeNo_ == 0 && (set(s4::SrcFloor) || set(s4::SrcNo))) {
             if (interior && division != u"1" && (!set(s4::SrcFloor) || listed(h.at(s4::SrcFloor)) < 0))
                 add(division == u"2" ? "D10150" : "D10130", i);
@@ -521,9 +526,8 @@ bool HeyaDialog::HeyaData_Check(std::vector<finishlist::ExpErr>& out)
             if (!set(s4::SrcNo))
                 add("D10160", i, false);
             bool found = false;
-            for (size_t j = 0; j < rows_.size() && !found; ++j)
-                found = j != i && rows_[j].at(s4::RoomNo).trimmed() == h.at(s4::SrcNo).trimmed()
-                    && covers[j].contains(heyaPad(h.at(s4::SrcFloor), 2));
+            for (size_t j : byNumber[h.at(s4::SrcNo).trimmed()])
+                found = found || (j != i && covers[j].contains(heyaPad(h.at(s4::SrcFloor), 2)));
             if (!found)
                 add("D10170", i);
         }
@@ -672,6 +676,14 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         beforeSeq[k] = heyaWhole(c.scalar(QStringLiteral("SELECT ＳＥＱＮＯ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))}));
         before.emplace(k, std::move(r));
     }
+    // Their items' numbers (D9seq: each item's first line), read before the
+    // deletes: the calculated rows they name are replaced or go.
+    std::vector<Value> oldItems;
+    for (long long k : touched)
+        for (auto rs = c.query(QStringLiteral("SELECT MIN(ＳＥＱＮＯ) FROM %1 WHERE キー１ = ? GROUP BY キー２").arg(lines), {Value(qint64(k))});
+             !rs->eof(); rs->moveNext())
+            if (!rs->value(0).isNull())
+                oldItems.push_back(Value(heyaWhole(rs->value(0))));
     // The numbers given to new rooms and lines: after the largest in use.
     qint64 lastSeq = 0;
     for (const QString& t : {roomTable(), lines})
@@ -804,28 +816,32 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
         seqOf[k] = heyaWhole(c.scalar(QStringLiteral("SELECT ＳＥＱＮＯ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))}));
         after.emplace(k, std::move(r));
     }
-    // Every calculated row a room stood for: gone with the room, or written again below.
-    auto dropCalculated = [&](const CellRoom& r, qint64 seq) {
-        for (const QString& floor : r.floors) {
-            for (const char* t : {"C_仕上拾D9", "増減式新"})
-                c.execute(QStringLiteral("DELETE FROM %1 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND 階ｺｰﾄﾞ1 = ? AND 部屋NO = ?")
-                              .arg(QString::fromUtf8(t)),
-                          {Value(typeNo_), Value(r.siageKbn), Value(floor), Value(r.roomNo)});
-            if (floor != u"ZZ")
-                c.execute(QStringLiteral("DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? AND 階コード = ? "
-                                         "AND 部屋コード = ? AND D1SEQ = ?"),
-                          {Value(typeNo_), Value(floor == u"GG" ? QStringLiteral("2") : QStringLiteral("1")), Value(r.siageKbn),
-                           Value(floor), Value(r.roomNo), Value(seq)});
+    // Every calculated row the touched rooms stood for goes (a room's items
+    // on every floor, under its old number too): the rooms written again
+    // get theirs below. Deletes by the tables' leading key, in chunks.
+    auto deleteIn = [&](const QString& table, const QString& column, const std::vector<Value>& values) {
+        constexpr size_t kChunk = 400;
+        for (size_t at = 0; at < values.size(); at += kChunk) {
+            const size_t n = std::min(kChunk, values.size() - at);
+            Params p = {Value(typeNo_)};
+            p.insert(p.end(), values.begin() + qsizetype(at), values.begin() + qsizetype(at + n));
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE タイプ区分 = ? AND %2 IN (%3)")
+                          .arg(table, column, QStringList(qsizetype(n), QStringLiteral("?")).join(u',')),
+                      p);
         }
-        c.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND 階ｺｰﾄﾞ1 = ? AND 部屋NO = ?"),
-                  {Value(typeNo_), Value(r.siageKbn), Value(r.floors.value(0, r.floor1)), Value(r.roomNo)});
-        c.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ? AND D1seq = ?"), {Value(typeNo_), Value(seq)});
     };
-    for (const auto& [k, b] : before)
-        dropCalculated(b, beforeSeq[k]);
+    for (const char* t : {"C_仕上拾D9", "増減式", "増減式新"})
+        deleteIn(QString::fromUtf8(t), QStringLiteral("D9seq"), oldItems);
+    std::vector<Value> roomSeqs;
+    for (const auto& [k, seq] : beforeSeq)
+        roomSeqs.push_back(Value(seq));
+    for (const auto& [k, seq] : seqOf)
+        roomSeqs.push_back(Value(seq));
+    if (category_ != rl::Misc)
+        deleteIn(QStringLiteral("部位別集計縦軸"), QStringLiteral("D1SEQ"), roomSeqs);
+    deleteIn(QStringLiteral("C_仕上拾D1"), QStringLiteral("D1seq"), roomSeqs);
     // `C_仕上拾D1`: one row per floor of each room, as the calculation writes it.
     for (const auto& [k, a] : after) {
-        c.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ? AND D1seq = ?"), {Value(typeNo_), Value(seqOf[k])});
         auto rs = c.query(QStringLiteral("SELECT 部分別ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))});
         const QString portion = rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
         rs.reset();
@@ -868,10 +884,16 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
                 throw platform::Error(platform::err::IntegrityViolation, kFormulaTooLongForRooms);
         writes.push_back(std::move(w));
     }
+    std::map<std::pair<QString, QString>, Value> numbers;
+    for (auto rs = c.query(QStringLiteral("SELECT 部位コード, 仕上コード, 横軸ＮＯ FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? "
+                                          "AND 仕上区分ｺｰﾄﾞ = ? AND 仕上リスト内連番 = 1"),
+                           {Value(typeNo_), Value(naigai), Value(sKbn_)});
+         !rs->eof(); rs->moveNext())
+        numbers[{rs->value(0).toDisplayText(), rs->value(1).toDisplayText()}] = rs->value(2);
     for (const CellWrite& w : writes) {
-        writeCalculated(c, w);
+        writeCalculated(c, w, false);
         if (category_ != rl::Misc)
-            refigureRoomCells(c, w.cell, w.room);
+            insertRoomCells(c, w, numbers);
     }
 
     // The column table of the class: a column for every item the rooms
