@@ -215,11 +215,17 @@ double bareOpen(const QString& file)
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT * FROM O_仕上拾Ｄ１ WHERE (階ｺｰﾄﾞ1 IS NULL OR (階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ')) "
-                           "AND 仕上区分ｺｰﾄﾞ = 11 ORDER BY キー２",
+                           "ORDER BY キー２",
                            -1, &st, nullptr);
+        // Every value read in its stored type.
         while (sqlite3_step(st) == SQLITE_ROW)
             for (int i = 0; i < sqlite3_column_count(st); ++i)
-                bytes += sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 1 : 0);
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: bytes += sqlite3_column_int64(st, i) != 0; break;
+                case SQLITE_FLOAT: bytes += sqlite3_column_double(st, i) != 0; break;
+                case SQLITE_TEXT: bytes += sqlite3_column_bytes(st, i) + (sqlite3_column_text(st, i) ? 1 : 0); break;
+                default: break;
+                }
         sqlite3_finalize(st);
     });
     sqlite3_close(db);
@@ -280,10 +286,10 @@ double bareClose(const QString& file)
         RawStmt insD1(db, "INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 個所, 最大寸法X, "
                           "最大寸法Y, ﾀｲﾌﾟ, 天井, 巾木, 部屋名称, D1seq, キー１) VALUES (0, 11, ?, '  ', ?, '001', 1, 600, 320, ' ', 250, "
                           "60, '事務室', ?, ?)");
-        // The old rows of the 200 rooms, by item and room numbers, in chunks of 400.
+        // The old rows of the 200 rooms, by item and room numbers, in chunks of 2,000.
         auto deleteIn = [&](const char* table, const char* column, const std::vector<long long>& values) {
-            for (size_t at = 0; at < values.size(); at += 400) {
-                const size_t n = std::min<size_t>(400, values.size() - at);
+            for (size_t at = 0; at < values.size(); at += 2000) {
+                const size_t n = std::min<size_t>(2000, values.size() - at);
                 QStringList marks;
                 for (size_t i = 0; i < n; ++i)
                     marks << QStringLiteral("?");
@@ -338,12 +344,22 @@ double bareClose(const QString& file)
         RawStmt renumber(db, "UPDATE O_仕上拾Ｄ１ SET 連番 = ?, キー２ = ? WHERE キー１ = ?");
         for (int r = 1; r <= kRooms; ++r)
             renumber.i(1, r).i(2, r).i(3, r).run();
-        RawStmt total(db, "UPDATE 部位別集計横軸 SET 合計数量 = (SELECT SUM(数量) FROM 部位別集計縦軸 WHERE 仕上コード = ?) "
-                          "WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 AND 部位コード = '010' AND 仕上コード = ?");
-        for (int f = 0; f < kColumns; ++f) {
-            const QByteArray code = finishCode(f).toUtf8();
-            total.t(1, code).t(2, code).run();
+        // The column totals: the cells summed in one read, each column written.
+        std::vector<std::pair<QByteArray, double>> sums;
+        {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT 仕上コード, SUM(数量) FROM 部位別集計縦軸 WHERE タイプ区分 = 0 AND 内外区分 = '1' "
+                               "AND 仕上区分コード = 11 GROUP BY 部位コード, 仕上コード",
+                               -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sums.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), sqlite3_column_double(st, 1));
+            sqlite3_finalize(st);
         }
+        RawStmt total(db, "UPDATE 部位別集計横軸 SET 合計数量 = ? WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 "
+                          "AND 部位コード = '010' AND 仕上コード = ?");
+        for (const auto& [code, sum] : sums)
+            total.d(1, sum).t(2, code).run();
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
     sqlite3_close(db);

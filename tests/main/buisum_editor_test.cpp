@@ -1614,6 +1614,19 @@ TEST_P(ByPartRoomsTest, TheRowCommandsAndTheirRefusals)
     for (const auto& e : errors)
         codes << e.code + u'@' + QString::number(e.row);
     EXPECT_EQ(codes, (QStringList{"D10120@1", "D10120@3"}));
+    // The cells' forms: floors in capitals, room numbers without leading
+    // zeros, sizes "##0.00" from their last three whole digits, cut after two decimals.
+    struct Form {
+        int col;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Form& f : {Form{s4::Floor1, "b1", "B1"}, Form{s4::RoomNo, "0012", "12"}, Form{s4::X, "12.345", "12.34"},
+                          Form{s4::X, "1234.5", "234.50"}, Form{s4::X, "7", "7.00"}, Form{s4::Y, "", ""},
+                          Form{s4::Count, "2a", "2"}}) {
+        EXPECT_FALSE(h.setText(0, f.col, QString::fromUtf8(f.typed))) << f.col << " " << f.typed;
+        EXPECT_EQ(h.text(0, f.col), QString::fromUtf8(f.shown)) << f.col << " " << f.typed;
+    }
     // A room another login holds cannot be changed.
     c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤' WHERE キー１ = 1"));
     HeyaDialog held(*c, QStringLiteral("田中"), 0, 0, 11);

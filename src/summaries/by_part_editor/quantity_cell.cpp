@@ -304,13 +304,14 @@ void writeLines(Connection& c, const CellWrite& w)
 using OldSums = std::map<std::tuple<QString, QString, QString>, qint64>;
 
 // The calculated rows of the items evaluated again, in the calculation's form.
-OldSums writeCalculatedRows(Connection& c, const CellWrite& w, bool replace = true)
+// With `batch` the rows are gathered there instead, the old ones left to the caller.
+OldSums writeCalculatedRows(Connection& c, const CellWrite& w, CalculatedRows* batch = nullptr)
 {
     OldSums old;
     const CellRoom& room = w.room;
     const int kind = w.cell.typeNo;
     std::set<int> gone;
-    if (replace) {
+    if (!batch) {
         gone = w.rows.resets;
         gone.insert(w.dropped.begin(), w.dropped.end());
         for (const CellItem& i : w.rows.items)
@@ -371,6 +372,15 @@ OldSums writeCalculatedRows(Connection& c, const CellWrite& w, bool replace = tr
                                QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
     const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー１"), QStringLiteral("キー２"),
                               QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
+    if (batch) {
+        auto move = [](std::vector<std::vector<Value>>& from, std::vector<std::vector<Value>>& to) {
+            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        };
+        move(formulas, batch->formulas);
+        move(formulasNew, batch->formulasNew);
+        move(items, batch->items);
+        return old;
+    }
     if (!formulas.empty())
         c.bulkInsert(QStringLiteral("増減式"),
                      ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"), QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail,
@@ -509,9 +519,38 @@ void writeCells(Connection& c, const CellWrite& w, const OldSums& replaced)
 
 } // namespace
 
-void writeCalculated(Connection& project, const CellWrite& w, bool replace) { writeCalculatedRows(project, w, replace); }
+void collectCalculated(Connection& project, const CellWrite& w, CalculatedRows& out) { writeCalculatedRows(project, w, &out); }
 
-void insertRoomCells(Connection& project, const CellWrite& w, const std::map<std::pair<QString, QString>, Value>& numbers)
+void insertCalculated(Connection& project, const CalculatedRows& rows)
+{
+    const QStringList ident = {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                               QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"),
+                               QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
+    const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                              QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
+    if (!rows.formulas.empty())
+        project.bulkInsert(QStringLiteral("増減式"),
+                           ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"), QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail,
+                           rows.formulas);
+    if (!rows.formulasNew.empty())
+        project.bulkInsert(QStringLiteral("増減式新"),
+                           ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"), QStringLiteral("seq"), QStringLiteral("メモ"),
+                                               QStringLiteral("行計")} + tail,
+                           rows.formulasNew);
+    if (!rows.items.empty())
+        project.bulkInsert(QStringLiteral("C_仕上拾D9"),
+                           ident + QStringList{QStringLiteral("数量"), QStringLiteral("ﾒﾓ"), QStringLiteral("キー１"), QStringLiteral("キー２")},
+                           rows.items);
+    if (!rows.cells.empty())
+        project.bulkInsert(QStringLiteral("部位別集計縦軸"),
+                           {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"), QStringLiteral("階コード"),
+                            QStringLiteral("部屋コード"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("個所"),
+                            QStringLiteral("D1SEQ"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("D9SEQ"),
+                            QStringLiteral("数量"), QStringLiteral("横軸ＮＯ")},
+                           rows.cells);
+}
+
+void collectRoomCells(const CellWrite& w, const std::map<std::pair<QString, QString>, Value>& numbers, CalculatedRows& out)
 {
     const CellRoom& room = w.room;
     bool ok = false;
@@ -541,13 +580,7 @@ void insertRoomCells(Connection& project, const CellWrite& w, const std::map<std
                             n == numbers.end() ? Value::null() : n->second});
         }
     }
-    if (!rows.empty())
-        project.bulkInsert(QStringLiteral("部位別集計縦軸"),
-                           {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"), QStringLiteral("階コード"),
-                            QStringLiteral("部屋コード"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("個所"),
-                            QStringLiteral("D1SEQ"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("D9SEQ"),
-                            QStringLiteral("数量"), QStringLiteral("横軸ＮＯ")},
-                           rows);
+    out.cells.insert(out.cells.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 void refigureRoomCells(Connection& project, const CellRef& cell, const CellRoom& room)

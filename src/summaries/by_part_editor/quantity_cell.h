@@ -175,16 +175,21 @@ qint32 maxKey2(Connection& project, int typeNo, qint64 key1);
 // platform::Error after the rollback. `probe` sees every write step.
 void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = nullptr);
 
-// The calculated rows of `w.rows` (`増減式`, `増減式新`, `C_仕上拾D9`) in
-// the calculation's form, those of the items handed back and of `dropped`
-// replaced (`replace` false: the caller removed them); inside the caller's
-// transaction.
-void writeCalculated(Connection& project, const CellWrite& w, bool replace = true);
+// The rows of many rooms evaluated whole, gathered for one insert per table.
+struct CalculatedRows {
+    std::vector<std::vector<platform::Value>> formulas, formulasNew, items, cells;
+};
+// A room's calculated rows (`増減式`, `増減式新`, `C_仕上拾D9`) in the
+// calculation's form, as writeCell writes them (its old rows must be gone),
+// gathered into `out`.
+void collectCalculated(Connection& project, const CellWrite& w, CalculatedRows& out);
 // The cells of a room evaluated whole (`w.rows`) on every floor of its
-// range, inserted in one go (the room's old cells must be gone): each the
-// count times its items' sum, under its column's number (`numbers`, by
-// part and finish code; none: Null). The column totals are the caller's.
-void insertRoomCells(Connection& project, const CellWrite& w, const std::map<std::pair<QString, QString>, platform::Value>& numbers);
+// range (its old cells must be gone): each the count times its items' sum,
+// under its column's number (`numbers`, by part and finish code; none:
+// Null), gathered into `out`. The column totals are the caller's.
+void collectRoomCells(const CellWrite& w, const std::map<std::pair<QString, QString>, platform::Value>& numbers, CalculatedRows& out);
+// The gathered rows written, one insert per table.
+void insertCalculated(Connection& project, const CalculatedRows& rows);
 
 // Update_Tbl_BuiSumY for the whole room, inside the caller's transaction:
 // every cell of the room on each of its floors figured again from its

@@ -3,6 +3,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -194,14 +195,14 @@ bool HeyaDialog::keeps(int col, QChar c)
     if (c.category() == QChar::Other_Control)
         return false;
     switch (col) {
-    case s4::X: case s4::Y: case s4::DX: case s4::DY: case s4::Ceiling: case s4::Skirting:
-        return (c >= u'0' && c <= u'9') || c == u'.';
-    case s4::RoomNo: case s4::Count: case s4::SrcNo:
+    case s4::X: case s4::Y: case s4::DX: case s4::DY: case s4::Ceiling:
+        return (c >= u'0' && c <= u'9') || c == u'.' || c == u' ';
+    case s4::RoomNo: case s4::Count: case s4::SrcNo: case s4::Skirting:
         return (c >= u'0' && c <= u'9') || c == u' ';
     case s4::Type:
         return (c >= u'1' && c <= u'7') || c == u' ';
     case s4::Floor1: case s4::Floor2: case s4::SrcFloor:
-        return c.unicode() < 128 && (c.isLetterOrNumber() || c == u' ');
+        return (c >= u'0' && c <= u'9') || c == u' ' || c == u'B' || c == u'P' || c == u'b' || c == u'p';
     default:
         return true;
     }
@@ -236,9 +237,25 @@ std::optional<Refusal> HeyaDialog::setText(int row, int col, const QString& type
     static const int widths[s4::Cols + 1] = {0, 2, 2, 4, 24, 3, 2, 4, 1, 6, 6, 6, 6, 6, 6, 50, 20, 0, 0};
     const bool sizeCell = col >= s4::X && (col <= s4::Ceiling || (col == s4::Skirting && h.at(s4::Type).trimmed() == u"6"));
     if (sizeCell) {
-        if (!takeoff::shape::validDimCell(v.trimmed()))
+        // "##0.00": the last three whole digits, the decimals cut after two.
+        v = v.trimmed();
+        if (!v.isEmpty()) {
+            if (v.count(u'.') > 1 || v == u".")
+                return Refusal{kBadInput, col, row + 1, platform::mb::Exclamation};
+            const QString whole = v.section(u'.', 0, 0).right(3), decimals = v.section(u'.', 1, 1).left(2);
+            v = (whole.isEmpty() ? QStringLiteral("0") : whole) + u'.' + decimals;
+        }
+        if (!takeoff::shape::validDimCell(v))
             return Refusal{kBadInput, col, row + 1, platform::mb::Exclamation};
-        v = takeoff::shape::dimTextToCell(takeoff::shape::cellToDimText(v.trimmed()));
+        v = takeoff::shape::dimTextToCell(takeoff::shape::cellToDimText(v));
+    } else if (col == s4::Floor1 || col == s4::Floor2 || col == s4::SrcFloor) {
+        v = v.toUpper().left(2);
+    } else if (col == s4::RoomNo || col == s4::SrcNo) {
+        // Leading zeros go: 0012 is room 12.
+        v = v.trimmed();
+        while (v.size() > 1 && v.front() == u'0')
+            v.remove(0, 1);
+        v = v.left(4);
     } else if (col == s4::Skirting) {
         v = v.trimmed().left(3);
     } else if (widths[col] > 0) {
@@ -247,6 +264,15 @@ std::optional<Refusal> HeyaDialog::setText(int row, int col, const QString& type
     if (col == s4::Name)
         h.r[rl::cNameCode] = QStringLiteral("   ");
     h.r[size_t(s4::storeCol(col))] = v;
+    // Set_ss_HabakiType: a roof's skirting is a number with two decimals,
+    // any other's a height of at most three digits.
+    if (col == s4::Type) {
+        QString& skirt = h.r[size_t(s4::storeCol(s4::Skirting))];
+        if (v.trimmed() == u"6" && !skirt.trimmed().isEmpty())
+            skirt = takeoff::shape::dimTextToCell(takeoff::shape::cellToDimText(skirt.trimmed().right(3)));
+        else if (v.trimmed() != u"6")
+            skirt = skirt.section(u'.', 0, 0).trimmed().left(3);
+    }
     return std::nullopt;
 }
 
@@ -820,7 +846,7 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
     // on every floor, under its old number too): the rooms written again
     // get theirs below. Deletes by the tables' leading key, in chunks.
     auto deleteIn = [&](const QString& table, const QString& column, const std::vector<Value>& values) {
-        constexpr size_t kChunk = 400;
+        constexpr size_t kChunk = 2000;
         for (size_t at = 0; at < values.size(); at += kChunk) {
             const size_t n = std::min(kChunk, values.size() - at);
             Params p = {Value(typeNo_)};
@@ -890,11 +916,13 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
                            {Value(typeNo_), Value(naigai), Value(sKbn_)});
          !rs->eof(); rs->moveNext())
         numbers[{rs->value(0).toDisplayText(), rs->value(1).toDisplayText()}] = rs->value(2);
+    CalculatedRows handed;
     for (const CellWrite& w : writes) {
-        writeCalculated(c, w, false);
+        collectCalculated(c, w, handed);
         if (category_ != rl::Misc)
-            insertRoomCells(c, w, numbers);
+            collectRoomCells(w, numbers, handed);
     }
+    insertCalculated(c, handed);
 
     // The column table of the class: a column for every item the rooms
     // now use (built from the finish list), each total from its cells.
@@ -998,15 +1026,18 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
                                sel);
              !rs->eof(); rs->moveNext())
             columns.push_back({rs->value(0).toDisplayText(), rs->value(1).toDisplayText()});
-        for (const auto& code : columns) {
-            Params p = {Value(platform::Currency::fromDouble(double(totals[code]) / 10000.0))};
-            p.insert(p.end(), sel.begin(), sel.end());
-            p.push_back(Value(code.first));
-            p.push_back(Value(code.second));
-            c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 合計数量 = ? WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
-                                     "AND 部位コード = ? AND 仕上コード = ?"),
-                      p);
-        }
+        std::vector<std::vector<Value>> updates;
+        for (const auto& code : columns)
+            updates.push_back({Value(typeNo_), Value(naigai), Value(sKbn_), Value(code.first), Value(code.second),
+                               Value(platform::Currency::fromDouble(double(totals[code]) / 10000.0))});
+        platform::db::updateByKeys(c,
+                                   {QStringLiteral("部位別集計横軸"),
+                                    {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                                     QStringLiteral("部位コード"), QStringLiteral("仕上コード")},
+                                    {QStringLiteral("合計数量")},
+                                    {},
+                                    QStringLiteral("WK_部位別合計")},
+                                   updates);
     }
     heyaStep(probe, "end");
 }

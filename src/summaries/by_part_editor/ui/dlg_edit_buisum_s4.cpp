@@ -74,7 +74,7 @@ bool dlg_EditBuiSumS4::Display()
                                            QStringLiteral("編集者"),
                                            QStringLiteral("SEQNO"),
                                            QStringLiteral("LOGIN")};
-    const double widths[s4::Cols + 1] = {0, 4.5, 4.5, 4, 20, 4, 4.5, 4, 3.25, 5.87, 5.87, 5.87, 5.87, 5.87, 5.87, 20, 10, 6, 8};
+    const double widths[s4::Cols + 1] = {0, 4.5, 4.5, 6, 20, 5, 5, 6, 4, 8.5, 8.5, 8.5, 8.5, 8.5, 8, 20, 10, 7, 8};
     for (int c = 1; c <= s4::Cols; ++c) {
         g.setText(c, 0, headers[c]);
         g.setColWidth(c, widths[c]);
@@ -134,7 +134,7 @@ bool dlg_EditBuiSumS4::Display()
     lay->setMenuBar(bar);
     lay->addLayout(top);
     lay->addWidget(view_, 1);
-    resize(1100, 470);
+    resize(1280, 500);
 
     // The key filters of the cells; a refused character is dropped.
     connect(view_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
