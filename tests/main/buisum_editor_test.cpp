@@ -148,6 +148,42 @@ protected:
                 h.addData(r.toUtf8());
         return h.result();
     }
+    // The kill child's `operation` on the project, killed at its first, second, ...
+    // write step until a run gets past its commit (`committed` checks that
+    // state); every killed run leaves `sum` as it was.
+    void killAtEachStep(const QString& operation, int most, const std::function<QByteArray()>& sum,
+                        const std::function<void()>& committed)
+    {
+        const QByteArray before = sum();
+        // The child opens the project where this process has it: the file's
+        // folder (SQLite), the database of the test server (PostgreSQL).
+        const QString folder =
+            backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
+        int kills = 0;
+        bool done = false;
+        for (int n = 1; n <= most && !done; ++n) {
+            SCOPED_TRACE(n);
+            QProcess p;
+            p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+            p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
+                            prefix(), operation, QString::number(n), QStringLiteral("Q80_計算")});
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start();
+            ASSERT_TRUE(p.waitForFinished(120000));
+            const QString out = QString::fromUtf8(p.readAll());
+            ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+            ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
+            if (out.contains(QStringLiteral("at buisum committed"))) {
+                done = true;
+                committed();
+            } else {
+                ++kills;
+                EXPECT_EQ(sum(), before) << out.toStdString();
+            }
+        }
+        EXPECT_TRUE(done);
+        EXPECT_GE(kills, 8) << "killed at each write step";
+    }
     static void closeWindow(FrmEditBuiSum* f)
     {
         f->cmdClose->click();
@@ -640,27 +676,8 @@ TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
     ASSERT_FALSE(w.isNull());
     calculate(*w);
     const QByteArray before = checksum();
-    // The child opens the project where this process has it: the file's
-    // folder (SQLite), the database of the test server (PostgreSQL).
-    const QString folder =
-        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
-    int kills = 0;
-    bool done = false;
-    for (int n = 1; n <= 30 && !done; ++n) {
-        SCOPED_TRACE(n);
-        QProcess p;
-        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
-        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
-                        prefix(), QStringLiteral("buisum"), QString::number(n), QStringLiteral("Q80_計算")});
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start();
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out = QString::fromUtf8(p.readAll());
-        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
-        ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
-        if (out.contains(QStringLiteral("at buisum committed"))) {
+    killAtEachStep(QStringLiteral("buisum"), 30, [&] { return checksum(); }, [&] {
             // Killed after the commit: everything written.
-            done = true;
             EXPECT_NE(checksum(), before);
             EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ")),
                       (QStringList{"0000000002", "0000000003", "0000000007"}));
@@ -669,13 +686,7 @@ TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
                       (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
             EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー３ = 1 ORDER BY 仕上仕上ｺｰﾄﾞ")),
                       (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
-        } else {
-            ++kills;
-            EXPECT_EQ(checksum(), before) << out.toStdString();
-        }
-    }
-    EXPECT_TRUE(done);
-    EXPECT_GE(kills, 8) << "killed at each write step";
+        });
 }
 
 // The rows of `table` that `where` picks copied with the columns of `set`
@@ -1776,34 +1787,11 @@ TEST_P(ByPartRoomsTest, ACloseKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
     ASSERT_FALSE(w.isNull());
     calculate(*w);
     const QByteArray before = roomTables();
-    const QString folder =
-        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
-    int kills = 0;
-    bool done = false;
-    for (int n = 1; n <= 20 && !done; ++n) {
-        SCOPED_TRACE(n);
-        QProcess p;
-        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
-        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
-                        prefix(), QStringLiteral("buisumrooms"), QString::number(n), QStringLiteral("Q80_計算")});
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start();
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out = QString::fromUtf8(p.readAll());
-        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
-        ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
-        if (out.contains(QStringLiteral("at buisum committed"))) {
-            done = true;
-            EXPECT_NE(roomTables(), before);
-            EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003' ORDER BY 部屋NO")),
-                      (QStringList{"101|18.39", "102|18.39"}));
-        } else {
-            ++kills;
-            EXPECT_EQ(roomTables(), before) << out.toStdString();
-        }
-    }
-    EXPECT_TRUE(done);
-    EXPECT_GE(kills, 8) << "killed at each write step";
+    killAtEachStep(QStringLiteral("buisumrooms"), 20, [&] { return roomTables(); }, [&] {
+        EXPECT_NE(roomTables(), before);
+        EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003' ORDER BY 部屋NO")),
+                  (QStringList{"101|18.39", "102|18.39"}));
+    });
 }
 
 TEV_DB_TEST_SUITE(ByPartRoomsTest);

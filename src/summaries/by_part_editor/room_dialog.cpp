@@ -692,16 +692,19 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
     if (QString holder; !touched.empty() && !store.deletable(touched, &holder))
         throw platform::Error(platform::err::IntegrityViolation, roomHeldMessage(holder));
 
-    // The touched rooms as the calculated tables know them.
+    // Rooms as the calculated tables know them, with their ＳＥＱＮＯ.
+    auto readRooms = [&](const auto& keys, std::map<long long, CellRoom>& rooms, std::map<long long, qint64>& seqs) {
+        for (long long k : keys) {
+            CellRoom r = readCellRoomByKey(c, typeNo_, k, floors);
+            if (!r.found)
+                continue;
+            seqs[k] = heyaWhole(c.scalar(QStringLiteral("SELECT ＳＥＱＮＯ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))}));
+            rooms.emplace(k, std::move(r));
+        }
+    };
     std::map<long long, CellRoom> before;
     std::map<long long, qint64> beforeSeq;
-    for (long long k : touched) {
-        CellRoom r = readCellRoomByKey(c, typeNo_, k, floors);
-        if (!r.found)
-            continue;
-        beforeSeq[k] = heyaWhole(c.scalar(QStringLiteral("SELECT ＳＥＱＮＯ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))}));
-        before.emplace(k, std::move(r));
-    }
+    readRooms(touched, before, beforeSeq);
     // Their items' numbers (D9seq: each item's first line), read before the
     // deletes: the calculated rows they name are replaced or go.
     std::vector<Value> oldItems;
@@ -835,13 +838,7 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
             recalc.insert(h.key());
     std::map<long long, CellRoom> after;
     std::map<long long, qint64> seqOf;
-    for (long long k : recalc) {
-        CellRoom r = readCellRoomByKey(c, typeNo_, k, floors);
-        if (!r.found)
-            continue;
-        seqOf[k] = heyaWhole(c.scalar(QStringLiteral("SELECT ＳＥＱＮＯ FROM %1 WHERE キー１ = ?").arg(roomTable()), {Value(qint64(k))}));
-        after.emplace(k, std::move(r));
-    }
+    readRooms(recalc, after, seqOf);
     // Every calculated row the touched rooms stood for goes (a room's items
     // on every floor, under its old number too): the rooms written again
     // get theirs below. Deletes by the tables' leading key, in chunks.
