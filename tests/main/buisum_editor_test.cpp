@@ -1489,6 +1489,23 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     d->mnu_Edit_Child_Click(9);
     EXPECT_EQ(boxes(), QStringLiteral("選択された部屋を削除します"));
     ASSERT_EQ(d->rooms().rowCount(), 2);
+    // ﾏｽﾀ参照 on 101's name: the editor's room-name picker; the pick lands
+    // in the dialog with its code.
+    struct RoomPickers : pickers::PickerCalls {
+        QStringList calls;
+        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
+        void setPickContext(pickers::PickSource, const QString&, const QString&) override {}
+        void open(int kind, int) override { calls << QStringLiteral("open %1").arg(kind); }
+        void unload(const QString&) override {}
+    } roomPickers;
+    f->setPickerCalls(&roomPickers, 1);
+    d->SS().setActiveCell(s4::Name, 1);
+    d->mnu_Edit_Child_Click(0);
+    EXPECT_EQ(roomPickers.calls, (QStringList{"caller", QStringLiteral("open %1").arg(meisho::openKind(meisho::NameTable::Heya))}));
+    f->takePick(pickers::Pick{int(meisho::NameTable::Heya), QStringLiteral("012"), QStringLiteral("応接室"), pickers::PickSource::Master,
+                              QStringLiteral("nm_heya")});
+    EXPECT_EQ(d->SS().text(s4::Name, 1), QStringLiteral("応接室"));
+    EXPECT_EQ(d->rooms().rows()[0].r[takeoff::roomlist::cNameCode], QStringLiteral("012"));
 
     // A letter is dropped by the cell's filter; a malformed number refused.
     typeCell(*d, s4::X, 1, QStringLiteral("6x"));
@@ -1532,6 +1549,8 @@ TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculatio
     ASSERT_EQ(f->roomDialog(), nullptr) << boxes().toStdString();
     EXPECT_TRUE(w->QWidget::isEnabled());
 
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM C_仕上拾D1 WHERE キー１ = 1")), QStringList{"応接室|012"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 部屋名称 FROM 部位別集計縦軸 WHERE 部屋コード = ' 101'")), QStringList{"応接室"});
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ, 最大寸法Ｘ, 床面積 FROM O_仕上拾Ｄ１ ORDER BY キー１")),
               (QStringList{"1|101|600|19.2", "2|201|540|", "4|102|600|19.2"}));
     // Item 001 (A*B) and item 002 (A*B-0.9*0.9) of 101 and of its copy, each under its own key.

@@ -1,5 +1,6 @@
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 
+#include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -109,11 +110,11 @@ bool dlg_EditBuiSumS4::Display()
         edit->addAction(a);
         view_->addAction(a);
     }
-    mnu_Edit_Child[0]->setEnabled(false); // the room names come from the pickers of the editor's grid
     view_->setContextMenuPolicy(Qt::ActionsContextMenu);
     // EditMenu_Enable: the move items only while rows are marked.
     connect(edit, &QMenu::aboutToShow, this, [this] {
         const bool moving = rooms_->moveMarked();
+        mnu_Edit_Child[0]->setEnabled(!moving && ss_->activeCol() == s4::Name && !ss_->isWholeRowsSelected());
         for (int i : {2, 3, 4, 5, 6, 7, 8, 9, 10})
             mnu_Edit_Child[size_t(i)]->setEnabled(!moving);
         mnu_Edit_Child[11]->setEnabled(moving);
@@ -147,6 +148,13 @@ bool dlg_EditBuiSumS4::Display()
         }
     });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
+    connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_F1 && ss_->activeCol() == s4::Name) {
+            e->key = 0;
+            view_->stopEdit();
+            emit masterReference();
+        }
+    });
     refresh();
     ss_->setActiveCell(h.typeNo() == 1 ? s4::Name : (h.category() == 0 ? s4::Floor1 : s4::RoomNo), 1);
     return true;
@@ -160,6 +168,19 @@ void dlg_EditBuiSumS4::SS_Change(int c, int r)
         return refuse(*refusal, c, r);
     if (r - 1 < rooms_->rowCount())
         showRow(r - 1);
+}
+
+bool dlg_EditBuiSumS4::takeRoomName(const QString& name, const QString& code)
+{
+    const int r = ss_->activeRow();
+    if (ss_->activeCol() != s4::Name || r < 1)
+        return false;
+    if (auto refusal = rooms_->setName(r - 1, func::SjisCutB(name, 24), code)) {
+        refuse(*refusal, s4::Name, r);
+        return false;
+    }
+    showRow(r - 1);
+    return true;
 }
 
 void dlg_EditBuiSumS4::refuse(const Refusal& r, int col, int row)
@@ -241,6 +262,10 @@ void dlg_EditBuiSumS4::mnu_Edit_Child_Click(int index)
         refusal = rooms_->deleteRows(selectedRows());
     };
     switch (index) {
+    case 0: // ﾏｽﾀ参照
+        if (ss_->activeCol() == s4::Name)
+            emit masterReference();
+        return;
     case 2: // 行追加
         rooms_->insertBlank(-1, 1);
         break;

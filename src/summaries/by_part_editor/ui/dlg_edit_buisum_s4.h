@@ -47,12 +47,17 @@ public:
     void mnu_Edit_Child_Click(int index);
     // A typed cell, as the grid's change handler hands it on.
     void SS_Change(int col, int row);
+    // A room name picked from the masters (ﾏｽﾀ参照) into the name cell of
+    // the active row, with its code; false when the cursor is elsewhere.
+    bool takeRoomName(const QString& name, const QString& code);
     // The close path: checks, save; false when the window stays open.
     bool closeRooms();
 
 signals:
     // The rooms were saved: the editor shows its grids again.
     void roomsSaved();
+    // ﾏｽﾀ参照 (or F1 on a name): the room-name picker of the editor's pickers.
+    void masterReference();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

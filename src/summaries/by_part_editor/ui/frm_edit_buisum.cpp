@@ -369,6 +369,12 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
         showColumns();
         editor_->EditFlg = -1;
     });
+    connect(d, &dlg_EditBuiSumS4::masterReference, this, [this] {
+        if (!pickers_)
+            return;
+        pickers_->setCaller(this);
+        pickers_->open(meisho::openKind(meisho::NameTable::Heya), sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+    });
     connect(d, &QObject::destroyed, this, [shell] {
         if (shell)
             shell->setEnabled(true);
@@ -929,6 +935,11 @@ void FrmEditBuiSum::takePick(const pickers::Pick& pick)
     // A room name picked for the name cell of a room row of SS3: its first
     // 24 bytes with its code, written as a typed name is.
     if (pick.pickKind == int(meisho::NameTable::Heya)) {
+        // The room dialog open: the name goes to its active row.
+        if (s4_) {
+            s4_->takeRoomName(pick.name, pick.code);
+            return;
+        }
         const int r = ss3_->activeRow();
         if (ss3_->activeCol() == 6 && editor_->roomAt(r - 1)) {
             v3_->stopEdit();
