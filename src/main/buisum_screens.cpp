@@ -107,6 +107,7 @@ public:
         return shell_ && calc_.calcSumMain(*shell_, project_, true);
     }
     void summariesDeclined() override { mdlChgSQL::SetInputEditChk(&project_.connection(), 4, 2); }
+    QString login() const override { return project_.state().loginName; }
     void closed() override
     {
         mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());

@@ -18,7 +18,10 @@
 // the n-th read of that file), buisum (argument: project database; the by-part
 // summary editor's save of every column renamed and column 1 re-coded to
 // finish 7, stopped at its n-th write step, or just after its commit when n
-// is past the steps), stdcsvin (argument: a Ver.7.0 project archive
+// is past the steps), buisumrooms (argument: project database; the room
+// dialog of the by-part editor closed after room 1's 最大寸法Ｘ typed as
+// 6.00 and room 1 copied as room 102, stopped at its n-th write step, or
+// after its commit when n is past the steps), stdcsvin (argument: a Ver.7.0 project archive
 // "Q70_<name>.Q50"; the standard exchange archive read into a new project).
 #include "kill/kill_site.h"
 
@@ -33,7 +36,9 @@
 #include "projects/file_journal.h"
 #include "projects/move_project.h"
 #include "projects/trash.h"
+#include "calc/buisum/buisum_cell_engine.h"
 #include "summaries/by_part_editor/buisum_editor.h"
+#include "summaries/by_part_editor/room_dialog.h"
 #include "support/failing_vfs.h"
 #include "worktransfer/jobs.h"
 
@@ -128,6 +133,23 @@ int saveByPart(platform::db::Connection& project)
     return 0;
 }
 
+int saveRooms(platform::db::Connection& project)
+{
+    KillAtSaveStep probe;
+    calc::BuiSumCellEngine engine;
+    bpe::HeyaDialog d(project, QStringLiteral("田中"), 0, 0, 11);
+    d.Heya_Load();
+    d.setText(0, bpe::s4::X, QStringLiteral("6"));
+    d.copyRows({0});
+    d.pasteRows(d.rowCount());
+    d.setText(d.rowCount() - 1, bpe::s4::RoomNo, QStringLiteral("102"));
+    if (auto r = d.save(engine, &probe)) {
+        std::cout << "failed " << r->message.toStdString() << std::endl;
+        return 1;
+    }
+    die(QStringLiteral("buisum committed"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,6 +207,11 @@ int main(int argc, char** argv)
             auto project = platform::db::Connection::open(
                 testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
             return saveByPart(*project);
+        }
+        if (op == QLatin1String("buisumrooms")) {
+            auto project = platform::db::Connection::open(
+                testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
+            return saveRooms(*project);
         }
 
         killtest::Site site(backend, args[2], args[3], false);

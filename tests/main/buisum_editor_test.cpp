@@ -8,14 +8,18 @@
 #include "support/calc_project.h"
 
 #include "app/locks.h"
+#include "calc/buisum/buisum_cell_engine.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/room_dialog.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
+#include "takeoff/roomlist/room_store.h"
 #include "support/workstation_process.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace buisum_editor_test {
 
@@ -142,6 +147,42 @@ protected:
             for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
                 h.addData(r.toUtf8());
         return h.result();
+    }
+    // The kill child's `operation` on the project, killed at its first, second, ...
+    // write step until a run gets past its commit (`committed` checks that
+    // state); every killed run leaves `sum` as it was.
+    void killAtEachStep(const QString& operation, int most, const std::function<QByteArray()>& sum,
+                        const std::function<void()>& committed)
+    {
+        const QByteArray before = sum();
+        // The child opens the project where this process has it: the file's
+        // folder (SQLite), the database of the test server (PostgreSQL).
+        const QString folder =
+            backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
+        int kills = 0;
+        bool done = false;
+        for (int n = 1; n <= most && !done; ++n) {
+            SCOPED_TRACE(n);
+            QProcess p;
+            p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+            p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
+                            prefix(), operation, QString::number(n), QStringLiteral("Q80_計算")});
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start();
+            ASSERT_TRUE(p.waitForFinished(120000));
+            const QString out = QString::fromUtf8(p.readAll());
+            ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+            ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
+            if (out.contains(QStringLiteral("at buisum committed"))) {
+                done = true;
+                committed();
+            } else {
+                ++kills;
+                EXPECT_EQ(sum(), before) << out.toStdString();
+            }
+        }
+        EXPECT_TRUE(done);
+        EXPECT_GE(kills, 8) << "killed at each write step";
     }
     static void closeWindow(FrmEditBuiSum* f)
     {
@@ -635,27 +676,8 @@ TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
     ASSERT_FALSE(w.isNull());
     calculate(*w);
     const QByteArray before = checksum();
-    // The child opens the project where this process has it: the file's
-    // folder (SQLite), the database of the test server (PostgreSQL).
-    const QString folder =
-        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
-    int kills = 0;
-    bool done = false;
-    for (int n = 1; n <= 30 && !done; ++n) {
-        SCOPED_TRACE(n);
-        QProcess p;
-        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
-        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
-                        prefix(), QStringLiteral("buisum"), QString::number(n), QStringLiteral("Q80_計算")});
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start();
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString out = QString::fromUtf8(p.readAll());
-        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
-        ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
-        if (out.contains(QStringLiteral("at buisum committed"))) {
+    killAtEachStep(QStringLiteral("buisum"), 30, [&] { return checksum(); }, [&] {
             // Killed after the commit: everything written.
-            done = true;
             EXPECT_NE(checksum(), before);
             EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ")),
                       (QStringList{"0000000002", "0000000003", "0000000007"}));
@@ -664,13 +686,7 @@ TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
                       (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
             EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー３ = 1 ORDER BY 仕上仕上ｺｰﾄﾞ")),
                       (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
-        } else {
-            ++kills;
-            EXPECT_EQ(checksum(), before) << out.toStdString();
-        }
-    }
-    EXPECT_TRUE(done);
-    EXPECT_GE(kills, 8) << "killed at each write step";
+        });
 }
 
 // The rows of `table` that `where` picks copied with the columns of `set`
@@ -1405,6 +1421,399 @@ TEST_P(ByPartQuantityTest, AFormulaTooLongForTheCalculationSheetIsWrittenWithAWa
 }
 
 TEV_DB_TEST_SUITE(ByPartQuantityTest);
+
+namespace {
+
+using summaries::by_part_editor::HeyaDialog;
+using summaries::by_part_editor::ui::dlg_EditBuiSumS4;
+namespace s4 = summaries::by_part_editor::s4;
+
+class ByPartRoomsTest : public ByPartQuantityTest {
+protected:
+    // Every table the room dialog's save writes, as one checksum.
+    QByteArray roomTables()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        h.addData(checksum());
+        for (const char* t : {"O_仕上拾Ｄ１", "C_仕上拾D1", "O_部屋形状", "ﾒﾓﾘ式物件", "O_仕上TYPEﾘﾝｸ"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
+                h.addData(r.toUtf8());
+        return h.result();
+    }
+    // 仕上部屋編集 from the quantity grid's menu.
+    dlg_EditBuiSumS4* openRooms(FrmEditBuiSum& f)
+    {
+        messages_->clear();
+        f.mnuBEdit1->trigger();
+        return f.roomDialog();
+    }
+    static void typeCell(dlg_EditBuiSumS4& d, int col, int r, const QString& text)
+    {
+        d.SS().setText(col, r, text);
+        d.SS_Change(col, r);
+    }
+    static void selectRows(dlg_EditBuiSumS4& d, int r1, int r2)
+    {
+        d.SS().setActiveCell(1, r1);
+        d.SS().setSelection(platform::CellRange::rows(r1, r2));
+    }
+    static int rowOf(dlg_EditBuiSumS4& d, const QString& number)
+    {
+        for (int r = 1; r <= d.rooms().rowCount(); ++r)
+            if (d.SS().text(s4::RoomNo, r).trimmed() == number)
+                return r;
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_P(ByPartRoomsTest, RoomsChangedAndCopiedInTheDialogAreWhatTheNextCalculationGives)
+{
+    addRoom(*db(), 3, QStringLiteral(" 103"), QStringLiteral(" 1"), QStringLiteral("倉庫"), {{3, 1, 1, 1, "A*B"}});
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    dlg_EditBuiSumS4* d = openRooms(*f);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    EXPECT_FALSE(w->QWidget::isEnabled()) << "the shell waits for the dialog";
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("仕上部屋一覧"));
+    ASSERT_EQ(d->rooms().rowCount(), 3);
+    EXPECT_EQ(d->SS().text(s4::RoomNo, 1), QStringLiteral("101"));
+    EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("5.40"));
+    EXPECT_EQ(d->SS().maxRows(), 103) << "100 spare rows";
+    // Room 103 deleted after the question.
+    selectRows(*d, 3, 3);
+    messages_->clear();
+    messages_->answer(mb::OK);
+    d->mnu_Edit_Child_Click(9);
+    EXPECT_EQ(boxes(), QStringLiteral("選択された部屋を削除します"));
+    ASSERT_EQ(d->rooms().rowCount(), 2);
+    // ﾏｽﾀ参照 on 101's name: the editor's room-name picker; the pick lands
+    // in the dialog with its code.
+    struct RoomPickers : pickers::PickerCalls {
+        QStringList calls;
+        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
+        void setPickContext(pickers::PickSource, const QString&, const QString&) override {}
+        void open(int kind, int) override { calls << QStringLiteral("open %1").arg(kind); }
+        void unload(const QString&) override {}
+    } roomPickers;
+    f->setPickerCalls(&roomPickers, 1);
+    d->SS().setActiveCell(s4::Name, 1);
+    d->mnu_Edit_Child_Click(0);
+    EXPECT_EQ(roomPickers.calls, (QStringList{"caller", QStringLiteral("open %1").arg(meisho::openKind(meisho::NameTable::Heya))}));
+    f->takePick(pickers::Pick{int(meisho::NameTable::Heya), QStringLiteral("012"), QStringLiteral("応接室"), pickers::PickSource::Master,
+                              QStringLiteral("nm_heya")});
+    EXPECT_EQ(d->SS().text(s4::Name, 1), QStringLiteral("応接室"));
+    EXPECT_EQ(d->rooms().rows()[0].r[takeoff::roomlist::cNameCode], QStringLiteral("012"));
+
+    // A letter is dropped by the cell's filter; a malformed number refused.
+    typeCell(*d, s4::X, 1, QStringLiteral("6x"));
+    EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("6.00"));
+    messages_->clear();
+    typeCell(*d, s4::Y, 1, QStringLiteral("3..2"));
+    EXPECT_EQ(boxes(), summaries::by_part_editor::kBadInput);
+    EXPECT_EQ(d->SS().text(s4::Y, 1), QStringLiteral("3.20")) << "the stored value back";
+    EXPECT_FALSE(HeyaDialog::keeps(s4::X, u'a'));
+    EXPECT_TRUE(HeyaDialog::keeps(s4::X, u'.'));
+
+    // Room 101 copied as a new room 102 on its floor.
+    selectRows(*d, 1, 1);
+    d->mnu_Edit_Child_Click(4);
+    d->SS().setActiveCell(1, 3);
+    d->mnu_Edit_Child_Click(7);
+    ASSERT_EQ(d->rooms().rowCount(), 3);
+    EXPECT_EQ(d->SS().text(s4::X, 3), QStringLiteral("6.00")) << "the copy takes the typed row";
+    // Closing with the copy still numbered 101 on its floor: the findings in
+    // the error list, the dialog kept open, nothing written.
+    const QByteArray unsaved = roomTables();
+    messages_->clear();
+    d->cmdClose->click();
+    ASSERT_EQ(f->roomDialog(), d);
+    ASSERT_NE(f->errorList(), nullptr);
+    EXPECT_TRUE(f->errorList()->isVisible());
+    QStringList listed;
+    for (int r = 1; r <= f->errorList()->SS().maxRows(); ++r)
+        listed << f->errorList()->SS().text(5, r) + u'@' + f->errorList()->SS().text(1, r);
+    EXPECT_EQ(listed, (QStringList{"D10120@1", "D10120@3"}));
+    EXPECT_EQ(roomTables(), unsaved);
+    typeCell(*d, s4::RoomNo, 3, QStringLiteral("102"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        QCoreApplication::processEvents();
+        d->grab().save(keep + QStringLiteral("/buisum_rooms_dialog.png"));
+        f->errorList()->grab().save(keep + QStringLiteral("/buisum_rooms_errors.png"));
+    }
+    messages_->clear();
+    d->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f->roomDialog(), nullptr) << boxes().toStdString();
+    EXPECT_TRUE(w->QWidget::isEnabled());
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM C_仕上拾D1 WHERE キー１ = 1")), QStringList{"応接室|012"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 部屋名称 FROM 部位別集計縦軸 WHERE 部屋コード = ' 101'")), QStringList{"応接室"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ, 最大寸法Ｘ, 床面積 FROM O_仕上拾Ｄ１ ORDER BY キー１")),
+              (QStringList{"1|101|600|19.2", "2|201|540|", "4|102|600|19.2"}));
+    // Item 001 (A*B) and item 002 (A*B-0.9*0.9) of 101 and of its copy, each under its own key.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１ FROM C_仕上拾D9 WHERE 階ｺｰﾄﾞ1 = ' 1' "
+                                  "ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"101|0000000001|19.2|1", "101|0000000003|18.39|1", "102|0000000001|19.2|4",
+                           "102|0000000003|18.39|4"}));
+    for (const char* t : {"C_仕上拾D1", "C_仕上拾D9", "増減式", "増減式新"})
+        EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 部屋NO = ' 103'").arg(QString::fromUtf8(t))).toInt(), 0) << t;
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸 WHERE 部屋コード = ' 103'")).toInt(), 0);
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 3")).toInt(), 0);
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(DISTINCT D9seq) FROM C_仕上拾D9")).toInt(), 5) << "own line numbers";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋コード, 仕上コード, 数量 FROM 部位別集計縦軸 WHERE 階コード = ' 1' ORDER BY 部屋コード, 仕上コード")),
+              (QStringList{"101|0000000001|19.2", "101|0000000003|18.39", "102|0000000001|19.2", "102|0000000003|18.39"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上コード, 合計数量 FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 ORDER BY 仕上コード")),
+              (QStringList{"0000000001|38.4", "0000000002|17.28", "0000000003|36.78"}));
+    // The editor shows the rooms again, and is marked edited.
+    EXPECT_EQ(f->editor().EditFlg, -1);
+    QStringList shown;
+    for (int r = 1; r <= 6; ++r)
+        shown << f->SS3().text(5, r).trimmed() + u'|' + f->SS3().text(8, r);
+    EXPECT_TRUE(shown.contains(QStringLiteral("101|19.20")) && shown.contains(QStringLiteral("102|19.20")))
+        << shown.join(u',').toStdString();
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty())
+        f->window()->grab().save(keep + QStringLiteral("/buisum_rooms_after.png"));
+
+    const QString roomRows = QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 個所, 最大寸法X, 最大寸法Y, "
+                                            "ﾀｲﾌﾟ, 天井, 巾木, 部屋名称, キー１ FROM C_仕上拾D1 ORDER BY 階ｺｰﾄﾞ1, 部屋NO");
+    const QStringList carried = rows(roomRows);
+    expectTheCalculationAgrees(w, f, "rooms");
+    EXPECT_EQ(rows(roomRows).join(u'\n').toStdString(), carried.join(u'\n').toStdString());
+}
+
+TEST_P(ByPartRoomsTest, TheRowCommandsAndTheirRefusals)
+{
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ1 = ' 1' WHERE キー１ = 2"));
+    addRoom(*c, 3, QStringLiteral(" 103"), QStringLiteral(" 1"), QStringLiteral("会議室"), {{3, 1, 1, 2, "A*B"}});
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ショットコード = 7 WHERE キー１ = 3"));
+    namespace be = summaries::by_part_editor;
+    HeyaDialog h(*c, QStringLiteral("田中"), 0, 0, 11);
+    h.Heya_Load();
+    ASSERT_EQ(h.rowCount(), 3);
+    EXPECT_FALSE(h.editable(2, s4::X)) << "a shot room's dimensions come from its outline";
+    EXPECT_TRUE(h.editable(0, s4::X));
+    EXPECT_FALSE(h.editable(0, s4::Type)) << "interior shape types are set in the take-off";
+    struct Case {
+        const char* what;
+        std::function<std::optional<be::Refusal>()> run;
+        QString message; // empty: taken
+        int rowsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a copy with a shot room", [&] { return h.copyRows({1, 2}); }, be::kCopyShot, 3},
+        {"a move without marked rows", [&] { return h.insertMoved(0); }, be::kNoMoveRows, 3},
+        {"a copy of room 101", [&] { return h.copyRows({0}); }, QString(), 3},
+        {"pasted after the rooms", [&] { return h.pasteRows(3); }, QString(), 4},
+        {"the copy's source deleted", [&] { return h.deleteRows({0}); }, QStringLiteral("ｺﾋﾟｰ元明細なので削除できません。"), 4},
+        {"201 moved before 101", [&] {
+             h.markMove(1, 1);
+             return h.insertMoved(0);
+         },
+         QString(), 4},
+        {"201 deleted", [&] { return h.deleteRows({0}); }, QString(), 3},
+        {"two blank rows inserted", [&] {
+             h.insertBlank(1, 2);
+             return std::optional<be::Refusal>{};
+         },
+         QString(), 5},
+    };
+    for (const Case& k : cases) {
+        const auto r = k.run();
+        if (k.message.isEmpty())
+            EXPECT_FALSE(r) << k.what << " " << (r ? r->message.toStdString() : "");
+        else
+            EXPECT_TRUE(r && r->message.contains(k.message)) << k.what << " " << (r ? r->message.toStdString() : "taken");
+        EXPECT_EQ(h.rowCount(), k.rowsAfter) << k.what;
+    }
+    EXPECT_EQ(h.text(0, s4::RoomNo), QStringLiteral("101"));
+    EXPECT_EQ(h.text(3, s4::RoomNo), QStringLiteral("103"));
+    EXPECT_EQ(h.rows()[4].copyOf, 1);
+    // The two-room message names both rooms.
+    EXPECT_EQ(be::copySourceMessage(h.rows()[0], h.rows()[4]).left(13), QStringLiteral("選択した明細\r　｢階： 1"));
+
+    // The checks: the copy of 101 on floor 1 collides with 101 (D10120 on
+    // both); blank rows go; the error list rows are those of the grid.
+    std::vector<finishlist::ExpErr> errors;
+    EXPECT_TRUE(h.HeyaData_Check(errors));
+    EXPECT_EQ(h.rowCount(), 3) << "blank rows dropped";
+    QStringList codes;
+    for (const auto& e : errors)
+        codes << e.code + u'@' + QString::number(e.row);
+    EXPECT_EQ(codes, (QStringList{"D10120@1", "D10120@3"}));
+    // The cells' forms: floors in capitals, room numbers without leading
+    // zeros, sizes "##0.00" from their last three whole digits, cut after two decimals.
+    struct Form {
+        int col;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Form& f : {Form{s4::Floor1, "b1", "B1"}, Form{s4::RoomNo, "0012", "12"}, Form{s4::X, "12.345", "12.34"},
+                          Form{s4::X, "1234.5", "234.50"}, Form{s4::X, "7", "7.00"}, Form{s4::Y, "", ""},
+                          Form{s4::Count, "2a", "2"}}) {
+        EXPECT_FALSE(h.setText(0, f.col, QString::fromUtf8(f.typed))) << f.col << " " << f.typed;
+        EXPECT_EQ(h.text(0, f.col), QString::fromUtf8(f.shown)) << f.col << " " << f.typed;
+    }
+    // A room another login holds cannot be changed.
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤' WHERE キー１ = 1"));
+    HeyaDialog held(*c, QStringLiteral("田中"), 0, 0, 11);
+    held.Heya_Load();
+    const auto r = held.setText(0, s4::X, QStringLiteral("6"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(held.text(0, s4::X), QStringLiteral("5.40"));
+    const auto del = held.deleteRows({0});
+    EXPECT_TRUE(del && del->message == QStringLiteral("「 佐藤 」 が編集中です。"));
+}
+
+TEST_P(ByPartRoomsTest, AFailureAtAnyStepOfTheCloseLeavesEveryTableAndTheGridAsTyped)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    NthStepFailure failure; // at 0: no failure yet
+    f->editor().setProbe(&failure);
+    dlg_EditBuiSumS4* d = openRooms(*f);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    typeCell(*d, s4::X, 1, QStringLiteral("6"));
+    selectRows(*d, 1, 1);
+    d->mnu_Edit_Child_Click(4);
+    d->SS().setActiveCell(1, 3);
+    d->mnu_Edit_Child_Click(7);
+    typeCell(*d, s4::RoomNo, 3, QStringLiteral("102"));
+    const QByteArray before = roomTables();
+    const int steps = 8; // deleted rooms, copied rooms, room rows, numbers, calculated rooms, hand-back, columns, end
+    for (int n = 1; n <= steps; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        messages_->clear();
+        EXPECT_FALSE(d->closeRooms()) << n;
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(roomTables(), before) << n;
+        EXPECT_EQ(d->SS().text(s4::X, 1), QStringLiteral("6.00")) << n;
+        EXPECT_EQ(d->SS().text(s4::RoomNo, 3), QStringLiteral(" 102")) << n;
+        EXPECT_EQ(d->rooms().rowCount(), 3) << n;
+    }
+    // Then the save goes through.
+    failure.at = 0;
+    messages_->clear();
+    EXPECT_TRUE(d->closeRooms()) << boxes().toStdString();
+    EXPECT_NE(roomTables(), before);
+    f->editor().setProbe(nullptr);
+}
+
+TEST_P(ByPartRoomsTest, TheAreasTheDialogSavesAreTheTakeoffsForTheSameDimensions)
+{
+    auto c = db();
+    calc::BuiSumCellEngine engine;
+    struct Case {
+        const char* what;
+        const char* x;
+        const char* y;
+        const char* cutOuts; // the SET of the room's cut-out columns
+        long long shot;
+        QString areas;       // 床面積|周長 after the save
+    };
+    const std::vector<Case> cases = {
+        {"a rectangular cut 1 x 1 at the top left", "5", "4", "左上形状 = 1, 左上X = 1, 左上Y = 1", 0, "19|18"},
+        {"a diagonal cut 3 x 4 at the bottom right", "10", "8", "右下形状 = 2, 右下X = 3, 右下Y = 4", 0, "74|34"},
+        {"no cut", "3.5", "2.25", "左上形状 = 0", 0, "7.88|11.5"},
+        {"a shot room keeps its outline's area", "5", "4", "左上形状 = 0, 床面積 = 12.34, 周長 = 15", 5, "12.34|15"},
+    };
+    int key = 10;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int a = ++key, b = ++key;
+        for (int room : {a, b}) {
+            addRoom(*c, room, QStringLiteral(" %1").arg(room + 300), QStringLiteral(" 2"), QStringLiteral("室"), {});
+            c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET %1, ショットコード = ? WHERE キー１ = ?").arg(QString::fromUtf8(k.cutOuts)),
+                       {k.shot, room});
+        }
+        // b stands outside the dialog's class; the take-off re-dimensions it.
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 仕上区分ｺｰﾄﾞ = 12 WHERE キー１ = ?"), {b});
+        HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+        d.Heya_Load();
+        int row = -1;
+        for (int i = 0; i < d.rowCount(); ++i)
+            if (d.rows()[size_t(i)].key() == a)
+                row = i;
+        ASSERT_GE(row, 0);
+        if (k.shot == 0) {
+            EXPECT_FALSE(d.setText(row, s4::X, QString::fromUtf8(k.x)));
+            EXPECT_FALSE(d.setText(row, s4::Y, QString::fromUtf8(k.y)));
+        }
+        EXPECT_FALSE(d.setText(row, s4::Ceiling, QStringLiteral("2.6")));
+        EXPECT_FALSE(d.setText(row, s4::Skirting, QStringLiteral("100")));
+        const auto refused = d.save(engine);
+        ASSERT_FALSE(refused) << refused->message.toStdString();
+        takeoff::roomlist::RoomStore store(*c, QStringLiteral("田中"));
+        const double x = k.shot ? 0 : QString::fromUtf8(k.x).toDouble(), y = k.shot ? 0 : QString::fromUtf8(k.y).toDouble();
+        ASSERT_TRUE(store.redimension(b, {x, y, 5.40, 3.20, 2.6, 100}, k.shot, 0, {}));
+        const QString cols = QStringLiteral("床面積, 周長, 壁面積, 壁巾木影響無, 左上X, 左上Y, 左上Z, 右上X, 右上Y, 右上Z, 左下X, 左下Y, 左下Z, "
+                                            "右下X, 右下Y, 右下Z, 上中X, 上中Y, 下中X, 下中Y, 左中X, 左中Y, 右中X, 右中Y");
+        const QStringList dialog = rows(QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ１ WHERE キー１ = %2").arg(cols).arg(a));
+        EXPECT_EQ(dialog, rows(QStringLiteral("SELECT %1 FROM O_仕上拾Ｄ１ WHERE キー１ = %2").arg(cols).arg(b)));
+        ASSERT_EQ(dialog.size(), 1);
+        EXPECT_EQ(dialog.front().section(u'|', 0, 1), k.areas);
+        const QString sides = QStringLiteral("SELECT A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T FROM O_部屋形状 "
+                                             "WHERE 部屋形状キー１ = %1");
+        EXPECT_EQ(rows(sides.arg(a)), rows(sides.arg(b)));
+        if (k.what == cases.front().what) {
+            EXPECT_EQ(rows(sides.arg(a)), QStringList{"1|1|4|4|5|3|0|0|0|0|0|0|0|0|0|0|0|0|0|0"});
+        }
+    }
+}
+
+TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaOrARoomTakenMeanwhileWritesNothing)
+{
+    auto c = db();
+    calc::BuiSumCellEngine engine;
+    QString longFormula = QStringLiteral("A*B");
+    for (int i = 0; i < 40; ++i)
+        longFormula += QStringLiteral("-0.1*0.1");
+    addRoom(*c, 3, QStringLiteral(" 102"), QStringLiteral(" 1"), QStringLiteral("会議室"), {{3, 1, 1, 1, "A*B"}});
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = ? WHERE キー１ = 3"), {longFormula});
+    const QByteArray before = roomTables();
+    {
+        HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+        d.Heya_Load();
+        ASSERT_EQ(d.text(2, s4::RoomNo), QStringLiteral("102"));
+        EXPECT_FALSE(d.setText(2, s4::X, QStringLiteral("6")));
+        const auto r = d.save(engine);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->message, summaries::by_part_editor::kFormulaTooLongForRooms);
+        EXPECT_EQ(roomTables(), before);
+        EXPECT_EQ(d.text(2, s4::X), QStringLiteral("6.00")) << "the row as typed";
+    }
+    // Another login takes room 101 in the take-off after the dialog opened.
+    HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+    d.Heya_Load();
+    EXPECT_FALSE(d.setText(0, s4::X, QStringLiteral("6")));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤' WHERE キー１ = 1"));
+    const QByteArray held = roomTables();
+    const auto r = d.save(engine);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(roomTables(), held);
+}
+
+TEST_P(ByPartRoomsTest, ACloseKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    const QByteArray before = roomTables();
+    killAtEachStep(QStringLiteral("buisumrooms"), 20, [&] { return roomTables(); }, [&] {
+        EXPECT_NE(roomTables(), before);
+        EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003' ORDER BY 部屋NO")),
+                  (QStringList{"101|18.39", "102|18.39"}));
+    });
+}
+
+TEV_DB_TEST_SUITE(ByPartRoomsTest);
 
 } // namespace
 

@@ -102,17 +102,18 @@ QStringList floorList(Connection& project, int typeNo)
     return out;
 }
 
-CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, const QStringList& floors)
+namespace {
+
+// The room of the head row whose `column` holds `value`.
+CellRoom readRoomWhere(Connection& project, int typeNo, const char* column, qint64 value, const QStringList& floors)
 {
     CellRoom r;
-    bool ok = false;
-    const qint64 seq = d1seq.trimmed().toLongLong(&ok);
     auto rs = project.query(QStringLiteral("SELECT 連番, キー１, ショットコード, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, "
                                            "部屋名称ｺｰﾄﾞ, 部屋名称, 個所, 元の部屋階, 元の部屋部屋ＮＯ, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, "
                                            "増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, 床面積, 周長, 壁面積, 壁巾木影響無 FROM %1 "
-                                           "WHERE ＳＥＱＮＯ = ?")
-                                .arg(roomTable(typeNo)),
-                            {Value(ok ? seq : 0)});
+                                           "WHERE %2 = ?")
+                                .arg(roomTable(typeNo), QString::fromUtf8(column)),
+                            {Value(value)});
     if (rs->eof())
         return r;
     r.found = true;
@@ -164,6 +165,20 @@ CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, con
         for (qsizetype i = from; i <= to; ++i)
             r.floors << floors[i];
     return r;
+}
+
+} // namespace
+
+CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, const QStringList& floors)
+{
+    bool ok = false;
+    const qint64 seq = d1seq.trimmed().toLongLong(&ok);
+    return readRoomWhere(project, typeNo, "ＳＥＱＮＯ", ok ? seq : 0, floors);
+}
+
+CellRoom readCellRoomByKey(Connection& project, int typeNo, qint64 key1, const QStringList& floors)
+{
+    return readRoomWhere(project, typeNo, "キー１", key1, floors);
 }
 
 qint64 OD9_SEQSrch(Connection& project, int typeNo)
@@ -289,15 +304,19 @@ void writeLines(Connection& c, const CellWrite& w)
 using OldSums = std::map<std::tuple<QString, QString, QString>, qint64>;
 
 // The calculated rows of the items evaluated again, in the calculation's form.
-OldSums writeCalculated(Connection& c, const CellWrite& w)
+// With `batch` the rows are gathered there instead, the old ones left to the caller.
+OldSums writeCalculatedRows(Connection& c, const CellWrite& w, CalculatedRows* batch = nullptr)
 {
     OldSums old;
     const CellRoom& room = w.room;
     const int kind = w.cell.typeNo;
-    std::set<int> gone = w.rows.resets;
-    gone.insert(w.dropped.begin(), w.dropped.end());
-    for (const CellItem& i : w.rows.items)
-        gone.insert(i.seqNo.toInt());
+    std::set<int> gone;
+    if (!batch) {
+        gone = w.rows.resets;
+        gone.insert(w.dropped.begin(), w.dropped.end());
+        for (const CellItem& i : w.rows.items)
+            gone.insert(i.seqNo.toInt());
+    }
     for (int seq : gone) {
         for (auto rs = c.query(QStringLiteral("SELECT 数量, 階ｺｰﾄﾞ1, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 WHERE タイプ区分 = ? "
                                               "AND D9seq = ? AND 部屋NO = ?"),
@@ -353,6 +372,15 @@ OldSums writeCalculated(Connection& c, const CellWrite& w)
                                QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
     const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー１"), QStringLiteral("キー２"),
                               QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
+    if (batch) {
+        auto move = [](std::vector<std::vector<Value>>& from, std::vector<std::vector<Value>>& to) {
+            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        };
+        move(formulas, batch->formulas);
+        move(formulasNew, batch->formulasNew);
+        move(items, batch->items);
+        return old;
+    }
     if (!formulas.empty())
         c.bulkInsert(QStringLiteral("増減式"),
                      ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"), QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail,
@@ -491,6 +519,70 @@ void writeCells(Connection& c, const CellWrite& w, const OldSums& replaced)
 
 } // namespace
 
+void collectCalculated(Connection& project, const CellWrite& w, CalculatedRows& out) { writeCalculatedRows(project, w, &out); }
+
+void insertCalculated(Connection& project, const CalculatedRows& rows)
+{
+    const QStringList ident = {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                               QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"),
+                               QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
+    const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                              QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
+    if (!rows.formulas.empty())
+        project.bulkInsert(QStringLiteral("増減式"),
+                           ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"), QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail,
+                           rows.formulas);
+    if (!rows.formulasNew.empty())
+        project.bulkInsert(QStringLiteral("増減式新"),
+                           ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"), QStringLiteral("seq"), QStringLiteral("メモ"),
+                                               QStringLiteral("行計")} + tail,
+                           rows.formulasNew);
+    if (!rows.items.empty())
+        project.bulkInsert(QStringLiteral("C_仕上拾D9"),
+                           ident + QStringList{QStringLiteral("数量"), QStringLiteral("ﾒﾓ"), QStringLiteral("キー１"), QStringLiteral("キー２")},
+                           rows.items);
+    if (!rows.cells.empty())
+        project.bulkInsert(QStringLiteral("部位別集計縦軸"),
+                           {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"), QStringLiteral("階コード"),
+                            QStringLiteral("部屋コード"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("個所"),
+                            QStringLiteral("D1SEQ"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("D9SEQ"),
+                            QStringLiteral("数量"), QStringLiteral("横軸ＮＯ")},
+                           rows.cells);
+}
+
+void collectRoomCells(const CellWrite& w, const std::map<std::pair<QString, QString>, Value>& numbers, CalculatedRows& out)
+{
+    const CellRoom& room = w.room;
+    bool ok = false;
+    double places = room.kosho.trimmed().toDouble(&ok);
+    if (!ok)
+        places = 1;
+    // By list codes: the items' sum and the first item's number.
+    std::map<std::pair<QString, QString>, std::pair<qint64, qint64>> sums;
+    for (const CellItem& i : w.rows.items) {
+        const std::pair<QString, QString> code{txt(listCode(i.partCode)), txt(listCode(i.finishCode))};
+        const qint64 seq = std::llabs(i.seqNo.toLongLong());
+        auto [it, fresh] = sums.try_emplace(code, 0, seq);
+        it->second.first += fixed4(round2(i.total));
+        if (!fresh)
+            it->second.second = std::min(it->second.second, seq);
+    }
+    std::vector<std::vector<Value>> rows;
+    for (const QString& floor : room.floors) {
+        if (floor == u"ZZ")
+            continue;
+        for (const auto& [code, sum] : sums) {
+            const auto n = numbers.find(code);
+            rows.push_back({Value(w.cell.typeNo), Value(w.cell.naigai), Value(w.cell.sKbn), Value(floor), Value(room.roomNo),
+                            Value(room.nameCode), Value(room.name), Value(platform::Currency::fromDouble(places)),
+                            Value(w.cell.d1seq.trimmed().toLongLong()), Value(code.first), Value(code.second), Value(sum.second),
+                            Value(platform::Currency::fromDouble(double(std::llround(double(sum.first) * places)) / 10000.0)),
+                            n == numbers.end() ? Value::null() : n->second});
+        }
+    }
+    out.cells.insert(out.cells.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
 void refigureRoomCells(Connection& project, const CellRef& cell, const CellRoom& room)
 {
     CellWrite w;
@@ -520,7 +612,7 @@ void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe)
         probeStep(probe, "take-off lines");
         writeLines(project, w);
         probeStep(probe, "calculated rows");
-        const OldSums replaced = writeCalculated(project, w);
+        const OldSums replaced = writeCalculatedRows(project, w);
         probeStep(probe, "cells");
         writeCells(project, w, replaced);
         probeStep(probe, "end");

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -62,6 +63,8 @@ QStringList floorList(Connection& project, int typeNo);
 // The room of `d1seq`; `floors` from floorList (SS3_Kai2Chk). Not found: an
 // empty record.
 CellRoom readCellRoom(Connection& project, int typeNo, const QString& d1seq, const QStringList& floors);
+// The room of `キー１` (a room whose ＳＥＱＮＯ is not given yet).
+CellRoom readCellRoomByKey(Connection& project, int typeNo, qint64 key1, const QStringList& floors);
 
 // What the formula engine hands back while it evaluates with hand-over.
 struct CellLine {
@@ -171,6 +174,22 @@ qint32 maxKey2(Connection& project, int typeNo, qint64 key1);
 // The write: one transaction under the update lock of `部位別集計横軸`;
 // platform::Error after the rollback. `probe` sees every write step.
 void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = nullptr);
+
+// The rows of many rooms evaluated whole, gathered for one insert per table.
+struct CalculatedRows {
+    std::vector<std::vector<platform::Value>> formulas, formulasNew, items, cells;
+};
+// A room's calculated rows (`増減式`, `増減式新`, `C_仕上拾D9`) in the
+// calculation's form, as writeCell writes them (its old rows must be gone),
+// gathered into `out`.
+void collectCalculated(Connection& project, const CellWrite& w, CalculatedRows& out);
+// The cells of a room evaluated whole (`w.rows`) on every floor of its
+// range (its old cells must be gone): each the count times its items' sum,
+// under its column's number (`numbers`, by part and finish code; none:
+// Null), gathered into `out`. The column totals are the caller's.
+void collectRoomCells(const CellWrite& w, const std::map<std::pair<QString, QString>, platform::Value>& numbers, CalculatedRows& out);
+// The gathered rows written, one insert per table.
+void insertCalculated(Connection& project, const CalculatedRows& rows);
 
 // Update_Tbl_BuiSumY for the whole room, inside the caller's transaction:
 // every cell of the room on each of its floors figured again from its

@@ -11,6 +11,7 @@
 #include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 
 #include <QAction>
@@ -256,6 +257,10 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
     connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
     connect(mnuSuuMove, &QAction::triggered, this, [this] { SS3_SuuMove(ss3_->activeCol(), ss3_->activeRow()); });
+    mnuBEdit1 = new QAction(QStringLiteral("仕上部屋編集"), this);
+    mnuBEdit1->setObjectName(QStringLiteral("mnu_BEdit1"));
+    v3_->addAction(mnuBEdit1);
+    connect(mnuBEdit1, &QAction::triggered, this, [this] { openRoomDialog(); });
 }
 
 FrmEditBuiSum::~FrmEditBuiSum()
@@ -328,6 +333,60 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
 }
 
 dlg_EditBuiSumSuu* FrmEditBuiSum::formulaDialog() { return suu_.data(); }
+
+dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
+{
+    if (!engine_ || suu_ || s4_ || shownIndex_ < 0)
+        return nullptr;
+    if (selCol_ > 0 || sListCol_ > 0) {
+        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で部屋編集することはできません。"), mb::Critical);
+        return nullptr;
+    }
+    v1_->stopEdit();
+    v3_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return nullptr;
+    const NgSKbnRec& sel = editor_->selections()[size_t(shownIndex_)];
+    if (!errList_)
+        errList_ = std::make_unique<dlg_DspBuiSumSuuErr>(errorTexts_, nullptr);
+    auto rooms = std::make_unique<HeyaDialog>(editor_->project(), host_ ? host_->login() : QString(), editor_->typeNo(),
+                                              sel.naigai == u"2" ? 1 : 0, sel.sKbn);
+    auto* d = new dlg_EditBuiSumS4(std::move(rooms), *engine_, errList_.get(), editor_->writeProbe(), nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    if (!d->Display()) {
+        delete d;
+        return nullptr;
+    }
+    QWidget* shell = window();
+    // Display mode 1 after the save: the columns and rooms read again.
+    connect(d, &dlg_EditBuiSumS4::roomsSaved, this, [this] {
+        try {
+            editor_->Buf_SS(shownIndex_);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, kTitle);
+        }
+        editor_->SS1_DspNoUpdate(0);
+        showColumns();
+        editor_->EditFlg = -1;
+    });
+    connect(d, &dlg_EditBuiSumS4::masterReference, this, [this] {
+        if (!pickers_)
+            return;
+        pickers_->setCaller(this);
+        pickers_->open(meisho::openKind(meisho::NameTable::Heya), sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+    });
+    connect(d, &QObject::destroyed, this, [shell] {
+        if (shell)
+            shell->setEnabled(true);
+    });
+    shell->setEnabled(false);
+    d->setEnabled(true);
+    s4_ = d;
+    d->show();
+    return d;
+}
+
+dlg_EditBuiSumS4* FrmEditBuiSum::roomDialog() { return s4_.data(); }
 
 bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
 {
@@ -876,6 +935,11 @@ void FrmEditBuiSum::takePick(const pickers::Pick& pick)
     // A room name picked for the name cell of a room row of SS3: its first
     // 24 bytes with its code, written as a typed name is.
     if (pick.pickKind == int(meisho::NameTable::Heya)) {
+        // The room dialog open: the name goes to its active row.
+        if (s4_) {
+            s4_->takeRoomName(pick.name, pick.code);
+            return;
+        }
         const int r = ss3_->activeRow();
         if (ss3_->activeCol() == 6 && editor_->roomAt(r - 1)) {
             v3_->stopEdit();

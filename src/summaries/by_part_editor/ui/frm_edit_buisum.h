@@ -33,6 +33,7 @@ class QuantityEngine;
 namespace summaries::by_part_editor::ui {
 
 class dlg_EditBuiSumDspS1;
+class dlg_EditBuiSumS4;
 class dlg_EditBuiSumSuu;
 class dlg_DspBuiSumSuuErr;
 
@@ -48,6 +49,8 @@ public:
     virtual void summariesDeclined() = 0;
     // The window has closed: the lock given back, the shell's menus restored.
     virtual void closed() = 0;
+    // The login of the session (the holder of rooms edited in the take-off).
+    virtual QString login() const { return {}; }
 };
 
 // Names picked from the masters land in the active cell of `SS1` (MstMeiSet).
@@ -132,6 +135,12 @@ public:
     // 数量移動 to SS3's cell (col, r): the chosen quantity moved to that room.
     void SS3_SuuMove(int col, int r);
     QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr, *mnuSuuEdit = nullptr;
+    // 仕上部屋編集 (mnu_BEdit1): the room dialog of the shown category and
+    // class, after the pending edits are saved, with the shell disabled.
+    // None when refused.
+    dlg_EditBuiSumS4* openRoomDialog();
+    dlg_EditBuiSumS4* roomDialog();
+    QAction* mnuBEdit1 = nullptr;
 
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
@@ -177,6 +186,7 @@ private:
     platform::db::Connection* errorTexts_ = nullptr;
     std::vector<finishlist::ExpErr> expErr_; // ExpErr_Buf of the editor's dialogs
     QPointer<dlg_EditBuiSumSuu> suu_;
+    QPointer<dlg_EditBuiSumS4> s4_;
     int selCol_ = 0, selRow_ = 0; // SuuSelBuf: the chosen quantity cell, 0 none
     int sListCol_ = 0;            // SListSelBuf: the column chosen for a merge, 0 none
     std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
