@@ -703,6 +703,7 @@ tev_unity_group(summaries_2
 tev_unity_group(summaries_3
   summaries/bui_sum_axes.cpp
   summaries/kamoku_number.cpp
+  summaries/by_part_editor/room_dialog.cpp
   summaries/by_part_editor/suu_edit.cpp
 )
 tev_unity_group(summaries_4
@@ -724,10 +725,13 @@ tev_unity_group(summaries_8
 tev_unity_group(summaries_ui_1
   summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_s4.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_suu.cpp
   summaries/by_part_editor/ui/frm_edit_buisum.cpp
   summaries/by_part_editor/ui/frm_opt_buisum_inpmode.cpp
   summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.cpp
+)
+tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
 )
 tev_unity_group(takeoff_1
