@@ -118,25 +118,58 @@ class Source:
                     or self.macros & other.mentioned)
 
 
+def current_groups():
+    """The groups the file holds now: {name: [source, ...]}, in file order."""
+    if not os.path.exists(OUT):
+        return {}
+    text = open(OUT, encoding='utf-8').read()
+    return {m.group(1): m.group(2).split()
+            for m in re.finditer(r'tev_unity_group\((\w+)\n(.*?)\)', text, re.S)}
+
+
 def groups():
-    """{library: [[source, ...], ...]} for every library source not kept by hand."""
+    """{library: [(name, [source, ...]), ...]} for every library source not
+    kept by hand. A source stays in the group the file gives it while it
+    meets no earlier member of that group, so that adding or changing a
+    source moves no other source; the others go to the first group of their
+    library with room that they meet nothing in, or to a new one."""
     by_hand = set(kept_by_hand())
-    files = collections.defaultdict(list)
+    files = collections.defaultdict(dict)
     for rel, path in sources():
         if rel.endswith('.cpp') and '/' in rel and rel not in by_hand:
-            files[library_of(rel)].append(Source(rel, path))
+            files[library_of(rel)][rel] = Source(rel, path)
+    before = current_groups()
     result = {}
     for library in sorted(files):
-        placed = []
-        for source in files[library]:
-            for group in placed:
+        prefix = library.replace('/', '_') + '_'
+        placed = []  # (name, [Source, ...])
+        kept = set()
+        for name, members in before.items():
+            if not name.startswith(prefix) or not name[len(prefix):].isdigit():
+                continue
+            group = []
+            for rel in members:
+                source = files[library].get(rel)
+                if (source and rel not in kept and len(group) < GROUP_SIZE and not any(
+                        source.meets(member) or member.meets(source) for member in group)):
+                    group.append(source)
+                    kept.add(rel)
+            placed.append((name, group))
+        numbers = [int(name[len(prefix):]) for name, _ in placed]
+        for rel, source in files[library].items():
+            if rel in kept:
+                continue
+            for _, group in placed:
                 if len(group) < GROUP_SIZE and not any(
                         source.meets(member) or member.meets(source) for member in group):
                     group.append(source)
                     break
             else:
-                placed.append([source])
-        result[library] = [[source.rel for source in group] for group in placed]
+                number = max(numbers, default=0) + 1
+                numbers.append(number)
+                placed.append((prefix + str(number), [source]))
+        result[library] = [(name, [source.rel for source in group])
+                           for name, group in placed if group]
     return result
 
 
@@ -159,8 +192,8 @@ def render():
         '# specific to it. A source in no group is compiled on its own as well.',
     ]
     for library, members in groups().items():
-        for i, group in enumerate(members):
-            lines.append('tev_unity_group(%s_%d' % (library.replace('/', '_'), i + 1))
+        for name, group in members:
+            lines.append('tev_unity_group(%s' % name)
             lines += ['  ' + rel for rel in group]
             lines.append(')')
     lines.append('set(TEV_UNITY_SEPARATE_LIBS')
