@@ -282,7 +282,18 @@ int main(int argc, char** argv)
             PrintP_ShiageK::SheetPager pager(reader.data(), reader, o, sa, 1, nullptr);
             PrintP_ShiageK::WriteCsv(cctx, pager, sa, o, services.box);
         });
-        std::printf("[SQLite] sheet to CSV %.1f ms\n", t);
+        QFile f(cctx.CsvFileName);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const double bare = best(10, [&] {
+            rawRead(raw, {kRows});
+            QFile out(dir.filePath(QStringLiteral("bare.csv")));
+            out.open(QIODevice::WriteOnly);
+            out.write(bytes);
+            out.close();
+        });
+        report("sheet to CSV", t, bare);
         return 0;
     }
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));

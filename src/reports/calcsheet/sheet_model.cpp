@@ -146,19 +146,19 @@ LinePlace placeOf(const FloorTable& floors, int typeKbn, const Value& cls, const
 SheetLine lineOf(const platform::db::Recordset& rs, const QString& key)
 {
     SheetLine l;
-    l.partName = text(rs.value(0));
-    l.partCode = text(rs.value(1));
-    l.name = text(rs.value(2));
-    l.spec = text(rs.value(3));
-    l.place = text(rs.value(4));
-    l.memo = text(rs.value(5));
-    l.factor = text(rs.value(6));
-    l.formula = text(rs.value(7));
-    l.unit = rs.value(8).isNull() ? QString() : text(rs.value(8));
-    l.siryo = text(rs.value(9));
-    l.minusBui = text(rs.value(10));
-    l.minusSiage = text(rs.value(11));
-    l.minusTotal = text(rs.value(12));
+    l.partName = rs.text(0);
+    l.partCode = rs.text(1);
+    l.name = rs.text(2);
+    l.spec = rs.text(3);
+    l.place = rs.text(4);
+    l.memo = rs.text(5);
+    l.factor = rs.text(6);
+    l.formula = rs.text(7);
+    l.unit = rs.text(8);
+    l.siryo = rs.text(9);
+    l.minusBui = rs.text(10);
+    l.minusSiage = rs.text(11);
+    l.minusTotal = rs.text(12);
     l.quantity = rs.value(13);
     l.key = key;
     return l;
@@ -244,7 +244,7 @@ struct SheetReader::Impl {
     } last;
     size_t roomAtCached(LinePlace* at)
     {
-        const QString cls = text(rs->value(14)), floor = text(rs->value(15)), room = text(rs->value(16));
+        const QString cls = rs->text(14), floor = rs->text(15), room = rs->text(16);
         if (last.of == size_t(-1) || cls != last.cls || floor != last.floor || room != last.room) {
             last.cls = cls;
             last.floor = floor;
