@@ -33,8 +33,27 @@ void SheetRoom::setColumns(const QHash<QString, Value>& columns)
 
 QString RoomKey(int naigai, int recClass, qint64 key, const QString& roomNo)
 {
-    auto four = [](qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); };
-    return four(naigai) + four(recClass) + four(key) + roomNo.trimmed().rightJustified(4, QLatin1Char(' '));
+    // Each number in at least four digits with leading zeros (a minus sign
+    // among them), the room number right-aligned in at least four.
+    QString k;
+    k.reserve(24);
+    const auto four = [&k](qint64 n) {
+        const QString digits = QString::number(n < 0 ? -n : n);
+        const qsizetype width = n < 0 ? 3 : 4;
+        if (n < 0)
+            k += u'-';
+        for (qsizetype i = digits.size(); i < width; ++i)
+            k += u'0';
+        k += digits;
+    };
+    four(naigai);
+    four(recClass);
+    four(key);
+    const QStringView no = QStringView(roomNo).trimmed();
+    for (qsizetype i = no.size(); i < 4; ++i)
+        k += u' ';
+    k += no;
+    return k;
 }
 
 ClassDefaults ClassDefaults::read(platform::db::Connection& work)
@@ -77,12 +96,22 @@ std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKb
     const int floor1At = at(QStringLiteral("階ｺｰﾄﾞ1")), floor2At = at(QStringLiteral("階ｺｰﾄﾞ2")),
               roomNoAt = at(QStringLiteral("部屋ＮＯ")), classAt = at(QStringLiteral("仕上区分ｺｰﾄﾞ"));
     const std::shared_ptr<const QHash<QString, int>> shared = names;
-    for (; !rs->eof(); rs->moveNext()) {
+    // The rows are taken in batches, each value moved from the batch into its room.
+    platform::db::RowArray batch;
+    int inBatch = 0;
+    while (inBatch < batch.rowCount || !rs->eof()) {
+        if (inBatch == batch.rowCount) {
+            batch = rs->getRows(512);
+            inBatch = 0;
+            if (batch.rowCount == 0)
+                break;
+        }
         SheetRoom r;
         r.names = shared;
         r.values.reserve(size_t(n) + 1);
-        for (int i = 0; i < n; ++i)
-            r.values.push_back(rs->value(i));
+        const auto first = batch.cells.begin() + qsizetype(inBatch) * n;
+        r.values.insert(r.values.end(), std::make_move_iterator(first), std::make_move_iterator(first + n));
+        ++inBatch;
         const auto column = [&r](int i) { return i < 0 ? Value::null() : r.values[size_t(i)]; };
         r.floor1 = text(column(floor1At));
         r.floor2 = text(column(floor2At));
