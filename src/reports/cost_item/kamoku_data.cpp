@@ -5,6 +5,8 @@
 #include "platform/messages.h"
 #include "reports/runtime/field_helpers.h"
 
+#include <algorithm>
+
 namespace PrintPKamoku {
 
 using platform::Value;
@@ -149,6 +151,9 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
                        "ORDER BY K.出力順, T.出力順")
             .arg(a.nodeTable(), a.summaryTable(), join, where);
     std::vector<Row> rows;
+    // Room for every row of the summary table, which the join gives at most
+    // once each: the rows are large and are not moved as the list grows.
+    rows.reserve(size_t(std::max<qint64>(0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(a.summaryTable())).toInt())));
     for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
         Row r;
         for (int i = 0; i < 6; ++i)
