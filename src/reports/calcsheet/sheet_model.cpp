@@ -216,6 +216,9 @@ SheetData ReadSheetData(platform::db::Connection& work, int typeKbn, Csv_Create:
     return d;
 }
 
+// The rooms whose columns are read in one query.
+constexpr size_t kRoomBatch = 64;
+
 struct SheetReader::Impl {
     platform::db::Connection& work;
     int typeKbn = 0;
@@ -263,7 +266,11 @@ struct SheetReader::Impl {
 SheetReader::SheetReader(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort)
     : impl_(std::make_unique<Impl>(work, typeKbn))
 {
-    impl_->data.rooms = ReadSheetRooms(work, typeKbn, sort);
+    // The rooms' places first; each room's other columns as the pages come to it.
+    if (auto keys = ReadSheetRoomKeys(work, typeKbn, sort))
+        impl_->data.rooms = std::move(*keys);
+    else
+        impl_->data.rooms = ReadSheetRooms(work, typeKbn, sort);
     for (size_t i = 0; i < impl_->data.rooms.size(); ++i) {
         const SheetRoom& r = impl_->data.rooms[i];
         impl_->roomOf.insert(RoomKey(r.naigai, r.recClass, r.key, r.roomNo), i); // the first room keeps its key
@@ -288,6 +295,8 @@ bool SheetReader::empty() const { return impl_->data.rooms.empty() || !impl_->an
 std::vector<SheetLine> SheetReader::take(size_t room)
 {
     Impl& m = *impl_;
+    if (room < m.data.rooms.size() && !m.data.rooms[room].complete)
+        CompleteSheetRooms(m.work, m.typeKbn, m.data.rooms, room, kRoomBatch);
     // In order: up to the first line of a later room; otherwise all at once.
     for (; m.rs && !m.rs->eof(); m.rs->moveNext()) {
         LinePlace at;
