@@ -207,6 +207,16 @@ void rawBuild(sqlite3* db, const std::vector<std::vector<QByteArray>>& rows, int
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// The CSV form's bare operation: the rows read raw and the same bytes written.
+void bareCsv(sqlite3* raw, const QByteArray& bytes, const QString& file)
+{
+    rawRead(raw, {kRows});
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    out.close();
+}
+
 void report(const char* what, double ms, double bare)
 {
     std::printf("[SQLite] %-36s %9.1f ms   bare %9.1f ms   ratio %.2f\n", what, ms, bare, ms / bare);
@@ -282,7 +292,12 @@ int main(int argc, char** argv)
             PrintP_ShiageK::SheetPager pager(reader.data(), reader, o, sa, 1, nullptr);
             PrintP_ShiageK::WriteCsv(cctx, pager, sa, o, services.box);
         });
-        std::printf("[SQLite] sheet to CSV %.1f ms\n", t);
+        QFile f(cctx.CsvFileName);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        f.close();
+        const double bare = best(10, [&] { bareCsv(raw, bytes, dir.filePath(QStringLiteral("bare.csv"))); });
+        report("sheet to CSV", t, bare);
         return 0;
     }
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
@@ -358,13 +373,7 @@ int main(int argc, char** argv)
     f.open(QIODevice::ReadOnly);
     const QByteArray bytes = f.readAll();
     f.close();
-    const double tCsvBare = best(3, [&] {
-        rawRead(raw, {kRows});
-        QFile out(dir.filePath(QStringLiteral("bare.csv")));
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.close();
-    });
+    const double tCsvBare = best(3, [&] { bareCsv(raw, bytes, dir.filePath(QStringLiteral("bare.csv"))); });
     std::printf("[SQLite] CSV: %lld bytes\n", qint64(bytes.size()));
     report("sheet to CSV", tCsv, tCsvBare);
     c->close();

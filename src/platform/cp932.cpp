@@ -49,24 +49,31 @@ bool isAscii(QStringView s)
 
 void encodeInto(QByteArray& out, QStringView s, bool* lossless, bool normalize)
 {
+    // Written through a pointer into room for the longest result, then cut
+    // to what was written (at most two bytes a character).
+    const qsizetype at = out.size();
+    out.resize(at + 2 * s.size());
+    char* const begin = out.data() + at;
+    char* p = begin;
     bool ok = true;
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
         if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            *p++ = static_cast<char>(c);
             continue;
         }
         const unsigned short code = codeOf(c, normalize);
         if (code == 0) {
-            out.append(kDefaultByte);
+            *p++ = kDefaultByte;
             ok = false;
         } else if (code < 0x100) {
-            out.append(static_cast<char>(code));
+            *p++ = static_cast<char>(code);
         } else {
-            out.append(static_cast<char>(code >> 8));
-            out.append(static_cast<char>(code & 0xFF));
+            *p++ = static_cast<char>(code >> 8);
+            *p++ = static_cast<char>(code & 0xFF);
         }
     }
+    out.truncate(at + (p - begin));
     if (lossless)
         *lossless = ok;
 }

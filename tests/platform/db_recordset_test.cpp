@@ -177,6 +177,46 @@ TEST_P(DbRecordset, BookmarksReturnToTheirRow)
     EXPECT_EQ(errorNumberOf([&] { fwd->bookmark(); }), err::OperationNotAllowed);
 }
 
+TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
+{
+    auto c = items(2);
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード, 名称, 数量, 金額) VALUES (3, ' 7', NULL, NULL, NULL)"));
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード, 名称, 数量, 金額) VALUES (4, '', '全角　名', 0.1, 12)"));
+    // Plain columns, computed ones of every kind, and a Null.
+    const QString sql = QStringLiteral("SELECT ID, コード, 名称, 数量, 金額, 名称 || コード AS 連結, ID * 2 AS 倍, 金額 * 2 AS 倍額, "
+                                       "NULL AS 空 FROM 品目 ORDER BY ID");
+    const std::vector<std::vector<QString>> expected = {
+        {"1", "C01", "品目1", "1.5", "100.25", "品目1C01", "2", "200.5", ""},
+        {"2", "C02", "品目2", "3", "200.5", "品目2C02", "4", "401", ""},
+        {"3", " 7", "", "", "", "", "6", "", ""},
+        {"4", "", "全角　名", "0.1", "12", "全角　名", "8", "24", ""}};
+    for (CursorType t : {CursorType::ForwardOnly, CursorType::Static, CursorType::Keyset}) {
+        SCOPED_TRACE(static_cast<int>(t));
+        auto rs = c->query(sql, {}, t);
+        ASSERT_EQ(rs->fieldCount(), 9);
+        for (const auto& row : expected) {
+            ASSERT_FALSE(rs->eof());
+            for (int i = 0; i < 9; ++i) {
+                SCOPED_TRACE(i);
+                // Read first as a text, then as a value, then as a text again.
+                EXPECT_EQ(rs->text(i), row[size_t(i)]);
+                const Value v = rs->value(i);
+                EXPECT_EQ(v.isNull() ? QString() : v.toDisplayText(), row[size_t(i)]);
+                EXPECT_EQ(rs->text(i), row[size_t(i)]);
+            }
+            rs->moveNext();
+        }
+        EXPECT_TRUE(rs->eof());
+        EXPECT_EQ(errorNumberOf([&] { rs->text(0); }), err::NoCurrentRecord);
+    }
+    // An edited field shows its new value; a field out of range is refused.
+    auto rs = c->openTable(QStringLiteral("品目"));
+    rs->setValue(QStringLiteral("名称"), QStringLiteral("新名称"));
+    EXPECT_EQ(rs->text(2), QStringLiteral("新名称"));
+    rs->cancelUpdate();
+    EXPECT_EQ(errorNumberOf([&] { rs->text(9); }), err::ItemNotFound);
+}
+
 TEST_P(DbRecordset, SeekOnANamedIndexOfATableOpenedDirectly)
 {
     auto c = newDatabase();

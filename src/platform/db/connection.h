@@ -248,6 +248,11 @@ public:
     Value value(int i) const;
     Value value(const QString& name) const;
     Value operator[](const QString& name) const { return value(name); }
+    // The field's text as shown: value(i).toDisplayText(), an empty text for
+    // Null and Empty. A forward-only record set reads a text field's text
+    // straight from the row, without making its Value (a walk that only
+    // writes the texts out, such as a CSV file, reads them this way).
+    QString text(int i) const;
 
     // Editing the current row (updatable record sets).
     void setValue(int i, const Value& v);

@@ -41,6 +41,13 @@ public:
     virtual int columnCount() const = 0;
     virtual const ColumnInfo& column(int i) const = 0;
     virtual Value value(int i) const = 0;  // Null for SQL NULL; typed by the column's declared type
+    // The text value(i) shows (empty for SQL NULL). A backend that holds a
+    // text column's text gives it without making a Value first.
+    virtual QString text(int i) const
+    {
+        const Value v = value(i);
+        return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
+    }
     virtual long long rowsAffected() const = 0;
     virtual void reset() = 0;              // ready for another execute(); bindings kept
 };

@@ -941,6 +941,18 @@ public:
         return convertValue(PQgetvalue(current_, row_, i), PQgetlength(current_, row_, i), oids_[static_cast<size_t>(i)],
                             c.type, numericAs(c.type, c.precision));
     }
+    QString text(int i) const override
+    {
+        if (!current_ || i < 0 || i >= columnCount() || PQgetisnull(current_, row_, i))
+            return DriverStatement::text(i);
+        switch (oids_[static_cast<size_t>(i)]) {
+        case OidInt2: case OidInt4: case OidInt8: case OidOid: case OidBool: case OidFloat4: case OidFloat8:
+        case OidNumeric: case OidDate: case OidTimestamp: case OidTimestampTz:
+            return DriverStatement::text(i);
+        default: // a text as the server sent it (convertValue's own reading)
+            return QString::fromUtf8(PQgetvalue(current_, row_, i), PQgetlength(current_, row_, i));
+        }
+    }
     long long rowsAffected() const override { return affected_; }
     void reset() override { finish(false); }
 

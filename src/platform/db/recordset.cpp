@@ -67,6 +67,25 @@ bool isDistinct(const QString& sql)
     return i < 0 || sql.mid(i, 8).compare(QLatin1String("DISTINCT"), Qt::CaseInsensitive) == 0;
 }
 
+// True when coerce() hands every value of the type back as it is.
+bool coerceKeeps(SqlType t)
+{
+    switch (t) {
+    case SqlType::Money:
+    case SqlType::SmallMoney:
+    case SqlType::Bit:
+    case SqlType::DateTime:
+    case SqlType::SmallDateTime:
+    case SqlType::Real:
+    case SqlType::Float:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString fieldShownText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
 // A value as the column's type gives it, for values that came back untyped
 // (results of RETURNING, computed columns the translator knows the type of).
 Value coerce(Value v, SqlType t)
@@ -853,6 +872,25 @@ Value Recordset::value(int i) const
 }
 
 Value Recordset::value(const QString& name) const { return value(Impl::Nav::fieldOrThrow(*impl_, name)); }
+
+QString Recordset::text(int i) const
+{
+    Impl& r = *impl_;
+    Impl::Nav::checkOpen(r);
+    Impl::Nav::fieldOrThrow(r, i);
+    const auto f = static_cast<size_t>(i);
+    if (r.edit != Impl::Edit::None)
+        return fieldShownText(r.buffer[f]);
+    if (r.cursor != CursorType::ForwardOnly)
+        return fieldShownText(Impl::Nav::currentRow(r).values[f]);
+    if (r.streamEof || r.current.deleted)
+        throw noCurrentRecord();
+    // A field read before is shown as read; an unread one whose type the
+    // layer keeps as the backend gives it is the backend's text.
+    if (f < r.currentRead.size() && !r.currentRead[f] && coerceKeeps(r.shape->types[f]))
+        return r.stream->text(i + r.streamOffset);
+    return fieldShownText(r.currentValue(f));
+}
 
 void Recordset::setValue(int i, const Value& v)
 {

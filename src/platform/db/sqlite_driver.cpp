@@ -595,6 +595,26 @@ public:
     int columnCount() const override { return static_cast<int>(cols_.size()); }
     const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
     Value value(int i) const override { return readColumn(st_, i, kinds_[static_cast<size_t>(i)]); }
+    QString text(int i) const override
+    {
+        const auto c = static_cast<size_t>(i);
+        const ColumnKind::K kind = kinds_[c];
+        // A stored text is its own display unless the column's kind reads it as money or a date.
+        if (kind == ColumnKind::Money || kind == ColumnKind::Date || sqlite3_column_type(st_, i) != SQLITE_TEXT)
+            return DriverStatement::text(i);
+        // The text of the row before is handed back again when it is the
+        // same, as it mostly is in rows read in order (codes, names, units).
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
+        const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
+        if (n == 0)
+            return QStringLiteral("");
+        if (lastText_.size() < cols_.size())
+            lastText_.resize(cols_.size());
+        QString& last = lastText_[c];
+        if (last.size() != n || std::memcmp(last.utf16(), p, size_t(n) * 2) != 0)
+            last = QString::fromUtf16(p, n);
+        return last;
+    }
     long long rowsAffected() const override { return changes_; }
     void reset() override
     {
@@ -616,6 +636,7 @@ private:
     std::vector<ColumnInfo> cols_;
     std::vector<ColumnKind::K> kinds_;
     std::vector<QString> keep_;
+    mutable std::vector<QString> lastText_; // the last text read of each column (text())
     bool stepped_ = false;
     bool pending_ = false; // the first row was stepped to by execute()
     bool done_ = true;

@@ -10,6 +10,7 @@ void CsvWriter::initialize()
 {
     items_.clear();
     places_.clear();
+    starts_.clear();
     lines_.clear();
 }
 
@@ -20,6 +21,7 @@ void CsvWriter::addItem(int row, int& col, const QString& section, const QString
         throw std::invalid_argument("CSV item without a section");
     items_.push_back(Item{row, col, prefix, suffix, section, control, QString(), Trim::Blanks});
     places_.emplace_back(-1, -1);
+    starts_.clear();
     ++col;
 }
 
@@ -232,16 +234,26 @@ void CsvWriter::appendCell(QByteArray& line, size_t i, const Layout& layout) con
     appendQuoted(line, c->visible ? trimmedBlanks(c->text) : QStringView());
 }
 
-std::vector<QByteArray> CsvWriter::sectionLines(const QString& section, const Layout& layout, bool* found) const
+size_t CsvWriter::sectionStart(const QString& section) const
 {
-    std::vector<QByteArray> lines;
+    for (const auto& [name, at] : starts_)
+        if (name == section)
+            return at;
     size_t i = 0;
     while (i < items_.size() && items_[i].section != section)
         ++i;
-    *found = i < items_.size();
+    starts_.emplace_back(section, i);
+    return i;
+}
+
+bool CsvWriter::sectionLines(const QString& section, const Layout& layout, std::vector<QByteArray>& lines) const
+{
+    size_t i = sectionStart(section);
+    const bool found = i < items_.size();
     while (i < items_.size() && items_[i].section == section) {
         const int row = items_[i].row;
         QByteArray line;
+        line.reserve(512);
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
             // Column 1 opens the line (what the row had is dropped); every
             // other cell follows a comma, so a row that starts in another
@@ -252,17 +264,14 @@ std::vector<QByteArray> CsvWriter::sectionLines(const QString& section, const La
                 line += ',';
             appendCell(line, i, layout);
         }
-        lines.push_back(finished(line));
+        lines.push_back(finished(std::move(line)));
     }
-    return lines;
+    return found;
 }
 
 bool CsvWriter::put(const QString& section, const Layout& layout)
 {
-    bool found = false;
-    for (auto& l : sectionLines(section, layout, &found))
-        lines_.push_back(std::move(l));
-    return found;
+    return sectionLines(section, layout, lines_);
 }
 
 void CsvWriter::setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
@@ -318,11 +327,21 @@ bool CsvWriter::writeLines(const QString& path, const std::vector<QByteArray>& l
 {
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
+    // The lines go out in blocks of about a megabyte.
+    QByteArray block;
+    block.reserve(1 << 20);
     for (const auto& l : lines) {
         if (!ok)
             break;
-        ok = f.write(l + "\r\n") >= 0;
+        block += l;
+        block += "\r\n";
+        if (block.size() >= (1 << 20)) {
+            ok = f.write(block) == block.size();
+            block.clear();
+        }
     }
+    if (ok && !block.isEmpty())
+        ok = f.write(block) == block.size();
     return ok && f.commit();
 }
 

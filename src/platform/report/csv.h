@@ -107,8 +107,11 @@ public:
     static QString cellText(const Item& item, const Layout& layout);
 
 private:
-    // The lines of the section's rows, as put() builds them.
-    std::vector<QByteArray> sectionLines(const QString& section, const Layout& layout, bool* found) const;
+    // The lines of the section's rows, as put() builds them, appended to
+    // `lines`; false when the map has no cell of the section.
+    bool sectionLines(const QString& section, const Layout& layout, std::vector<QByteArray>& lines) const;
+    // The first item of the section (items_.size() when none), remembered.
+    size_t sectionStart(const QString& section) const;
     static bool writeLines(const QString& path, const std::vector<QByteArray>& lines);
     // The control of item i in the layout: its place (section, control)
     // remembered from the last lookup and checked by name before use.
@@ -117,6 +120,7 @@ private:
     void appendCell(QByteArray& line, size_t i, const Layout& layout) const;
     std::vector<Item> items_;
     mutable std::vector<std::pair<int, int>> places_;
+    mutable std::vector<std::pair<QString, size_t>> starts_; // sectionStart's answers
     int split_ = 0, title1From_ = 1, title1To_ = 0, titleNFrom_ = 1, titleNTo_ = 0;
     DropRows drop_;
     bool tolerant_ = false;

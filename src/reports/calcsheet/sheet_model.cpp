@@ -146,19 +146,19 @@ LinePlace placeOf(const FloorTable& floors, int typeKbn, const Value& cls, const
 SheetLine lineOf(const platform::db::Recordset& rs, const QString& key)
 {
     SheetLine l;
-    l.partName = text(rs.value(0));
-    l.partCode = text(rs.value(1));
-    l.name = text(rs.value(2));
-    l.spec = text(rs.value(3));
-    l.place = text(rs.value(4));
-    l.memo = text(rs.value(5));
-    l.factor = text(rs.value(6));
-    l.formula = text(rs.value(7));
-    l.unit = rs.value(8).isNull() ? QString() : text(rs.value(8));
-    l.siryo = text(rs.value(9));
-    l.minusBui = text(rs.value(10));
-    l.minusSiage = text(rs.value(11));
-    l.minusTotal = text(rs.value(12));
+    l.partName = rs.text(0);
+    l.partCode = rs.text(1);
+    l.name = rs.text(2);
+    l.spec = rs.text(3);
+    l.place = rs.text(4);
+    l.memo = rs.text(5);
+    l.factor = rs.text(6);
+    l.formula = rs.text(7);
+    l.unit = rs.text(8);
+    l.siryo = rs.text(9);
+    l.minusBui = rs.text(10);
+    l.minusSiage = rs.text(11);
+    l.minusTotal = rs.text(12);
     l.quantity = rs.value(13);
     l.key = key;
     return l;
@@ -216,6 +216,9 @@ SheetData ReadSheetData(platform::db::Connection& work, int typeKbn, Csv_Create:
     return d;
 }
 
+// The rooms whose columns are read in one query.
+constexpr size_t kRoomBatch = 64;
+
 struct SheetReader::Impl {
     platform::db::Connection& work;
     int typeKbn = 0;
@@ -238,13 +241,15 @@ struct SheetReader::Impl {
     }
     // The last line's room, for the run of lines that follows it.
     struct Last {
-        QString cls, floor, room;
+        Value cls;
+        QString floor, room;
         LinePlace at;
         size_t of = size_t(-1);
     } last;
     size_t roomAtCached(LinePlace* at)
     {
-        const QString cls = text(rs->value(14)), floor = text(rs->value(15)), room = text(rs->value(16));
+        const Value cls = rs->value(14);
+        const QString floor = rs->text(15), room = rs->text(16);
         if (last.of == size_t(-1) || cls != last.cls || floor != last.floor || room != last.room) {
             last.cls = cls;
             last.floor = floor;
@@ -261,7 +266,11 @@ struct SheetReader::Impl {
 SheetReader::SheetReader(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort)
     : impl_(std::make_unique<Impl>(work, typeKbn))
 {
-    impl_->data.rooms = ReadSheetRooms(work, typeKbn, sort);
+    // The rooms' places first; each room's other columns as the pages come to it.
+    if (auto keys = ReadSheetRoomKeys(work, typeKbn, sort))
+        impl_->data.rooms = std::move(*keys);
+    else
+        impl_->data.rooms = ReadSheetRooms(work, typeKbn, sort);
     for (size_t i = 0; i < impl_->data.rooms.size(); ++i) {
         const SheetRoom& r = impl_->data.rooms[i];
         impl_->roomOf.insert(RoomKey(r.naigai, r.recClass, r.key, r.roomNo), i); // the first room keeps its key
@@ -286,6 +295,8 @@ bool SheetReader::empty() const { return impl_->data.rooms.empty() || !impl_->an
 std::vector<SheetLine> SheetReader::take(size_t room)
 {
     Impl& m = *impl_;
+    if (room < m.data.rooms.size() && !m.data.rooms[room].complete)
+        CompleteSheetRooms(m.work, m.typeKbn, m.data.rooms, room, kRoomBatch);
     // In order: up to the first line of a later room; otherwise all at once.
     for (; m.rs && !m.rs->eof(); m.rs->moveNext()) {
         LinePlace at;
@@ -600,6 +611,7 @@ private:
         int piece = 0;
         bool firstPage = true;
         QString prevCode;
+        SheetHeader roomHeader;
         do {
             SheetPage p;
             p.room = ri;
@@ -607,11 +619,14 @@ private:
             p.firstOfRoom = firstPage;
             p.shapeBlock = firstPage && shape_ && shape_->shown(room, o_);
             p.lineMax = p.shapeBlock ? shape_->lineMax() : kLineMax;
-            p.header = header(room);
+            // A room's header is the same on each of its pages.
+            if (firstPage)
+                roomHeader = header(room);
+            p.header = roomHeader;
             if (firstPage && refs_)
                 refs_->emplace(mdlACT::MakePageRefKey(p.header.className, room.floor1, room.roomNo), p.number);
             const int units = p.shapeBlock ? kPageUnits - shape_->unitsTaken() : kPageUnits;
-            QString prevName = QString(7, QLatin1Char(' '));
+            QString prevName = kNoName;
             bool chg = true, nameChg = false, codeChg = false;
             for (int row = 1; row <= units; ++row) {
                 SheetRow out;
@@ -630,7 +645,9 @@ private:
                         const size_t was = li++;
                         if (li < end) {
                             const SheetLine& n = cur_[li];
-                            nameChg = func::SjisMidBRest(n.partName, 1, 24) != func::SjisMidBRest(cur_[was].partName, 1, 24);
+                            // Equal names need no cut to compare.
+                            nameChg = n.partName != cur_[was].partName &&
+                                      func::SjisMidBRest(n.partName, 1, 24) != func::SjisMidBRest(cur_[was].partName, 1, 24);
                             codeChg = n.partCode != cur_[was].partCode;
                             chg = nameChg || codeChg;
                         }
@@ -657,8 +674,12 @@ private:
     {
         const SheetLine& l = cur_[li];
         out.data = true;
-        const QString name24 = func::SjisMidBRest(l.partName, 1, 24);
-        if (prevName == QString(7, QLatin1Char(' ')))
+        if (l.partName != name24Of_) {
+            name24Of_ = l.partName;
+            name24_ = func::SjisMidBRest(l.partName, 1, 24);
+        }
+        const QString name24 = name24_;
+        if (prevName == kNoName)
             out.buiName = name24;
         else if (name24 == prevName)
             out.buiName = QStringLiteral(" ");
@@ -689,19 +710,15 @@ private:
             out.spec = withoutMark(l.spec, a_.kikakuSiji, a_.kikakuKigo);
             out.csvName = out.name;
         }
-        out.csvCode = out.code.isEmpty() ? QString(10, QLatin1Char(' ')) : out.code;
-        auto size = [](const QString& t) {
-            const int n = kyotu::SjisLenB(t);
-            return n > 56 ? 4.4 : n > 46 ? 5.0 : 6.0;
-        };
-        out.nameSize = size(out.name);
-        out.specSize = size(out.spec);
+        out.csvCode = out.code.isEmpty() ? kNoCode : out.code;
+        out.nameSize = nameFont_.of(out.name);
+        out.specSize = specFont_.of(out.spec);
         if (o_.minusPrint == 1) {
             const QString found = d_.partNames.value(text(kyotu::LSpaceToZero(l.minusBui)));
             out.minus = found.isEmpty() ? QString()
                                         : func::SjisCutB(found, 8) + text(kyotu::LZeroToSpace(l.minusSiage.trimmed()));
         }
-        if (out.name.trimmed().isEmpty()) {
+        if (blank(out.name)) {
             out.factor.clear();
         } else {
             // Most lines of a run share a handful of factors.
@@ -711,12 +728,13 @@ private:
             }
             out.factor = factorText_;
         }
+        const bool sumLine = QStringView(l.formula).trimmed() == u"計";
         if (!blank(l.minusTotal)) {
             out.qty = QStringLiteral("(") + l.minusTotal + QStringLiteral(")");
             out.kei = QStringLiteral(" ");
         } else {
-            out.qty = QuantityText(l.quantity, l.unit);
-            out.kei = l.formula.trimmed() == QStringLiteral("計") ? QStringLiteral("計") : QStringLiteral(" ");
+            out.qty = quantity_.of(l.quantity, l.unit);
+            out.kei = sumLine ? QStringLiteral("計") : QStringLiteral(" ");
         }
         QString formula = l.formula;
         if (o_.tateguKigo != 0)
@@ -724,14 +742,14 @@ private:
         out.unit = l.unit.trimmed();
         if (piece == 0)
             addSiryo(li);
-        const QString t = l.formula.trimmed() == QStringLiteral("計") ? QStringLiteral(" ") : formula;
+        const QString t = sumLine ? QStringLiteral(" ") : formula;
         const int len = o_.minusPrint != 0 ? 50 : 70;
         const int pieces = std::max<int>(1, int((t.size() + len - 1) / len));
         out.formula = t.mid(piece * len, len);
         if (piece != 0) {
             out.buiName = out.code = out.name = out.spec = out.memo = out.qty = out.factor = out.unit = out.minus = out.kei =
                 QStringLiteral(" ");
-            out.csvCode = QString(10, QLatin1Char(' '));
+            out.csvCode = kNoCode;
             out.csvName.clear();
         }
         ++piece;
@@ -741,6 +759,43 @@ private:
     }
     bool placeBefore_ = false;
     QString factorOf_ = QStringLiteral("\x1f"), factorText_;
+    // Texts that most lines share with the line before, made once for a run of them.
+    const QString kNoName = QString(7, QLatin1Char(' '));
+    const QString kNoCode = QString(10, QLatin1Char(' '));
+    QString name24Of_ = QStringLiteral("\x1f"), name24_;
+    // The font size of a name or spec field by its length in bytes.
+    struct FontSize {
+        QString of_ = QStringLiteral("\x1f");
+        double size = 6.0;
+        double of(const QString& t)
+        {
+            if (t != of_) {
+                of_ = t;
+                const int n = kyotu::SjisLenB(t);
+                size = n > 56 ? 4.4 : n > 46 ? 5.0 : 6.0;
+            }
+            return size;
+        }
+    } nameFont_, specFont_;
+    // The quantity field by the number and whether a unit is given.
+    struct Quantity {
+        bool made = false;
+        double q = 0;
+        bool noUnit = false;
+        QString text;
+        const QString& of(const Value& quantity, const QString& unit)
+        {
+            const double v = dbl(quantity);
+            const bool none = blank(unit);
+            if (!made || v != q || none != noUnit || std::isnan(v)) {
+                made = true;
+                q = v;
+                noUnit = none;
+                text = QuantityText(quantity, unit);
+            }
+            return text;
+        }
+    } quantity_;
 };
 
 } // namespace

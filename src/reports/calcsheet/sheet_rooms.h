@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -39,6 +40,10 @@ struct SheetRoom {
     int naigai = 0;  // 階構成.内外 (0 in the type take-off)
     qint64 key = 0;  // 階構成.キー, or the type code as a number
     bool known = true; // the floor is in 階構成 (always in the type take-off)
+    // False while only the columns that place the room are read (see
+    // ReadSheetRoomKeys); `rowKey` is its キー１ then.
+    bool complete = true;
+    qint64 rowKey = 0;
     // The column's value; Null for a column the room does not have.
     platform::Value value(const QString& column) const
     {
@@ -56,6 +61,18 @@ std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKb
                                       const ClassDefaults& defaults);
 std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKbn,
                                       Csv_Create::NaigaiSort sort = Csv_Create::NaigaiSort{});
+
+// The same rooms in the same order, each with only the columns that place
+// it (floors, room number, finish class, キー１): a run that shows its first
+// page reads the other columns of a room only when it comes to it
+// (CompleteSheetRooms). Nothing when キー１ does not tell every room apart;
+// the rooms are then read whole.
+std::optional<std::vector<SheetRoom>> ReadSheetRoomKeys(platform::db::Connection& work, int typeKbn,
+                                                        Csv_Create::NaigaiSort sort);
+// Every column of the rooms from `from` on that have only their keys, up to
+// `count` of them, read in one query.
+void CompleteSheetRooms(platform::db::Connection& work, int typeKbn, std::vector<SheetRoom>& rooms, size_t from,
+                        size_t count);
 
 // The key that ties a room to its lines: area, finish class, floor key and
 // the room number as stored.

@@ -11,7 +11,7 @@
 namespace PrintP_ShiageK::values {
 
 inline QString text(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-inline bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+inline bool blank(QStringView s) { return s.trimmed().isEmpty(); }
 inline int number(const platform::Value& v)
 {
     if (v.isNull() || v.isEmpty())

@@ -263,14 +263,29 @@ void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv
 
 void clsPrintPSiageK::FillFooter(Layout& l, const SheetFooter& f)
 {
-    for (int i = 0; i < 11; ++i) {
-        l.setText(QString::fromUtf8(kFooterFields[i]), f.values[size_t(i)]);
-        l.setVisible(QString::fromUtf8(kFooterFields[i]), f.shown);
+    // The names made once: the footer is filled on every page.
+    static const std::array<QString, 11> fields = [] {
+        std::array<QString, 11> n;
+        for (size_t i = 0; i < n.size(); ++i)
+            n[i] = QString::fromUtf8(kFooterFields[i]);
+        return n;
+    }();
+    static const std::array<QString, 19> shownWith = [] {
+        std::array<QString, 19> n;
+        for (int i = 1; i <= 16; ++i)
+            n[size_t(i - 1)] = QStringLiteral("GFotLabel%1").arg(i);
+        n[16] = QStringLiteral("GFotline3");
+        n[17] = QStringLiteral("GFotLine1");
+        n[18] = QStringLiteral("GFotLine2");
+        return n;
+    }();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        Control& c = l.control(fields[i]);
+        c.text = f.values[i];
+        c.visible = f.shown;
     }
-    for (int i = 1; i <= 16; ++i)
-        l.setVisible(QStringLiteral("GFotLabel%1").arg(i), f.shown);
-    for (const char* n : {"GFotline3", "GFotLine1", "GFotLine2"})
-        l.setVisible(QString::fromUtf8(n), f.shown);
+    for (const QString& n : shownWith)
+        l.setVisible(n, f.shown);
 }
 
 clsPrintPSiageK::clsPrintPSiageK(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& args, const SheetOptions& o)

@@ -19,19 +19,39 @@ QString listText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() 
 
 bool sameCodes(const Row& a, const Row& b) { return a.code == b.code; }
 
+// Without its trailing blanks, as rt() gives it.
+QStringView rtView(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.first(n);
+}
+
 // The columns a current row and its comparison row must share (trailing
-// blanks ignored, Null as empty), with the floor for fittings.
+// blanks ignored, Null as empty), with the floor for fittings; joined by
+// U+001F, built in one text.
 QString matchKey(const Row& r)
 {
-    QStringList k;
+    QString k;
+    k.reserve(192);
+    bool first = true;
+    const auto add = [&](QStringView v) {
+        if (!first)
+            k += QChar(0x1f);
+        first = false;
+        k += v;
+    };
     for (const QString& c : r.code)
-        k << c;
-    k << rt(r.siageKbn) << rt(r.naigaiKbn) << rt(listText(r.listCode)) << rt(r.bashoCode) << rt(r.bashoName) << rt(r.buiCode)
-      << rt(r.zairyoCode) << rt(r.siageName) << rt(r.kikakuCode) << rt(r.kikakuName) << rt(r.unitCode) << rt(r.tateguKigo)
-      << rt(r.sizeBefore) << rt(r.sizeAfter);
+        add(c);
+    const QString list = listText(r.listCode);
+    for (const QString* c : {&r.siageKbn, &r.naigaiKbn, &list, &r.bashoCode, &r.bashoName, &r.buiCode, &r.zairyoCode,
+                             &r.siageName, &r.kikakuCode, &r.kikakuName, &r.unitCode, &r.tateguKigo, &r.sizeBefore,
+                             &r.sizeAfter})
+        add(rtView(*c));
     if (!r.tateguKigo.trimmed().isEmpty())
-        k << rt(r.floorCode);
-    return k.join(QChar(0x1f));
+        add(rtView(r.floorCode));
+    return k;
 }
 
 // A main row with its specification lines.

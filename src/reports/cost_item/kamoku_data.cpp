@@ -5,6 +5,8 @@
 #include "platform/messages.h"
 #include "reports/runtime/field_helpers.h"
 
+#include <algorithm>
+
 namespace PrintPKamoku {
 
 using platform::Value;
@@ -149,45 +151,48 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
                        "ORDER BY K.出力順, T.出力順")
             .arg(a.nodeTable(), a.summaryTable(), join, where);
     std::vector<Row> rows;
+    // Room for every row of the summary table, which the join gives at most
+    // once each: the rows are large and are not moved as the list grows.
+    rows.reserve(size_t(std::max<qint64>(0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(a.summaryTable())).toInt())));
     for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
         Row r;
         for (int i = 0; i < 6; ++i)
-            r.code[size_t(i)] = text(rs->value(i));
+            r.code[size_t(i)] = rs->text(i);
         r.order = number(rs->value(6));
         r.seq = number(rs->value(7));
-        r.saimoku = text(rs->value(8));
+        r.saimoku = rs->text(8);
         r.specOrder = number(rs->value(9));
         r.dataKind = number(rs->value(10));
         r.listCode = rs->value(11);
-        r.siageKbn = text(rs->value(12));
-        r.tateguKigo = text(rs->value(13));
-        r.buiName = text(rs->value(14));
-        r.bashoName = text(rs->value(15));
-        r.siageName = text(rs->value(16));
-        r.kikakuName = text(rs->value(17));
-        r.sizeBefore = text(rs->value(18));
-        r.unitCode = text(rs->value(19));
-        r.unitName = text(rs->value(20));
-        r.biko = text(rs->value(21));
+        r.siageKbn = rs->text(12);
+        r.tateguKigo = rs->text(13);
+        r.buiName = rs->text(14);
+        r.bashoName = rs->text(15);
+        r.siageName = rs->text(16);
+        r.kikakuName = rs->text(17);
+        r.sizeBefore = rs->text(18);
+        r.unitCode = rs->text(19);
+        r.unitName = rs->text(20);
+        r.biko = rs->text(21);
         r.qty = rs->value(22);
         r.factor = rs->value(23);
         r.conv = rs->value(24);
         r.qty2 = rs->value(25);
         r.factor2 = rs->value(26);
         r.conv2 = rs->value(27);
-        r.naigaiSy = text(rs->value(28));
-        r.siageSy = text(rs->value(29));
+        r.naigaiSy = rs->text(28);
+        r.siageSy = rs->text(29);
         r.naigaiSyukei = QString::number(number(rs->value(30)));
         r.siageSyukei = QString::number(number(rs->value(31)));
-        r.nodeName = text(rs->value(32));
-        r.naigaiKbn = text(rs->value(33));
-        r.bashoCode = text(rs->value(34));
-        r.buiCode = text(rs->value(35));
-        r.zairyoCode = text(rs->value(36));
-        r.kikakuCode = text(rs->value(37));
-        r.sizeAfter = text(rs->value(38));
-        r.floorCode = text(rs->value(39));
-        r.hyoBuiCode = text(rs->value(40));
+        r.nodeName = rs->text(32);
+        r.naigaiKbn = rs->text(33);
+        r.bashoCode = rs->text(34);
+        r.buiCode = rs->text(35);
+        r.zairyoCode = rs->text(36);
+        r.kikakuCode = rs->text(37);
+        r.sizeAfter = rs->text(38);
+        r.floorCode = rs->text(39);
+        r.hyoBuiCode = rs->text(40);
         rows.push_back(std::move(r));
     }
     return rows;

@@ -7,6 +7,8 @@
 #include "reports/cost_item/number_format.h"
 #include "reports/runtime/field_helpers.h"
 
+#include <QHash>
+
 namespace PrintPKamoku {
 
 using platform::Currency;
@@ -40,6 +42,17 @@ QString withoutMark(const QString& name, const QString& siji, const QString& mar
 
 const char* const kTextFields[] = {"fldコード", "fld部位建具名称", "fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3",
                                    "fld数量",   "fld単位",         "fld変換係数", "fld備考",     "fldSEQ",       "fld内外"};
+
+// A control's name from its UTF-8 spelling, made once per spelling (the
+// lines of a run fill the same controls over and over).
+const QString& controlName(const char* utf8)
+{
+    thread_local QHash<const void*, QString> made;
+    auto it = made.find(utf8);
+    if (it == made.end())
+        it = made.insert(utf8, QString::fromUtf8(utf8));
+    return *it;
+}
 
 } // namespace
 
@@ -386,7 +399,7 @@ void clsPrintPKamoku::headFormat(Report& r)
 void clsPrintPKamoku::blankLine(Layout& l)
 {
     for (const char* f : kTextFields)
-        l.setText(QString::fromUtf8(f), QStringLiteral(" "));
+        l.setText(controlName(f), QStringLiteral(" "));
     l.setVisible(QStringLiteral("fld内外"), false);
     l.setVisible(QStringLiteral("fld計"), false);
     l.setVisible(QStringLiteral("fldコード"), true);
@@ -443,7 +456,7 @@ void clsPrintPKamoku::specLine(Layout& l)
     l.setVisible(QStringLiteral("fld部位建具名称"), false);
     l.setVisible(QStringLiteral("fld計"), false);
     for (const char* f : {"fld仕上名称", "fld規格寸法2", "fld規格寸法3", "fld数量", "fld単位", "fld変換係数", "fld備考", "fldSEQ"})
-        l.setText(QString::fromUtf8(f), QStringLiteral(" "));
+        l.setText(controlName(f), QStringLiteral(" "));
     const QString spec = SpecLineText(*row, rules_.marks);
     l.setText(QStringLiteral("fld規格寸法"), spec);
     if (bytes(spec) > 40)
@@ -589,7 +602,7 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
     const bool heldOver = lineCounter_ == kBandsPerPage - 1 && !csvRun() &&
                           (line == LineKind::Naigai || line == LineKind::Place || line == LineKind::Kubun);
     for (const char* f : {"fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3", "fld計"})
-        l.control(QString::fromUtf8(f)).font.size = 8;
+        l.control(controlName(f)).font.size = 8;
     if (heldOver) {
         blankLine(l);
         line = LineKind::Blank;
@@ -637,8 +650,8 @@ void clsPrintPKamoku::sheetLine(const Layout& l, LineKind printed)
     if (sheet_->empty() || printed == LineKind::Blank || lineCounter_ < 1 || lineCounter_ > kBandsPerPage)
         return;
     auto& row = sheet_->back().rows[size_t(4 + lineCounter_)];
-    auto text = [&](const char* name) { return l.control(QString::fromUtf8(name)).text; };
-    auto small = [&](const char* name) { return l.control(QString::fromUtf8(name)).font.size <= 6; };
+    auto text = [&](const char* name) { return l.control(controlName(name)).text; };
+    auto small = [&](const char* name) { return l.control(controlName(name)).font.size <= 6; };
     switch (printed) {
     case LineKind::Naigai: row[2].text = text("fld内外"); break;
     case LineKind::Kubun:

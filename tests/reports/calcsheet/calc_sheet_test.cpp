@@ -743,6 +743,61 @@ TEST_F(CalcSheetReport, StreamedPagesEqualTheWholeReadInEitherOrder)
     c->close();
 }
 
+TEST_F(CalcSheetReport, RoomsReadByTheirKeysFirstEqualTheWholeRead)
+{
+    build(Options{1, 1, 0});
+    auto c = Connection::open(kyotu::JetSettings(work));
+    // Rooms enough for several batches, on two floors and both sorted before
+    // and after the fixture's own.
+    c->beginTrans();
+    for (int i = 0; i < 150; ++i)
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, キー２, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, "
+                                  "部屋名称, 個所, ﾀｲﾌﾟ, 最大寸法Ｘ, 床面積, 右上X, ショットコード, ｶﾃｺﾞﾘ, 控除区分, 新旧フラグ) "
+                                  "VALUES ('D1', ?, 0, ?, 0, ?, ?, '  ', ?, ?, '2', '1', '450', ?, ?, 0, 0, 0, 1)"),
+                   {100 + i, 1000 - i, i % 3 == 0 ? 0 : 11, i % 2 ? QStringLiteral(" 1") : QStringLiteral(" 2"),
+                    QString::number(i + 3).rightJustified(4, QLatin1Char(' ')), QStringLiteral("室%1").arg(i), 10.5 + i, i * 0.25});
+    c->commitTrans();
+    for (auto order : {Csv_Create::NaigaiOrder::OutsideFirst, Csv_Create::NaigaiOrder::Plain}) {
+        Csv_Create::NaigaiSort sort;
+        sort.order = order;
+        const std::vector<SheetRoom> whole = ReadSheetRooms(*c, 0, sort);
+        std::optional<std::vector<SheetRoom>> keyed = ReadSheetRoomKeys(*c, 0, sort);
+        ASSERT_TRUE(keyed.has_value());
+        ASSERT_EQ(keyed->size(), whole.size());
+        ASSERT_EQ(whole.size(), 154u);
+        // Completed out of order and in batches that overlap.
+        CompleteSheetRooms(*c, 0, *keyed, 100, 64);
+        CompleteSheetRooms(*c, 0, *keyed, 3, 64);
+        for (size_t i = 0; i < keyed->size(); i += 10)
+            CompleteSheetRooms(*c, 0, *keyed, i, 64);
+        ASSERT_TRUE(whole[0].names);
+        for (size_t r = 0; r < whole.size(); ++r) {
+            const SheetRoom &a = whole[r], &b = (*keyed)[r];
+            ASSERT_TRUE(b.complete) << r;
+            EXPECT_EQ(b.floor1, a.floor1) << r;
+            EXPECT_EQ(b.roomNo, a.roomNo) << r;
+            EXPECT_EQ(b.recClass, a.recClass) << r;
+            EXPECT_EQ(b.key, a.key) << r;
+            EXPECT_EQ(b.naigai, a.naigai) << r;
+            ASSERT_EQ(b.values.size(), a.values.size()) << r;
+            for (auto it = a.names->cbegin(); it != a.names->cend(); ++it)
+                EXPECT_EQ(b.value(it.key()), a.value(it.key())) << r << " " << it.key().toStdString();
+        }
+    }
+    // Through the sheet's own reader the pages are those of the whole read.
+    const SheetOptions o = ReadSheetOptions(*c);
+    const std::vector<SheetPage> whole = MakePages(ReadSheetData(*c, 0), o, SheetArgs{}, 1, nullptr);
+    SheetReader reader(*c, 0);
+    const std::vector<SheetPage> streamed = MakePages(reader, o, SheetArgs{}, 1, nullptr);
+    ASSERT_EQ(streamed.size(), whole.size());
+    for (size_t p = 0; p < whole.size(); ++p) {
+        EXPECT_EQ(streamed[p].header.roomName, whole[p].header.roomName) << p;
+        EXPECT_EQ(streamed[p].header.maxX, whole[p].header.maxX) << p;
+        EXPECT_EQ(streamed[p].header.area, whole[p].header.area) << p;
+        EXPECT_EQ(streamed[p].header.count, whole[p].header.count) << p;
+    }
+}
+
 TEST_F(CalcSheetReport, PreviewClosedAfterItsFirstPageKeepsEveryRoomsPage)
 {
     build(Options{});
