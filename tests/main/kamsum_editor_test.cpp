@@ -708,7 +708,10 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     EXPECT_EQ(f->SS().backColor(kcol::Saimoku, 1), QColor(224, 224, 255));
     EXPECT_EQ(f->SS().backColor(kcol::Sum1, 1), QColor(255, 255, 192));
 
-    // 行追加, the zoom and a display mode.
+    // 行追加, the zoom and a display mode; the mode the window opened in
+    // carries its check.
+    EXPECT_TRUE(f->action(QStringLiteral("mnu_SEditDspMode_0"))->isChecked());
+    EXPECT_FALSE(f->action(QStringLiteral("mnu_SEditDspMode_3"))->isChecked());
     f->action(QStringLiteral("mnu_SEditAdd"))->trigger();
     EXPECT_EQ(f->SS().maxRows(), 70);
     const double height = f->SS().rowHeight(1);
