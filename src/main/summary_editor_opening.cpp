@@ -36,6 +36,9 @@ void ShowSummaryEditor(MDI_data_main& shell, QWidget* w)
     QMdiSubWindow* sub = shell.mdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(w->windowTitle());
+    // The editor's own 閉じる closes the editor, not its frame: the frame
+    // goes with it rather than stay behind empty in the window area.
+    QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
     kyotu::MenuCtl_SumForm(shell, w, 1);
     sub->showMaximized();
     shell.mdiArea->setActiveSubWindow(sub);

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -219,6 +220,9 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     messages_->clear();
     closeKamSum(f);
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+    // 閉じる takes the editor's frame in the window area with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty()) << "an empty 科目別集計 frame stayed in the shell";
     EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 28")));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ <> ''")), QStringList{"0"});
     const auto edited = state();
@@ -704,7 +708,10 @@ TEST_P(KamSumTwoItems, RowAndViewCommandsOfTheEditMenu)
     EXPECT_EQ(f->SS().backColor(kcol::Saimoku, 1), QColor(224, 224, 255));
     EXPECT_EQ(f->SS().backColor(kcol::Sum1, 1), QColor(255, 255, 192));
 
-    // 行追加, the zoom and a display mode.
+    // 行追加, the zoom and a display mode; the mode the window opened in
+    // carries its check.
+    EXPECT_TRUE(f->action(QStringLiteral("mnu_SEditDspMode_0"))->isChecked());
+    EXPECT_FALSE(f->action(QStringLiteral("mnu_SEditDspMode_3"))->isChecked());
     f->action(QStringLiteral("mnu_SEditAdd"))->trigger();
     EXPECT_EQ(f->SS().maxRows(), 70);
     const double height = f->SS().rowHeight(1);

@@ -136,6 +136,10 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     });
     buildMenus();
     lay->setMenuBar(menuBar);
+    // The mode set above, before the menu existed, carries its check.
+    for (int m = 0; m < 5; ++m)
+        if (QAction* a = action(QStringLiteral("mnu_SEditDspMode_%1").arg(m)))
+            a->setChecked(m == dspMode_);
     connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
         menuState();
         mnuEdit->popup(at);
