@@ -435,37 +435,24 @@ QString TankaCondition(const QString& zaiCode, double diameter)
 
 QString GetSQL(const QString& report, const QString& table, const QString& condition, const SqlContext& c)
 {
+    using Builder = QString (*)(const QString&);
+    static const QHash<QString, Builder> builders = {
+        {u"階構成表"_s, SQL_KaiKousei},         {u"床資料リスト"_s, SQL_YukaShiryo},
+        {u"雑資料リスト"_s, SQL_ZatsuShiryo},   {u"小口型枠集計表"_s, SQL_KoguchiKata},
+        {u"定尺集計表"_s, SQL_Teishaku},        {u"壁スリット計算書"_s, SQL_KabeSlit},
+        {u"壁スリット集計表"_s, SQL_KabeSlit},  {u"定着プレート計算書"_s, SQL_PlateKeisan},
+        {u"定着プレート集計表"_s, SQL_PlateShukei}, {u"階別集計表"_s, SQL_KaiShukei},
+        {u"部位階別集計表"_s, SQL_BuiKaiShukei}, {u"部位別比較表"_s, SQL_BuiHikaku},
+        {u"階別比較表"_s, SQL_KaiHikaku},
+    };
     if (report == u"mdlACT" || report == u"物件概要")
         return SQL_Gaiyo(table, condition);
     if (report == u"プルーフリスト")
         return SQL_List(table, c.settings, c.tables);
-    if (report == u"階構成表")
-        return SQL_KaiKousei(table);
     if (report == u"計算書")
         return SQL_Keisansho(table, c.settings);
-    if (report == u"床資料リスト")
-        return SQL_YukaShiryo(table);
-    if (report == u"雑資料リスト")
-        return SQL_ZatsuShiryo(table);
-    if (report == u"小口型枠集計表")
-        return SQL_KoguchiKata(table);
-    if (report == u"定尺集計表")
-        return SQL_Teishaku(table);
-    if (report == u"壁スリット計算書" || report == u"壁スリット集計表")
-        return SQL_KabeSlit(table);
-    if (report == u"定着プレート計算書")
-        return SQL_PlateKeisan(table);
-    if (report == u"定着プレート集計表")
-        return SQL_PlateShukei(table);
-    if (report == u"階別集計表")
-        return SQL_KaiShukei(table);
-    if (report == u"部位階別集計表")
-        return SQL_BuiKaiShukei(table);
-    if (report == u"部位別比較表")
-        return SQL_BuiHikaku(table);
-    if (report == u"階別比較表")
-        return SQL_KaiHikaku(table);
-    return {};
+    const Builder builder = builders.value(report);
+    return builder ? builder(table) : QString();
 }
 
 bool OpenRs(platform::db::Connection& kd, std::unique_ptr<platform::db::Recordset>& rs, const QString& report,

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/report/layout.h"
 #include "platform/value.h"
+#include "reports/runtime/runtime.h"
 
 #include <cmath>
 #include <optional>
@@ -333,6 +334,54 @@ void SetActFooter(const KdReportState& state, platform::report::Layout& layout)
         layout.setVisible(u"ActFooterFileName"_s, false);
     }
     layout.setText(u"ActFooterPage"_s, layout.control(u"ActPage"_s).text);
+}
+
+void Act_PrintDefault(KdReportState& state, RunContext& ctx, platform::report::ReportViewer& viewer)
+{
+    AppPrintDefault(viewer);
+    if (state.ZoomValue <= 0) {
+        bool ok = false;
+        const int zoom = MdlAPI_INIFile::GetIniValue(u"画面"_s, u"ズーム"_s).trimmed().toInt(&ok);
+        state.ZoomValue = ok && zoom > 0 ? zoom : 85;
+    }
+    ctx.ZoomValue = state.ZoomValue;
+}
+
+bool Act_ToolbarClick2(KdReportState& state, RunContext& ctx, platform::report::Report& report, int tool, int zoom)
+{
+    bool close = false;
+    try {
+        if (tool == ToolPrint) {
+            ctx.PageFrom = 1;
+            ctx.PageTo = report.pages().count();
+            if (ctx.services && ctx.services->selectPages(ctx) == 0)
+                ctx.services->printPages(ctx, report, ctx.PageFrom, ctx.PageTo);
+        } else if (tool == ToolNext) {
+            close = true;
+        } else if (tool == ToolCancel) {
+            ctx.PrnAbortFlg = -1;
+            close = true;
+        }
+        state.ZoomValue = zoom;
+        ctx.ZoomValue = zoom;
+        WriteZoom(zoom);
+    } catch (const std::exception&) {
+        // A failed print or settings write leaves the preview as it is.
+    }
+    return close;
+}
+
+bool Act_PrintProgress2(RunContext& ctx, int page)
+{
+    if (ctx.PrintOutKbn != 0)
+        return true;
+    if (ctx.PrnAbortFlg == -1)
+        return false;
+    if (ctx.services) {
+        ctx.services->showPrintProgress(ctx, page);
+        ctx.services->yield();
+    }
+    return true;
 }
 
 } // namespace mdlACT

@@ -22,10 +22,14 @@ class Recordset;
 } // namespace db
 namespace report {
 class Layout;
-}
+class Report;
+class ReportViewer;
+} // namespace report
 } // namespace platform
 
 namespace mdlACT {
+
+struct RunContext;
 
 struct KdPart {
     int code = 0;
@@ -89,5 +93,16 @@ bool Ratio_Calc(std::array<double, 13>& values, double a, double b);
 
 void SetActHead(const KdReportState& state, platform::report::Layout& layout, const QString& reportName, int page);
 void SetActFooter(const KdReportState& state, platform::report::Layout& layout);
+
+// The preview of a structural report: the reports' toolbar (AppPrintDefault)
+// and the zoom, read from TEVQZ80.ini 画面/ズーム while none is kept yet.
+void Act_PrintDefault(KdReportState& state, RunContext& ctx, platform::report::ReportViewer& viewer);
+// Its toolbar: 印刷 prints the chosen page range of the report (nothing when
+// the dialog is cancelled); true for 次の帳票 and キャンセル, which also
+// cancels the report. Every tool keeps the viewer's zoom (TevQzApp.ini).
+bool Act_ToolbarClick2(KdReportState& state, RunContext& ctx, platform::report::Report& report, int tool, int zoom);
+// Per printed page, only when printing: false (abort the job) after a
+// cancel, else the page shown on the progress window.
+bool Act_PrintProgress2(RunContext& ctx, int page);
 
 } // namespace mdlACT

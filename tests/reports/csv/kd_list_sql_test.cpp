@@ -10,9 +10,11 @@
 #include "platform/report/layout.h"
 #include "reports/csv/kd_list_sql.h"
 #include "reports/csv/kd_report.h"
+#include "reports/runtime/runtime.h"
 #include "support/dbtest.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -644,6 +646,94 @@ TEST(KdReportRoutines, PartLookupsRatiosHeaderAndFooter)
     EXPECT_TRUE(layout.control(u"ActPage"_s).visible);
     EXPECT_FALSE(layout.control(u"ActFooterPage"_s).visible);
     EXPECT_FALSE(layout.control(u"ActFooterFileName"_s).visible);
+}
+
+namespace {
+
+class KdServices : public mdlACT::ReportServices {
+public:
+    platform::ScriptedMessages box;
+    int answer = -1;
+    std::vector<std::pair<int, int>> printed;
+    std::vector<int> shown;
+    platform::Messages& messages() override { return box; }
+    void showPreview(mdlACT::RunContext&, platform::report::Report&, const QString&, Toolbar) override {}
+    int selectPages(mdlACT::RunContext& ctx) override
+    {
+        if (answer == 0)
+            ctx.PageFrom = 2;
+        return answer;
+    }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int from, int to) override
+    {
+        printed.emplace_back(from, to);
+        return PrintOutcome::Printed;
+    }
+    void showPrintProgress(mdlACT::RunContext&, int page) override { shown.push_back(page); }
+    void showCollectProgress(int, int) override {}
+};
+
+class KdViewer : public platform::report::ReportViewer {
+public:
+    std::vector<int> added;
+    void addTool(int id, const QString&, bool) override { added.push_back(id); }
+    bool hasTool(int id) const override { return std::find(added.begin(), added.end(), id) != added.end(); }
+    void setToolEnabled(int, bool) override {}
+    void setToolVisible(int, bool) override {}
+    int zoom() const override { return 100; }
+};
+
+class KdNoEvents : public platform::report::ReportEvents {};
+
+} // namespace
+
+TEST(KdReportRoutines, PreviewToolbarAndPrintProgress)
+{
+    QTemporaryDir root;
+    const QByteArray oldRoot = qgetenv("TEV_DATA_ROOT");
+    qputenv("TEV_DATA_ROOT", QFile::encodeName(root.path()));
+    KdServices services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    mdlACT::KdReportState st;
+    KdViewer viewer;
+    // No zoom kept and none in TEVQZ80.ini: 85; the reports' tools added once.
+    mdlACT::Act_PrintDefault(st, ctx, viewer);
+    EXPECT_EQ(st.ZoomValue, 85);
+    EXPECT_EQ(ctx.ZoomValue, 85);
+    EXPECT_TRUE(viewer.hasTool(mdlACT::ToolPrint) && viewer.hasTool(mdlACT::ToolNext) && viewer.hasTool(mdlACT::ToolCancel));
+    ASSERT_NE(MdlAPI_INIFile::PutIniValue(u"画面"_s, u"ズーム"_s, u"150"_s), 0);
+    st.ZoomValue = 0;
+    mdlACT::Act_PrintDefault(st, ctx, viewer);
+    EXPECT_EQ(st.ZoomValue, 150);
+
+    platform::report::LayoutBuilder b(u"KdList"_s);
+    b.section(platform::report::SectionKind::Detail, u"Detail"_s, 300);
+    KdNoEvents events;
+    platform::report::Report report(b.build(), events);
+    // 印刷: a cancelled range prints nothing, a confirmed one its pages; the preview stays.
+    EXPECT_FALSE(mdlACT::Act_ToolbarClick2(st, ctx, report, mdlACT::ToolPrint, 120));
+    EXPECT_TRUE(services.printed.empty());
+    services.answer = 0;
+    EXPECT_FALSE(mdlACT::Act_ToolbarClick2(st, ctx, report, mdlACT::ToolPrint, 120));
+    EXPECT_EQ(services.printed, (std::vector<std::pair<int, int>>{{2, 0}}));
+    EXPECT_EQ(st.ZoomValue, 120);
+    EXPECT_EQ(mdlACT::ReadZoom(), 120); // kept in TevQzApp.ini
+    EXPECT_TRUE(mdlACT::Act_ToolbarClick2(st, ctx, report, mdlACT::ToolNext, 90));
+    EXPECT_EQ(ctx.PrnAbortFlg, 0);
+    EXPECT_TRUE(mdlACT::Act_ToolbarClick2(st, ctx, report, mdlACT::ToolCancel, 90));
+    EXPECT_EQ(ctx.PrnAbortFlg, -1);
+    EXPECT_FALSE(mdlACT::Act_ToolbarClick2(st, ctx, report, 3, 90));
+
+    // Progress: nothing on screen output; printing shows the page, a cancel aborts.
+    ctx.PrintOutKbn = 1;
+    EXPECT_TRUE(mdlACT::Act_PrintProgress2(ctx, 1));
+    ctx.PrintOutKbn = 0;
+    EXPECT_FALSE(mdlACT::Act_PrintProgress2(ctx, 2));
+    ctx.PrnAbortFlg = 0;
+    EXPECT_TRUE(mdlACT::Act_PrintProgress2(ctx, 3));
+    EXPECT_EQ(services.shown, std::vector<int>{3});
+    qputenv("TEV_DATA_ROOT", oldRoot);
 }
 
 TEV_DB_TEST_SUITE(KdListSql);
