@@ -36,9 +36,9 @@ void makeTable(Connection& c, const QString& name, const QStringList& cols)
 {
     TableDef t;
     t.name = name;
-    for (const QString& spec : cols) {
-        const QString n = spec.section(u':', 0, -2);
-        const QChar k = spec.back();
+    for (const QString& colDef : cols) {
+        const QString n = colDef.section(u':', 0, -2);
+        const QChar k = colDef.back();
         ColumnDef d;
         d.name = n;
         d.type = k == u'i' ? SqlType::Int : k == u'f' ? SqlType::Float : SqlType::VarChar;
