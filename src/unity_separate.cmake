@@ -603,22 +603,24 @@ tev_unity_group(reports_4
   reports/cost_item/report_names.cpp
   reports/csv/fitting_maps.cpp
   reports/csv/kamoku_sum_csv.cpp
-  reports/fittings/tategu_summary.cpp
+  reports/csv/kd_list_sql.cpp
 )
 tev_unity_group(reports_5
   reports/buibet/buihead.cpp
   reports/csv/csv_create.cpp
+  reports/csv/kd_report.cpp
+  reports/fittings/tategu_summary.cpp
   reports/runtime/dispatch.cpp
   reports/runtime/field_helpers.cpp
   reports/runtime/naigai_sort.cpp
   reports/runtime/print_csv_out.cpp
-  reports/runtime/runtime.cpp
-  reports/selection/csv_print_main.cpp
 )
 tev_unity_group(reports_6
   reports/by_part_documents/bui_siryou.cpp
+  reports/runtime/runtime.cpp
+  reports/selection/csv_print_main.cpp
   reports/selection/print_copy.cpp
-  reports/selection/print_dispatch.cpp
+  reports/selection/print_info_row.cpp
   reports/selection/run_start.cpp
 )
 tev_unity_group(reports_7
@@ -626,7 +628,7 @@ tev_unity_group(reports_7
   reports/calcsheet/sheet_model.cpp
   reports/calcsheet/sheet_rooms.cpp
   reports/calcsheet/siage_builder.cpp
-  reports/selection/print_info_row.cpp
+  reports/selection/print_dispatch.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp
