@@ -99,7 +99,7 @@ void fillWorkFile(Connection& c)
     c.commitTrans();
 }
 
-void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
+void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool firstOnly)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
     platform::db::ConnectionSettings cs =
@@ -119,6 +119,30 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
     ctx.services = &services;
     const QString pdf = dir + QStringLiteral("/buibet.pdf");
 
+    if (firstOnly) {
+        // The first preview page alone, the fastest of nine of each.
+        services.firstPages = 1;
+        const double tFirst = best(9, [&] {
+            Printbuibet::Settings s = settings();
+            Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+            (void)renderPage(services.pages.page(0), 100);
+        });
+        services.firstPages = 0;
+        Printbuibet::Settings s = settings();
+        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+        const PageList all = services.pages;
+        const QStringList bareSql = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
+                                     QStringLiteral("SELECT * FROM C_仕上拾D1")};
+        const double tFirstBare = best(9, [&] {
+            rawRead(sqliteFile, bareSql);
+            (void)bareImage(all.page(0));
+        });
+        report(name, "first preview page", tFirst, tFirstBare);
+        c->close();
+        if (backend == Backend::Postgres)
+            platform::db::dropDatabase(cs);
+        return;
+    }
     qint64 rowsRead = 0;
     const double tReport = best(3, [&] {
         Printbuibet::Settings s = settings();
@@ -246,9 +270,12 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString sqliteFile = dir.filePath(QStringLiteral("bench_buibet_%1.db").arg(QCoreApplication::applicationPid()));
-    byPart(Backend::Sqlite, dir.path(), sqliteFile);
+    // "first": the first preview page alone (on each backend).
+    const bool firstOnly = argc > 1 && QByteArray(argv[1]) == "first";
+    byPart(Backend::Sqlite, dir.path(), sqliteFile, firstOnly);
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
-        byPart(Backend::Postgres, dir.path(), sqliteFile);
-    comparison(dir.path());
+        byPart(Backend::Postgres, dir.path(), sqliteFile, firstOnly);
+    if (!firstOnly)
+        comparison(dir.path());
     return 0;
 }
