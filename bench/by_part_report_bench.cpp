@@ -99,7 +99,7 @@ void fillWorkFile(Connection& c)
     c.commitTrans();
 }
 
-void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
+void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool firstOnly)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
     platform::db::ConnectionSettings cs =
@@ -119,6 +119,34 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
     ctx.services = &services;
     const QString pdf = dir + QStringLiteral("/buibet.pdf");
 
+    const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
+                              QStringLiteral("SELECT * FROM C_仕上拾D1")};
+    // The first preview page against the bare loop's first page of `all`,
+    // the fastest of `runs` of each.
+    auto firstPage = [&](int runs, const PageList& all) {
+        services.firstPages = 1;
+        const double tFirst = best(runs, [&] {
+            Printbuibet::Settings s = settings();
+            Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+            (void)renderPage(services.pages.page(0), 100);
+        });
+        services.firstPages = 0;
+        const double tFirstBare = best(runs, [&] {
+            rawRead(sqliteFile, sqls);
+            (void)bareImage(all.page(0));
+        });
+        report(name, "first preview page", tFirst, tFirstBare);
+    };
+    if (firstOnly) {
+        Printbuibet::Settings s = settings();
+        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+        const PageList all = services.pages;
+        firstPage(9, all);
+        c->close();
+        if (backend == Backend::Postgres)
+            platform::db::dropDatabase(cs);
+        return;
+    }
     qint64 rowsRead = 0;
     const double tReport = best(3, [&] {
         Printbuibet::Settings s = settings();
@@ -142,8 +170,6 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
         std::printf("[%s]   phases: read %.1f ms, PDF of the pages %.1f ms\n", name, tRead, tPdf);
     }
     const qint64 cells = c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸")).toInt();
-    const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
-                              QStringLiteral("SELECT * FROM C_仕上拾D1")};
     const double tBare = best(3, [&] {
         rawRead(sqliteFile, sqls);
         barePdf(pages, dir + QStringLiteral("/bare.pdf"));
@@ -152,18 +178,7 @@ void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
                 cells, rowsRead, double(rowsRead) / double(cells));
     report(name, "by-part summary to PDF", tReport, tBare);
 
-    services.firstPages = 1;
-    const double tFirst = best(3, [&] {
-        Printbuibet::Settings s = settings();
-        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
-        (void)renderPage(services.pages.page(0), 100);
-    });
-    services.firstPages = 0;
-    const double tFirstBare = best(3, [&] {
-        rawRead(sqliteFile, sqls);
-        (void)bareImage(pages.page(0));
-    });
-    report(name, "first preview page", tFirst, tFirstBare);
+    firstPage(3, pages);
 
     if (backend == Backend::Sqlite) {
         xlsx::Workbook book;
@@ -246,9 +261,12 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString sqliteFile = dir.filePath(QStringLiteral("bench_buibet_%1.db").arg(QCoreApplication::applicationPid()));
-    byPart(Backend::Sqlite, dir.path(), sqliteFile);
+    // "first": the first preview page alone (on each backend).
+    const bool firstOnly = argc > 1 && QByteArray(argv[1]) == "first";
+    byPart(Backend::Sqlite, dir.path(), sqliteFile, firstOnly);
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
-        byPart(Backend::Postgres, dir.path(), sqliteFile);
-    comparison(dir.path());
+        byPart(Backend::Postgres, dir.path(), sqliteFile, firstOnly);
+    if (!firstOnly)
+        comparison(dir.path());
     return 0;
 }

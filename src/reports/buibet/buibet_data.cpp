@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <set>
 
@@ -319,31 +321,46 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
     }
     auto keyFor = [&](const QString& floor) { return keyOf.value(mdlACT::RTrimSpace(floor)); };
 
-    // The cells of the groups, with the rooms they name.
+    // The cells of the groups, with the rooms they name. The rows come
+    // group after group, so the group's rooms are looked up once per run of
+    // rows; a room is found by hash; the few part and finish codes are
+    // shared between the cells that name them.
     using RoomKey = std::pair<QString, QString>; // floor, room (right-trimmed)
-    std::map<std::pair<QString, int>, std::map<RoomKey, RoomRow>> cellRooms;
+    using CellRooms = QHash<RoomKey, RoomRow>;
+    std::map<std::pair<QString, int>, CellRooms> cellRooms;
     {
+        QSet<QString> codes;
+        auto shared = [&codes](const Value& v) { return *codes.insert(text(v)); };
         const Range r = range(s, QStringLiteral("仕上区分コード"));
+        std::pair<QString, int> lastGroup;
+        CellRooms* groupRooms = nullptr;
+        bool haveGroup = false;
         for (auto rs = project.query(QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称, 個所, 部位コード, "
                                                     "仕上コード, 数量 FROM 部位別集計縦軸") +
                                          r.where,
                                      r.values);
              !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
-            const std::pair<QString, int> g{text(rs->value(0)).trimmed(), leadingNumber(rs->value(1))};
-            if (!d.groups.count(g))
+            std::pair<QString, int> g{text(rs->value(0)).trimmed(), leadingNumber(rs->value(1))};
+            if (!haveGroup || g != lastGroup) {
+                haveGroup = true;
+                groupRooms = d.groups.count(g) ? &cellRooms[g] : nullptr;
+                lastGroup = std::move(g);
+            }
+            if (!groupRooms)
                 continue;
             const QString floor = text(rs->value(2)), room = text(rs->value(3));
-            auto [it, added] = cellRooms[g].try_emplace(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
-            RoomRow& row = it->second;
-            if (added) {
+            auto it = groupRooms->find(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
+            if (it == groupRooms->end()) {
+                it = groupRooms->insert(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)}, RoomRow{});
+                RoomRow& row = *it;
                 row.key = keyFor(floor);
                 row.floor = floor;
                 row.roomNo = room;
                 row.roomName = text(rs->value(4));
                 row.kasho = rs->value(5);
             }
-            row.cells.push_back(Cell{text(rs->value(6)), text(rs->value(7)), rs->value(8)});
+            it->cells.push_back(Cell{shared(rs->value(6)), shared(rs->value(7)), rs->value(8)});
         }
     }
     // Every room of the groups.
@@ -381,8 +398,14 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
     for (auto& [g, group] : d.groups) {
         auto& withCells = cellRooms[g];
         if (keepWithCells) {
-            for (const auto& [k, row] : withCells)
-                group.withCells.push_back(row);
+            // In the order of the rooms' keys, then of the print order.
+            std::vector<RoomKey> keys;
+            keys.reserve(size_t(withCells.size()));
+            for (auto i = withCells.cbegin(); i != withCells.cend(); ++i)
+                keys.push_back(i.key());
+            std::sort(keys.begin(), keys.end());
+            for (const RoomKey& k : keys)
+                group.withCells.push_back(withCells.value(k));
             std::stable_sort(group.withCells.begin(), group.withCells.end(), byKey);
         }
         std::set<RoomKey> seen;
@@ -399,7 +422,7 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
                 continue;
             RoomRow row = room.row;
             if (auto it = withCells.find(k); it != withCells.end())
-                row.cells = keepWithCells ? it->second.cells : std::move(it->second.cells);
+                row.cells = keepWithCells ? it->cells : std::move(it->cells);
             group.all.push_back(std::move(row));
         }
         std::stable_sort(group.all.begin(), group.all.end(), byKey);
