@@ -949,8 +949,21 @@ public:
         case OidInt2: case OidInt4: case OidInt8: case OidOid: case OidBool: case OidFloat4: case OidFloat8:
         case OidNumeric: case OidDate: case OidTimestamp: case OidTimestampTz:
             return DriverStatement::text(i);
-        default: // a text as the server sent it (convertValue's own reading)
-            return QString::fromUtf8(PQgetvalue(current_, row_, i), PQgetlength(current_, row_, i));
+        default: { // a text as the server sent it (convertValue's own reading)
+            // Codes, names and units repeat from row to row: the text of the
+            // row before is handed back (shared, not copied) when its bytes
+            // are the same.
+            const char* bytes = PQgetvalue(current_, row_, i);
+            const int length = PQgetlength(current_, row_, i);
+            if (lastTexts_.size() != oids_.size())
+                lastTexts_.assign(oids_.size(), {});
+            auto& [lastBytes, lastText] = lastTexts_[static_cast<size_t>(i)];
+            if (lastBytes.size() != length || std::memcmp(lastBytes.constData(), bytes, size_t(length)) != 0) {
+                lastBytes = QByteArray(bytes, length);
+                lastText = QString::fromUtf8(lastBytes);
+            }
+            return lastText;
+        }
         }
     }
     long long rowsAffected() const override { return affected_; }
@@ -1043,6 +1056,8 @@ private:
     std::vector<std::optional<QByteArray>> params_;
     std::vector<ColumnInfo> cols_;
     std::vector<Oid> oids_;
+    // Per column: the bytes and the text text(i) gave last.
+    mutable std::vector<std::pair<QByteArray, QString>> lastTexts_;
     std::vector<PendingColumn> pending_;
     bool returnsRows_ = false;
     bool streaming_ = false;

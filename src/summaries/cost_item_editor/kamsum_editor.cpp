@@ -488,7 +488,7 @@ void Editor::load()
     // Read whole before it is shown: a node that fails to read shows no rows.
     std::vector<KamRow> loaded;
     for (; !rs->eof(); rs->moveNext()) {
-        auto v = [&](int i) { return txt(rs->value(i)); };
+        auto v = [&](int i) { return rs->text(i); };
         KamRow r;
         const QString naigaiSum = v(0).trimmed(), kind = v(24).trimmed();
         const int k = int(intOr0(kind));
