@@ -39,6 +39,7 @@
 #include "calc/buisum/buisum_cell_engine.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 #include "summaries/by_part_editor/room_dialog.h"
+#include "takeoff/roomlist/room_locks.h"
 #include "support/failing_vfs.h"
 #include "worktransfer/jobs.h"
 
@@ -48,6 +49,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -207,6 +209,29 @@ int main(int argc, char** argv)
             auto project = platform::db::Connection::open(
                 testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
             return saveByPart(*project);
+        }
+        if (op == QLatin1String("holdroom")) {
+            // Another workstation's take-off holding room `key` as `login`:
+            // taken, then freed at "release" on stdin (or when stdin ends).
+            auto project = platform::db::Connection::open(
+                testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
+            app::AppState s;
+            s.loginName = args.value(7);
+            takeoff::roomlist::RoomLocks locks(s, args.value(6), project.get());
+            const long long key = args.value(8).toLongLong();
+            std::string line = "take";
+            do {
+                if (line == "take") {
+                    const auto m = locks.moveRoomLock(0, key);
+                    std::cout << (m == takeoff::roomlist::RoomLocks::Move::Moved ? "held" : "refused") << std::endl;
+                } else if (line == "release") {
+                    locks.moveRoomLock(key, 0);
+                    std::cout << "released" << std::endl;
+                } else if (line == "quit") {
+                    break;
+                }
+            } while (std::getline(std::cin, line));
+            return 0;
         }
         if (op == QLatin1String("buisumrooms")) {
             auto project = platform::db::Connection::open(

@@ -1430,14 +1430,21 @@ namespace s4 = summaries::by_part_editor::s4;
 
 class ByPartRoomsTest : public ByPartQuantityTest {
 protected:
-    // Every table the room dialog's save writes, as one checksum.
+    // Every table the room dialog's save writes, as one checksum of each
+    // table's rows in sorted order (a row rewritten with the same values
+    // may come back elsewhere in PostgreSQL's order).
     QByteArray roomTables()
     {
         QCryptographicHash h(QCryptographicHash::Sha1);
-        h.addData(checksum());
-        for (const char* t : {"O_仕上拾Ｄ１", "C_仕上拾D1", "O_部屋形状", "ﾒﾓﾘ式物件", "O_仕上TYPEﾘﾝｸ"})
-            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
-                h.addData(r.toUtf8());
+        for (const char* t : {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D9", "増減式新", "増減式", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2",
+                              "O_仕上拾Ｄ９", "O_仕上拾D9TYPE", "O_仕上拾D91", "O_仕上拾Ｄ１", "C_仕上拾D1", "O_部屋形状", "ﾒﾓﾘ式物件",
+                              "O_仕上TYPEﾘﾝｸ"}) {
+            QStringList all = rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t)));
+            all.sort();
+            h.addData(QString::fromUtf8(t).toUtf8());
+            for (const QString& r : all)
+                h.addData(r.toUtf8() + '\n');
+        }
         return h.result();
     }
     // 仕上部屋編集 from the quantity grid's menu.
@@ -1798,6 +1805,62 @@ TEST_P(ByPartRoomsTest, ALongEvaluatedFormulaOrARoomTakenMeanwhileWritesNothing)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->message, QStringLiteral("「 佐藤 」 が編集中です。"));
     EXPECT_EQ(roomTables(), held);
+}
+
+// A second process takes room 101 in the take-off as 佐藤 (the room lock
+// of its row), as another workstation does.
+TEST_P(ByPartRoomsTest, ARoomHeldByAnotherProcessCannotBeChangedFromTheDialog)
+{
+    const QString folder =
+        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
+    QProcess other;
+    other.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+    other.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
+                        prefix(), QStringLiteral("holdroom"), QStringLiteral("0"), QStringLiteral("Q80_計算"),
+                        QStringLiteral("佐藤"), QStringLiteral("1")});
+    other.start();
+    auto answer = [&](const char* line) {
+        if (line)
+            other.write(QByteArray(line) + '\n');
+        while (!other.canReadLine() && other.waitForReadyRead(30000)) {
+        }
+        return QString::fromUtf8(other.readLine()).trimmed();
+    };
+    ASSERT_EQ(answer(nullptr), QStringLiteral("held"));
+    auto c = db();
+    calc::BuiSumCellEngine engine;
+    const QString held = QStringLiteral("「 佐藤 」 が編集中です。");
+    const QByteArray before = roomTables();
+    {
+        // Held before the dialog opens: its row shows the holder and takes no typing.
+        HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+        d.Heya_Load();
+        ASSERT_EQ(d.text(0, s4::RoomNo), QStringLiteral("101"));
+        EXPECT_EQ(d.text(0, s4::Login).trimmed(), QStringLiteral("佐藤"));
+        const auto r = d.setText(0, s4::X, QStringLiteral("6"));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->message, held);
+        EXPECT_EQ(d.text(0, s4::X), QStringLiteral("5.40"));
+        EXPECT_FALSE(d.save(engine));
+        EXPECT_EQ(roomTables(), before);
+    }
+    ASSERT_EQ(answer("release"), QStringLiteral("released"));
+    // Taken after the dialog opened: the close refuses and writes nothing;
+    // once freed, the same edits save.
+    HeyaDialog d(*c, QStringLiteral("田中"), 0, 0, 11);
+    d.Heya_Load();
+    EXPECT_FALSE(d.setText(0, s4::X, QStringLiteral("6")));
+    ASSERT_EQ(answer("take"), QStringLiteral("held"));
+    const auto r = d.save(engine);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, held);
+    EXPECT_EQ(roomTables(), before);
+    EXPECT_EQ(d.text(0, s4::X), QStringLiteral("6.00")) << "the row as typed";
+    ASSERT_EQ(answer("release"), QStringLiteral("released"));
+    EXPECT_FALSE(d.save(engine));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringList{QStringLiteral("600")});
+    other.write("quit\n");
+    EXPECT_TRUE(other.waitForFinished(30000));
 }
 
 TEST_P(ByPartRoomsTest, ACloseKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
