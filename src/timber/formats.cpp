@@ -73,7 +73,10 @@ QString shown(Dec d, int digits)
     const __int128 p = pow10(digits);
     const long long whole = static_cast<long long>(q / p);
     const long long frac = static_cast<long long>(q % p);
-    return QStringLiteral("%1.%2").arg(whole).arg(frac, digits, 10, QLatin1Char('0'));
+    QString f = QString::number(frac);
+    if (f.size() < digits)
+        f.prepend(QString(digits - f.size(), u'0'));
+    return QString::number(whole) + u'.' + f;
 }
 
 QString blanks(int n) { return QString(n, u' '); }
@@ -97,7 +100,8 @@ QString Right(QStringView text, int width)
     const QString t = text.trimmed().toString();
     if (t.isEmpty())
         return blanks(width);
-    return kyotu::SjisLenB(t) >= width ? func::SjisRightB(t, width) : blanks(width - kyotu::SjisLenB(t)) + t;
+    const int bytes = kyotu::SjisLenB(t);
+    return bytes >= width ? func::SjisRightB(t, width) : blanks(width - bytes) + t;
 }
 
 QString Code(QStringView text, int width)
