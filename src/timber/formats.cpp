@@ -133,8 +133,31 @@ QString Size(QStringView text, int width)
     return Right(t, width);
 }
 
+namespace {
+
+// Code(half, 3) of a three-character half of digits and blanks.
+QString codeHalf(QStringView half)
+{
+    const QStringView t = half.trimmed();
+    if (t.isEmpty())
+        return blanks(3);
+    QString z(3 - t.size(), u'0');
+    z.append(t);
+    return z;
+}
+
+} // namespace
+
 std::pair<QString, QString> CodeSplit(QStringView text)
 {
+    // What is typed (at most six digits and blanks) is split directly; the
+    // same halves as the general way below, without its copies.
+    const QStringView typed = text.trimmed();
+    if (typed.size() <= 6 && kyotu::IsDigitSpace(typed)) {
+        QString six = blanks(6 - static_cast<int>(typed.size()));
+        six.append(typed);
+        return {codeHalf(QStringView(six).left(3)), codeHalf(QStringView(six).mid(3))};
+    }
     const QString r = Right(text, 6);
     if (!kyotu::IsDigitSpace(r))
         return {blanks(3), blanks(3)};

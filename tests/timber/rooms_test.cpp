@@ -15,6 +15,7 @@
 #include "timber/timber_locks.h"
 
 #include <QDir>
+#include <tuple>
 
 namespace rooms_test {
 
@@ -32,6 +33,12 @@ TEST(TimberFormats, StoredForms)
     EXPECT_EQ(fmt::Size(u"４５", 4), QStringLiteral("    "));
     EXPECT_EQ(fmt::CodeSplit(u"1001"), std::make_pair(QStringLiteral("001"), QStringLiteral("001")));
     EXPECT_EQ(fmt::CodeSplit(u"x1"), std::make_pair(QStringLiteral("   "), QStringLiteral("   ")));
+    // Blanks inside a typed code, an empty one and one past six characters
+    // (its last six are kept).
+    for (const auto& [typed, first, second] :
+         {std::tuple{u"1 2", u"   ", u"1 2"}, std::tuple{u"12 345", u"012", u"345"}, std::tuple{u" 7 ", u"   ", u"007"},
+          std::tuple{u"", u"   ", u"   "}, std::tuple{u"9123456", u"123", u"456"}, std::tuple{u"1\t2", u"   ", u"   "}})
+        EXPECT_EQ(fmt::CodeSplit(typed), std::make_pair(QString::fromUtf16(first), QString::fromUtf16(second))) << QString::fromUtf16(typed).toStdString();
     EXPECT_EQ(fmt::Shown(u"005"), QStringLiteral("5"));
     EXPECT_EQ(fmt::Name(u"杉\r\n板  ", 6), QStringLiteral("杉板"));
     EXPECT_EQ(fmt::Name(u"", 4), QStringLiteral("    "));
