@@ -166,12 +166,12 @@ std::pair<QString, QString> CodeSplit(QStringView text)
 
 QString Shown(QStringView stored)
 {
-    QString t = stored.trimmed().toString();
+    QStringView t = stored.trimmed();
     while (t.size() > 1 && t.front() == u'0')
-        t.remove(0, 1);
+        t = t.mid(1);
     if (t == u"0")
         return {};
-    return t;
+    return t.toString();
 }
 
 QString ShownAligned(QStringView stored, int width)

@@ -322,10 +322,10 @@ std::vector<Value> lineValues(const Line& l, long long key1, long long key2, con
             l.seqNo.isNull() || l.seqNo.isEmpty() ? Value::null() : l.seqNo};
 }
 
-Line lineFrom(const platform::db::RowArray& a, int row)
+// Fills `l` (a new line) from a stored row, in place.
+void lineFrom(const platform::db::RowArray& a, int row, Line& l)
 {
     const auto v = [&](int f) -> const Value& { return a.at(f, row); };
-    Line l;
     l.oldKey2 = whole(v(1));
     l.placeCode = fmt::Shown(txt(v(6)));
     l.placeName = rtrimmed(v(7));
@@ -358,7 +358,6 @@ Line lineFrom(const platform::db::RowArray& a, int row)
     if (!v(38).isNull() && !v(38).isEmpty())
         l.paintQuantity = QString::number(v(38).toDouble() + 1e-9, 'f', 2);
     l.seqNo = seqOf(v(39));
-    return l;
 }
 
 QStringList specCols()
@@ -459,13 +458,16 @@ std::vector<Line> ReadLines(Connection& c, long long key1)
     auto rs = c.query(sql, {Value(key1)});
     if (rs->eof())
         return lines;
-    const auto a = rs->getRows();
-    rs.reset();
-    lines.reserve(static_cast<size_t>(a.rowCount));
-    for (int r = 0; r < a.rowCount; ++r) {
-        at[whole(a.at(1, r))] = lines.size();
-        lines.push_back(lineFrom(a, r));
+    // Read in blocks: the stored values of a whole room are not held beside
+    // the lines made of them.
+    while (!rs->eof()) {
+        const auto a = rs->getRows(64);
+        for (int r = 0; r < a.rowCount; ++r) {
+            at[whole(a.at(1, r))] = lines.size();
+            lineFrom(a, r, lines.emplace_back());
+        }
     }
+    rs.reset();
     if (lines.empty())
         return lines;
     static const QString specSql = QStringLiteral("SELECT %1 FROM O_木材拾E91 WHERE キー１ = ?").arg(specCols().join(u", "));
