@@ -178,6 +178,31 @@ TEST_P(TimberRoomsTest, RoomSaveWritesLinesSpecsAndMovesDetailCodes)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 規格名称２ FROM O_木材拾E91")), QStringList{"1|特一等"});
 }
 
+TEST_P(TimberRoomsTest, ALongRoomReadsBackInOrderWithItsSpecLines)
+{
+    // More lines than one read block holds, with spec lines on both sides of
+    // the blocks' edges.
+    Room r;
+    r.roomNo = QStringLiteral("102");
+    std::vector<Line> lines;
+    for (int i = 0; i < 150; ++i) {
+        lines.push_back(line(QStringLiteral("杉%1").arg(i), QString::number(10 + i)));
+        if (i == 0 || i == 63 || i == 64 || i == 149)
+            lines.back().specNames[1] = QStringLiteral("規格%1").arg(i);
+    }
+    const long long key = SaveRoom(*c_, r, ListKind::Interior, lines, QStringLiteral("140"));
+    const std::vector<Line> read = ReadLines(*c_, key);
+    ASSERT_EQ(read.size(), 150u);
+    for (int i = 0; i < 150; ++i) {
+        const Line& l = read[static_cast<size_t>(i)];
+        EXPECT_EQ(l.oldKey2, i + 1);
+        EXPECT_EQ(l.materialName, QStringLiteral("杉%1").arg(i));
+        EXPECT_EQ(l.tate, QString::number(10 + i));
+        const bool spec = i == 0 || i == 63 || i == 64 || i == 149;
+        EXPECT_EQ(l.specNames[1], spec ? QStringLiteral("規格%1").arg(i) : QString()) << i;
+    }
+}
+
 TEST_P(TimberRoomsTest, FailingSaveKeepsTheRoom)
 {
     Room r;
