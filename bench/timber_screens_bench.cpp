@@ -1,10 +1,12 @@
 // The timber take-off's room save and load and the timber summary work file,
 // headless, each beside the bare operation it stands on:
 // - a room of 300 lines read (room, lines and their extra spec rows, as the
-//   screen opens it) against one raw read of its line rows (bar 2);
-// - the room saved (one transaction: lines rewritten, spec rows and detail
-//   codes kept in step) against a raw one-transaction delete and bulk insert
-//   of the same line rows (bar 2);
+//   screen opens it) against raw reads of the same rows: the room row, its
+//   line rows and its spec rows (bar 2);
+// - the room saved (one transaction: the room row updated, lines and spec
+//   rows rewritten, detail codes kept in step) against a raw one-transaction
+//   rewrite of the same rows: the room row updated, its line and spec rows
+//   deleted and bulk inserted (bar 2);
 // - Mokuzaihead.txt over 50,000 calculated lines against the bare sorted
 //   query plus writing the same bytes with QFile (bar 2).
 // The room runs on SQLite and, when TEV_TEST_PG names a server, on
@@ -30,7 +32,7 @@ using platform::db::Connection;
 namespace {
 
 constexpr int kLines = 300;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 constexpr int kSummaryLines = 50000;
 
 template <class F>
@@ -73,25 +75,47 @@ void roomBench(Connection& c, const char* backend)
         (void)timber::ReadLines(c, key);
     });
     const double rawRead = best([&] {
-        auto rs = c.query(QStringLiteral("SELECT * FROM O_木材拾E9 WHERE キー１ = ? ORDER BY キー２"), {Value(key)});
-        (void)rs->getRows();
+        for (const char16_t* sql : {u"SELECT * FROM O_木材拾E1 WHERE キー１ = ?", u"SELECT * FROM O_木材拾E9 WHERE キー１ = ? ORDER BY キー２",
+                                    u"SELECT * FROM O_木材拾E91 WHERE キー１ = ?"}) {
+            auto rs = c.query(QString::fromUtf16(sql), {Value(key)});
+            (void)rs->getRows();
+        }
     });
     const double save = best([&] { timber::SaveRoom(c, room, timber::ListKind::Interior, lines, QStringLiteral("140")); });
-    // The bare rewrite: the same stored rows deleted and inserted in one transaction.
-    auto rs = c.query(QStringLiteral("SELECT * FROM O_木材拾E9 WHERE キー１ = ?"), {Value(key)});
-    QStringList cols;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        cols << rs->field(i).name;
-    const auto a = rs->getRows();
-    std::vector<std::vector<Value>> rows(static_cast<size_t>(a.rowCount));
-    for (int r = 0; r < a.rowCount; ++r)
-        for (int f = 0; f < a.fieldCount; ++f)
-            rows[static_cast<size_t>(r)].push_back(a.at(f, r));
-    rs.reset();
+    // The bare rewrite: the same stored rows (the room row's columns as they
+    // stand, its lines and spec rows) written back in one transaction.
+    const auto stored = [&](const char16_t* table, QStringList* cols) {
+        auto rs = c.query(QStringLiteral("SELECT * FROM %1 WHERE キー１ = ?").arg(QString::fromUtf16(table)), {Value(key)});
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            *cols << rs->field(i).name;
+        const auto a = rs->getRows();
+        std::vector<std::vector<Value>> rows(static_cast<size_t>(a.rowCount));
+        for (int r = 0; r < a.rowCount; ++r)
+            for (int f = 0; f < a.fieldCount; ++f)
+                rows[static_cast<size_t>(r)].push_back(a.at(f, r));
+        return rows;
+    };
+    QStringList roomCols, lineCols, specCols;
+    const auto roomRow = stored(u"O_木材拾E1", &roomCols).front();
+    const auto lineRows = stored(u"O_木材拾E9", &lineCols);
+    const auto specRows = stored(u"O_木材拾E91", &specCols);
+    QStringList sets;
+    platform::db::Params roomParams;
+    for (int i = 0; i < roomCols.size(); ++i) {
+        if (roomCols[i] == u"キー１")
+            continue;
+        sets << roomCols[i] + QStringLiteral(" = ?");
+        roomParams.push_back(roomRow[static_cast<size_t>(i)]);
+    }
+    roomParams.push_back(Value(key));
+    const QString roomUpdate = QStringLiteral("UPDATE O_木材拾E1 SET %1 WHERE キー１ = ?").arg(sets.join(u", "));
     const double rawSave = best([&] {
         c.beginTrans();
+        c.execute(roomUpdate, roomParams);
         c.execute(QStringLiteral("DELETE FROM O_木材拾E9 WHERE キー１ = ?"), {Value(key)});
-        c.bulkInsert(QStringLiteral("O_木材拾E9"), cols, rows);
+        c.execute(QStringLiteral("DELETE FROM O_木材拾E91 WHERE キー１ = ?"), {Value(key)});
+        c.bulkInsert(QStringLiteral("O_木材拾E9"), lineCols, lineRows);
+        c.bulkInsert(QStringLiteral("O_木材拾E91"), specCols, specRows);
         c.commitTrans();
     });
     std::printf("[%s]\n", backend);

@@ -73,7 +73,10 @@ QString shown(Dec d, int digits)
     const __int128 p = pow10(digits);
     const long long whole = static_cast<long long>(q / p);
     const long long frac = static_cast<long long>(q % p);
-    return QStringLiteral("%1.%2").arg(whole).arg(frac, digits, 10, QLatin1Char('0'));
+    QString f = QString::number(frac);
+    if (f.size() < digits)
+        f.prepend(QString(digits - f.size(), u'0'));
+    return QString::number(whole) + u'.' + f;
 }
 
 QString blanks(int n) { return QString(n, u' '); }
@@ -97,7 +100,8 @@ QString Right(QStringView text, int width)
     const QString t = text.trimmed().toString();
     if (t.isEmpty())
         return blanks(width);
-    return kyotu::SjisLenB(t) >= width ? func::SjisRightB(t, width) : blanks(width - kyotu::SjisLenB(t)) + t;
+    const int bytes = kyotu::SjisLenB(t);
+    return bytes >= width ? func::SjisRightB(t, width) : blanks(width - bytes) + t;
 }
 
 QString Code(QStringView text, int width)
@@ -129,8 +133,31 @@ QString Size(QStringView text, int width)
     return Right(t, width);
 }
 
+namespace {
+
+// Code(half, 3) of a three-character half of digits and blanks.
+QString codeHalf(QStringView half)
+{
+    const QStringView t = half.trimmed();
+    if (t.isEmpty())
+        return blanks(3);
+    QString z(3 - t.size(), u'0');
+    z.append(t);
+    return z;
+}
+
+} // namespace
+
 std::pair<QString, QString> CodeSplit(QStringView text)
 {
+    // What is typed (at most six digits and blanks) is split directly; the
+    // same halves as the general way below, without its copies.
+    const QStringView typed = text.trimmed();
+    if (typed.size() <= 6 && kyotu::IsDigitSpace(typed)) {
+        QString six = blanks(6 - static_cast<int>(typed.size()));
+        six.append(typed);
+        return {codeHalf(QStringView(six).left(3)), codeHalf(QStringView(six).mid(3))};
+    }
     const QString r = Right(text, 6);
     if (!kyotu::IsDigitSpace(r))
         return {blanks(3), blanks(3)};
@@ -139,12 +166,12 @@ std::pair<QString, QString> CodeSplit(QStringView text)
 
 QString Shown(QStringView stored)
 {
-    QString t = stored.trimmed().toString();
+    QStringView t = stored.trimmed();
     while (t.size() > 1 && t.front() == u'0')
-        t.remove(0, 1);
+        t = t.mid(1);
     if (t == u"0")
         return {};
-    return t;
+    return t.toString();
 }
 
 QString ShownAligned(QStringView stored, int width)

@@ -31,8 +31,11 @@ QString trimmed(const Value& v) { return txt(v).trimmed(); }
 QString rtrimmed(const Value& v)
 {
     QString t = txt(v);
-    while (!t.isEmpty() && t.back() == u' ')
-        t.chop(1);
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == u' ')
+        --n;
+    if (n < t.size())
+        t.truncate(n); // one copy of a shared text, not one per blank
     return t;
 }
 long long whole(const Value& v)
@@ -274,7 +277,9 @@ std::vector<Value> lineValues(const Line& l, long long key1, long long key2, con
     const QString instruction =
         paintUnit.trimmed() == u"2" && !pw.trimmed().isEmpty() && ph.trimmed().isEmpty() ? QStringLiteral("A") : QStringLiteral(" ");
     const QString memo = kyotu::DelCrLf(l.memo);
-    const int nameW = W(kLines, u"木材材料名称");
+    // The widths are looked up once, not for every line.
+    static const int placeW = W(kLines, u"木材場所名称"), nameW = W(kLines, u"木材材料名称"), specW = W(kLines, u"木材規格名称"),
+                     paintNameW = W(kLines, u"塗装名称"), paintSpecW = W(kLines, u"塗装規格名称");
     return {Value(key1),
             Value(key2),
             Value(QStringLiteral("E9")),
@@ -282,13 +287,13 @@ std::vector<Value> lineValues(const Line& l, long long key1, long long key2, con
             Value(0),
             Value(key2),
             Value(fmt::Code(l.placeCode, 3)),
-            Value(fmt::Name(l.placeName, W(kLines, u"木材場所名称"))),
+            Value(fmt::Name(l.placeName, placeW)),
             Value(mat.first),
             Value(mat.second),
             Value(fmt::Name(l.materialName, nameW)),
             Value(spec.first),
             Value(spec.second),
-            Value(fmt::Name(l.specName, W(kLines, u"木材規格名称"))),
+            Value(fmt::Name(l.specName, specW)),
             Value(costItem(l.costItem, 3, fmt::Code(defaultCost, 3))),
             Value(fmt::Code(l.summary, 2)),
             memo.trimmed().isEmpty() ? Value::null() : Value(memo),
@@ -303,10 +308,10 @@ std::vector<Value> lineValues(const Line& l, long long key1, long long key2, con
             Value(fmt::Code(l.paintCostItem, 3)),
             Value(pmat.first),
             Value(pmat.second),
-            Value(fmt::Name(l.paintName, W(kLines, u"塗装名称"))),
+            Value(fmt::Name(l.paintName, paintNameW)),
             Value(pspec.first),
             Value(pspec.second),
-            Value(fmt::Name(l.paintSpecName, W(kLines, u"塗装規格名称"))),
+            Value(fmt::Name(l.paintSpecName, paintSpecW)),
             Value(fmt::Code(l.paintSummary, 2)),
             Value(lastChar(l.shape)),
             Value(paintUnit),
@@ -317,10 +322,10 @@ std::vector<Value> lineValues(const Line& l, long long key1, long long key2, con
             l.seqNo.isNull() || l.seqNo.isEmpty() ? Value::null() : l.seqNo};
 }
 
-Line lineFrom(const platform::db::RowArray& a, int row)
+// Fills `l` (a new line) from a stored row, in place.
+void lineFrom(const platform::db::RowArray& a, int row, Line& l)
 {
     const auto v = [&](int f) -> const Value& { return a.at(f, row); };
-    Line l;
     l.oldKey2 = whole(v(1));
     l.placeCode = fmt::Shown(txt(v(6)));
     l.placeName = rtrimmed(v(7));
@@ -353,7 +358,6 @@ Line lineFrom(const platform::db::RowArray& a, int row)
     if (!v(38).isNull() && !v(38).isEmpty())
         l.paintQuantity = QString::number(v(38).toDouble() + 1e-9, 'f', 2);
     l.seqNo = seqOf(v(39));
-    return l;
 }
 
 QStringList specCols()
@@ -454,23 +458,32 @@ std::vector<Line> ReadLines(Connection& c, long long key1)
     auto rs = c.query(sql, {Value(key1)});
     if (rs->eof())
         return lines;
-    const auto a = rs->getRows();
-    rs.reset();
-    lines.reserve(static_cast<size_t>(a.rowCount));
-    for (int r = 0; r < a.rowCount; ++r) {
-        at[whole(a.at(1, r))] = lines.size();
-        lines.push_back(lineFrom(a, r));
+    // Read in blocks: the stored values of a whole room are not held beside
+    // the lines made of them.
+    while (!rs->eof()) {
+        const auto a = rs->getRows(64);
+        for (int r = 0; r < a.rowCount; ++r) {
+            at[whole(a.at(1, r))] = lines.size();
+            lineFrom(a, r, lines.emplace_back());
+        }
     }
+    rs.reset();
     if (lines.empty())
         return lines;
-    for (const auto& v : rowsOf(c, QStringLiteral("SELECT %1 FROM O_木材拾E91 WHERE キー１ = ?").arg(specCols().join(u", ")), {Value(key1)})) {
-        const auto it = at.find(whole(v[1]));
+    static const QString specSql = QStringLiteral("SELECT %1 FROM O_木材拾E91 WHERE キー１ = ?").arg(specCols().join(u", "));
+    auto specs = c.query(specSql, {Value(key1)});
+    if (specs->eof())
+        return lines;
+    const auto s = specs->getRows();
+    specs.reset();
+    for (int r = 0; r < s.rowCount; ++r) {
+        const auto it = at.find(whole(s.at(1, r)));
         if (it == at.end())
             continue;
         Line& l = lines[it->second];
         for (int i = 0; i < kSpecLines; ++i) {
-            l.specNames[static_cast<size_t>(i)] = rtrimmed(v[static_cast<size_t>(2 + i)]);
-            l.specCodes[static_cast<size_t>(i)] = rtrimmed(v[static_cast<size_t>(2 + kSpecLines + i)]);
+            l.specNames[static_cast<size_t>(i)] = rtrimmed(s.at(2 + i, r));
+            l.specCodes[static_cast<size_t>(i)] = rtrimmed(s.at(2 + kSpecLines + i, r));
         }
     }
     return lines;
@@ -515,9 +528,10 @@ long long SaveRoom(Connection& c, Room& room, ListKind kind, std::vector<Line>& 
         if (!details.empty())
             c.execute(QStringLiteral("DELETE FROM 細目 WHERE (拾い区分 = 4 OR 拾い区分 = 5) AND キー１ = ?"), {Value(key1)});
         std::vector<std::vector<Value>> rows, specs;
-        std::map<long long, std::vector<Value>> byOld; // old number -> the new line's stored values
+        std::map<long long, size_t> byOld; // old number -> the new line's place in rows
         long long n = 0;
         newNumbers.assign(lines.size(), 0);
+        rows.reserve(lines.size());
         for (size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
             if (!l.isLine())
@@ -528,7 +542,7 @@ long long SaveRoom(Connection& c, Room& room, ListKind kind, std::vector<Line>& 
             if (!blankSpecs(l))
                 specs.push_back(specValues(l, key1, n));
             if (l.oldKey2 > 0)
-                byOld[l.oldKey2] = rows.back();
+                byOld[l.oldKey2] = rows.size() - 1;
         }
         if (!rows.empty())
             c.bulkInsert(kLines, kLineCols, rows);
@@ -547,7 +561,7 @@ long long SaveRoom(Connection& c, Room& room, ListKind kind, std::vector<Line>& 
                 const auto it = byOld.find(whole(d[iK2]));
                 if (it == byOld.end())
                     continue;
-                const auto& lv = it->second;
+                const auto& lv = rows[it->second];
                 const long long newNo = whole(lv[1]);
                 const QString wantK = rtrimmed(dk == 4 ? lv[14] : lv[25]), wantS = rtrimmed(dk == 4 ? lv[15] : lv[32]);
                 if (rtrimmed(d[iKamoku]) != wantK || rtrimmed(d[iShukei]) != wantS) {

@@ -15,6 +15,7 @@
 #include "timber/timber_locks.h"
 
 #include <QDir>
+#include <tuple>
 
 namespace rooms_test {
 
@@ -32,6 +33,12 @@ TEST(TimberFormats, StoredForms)
     EXPECT_EQ(fmt::Size(u"４５", 4), QStringLiteral("    "));
     EXPECT_EQ(fmt::CodeSplit(u"1001"), std::make_pair(QStringLiteral("001"), QStringLiteral("001")));
     EXPECT_EQ(fmt::CodeSplit(u"x1"), std::make_pair(QStringLiteral("   "), QStringLiteral("   ")));
+    // Blanks inside a typed code, an empty one and one past six characters
+    // (its last six are kept).
+    for (const auto& [typed, first, second] :
+         {std::tuple{u"1 2", u"   ", u"1 2"}, std::tuple{u"12 345", u"012", u"345"}, std::tuple{u" 7 ", u"   ", u"007"},
+          std::tuple{u"", u"   ", u"   "}, std::tuple{u"9123456", u"123", u"456"}, std::tuple{u"1\t2", u"   ", u"   "}})
+        EXPECT_EQ(fmt::CodeSplit(typed), std::make_pair(QString::fromUtf16(first), QString::fromUtf16(second))) << QString::fromUtf16(typed).toStdString();
     EXPECT_EQ(fmt::Shown(u"005"), QStringLiteral("5"));
     EXPECT_EQ(fmt::Name(u"杉\r\n板  ", 6), QStringLiteral("杉板"));
     EXPECT_EQ(fmt::Name(u"", 4), QStringLiteral("    "));
@@ -169,6 +176,31 @@ TEST_P(TimberRoomsTest, RoomSaveWritesLinesSpecsAndMovesDetailCodes)
     SaveRoom(*c_, r, ListKind::Interior, after, QStringLiteral("140"));
     EXPECT_EQ(rows(QStringLiteral("SELECT 拾い区分, キー２ FROM 細目 ORDER BY 拾い区分, キー２")), (QStringList{"4|1", "5|1"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 規格名称２ FROM O_木材拾E91")), QStringList{"1|特一等"});
+}
+
+TEST_P(TimberRoomsTest, ALongRoomReadsBackInOrderWithItsSpecLines)
+{
+    // More lines than one read block holds, with spec lines on both sides of
+    // the blocks' edges.
+    Room r;
+    r.roomNo = QStringLiteral("102");
+    std::vector<Line> lines;
+    for (int i = 0; i < 150; ++i) {
+        lines.push_back(line(QStringLiteral("杉%1").arg(i), QString::number(10 + i)));
+        if (i == 0 || i == 63 || i == 64 || i == 149)
+            lines.back().specNames[1] = QStringLiteral("規格%1").arg(i);
+    }
+    const long long key = SaveRoom(*c_, r, ListKind::Interior, lines, QStringLiteral("140"));
+    const std::vector<Line> read = ReadLines(*c_, key);
+    ASSERT_EQ(read.size(), 150u);
+    for (int i = 0; i < 150; ++i) {
+        const Line& l = read[static_cast<size_t>(i)];
+        EXPECT_EQ(l.oldKey2, i + 1);
+        EXPECT_EQ(l.materialName, QStringLiteral("杉%1").arg(i));
+        EXPECT_EQ(l.tate, QString::number(10 + i));
+        const bool spec = i == 0 || i == 63 || i == 64 || i == 149;
+        EXPECT_EQ(l.specNames[1], spec ? QStringLiteral("規格%1").arg(i) : QString()) << i;
+    }
 }
 
 TEST_P(TimberRoomsTest, FailingSaveKeepsTheRoom)
