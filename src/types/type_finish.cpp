@@ -7,6 +7,7 @@
 #include "takeoff/screen/lines.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +47,9 @@ struct Plan {
     enum Kind { Tag, Room, Zero, Seq, Int, Text };
     std::vector<Kind> kind;
     std::vector<int> fill, fillNew; // the blanks an empty text becomes (rebuild, copy / a new item)
+    // Those texts made once: a save of a room writes them hundreds of times,
+    // and copies of one value share its text.
+    std::vector<Value> blank, blankNew;
     QHash<QString, int> index;
 };
 
@@ -81,6 +85,8 @@ const Plan& plan()
             const int w = widths.value(c, 0);
             r.fill.push_back(w);
             r.fillNew.push_back(c == u"変換係数" ? 6 : emptyNew.contains(c) ? 0 : w);
+            r.blank.push_back(Value(QString(r.fill.back(), QLatin1Char(' '))));
+            r.blankNew.push_back(Value(QString(r.fillNew.back(), QLatin1Char(' '))));
         }
         return r;
     }();
@@ -116,30 +122,31 @@ TypeFinishLine emptyLine() { return TypeFinishLine(size_t(plan().kind.size()), V
 // One line as written: `区分` "D9", `連番Ｄ１` and `キー１` the room,
 // `連番Ｄ９` 0, texts with their blank fill, numbers Null as 0;
 // `SEQNO`/`SEQNOSub` only when `withSeq`.
-Params lineParams(const TypeFinishLine& l, long long room, bool withSeq, bool newItem)
+// The line is converted in place: a save makes one per stored line.
+Params lineParams(TypeFinishLine l, long long room, bool withSeq, bool newItem)
 {
     const Plan& pl = plan();
-    Params p;
-    p.reserve(pl.kind.size());
+    l.resize(pl.kind.size(), Value::null());
     for (size_t i = 0; i < pl.kind.size(); ++i) {
-        const Value& v = l[i];
+        Value& v = l[i];
         switch (pl.kind[i]) {
-        case Plan::Tag: p.push_back(Value(QStringLiteral("D9"))); break;
-        case Plan::Room: p.push_back(Value(room)); break;
-        case Plan::Zero: p.push_back(Value(0)); break;
-        case Plan::Seq: p.push_back(withSeq && !v.isEmpty() ? v : Value::null()); break;
-        case Plan::Int:
-            p.push_back(v.isNull() || v.isEmpty() ? Value(0) : Value(static_cast<long long>(v.toDouble())));
+        case Plan::Tag: v = Value(QStringLiteral("D9")); break;
+        case Plan::Room: v = Value(room); break;
+        case Plan::Zero: v = Value(0); break;
+        case Plan::Seq:
+            if (!withSeq || v.isEmpty())
+                v = Value::null();
             break;
+        case Plan::Int: v = v.isNull() || v.isEmpty() ? Value(0) : Value(static_cast<long long>(v.toDouble())); break;
         case Plan::Text: {
             const QString t = text(v);
             const int w = newItem ? pl.fillNew[i] : pl.fill[i];
-            p.push_back(t.isEmpty() && w > 0 ? Value(QString(w, QLatin1Char(' '))) : Value(t));
+            v = t.isEmpty() && w > 0 ? (newItem ? pl.blankNew[i] : pl.blank[i]) : Value(t);
             break;
         }
         }
     }
-    return p;
+    return l;
 }
 
 // The lines of a room (or of its items) in item, line order, by column position.
@@ -232,7 +239,7 @@ void renumbered(const std::vector<TypeFinishLine>& lines, long long room, long l
                 ++c;
             }
             l[size_t(cols().k2)] = Value(c);
-            recs.push_back(lineParams(l, room, false, false));
+            recs.push_back(lineParams(std::move(l), room, false, false));
         }
         inserted = true;
     };
@@ -245,7 +252,7 @@ void renumbered(const std::vector<TypeFinishLine>& lines, long long room, long l
             ++c;
         }
         l[size_t(cols().k2)] = Value(c);
-        recs.push_back(lineParams(l, room, false, false));
+        recs.push_back(lineParams(std::move(l), room, false, false));
     }
     if (!inserted)
         insertCopied();
@@ -363,10 +370,15 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
                && blank(rows[size_t(last - 1)][fKey2]))
             --last;
         QStringList parts;
-        for (int i = 0; i < last; ++i) {
-            const QString part = partLookup(rows[size_t(i)][fPartKey]);
-            if (!parts.contains(part))
-                parts << part;
+        {
+            QSet<QString> seen;
+            for (int i = 0; i < last; ++i) {
+                const QString part = partLookup(rows[size_t(i)][fPartKey]);
+                if (!seen.contains(part)) {
+                    seen.insert(part);
+                    parts << part;
+                }
+            }
         }
         const auto listed = listLines(db_, parts);
         long long e = 1;
@@ -412,7 +424,7 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
                     }
                     l[size_t(x.factor)] = Value(QString(6, QLatin1Char(' ')));
                 }
-                recs.push_back(lineParams(l, K, stored, !stored));
+                recs.push_back(lineParams(std::move(l), K, stored, !stored));
             }
             ++e;
         }
