@@ -139,6 +139,8 @@ Params lineParams(TypeFinishLine l, long long room, bool withSeq, bool newItem)
             break;
         case Plan::Int: v = v.isNull() || v.isEmpty() ? Value(0) : Value(static_cast<long long>(v.toDouble())); break;
         case Plan::Text: {
+            if (v.type() == Value::Type::Text && !v.asText().isEmpty())
+                break; // a text stays as it is
             const QString t = text(v);
             const int w = newItem ? pl.fillNew[i] : pl.fill[i];
             v = t.isEmpty() && w > 0 ? (newItem ? pl.blankNew[i] : pl.blank[i]) : Value(t);
