@@ -371,11 +371,13 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
         while (last > 0 && blank(rows[size_t(last - 1)][fPartKey]) && blank(rows[size_t(last - 1)][fCode])
                && blank(rows[size_t(last - 1)][fKey2]))
             --last;
+        // Each row's part in its lookup form, made once for the read and the writes.
+        std::vector<QString> rowParts(size_t(std::max(last, 0)));
         QStringList parts;
         {
             QSet<QString> seen;
             for (int i = 0; i < last; ++i) {
-                const QString part = partLookup(rows[size_t(i)][fPartKey]);
+                const QString& part = rowParts[size_t(i)] = partLookup(rows[size_t(i)][fPartKey]);
                 if (!seen.contains(part)) {
                     seen.insert(part);
                     parts << part;
@@ -386,7 +388,7 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
         long long e = 1;
         for (int i = 0; i < last; ++i) {
             const FinishRow& row = rows[size_t(i)];
-            const QString part = partLookup(row[fPartKey]);
+            const QString& part = rowParts[size_t(i)];
             const QString finish = finishLookup(row[fCode]);
             if (blank(part) && finish.trimmed().isEmpty())
                 continue;
