@@ -183,27 +183,33 @@ void writeLines(Connection& c, const std::vector<Params>& recs)
         c.bulkInsert(kLines, takeoff::screen::lineColumns(), recs);
 }
 
+// A finish list line as the save takes it: 枝番, the texts the line
+// takes (in the order of finishlist::FinishLineColumns after 枝番) as
+// stored, and the flags as numbers.
+struct ListLine {
+    int edaban = 0;
+    std::array<Value, 16> texts;
+    int gousei = 0, ketsugo = 0, border = 0;
+};
+
 // The finish list's data of a line taken into `l` (rebuild and new items).
-void takeListLine(TypeFinishLine& l, const finishlist::FinishLine& f)
+void takeListLine(TypeFinishLine& l, const ListLine& f)
 {
     const Ix& x = cols();
-    const std::pair<int, const QString*> texts[] = {
-        {x.listPart, &f.listPart}, {x.listFinish, &f.listFinish}, {x.locCode, &f.locCode}, {x.locName, &f.locName},
-        {x.matCls, &f.matCls},     {x.matCode, &f.matCode},       {x.kamoku, &f.kamoku},   {x.shiryo, &f.shiryo},
-        {x.shukei, &f.shukei},     {x.matName, &f.matName},       {x.specCls, &f.specCls}, {x.specCode, &f.specCode},
-        {x.specName, &f.specName}, {x.tani, &f.tani},             {x.factor, &f.factor},   {x.sumPart, &f.sumPart}};
-    for (const auto& [i, t] : texts)
-        l[size_t(i)] = Value(*t);
+    const int to[] = {x.listPart, x.listFinish, x.locCode, x.locName, x.matCls, x.matCode, x.matName, x.specCls,
+                      x.specCode, x.specName, x.kamoku,   x.shiryo,  x.shukei, x.tani,    x.factor,  x.sumPart};
+    for (size_t k = 0; k < f.texts.size(); ++k)
+        l[size_t(to[k])] = f.texts[k];
     l[size_t(x.border)] = Value(f.border);
-    l[size_t(x.gousei)] = Value(f.gousei.trimmed().toInt());
-    l[size_t(x.ketsugo)] = Value(f.ketsugo.trimmed().toInt());
+    l[size_t(x.gousei)] = Value(f.gousei);
+    l[size_t(x.ketsugo)] = Value(f.ketsugo);
 }
 
 // The finish list's lines of the parts in `parts`, by part and finish
 // code, in 枝番 order: one read for a whole save.
-QHash<QString, std::vector<finishlist::FinishLine>> listLines(Connection& c, const QStringList& parts)
+QHash<QString, std::vector<ListLine>> listLines(Connection& c, const QStringList& parts)
 {
-    QHash<QString, std::vector<finishlist::FinishLine>> out;
+    QHash<QString, std::vector<ListLine>> out;
     if (parts.isEmpty())
         return out;
     QStringList marks;
@@ -217,11 +223,17 @@ QHash<QString, std::vector<finishlist::FinishLine>> listLines(Connection& c, con
                           .arg(finishlist::FinishLineColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                       p);
     for (; !rs->eof(); rs->moveNext()) {
-        const QString part = text(rs->value(0)), finish = text(rs->value(1));
-        finishlist::FinishLine l;
-        int i = 2;
-        finishlist::ReadFinishLineFields(*rs, i, l);
-        out[part + QChar(0x1f) + finish].push_back(std::move(l));
+        ListLine l;
+        l.edaban = int(rs->value(2).toInt());
+        for (size_t k = 0; k < l.texts.size(); ++k) {
+            const Value& v = rs->value(int(k) + 3);
+            l.texts[k] = v.type() == Value::Type::Text ? v : Value(text(v));
+        }
+        l.gousei = text(rs->value(19)).trimmed().toInt();
+        l.ketsugo = text(rs->value(20)).trimmed().toInt();
+        const Value& b = rs->value(21);
+        l.border = b.isNull() || b.isEmpty() ? 0 : int(b.toInt());
+        out[text(rs->value(0)) + QChar(0x1f) + text(rs->value(1))].push_back(std::move(l));
     }
     return out;
 }
@@ -392,9 +404,9 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             const QString finish = finishLookup(row[fCode]);
             if (blank(part) && finish.trimmed().isEmpty())
                 continue;
-            static const std::vector<finishlist::FinishLine> none;
+            static const std::vector<ListLine> none;
             const auto found = finish.isEmpty() ? listed.cend() : listed.constFind(part + QChar(0x1f) + finish);
-            const std::vector<finishlist::FinishLine>& list = found == listed.cend() ? none : *found;
+            const std::vector<ListLine>& list = found == listed.cend() ? none : *found;
             const int R = int(list.size());
             std::vector<const std::array<Value, 10>*> run;
             if (numeric(row[fKey1])) {
