@@ -10,8 +10,9 @@
 //   BM_TypeFinish_Save        the grid saved: the kept lines read, the room's
 //                             lines deleted and written anew from the finish
 //                             list, one transaction
-//   BM_TypeFinish_Save_Bare   a plain delete and insert of the 600 lines in
-//                             one transaction
+//   BM_TypeFinish_Save_Bare   a plain delete and insert of the 600 lines the
+//                             save writes (read back after one save), one
+//                             transaction
 //   BM_TypeRooms_Load         a type of 100 rooms read into the room grid
 //   BM_TypeRooms_Load_Bare    the plain read of its rows
 //
@@ -192,20 +193,31 @@ void saveBare(benchmark::State& state, Backend backend)
     if (skipWithoutPg(state, backend))
         return;
     Project p(backend);
+    // The very lines the save writes: one save, then its rows read back
+    // with every line column, so that the bare insert stores the same
+    // values (the names of the finish list, the blank fills) the save does.
+    {
+        std::vector<FinishRow> rows;
+        for (const FinishItem& it : loadFinishItems(*p.db, 1, kParts, kUnits))
+            rows.push_back(it.row);
+        TypeFinishStore(*p.db).save(1, rows);
+    }
     const QStringList& cols = takeoff::screen::lineColumns();
     std::vector<std::vector<Value>> recs;
-    for (int i = 1; i <= kItems; ++i)
-        for (int l = 1; l <= kLinesPerItem; ++l) {
-            std::vector<Value> r;
-            for (const QString& c : cols)
-                r.push_back(c == u"キー１" || c == u"連番Ｄ１" ? Value(1)
-                            : c == u"キー２"                   ? Value(i)
-                            : c == u"キー３" || c == u"枝番"   ? Value(l)
-                            : c == u"連番Ｄ９" || c == u"罫線指示" || c == u"合成ﾌﾗｸﾞ" || c == u"結合ﾌﾗｸﾞ" ? Value(0)
-                            : c == u"ＳＥＱＮＯ" || c == u"ＳＥＱＮＯＳｕｂ" ? Value::null()
-                                                                       : Value(QStringLiteral(" ")));
-            recs.push_back(std::move(r));
-        }
+    auto rs = p.db->query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE WHERE キー１ = ? ORDER BY キー２, キー３")
+                              .arg(cols.join(QStringLiteral(", "))),
+                          {Value(1)});
+    for (; !rs->eof(); rs->moveNext()) {
+        std::vector<Value> r;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            r.push_back(rs->value(i));
+        recs.push_back(std::move(r));
+    }
+    rs.reset();
+    if (recs.size() != size_t(kItems * kLinesPerItem)) {
+        state.SkipWithError("the save wrote another number of lines");
+        return;
+    }
     for (auto _ : state) {
         p.db->beginTrans();
         p.db->execute(QStringLiteral("DELETE FROM O_仕上拾D9TYPE WHERE キー１ = ?"), {Value(1)});

@@ -7,6 +7,7 @@
 #include "takeoff/screen/lines.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +47,9 @@ struct Plan {
     enum Kind { Tag, Room, Zero, Seq, Int, Text };
     std::vector<Kind> kind;
     std::vector<int> fill, fillNew; // the blanks an empty text becomes (rebuild, copy / a new item)
+    // Those texts made once: a save of a room writes them hundreds of times,
+    // and copies of one value share its text.
+    std::vector<Value> blank, blankNew;
     QHash<QString, int> index;
 };
 
@@ -81,6 +85,8 @@ const Plan& plan()
             const int w = widths.value(c, 0);
             r.fill.push_back(w);
             r.fillNew.push_back(c == u"変換係数" ? 6 : emptyNew.contains(c) ? 0 : w);
+            r.blank.push_back(Value(QString(r.fill.back(), QLatin1Char(' '))));
+            r.blankNew.push_back(Value(QString(r.fillNew.back(), QLatin1Char(' '))));
         }
         return r;
     }();
@@ -116,30 +122,33 @@ TypeFinishLine emptyLine() { return TypeFinishLine(size_t(plan().kind.size()), V
 // One line as written: `区分` "D9", `連番Ｄ１` and `キー１` the room,
 // `連番Ｄ９` 0, texts with their blank fill, numbers Null as 0;
 // `SEQNO`/`SEQNOSub` only when `withSeq`.
-Params lineParams(const TypeFinishLine& l, long long room, bool withSeq, bool newItem)
+// The line is converted in place: a save makes one per stored line.
+Params lineParams(TypeFinishLine l, long long room, bool withSeq, bool newItem)
 {
     const Plan& pl = plan();
-    Params p;
-    p.reserve(pl.kind.size());
+    l.resize(pl.kind.size(), Value::null());
     for (size_t i = 0; i < pl.kind.size(); ++i) {
-        const Value& v = l[i];
+        Value& v = l[i];
         switch (pl.kind[i]) {
-        case Plan::Tag: p.push_back(Value(QStringLiteral("D9"))); break;
-        case Plan::Room: p.push_back(Value(room)); break;
-        case Plan::Zero: p.push_back(Value(0)); break;
-        case Plan::Seq: p.push_back(withSeq && !v.isEmpty() ? v : Value::null()); break;
-        case Plan::Int:
-            p.push_back(v.isNull() || v.isEmpty() ? Value(0) : Value(static_cast<long long>(v.toDouble())));
+        case Plan::Tag: v = Value(QStringLiteral("D9")); break;
+        case Plan::Room: v = Value(room); break;
+        case Plan::Zero: v = Value(0); break;
+        case Plan::Seq:
+            if (!withSeq || v.isEmpty())
+                v = Value::null();
             break;
+        case Plan::Int: v = v.isNull() || v.isEmpty() ? Value(0) : Value(static_cast<long long>(v.toDouble())); break;
         case Plan::Text: {
+            if (v.type() == Value::Type::Text && !v.asText().isEmpty())
+                break; // a text stays as it is
             const QString t = text(v);
             const int w = newItem ? pl.fillNew[i] : pl.fill[i];
-            p.push_back(t.isEmpty() && w > 0 ? Value(QString(w, QLatin1Char(' '))) : Value(t));
+            v = t.isEmpty() && w > 0 ? (newItem ? pl.blankNew[i] : pl.blank[i]) : Value(t);
             break;
         }
         }
     }
-    return p;
+    return l;
 }
 
 // The lines of a room (or of its items) in item, line order, by column position.
@@ -174,27 +183,33 @@ void writeLines(Connection& c, const std::vector<Params>& recs)
         c.bulkInsert(kLines, takeoff::screen::lineColumns(), recs);
 }
 
+// A finish list line as the save takes it: 枝番, the texts the line
+// takes (in the order of finishlist::FinishLineColumns after 枝番) as
+// stored, and the flags as numbers.
+struct ListLine {
+    int edaban = 0;
+    std::array<Value, 16> texts;
+    int gousei = 0, ketsugo = 0, border = 0;
+};
+
 // The finish list's data of a line taken into `l` (rebuild and new items).
-void takeListLine(TypeFinishLine& l, const finishlist::FinishLine& f)
+void takeListLine(TypeFinishLine& l, const ListLine& f)
 {
     const Ix& x = cols();
-    const std::pair<int, const QString*> texts[] = {
-        {x.listPart, &f.listPart}, {x.listFinish, &f.listFinish}, {x.locCode, &f.locCode}, {x.locName, &f.locName},
-        {x.matCls, &f.matCls},     {x.matCode, &f.matCode},       {x.kamoku, &f.kamoku},   {x.shiryo, &f.shiryo},
-        {x.shukei, &f.shukei},     {x.matName, &f.matName},       {x.specCls, &f.specCls}, {x.specCode, &f.specCode},
-        {x.specName, &f.specName}, {x.tani, &f.tani},             {x.factor, &f.factor},   {x.sumPart, &f.sumPart}};
-    for (const auto& [i, t] : texts)
-        l[size_t(i)] = Value(*t);
+    const int to[] = {x.listPart, x.listFinish, x.locCode, x.locName, x.matCls, x.matCode, x.matName, x.specCls,
+                      x.specCode, x.specName, x.kamoku,   x.shiryo,  x.shukei, x.tani,    x.factor,  x.sumPart};
+    for (size_t k = 0; k < f.texts.size(); ++k)
+        l[size_t(to[k])] = f.texts[k];
     l[size_t(x.border)] = Value(f.border);
-    l[size_t(x.gousei)] = Value(f.gousei.trimmed().toInt());
-    l[size_t(x.ketsugo)] = Value(f.ketsugo.trimmed().toInt());
+    l[size_t(x.gousei)] = Value(f.gousei);
+    l[size_t(x.ketsugo)] = Value(f.ketsugo);
 }
 
 // The finish list's lines of the parts in `parts`, by part and finish
 // code, in 枝番 order: one read for a whole save.
-QHash<QString, std::vector<finishlist::FinishLine>> listLines(Connection& c, const QStringList& parts)
+QHash<QString, std::vector<ListLine>> listLines(Connection& c, const QStringList& parts)
 {
-    QHash<QString, std::vector<finishlist::FinishLine>> out;
+    QHash<QString, std::vector<ListLine>> out;
     if (parts.isEmpty())
         return out;
     QStringList marks;
@@ -208,11 +223,17 @@ QHash<QString, std::vector<finishlist::FinishLine>> listLines(Connection& c, con
                           .arg(finishlist::FinishLineColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                       p);
     for (; !rs->eof(); rs->moveNext()) {
-        const QString part = text(rs->value(0)), finish = text(rs->value(1));
-        finishlist::FinishLine l;
-        int i = 2;
-        finishlist::ReadFinishLineFields(*rs, i, l);
-        out[part + QChar(0x1f) + finish].push_back(std::move(l));
+        ListLine l;
+        l.edaban = int(rs->value(2).toInt());
+        for (size_t k = 0; k < l.texts.size(); ++k) {
+            const Value& v = rs->value(int(k) + 3);
+            l.texts[k] = v.type() == Value::Type::Text ? v : Value(text(v));
+        }
+        l.gousei = text(rs->value(19)).trimmed().toInt();
+        l.ketsugo = text(rs->value(20)).trimmed().toInt();
+        const Value& b = rs->value(21);
+        l.border = b.isNull() || b.isEmpty() ? 0 : int(b.toInt());
+        out[text(rs->value(0)) + QChar(0x1f) + text(rs->value(1))].push_back(std::move(l));
     }
     return out;
 }
@@ -232,7 +253,7 @@ void renumbered(const std::vector<TypeFinishLine>& lines, long long room, long l
                 ++c;
             }
             l[size_t(cols().k2)] = Value(c);
-            recs.push_back(lineParams(l, room, false, false));
+            recs.push_back(lineParams(std::move(l), room, false, false));
         }
         inserted = true;
     };
@@ -245,7 +266,7 @@ void renumbered(const std::vector<TypeFinishLine>& lines, long long room, long l
             ++c;
         }
         l[size_t(cols().k2)] = Value(c);
-        recs.push_back(lineParams(l, room, false, false));
+        recs.push_back(lineParams(std::move(l), room, false, false));
     }
     if (!inserted)
         insertCopied();
@@ -362,23 +383,30 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
         while (last > 0 && blank(rows[size_t(last - 1)][fPartKey]) && blank(rows[size_t(last - 1)][fCode])
                && blank(rows[size_t(last - 1)][fKey2]))
             --last;
+        // Each row's part in its lookup form, made once for the read and the writes.
+        std::vector<QString> rowParts(size_t(std::max(last, 0)));
         QStringList parts;
-        for (int i = 0; i < last; ++i) {
-            const QString part = partLookup(rows[size_t(i)][fPartKey]);
-            if (!parts.contains(part))
-                parts << part;
+        {
+            QSet<QString> seen;
+            for (int i = 0; i < last; ++i) {
+                const QString& part = rowParts[size_t(i)] = partLookup(rows[size_t(i)][fPartKey]);
+                if (!seen.contains(part)) {
+                    seen.insert(part);
+                    parts << part;
+                }
+            }
         }
         const auto listed = listLines(db_, parts);
         long long e = 1;
         for (int i = 0; i < last; ++i) {
             const FinishRow& row = rows[size_t(i)];
-            const QString part = partLookup(row[fPartKey]);
+            const QString& part = rowParts[size_t(i)];
             const QString finish = finishLookup(row[fCode]);
             if (blank(part) && finish.trimmed().isEmpty())
                 continue;
-            static const std::vector<finishlist::FinishLine> none;
+            static const std::vector<ListLine> none;
             const auto found = finish.isEmpty() ? listed.cend() : listed.constFind(part + QChar(0x1f) + finish);
-            const std::vector<finishlist::FinishLine>& list = found == listed.cend() ? none : *found;
+            const std::vector<ListLine>& list = found == listed.cend() ? none : *found;
             const int R = int(list.size());
             std::vector<const std::array<Value, 10>*> run;
             if (numeric(row[fKey1])) {
@@ -412,7 +440,7 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
                     }
                     l[size_t(x.factor)] = Value(QString(6, QLatin1Char(' ')));
                 }
-                recs.push_back(lineParams(l, K, stored, !stored));
+                recs.push_back(lineParams(std::move(l), K, stored, !stored));
             }
             ++e;
         }
