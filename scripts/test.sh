@@ -40,8 +40,12 @@ cd "$build"
 status=0
 start=$SECONDS
 start_cpu=$(cpu)
-# Twice as many cases as cores: a case waits now and then (for a file, a
-# lock, the printer queue, the database server), and another one runs meanwhile.
-ctest --output-on-failure -j"$(($(nproc) * 2))" || status=$?
+# Four times as many cases as cores, at most 32: a case waits now and then
+# (for a file, a lock, the printer queue, the database server), and another
+# one runs meanwhile (on two cores the whole run took 744 s at -j4 and 622 s
+# at -j8); the cap keeps the database server's sessions within its limit.
+jobs=$(($(nproc) * 4))
+if ((jobs > 32)); then jobs=32; fi
+ctest --output-on-failure -j"$jobs" || status=$?
 phase tests "$start" "$start_cpu"
 exit "$status"
