@@ -1007,7 +1007,7 @@ TEST_P(FittingsEditorTest, WholeFittingsCopiedCutAndPasted)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目 WHERE キー１ = 5 ORDER BY 拾い区分"))), lines({"0|11", "2|12"}));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 5"))), "2");
 
-    // The originals SD1 and KV1 (rows 5 and 6) cut and pasted at the top.
+    // The copies' sources SD1 and KV1 (rows 5 and 6) cut and pasted at the top.
     list.setActiveCell(1, 5);
     list.setSelection(platform::CellRange::rows(5, 6));
     w->popupCommand(QStringLiteral("mnu_pop_Cut"), tag);
