@@ -15,6 +15,7 @@
 // TEV_TEST_PG names a server (the bare figures are the SQLite ones). Times
 // in ms, best of five; "ratio" is dialog / bare.
 #include "bench_pg.h"
+#include "project_schema.h"
 
 #include "app/schema/databases.h"
 #include "calc/buisum/buisum_cell_engine.h"
@@ -54,13 +55,7 @@ QString roomNo(int r) { return QString::number(r).rightJustified(4, QLatin1Char(
 QString floorOf(int r) { return QString::number(1 + r % kFloors).rightJustified(2, QLatin1Char(' ')); }
 QString longFormula(int l, int round) { return QStringLiteral("A*B-0.%1*0.%2").arg(1 + l % 9).arg(1 + (l + round) % 9); }
 
-const platform::db::DatabaseDef& projectDef()
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-            return db.def;
-    std::abort();
-}
+using bench::projectDef;
 
 const QStringList kLineCols = {QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"),
                                QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"),

@@ -13,6 +13,7 @@
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its bare
 // figures are the SQLite ones). Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
+#include "project_schema.h"
 
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
@@ -46,13 +47,7 @@ QString floorOf(int r) { return QString::number(1 + r % kFloors).rightJustified(
 // The finish of item k of room r: item 0 of every second room is finish 0.
 int finishOf(int r, int k) { return k == 0 && r % 2 == 0 ? 0 : 1 + (r * 7 + k * 25) % (kFinishes - 1); }
 
-const platform::db::DatabaseDef& projectDef()
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-            return db.def;
-    std::abort();
-}
+using bench::projectDef;
 
 void fill(Connection& c)
 {

@@ -14,6 +14,7 @@
 // when TEV_TEST_PG names a server (the bare figures are the SQLite ones).
 // Times in ms, best of three; "ratio" is dialog / bare.
 #include "bench_pg.h"
+#include "project_schema.h"
 
 #include "app/schema/databases.h"
 #include "calc/buisum/buisum_cell_engine.h"
@@ -50,13 +51,7 @@ QString roomNo(int r) { return QString::number(r).rightJustified(4, QLatin1Char(
 QString floorOf(int r) { return QString::number(1 + r % kFloors).rightJustified(2, QLatin1Char(' ')); }
 int finishOf(int r, int k) { return (r * 7 + k * 25) % kColumns; }
 
-const platform::db::DatabaseDef& projectDef()
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-            return db.def;
-    std::abort();
-}
+using bench::projectDef;
 
 void fill(Connection& c)
 {

@@ -8,6 +8,7 @@
 // as well when TEV_TEST_PG names a server (its bare figure reads the SQLite
 // copy). Times are the fastest of three runs in ms; "ratio" is CSV / bare.
 #include "bench_pg.h"
+#include "project_schema.h"
 #include "report_bare.h"
 
 #include "app/name_caches.h"
@@ -29,13 +30,7 @@ namespace {
 
 constexpr int kRooms = 2000, kFloors = 9, kColumns = 300, kItemsPerRoom = 20;
 
-const platform::db::DatabaseDef& projectDef()
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-            return db.def;
-    throw std::runtime_error("no project template");
-}
+using bench::projectDef;
 
 QString floorOf(int r) { return QString::number(1 + r % kFloors).rightJustified(2, QLatin1Char(' ')); }
 QString roomNo(int r) { return QString::number(r).rightJustified(4, QLatin1Char('0')); }

@@ -11,6 +11,7 @@
 // figures from libpq doing the same reads and writes set-based in one
 // transaction. Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
+#include "project_schema.h"
 
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
@@ -38,13 +39,7 @@ constexpr int kChanged = 100;
 
 QString finishCode(int f) { return QString::number(f + 1).rightJustified(10, QLatin1Char('0')); }
 
-const platform::db::DatabaseDef& projectDef()
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-            return db.def;
-    std::abort();
-}
+using bench::projectDef;
 
 void fill(Connection& c)
 {
