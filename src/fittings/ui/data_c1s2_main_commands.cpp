@@ -39,7 +39,7 @@ QMenu* Data_C1S2_Main::makeViewMenu()
     }
     QAction* standard = viewMenu_->addAction(QStringLiteral("列幅を標準に戻す(&U)"), this, [this] {
         listView()->stopEdit();
-        editor_->Reset_IkkatuDsp(zoom_.rate);
+        editor().Reset_IkkatuDsp(zoom_.rate);
         refresh();
     });
     standard->setObjectName(QStringLiteral("mnu_StdColWidth"));
@@ -55,7 +55,7 @@ void Data_C1S2_Main::buildMoreCommands()
     };
     const auto standardWidths = [this] {
         mawariView()->stopEdit();
-        editor_->Tujou_StdColWidth(zoom_.rate);
+        editor().Tujou_StdColWidth(zoom_.rate);
         refresh();
     };
     editMenu_->addSeparator();
@@ -103,13 +103,13 @@ void Data_C1S2_Main::detailCopy()
 {
     for (platform::GridView* v : {listView(), mawariView()})
         v->stopEdit();
-    if (!editor_->readyForDetailCopy()) {
+    if (!editor().readyForDetailCopy()) {
         refresh();
         return;
     }
-    Data_B1Sai dialog(editor_->project(), this);
-    dialog.Display(0, editor_->kind().bodyKind);
-    editor_->detailCodesCopied();
+    Data_B1Sai dialog(editor().project(), this);
+    dialog.Display(0, editor().kind().bodyKind);
+    editor().detailCodesCopied();
     refresh();
 }
 
@@ -117,27 +117,27 @@ void Data_C1S2_Main::detailClear(const QString& tag)
 {
     for (platform::GridView* v : {listView(), mawariView()})
         v->stopEdit();
-    editor_->clearDetailCodesOfSelection(tag);
+    editor().clearDetailCodesOfSelection(tag);
     refresh();
 }
 
 void Data_C1S2_Main::openScreenSettings()
 {
-    if (editor_->layout() != Layout::Normal)
+    if (editor().layout() != Layout::Normal)
         return;
     closeShapePicker();
     mawariView()->stopEdit();
-    Data_C1S2_Sub dialog(*editor_, Layout::Normal, this);
+    Data_C1S2_Sub dialog(editor(), Layout::Normal, this);
     dialog.Display();
-    editor_->freshSnapshot(false);
+    editor().freshSnapshot(false);
     refresh();
 }
 
 void Data_C1S2_Main::openReference()
 {
-    if (editor_->layout() != Layout::Normal)
+    if (editor().layout() != Layout::Normal)
         return;
-    const platform::GridModel& list = *editor_->grids().list;
+    const platform::GridModel& list = *editor().grids().list;
     const QString key = list.text(store::ListCol::Key1, std::max(list.activeRow(), 1)).trimmed();
     if (key.isEmpty())
         return;
