@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 
 namespace csv_export_command_test {
@@ -118,7 +119,12 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         EXPECT_EQ(d.fileNameBox()->text(), out + QStringLiteral("/部位"));
         byPart = d.Command1_Click();
         d.kindButton(4)->click();
-        d.fileNameBox()->setText(out + QStringLiteral("/計算書"));
+        // Typed into the box: the folder separator stays, a refused
+        // character is dropped.
+        d.fileNameBox()->setText(out);
+        QTest::keyClicks(d.fileNameBox(), QStringLiteral(";/"));
+        EXPECT_EQ(d.fileNameBox()->text(), out + QStringLiteral("/"));
+        d.fileNameBox()->insert(QStringLiteral("計算書"));
         sheet = d.Command1_Click();
         d.kindButton(3)->click();
         d.fileNameBox()->setText(out + QStringLiteral("/資料.CSV"));

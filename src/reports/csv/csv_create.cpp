@@ -104,7 +104,7 @@ QString WithoutRefusedChars(const QString& text)
 {
     QString out;
     for (QChar c : text)
-        if (!QStringLiteral("\"*/;<>?|").contains(c))
+        if (!QStringLiteral("\"*;<>?|").contains(c))
             out += c;
     return out;
 }

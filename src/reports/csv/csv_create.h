@@ -65,7 +65,8 @@ struct PathParts {
 // folder "\a.b", no extension).
 PathParts FileNameSplit(const QString& path);
 // The typed text without the characters a file name box refuses
-// (" * / ; < > ? |).
+// (" * ; < > ? |). The slash is kept: it is the folder separator of the
+// paths the box shows and 参照 puts in it.
 QString WithoutRefusedChars(const QString& text);
 // Steps of 実行 on the typed name: blank, a wrong extension, ".csv"
 // appended, a bare name put into `defaultFolder`. The completed path, or

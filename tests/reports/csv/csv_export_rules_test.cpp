@@ -118,7 +118,7 @@ TEST(CsvExportNames, TheOutputNameIsCompletedOrRefused)
     EXPECT_EQ(p.dir, QStringLiteral("\\a.b"));
     EXPECT_EQ(p.base, QStringLiteral("file"));
     EXPECT_TRUE(p.ext.isEmpty());
-    EXPECT_EQ(WithoutRefusedChars(QStringLiteral("a\"b*c/d;e<f>g?h|i")), QStringLiteral("abcdefghi"));
+    EXPECT_EQ(WithoutRefusedChars(QStringLiteral("a\"b*c/d;e<f>g?h|i")), QStringLiteral("abc/defghi"));
 }
 
 TEST(CsvExportNames, TheByPartKindsReplaceTheWholeFamily)
