@@ -707,6 +707,10 @@ bool name_change::eventFilter(QObject* o, QEvent* e)
                 SS->setFocus();
                 return false;
             }
+            // The box shows its code right-aligned in blanks, which fill
+            // it to its length: without them every typed key has room,
+            // also where a click put the cursor.
+            box->setText(box->text().trimmed());
             box->selectAll();
             Lbl_Master = first ? 1 : 2;
         } else if (e->type() == QEvent::FocusOut) {

@@ -183,6 +183,27 @@ TEST_P(NameChangeTest, PartsTypedAndPickedAreSavedOnClosingAndReadBack)
     EXPECT_TRUE(messages_->calls().empty());
 }
 
+TEST_P(NameChangeTest, CodesTypedKeyByKeyAreKeptWhole)
+{
+    name_change& w = open();
+    w.Com_Kubun[7]->click(); // 材料
+    ASSERT_EQ(w.kind(), 8);
+    // A click puts the cursor into the box, past its padding blanks.
+    QTest::mouseClick(w.Txt_S_Code, Qt::LeftButton);
+    QTest::keyClicks(w.Txt_S_Code, QStringLiteral("20"));
+    EXPECT_TRUE(w.Txt_S_Code->hasFocus());
+    QTest::mouseClick(w.Txt_K_Code, Qt::LeftButton);
+    QTest::keyClicks(w.Txt_K_Code, QStringLiteral("012"));
+    EXPECT_EQ(w.Txt_S_Code->text(), QStringLiteral("20"));
+    EXPECT_EQ(w.Txt_K_Code->text(), QStringLiteral("012"));
+    // Both codes given: the grid of that pair is shown and takes the keys.
+    EXPECT_TRUE(w.SS->isVisible());
+    EXPECT_TRUE(w.SS->hasFocus());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top != &w && top->isVisible() && qobject_cast<PickerWindow*>(top)) << top->objectName().toStdString();
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEST_P(NameChangeTest, BadCodesPutTheOldTextBack)
 {
     name_change& w = open();
