@@ -14,6 +14,7 @@
 //   both projects' rows plus QFile writing the same bytes.
 // Times are the fastest of three runs in ms; "ratio" is report / bare.
 // With the argument "csv" only the CSV measure runs (for a profiler).
+#include "cost_item_bench_project.h"
 #include "report_bare.h"
 
 #include "app/schema/databases.h"
@@ -36,70 +37,6 @@ using namespace bench::bare;
 
 namespace {
 
-constexpr int kNodes = 200;
-constexpr int kRowsPerNode = 100;
-
-const platform::db::DatabaseDef& workDef()
-{
-    for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kWorkFileTemplate))
-            return db.def;
-    std::abort();
-}
-
-void fill(Connection& c, bool changed)
-{
-    for (const auto& t : workDef().tables)
-        for (const char16_t* n : {u"科目鑑", u"科目別集計", u"印刷情報", u"オプションＶ２", u"内外名称", u"区分名称"})
-            if (t.name == QString::fromUtf16(n))
-                c.createTable(t);
-    c.beginTrans();
-    for (int n = 0; n < kNodes; ++n)
-        c.execute(QStringLiteral("INSERT INTO 科目鑑 (階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 明細区分, "
-                                 "内外集計, 仕上区分集計, 集計名称, 出力順) VALUES (2, '001', ?, '000', '000', '000', '000', 1, 1, 1, ?, ?)"),
-                  {QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0')), QStringLiteral("科目%1").arg(n + 1), n + 1});
-    int order = 0, seq = 0;
-    for (int n = 0; n < kNodes; ++n)
-        for (int i = 0; i < kRowsPerNode; ++i) {
-            const bool second = i % 10 == 1; // the second row of the item before
-            if (!second)
-                ++seq;
-            const int spec = i % 20 == 5 ? 1 : 0;
-            double q = 5 + (n * 7 + i * 13) % 400 / 8.0;
-            if (changed && (n * kRowsPerNode + i) % 20 == 0)
-                q += 1.25;
-            c.execute(QStringLiteral("INSERT INTO 科目別集計 (集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順, SEQ, 細目, "
-                                     "細目規格出力順, データ種別コード, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用, "
-                                     "部位名称, 仕上名称, 規格名称, 単位ｺｰﾄﾞ, 単位名称, 数量, 変換係数, 変換後数量, 結合フラグ) VALUES "
-                                     "('001', ?, '000', '000', '000', '000', ?, ?, ?, ?, 0, ?, '011', ?, ?, '011', '床', ?, ?, '2', 'm2', ?, 0, ?, 0)"),
-                      {QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0')), ++order, seq, QString::number(10 + i % 50), spec,
-                       QStringLiteral("010%1").arg(seq, 10, 10, QLatin1Char('0')), QString::number(1 + (i / 50)),
-                       QString::number(1 + (i / 50)), QStringLiteral("仕上%1").arg(i), spec ? QStringLiteral("追加規格") : QStringLiteral("t=%1").arg(i),
-                       q, q});
-        }
-    c.execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('A', '00', '000', '001', '内部')"));
-    c.execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('A', '00', '000', '002', '外部')"));
-    c.execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '011', '一般')"));
-    c.execute(QStringLiteral("INSERT INTO 印刷情報 (キー) VALUES (1)"));
-    c.commitTrans();
-}
-
-class Services : public mdlACT::ReportServices {
-public:
-    platform::ScriptedMessages box;
-    PageList pages;
-    platform::Messages& messages() override { return box; }
-    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar) override
-    {
-        r.run();
-        pages = r.pages();
-    }
-    int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
-    void showCollectProgress(int, int) override {}
-};
-
 mdlACT::ReportArgs args(const QString& work, const QString& comparison, const QString& output = QStringLiteral("1"))
 {
     return {work, QStringLiteral("ベンチ"), QStringLiteral(" "), output,
@@ -108,11 +45,6 @@ mdlACT::ReportArgs args(const QString& work, const QString& comparison, const QS
              QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString(), comparison,
              QStringLiteral("0")}};
 }
-
-const QStringList kRawSql = {QStringLiteral(
-    "SELECT T.*, K.内外集計, K.仕上区分集計, K.集計名称 FROM 科目鑑 K INNER JOIN 科目別集計 T ON K.集計ｺｰﾄﾞ1 = T.集計ｺｰﾄﾞ1 AND "
-    "K.集計ｺｰﾄﾞ2 = T.集計ｺｰﾄﾞ2 AND K.集計ｺｰﾄﾞ3 = T.集計ｺｰﾄﾞ3 AND K.集計ｺｰﾄﾞ4 = T.集計ｺｰﾄﾞ4 AND K.集計ｺｰﾄﾞ5 = T.集計ｺｰﾄﾞ5 AND "
-    "K.集計ｺｰﾄﾞ6 = T.集計ｺｰﾄﾞ6 WHERE K.明細区分 = 1 AND T.結合フラグ <> 2 ORDER BY K.出力順, T.出力順")};
 
 void report(const char* what, double ms, double bare)
 {
@@ -136,10 +68,10 @@ int main(int argc, char** argv)
         auto cs = kyotu::JetSettings(file);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
-        fill(*c, changed);
+        bench::fillCostItemSummary(*c, changed);
     }
 
-    Services services;
+    bench::QuietReportServices services;
     // The CSV file of the comparison form.
     const QString csv = dir.filePath(QStringLiteral("k.csv"));
     const double csvTime = best(3, [&] {
@@ -155,8 +87,8 @@ int main(int argc, char** argv)
     const QByteArray bytes = written.readAll();
     written.close();
     const double csvBare = best(3, [&] {
-        rawRead(work, kRawSql);
-        rawRead(other, kRawSql);
+        rawRead(work, bench::costItemRawSql());
+        rawRead(other, bench::costItemRawSql());
         QFile out(dir.filePath(QStringLiteral("b.csv")));
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
@@ -178,7 +110,7 @@ int main(int argc, char** argv)
     const PageList plainPages = services.pages;
     qint64 rows = 0;
     const double plainBare = best(3, [&] {
-        rows = rawRead(work, kRawSql);
+        rows = rawRead(work, bench::costItemRawSql());
         barePdf(plainPages, barePdfFile);
     });
     std::printf("plain form: %d pages, %lld rows\n", plainPages.count(), rows);
@@ -192,8 +124,8 @@ int main(int argc, char** argv)
     });
     const PageList cmpPages = services.pages;
     const double cmpBare = best(3, [&] {
-        rawRead(work, kRawSql);
-        rawRead(other, kRawSql);
+        rawRead(work, bench::costItemRawSql());
+        rawRead(other, bench::costItemRawSql());
         barePdf(cmpPages, barePdfFile);
     });
     std::printf("comparison form: %d pages\n", cmpPages.count());
@@ -226,7 +158,7 @@ int main(int argc, char** argv)
     }
     const platform::report::xlsx::Workbook wb = PrintPKamoku_Excel::MakeWorkbook(sheet);
     const double bookBare = best(3, [&] {
-        rawRead(work, kRawSql);
+        rawRead(work, bench::costItemRawSql());
         bareXlsx(wb, dir.filePath(QStringLiteral("b.xlsx")));
     });
     report("workbook", book, bookBare);

@@ -7,17 +7,31 @@
 // cell tables, plus QFile writing the same bytes. SQLite always, PostgreSQL
 // as well when TEV_TEST_PG names a server (its bare figure reads the SQLite
 // copy). Times are the fastest of three runs in ms; "ratio" is CSV / bare.
+// Then, the same way, the cost-item file (科目別集計形式) of a summary of
+// 20,000 rows against raw sqlite3 reading its nodes and rows plus QFile
+// writing the same bytes; and, SQLite only (work files are local), the
+// cost-item summary against a comparison project through the CSV run of
+// the reports (CsvPrintMain) against raw reads of both projects' rows plus
+// QFile writing the same bytes.
 #include "bench_pg.h"
+#include "cost_item_bench_project.h"
 #include "project_schema.h"
 #include "report_bare.h"
 
 #include "app/name_caches.h"
 #include "app/schema/databases.h"
+#include "app/workfile.h"
 #include "platform/db/connection.h"
+#include "reports/cost_item/kamoku_entry.h"
 #include "reports/csv/bui_sum_csv.h"
+#include "reports/csv/kamoku_sum_csv.h"
+#include "reports/runtime/dispatch.h"
+#include "reports/selection/csv_print_main.h"
+#include "reports/selection/print_dispatch.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -124,15 +138,124 @@ void run(Backend backend, const QString& dir, const QString& sqliteFile)
         platform::db::dropDatabase(cs);
 }
 
+void printRatio(Backend backend, const char* what, double t, double bare, qint64 bytes)
+{
+    std::printf("[%s] %-40s %9.1f ms   bare %9.1f ms   ratio %.2f   (%lld bytes)\n",
+                backend == Backend::Sqlite ? "SQLite" : "PostgreSQL", what, t, bare, t / bare, static_cast<long long>(bytes));
+}
+
+// The nodes' and rows' reads of the cost-item file.
+QStringList costItemFileSql()
+{
+    QStringList sql = bench::costItemRawSql();
+    sql << QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 集計名称 FROM 科目鑑 ORDER BY 出力順")
+        << QStringLiteral("SELECT 分類3, 分類名称 FROM 内外名称 ORDER BY 分類3");
+    return sql;
+}
+
+void costItemFile(Backend backend, const QString& dir, const QString& sqliteFile)
+{
+    platform::db::ConnectionSettings cs =
+        bench::benchDatabase(backend, dir, QStringLiteral("bench_csvk_%1").arg(QCoreApplication::applicationPid()));
+    if (backend == Backend::Postgres) {
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+    }
+    auto c = Connection::open(cs);
+    bench::fillCostItemSummary(*c, false);
+    const Csv_Create::KamokuSumCsvSettings settings = Csv_Create::ReadKamokuSumSettings(*c, false, 1);
+    const QString path = dir + QStringLiteral("/bench_科目.csv");
+    QByteArray bytes;
+    const double t = bench::bare::best(3, [&] {
+        bytes = Csv_Create::MakeKamokuSumCsv(*c, settings, {}, nullptr);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    });
+    if (backend == Backend::Sqlite)
+        c->close();
+    const QStringList sql = costItemFileSql();
+    const double bare = bench::bare::best(3, [&] {
+        bench::bare::rawRead(sqliteFile, sql);
+        QFile f(dir + QStringLiteral("/bare.csv"));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    });
+    printRatio(backend, "cost-item CSV, 20,000 rows", t, bare, bytes.size());
+    if (backend == Backend::Postgres) {
+        c.reset();
+        platform::db::dropDatabase(cs);
+    }
+}
+
+// The cost-item summary against a comparison project through the reports'
+// CSV run, as CSV出力 runs it with the comparison box ticked.
+void costItemThroughTheReports(const QString& dir)
+{
+    const QString work = mdlACT::PrintWorkPath(QStringLiteral("Q80_BENCH"));
+    const QString other = mdlACT::PrintWorkPath(QStringLiteral("Q80_BENCH2"));
+    QDir().mkpath(QFileInfo(work).absolutePath());
+    for (auto [file, changed] : {std::pair{work, false}, std::pair{other, true}}) {
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        bench::fillCostItemSummary(*c, changed, true);
+        c->execute(QStringLiteral("UPDATE 印刷情報 SET 出力先 = 1, 科目別集計表出力数量 = 1, 科目別集計表比較 = 1, 科目別集計表比較物件 = 'BENCH2'"));
+    }
+    PrintPKamoku::Entry entry;
+    mdlACT::ReportRegistry registry;
+    registry.add(mdlACT::ReportOfNumber(10)->program, entry);
+    bench::QuietReportServices services;
+    const QString path = dir + QStringLiteral("/bench_科目比較.csv");
+    PrintmainM::CsvOutcome outcome = PrintmainM::CsvOutcome::NotRun;
+    const double t = bench::bare::best(3, [&] {
+        mdlACT::RunContext ctx;
+        ctx.services = &services;
+        PrintmainM::CsvRunValues values;
+        values.fileName = path;
+        values.tempDir = dir + QLatin1Char('/');
+        outcome = PrintmainM::CsvPrintMain(registry, ctx, work, 91, values);
+    });
+    QFile written(path);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    if (outcome != PrintmainM::CsvOutcome::Written || bytes.isEmpty()) {
+        std::printf("the cost-item CSV run wrote nothing (%d)\n", int(outcome));
+        for (const auto& call : services.box.calls())
+            std::printf("  %s\n", qPrintable(call.text));
+        return;
+    }
+    const double bare = bench::bare::best(3, [&] {
+        bench::bare::rawRead(work, bench::costItemRawSql());
+        bench::bare::rawRead(other, bench::costItemRawSql());
+        QFile f(dir + QStringLiteral("/bare.csv"));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    });
+    printRatio(Backend::Sqlite, "cost-item comparison via CsvPrintMain", t, bare, bytes.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
+    qputenv("TEV_DATA_ROOT", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("TEV_CONFIG_ROOT", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    const bool pg = !qEnvironmentVariable("TEV_TEST_PG").isEmpty();
     const QString sqliteFile = dir.filePath(QStringLiteral("bench_csv_%1.db").arg(QCoreApplication::applicationPid()));
     run(Backend::Sqlite, dir.path(), sqliteFile);
-    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
+    if (pg)
         run(Backend::Postgres, dir.path(), sqliteFile);
+    const QString costItemsFile = dir.filePath(QStringLiteral("bench_csvk_%1.db").arg(QCoreApplication::applicationPid()));
+    costItemFile(Backend::Sqlite, dir.path(), costItemsFile);
+    if (pg)
+        costItemFile(Backend::Postgres, dir.path(), costItemsFile);
+    costItemThroughTheReports(dir.path());
     return 0;
 }
