@@ -7,6 +7,7 @@
 // run, the file it would have replaced unchanged, and gives the lock back.
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "projects/copy_rename.h"
 #include "projects/ui/s_menu.h"
 #include "reports/csv/ui/frm_csv_out.h"
 #include "reports/runtime/runtime.h"
@@ -281,6 +282,45 @@ TEST_P(CsvExportCommandTest, AComparisonProjectThatIsGoneIsNamed)
         QStringLiteral("比較先データベースを開くことができません。\n物件データが存在することを確認してください。(無い物件)")))
         << shownBoxes().join(u'|').toStdString();
     EXPECT_TRUE(filesIn(out).isEmpty()) << filesIn(out).join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(kDatabase)));
+}
+
+TEST_P(CsvExportCommandTest, AComparisonRunSetsBothProjectsSideBySide)
+{
+    s_menu* manager = calculatedManager();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(projects::CopyProject(s_, kName, QStringLiteral("比較"), projects::CopyMode::Copy), projects::CopyOutcome::Done)
+        << shownBoxes().join(u'|').toStdString();
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_比較"));
+        c->execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = 数量 + 1"));
+        auto own = db();
+        FPrint_logic::PrintInfoRow row;
+        ASSERT_TRUE(FPrint_logic::GetDbMS(*own, *messages_, row));
+        own->execute(QStringLiteral("UPDATE 印刷情報 SET 部位別集計表比較 = 1, 部位別集計表比較物件 = ? WHERE キー = 1"),
+                     {QStringLiteral("比較")});
+    }
+    const QString out = tempPath() + QStringLiteral("/cmp");
+    ASSERT_TRUE(QDir().mkpath(out));
+    bool ran = false;
+    messages_->clear();
+    whenShown([&](Frm_CSV_OUT& d) {
+        EXPECT_TRUE(d.compareBox()->isChecked());
+        d.fileNameBox()->setText(out + QStringLiteral("/比較"));
+        ran = d.Command1_Click();
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+    EXPECT_TRUE(ran) << shownBoxes().join(u'|').toStdString();
+    // Each room's cell: the comparison project's quantity over the open
+    // one's (one more of everything there).
+    const QStringList files = filesIn(out);
+    ASSERT_EQ(files, QStringList{QStringLiteral("比較_内部集計 一般.csv")});
+    const QStringList lines = decoded(QDir(out).filePath(files[0])).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\" 1\",\" 101\",\"事務室\",\"1\",\"18.28   ↓17.28\",\"\",\"17.47   ↓16.47\",\"\",\"\",\"\"")))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("\"\",\"\",\"\",\"合　計\",\"17.28\",\"17.28\",\"16.47\",\"\",\"\",\"\"")))
+        << lines.join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(kDatabase)));
 }
 
