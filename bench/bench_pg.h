@@ -40,4 +40,20 @@ inline platform::db::ConnectionSettings benchDatabase(platform::db::Backend back
     return s;
 }
 
+// The same database made empty: a PostgreSQL database of that name is
+// dropped and made again (a SQLite file is the caller's fresh folder's).
+inline platform::db::ConnectionSettings freshBenchDatabase(platform::db::Backend backend, const QString& folder,
+                                                           const QString& name)
+{
+    platform::db::ConnectionSettings s = benchDatabase(backend, folder, name);
+    if (backend == platform::db::Backend::Postgres) {
+        try {
+            platform::db::dropDatabase(s);
+        } catch (...) {
+        }
+        platform::db::createDatabase(s);
+    }
+    return s;
+}
+
 } // namespace bench

@@ -102,15 +102,8 @@ void fillWorkFile(Connection& c)
 void byPart(Backend backend, const QString& dir, const QString& sqliteFile, bool firstOnly)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    platform::db::ConnectionSettings cs =
-        bench::benchDatabase(backend, dir, QStringLiteral("bench_buibet_%1").arg(QCoreApplication::applicationPid()));
-    if (backend == Backend::Postgres) {
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
-        platform::db::createDatabase(cs);
-    }
+    const platform::db::ConnectionSettings cs =
+        bench::freshBenchDatabase(backend, dir, QStringLiteral("bench_buibet_%1").arg(QCoreApplication::applicationPid()));
     auto c = Connection::open(cs);
     fillProject(*c);
     BenchNames names;

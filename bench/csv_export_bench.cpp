@@ -98,15 +98,8 @@ void fill(Connection& c)
 void run(Backend backend, const QString& dir, const QString& sqliteFile)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    platform::db::ConnectionSettings cs =
-        bench::benchDatabase(backend, dir, QStringLiteral("bench_csv_%1").arg(QCoreApplication::applicationPid()));
-    if (backend == Backend::Postgres) {
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
-        platform::db::createDatabase(cs);
-    }
+    const platform::db::ConnectionSettings cs =
+        bench::freshBenchDatabase(backend, dir, QStringLiteral("bench_csv_%1").arg(QCoreApplication::applicationPid()));
     auto c = Connection::open(cs);
     fill(*c);
     modMstBuf::MstBuf names;
@@ -155,15 +148,8 @@ QStringList costItemFileSql()
 
 void costItemFile(Backend backend, const QString& dir, const QString& sqliteFile)
 {
-    platform::db::ConnectionSettings cs =
-        bench::benchDatabase(backend, dir, QStringLiteral("bench_csvk_%1").arg(QCoreApplication::applicationPid()));
-    if (backend == Backend::Postgres) {
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
-        platform::db::createDatabase(cs);
-    }
+    const platform::db::ConnectionSettings cs =
+        bench::freshBenchDatabase(backend, dir, QStringLiteral("bench_csvk_%1").arg(QCoreApplication::applicationPid()));
     auto c = Connection::open(cs);
     bench::fillCostItemSummary(*c, false);
     const Csv_Create::KamokuSumCsvSettings settings = Csv_Create::ReadKamokuSumSettings(*c, false, 1);
