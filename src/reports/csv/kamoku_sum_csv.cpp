@@ -197,17 +197,34 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         f.push_back(std::nullopt);
         out += platform::report::CsvWriter::encodeFields(f);
     };
-    auto col = [&](const char* name) { return rs->value(QString::fromUtf8(name)); };
+    // The row's fields by position, looked up once: a name unknown to the
+    // query fails at its first read, as a read by name does.
+    std::map<const char*, int> fieldAt;
+    auto at = [&](const char* name) {
+        auto it = fieldAt.find(name);
+        if (it == fieldAt.end())
+            it = fieldAt.emplace(name, rs->fieldIndex(QString::fromUtf8(name))).first;
+        return it->second;
+    };
+    auto col = [&](const char* name) { return rs->value(at(name)); };
+    // A text field's text (empty for Null), read without making its Value.
+    auto txt = [&](const char* name) { return rs->text(at(name)); };
+    std::array<int, 6> codeAt;
+    for (int i = 0; i < 6; ++i)
+        codeAt[size_t(i)] = rs->fieldIndex(QStringLiteral("集計ｺｰﾄﾞ") + QString::number(i + 1));
+    const int convertedAt = rs->fieldIndex(QStringLiteral("変換後数量") + q);
+    const int quantityAt = rs->fieldIndex(QStringLiteral("数量") + q);
+    const int factorQAt = rs->fieldIndex(QStringLiteral("変換係数") + q);
     for (; !rs->eof(); rs->moveNext()) {
         std::array<QString, 6> codes;
         for (int i = 0; i < 6; ++i)
-            codes[size_t(i)] = kText(rs->value(QStringLiteral("集計ｺｰﾄﾞ") + QString::number(i + 1)));
+            codes[size_t(i)] = rs->text(codeAt[size_t(i)]);
         const qint64 seq = col("SEQ").isNull() ? 0 : col("SEQ").toInt();
         const QString saimoku = kText(col("細目")).trimmed();
         bool saimokuNumber = false;
         const qint64 saimokuNo = saimoku.toLongLong(&saimokuNumber);
-        const QString siage = kText(col("仕上区分ｺｰﾄﾞ")).trimmed();
-        const QString naigaiCode = kText(col("内外区分ｺｰﾄﾞ集計用")).trimmed();
+        const QString siage = txt("仕上区分ｺｰﾄﾞ").trimmed();
+        const QString naigaiCode = txt("内外区分ｺｰﾄﾞ集計用").trimmed();
         const bool main = kNumber(col("細目規格出力順")) == 0;
         if (!first) {
             bool prevNo = false;
@@ -259,29 +276,29 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
             out += platform::report::CsvWriter::encodeFields(f);
         }
         std::vector<Field> f = lead();
-        const QString storedCode = kText(col("仕上ﾘｽﾄｺｰﾄﾞ"));
+        const QString storedCode = txt("仕上ﾘｽﾄｺｰﾄﾞ");
         const QString listCode = storedCode.trimmed();
         const int kind = kNumber(col("データ種別コード"));
         f.push_back(saimoku);
         f.push_back(listCode.left(3));
         f.push_back(storedCode.size() < 4 ? QString() : listCode.right(10));
-        f.push_back(kyotu::RTrim(kText(col("場所名称"))));
+        f.push_back(kyotu::RTrim(txt("場所名称")));
         const bool fittingMark = (kind >= 1 && kind <= 7) || (kind >= 11 && kind <= 17) || kind == 31 || kind == 41;
         const bool partName = kind == 0 || kind == 8 || kind == 9 || kind == 10 || kind == 18 || kind == 19;
         QString bui;
         if (fittingMark)
-            bui = kyotu::RTrim(kText(col("建具記号")));
-        else if (partName && (s.buiNameShiji == 1 || kText(col("科目ｺｰﾄﾞ")) > s.kojiKamokuCd))
-            bui = kyotu::RTrim(kText(col("部位名称")));
+            bui = kyotu::RTrim(txt("建具記号"));
+        else if (partName && (s.buiNameShiji == 1 || txt("科目ｺｰﾄﾞ") > s.kojiKamokuCd))
+            bui = kyotu::RTrim(txt("部位名称"));
         f.push_back(bui);
-        f.push_back(kText(col("仕上名称")));
-        const QString plain = kyotu::RTrim(kText(col("規格名称")));
+        f.push_back(txt("仕上名称"));
+        const QString plain = kyotu::RTrim(txt("規格名称"));
         QString spec = plain;
         if (main) {
-            const QString cut = func::SjisCutB(kText(col("規格名称")), 20);
+            const QString cut = func::SjisCutB(txt("規格名称"), 20);
             const QString fitted = kyotu::PadSpaceRB(cut, 20);
-            const QString size = kyotu::RTrim(kText(col("建具寸法前")));
-            const QString unitCode = kText(col("単位ｺｰﾄﾞ")).trimmed();
+            const QString size = kyotu::RTrim(txt("建具寸法前"));
+            const QString unitCode = txt("単位ｺｰﾄﾞ").trimmed();
             bool sized = false;
             if (kind == 1) {
                 if (s.tateguKikaku <= 1) {
@@ -301,14 +318,14 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
                 spec = fitted + size;
         }
         f.push_back(spec);
-        const qint64 converted = kScaled(rs->value(QStringLiteral("変換後数量") + q));
+        const qint64 converted = kScaled(rs->value(convertedAt));
         f.push_back(main ? Field(FixedDecimals(converted, 2)) : std::nullopt);
-        f.push_back(kText(col("単位名称")));
+        f.push_back(txt("単位名称"));
         const qint64 factor = kScaled(col("変換係数"));
         f.push_back(factor == 0 ? QString() : FixedDecimals(factor, 3));
-        const QString remark = kyotu::RTrim(kText(col("備考")));
-        const qint64 rq = kScaled(rs->value(QStringLiteral("数量") + q));
-        const qint64 rf = kScaled(rs->value(QStringLiteral("変換係数") + q));
+        const QString remark = kyotu::RTrim(txt("備考"));
+        const qint64 rq = kScaled(rs->value(quantityAt));
+        const qint64 rf = kScaled(rs->value(factorQAt));
         if (s.remarkMode == 2 && !remark.trimmed().isEmpty())
             f.push_back(remark);
         else if (rf > 0)
@@ -325,7 +342,7 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         first = false;
         total += converted;
         if (main)
-            unit = kText(col("単位名称"));
+            unit = txt("単位名称");
     }
     if (pending)
         subtotal();
