@@ -48,6 +48,23 @@ protected:
         });
         timer->start();
     }
+    // The export of `kind` in Ver.2 through the manager's command and the
+    // dialog with its other settings as they stand.
+    void exportVer2(s_menu& manager, int kind)
+    {
+        messages_->clear();
+        whenShown([kind](dlg_OutTrv& d) {
+            d.selectKind(kind);
+            d.selectVersion(0);
+            d.Command3->click();
+        });
+        manager.runCommand(QStringLiteral("trelvanout"));
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QStringList shownBoxes() const
     {
         QStringList out;
@@ -211,21 +228,14 @@ TEST_P(ExportCommandTest, EachDataOutputTypeWritesItsSummaryThroughTheDialog)
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
     auto exportOf = [&](int kind) {
-        messages_->clear();
-        whenShown([kind](dlg_OutTrv& d) {
-            d.selectKind(kind);
-            d.selectVersion(0);
-            d.Command3->click();
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
+        exportVer2(*manager, kind);
         // The file of the export before is replaced (the question answered Yes).
         const QString file = dlg_OutTrv_logic::defaultOutputFile(2);
         QStringList expected{QStringLiteral("TRELVAN標準TXT出力終了")};
         if (kind != 0)
             expected.prepend(QStringLiteral("ﾌｧｲﾙ ") + file + QStringLiteral(" は既に存在しています。上書しますか？"));
         EXPECT_EQ(shownBoxes(), expected) << shownBoxes().join(u'|').toStdString();
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return fileBytes(file);
     };
     const auto x = textField;
     const auto group = quantityGroup;
@@ -308,8 +318,7 @@ TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTh
         });
         manager->runCommand(QStringLiteral("trelvanout"));
         EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return fileBytes(file);
     };
     const QString refused = QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。");
     EXPECT_EQ(exportByRoom(), "old file");
@@ -364,15 +373,8 @@ TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedBy
     manager->manager().txtName = kName;
     const QString file = dlg_OutTrv_logic::defaultOutputFile(2);
     auto exportOf = [&](int kind) {
-        messages_->clear();
-        whenShown([kind](dlg_OutTrv& d) {
-            d.selectKind(kind);
-            d.selectVersion(0);
-            d.Command3->click();
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        exportVer2(*manager, kind);
+        return fileBytes(file);
     };
     const QByteArray b20(20, ' ');
     // A line: 階層コード１, the eight positions, the order, the marks, 部位名,
