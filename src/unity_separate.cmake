@@ -237,6 +237,7 @@ tev_unity_group(export_2
 tev_unity_group(export_3
   export/text_file.cpp
   export/by_room/hierarchy.cpp
+  export/by_room/older_tree.cpp
 )
 tev_unity_group(export_4
   export/by_room/summary.cpp

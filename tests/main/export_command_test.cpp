@@ -11,6 +11,8 @@
 #include "support/workstation_process.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +48,23 @@ protected:
         });
         timer->start();
     }
+    // The export of `kind` in Ver.2 through the manager's command and the
+    // dialog with its other settings as they stand.
+    void exportVer2(s_menu& manager, int kind)
+    {
+        messages_->clear();
+        whenShown([kind](dlg_OutTrv& d) {
+            d.selectKind(kind);
+            d.selectVersion(0);
+            d.Command3->click();
+        });
+        manager.runCommand(QStringLiteral("trelvanout"));
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QStringList shownBoxes() const
     {
         QStringList out;
@@ -54,6 +73,36 @@ protected:
         return out;
     }
 };
+
+// An X field of a Ver.2 line: the text in Shift-JIS, blanks after it.
+QByteArray textField(const char* text, int width)
+{
+    const QByteArray b = platform::cp932::encode(QString::fromUtf8(text));
+    return b + QByteArray(width - int(b.size()), ' ');
+}
+
+// A quantity group of a Ver.2 line (68 bytes): quantity, unit, a price of
+// 0, an amount of 0, decimals and unit number, an empty price reference.
+QByteArray quantityGroup(const char* suryo, const char* unit, char decimals, const char* unitCode)
+{
+    return QByteArray(suryo) + textField(unit, 4) + " 0000000000" + " 000000000000" + decimals + unitCode + QByteArray(14, ' ')
+           + "0" + QByteArray(10, ' ');
+}
+
+// Empty when the files are equal; else where they first differ, in lines
+// of `lineLength` bytes and CR LF, with the bytes from there.
+std::string fileDifference(const QByteArray& got, const QByteArray& expected, int lineLength)
+{
+    if (got == expected)
+        return {};
+    qsizetype i = 0;
+    while (i < got.size() && i < expected.size() && got[i] == expected[i])
+        ++i;
+    const qsizetype stride = lineLength + 2;
+    return "sizes " + std::to_string(got.size()) + "/" + std::to_string(expected.size()) + ", line " + std::to_string(i / stride + 1)
+           + " byte " + std::to_string(i % stride + 1) + ": got [" + got.mid(i, 30).toStdString() + "] expected ["
+           + expected.mid(i, 30).toStdString() + "]";
+}
 
 } // namespace
 
@@ -179,32 +228,18 @@ TEST_P(ExportCommandTest, EachDataOutputTypeWritesItsSummaryThroughTheDialog)
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
     auto exportOf = [&](int kind) {
-        messages_->clear();
-        whenShown([kind](dlg_OutTrv& d) {
-            d.selectKind(kind);
-            d.selectVersion(0);
-            d.Command3->click();
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
+        exportVer2(*manager, kind);
         // The file of the export before is replaced (the question answered Yes).
         const QString file = dlg_OutTrv_logic::defaultOutputFile(2);
         QStringList expected{QStringLiteral("TRELVAN標準TXT出力終了")};
         if (kind != 0)
             expected.prepend(QStringLiteral("ﾌｧｲﾙ ") + file + QStringLiteral(" は既に存在しています。上書しますか？"));
         EXPECT_EQ(shownBoxes(), expected) << shownBoxes().join(u'|').toStdString();
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return fileBytes(file);
     };
-    auto sj = [](const char* t) { return platform::cp932::encode(QString::fromUtf8(t)); };
-    auto x = [&](const char* t, int width) {
-        QByteArray b = sj(t);
-        return b + QByteArray(width - int(b.size()), ' ');
-    };
+    const auto x = textField;
+    const auto group = quantityGroup;
     const QByteArray blanks20(20, ' ');
-    auto group = [&](const char* suryo, const char* unit, char decimals, const char* unitCode) {
-        return QByteArray(suryo) + x(unit, 4) + " 0000000000" + " 000000000000" + decimals + unitCode + QByteArray(14, ' ') + "0"
-               + QByteArray(10, ' ');
-    };
     const QByteArray heading = QByteArray(28, '0') + " 0    01" + QByteArray(24, ' ') + x("計算", 40) + QByteArray(40, ' ')
                                + group(" 0000000.000", "", '0', "00").repeated(3) + QByteArray(40, ' ') + x("　　総　　合　　計", 24)
                                + blanks20 + "00" + " 000000.000" + QByteArray(36, ' ') + "00" + blanks20 + "0";
@@ -236,6 +271,183 @@ TEST_P(ExportCommandTest, EachDataOutputTypeWritesItsSummaryThroughTheDialog)
     EXPECT_EQ(portion.mid(1506, 36), QByteArray("3" "001" "001" "001" "000000000000000" "001" "M0 M  30"));
     EXPECT_EQ(portion.mid(1506 + 36, 24 + 40), x("事務室床", 24) + blanks20 + x("タイル", 20));
     EXPECT_EQ(portion.mid(1506 + 140, 68), group(" 0000004.000", "㎡", '1', "03"));
+}
+
+// The by-part-by-room export builds its summary from a work file under the
+// system-file lock: while another workstation holds that lock the export is
+// refused with its message and writes nothing (the old file stays); once
+// given back, the same export writes its Ver.7 file and gives the lock back.
+TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTheSystemFile)
+{
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_TRUE(w);
+        setFormulaCheckSwitch(*w, false);
+        const QStringList shown = calculate(*w);
+        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
+    }
+    // The statement's level rows are counted in 式.
+    {
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '5'"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')"));
+    }
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    ASSERT_EQ(sato.ask(QStringLiteral("sysfile")), QStringLiteral("ok"));
+    const QString file = dlg_OutTrv_logic::defaultOutputFile(7);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+    }
+    auto exportByRoom = [&] {
+        messages_->clear();
+        bool leftOpen = false;
+        whenShown([&](dlg_OutTrv& d) {
+            d.selectKind(3);
+            d.Command3->click();
+            if (d.isVisible()) {
+                // A check kept the dialog open: closed without saving.
+                leftOpen = true;
+                messages_->answer(platform::mb::No);
+                d.Command4->click();
+            }
+        });
+        manager->runCommand(QStringLiteral("trelvanout"));
+        EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
+        return fileBytes(file);
+    };
+    const QString refused = QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。");
+    EXPECT_EQ(exportByRoom(), "old file");
+    EXPECT_TRUE(shownBoxes().contains(refused)) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了")));
+
+    ASSERT_EQ(sato.ask(QStringLiteral("unsysfile")), QStringLiteral("ok"));
+    const QByteArray written = exportByRoom();
+    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(shownBoxes().contains(refused));
+    ASSERT_GT(written.size(), 2818);
+    EXPECT_EQ(written.size() % 2818, 0);
+    EXPECT_EQ(written.left(2816), modOutTrv::TxtRec_Heading(7, db()->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11"))));
+    // The lock was the run's: the other workstation takes it again.
+    EXPECT_EQ(sato.ask(QStringLiteral("sysfile")), QStringLiteral("ok"));
+}
+
+// The calculated fixture's own summaries, exported through the dialog with
+// its first-use settings (Ver.2, name layout ①, half up): 科目別集計 and
+// 科目別集計(階別), each file compared as bytes with lines worked out here.
+// The summary the 計算 leaves: finishes 1 and 2 (alike, 17.28 ㎡ each, on
+// floors 1 and 2) share SEQ 1 with branches 1 and 2, finish 3 (t2.5,
+// 16.47 ㎡, floor 1) is SEQ 2; every row is of class 11 under the head
+// 001/010/001 (内装工事 / 床仕上 / 床), whose path sums by finish class.
+// - Overall: the second row of SEQ 1 is a detail without a destination
+//   (same SEQ, another branch): the question is asked and, answered Yes,
+//   it gets no line of its own; its quantity is already in the line of
+//   SEQ 1, which adds the following rows of its SEQ: 34.56, shown with
+//   the unit's one decimal half up, 34.6; SEQ 2 gives 16.5.
+// - Per floor: the heads of 科目階鑑 (内装工事, an unnamed floor level,
+//   １階 and ２階, 床仕上, 床 on each floor) with no summary codes, as the
+//   per-floor layout names none; floor 1 holds 17.3 and 16.5, floor 2 17.3.
+// Under each 床 head (level n, its S line 下階層区分 n+1, kind M,
+// "        小        計") come at level n+1: the class heading "＜  一般 ＞"
+// (comment line, the first heading under the head: no empty line before
+// it) at position 1, then one detail per SEQ: part 床 (part name shown as
+// the cost item 010 is above the work-section code), name in the lower line
+// (14 bytes fit 20), the specification in the lower specification line,
+// codes 01 010 001 001 000 001, class 0, list code 001000 (the first six of
+// 0010000000001), quantity with one decimal and unit number 03 (unit 2).
+TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedByHand)
+{
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0"));
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_TRUE(w);
+        setFormulaCheckSwitch(*w, false);
+        const QStringList shown = calculate(*w);
+        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
+    }
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    const QString file = dlg_OutTrv_logic::defaultOutputFile(2);
+    auto exportOf = [&](int kind) {
+        exportVer2(*manager, kind);
+        return fileBytes(file);
+    };
+    const QByteArray b20(20, ' ');
+    // A line: 階層コード１, the eight positions, the order, the marks, 部位名,
+    // the four name and specification lines, the groups, 計表現前, codes.
+    auto line = [&](const char* levels, const char* marks, const char* part, const QByteArray& names, const QByteArray& groups,
+                    const char* caption, const QByteArray& codes) {
+        QByteArray l = QByteArray(levels) + marks + textField(part, 24) + names + groups + QByteArray(40, ' ')
+                       + textField(caption, 24) + b20 + "00" + " 000000.000" + codes + QByteArray(12, ' ') + "00" + b20 + "0";
+        EXPECT_EQ(l.size(), 500) << levels;
+        return l;
+    };
+    const QByteArray oneSet = quantityGroup(" 0000001.000", "式", '0', "01").repeated(3);
+    const QByteArray nothing = quantityGroup(" 0000000.000", "", '0', "00").repeated(3);
+    auto sqm = [](const char* q) { return quantityGroup(q, "㎡", '1', "03").repeated(3); };
+    const QByteArray noNames(80, ' ');
+    auto finish = [&](const char* spec) { return b20 + textField("ビニル床シート", 20) + b20 + textField(spec, 20); };
+    const QByteArray classHeading = b20 + textField("   ＜  一般 ＞", 20) + QByteArray(40, ' ');
+    const QByteArray detailCodes = QByteArray("01" "010" "001" "001" "000" "001" "0" "001000");
+    const QByteArray headingCodes = QByteArray("01" "010" "000" "000" "000" "001" "0") + QByteArray(6, ' ');
+    // Summary codes of a level: 種目, 科目, then the last two digits of the
+    // level's 集計 code ("000" above the 集計 level).
+    auto levelCodes = [](const char* kamoku, const char* shukei) {
+        return QByteArray("01") + kamoku + QByteArray(9, ' ') + shukei + QByteArray(7, ' ');
+    };
+    const char* total = "            計";
+    const char* subtotal = "        小        計";
+    const QByteArray heading = QByteArray(28, '0') + " 0    01" + QByteArray(24, ' ') + textField("計算", 40) + QByteArray(40, ' ')
+                               + nothing + QByteArray(40, ' ') + textField("　　総　　合　　計", 24) + b20 + "00" + " 000000.000"
+                               + QByteArray(36, ' ') + "00" + b20 + "0";
+    ASSERT_EQ(heading.size(), 500);
+    auto fileOf = [](const std::vector<QByteArray>& lines) {
+        QByteArray f;
+        for (const QByteArray& l : lines)
+            f += l + "\r\n";
+        return f;
+    };
+
+    const QByteArray overall = fileOf({
+        heading,
+        line("1" "001000000000000000000000" "001", "S2SM  00", "内装工事", noNames, oneSet, total, levelCodes("000", "00 ")),
+        line("2" "001001000000000000000000" "001", "S3SM  00", "床仕上", noNames, oneSet, total, levelCodes("010", "00 ")),
+        line("3" "001001001000000000000000" "001", "S4MM  00", "床", noNames, oneSet, subtotal, levelCodes("010", "01 ")),
+        line("4" "001001001001000000000000" "001", "M0 C  10", "", classHeading, nothing, "", headingCodes),
+        line("4" "001001001002000000000000" "002", "M0 M  30", "床", finish("t2.0"), sqm(" 0000034.600"), "", detailCodes),
+        line("4" "001001001003000000000000" "003", "M0 M  30", "床", finish("t2.5"), sqm(" 0000016.500"), "", detailCodes),
+    });
+    EXPECT_EQ(fileDifference(exportOf(0), overall, 500), "");
+    const QString question = QStringLiteral("科目別集計先がない明細があります。処理を続けますか？");
+    ASSERT_EQ(shownBoxes().size(), 2) << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(shownBoxes()[0].startsWith(question)) << shownBoxes()[0].toStdString();
+    EXPECT_TRUE(shownBoxes()[0].endsWith(QStringLiteral("01 010 001"))) << shownBoxes()[0].toStdString();
+    EXPECT_EQ(shownBoxes()[1], QStringLiteral("TRELVAN標準TXT出力終了"));
+
+    const QByteArray none(24, ' ');
+    const QByteArray perFloor = fileOf({
+        heading,
+        line("1" "001000000000000000000000" "001", "S2SM  00", "内装工事", noNames, oneSet, total, none),
+        line("2" "001001000000000000000000" "001", "S3SM  00", "", noNames, oneSet, total, none),
+        line("3" "001001001000000000000000" "001", "S4SM  00", " 1階", noNames, oneSet, total, none),
+        line("3" "001001002000000000000000" "002", "S4SM  00", " 2階", noNames, oneSet, total, none),
+        line("4" "001001001001000000000000" "001", "S5SM  00", "床仕上", noNames, oneSet, total, none),
+        line("4" "001001002001000000000000" "001", "S5SM  00", "床仕上", noNames, oneSet, total, none),
+        line("5" "001001001001001000000000" "001", "S6MM  00", "床", noNames, oneSet, subtotal, none),
+        line("5" "001001002001001000000000" "001", "S6MM  00", "床", noNames, oneSet, subtotal, none),
+        line("6" "001001001001001001000000" "001", "M0 C  10", "", classHeading, nothing, "", headingCodes),
+        line("6" "001001001001001002000000" "002", "M0 M  30", "床", finish("t2.0"), sqm(" 0000017.300"), "", detailCodes),
+        line("6" "001001001001001003000000" "003", "M0 M  30", "床", finish("t2.5"), sqm(" 0000016.500"), "", detailCodes),
+        line("6" "001001002001001001000000" "001", "M0 C  10", "", classHeading, nothing, "", headingCodes),
+        line("6" "001001002001001002000000" "002", "M0 M  30", "床", finish("t2.0"), sqm(" 0000017.300"), "", detailCodes),
+    });
+    EXPECT_EQ(fileDifference(exportOf(2), perFloor, 500), "");
+    EXPECT_EQ(shownBoxes(), QStringList({QStringLiteral("ﾌｧｲﾙ ") + file + QStringLiteral(" は既に存在しています。上書しますか？"),
+                                         QStringLiteral("TRELVAN標準TXT出力終了")}));
 }
 
 TEV_DB_TEST_SUITE(ExportCommandTest);

@@ -31,6 +31,9 @@
 //   unmark <db> <zai|kik> <work kind> <cost item>  give it up
 //   shotcodes <n>    stores n imported shot outlines under new codes, each in
 //                    its own transaction as the room save does
+//   sysfile          take the system-file lock in its work-file form (the
+//                    by-part-by-room export's)
+//   unsysfile        give it up
 //   quit
 #include "app/locks.h"
 #include "app/recordlocks.h"
@@ -98,6 +101,12 @@ int main(int argc, char** argv)
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("lock")) {
                 answer = busy(mdlChgSQL::HaitaLock(s, arg, projectDb));
+            } else if (verb == QLatin1String("sysfile")) {
+                // The system-file lock in its work-file form (the by-room export's).
+                answer = busy(!mdlChgSQL::SysFileLock(s, true));
+            } else if (verb == QLatin1String("unsysfile")) {
+                mdlChgSQL::SysFileUnlock(s, true);
+                answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("solo")) {
                 answer = busy(mdlChgSQL::HaitaLockSolo(s, arg, projectDb));
             } else if (verb == QLatin1String("kbn")) {
