@@ -136,7 +136,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     } catch (const platform::Error&) {
         // Spec names are then read from the project alone.
     }
-    st::CodeNames codeNames = st::ReadCodeNames(project.connection(), units);
+    st::CodeNames codeNames = st::ReadCodeNames(project.connection(), units, nameMaster);
     try {
         if (!st::KamokuSyukeiArr_Create(codeNames, &project.connection(), nameMaster))
             platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。集計コードの一覧はすべての集計名称になります。"),
@@ -211,7 +211,7 @@ public:
         } catch (const platform::Error&) {
             // Without them the unit names and the master's summary names stay empty.
         }
-        st::CodeNames names = st::ReadCodeNames(project.connection(), units);
+        st::CodeNames names = st::ReadCodeNames(project.connection(), units, nameMaster);
         try {
             st::KamokuSyukeiArr_Create(names, &project.connection(), nameMaster);
         } catch (const platform::Error& e) {
@@ -240,7 +240,8 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent)
         } catch (const platform::Error&) {
             // The lists of what could be opened.
         }
-        names = st::ReadCodeNames(nameMaster ? *nameMaster : *db, units.get());
+        // Master mode: the cost items of the name master alone.
+        names = st::ReadCodeNames(nameMaster ? *nameMaster : *db, units.get(), nullptr);
         if (nameMaster)
             st::KamokuSyukeiArr_Create(names, nullptr, nameMaster.get());
     } catch (const platform::Error& e) {

@@ -71,6 +71,31 @@ protected:
     }
 };
 
+// The light check: the summary code of a body and of its item is named by 集計名称 in either
+// stored form: the code with one blank ("01 ", as two-digit rows read) or in
+// three digits ("001", as the names screen stores it); another code is not.
+TEST_P(FittingsCheck, SummaryCodesAreNamedInEitherStoredForm)
+{
+    struct Case {
+        const char* stored;
+        const char* want;
+    };
+    for (const Case& c : {Case{"01", ""}, Case{"001", ""}, Case{"002", "C10860 1,C10870 1"}}) {
+        SCOPED_TRACE(c.stored);
+        fill(1, QStringLiteral("W*H"));
+        copy->execute(QStringLiteral("UPDATE 集計名称 SET 分類3 = ?"), {QString::fromUtf8(c.stored)});
+        testsupport::CheckProgress progress;
+        proof::CheckRun run(*copy, {}, settings(), &progress);
+        run.open();
+        C1_LiteChk::checkLiteMainC1(run);
+        QStringList names;
+        for (const QString& f : found())
+            if (f.startsWith(u"C1086") || f.startsWith(u"C1087"))
+                names << f;
+        EXPECT_EQ(names.join(u',').toStdString(), c.want) << found().join(u',').toStdString();
+    }
+}
+
 // A faulty formula on every fitting: the stop asked at the third line ends
 // the check there; the lines before it keep their rows.
 TEST_P(FittingsCheck, AStopEndsTheCheckAtTheNextLine)

@@ -547,6 +547,55 @@ TEST_P(StoreTest, SummaryListsFollowTheCostItemStructure)
     EXPECT_EQ(codes("002"), full);
 }
 
+// KamokuArr_Create: the project's cost items and the name master's merged
+// into code order, each code once with the project's name; codes that are
+// not three digits after trimming are left out.
+TEST_P(StoreTest, CostItemListMergesTheProjectAndTheNameMaster)
+{
+    auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀ"));
+    schema::createDatabase(*master, schema::databaseLike(schema::kNameMasterTemplate, QStringLiteral("Q80_名称ﾏｽﾀ")));
+    for (Connection* c : {db_.get(), master.get()})
+        c->execute(QStringLiteral("DELETE FROM 科目名称"));
+    const auto name = [](Connection& c, const char* group, const char* code, const char* text) {
+        c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', ?, ?, '000', ?)"),
+                  {QString::fromUtf8(group), QString::fromUtf8(code), QString::fromUtf8(text)});
+    };
+    name(*db_, "01", "010", "建具(物件)");
+    name(*db_, "02", "005", "先の種目");
+    name(*master, "01", "010", "建具");
+    name(*master, "01", "020", "ガラス");
+    name(*master, "01", " 30", "二桁");
+    name(*master, "01", "0a1", "英字");
+    name(*master, "02", "020", "後の種目"); // the first row of a code wins
+    const auto list = [](const CodeNames& n) {
+        QStringList r;
+        for (const CodeName& e : n.kamoku)
+            r << e.code + u':' + e.name;
+        return r.join(u' ').toStdString();
+    };
+    struct Case {
+        const char* what;
+        Connection *project, *master;
+        std::string want;
+    };
+    for (const Case& c : {Case{"both", db_.get(), master.get(), "005:先の種目 010:建具(物件) 020:ガラス"},
+                          Case{"project only", db_.get(), nullptr, "005:先の種目 010:建具(物件)"},
+                          Case{"master only", nullptr, master.get(), "010:建具 020:ガラス"}}) {
+        SCOPED_TRACE(c.what);
+        CodeNames n = CodeNames::fixedLists();
+        n.kamoku = {{QStringLiteral("999"), QStringLiteral("前の一覧")}};
+        KamokuArr_Create(n, c.project, c.master);
+        EXPECT_EQ(list(n), c.want);
+    }
+    // The editor's lists: the same merge, and the names looked up in it.
+    const CodeNames n = ReadCodeNames(*db_, nullptr, master.get());
+    EXPECT_EQ(list(n), "005:先の種目 010:建具(物件) 020:ガラス");
+    EXPECT_EQ(n.kamokuName(QStringLiteral("020")), QStringLiteral("ガラス"));
+    // A source without the table adds nothing.
+    auto bare = newDatabase(QStringLiteral("Q80_空"));
+    EXPECT_EQ(list(ReadCodeNames(*db_, nullptr, bare.get())), "005:先の種目 010:建具(物件)");
+}
+
 TEST_P(StoreTest, RuleSetsAndAutomaticSurroundings)
 {
     KanrenStore rules(*db_, names_);

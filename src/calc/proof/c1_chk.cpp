@@ -440,8 +440,15 @@ private:
             if (!bl)
                 name(QStringLiteral("科目名称"), QStringLiteral("分類2"), x);
             return true;
-        case rSummaryName:
-            return bl || name(QStringLiteral("集計名称"), QStringLiteral("分類3"), x + u' ');
+        case rSummaryName: {
+            if (bl || name(QStringLiteral("集計名称"), QStringLiteral("分類3"), x + u' '))
+                return true;
+            // The names screen keeps a summary code in three digits ("01" as
+            // "001"), as the room checks look it up: that row names it too.
+            QString three = x;
+            three.replace(u' ', u'0');
+            return name(QStringLiteral("集計名称"), QStringLiteral("分類3"), QStringLiteral("0") + three);
+        }
         case rShapeCode: {
             if (K_ERRCHK::IsSpace(x))
                 return true;

@@ -82,7 +82,31 @@ QString CodeNames::syukeiList(const QString& costItem) const
     return r;
 }
 
-CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units)
+void KamokuArr_Create(CodeNames& n, platform::db::Connection* project, platform::db::Connection* nameMaster)
+{
+    // The first row of each three-digit code, the project's before the
+    // master's; std::map keeps them in code order.
+    std::map<QString, QString> byCode;
+    for (platform::db::Connection* db : {project, nameMaster}) {
+        if (!db)
+            continue;
+        try {
+            auto rs = db->query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 ORDER BY 分類1, 分類2"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const QString code = rs->value(0).toDisplayText().trimmed();
+                if (code.size() == 3 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                    byCode.emplace(code, rs->value(1).toDisplayText());
+            }
+        } catch (const platform::Error&) {
+            // A source that cannot be read gives no names.
+        }
+    }
+    n.kamoku.clear();
+    for (const auto& [code, name] : byCode)
+        n.kamoku.push_back({code, name});
+}
+
+CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units, platform::db::Connection* nameMaster)
 {
     CodeNames n = CodeNames::fixedLists();
     try {
@@ -91,18 +115,7 @@ CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connect
             n.siageKbn.push_back({rs->value(0).toDisplayText().right(3), rs->value(1).toDisplayText()});
     } catch (const platform::Error&) {
     }
-    try {
-        auto rs = project.query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 ORDER BY 分類1, 分類2"));
-        std::map<QString, QString> byCode;
-        for (; !rs->eof(); rs->moveNext()) {
-            QString code = rs->value(0).toDisplayText().trimmed();
-            if (code.size() == 3 && !byCode.count(code))
-                byCode[code] = rs->value(1).toDisplayText();
-        }
-        for (const auto& [code, name] : byCode)
-            n.kamoku.push_back({code, name});
-    } catch (const platform::Error&) {
-    }
+    KamokuArr_Create(n, &project, nameMaster);
     if (units) {
         try {
             auto rs = units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));

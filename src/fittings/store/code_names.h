@@ -52,9 +52,17 @@ struct CodeNames {
 };
 
 // The lists of a project: the fixed ones, its finish classes (O_概要２),
-// its cost items (科目名称), and the units of `units` (単位ﾏｽﾀｰ) when given.
-// A table that cannot be read leaves its list empty.
-CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units);
+// its cost items (KamokuArr_Create over the project and `nameMaster`), and
+// the units of `units` (単位ﾏｽﾀｰ) when given. A table that cannot be read
+// leaves its list empty.
+CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units,
+                        platform::db::Connection* nameMaster);
+
+// KamokuArr_Create: the cost-item list rebuilt from 科目名称 of `project`
+// and then of `nameMaster` (either may be null): each code of three digits
+// once, in code order, the project's name winning over the master's. A
+// source that cannot be read adds nothing.
+void KamokuArr_Create(CodeNames& n, platform::db::Connection* project, platform::db::Connection* nameMaster);
 
 // KamokuSyukeiArr_Create: the summary lists of `n` rebuilt. With `project`
 // from its cost-item structure (O_概要３ in the layout of
