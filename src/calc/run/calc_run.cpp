@@ -468,20 +468,40 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
     // (writeOutcome). The first one of a run sets the flag to a stopped
     // calculation: a run killed half way leaves either the file as it was,
     // or some results new under that flag, or the whole run with its own.
+    beginWorkWrite();
+    moveTables(tables, targets);
+}
+
+void CalcRun::beginWorkWrite(bool deferred)
+{
     commitWork();
     // The mover attaches the copy before the transaction and lets it go after.
     mover_ = std::make_unique<worktransfer::TableMover>(*copy_, *work_);
-    work_->beginWriteTrans();
+    if (deferred)
+        work_->beginTrans();
+    else
+        work_->beginWriteTrans();
     try {
         if (marksRun_ && !marked_) {
             kyotu::Version_WriteOutcome(*work_, kyotu::OutcomeCalcCancelled, QDateTime::currentDateTime());
             marked_ = true;
         }
+    } catch (...) {
+        work_->rollbackTrans();
+        mover_.reset();
+        throw;
+    }
+}
+
+void CalcRun::moveTables(const QStringList& tables, const QStringList& targets)
+{
+    try {
         for (int i = 0; i < tables.size(); ++i)
             mover_->move(tables[i], targets[i]);
     } catch (...) {
         work_->rollbackTrans();
         mover_.reset();
+        resultsOpen_ = false;
         throw;
     }
 }
@@ -491,6 +511,19 @@ void CalcRun::commitWork()
     if (work_ && work_->inTransaction())
         work_->commitTrans();
     mover_.reset();
+    resultsOpen_ = false;
+}
+
+void CalcRun::dropResults()
+{
+    if (resultsOpen_ && work_ && work_->inTransaction()) {
+        try {
+            work_->rollbackTrans();
+        } catch (const platform::Error&) {
+        }
+    }
+    mover_.reset();
+    resultsOpen_ = false;
 }
 
 void CalcRun::writeCheckResults() { writeBack(kCheckTables, checkTargets()); }
@@ -569,6 +602,16 @@ int CalcRun::calculate(StepContext& ctx)
         texts.load(*errorDb);
         so.errorTexts = &texts;
     }
+    // The work file's transaction of the results begins here: the formula
+    // rows go straight into it as they are calculated (written once), the
+    // other results follow at the end; all are committed with the outcome
+    // flag, or rolled back together when the run does not calculate. The
+    // transaction is a deferred one: the copy, attached to the work file,
+    // is read only at the end, when every step has written it (the work
+    // file is this workstation's own, so no other writer waits for it).
+    beginWorkWrite(true);
+    resultsOpen_ = true;
+    so.formulaTarget = work_.get();
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
@@ -598,7 +641,12 @@ int CalcRun::calculate(StepContext& ctx)
         return 2;
     }
     progress_.step(QStringLiteral("書込み処理"));
-    writeBack(kResultTables, resultTargets());
+    // The tables the calculation left in the copy, into the open transaction.
+    QStringList tables = kResultTables, targets = resultTargets();
+    const qsizetype written = tables.indexOf(QStringLiteral("増減式"));
+    tables.removeAt(written);
+    targets.removeAt(written);
+    moveTables(tables, targets);
     return 0;
 }
 
@@ -683,7 +731,10 @@ int CalcRun::CheckCalc_Main(int mode)
             }
         }
         result = calculate(*ctx);
+        if (result != 0)
+            dropResults();
     } catch (const std::exception& e) {
+        dropResults();
         if (checksOpen && steps_.checks)
             steps_.checks->close(*ctx);
         const auto* err = dynamic_cast<const platform::Error*>(&e);
