@@ -122,8 +122,9 @@ void runOne(Backend backend, const QString& root)
         double bare = 0;
         const QStringList& from = calc::CalcRun::ResultTables();
         const QStringList to = calc::CalcRun::ResultTargets();
+        // (増減式 is written into the work file by the calculation itself.)
         for (int i = 0; i < from.size(); ++i)
-            if (copy->storedTableName(from[i]) && work->storedTableName(to[i]))
+            if (from[i] != QStringLiteral("増減式") && copy->storedTableName(from[i]) && work->storedTableName(to[i]))
                 bare += bench::calcproject::bareAttachCopy(*copy, *work, from[i], to[i]);
         std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s), bare bulk copy %8.3f s, ratio %.2f\n", name,
                     writeBack, writeBackCpu, bare, writeBack / bare);
@@ -166,7 +167,8 @@ void runOne(Backend backend, const QString& root)
     {
         const QString fresh = root + QStringLiteral("/raw/job2_%1.db").arg(name);
         for (const QString& table : mdlConvert::TblList_Calc()) {
-            if (!work->storedTableName(table) || !p->storedTableName(table))
+            // Job 2 leaves the calculated formula rows in the project.
+            if (table == QStringLiteral("増減式") || !work->storedTableName(table) || !p->storedTableName(table))
                 continue;
             if (backend == Backend::Sqlite) {
                 bare2 += bench::calcproject::bareAttachCopy(*p, *work, table);

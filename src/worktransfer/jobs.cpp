@@ -248,7 +248,12 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
     if (const JobOutcome o = refreshMasters(s, temp, masters, w); o != JobOutcome::Done)
         return o;
     const ProjectDb project(s, p.database, given);
-    if (const JobOutcome o = copyProjectTables(*project, temp + work, mdlConvert::TblList_Calc(), w); o != JobOutcome::Done)
+    // The calculated formula rows are results: every run that reads the
+    // work file writes them anew (or leaves the project without them), so
+    // the project's old rows stay behind and the table stays the template's.
+    QStringList tables = mdlConvert::TblList_Calc();
+    tables.removeAll(QStringLiteral("増減式"));
+    if (const JobOutcome o = copyProjectTables(*project, temp + work, tables, w); o != JobOutcome::Done)
         return o;
     localCopies(p.database, calc, temp, masters);
     w.bar(100);

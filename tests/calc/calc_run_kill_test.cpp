@@ -108,6 +108,12 @@ protected:
         auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq"));
         for (; !rs->eof(); rs->moveNext())
             r.quantities += rs->value(0).toDisplayText() + QLatin1Char('=') + rs->value(1).toDisplayText() + QLatin1Char(' ');
+        // The formula rows, which the calculation writes into the work file
+        // itself, go with the tables moved from the copy.
+        rs = w->query(QStringLiteral("SELECT D9seq, 増減式, 増減式計算 FROM 増減式 ORDER BY D9seq, SEQ"));
+        for (; !rs->eof(); rs->moveNext())
+            r.quantities += rs->value(0).toDisplayText() + QLatin1Char(':') + rs->value(1).toDisplayText() + QLatin1Char('=')
+                            + rs->value(2).toDisplayText() + QLatin1Char(' ');
         r.flag = kyotu::Version_Read(*w)->outcome;
         return r;
     }
@@ -136,6 +142,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
     const Result earlier = result();
     ASSERT_EQ(earlier.flag, kyotu::OutcomeErrors);
     ASSERT_FALSE(earlier.quantities.isEmpty());
+    ASSERT_TRUE(earlier.quantities.contains(QStringLiteral("1:A*B="))) << earlier.quantities.toStdString();
     platform::db::releaseSqliteFile(work_);
     QFile::remove(pristine_);
     platform::db::copySqliteFile(work_, pristine_);

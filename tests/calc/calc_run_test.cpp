@@ -527,7 +527,8 @@ TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
 // a range is followed at once by its copies for the later floors, in the
 // list's order; the rows without a range keep their place; a reversed range
 // leaves nothing, a range naming a floor outside the list leaves the row on
-// its own floor; every row ends with a blank 階ｺｰﾄﾞ2 and the columns the
+// its own floor (so does one that names a floor in other letter case);
+// every row ends with a blank 階ｺｰﾄﾞ2 and the columns the
 // step does not carry (出力順ＮＯ) empty.
 TEST_P(CalcRunTest, FloorMultiplicationRows)
 {
@@ -546,6 +547,8 @@ TEST_P(CalcRunTest, FloorMultiplicationRows)
         {u" 9", u" 2", u"X9", {" 2"}},
         {u"10", u" 2", u" 2", {" 2"}},
         {u"11", u" 3", u"  ", {" 3"}},
+        // A floor is named as it is stored: "p1" is not P1.
+        {u"12", u" 2", u"p1", {" 2"}},
     };
     int key = 0;
     for (const Room& r : rooms) {

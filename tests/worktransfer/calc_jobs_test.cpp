@@ -43,6 +43,9 @@ protected:
         project_->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
                                          "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) VALUES (0, 1, 11, ' 1', '  ', ' 1', '010', '1', 9)"));
         project_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (1, 'W', '古')"));
+        project_->execute(QStringLiteral("INSERT INTO 増減式 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                         "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, SEQ) "
+                                         "VALUES (0, 1, 11, ' 1', '  ', ' 1', '010', '1', '1*9', 1)"));
     }
     // What a calculation leaves in the local work file.
     void calculated(Connection& w)
@@ -68,8 +71,10 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     EXPECT_EQ(rows(*work(), listSql), rows(*project_, listSql));
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12")),
               QStringList{"B1|3|P1"});
-    // No results travel out: the work file's result tables are the template's.
+    // No results travel out: the work file's result tables are the template's,
+    // the calculated formula rows among them.
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")), QStringList{"0"});
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM 増減式")), QStringList{"0"});
 
     // Job 0: the calculated tables replace the project's, the print copy
     // gets the calculated work file.

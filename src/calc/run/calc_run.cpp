@@ -237,15 +237,18 @@ QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name
 
 // The floor multiplication of one table of a SQLite copy by the database
 // itself: the rows of a range are listed with the floors they stand for
-// (a reversed range with none), then the table's carried columns are set
-// aside in a work table, the table emptied and written again in one
-// statement, each row in its stored place, once for its own floor or once
-// for each floor of its list. The rows are those the row-by-row rewrite
-// gives (the same carried values, the emptied columns at their defaults),
-// without reading every value into the program and back.
-template <class Position>
+// (a reversed range with none) by one statement over a work table of the
+// floor list, then the table's carried columns are set aside in a work
+// table, the table emptied and written again in one statement, each row in
+// its stored place, once for its own floor or once for each floor of its
+// list. The rows are those the row-by-row rewrite gives (the same carried
+// values, the emptied columns at their defaults), without reading every
+// value into the program and back. The rewrite does not evaluate the
+// width checks again: every carried value is one the table already holds,
+// and the floor codes are those of the floor list, which the floor columns
+// already hold.
 void expandInPlace(Connection& copy, const QString& table, const QStringList& kept, qsizetype f1, qsizetype f2,
-                   const Position& position, const motoHeya::FloorList& floors)
+                   const motoHeya::FloorList& floors)
 {
     platform::db::Driver& d = copy.driver();
     const QString stored = copy.storedTableName(table).value_or(table);
@@ -257,46 +260,59 @@ void expandInPlace(Connection& copy, const QString& table, const QStringList& ke
         outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, s.c%1)").arg(i)
                                                                 : QStringLiteral("s.c%1").arg(i));
     }
-    const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src");
+    const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src"),
+                  floorTable = QStringLiteral("temp.tev_kaibai_floors"), firstTable = QStringLiteral("temp.tev_kaibai_first");
+    bool checksOff = false;
     const auto dropWork = [&] {
+        if (checksOff)
+            d.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        checksOff = false;
         d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + listTable);
         d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + srcTable);
+        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + floorTable);
+        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + firstTable);
     };
     dropWork();
     // k: the position within the range; -1 marks a row that gives none.
     d.exec(QStringLiteral("CREATE TABLE %1 (src INTEGER, k INTEGER, floor, PRIMARY KEY (src, k))").arg(listTable));
     d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
+    // The floor list, and each code at the position of its first entry.
+    d.exec(QStringLiteral("CREATE TABLE %1 (pos INTEGER PRIMARY KEY, code TEXT)").arg(floorTable));
+    d.exec(QStringLiteral("CREATE TABLE %1 (code TEXT PRIMARY KEY, pos INTEGER)").arg(firstTable));
     try {
         {
-            auto read = d.prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %2 <> '  '")
-                                      .arg(cols[f1], cols[f2], main));
-            auto add = d.prepare(QStringLiteral("INSERT INTO %1 (src, k, floor) VALUES (?, ?, ?)").arg(listTable));
-            read->execute();
-            while (read->next()) {
-                const QString first = text(read->value(1));
-                const QString last = text(read->value(2));
-                if (last.trimmed().isEmpty())
-                    continue;
-                const int from = position(first), to = position(last);
-                // A range with a floor the list does not hold: once, for its own floor.
-                if (from == 0 || to == 0)
-                    continue;
-                const auto listRow = [&](int k, const Value& floor) {
-                    add->reset();
-                    add->bind(0, read->value(0));
-                    add->bind(1, k);
-                    add->bind(2, floor);
-                    add->execute();
-                };
-                if (from > to)
-                    listRow(-1, Value::null());
-                for (int p = from; p <= to; ++p)
-                    listRow(p - from, floors[static_cast<size_t>(p - 1)].code);
+            auto add = d.prepare(QStringLiteral("INSERT INTO %1 (pos, code) VALUES (?, ?)").arg(floorTable));
+            auto first = d.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (code, pos) VALUES (?, ?)").arg(firstTable));
+            for (size_t i = 0; i < floors.size(); ++i) {
+                add->reset();
+                add->bind(0, static_cast<qint64>(i) + 1);
+                add->bind(1, floors[i].code);
+                add->execute();
+                first->reset();
+                first->bind(0, floors[i].code);
+                first->bind(1, floors[i].position);
+                first->execute();
             }
         }
+        // A range whose last floor is blank, or with a floor the list does
+        // not hold, stays once for its own floor (no list row). The codes are
+        // compared as they are stored, not by the columns' collation.
+        const QString ranged = QStringLiteral(
+                                   "FROM %1 AS t JOIN %2 AS a ON a.code = COALESCE(t.%3, '') COLLATE BINARY "
+                                   "JOIN %2 AS b ON b.code = t.%4 COLLATE BINARY "
+                                   "WHERE t.%4 IS NOT NULL AND t.%4 <> '  ' AND TRIM(t.%4) <> ''")
+                                   .arg(main, firstTable, cols[f1], cols[f2]);
+        d.exec(QStringLiteral("INSERT INTO %1 (src, k, floor) SELECT t.rowid, -1, NULL %2 AND a.pos > b.pos")
+                   .arg(listTable, ranged));
+        d.exec(QStringLiteral("INSERT INTO %1 (src, k, floor) SELECT t.rowid, f.pos - a.pos, f.code %2 "
+                              "AND a.pos <= b.pos AND f.pos BETWEEN a.pos AND b.pos")
+                   .arg(listTable, QString(ranged).replace(QStringLiteral("JOIN %1 AS b").arg(firstTable),
+                                                           QStringLiteral("JOIN %1 AS f JOIN %2 AS b").arg(floorTable, firstTable))));
         d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
                    .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), main));
         d.exec(QStringLiteral("DELETE FROM ") + main);
+        d.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        checksOff = true;
         d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.tev_src "
                               "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.tev_src, m.k")
                    .arg(main, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), srcTable, listTable));
@@ -358,7 +374,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
             // The table written again in its stored order, each row of a range
             // followed at once by its copies for the later floors of the range.
             if (copy.backend() == platform::db::Backend::Sqlite && t.name != QStringLiteral("C_仕上拾D1")) {
-                expandInPlace(copy, t.name, kept, f1, f2, position, floors);
+                expandInPlace(copy, t.name, kept, f1, f2, floors);
                 continue;
             }
             platform::db::RowArray read;
@@ -452,20 +468,40 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
     // (writeOutcome). The first one of a run sets the flag to a stopped
     // calculation: a run killed half way leaves either the file as it was,
     // or some results new under that flag, or the whole run with its own.
+    beginWorkWrite();
+    moveTables(tables, targets);
+}
+
+void CalcRun::beginWorkWrite(bool deferred)
+{
     commitWork();
     // The mover attaches the copy before the transaction and lets it go after.
     mover_ = std::make_unique<worktransfer::TableMover>(*copy_, *work_);
-    work_->beginWriteTrans();
+    if (deferred)
+        work_->beginTrans();
+    else
+        work_->beginWriteTrans();
     try {
         if (marksRun_ && !marked_) {
             kyotu::Version_WriteOutcome(*work_, kyotu::OutcomeCalcCancelled, QDateTime::currentDateTime());
             marked_ = true;
         }
+    } catch (...) {
+        work_->rollbackTrans();
+        mover_.reset();
+        throw;
+    }
+}
+
+void CalcRun::moveTables(const QStringList& tables, const QStringList& targets)
+{
+    try {
         for (int i = 0; i < tables.size(); ++i)
             mover_->move(tables[i], targets[i]);
     } catch (...) {
         work_->rollbackTrans();
         mover_.reset();
+        resultsOpen_ = false;
         throw;
     }
 }
@@ -475,6 +511,19 @@ void CalcRun::commitWork()
     if (work_ && work_->inTransaction())
         work_->commitTrans();
     mover_.reset();
+    resultsOpen_ = false;
+}
+
+void CalcRun::dropResults()
+{
+    if (resultsOpen_ && work_ && work_->inTransaction()) {
+        try {
+            work_->rollbackTrans();
+        } catch (const platform::Error&) {
+        }
+    }
+    mover_.reset();
+    resultsOpen_ = false;
 }
 
 void CalcRun::writeCheckResults() { writeBack(kCheckTables, checkTargets()); }
@@ -553,6 +602,16 @@ int CalcRun::calculate(StepContext& ctx)
         texts.load(*errorDb);
         so.errorTexts = &texts;
     }
+    // The work file's transaction of the results begins here: the formula
+    // rows go straight into it as they are calculated (written once), the
+    // other results follow at the end; all are committed with the outcome
+    // flag, or rolled back together when the run does not calculate. The
+    // transaction is a deferred one: the copy, attached to the work file,
+    // is read only at the end, when every step has written it (the work
+    // file is this workstation's own, so no other writer waits for it).
+    beginWorkWrite(true);
+    resultsOpen_ = true;
+    so.formulaTarget = work_.get();
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
@@ -582,7 +641,12 @@ int CalcRun::calculate(StepContext& ctx)
         return 2;
     }
     progress_.step(QStringLiteral("書込み処理"));
-    writeBack(kResultTables, resultTargets());
+    // The tables the calculation left in the copy, into the open transaction.
+    QStringList tables = kResultTables, targets = resultTargets();
+    const qsizetype written = tables.indexOf(QStringLiteral("増減式"));
+    tables.removeAt(written);
+    targets.removeAt(written);
+    moveTables(tables, targets);
     return 0;
 }
 
@@ -667,7 +731,10 @@ int CalcRun::CheckCalc_Main(int mode)
             }
         }
         result = calculate(*ctx);
+        if (result != 0)
+            dropResults();
     } catch (const std::exception& e) {
+        dropResults();
         if (checksOpen && steps_.checks)
             steps_.checks->close(*ctx);
         const auto* err = dynamic_cast<const platform::Error*>(&e);

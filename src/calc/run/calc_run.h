@@ -85,8 +85,18 @@ private:
     // Moves result tables of the copy into the work file in a transaction
     // of its own, left open for the outcome flag (see writeBack).
     void writeBack(const QStringList& tables, const QStringList& targets);
+    // The two halves of writeBack: the work file's transaction begun (the
+    // open one committed first), and the tables moved inside it. A
+    // transaction begun `deferred` reads the attached copy first when it
+    // moves a table, and so reads what the copy holds then; one begun with
+    // the write lock reads the copy as it stood at the start.
+    void beginWorkWrite(bool deferred = false);
+    void moveTables(const QStringList& tables, const QStringList& targets);
     // Commits the open write-back, if any.
     void commitWork();
+    // Rolls back the work file's transaction of a calculation's results
+    // (the rows the calculation wrote straight into the work file), if open.
+    void dropResults();
     void writeCheckResults(); // ChkResult_Write
     void writeResults();      // Result_Write
     // One whole-number option of the first row of `table`; 0 when missing.
@@ -110,6 +120,7 @@ private:
     bool marksRun_ = true;  // the first write-back flags the run as stopped until it ends
     bool marked_ = false;
     bool workUnsaved_ = false; // the last write-back and the flag could not be committed
+    bool resultsOpen_ = false; // the work file's transaction holds results of calculate()
     motoHeya::FloorList floors_;
     bool warnExp_ = false, warnMinus_ = false;
     int flag_ = 0;

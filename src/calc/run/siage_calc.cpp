@@ -106,20 +106,21 @@ private:
 // The rows waiting to be written, by table.
 struct Batches {
     static constexpr size_t kRows = 4096;
-    explicit Batches(Connection& c) : copy(c) {}
+    Batches(Connection& c, Connection& formulaTarget) : copy(c), formulaTarget(formulaTarget) {}
     void flush()
     {
-        const auto put = [&](const QString& table, const QStringList& cols, std::vector<Row>& rows) {
+        const auto put = [&](const QString& table, const QStringList& cols, std::vector<Row>& rows, Connection& to) {
             if (!rows.empty())
-                copy.bulkInsert(table, cols, rows);
+                to.bulkInsert(table, cols, rows);
             rows.clear();
         };
-        put(QStringLiteral("増減式"), formulaCols, formulas);
-        put(QStringLiteral("増減式新"), formulaNewCols, formulasNew);
-        put(QStringLiteral("C_仕上拾D9"), itemCols, items);
-        put(QStringLiteral("C_仕上拾D1"), roomCols, rooms);
+        put(QStringLiteral("増減式"), formulaCols, formulas, formulaTarget);
+        put(QStringLiteral("増減式新"), formulaNewCols, formulasNew, copy);
+        put(QStringLiteral("C_仕上拾D9"), itemCols, items, copy);
+        put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
     }
     Connection& copy;
+    Connection& formulaTarget;
     std::vector<Row> formulas, formulasNew, items, rooms;
 };
 
@@ -338,10 +339,11 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     // go in as they are made, a batch at a time, so that a large take-off
     // never sits whole in memory. A stop or a failure rolls everything back.
     KindTransaction trans(copy);
-    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D1"),
-                             QStringLiteral("C_仕上拾D9")})
+    Connection& formulaTarget = options.formulaTarget ? *options.formulaTarget : copy;
+    formulaTarget.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ?"), {kind});
+    for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9")})
         copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
-    Batches batches(copy);
+    Batches batches(copy, formulaTarget);
     auto& formulaRows = batches.formulas;
     auto& formulaNewRows = batches.formulasNew;
     auto& itemRows = batches.items;

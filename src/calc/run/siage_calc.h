@@ -4,7 +4,8 @@
 // (kind 1) evaluated in room and line order with the batch resolver, the
 // written formula rows in 増減式 and 増減式新, one C_仕上拾D9 row per finish
 // item with its quantity, one C_仕上拾D1 row per room. The four tables of
-// the kind are replaced in one transaction on the copy.
+// the kind are replaced in one transaction on the copy (増減式 where
+// SiageCalcOptions::formulaTarget says).
 #include "calc/batch/batch_resolver.h"
 #include "calc/run/steps.h"
 
@@ -32,6 +33,11 @@ struct SiageCalcOptions {
     bool tatKigoInputX = false;
     // The texts of the findings (nullptr: the texts delivered with the program).
     const K_ERRCHK::ErrorTexts* errorTexts = nullptr;
+    // Where the rows of 増減式 go (nullptr: the copy). Nothing after the
+    // calculation reads them from the copy, so the run writes them straight
+    // into the work file, inside the work file's open transaction of the
+    // run's results; the call neither begins nor ends that transaction.
+    platform::db::Connection* formulaTarget = nullptr;
 };
 
 struct SiageCalcResult {
