@@ -13,6 +13,8 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
+#include "takeoff/reference/ui/data_d9_sansyo.h"
+#include "exchange/docking/ui/frm_doc.h"
 #include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
@@ -22,10 +24,77 @@
 #include "takeoff/screen/rooms.h"
 
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <memory>
 
 namespace wiring {
+
+namespace {
+
+// The other-project picker of the shell `owner`: one per shell, gone with it.
+class ReferencePicker : public QObject {
+public:
+    ReferencePicker(app::AppState& s, QObject* owner) : QObject(owner), picker(s) {}
+    docking::ui::OtherProjects picker;
+};
+
+app::ProjectPicker& referencePickerOf(app::OpenProject& project, QWidget* owner)
+{
+    auto* p = owner->findChild<ReferencePicker*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!p)
+        p = new ReferencePicker(project.state(), owner);
+    return p->picker;
+}
+
+// The reference take-off of the shell `owner`: one per shell.
+takeoff::ui::Data_D9_Sansyo* referenceScreenOf(app::OpenProject& project, QWidget* owner)
+{
+    auto* screen = owner->findChild<takeoff::ui::Data_D9_Sansyo*>(QStringLiteral("Data_D9_Sansyo"));
+    if (!screen) {
+        screen = new takeoff::ui::Data_D9_Sansyo(project, owner);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return screen;
+}
+
+} // namespace
+
+bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString& server, const QString& database,
+                        int kind, bool fromPicker)
+{
+    auto* old = owner->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+    delete old;
+    takeoff::ui::Data_D9_Sansyo* reference = referenceScreenOf(project, owner);
+    auto* list = new takeoff::ui::Data_S4_Sansyo(project, reference, owner);
+    list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
+    list->setWindowFlag(Qt::Window);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setProjectPicker(&referencePickerOf(project, owner));
+    list->Other_flg = fromPicker ? 1 : 0;
+    if (!list->Display(server, database, kind)) {
+        delete list;
+        return false;
+    }
+    if (database == project.database() && server.isEmpty())
+        list->setOtherRoomMode();
+    // 他部屋参照 of the reference: the list of the same project again; 閉じる
+    // after a list reached through the picker: the picker again.
+    QPointer<QWidget> shell(owner);
+    reference->setOtherRoomsAction([&project, shell, server, database, kind, fromPicker] {
+        if (shell)
+            showReferenceRooms(project, shell, server, database, kind, fromPicker);
+    });
+    reference->setCloseAction([&project, shell, fromPicker] {
+        if (!shell || !fromPicker)
+            return;
+        const auto choice =
+            referencePickerOf(project, shell).choose(shell, app::ProjectPicker::Purpose::Reference, project.database());
+        if (choice)
+            showReferenceRooms(project, shell, choice->server, choice->database, 1, true);
+    });
+    return true;
+}
 
 namespace {
 // The list's hidden backup items over the shell's room copies, kept as long
@@ -218,17 +287,7 @@ public:
             showTypeReference(screen.project(), owner, screen.project().database());
             return;
         }
-        auto* old = owner->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
-        delete old;
-        auto* list = new takeoff::ui::Data_S4_Sansyo(screen.project(), nullptr, owner);
-        list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
-        list->setWindowFlag(Qt::Window);
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        if (!list->Display(screen.project().database(), screen.takeoffKind())) {
-            delete list;
-            return;
-        }
-        list->setOtherRoomMode();
+        showReferenceRooms(screen.project(), owner, QString(), screen.project().database(), screen.takeoffKind(), false);
     }
     // 仕上表 of a type room: the finish picker for the type take-off beside
     // the screen, one per screen and gone with it; its double click gives

@@ -5,6 +5,7 @@
 #include "app/editflags.h"
 #include "app/name_sources.h"
 #include "app/open_project.h"
+#include "app/serverconn.h"
 #include "common/settings_files.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
@@ -184,16 +185,16 @@ UnitNames frmTypeEstimationMain::unitNames()
     return [this](const QString& code) { return project_.names().getName(20, code).trimmed(); };
 }
 
-bool frmTypeEstimationMain::Display(const QString& dbName)
+bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server)
 {
     other_.reset();
     otherDb_ = nullptr;
-    if (dbName == project_.database() && project_.project()) {
+    if (dbName == project_.database() && project_.project() && mdlChgSQL::IsSignedInServer(project_.state(), server)) {
         otherDb_ = project_.project();
     } else {
         try {
-            if (project_.state().openDatabase)
-                other_ = project_.state().openDatabase(dbName);
+            if (project_.state().openDatabase || !server.trimmed().isEmpty())
+                other_ = mdlChgSQL::OpenOtherDatabase(project_.state(), server, dbName);
         } catch (const platform::Error&) {
             other_.reset();
         }

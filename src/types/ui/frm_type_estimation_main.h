@@ -76,8 +76,8 @@ public:
 
     // The read-only view on database `dbName` (the open project's own or
     // "Q80_" + a project name); false (the failure shown) when it cannot be
-    // opened.
-    bool Display(const QString& dbName);
+    // opened. `server`: the server it is on (empty: the signed-in one).
+    bool Display(const QString& dbName, const QString& server = {});
     bool isReference() const { return reference_; }
 
     // ---- state ----
