@@ -15,6 +15,8 @@
 #include "takeoff/ui/data_s4_sansyo.h"
 #include "takeoff/reference/ui/data_d9_sansyo.h"
 #include "exchange/docking/ui/frm_doc.h"
+#include "app/serverconn.h"
+#include "types/ui/frm_type_estimation_main.h"
 #include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
@@ -39,13 +41,6 @@ public:
     docking::ui::OtherProjects picker;
 };
 
-app::ProjectPicker& referencePickerOf(app::OpenProject& project, QWidget* owner)
-{
-    auto* p = owner->findChild<ReferencePicker*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!p)
-        p = new ReferencePicker(project.state(), owner);
-    return p->picker;
-}
 
 // The reference take-off of the shell `owner`: one per shell.
 takeoff::ui::Data_D9_Sansyo* referenceScreenOf(app::OpenProject& project, QWidget* owner)
@@ -60,6 +55,44 @@ takeoff::ui::Data_D9_Sansyo* referenceScreenOf(app::OpenProject& project, QWidge
 
 } // namespace
 
+app::ProjectPicker& otherProjectPicker(app::OpenProject& project, QWidget* owner)
+{
+    auto* p = owner->findChild<ReferencePicker*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!p)
+        p = new ReferencePicker(project.state(), owner);
+    return p->picker;
+}
+
+void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
+                           long long roomKey)
+{
+    std::shared_ptr<platform::db::Connection> source;
+    try {
+        source = mdlChgSQL::OpenOtherDatabase(project.state(), list.otherServer(), list.otherDatabase());
+    } catch (const platform::Error&) {
+        source.reset();
+    }
+    if (!source) {
+        platform::msgBox(QStringLiteral("｢") + list.otherDatabase() + QStringLiteral("｣が開けません．処理を中止します．"),
+                         platform::mb::Critical);
+        return;
+    }
+    takeoff::ui::Data_D9_Sansyo* reference = referenceScreenOf(project, owner);
+    reference->setSource(source, list.otherDatabase(), 2);
+    QPointer<QWidget> back(&list);
+    reference->setOtherRoomsAction([back] {
+        if (back) {
+            back->show();
+            back->raise();
+        }
+    });
+    reference->setCloseAction({});
+    reference->setCategory(0);
+    reference->setTakenRoom(roomKey, false);
+    reference->DataS4_After(2);
+    reference->Display();
+}
+
 bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString& server, const QString& database,
                         int kind, bool fromPicker)
 {
@@ -70,7 +103,7 @@ bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString
     list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
     list->setWindowFlag(Qt::Window);
     list->setAttribute(Qt::WA_DeleteOnClose);
-    list->setProjectPicker(&referencePickerOf(project, owner));
+    list->setProjectPicker(&otherProjectPicker(project, owner));
     list->Other_flg = fromPicker ? 1 : 0;
     if (!list->Display(server, database, kind)) {
         delete list;
@@ -89,7 +122,7 @@ bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString
         if (!shell || !fromPicker)
             return;
         const auto choice =
-            referencePickerOf(project, shell).choose(shell, app::ProjectPicker::Purpose::Reference, project.database());
+            otherProjectPicker(project, shell).choose(shell, app::ProjectPicker::Purpose::Reference, project.database());
         if (choice)
             showReferenceRooms(project, shell, choice->server, choice->database, 1, true);
     });
@@ -341,6 +374,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen->setPickerCalls(pickers_);
         screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
+        screen->setProjectPicker(&otherProjectPicker(project, &shell));
         screen->setFinishListLinks(takeoffFinishListLinks());
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));

@@ -10,15 +10,26 @@
 class MDI_data_main;
 class QWidget;
 
-namespace app { class OpenProject; }
+namespace app { class OpenProject; class ProjectPicker; }
 namespace pickers {
 class PickerCalls;
 class KikakuCalls;
 }
 namespace takeoff::roomlist { class FinishListCleanup; }
 namespace takeoff::ui { class Data_D9; }
+namespace types::ui { class frmTypeEstimationMain; }
 
 namespace wiring {
+
+// 移動 of the read-only type list `list`: its room `roomKey` in the shell's
+// reference take-off (type tables), read on a connection of its own to
+// the listed database; 他部屋参照 brings the list back.
+void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
+                           long long roomKey);
+
+// The other-project picker of the shell `owner` (one per shell, gone with
+// it): the references of another project and the comparison ask it.
+app::ProjectPicker& otherProjectPicker(app::OpenProject& project, QWidget* owner);
 
 // The reference room list of `database` on `server` (empty: the signed-in
 // server) over the shell `owner`, handing its rooms to the shell's one

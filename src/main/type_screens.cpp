@@ -83,7 +83,13 @@ private:
 class ReferenceLinks : public QObject, public types::ui::TypeScreenLinks {
 public:
     ReferenceLinks(app::OpenProject& project, QWidget* owner) : project_(project), owner_(owner) {}
-    void openTypeRoom(frmTypeEstimationMain&, long long) override {}
+    // 移動: the room in the shell's reference take-off, on a connection of
+    // its own to the listed database.
+    void openTypeRoom(frmTypeEstimationMain& view, long long roomKey) override
+    {
+        if (owner_)
+            showTypeRoomReference(project_, owner_, view, roomKey);
+    }
     void pickOtherProject(frmTypeEstimationMain&) override
     {
         docking::ui::OtherProjects picker(project_.state());

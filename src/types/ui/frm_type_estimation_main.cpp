@@ -162,8 +162,6 @@ frmTypeEstimationMain::frmTypeEstimationMain(Reference, app::OpenProject& projec
     setWindowTitle(QStringLiteral("タイプ一覧"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    // 移動 into the reference take-off waits for that screen.
-    move_->setEnabled(false);
 }
 
 frmTypeEstimationMain::~frmTypeEstimationMain()
@@ -205,6 +203,7 @@ bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server
         return false;
     }
     otherName_ = dbName;
+    otherServer_ = server;
     if (dbName.size() > 4)
         setWindowTitle(QStringLiteral("タイプ一覧 [ ") + dbName.mid(4) + QStringLiteral(" ] "));
     load(0);
@@ -1199,7 +1198,9 @@ void frmTypeEstimationMain::CmdTypeFinish_Click()
     if (!typeShown_ || selRoomKey_ == 0 || !hasData)
         return;
     if (reference_) {
-        // Opening a room of the reference take-off waits for that screen.
+        // The room in the reference take-off; the list stays for 他部屋参照.
+        if (links_)
+            links_->openTypeRoom(*this, selRoomKey_);
         return;
     }
     try {
