@@ -227,6 +227,18 @@ TEST_P(ReferenceTest, CopyWidensToWholePairsAndKeepsTheSelection)
         EXPECT_EQ(copy.SpdCopyRowMode, c.col1 == 0);
         EXPECT_EQ(ss.selection(), c.sel);
     }
+    // Whole lines copied here paste into a take-off grid column for column,
+    // hidden columns included.
+    Module2::CopyState copy;
+    ss.setSelection(CellRange(-1, 1, -1, 6));
+    v.copySelection(copy);
+    platform::GridModel takeoff(col::ColumnCount, 100);
+    takeoff.setSelection(CellRange(-1, 11, -1, 16));
+    Module2::Spd_Paste(takeoff, copy);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= col::ColumnCount; ++c)
+            ASSERT_EQ(takeoff.text(c, r + 10), ss.text(c, r)) << "row " << r << " column " << c;
+    EXPECT_EQ(takeoff.text(col::Zogensiki, 14), U("-0.8*2.1"));
 }
 
 TEV_DB_TEST_SUITE(ReferenceTest);
