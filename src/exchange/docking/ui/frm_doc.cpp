@@ -1,5 +1,6 @@
 #include "exchange/docking/ui/frm_doc.h"
 
+#include "app/locks.h"
 #include "app/serverconn.h"
 #include "app/signin.h"
 #include "common/window_helpers.h"
@@ -94,6 +95,14 @@ frmDoc::frmDoc(app::AppState& s, Purpose purpose, const QString& current, QWidge
     connect(vaSpread1, &QTableWidget::cellDoubleClicked, this, [this] { cmdOk_Click(); });
 
     Set_Combo();
+}
+
+frmDoc::frmDoc(Docking, app::AppState& s, const QString& current, QWidget* parent)
+    : frmDoc(s, Purpose::Reference, current, parent)
+{
+    docking_ = true;
+    setWindowTitle(QStringLiteral("仕上ﾄﾞｯｷﾝｸﾞ"));
+    Label1->setText(QStringLiteral("ドッキング物件の選択"));
 }
 
 frmDoc::~frmDoc() = default;
@@ -200,15 +209,22 @@ void frmDoc::cmdOk_Click()
         platform::msgBox(QStringLiteral("現在開いている物件以外を選択して下さい。"), mb::Information, QStringLiteral("確認"));
         return;
     }
-    if (purpose_ == Purpose::Comparison && !signedIn) {
-        platform::msgBox(QStringLiteral("比較物件はログイン中のサーバーの物件を選択して下さい。"), mb::Information,
-                         QStringLiteral("確認"));
+    if ((purpose_ == Purpose::Comparison || docking_) && !signedIn) {
+        platform::msgBox(docking_ ? QStringLiteral("ドッキング物件はログイン中のサーバーの物件を選択して下さい。")
+                                  : QStringLiteral("比較物件はログイン中のサーバーの物件を選択して下さい。"),
+                         mb::Information, QStringLiteral("確認"));
         return;
     }
     // The project's data file in the selected folder: none, nothing happens.
     const QString folder = platform::paths::fromWindows(Lbl_DataFullPath->text());
     if (folder.isEmpty() || !QFileInfo::exists(mdlChgSQL::dataFileIn(folder, db)))
         return;
+    // Docking: any row on the source refuses it; else "90" is taken, both
+    // in one step of the lock table.
+    if (docking_ && mdlChgSQL::HaitaLock(s_, QStringLiteral("90"), db)) {
+        platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+        return;
+    }
     docDbName_ = db;
     chosenServer_ = signedIn ? QString() : cmbSrv->currentText().trimmed();
     accept();

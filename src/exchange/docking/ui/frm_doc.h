@@ -28,6 +28,13 @@ class frmDoc : public QDialog {
     Q_OBJECT
 public:
     frmDoc(app::AppState& s, app::ProjectPicker::Purpose purpose, const QString& current, QWidget* parent = nullptr);
+    // The docking kind (仕上ﾄﾞｯｷﾝｸﾞ): OK refuses a project of another server
+    // and a project that has any lock row (named by its holder), and then
+    // takes "90" on the chosen project in one serialised step. Every
+    // refusal comes before the take. The caller releases both "90" rows
+    // (mdlChgSQL::HaitaUnlock90 with GetDocName() and the open project).
+    struct Docking {};
+    frmDoc(Docking, app::AppState& s, const QString& current, QWidget* parent = nullptr);
     ~frmDoc() override;
 
     // `DisplayModal`: shows the picker modally; 0 after OK, 1 when cancelled.
@@ -61,6 +68,7 @@ private:
 
     app::AppState& s_;
     app::ProjectPicker::Purpose purpose_;
+    bool docking_ = false;
     QString current_;
     std::unique_ptr<platform::db::Connection> kihon_; // cnOtherKihon
     QString shareRoot_;
