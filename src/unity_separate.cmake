@@ -404,6 +404,7 @@ tev_unity_group(main_4
   main/translations.cpp
   main/type_screens.cpp
   main/v2_output_files.cpp
+  main/docking_screens.cpp
 )
 tev_unity_group(masters_1
   masters/small_masters.cpp
