@@ -57,10 +57,11 @@ takeoff::ui::Data_D9_Sansyo* referenceScreenOf(app::OpenProject& project, QWidge
 
 app::ProjectPicker& otherProjectPicker(app::OpenProject& project, QWidget* owner)
 {
-    auto* p = owner->findChild<ReferencePicker*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!p)
-        p = new ReferencePicker(project.state(), owner);
-    return p->picker;
+    // The holder has no meta-object of its own: found by its type.
+    for (QObject* child : owner->children())
+        if (auto* held = dynamic_cast<ReferencePicker*>(child))
+            return held->picker;
+    return (new ReferencePicker(project.state(), owner))->picker;
 }
 
 void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
