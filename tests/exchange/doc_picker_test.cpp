@@ -42,9 +42,17 @@ TEST(DocPicker, ShareRootOfAServer)
         {"ME\\inst", "D:\\", "D:\\"},      // this computer, any case: its server drive
         {"(local)", "E:\\srv", "E:\\srv\\"},
         {"(LOCAL)", "", "\\\\(local)\\"}, // no drive: the embedded server's own share
+        {"(local)", "/srv/qz/", "/srv/qz/"}, // a server drive of this machine
     };
     for (const auto& c : cases)
         EXPECT_EQ(docking::OtherShareRoot(U(c.server), U(c.drive), QStringLiteral("me")), U(c.root)) << c.server;
+}
+
+TEST(DocPicker, StoredPathsOfThisMachine)
+{
+    EXPECT_EQ(docking::localFolder(U("/srv/qz/TEV8SVQZ\\QZ\\DATA\\A\\")), U("/srv/qz/TEV8SVQZ/QZ/DATA/A"));
+    TestDataRoot root;
+    EXPECT_EQ(docking::localFolder(U("\\\\(local)\\TEV8SVQZ\\QZ\\MST")), root.root() + U("/TEV8SVQZ/QZ/MST"));
 }
 
 TEST(DocPicker, FolderTreeIndentsBelowDataAndLeavesOutTooLongPaths)
@@ -154,7 +162,7 @@ TEST_P(DocPickerDb, ListsTheFolderOfTheChosenServerAndRefusesTheOpenProject)
     ASSERT_EQ(d.ImCombo->count(), 2);
     EXPECT_EQ(d.vaSpread1->rowCount(), 100); // the list keeps 100 rows
     choose(d, U("自物件"));
-    EXPECT_EQ(d.Lbl_DataFullPath->text(), U("\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\A\\"));
+    EXPECT_EQ(d.Lbl_DataFullPath->text(), root_.root() + U("/TEV8SVQZ/QZ/DATA/A/"));
     // The register folder "…\a\" is listed under "…\A\".
     QStringList names;
     for (int r = 0; r < 3; ++r)

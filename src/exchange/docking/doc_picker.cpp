@@ -30,11 +30,6 @@ bool pickerNamesThisComputer(const QString& host, const QString& computer)
     return !host.isEmpty() && host.toUpper() == computer.trimmed().toUpper();
 }
 
-// The local folder of a stored path; empty when the share is not reachable.
-QString pickerLocalOf(const QString& stored)
-{
-    return platform::paths::fromWindows(stored);
-}
 
 QString pickerDateText(const QDate& d)
 {
@@ -43,6 +38,15 @@ QString pickerDateText(const QDate& d)
 
 } // namespace
 
+QString localFolder(const QString& stored)
+{
+    // A server drive that is already a path of this machine ("/srv/qz/")
+    // carries the share's "\" components behind it.
+    if (stored.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return platform::paths::fromWindows(stored);
+}
+
 QString OtherShareRoot(const QString& server, const QString& serverDrive, const QString& computer)
 {
     const QString host = pickerHostOf(server);
@@ -50,7 +54,7 @@ QString OtherShareRoot(const QString& server, const QString& serverDrive, const 
         if (serverDrive.trimmed().isEmpty())
             return QStringLiteral("\\\\(local)\\"); // the embedded server's own share
         QString d = serverDrive.trimmed();
-        if (!d.endsWith(QLatin1Char('\\')))
+        if (!d.endsWith(QLatin1Char('\\')) && !d.endsWith(QLatin1Char('/')))
             d += QLatin1Char('\\');
         return d;
     }
@@ -76,7 +80,7 @@ std::vector<FolderItem> Set_ImCombo(const QString& shareRoot)
     std::vector<FolderItem> items;
     const QString rootKey = shareRoot + kDataShare;
     items.push_back({rootKey, QStringLiteral("DATA"), 0});
-    const QString localRoot = pickerLocalOf(rootKey);
+    const QString localRoot = localFolder(rootKey);
     if (localRoot.isEmpty() || !QFileInfo(localRoot).isDir())
         return items;
     // Depth first with a stack of (stored path, local path).
@@ -200,7 +204,7 @@ ServerOpen openServer(app::AppState& s, const QString& server)
     }
     out.shareRoot = OtherShareRoot(server, out.serverDrive, QSysInfo::machineHostName());
     // The share is usable when its MST folder holds at least one entry.
-    const QString mst = pickerLocalOf(out.shareRoot + QStringLiteral("TEV8SVQZ\\QZ\\MST"));
+    const QString mst = localFolder(out.shareRoot + QStringLiteral("TEV8SVQZ\\QZ\\MST"));
     if (mst.isEmpty() || QDir(mst).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
         out.message = QStringLiteral("指定したサーバーは、'TEV8SVQZ\\QZ\\DATA\\'が共有されていないか、存在しません。");
     return out;

@@ -25,6 +25,11 @@ inline const QString kDataShare = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
 // server when the server is "(local)" or names this computer (`computer`).
 QString OtherShareRoot(const QString& server, const QString& serverDrive, const QString& computer);
 
+// The folder of this machine a stored path names (a "\\host\" share, a
+// drive path, or a server drive that is a path of this machine followed by
+// "\" components); empty when its share is not reachable.
+QString localFolder(const QString& stored);
+
 // One item of the folder combo: key (full path ending in "\"), the text
 // shown (last component) and its indentation (0 for DATA, 2 for a folder
 // directly below it, one more per level).

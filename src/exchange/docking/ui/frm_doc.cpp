@@ -122,6 +122,7 @@ void frmDoc::Set_Combo()
     txtName->clear();
     kihon_.reset();
     shareRoot_.clear();
+    folderKey_.clear();
     const QString server = cmbSrv->currentText().trimmed();
     chosenServer_ = cmbSrv->currentText();
     if (server.isEmpty())
@@ -155,8 +156,11 @@ void frmDoc::selectFolder(int index)
     if (index < 0 || index >= int(folders_.size()))
         return;
     const QString key = folders_[size_t(index)].key;
-    Lbl_DataFullPath->setText(key);
-    Lbl_DataFullPath->setToolTip(key);
+    folderKey_ = key;
+    // Shown as this machine shows folders.
+    const QString shown = platform::paths::shown(localFolder(key), true);
+    Lbl_DataFullPath->setText(shown);
+    Lbl_DataFullPath->setToolTip(shown);
     const int at = int(key.indexOf(QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"), 0, Qt::CaseInsensitive));
     selFolder_ = at >= 0 ? key.mid(at) : key;
     list_ = ProjectList();
@@ -216,7 +220,7 @@ void frmDoc::cmdOk_Click()
         return;
     }
     // The project's data file in the selected folder: none, nothing happens.
-    const QString folder = platform::paths::fromWindows(Lbl_DataFullPath->text());
+    const QString folder = localFolder(folderKey_);
     if (folder.isEmpty() || !QFileInfo::exists(mdlChgSQL::dataFileIn(folder, db)))
         return;
     // Docking: any row on the source refuses it; else "90" is taken, both

@@ -73,6 +73,7 @@ private:
     std::unique_ptr<platform::db::Connection> kihon_; // cnOtherKihon
     QString shareRoot_;
     QString selFolder_;
+    QString folderKey_; // the selected folder's item key (stored form)
     std::vector<FolderItem> folders_;
     ProjectList list_;
     QString docDbName_;
