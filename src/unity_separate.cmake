@@ -208,6 +208,7 @@ tev_unity_group(exchange_1
   exchange/room_shape_conversion.cpp
   exchange/texttables/text_format.cpp
   exchange/texttables/text_tables.cpp
+  exchange/docking/doc_picker.cpp
 )
 tev_unity_group(exchange_2
   exchange/master_archive.cpp
@@ -216,6 +217,7 @@ tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
   exchange/ui/master_screens.cpp
   exchange/ui/screen_parts.cpp
+  exchange/docking/ui/frm_doc.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp
@@ -403,6 +405,7 @@ tev_unity_group(main_4
   main/translations.cpp
   main/type_screens.cpp
   main/v2_output_files.cpp
+  main/docking_screens.cpp
 )
 tev_unity_group(masters_1
   masters/small_masters.cpp
@@ -563,7 +566,6 @@ tev_unity_group(projects_ui_2
   projects/ui/frm_tat_in.cpp
   projects/ui/manager_dialogs.cpp
   projects/ui/name_field.cpp
-  projects/ui/project_picker.cpp
   projects/ui/s_menu.cpp
 )
 tev_unity_group(reports_1
@@ -802,6 +804,7 @@ tev_unity_group(takeoff_7
   takeoff/shape/shot_pieces.cpp
   takeoff/shot/shot_files.cpp
   takeoff/shot/side_lengths.cpp
+  takeoff/reference/reference_view.cpp
 )
 tev_unity_group(takeoff_8
   takeoff/screen/lines.cpp
@@ -858,6 +861,7 @@ tev_unity_group(takeoff_ui_4
   takeoff/ui/aids/fitting_windows.cpp
   takeoff/ui/aids/memory_copy.cpp
   takeoff/ui/aids/room_totalization.cpp
+  takeoff/reference/ui/data_d9_sansyo.cpp
 )
 tev_unity_group(timber_1
   timber/formats.cpp

@@ -177,6 +177,23 @@ QString describeSettings(const ConnectionSettings& c)
         .arg(c.serverDatabase, c.database);
 }
 
+bool IsSignedInServer(const AppState& s, const QString& server)
+{
+    const QString t = server.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (platform::paths::isLocalServer(t) && platform::paths::isLocalServer(s.serverName))
+        return true;
+    return platform::textfold::identifierFold(t) == platform::textfold::identifierFold(s.serverName.trimmed());
+}
+
+std::unique_ptr<platform::db::Connection> OpenOtherDatabase(AppState& s, const QString& server, const QString& database)
+{
+    if (IsSignedInServer(s, server) && s.openDatabase)
+        return s.openDatabase(database);
+    return platform::db::Connection::open(serverDatabaseSettings(s, server.trimmed(), database));
+}
+
 void CloseSystem(AppState& s)
 {
     auto& c = systemConnection();

@@ -67,6 +67,14 @@ QString describeSettings(const platform::db::ConnectionSettings& settings);
 // s.cnSystem and s.openDatabase point at this server. A failure to open is
 // thrown (platform::Error); cnSystem is then null.
 void SetConnStr(AppState& s, const QString& server, bool open);
+// True when `server` names the signed-in server (an empty name included;
+// "(local)" by any width and case, other names by the width fold).
+bool IsSignedInServer(const AppState& s, const QString& server);
+// A database of `server` opened by name with the signed-in login: the
+// signed-in server through s.openDatabase, another through that server's
+// settings (serverDatabaseSettings). Throws platform::Error.
+std::unique_ptr<platform::db::Connection> OpenOtherDatabase(AppState& s, const QString& server, const QString& database);
+
 // Closes and drops the sign-in connection.
 void CloseSystem(AppState& s);
 

@@ -33,6 +33,7 @@ public:
         QObject::connect(screen, &Data_B1New::masterOutRequested, screen, [&project] { CadMasterList(project); });
         screen->setPickerCalls(pickers_);
         screen->setKikakuCalls(kikaku_);
+        screen->setProjectPicker(&otherProjectPicker(project, &shell));
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,7 +9,7 @@
 // projects.
 #include "app/appstate.h"
 #include "projects/csv_export.h"
-#include "projects/ui/project_picker.h"
+#include "exchange/docking/ui/frm_doc.h"
 #include "reports/buibet/buibet_entry.h"
 #include "reports/buibet/buibet_list_entry.h"
 #include "reports/calcsheet/shiagek.h"
@@ -77,7 +77,7 @@ private:
     // without it would offer boxes that print nothing.
     mdlACT::PrintDispatch dispatch_{registry_};
     reports_ui::QtReportServices services_;
-    projects::RegisteredProjects registered_{s_};
+    docking::ui::OtherProjects registered_{s_};
     app::ProjectPicker* picker_ = &registered_;
     reports_ui::PrinterChooser* printer_ = &services_;
 

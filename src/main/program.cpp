@@ -5,6 +5,7 @@
 #include "app/serverconn.h"
 #include "app/schema/databases.h"
 #include "main/buisum_screens.h"
+#include "main/docking_screens.h"
 #include "main/kamsum_screens.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "main/error_list_screens.h"
@@ -210,6 +211,7 @@ Program::Program(app::AppState& s)
     projects::InstallAttachedDatabases(s_);
     masterEditors_.setPickers(&pickers_.desk());
     screens_.set(shell::Cmd::NameAdd, pickers_.nameAddOpener());
+    screens_.set(shell::Cmd::Dokkingu, dockingOpener());
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::CalcSum, calc_.calcSumOpener());

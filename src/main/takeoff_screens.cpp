@@ -13,6 +13,10 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
+#include "takeoff/reference/ui/data_d9_sansyo.h"
+#include "exchange/docking/ui/frm_doc.h"
+#include "app/serverconn.h"
+#include "types/ui/frm_type_estimation_main.h"
 #include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
@@ -22,10 +26,109 @@
 #include "takeoff/screen/rooms.h"
 
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <memory>
 
 namespace wiring {
+
+namespace {
+
+// The other-project picker of the shell `owner`: one per shell, gone with it.
+class ReferencePicker : public QObject {
+public:
+    ReferencePicker(app::AppState& s, QObject* owner) : QObject(owner), picker(s) {}
+    docking::ui::OtherProjects picker;
+};
+
+
+// The reference take-off of the shell `owner`: one per shell.
+takeoff::ui::Data_D9_Sansyo* referenceScreenOf(app::OpenProject& project, QWidget* owner)
+{
+    auto* screen = owner->findChild<takeoff::ui::Data_D9_Sansyo*>(QStringLiteral("Data_D9_Sansyo"));
+    if (!screen) {
+        screen = new takeoff::ui::Data_D9_Sansyo(project, owner);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return screen;
+}
+
+} // namespace
+
+app::ProjectPicker& otherProjectPicker(app::OpenProject& project, QWidget* owner)
+{
+    // The holder has no meta-object of its own: found by its type.
+    for (QObject* child : owner->children())
+        if (auto* held = dynamic_cast<ReferencePicker*>(child))
+            return held->picker;
+    return (new ReferencePicker(project.state(), owner))->picker;
+}
+
+void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
+                           long long roomKey)
+{
+    std::shared_ptr<platform::db::Connection> source;
+    try {
+        source = mdlChgSQL::OpenOtherDatabase(project.state(), list.otherServer(), list.otherDatabase());
+    } catch (const platform::Error&) {
+        source.reset();
+    }
+    if (!source) {
+        platform::msgBox(QStringLiteral("｢") + list.otherDatabase() + QStringLiteral("｣が開けません．処理を中止します．"),
+                         platform::mb::Critical);
+        return;
+    }
+    takeoff::ui::Data_D9_Sansyo* reference = referenceScreenOf(project, owner);
+    reference->setSource(source, list.otherDatabase(), 2);
+    QPointer<QWidget> back(&list);
+    reference->setOtherRoomsAction([back] {
+        if (back) {
+            back->show();
+            back->raise();
+        }
+    });
+    reference->setCloseAction({});
+    reference->setCategory(0);
+    reference->setTakenRoom(roomKey, false);
+    reference->DataS4_After(2);
+    reference->Display();
+}
+
+bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString& server, const QString& database,
+                        int kind, bool fromPicker)
+{
+    auto* old = owner->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+    delete old;
+    takeoff::ui::Data_D9_Sansyo* reference = referenceScreenOf(project, owner);
+    auto* list = new takeoff::ui::Data_S4_Sansyo(project, reference, owner);
+    list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
+    list->setWindowFlag(Qt::Window);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setProjectPicker(&otherProjectPicker(project, owner));
+    list->Other_flg = fromPicker ? 1 : 0;
+    if (!list->Display(server, database, kind)) {
+        delete list;
+        return false;
+    }
+    if (database == project.database() && server.isEmpty())
+        list->setOtherRoomMode();
+    // 他部屋参照 of the reference: the list of the same project again; 閉じる
+    // after a list reached through the picker: the picker again.
+    QPointer<QWidget> shell(owner);
+    reference->setOtherRoomsAction([&project, shell, server, database, kind, fromPicker] {
+        if (shell)
+            showReferenceRooms(project, shell, server, database, kind, fromPicker);
+    });
+    reference->setCloseAction([&project, shell, fromPicker] {
+        if (!shell || !fromPicker)
+            return;
+        const auto choice =
+            otherProjectPicker(project, shell).choose(shell, app::ProjectPicker::Purpose::Reference, project.database());
+        if (choice)
+            showReferenceRooms(project, shell, choice->server, choice->database, 1, true);
+    });
+    return true;
+}
 
 namespace {
 // The list's hidden backup items over the shell's room copies, kept as long
@@ -218,17 +321,7 @@ public:
             showTypeReference(screen.project(), owner, screen.project().database());
             return;
         }
-        auto* old = owner->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
-        delete old;
-        auto* list = new takeoff::ui::Data_S4_Sansyo(screen.project(), nullptr, owner);
-        list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
-        list->setWindowFlag(Qt::Window);
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        if (!list->Display(screen.project().database(), screen.takeoffKind())) {
-            delete list;
-            return;
-        }
-        list->setOtherRoomMode();
+        showReferenceRooms(screen.project(), owner, QString(), screen.project().database(), screen.takeoffKind(), false);
     }
     // 仕上表 of a type room: the finish picker for the type take-off beside
     // the screen, one per screen and gone with it; its double click gives
@@ -282,6 +375,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen->setPickerCalls(pickers_);
         screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
+        screen->setProjectPicker(&otherProjectPicker(project, &shell));
         screen->setFinishListLinks(takeoffFinishListLinks());
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));

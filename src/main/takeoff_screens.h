@@ -4,19 +4,41 @@
 // open and shows the room list over it; the list hands the taken room to
 // the screen, which then shows it in the shell's window area. Leaving the
 // list without a room closes a take-off screen that never showed one.
+#include <QString>
 #include <memory>
 
 class MDI_data_main;
+class QWidget;
 
-namespace app { class OpenProject; }
+namespace app { class OpenProject; class ProjectPicker; }
 namespace pickers {
 class PickerCalls;
 class KikakuCalls;
 }
 namespace takeoff::roomlist { class FinishListCleanup; }
 namespace takeoff::ui { class Data_D9; }
+namespace types::ui { class frmTypeEstimationMain; }
 
 namespace wiring {
+
+// 移動 of the read-only type list `list`: its room `roomKey` in the shell's
+// reference take-off (type tables), read on a connection of its own to
+// the listed database; 他部屋参照 brings the list back.
+void showTypeRoomReference(app::OpenProject& project, QWidget* owner, types::ui::frmTypeEstimationMain& list,
+                           long long roomKey);
+
+// The other-project picker of the shell `owner` (one per shell, gone with
+// it): the references of another project and the comparison ask it.
+app::ProjectPicker& otherProjectPicker(app::OpenProject& project, QWidget* owner);
+
+// The reference room list of `database` on `server` (empty: the signed-in
+// server) over the shell `owner`, handing its rooms to the shell's one
+// reference take-off `Data_D9_Sansyo`; its 他物件参照 asks the
+// other-project picker. `fromPicker`: the list was reached through the
+// picker (the reference's 閉じる shows the picker again). False when the
+// database cannot be opened (the message has been shown).
+bool showReferenceRooms(app::OpenProject& project, QWidget* owner, const QString& server, const QString& database,
+                        int kind, bool fromPicker);
 
 // The shell's 編集(&E) menu runs the take-off screen's editing commands on
 // the control that has its focus while the screen lives.

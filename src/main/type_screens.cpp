@@ -3,7 +3,7 @@
 #include "app/open_project.h"
 #include "finishlist/ui/data_b1shot.h"
 #include "main/takeoff_screens.h"
-#include "projects/ui/project_picker.h"
+#include "exchange/docking/ui/frm_doc.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
 #include "types/ui/frm_type_estimation_main.h"
@@ -83,13 +83,19 @@ private:
 class ReferenceLinks : public QObject, public types::ui::TypeScreenLinks {
 public:
     ReferenceLinks(app::OpenProject& project, QWidget* owner) : project_(project), owner_(owner) {}
-    void openTypeRoom(frmTypeEstimationMain&, long long) override {}
+    // 移動: the room in the shell's reference take-off, on a connection of
+    // its own to the listed database.
+    void openTypeRoom(frmTypeEstimationMain& view, long long roomKey) override
+    {
+        if (owner_)
+            showTypeRoomReference(project_, owner_, view, roomKey);
+    }
     void pickOtherProject(frmTypeEstimationMain&) override
     {
-        projects::RegisteredProjects picker(project_.state());
-        const auto chosen = picker.pick(owner_, app::ProjectPicker::Purpose::Reference, project_.database());
+        docking::ui::OtherProjects picker(project_.state());
+        const auto chosen = picker.choose(owner_, app::ProjectPicker::Purpose::Reference, project_.database());
         if (chosen)
-            showTypeReference(project_, owner_, *chosen);
+            showTypeReference(project_, owner_, chosen->database, chosen->server);
     }
 
 private:
@@ -138,14 +144,14 @@ std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* take
     return std::make_unique<TypeOpener>(takeoff, pickers);
 }
 
-bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName)
+bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName, const QString& server)
 {
     auto* links = new ReferenceLinks(project, owner);
     auto* view = new frmTypeEstimationMain(frmTypeEstimationMain::Reference{}, project, links, owner);
     links->setParent(view);
     view->setWindowFlag(Qt::Window);
     view->resize(15270 / 15, 8085 / 15);
-    if (!view->Display(dbName)) {
+    if (!view->Display(dbName, server)) {
         delete view;
         return false;
     }

@@ -28,7 +28,8 @@ std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* take
 
 // The read-only type take-off of database `dbName` over `owner`; false
 // when it cannot be opened (the message has been shown). Its 他物件 asks
-// the server's register for another project.
-bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName);
+// the other-project picker for another project. `server`: the server of
+// the database (empty: the signed-in one).
+bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName, const QString& server = {});
 
 } // namespace wiring

@@ -30,7 +30,12 @@ const char* const kPrograms[] = {"peror", "Mitoroku", "Touroku", "saglst", "BuiS
 class Picker : public app::ProjectPicker {
 public:
     std::optional<QString> answer;
-    std::optional<QString> pick(QWidget*, Purpose, const QString&) override { return answer; }
+    std::optional<Choice> choose(QWidget*, Purpose, const QString&) override
+    {
+        if (!answer)
+            return std::nullopt;
+        return Choice{QString(), *answer};
+    }
 };
 
 class PrintSelectionTest : public testsupport::CalcProject {

@@ -8,8 +8,14 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
+#include "exchange/docking/ui/frm_doc.h"
+#include "main/takeoff_screens.h"
+#include "takeoff/reference/ui/data_d9_sansyo.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 namespace room_list_command_test {
 
@@ -222,6 +228,48 @@ TEST_P(RoomListCommandTest, TheReferenceListReadsAndHandsOverWithoutLocks)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = 5")).toDisplayText(), QStringLiteral("佐藤"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+    c.reset();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(RoomListCommandTest, TheReferenceListAsksThePickerAndHandsRoomsToTheReferenceTakeoff)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 最大寸法Ｘ, 最大寸法Ｙ) "
+                              "VALUES (5, 1, 1, ' 1', '  12', '  500', '  400')"));
+    // One picker per shell, whatever other children the shell has.
+    app::ProjectPicker* picker = &wiring::otherProjectPicker(shell->project(), shell.data());
+    EXPECT_EQ(&wiring::otherProjectPicker(shell->project(), shell.data()), picker);
+    ASSERT_TRUE(wiring::showReferenceRooms(shell->project(), shell.data(), {}, QStringLiteral("Q80_部屋"), 1, false));
+    auto* list = shell->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+    ASSERT_NE(list, nullptr);
+    auto* other = list->findChild<QPushButton*>(QStringLiteral("Com_Other"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->isEnabled());
+    // 他物件参照: the picker, cancelled; the list comes back.
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (auto* d = qobject_cast<docking::ui::frmDoc*>(QApplication::activeModalWidget())) {
+            caption = d->windowTitle();
+            d->cmdCancel->click();
+        }
+    });
+    other->click();
+    EXPECT_EQ(caption, QStringLiteral("他物件参照"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->Other_flg, 0);
+    // 移動: the room in the shell's reference take-off; no lock row.
+    list->grid().setActiveCell(cName, 1);
+    list->takeRoom();
+    auto* reference = shell->findChild<takeoff::ui::Data_D9_Sansyo*>(QStringLiteral("Data_D9_Sansyo"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->isVisible());
+    EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上拾い参照 [ 部屋 ] "));
+    EXPECT_EQ(reference->view().room().heyaKey1, 5);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = 5")).toDisplayText(), QString());
+    reference->close();
     c.reset();
     EXPECT_TRUE(shell->close());
 }

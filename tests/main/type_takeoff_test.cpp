@@ -16,6 +16,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "support/workstation_process.h"
+#include "takeoff/reference/ui/data_d9_sansyo.h"
 #include "takeoff/ui/data_d9.h"
 #include "types/ui/frm_type_estimation_main.h"
 
@@ -371,12 +372,24 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     auto* view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isReference());
-    EXPECT_FALSE(view->findChild<QAbstractButton*>(QStringLiteral("CmdTypeFinish"))->isEnabled());
     EXPECT_EQ(view->typeGrid().maxRows(), 2);
     EXPECT_EQ(view->roomGrid().text(types::rNo, 1), QStringLiteral("101"));
     EXPECT_EQ(view->roomGrid().text(types::rName, 2), QStringLiteral("番号なし"));
     EXPECT_TRUE(view->roomGrid().isLocked(2, 1));
     EXPECT_FALSE(view->setEditMode(true));
+    // 移動: the room in the reference take-off (type tables); the list stays.
+    auto* move = view->findChild<QAbstractButton*>(QStringLiteral("CmdTypeFinish"));
+    ASSERT_TRUE(move->isEnabled());
+    view->roomGrid().setActiveCell(types::rName, 1);
+    move->click();
+    auto* reference = shell->findChild<takeoff::ui::Data_D9_Sansyo*>(QStringLiteral("Data_D9_Sansyo"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->isVisible());
+    EXPECT_EQ(reference->view().room().heyaKey1, 3);
+    EXPECT_EQ(reference->view().room().hiroiKbn, 2);
+    EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上拾い参照 [ 部屋 ] "));
+    EXPECT_TRUE(view->isVisible());
+    reference->close();
     // Leaving its room grid and closing delete nothing and take no lock.
     EXPECT_TRUE(view->leaveRoomGrid());
     ASSERT_TRUE(view->close());

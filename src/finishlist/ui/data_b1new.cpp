@@ -1,4 +1,5 @@
 #include "finishlist/ui/data_b1new.h"
+#include "finishlist/ui/data_d9s1_sansyo.h"
 #include "finishlist/ui/frm_edit_ssub.h"
 
 #include "finishlist/ui/list_tools.h"
@@ -826,3 +827,15 @@ void Data_B1New::closeEvent(QCloseEvent* e)
 }
 
 QMenuBar* Data_B1New::screenMenuBar() const { return layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr; }
+
+void Data_B1New::setProjectPicker(app::ProjectPicker* picker)
+{
+    projectPicker_ = picker;
+    cmd_OtherDBS1->setEnabled(picker != nullptr);
+    QObject::disconnect(cmd_OtherDBS1, &QPushButton::clicked, this, nullptr);
+    if (picker)
+        connect(cmd_OtherDBS1, &QPushButton::clicked, this, [this] {
+            if (projectPicker_)
+                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, nullptr, window(), 1, 1);
+        });
+}

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace app { class ProjectPicker; }
 class QAction;
 class QMenu;
 
@@ -37,6 +38,8 @@ public:
     void Load();
     // The pickers and the specification window, when the program has them.
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    // 他物件参照: another project's finish list, chosen in `picker`.
+    void setProjectPicker(app::ProjectPicker* picker);
 
     // Reloads and lays out the chosen part (the undo history restarts).
     void B1L_Redisplay() { loadPart(); }
@@ -130,6 +133,7 @@ public:
 
     // Controls (named as the screen names them) beside the shared ones.
     QPushButton* cmd_OtherDBS1 = nullptr;
+    app::ProjectPicker* projectPicker_ = nullptr;
     QPushButton* combiningSetCmd = nullptr;
     QPushButton* integrityCmd = nullptr;
     QPushButton* btn_Refresh = nullptr;

@@ -4,6 +4,8 @@
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
 #include "app/options.h"
+#include "app/project_picker.h"
+#include "app/serverconn.h"
 #include "finishlist/clipboard.h"
 #include "finishlist/library_paste.h"
 #include "finishlist/ui/data_s1new.h"
@@ -106,18 +108,34 @@ void Data_D9S1_Sansyo::build()
             [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
 }
 
-bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, int frmFlg)
+Data_D9S1_Sansyo* Data_D9S1_Sansyo::pickAndShow(app::OpenProject& project, app::ProjectPicker& picker,
+                                                finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag, int frmFlg)
+{
+    const auto choice = picker.choose(owner, app::ProjectPicker::Purpose::Reference, project.database());
+    if (!choice)
+        return nullptr;
+    auto* w = new Data_D9S1_Sansyo(project, side, owner);
+    w->setWindowFlag(Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (!w->Display(choice->database, s4Flag, frmFlg, choice->server)) {
+        delete w;
+        return nullptr;
+    }
+    return w;
+}
+
+bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, int frmFlg, const QString& server)
 {
     s4Flag_ = s4Flag;
     B1_SanshoFlg = frmFlg == 1;
     dbName_ = dbName;
     other_.reset();
-    const app::AppState& s = project_.state();
+    app::AppState& s = project_.state();
     try {
         // A connection of its own, as the signed-in login; the window only
         // reads through it.
-        if (s.openDatabase)
-            other_ = s.openDatabase(dbName);
+        if (s.openDatabase || !server.trimmed().isEmpty())
+            other_ = mdlChgSQL::OpenOtherDatabase(s, server, dbName);
     } catch (const platform::Error&) {
         other_.reset();
     }

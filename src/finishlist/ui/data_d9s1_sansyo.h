@@ -24,6 +24,7 @@ class QMenu;
 
 namespace app {
 class OpenProject;
+class ProjectPicker;
 }
 namespace finishlist {
 class S1TakeoffSide;
@@ -40,7 +41,13 @@ public:
     // take-off kind `s4Flag`; `frmFlg` 0 from the take-off's finish list, 1
     // from the project's finish-list screen. False, after the message naming
     // the database, when it cannot be opened (the window is not shown).
-    bool Display(const QString& dbName, int s4Flag, int frmFlg);
+    // `server`: the server of the database (empty: the signed-in one).
+    bool Display(const QString& dbName, int s4Flag, int frmFlg, const QString& server = {});
+    // 他物件参照 of the finish lists: the project chosen in `picker`, then
+    // its finish list over `owner` (deleted on close). nullptr when the
+    // user cancelled or the database could not be opened.
+    static Data_D9S1_Sansyo* pickAndShow(app::OpenProject& project, app::ProjectPicker& picker,
+                                         finishlist::S1TakeoffSide* side, QWidget* owner, int s4Flag, int frmFlg);
 
     // Reloads the part chosen in Combo1.
     void Combo1_Click() override;

@@ -1,4 +1,5 @@
 #include "finishlist/ui/data_s1new.h"
+#include "finishlist/ui/data_d9s1_sansyo.h"
 
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
@@ -666,7 +667,7 @@ void Data_S1New::Option1_Click(int index)
     engine_->optMode = Sansyo;
     setChecked(Sansyo);
     loadPart();
-    cmd_S1OtherDb->setEnabled(false);
+    cmd_S1OtherDb->setEnabled(projectPicker_ != nullptr);
 }
 
 void Data_S1New::endListMode()
@@ -992,4 +993,16 @@ void Data_S1New::detailSearchKey()
     // list is not held and a replacement would never be saved).
     if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
         openReplaceDialog(kyotu::ReplaceDialog::Replace);
+}
+
+void Data_S1New::setProjectPicker(app::ProjectPicker* picker)
+{
+    projectPicker_ = picker;
+    cmd_S1OtherDb->setEnabled(picker != nullptr);
+    QObject::disconnect(cmd_S1OtherDb, &QPushButton::clicked, this, nullptr);
+    if (picker)
+        connect(cmd_S1OtherDb, &QPushButton::clicked, this, [this] {
+            if (projectPicker_)
+                Data_D9S1_Sansyo::pickAndShow(project_, *projectPicker_, &side_, window(), 1, 0);
+        });
 }

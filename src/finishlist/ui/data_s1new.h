@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <array>
 
+namespace app { class ProjectPicker; }
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -63,6 +64,8 @@ public:
     // take-off's current line chosen (which loads the list).
     void Load();
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    // 他物件参照: another project's finish list, chosen in `picker`.
+    void setProjectPicker(app::ProjectPicker* picker);
 
     finishlist::UndoSet& undoSet() { return undo_; }
     bool lockHeld() const { return lockHeld_; }
@@ -147,6 +150,7 @@ public:
 
     QPushButton* cmdDataUpd = nullptr;
     QPushButton* cmd_S1OtherDb = nullptr;
+    app::ProjectPicker* projectPicker_ = nullptr;
     QMenu* mnu_Edit = nullptr;
     QMenu* mnu_pop_Edit = nullptr;
     QAction* mnu_Close = nullptr;

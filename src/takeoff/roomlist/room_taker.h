@@ -5,6 +5,9 @@
 // The reference take-off implements it for the reference list, which moves
 // no lock.
 #include <QString>
+#include <memory>
+
+namespace platform::db { class Connection; }
 
 namespace takeoff {
 
@@ -32,6 +35,14 @@ public:
     virtual void cancelled() {}
     // The reference list: the database the taken room is read from.
     virtual void setSourceDatabase(const QString& database) { (void)database; }
+    // The reference list: the connection it reads the listed project
+    // through, shared so that the taker keeps it after the list closes,
+    // with that project's database and take-off kind (1 finish, 2 type).
+    virtual void setSourceConnection(const std::shared_ptr<platform::db::Connection>& source, const QString& database,
+                                     int hiroiKbn)
+    {
+        (void)source, (void)database, (void)hiroiKbn;
+    }
 };
 
 } // namespace takeoff

@@ -481,4 +481,26 @@ void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& 
     c.bulkInsert(t.lines, lineColumns(), recs);
 }
 
+bool isPairNameCol(int c)
+{
+    return c == 2 || c == 8 || c == 10 || c == 17 || c == 20 || c == 26;
+}
+
+bool isPairCodeCol(int c)
+{
+    return c == 1 || c == 7 || c == 9 || c == 16 || c == 19 || c == 25;
+}
+
+platform::CellRange widenToPairs(const platform::CellRange& block)
+{
+    platform::CellRange b = block;
+    if (b.allColumns())
+        return b;
+    if (isPairNameCol(b.col1))
+        --b.col1;
+    if (isPairCodeCol(b.col2))
+        ++b.col2;
+    return b;
+}
+
 } // namespace takeoff::screen

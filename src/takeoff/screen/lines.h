@@ -42,6 +42,16 @@ void RecD9_Read(platform::db::Connection& c, int hiroiKbn, long long key, platfo
 // "12000"; both halves blank (or the 材料 half "000") show nothing.
 QString shownCode6(const QString& cls, const QString& code);
 
+// ---- code/name pairs of the item grid ----
+// The six code/name column pairs (1-2 part, 7-8 finish, 9-10 spec, 16-17
+// unit, 19-20 and 25-26): a copied or cut block never splits one.
+bool isPairNameCol(int col);
+bool isPairCodeCol(int col);
+// A block widened to whole pairs: a first column on a pair's name one to
+// the left, a last column on a pair's code one to the right. Whole-row
+// selections stay as they are.
+platform::CellRange widenToPairs(const platform::CellRange& block);
+
 // ---- the grid copy ----
 // One row of the copy: index = column (1 to 71), [0] unused.
 using CopyRow = std::array<QString, layout::ss::ColumnCount + 1>;

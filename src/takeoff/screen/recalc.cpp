@@ -236,8 +236,8 @@ struct RoomEvaluation {
     void prepare(const RecalcRoom& in, RecalcEnv& env, RecalcResult& r)
     {
         areaBoxes(in, r);
-        if (env.project)
-            options = D9_Cal::Read_HeyaCalOptions(*env.project);
+        if (platform::db::Connection* from = env.options ? env.options : env.project)
+            options = D9_Cal::Read_HeyaCalOptions(*from);
         std::vector<QString> symbols;
         for (const func::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
             symbols.push_back(s.kigo);

@@ -120,6 +120,10 @@ struct RecalcRoom {
 // Where the recalculation reports and what it reads besides the room.
 struct RecalcEnv {
     platform::db::Connection* project = nullptr;     // options; nullptr: defaults
+    // Where the calculation options are read when not from `project` (the
+    // reference take-off: the open project's options over another
+    // project's rooms); nullptr: from `project`.
+    platform::db::Connection* options = nullptr;
     const mdlChgSQL::JidoEnzanCache* autos = nullptr; // nullptr: no automatic formulas
     RecalcLinks* links = nullptr;                    // nullptr: no fittings, no proof services
     RoomSteps* steps = nullptr;                      // nullptr: the defaults

@@ -44,7 +44,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-namespace app { class OpenProject; }
+namespace app { class OpenProject; class ProjectPicker; }
 namespace platform { class GridView; }
 namespace finishlist { class TakeoffPasteTarget; class TypePasteTarget; }
 class Data_S1New;
@@ -103,6 +103,8 @@ public:
     // take-off opens (the take-off itself never opens it).
     void setKikakuCalls(pickers::KikakuCalls* kikaku) { kikaku_ = kikaku; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
+    // The other-project picker of the finish list's 他物件参照.
+    void setProjectPicker(app::ProjectPicker* picker) { projectPicker_ = picker; }
     // The proof checks and fittings of the recalculation (null: none).
     void setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links);
 
@@ -493,6 +495,7 @@ private:
     class FinishListSide;
     void connectFinishList();
     FinishListSide* finishListSide_ = nullptr; // a child object
+    app::ProjectPicker* projectPicker_ = nullptr;
     QPointer<Data_S1New> finishListWindow_;
     FinishListLinks* finishListLinks_ = nullptr;
     // ---- room shape editor and shot outline views (data_d9_shape.cpp) ----

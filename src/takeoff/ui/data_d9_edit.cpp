@@ -42,8 +42,8 @@ namespace {
 constexpr int kUndoScreen = 2; // the take-off's snapshot set
 constexpr int kMisc = 2;
 
-bool isNameCol(int c) { return c == 2 || c == 8 || c == 10 || c == 17 || c == 20 || c == 26; }
-bool isCodeCol(int c) { return c == 1 || c == 7 || c == 9 || c == 16 || c == 19 || c == 25; }
+bool isNameCol(int c) { return screen::isPairNameCol(c); }
+bool isCodeCol(int c) { return screen::isPairCodeCol(c); }
 // The code column of the pair a name or code column belongs to.
 int pairCodeCol(int c) { return isNameCol(c) ? c - 1 : c; }
 // Columns whose cell editor hands the whole pair to the clipboard.
@@ -462,14 +462,9 @@ void Data_D9::editCopy()
     const CellRange s = concrete(g, sel);
     if (s.row1 != r)
         leaveItemCell(c, r, c, r);
-    CellRange block = sel;
-    if (!sel.allColumns()) {
-        if (isNameCol(block.col1))
-            --block.col1;
-        if (isCodeCol(block.col2))
-            ++block.col2;
+    const CellRange block = screen::widenToPairs(sel);
+    if (!sel.allColumns())
         g.setSelection(block);
-    }
     copy.CopyCols = sel.allColumns() ? -1 : block.col2 - block.col1;
     copy.CopyRows = s.row2 - s.row1;
     Module2::Spd_Copy(g, copy);

@@ -234,6 +234,7 @@ void Data_D9::openFinishList()
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setPickerCalls(pickers_);
     w->setKikakuCalls(kikaku_);
+    w->setProjectPicker(projectPicker_);
     finishListWindow_ = w;
     w->Load(); // sized and placed as it was left
     w->show();

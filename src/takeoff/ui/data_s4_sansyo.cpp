@@ -1,6 +1,8 @@
 #include "takeoff/ui/data_s4_sansyo.h"
 
 #include "app/open_project.h"
+#include "app/project_picker.h"
+#include "app/serverconn.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -47,7 +49,8 @@ Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWid
     top->addStretch();
     other_ = new QPushButton(QStringLiteral("他物件参照"), this);
     other_->setObjectName(QStringLiteral("Com_Other"));
-    other_->setEnabled(false); // the project picker connects later
+    other_->setEnabled(false); // enabled with a picker
+    connect(other_, &QPushButton::clicked, this, &Data_S4_Sansyo::Com_Other_Click);
     top->addWidget(other_);
     root->addLayout(top);
     model_ = std::make_unique<platform::GridModel>(ColCount, 100);
@@ -89,20 +92,23 @@ Data_S4_Sansyo::~Data_S4_Sansyo() = default;
 
 bool Data_S4_Sansyo::Display(const QString& dbName, int s4Flag)
 {
+    return Display(QString(), dbName, s4Flag);
+}
+
+bool Data_S4_Sansyo::Display(const QString& server, const QString& dbName, int s4Flag)
+{
     kind_ = s4Flag == 2 ? meisho::TakeoffKind::Type : meisho::TakeoffKind::Finish;
     OtherDbStr = dbName;
-    own_.reset();
-    db_ = nullptr;
-    if (dbName == project_.database() && project_.project()) {
-        db_ = project_.project();
+    db_.reset();
+    if (dbName == project_.database() && project_.project() && mdlChgSQL::IsSignedInServer(project_.state(), server)) {
+        // The open project's own connection, not owned by the list.
+        db_ = std::shared_ptr<platform::db::Connection>(project_.project(), [](platform::db::Connection*) {});
     } else {
         try {
-            if (project_.state().openDatabase)
-                own_ = project_.state().openDatabase(dbName);
+            db_ = mdlChgSQL::OpenOtherDatabase(project_.state(), server, dbName);
         } catch (const platform::Error&) {
-            own_.reset();
+            db_.reset();
         }
-        db_ = own_.get();
     }
     if (!db_) {
         platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
@@ -113,6 +119,27 @@ bool Data_S4_Sansyo::Display(const QString& dbName, int s4Flag)
         setWindowTitle(QStringLiteral("仕上部屋一覧 [ ") + OtherDbStr.mid(4) + QStringLiteral(" ] "));
     show();
     return true;
+}
+
+void Data_S4_Sansyo::setProjectPicker(app::ProjectPicker* picker)
+{
+    picker_ = picker;
+    other_->setEnabled(picker_ != nullptr);
+}
+
+void Data_S4_Sansyo::Com_Other_Click()
+{
+    if (!picker_)
+        return;
+    hide();
+    const auto choice = picker_->choose(this, app::ProjectPicker::Purpose::Reference, project_.database());
+    if (!choice) {
+        show();
+        return;
+    }
+    Other_flg = 1;
+    if (!Display(choice->server, choice->database, kind_ == meisho::TakeoffKind::Type ? 2 : 1))
+        show();
 }
 
 void Data_S4_Sansyo::setOtherRoomMode()
@@ -177,6 +204,7 @@ void Data_S4_Sansyo::takeRoom()
         }
     }
     if (taker_) {
+        taker_->setSourceConnection(db_, OtherDbStr, kind_ == meisho::TakeoffKind::Type ? 2 : 1);
         taker_->setSourceDatabase(OtherDbStr);
         if (ok)
             taker_->setTakenRoom(key, false);

@@ -12,7 +12,7 @@
 class QButtonGroup;
 class QPushButton;
 
-namespace app { class OpenProject; }
+namespace app { class OpenProject; class ProjectPicker; }
 namespace platform { class GridModel; class GridView; }
 namespace platform::db { class Connection; }
 
@@ -28,6 +28,14 @@ public:
     // finish, 2 type tables) and shows it; false (with the message naming
     // the database) when it cannot be opened.
     bool Display(const QString& dbName, int s4Flag);
+    // The same on database `dbName` of `server` (empty: the signed-in
+    // server), opened with the signed-in login.
+    bool Display(const QString& server, const QString& dbName, int s4Flag);
+    // 他物件参照 (`Com_Other`): the picker of another project; the list
+    // then shows that project's rooms (`Other_flg` 1).
+    void setProjectPicker(app::ProjectPicker* picker);
+    void Com_Other_Click();
+    int Other_flg = 0;
     // The other-room reference of the take-off: the caption "他部屋参照".
     void setOtherRoomMode();
 
@@ -44,8 +52,8 @@ private:
 
     app::OpenProject& project_;
     RoomTaker* taker_;
-    std::unique_ptr<platform::db::Connection> own_;
-    platform::db::Connection* db_ = nullptr;
+    std::shared_ptr<platform::db::Connection> db_;
+    app::ProjectPicker* picker_ = nullptr;
     meisho::TakeoffKind kind_ = meisho::TakeoffKind::Finish;
     std::unique_ptr<platform::GridModel> model_;
     platform::GridView* view_ = nullptr;

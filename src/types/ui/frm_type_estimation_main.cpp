@@ -5,6 +5,7 @@
 #include "app/editflags.h"
 #include "app/name_sources.h"
 #include "app/open_project.h"
+#include "app/serverconn.h"
 #include "common/settings_files.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
@@ -161,8 +162,6 @@ frmTypeEstimationMain::frmTypeEstimationMain(Reference, app::OpenProject& projec
     setWindowTitle(QStringLiteral("タイプ一覧"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
-    // 移動 into the reference take-off waits for that screen.
-    move_->setEnabled(false);
 }
 
 frmTypeEstimationMain::~frmTypeEstimationMain()
@@ -184,16 +183,16 @@ UnitNames frmTypeEstimationMain::unitNames()
     return [this](const QString& code) { return project_.names().getName(20, code).trimmed(); };
 }
 
-bool frmTypeEstimationMain::Display(const QString& dbName)
+bool frmTypeEstimationMain::Display(const QString& dbName, const QString& server)
 {
     other_.reset();
     otherDb_ = nullptr;
-    if (dbName == project_.database() && project_.project()) {
+    if (dbName == project_.database() && project_.project() && mdlChgSQL::IsSignedInServer(project_.state(), server)) {
         otherDb_ = project_.project();
     } else {
         try {
-            if (project_.state().openDatabase)
-                other_ = project_.state().openDatabase(dbName);
+            if (project_.state().openDatabase || !server.trimmed().isEmpty())
+                other_ = mdlChgSQL::OpenOtherDatabase(project_.state(), server, dbName);
         } catch (const platform::Error&) {
             other_.reset();
         }
@@ -204,6 +203,7 @@ bool frmTypeEstimationMain::Display(const QString& dbName)
         return false;
     }
     otherName_ = dbName;
+    otherServer_ = server;
     if (dbName.size() > 4)
         setWindowTitle(QStringLiteral("タイプ一覧 [ ") + dbName.mid(4) + QStringLiteral(" ] "));
     load(0);
@@ -1198,7 +1198,9 @@ void frmTypeEstimationMain::CmdTypeFinish_Click()
     if (!typeShown_ || selRoomKey_ == 0 || !hasData)
         return;
     if (reference_) {
-        // Opening a room of the reference take-off waits for that screen.
+        // The room in the reference take-off; the list stays for 他部屋参照.
+        if (links_)
+            links_->openTypeRoom(*this, selRoomKey_);
         return;
     }
     try {

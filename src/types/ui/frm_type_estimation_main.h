@@ -76,9 +76,13 @@ public:
 
     // The read-only view on database `dbName` (the open project's own or
     // "Q80_" + a project name); false (the failure shown) when it cannot be
-    // opened.
-    bool Display(const QString& dbName);
+    // opened. `server`: the server it is on (empty: the signed-in one).
+    bool Display(const QString& dbName, const QString& server = {});
     bool isReference() const { return reference_; }
+    // The database of the read-only view and its server (empty: the
+    // signed-in one).
+    const QString& otherDatabase() const { return otherName_; }
+    const QString& otherServer() const { return otherServer_; }
 
     // ---- state ----
     bool editMode() const { return editMode_; }
@@ -185,6 +189,7 @@ private:
     std::unique_ptr<platform::db::Connection> other_;
     platform::db::Connection* otherDb_ = nullptr;
     QString otherName_;
+    QString otherServer_;
     takeoff::roomlist::RoomLocks locks_;
     std::unique_ptr<platform::GridModel> type_, rooms_, finish_;
     platform::GridView* typeView_ = nullptr;

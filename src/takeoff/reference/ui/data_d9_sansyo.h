@@ -1,0 +1,83 @@
+#pragma once
+// The reference take-off screen `Data_D9_Sansyo` (仕上拾い参照): one room
+// of another project (or of the open project) as the take-off shows it,
+// read only: the header, the area and quantity boxes, the memory formulas
+// and the line grid with the quantities worked out on screen. 前の部屋 and
+// 次の部屋 page within the category, 他部屋参照 goes back to the list,
+// 資料 and ﾒﾓﾘ式 toggle the panels, Ctrl+C copies lines or blocks for the
+// take-off screen's paste. It is the RoomTaker of the reference room list;
+// it writes nothing and takes no lock.
+#include "takeoff/reference/reference_view.h"
+#include "takeoff/roomlist/room_taker.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace app { class OpenProject; }
+namespace platform { class GridView; }
+
+namespace takeoff::ui {
+
+class Data_D9_Sansyo : public QWidget, public RoomTaker {
+    Q_OBJECT
+public:
+    Data_D9_Sansyo(app::OpenProject& project, QWidget* parent = nullptr);
+    ~Data_D9_Sansyo() override;
+
+    // 他部屋参照: the list the rooms come from shown again; `onClose` runs
+    // when 閉じる closes the screen (the picker shown again when the list
+    // came from it).
+    void setOtherRoomsAction(std::function<void()> onOtherRooms) { onOtherRooms_ = std::move(onOtherRooms); }
+    void setCloseAction(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+    // The connection the rooms are read through and its database.
+    void setSource(std::shared_ptr<platform::db::Connection> source, const QString& database, int hiroiKbn);
+
+    // ---- RoomTaker ----
+    long long openRoomKey() const override { return view_.room().heyaKey1; }
+    bool newRoomOpen() const override { return false; }
+    int category() const override { return view_.room().category; }
+    void setCategory(int category) override;
+    void setTakenRoom(long long key, bool newRoom) override;
+    void DataS4_After(int kind) override;
+    void Display() override;
+    void setSourceConnection(const std::shared_ptr<platform::db::Connection>& source, const QString& database,
+                             int hiroiKbn) override
+    {
+        setSource(source, database, hiroiKbn);
+    }
+
+    // `MoveD1`: 前の部屋 (`before`) and 次の部屋.
+    void MoveD1(bool before);
+    void PN_B_Control();
+    // Ctrl+C of the line grid.
+    void editCopy();
+    void toggleSiryo();
+    void toggleMemory();
+
+    reference::ReferenceView& view() { return view_; }
+    std::array<QPushButton*, 12> d9n_Cmd{};
+
+private:
+    void showRoom();
+    void applyPanels();
+
+    app::OpenProject& project_;
+    reference::ReferenceView view_;
+    long long takenKey_ = 0;
+    std::function<void()> onOtherRooms_;
+    std::function<void()> onClose_;
+    platform::GridView* headerView_ = nullptr;
+    platform::GridView* ssView_ = nullptr;
+    platform::GridView* memoryView_ = nullptr;
+    QWidget* siryoPanel_ = nullptr;
+    std::array<QLabel*, 6> boxes_{};
+    std::array<QLabel*, 4> areas_{};
+    std::array<QLabel*, 5> quantities_{};
+};
+
+} // namespace takeoff::ui

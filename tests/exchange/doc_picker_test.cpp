@@ -1,0 +1,257 @@
+// The other-project picker frmDoc: the share root of a server, the folder
+// tree of its data share, the project list of a folder with its header
+// sorts, and the OK refusals through the real widgets. Both backends.
+#include "exchange/docking/doc_picker.h"
+#include "exchange/docking/ui/frm_doc.h"
+
+#include "app/locks.h"
+#include "app/schema/system_tables.h"
+#include "app/serverconn.h"
+#include "platform/paths.h"
+#include "platform/test_data_root.h"
+#include "support/dbtest.h"
+#include "support/scripted_messages.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace doc_picker_test {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+TEST(DocPicker, ShareRootOfAServer)
+{
+    const struct {
+        const char* server;
+        const char* drive;
+        const char* root;
+    } cases[] = {
+        {"host\\inst", "", "\\\\host\\"},
+        {"host", "D:\\", "\\\\host\\"},
+        {"ME\\inst", "D:\\", "D:\\"},      // this computer, any case: its server drive
+        {"(local)", "E:\\srv", "E:\\srv\\"},
+        {"(LOCAL)", "", "\\\\(local)\\"}, // no drive: the embedded server's own share
+        {"(local)", "/srv/qz/", "/srv/qz/"}, // a server drive of this machine
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(docking::OtherShareRoot(U(c.server), U(c.drive), QStringLiteral("me")), U(c.root)) << c.server;
+}
+
+TEST(DocPicker, StoredPathsOfThisMachine)
+{
+    EXPECT_EQ(docking::localFolder(U("/srv/qz/TEV8SVQZ\\QZ\\DATA\\A\\")), U("/srv/qz/TEV8SVQZ/QZ/DATA/A"));
+    TestDataRoot root;
+    EXPECT_EQ(docking::localFolder(U("\\\\(local)\\TEV8SVQZ\\QZ\\MST")), root.root() + U("/TEV8SVQZ/QZ/MST"));
+}
+
+TEST(DocPicker, FolderTreeIndentsBelowDataAndLeavesOutTooLongPaths)
+{
+    TestDataRoot root;
+    const QString data = root.root() + QStringLiteral("/TEV8SVQZ/QZ/DATA");
+    QDir().mkpath(data + QStringLiteral("/A/B"));
+    QDir().mkpath(data + QStringLiteral("/C"));
+    const QString longName(120, QChar(u'あ')); // 240 bytes: with the share path beyond 256
+    QDir().mkpath(data + QStringLiteral("/C/") + longName + QStringLiteral("/D"));
+    const auto items = docking::Set_ImCombo(QStringLiteral("\\\\(local)\\"));
+    ASSERT_EQ(items.size(), 4u);
+    const struct {
+        const char* text;
+        int indent;
+        const char* key;
+    } want[] = {{"DATA", 0, "\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\"},
+                {"A", 2, "\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\A\\"},
+                {"B", 3, "\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\A\\B\\"},
+                {"C", 2, "\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\C\\"}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(items[i].text, U(want[i].text));
+        EXPECT_EQ(items[i].indent, want[i].indent);
+        EXPECT_EQ(items[i].key, U(want[i].key));
+    }
+}
+
+TEST(DocPicker, ListOfAFolderByTheWidthFoldWithAlternatingHeaderSorts)
+{
+    using docking::RegisterRow;
+    const std::vector<RegisterRow> reg = {
+        {U("乙"), QDate(2024, 5, 1), U("TEV8SVQZ\\QZ\\DATA\\a\\")},
+        {U("甲"), QDate(2024, 5, 1), U("TEV8SVQZ\\QZ\\DATA\\Ａ\\")},
+        {U("丙"), QDate(2023, 1, 9), U("TEV8SVQZ\\QZ\\DATA\\A\\")},
+        {U("他"), QDate(2025, 1, 1), U("TEV8SVQZ\\QZ\\DATA\\")},
+    };
+    docking::ProjectList list;
+    list.fill(reg, U("TEV8SVQZ\\QZ\\DATA\\A\\"));
+    auto names = [&] {
+        QStringList n;
+        for (const auto& r : list.rows())
+            n << r.name;
+        return n.join(u',');
+    };
+    EXPECT_EQ(names(), U("乙,甲,丙")); // newest first, then by name
+    EXPECT_EQ(list.rows()[2].date, U("2023/01/09"));
+    list.sortBy(1);
+    EXPECT_EQ(names(), U("甲,乙,丙")); // first click on 物件名称: descending
+    list.sortBy(1);
+    EXPECT_EQ(names(), U("丙,乙,甲"));
+    list.sortBy(2);
+    EXPECT_EQ(names(), U("丙,乙,甲")); // first click on 更新日付: ascending, the name second
+    list.sortBy(2);
+    EXPECT_EQ(names(), U("乙,甲,丙"));
+}
+
+class DocPickerDb : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        sys_ = newDatabase(mdlChgSQL::kKihonJohoDB);
+        for (const auto& t : schema::basicInfoSystemTables())
+            sys_->createTable(t);
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        s_.serverName = QStringLiteral("(local)");
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        s_.openDatabase = [this](const QString& db) { return connect(db); };
+        root_.write(QStringLiteral("TEV8SVQZ/QZ/MST/x.MDF"), "x");
+        QDir().mkpath(root_.root() + QStringLiteral("/TEV8SVQZ/QZ/DATA/A"));
+        addProject(U("自物件"), U("TEV8SVQZ\\QZ\\DATA\\A\\"), true);
+        addProject(U("他物件"), U("TEV8SVQZ\\QZ\\DATA\\a\\"), true);
+        addProject(U("無い物件"), U("TEV8SVQZ\\QZ\\DATA\\A\\"), false);
+    }
+    void addProject(const QString& name, const QString& folder, bool file)
+    {
+        sys_->execute(U("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)"),
+                      {Value(name), Value(U("2024/05/01")), Value(folder)});
+        if (file)
+            root_.write(QStringLiteral("TEV8SVQZ/QZ/DATA/A/Q80_") + name + QStringLiteral(".mdf"), "x");
+    }
+    long long locks() { return sys_->scalar(U("SELECT COUNT(*) FROM 排他制御")).toInt(); }
+    // The picker on folder A with the row of `name` current.
+    void choose(docking::ui::frmDoc& d, const QString& name)
+    {
+        d.selectFolder(d.ImCombo->findData(U("\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\A\\")));
+        for (int r = 0; r < d.vaSpread1->rowCount(); ++r)
+            if (d.vaSpread1->item(r, 0)->text() == name)
+                d.vaSpread1->setCurrentCell(r, 0);
+        ASSERT_EQ(d.txtName->text(), name);
+    }
+
+    TestDataRoot root_;
+    testsupport::ScriptedMessagesScope msgs_;
+    app::AppState s_;
+    std::unique_ptr<Connection> sys_;
+};
+
+TEST_P(DocPickerDb, ListsTheFolderOfTheChosenServerAndRefusesTheOpenProject)
+{
+    docking::ui::frmDoc d(s_, app::ProjectPicker::Purpose::Reference, U("Q80_自物件"));
+    EXPECT_EQ(d.windowTitle(), U("他物件参照"));
+    EXPECT_EQ(d.cmbSrv->currentText(), U("(local)"));
+    ASSERT_EQ(d.ImCombo->count(), 2);
+    EXPECT_EQ(d.vaSpread1->rowCount(), 100); // the list keeps 100 rows
+    choose(d, U("自物件"));
+    EXPECT_EQ(d.Lbl_DataFullPath->text(), root_.root() + U("/TEV8SVQZ/QZ/DATA/A/"));
+    // The register folder "…\a\" is listed under "…\A\".
+    QStringList names;
+    for (int r = 0; r < 3; ++r)
+        names << d.vaSpread1->item(r, 0)->text();
+    names.sort();
+    EXPECT_EQ(names.join(u','), U("他物件,無い物件,自物件"));
+
+    d.cmdOk_Click();
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("現在開いている物件以外を選択して下さい。"));
+    EXPECT_TRUE(d.GetDocName().isEmpty());
+    EXPECT_EQ(locks(), 0);
+
+    // A project without its data file: nothing happens.
+    choose(d, U("無い物件"));
+    d.cmdOk_Click();
+    EXPECT_TRUE(d.GetDocName().isEmpty());
+    EXPECT_EQ(msgs_->calls().size(), 1u);
+
+    choose(d, U("他物件"));
+    d.cmdOk_Click();
+    EXPECT_EQ(d.GetDocName(), U("Q80_他物件"));
+    EXPECT_TRUE(d.chosenServer().isEmpty());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(locks(), 0); // a reference takes no lock
+}
+
+TEST_P(DocPickerDb, HeaderClicksSortAndAnEmptyRowChoosesNothing)
+{
+    docking::ui::frmDoc d(s_, app::ProjectPicker::Purpose::Comparison, U("Q80_自物件"));
+    EXPECT_EQ(d.windowTitle(), U("比較印刷"));
+    EXPECT_EQ(d.Label1->text(), U("比較物件の選択"));
+    d.selectFolder(1);
+    d.sortColumn(1);
+    EXPECT_EQ(d.vaSpread1->item(0, 0)->text(), U("自物件"));
+    EXPECT_EQ(d.txtName->text(), U("自物件"));
+    d.vaSpread1->setCurrentCell(50, 0);
+    EXPECT_TRUE(d.txtName->text().isEmpty());
+    d.cmdOk_Click();
+    EXPECT_TRUE(d.GetDocName().isEmpty());
+    EXPECT_TRUE(msgs_->calls().empty());
+}
+
+TEST_P(DocPickerDb, DockingRefusesBeforeItTakesNinetyOnTheSource)
+{
+    auto rows = [this](const QString& db) {
+        return sys_->scalar(U("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = ?"), {Value(db)}).toInt();
+    };
+    docking::ui::frmDoc d(docking::ui::frmDoc::Docking{}, s_, U("Q80_自物件"));
+    EXPECT_EQ(d.windowTitle(), U("仕上ﾄﾞｯｷﾝｸﾞ"));
+    EXPECT_EQ(d.Label1->text(), U("ドッキング物件の選択"));
+    // The open project: refused, nothing taken.
+    choose(d, U("自物件"));
+    d.cmdOk_Click();
+    EXPECT_EQ(locks(), 0);
+    // A source that anybody holds (here another login's in-use row).
+    sys_->execute(U("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('他人', 'Q80_他物件', '99')"));
+    choose(d, U("他物件"));
+    d.cmdOk_Click();
+    ASSERT_EQ(msgs_->calls().size(), 2u);
+    EXPECT_EQ(msgs_->calls()[1].text, U("「 他人 」 が編集中です。"));
+    EXPECT_TRUE(d.GetDocName().isEmpty());
+    EXPECT_EQ(rows(U("Q80_他物件")), 1);
+    // Free again: "90" is taken on the source, and released by the caller.
+    sys_->execute(U("DELETE FROM 排他制御"));
+    d.cmdOk_Click();
+    EXPECT_EQ(d.GetDocName(), U("Q80_他物件"));
+    EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = 'Q80_他物件' AND 排他区分 = '90' "
+                             "AND ユーザー名 = 'me'"))
+                  .toInt(),
+              1);
+    mdlChgSQL::HaitaUnlock90(s_, d.GetDocName(), U("Q80_自物件"));
+    EXPECT_EQ(locks(), 0);
+}
+
+TEST_P(DocPickerDb, AServerThatCannotBeReachedIsNamedAndEmptied)
+{
+    s_.resolveDatabase = [](const QString&, const QString&) -> platform::db::ConnectionSettings {
+        throw platform::Error(platform::ErrorInfo{});
+    };
+    docking::ui::frmDoc d(s_, app::ProjectPicker::Purpose::Reference, U("Q80_自物件"));
+    ASSERT_GE(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("指定したサーバーは、接続できません。"));
+    EXPECT_TRUE(d.cmbSrv->currentText().isEmpty());
+    EXPECT_EQ(d.ImCombo->count(), 0);
+}
+
+TEV_DB_TEST_SUITE(DocPickerDb);
+
+} // namespace
+
+} // namespace doc_picker_test

@@ -1,0 +1,248 @@
+// The reference take-off of another project through its real widgets,
+// headless: a room of the source read through a connection of its own, its
+// quantities worked out with the open project's options, 前の部屋 / 次の部屋
+// within the category, the copy of lines and blocks widened to whole
+// code/name pairs; neither database changes. Both backends.
+#include "takeoff/reference/reference_view.h"
+#include "takeoff/reference/ui/data_d9_sansyo.h"
+
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "app/schema/system_tables.h"
+#include "app/serverconn.h"
+#include "app/shared_connections.h"
+#include "platform/test_data_root.h"
+#include "platform/ui/gridview.h"
+#include "support/dbtest.h"
+#include "support/scripted_messages.h"
+#include "takeoff/roomcalc/grid_layout.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace reference_view_test {
+
+using platform::CellRange;
+using platform::Value;
+using platform::db::Connection;
+namespace col = takeoff::layout::ss;
+namespace mem = takeoff::layout::mem;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class ReferenceTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        s_.openDatabase = [this](const QString& db) { return Connection::open(settingsFor(db)); };
+        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                  QStringLiteral("Q80_名称")})
+            keep_.push_back(newDatabase(db));
+        sys_ = newDatabase(mdlChgSQL::kKihonJohoDB);
+        sys_->createTable(schema::lockTable());
+        db_ = newDatabase(U("Q80_自物件"));
+        schema::createDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, U("Q80_自物件")));
+        db_->execute(U("DELETE FROM オプション"));
+        db_->execute(U("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
+                     {Value(U("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+        src_ = newDatabase(U("Q80_他物件"));
+        schema::createDatabase(*src_, schema::databaseLike(schema::kProjectTemplate, U("Q80_他物件")));
+        // Interior rooms at キー2 1, 5, 9 and an exterior room between them.
+        room(11, 1, "01", "101", "500", "400");
+        room(15, 5, "01", "102", "300", "300");
+        room(19, 9, "02", "201", "400", "400");
+        room(30, 3, "GG", "1", "100", "100");
+        const struct {
+            const char* part;
+            const char* finish;
+            const char* formula;
+        } lines[] = {{"010", "0000000001", "S"},
+                     {"020", "0000000002", "L-0.8"},
+                     {"030", "0000000003", "M"},
+                     {"", "", "-0.8*2.1"},
+                     {"040", "0000000004", "A*B=2AB"},
+                     {"", "", "AB*2"},
+                     {"050", "0000000005", "G+H"}};
+        int k = 0;
+        for (const auto& l : lines) {
+            ++k;
+            src_->execute(U("INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                            "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 罫線指示) "
+                            "VALUES ('D9', 11, ?, 1, 11, ?, 1, ?, ?, ?, ?, ?, ?, 0)"),
+                          {Value(k), Value(k), Value(U(l.part)), Value(U(l.finish)), Value(U(l.part)), Value(U(l.finish)),
+                           Value(*l.part ? U("仕上") + QString::number(k) : QString()), Value(U(l.formula))});
+        }
+        src_->execute(U("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計) VALUES (0, 11, 1, 'G', 'A*2', 0), "
+                        "(0, 11, 2, 'H', 'G+1', 0)"));
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        s_.serverName = QStringLiteral("(local)");
+        modDBCommon::StateConnections(s_).setDatabases({U("Q80_自物件"), {}, {}});
+        project_ = std::make_unique<app::OpenProject>(s_, U("自物件"));
+        project_->loadMasters();
+        ASSERT_TRUE(project_->openConnections());
+    }
+    void TearDown() override
+    {
+        if (project_)
+            project_->close();
+        DbTest::TearDown();
+    }
+    void room(long long key, long long key2, const char* floor, const char* no, const char* x, const char* y)
+    {
+        src_->execute(U("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, 最大寸法Ｘ, "
+                        "最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, 床面積, 周長, 壁面積) "
+                        "VALUES ('D1', ?, ?, ?, ?, '  ', ?, ?, ?, ?, '  250', ' 60', '0', 0, 0, ?, ?, ?)"),
+                      {Value(key), Value(key2), Value(key2), Value(U(floor)), Value(U(no).rightJustified(4)),
+                       Value(U("部屋") + U(no)), Value(U(x).rightJustified(5)), Value(U(y).rightJustified(5)),
+                       Value(U(x).toDouble() * U(y).toDouble() / 10000), Value((U(x).toDouble() + U(y).toDouble()) / 50),
+                       Value((U(x).toDouble() + U(y).toDouble()) / 50 * 2.44)});
+    }
+    // Row count and every cell of the tables a take-off touches, as text.
+    static QString contents(Connection& c)
+    {
+        QString out;
+        for (const char* t : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "ﾒﾓﾘ式物件", "O_部屋形状", "O_柱型"}) {
+            auto rs = c.query(QStringLiteral("SELECT * FROM ") + U(t));
+            QStringList rows;
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList cells;
+                for (int f = 0; f < rs->fieldCount(); ++f)
+                    cells << rs->value(f).toDisplayText();
+                rows << cells.join(u'|');
+            }
+            rows.sort();
+            out += U(t) + QString::number(rows.size()) + rows.join(u'\n');
+        }
+        return out;
+    }
+    std::shared_ptr<Connection> source() { return std::shared_ptr<Connection>(Connection::open(settingsFor(U("Q80_他物件")))); }
+    // The item total (column 計 on the item's last row) of the item whose
+    // finish code ends in `finish`.
+    static QString total(const platform::GridModel& ss, const char* finish)
+    {
+        int r = 1;
+        while (r <= ss.maxRows() && !ss.text(col::SiageCode, r).trimmed().endsWith(U(finish)))
+            ++r;
+        for (int e = r; e <= ss.maxRows(); ++e)
+            if (!ss.text(col::Kei, e).trimmed().isEmpty())
+                return ss.text(col::Kei, e).trimmed();
+        return {};
+    }
+
+    TestDataRoot root_;
+    testsupport::ScriptedMessagesScope msgs_;
+    app::AppState s_;
+    std::vector<std::unique_ptr<Connection>> keep_;
+    std::unique_ptr<Connection> sys_, db_, src_;
+    std::unique_ptr<app::OpenProject> project_;
+};
+
+TEST_P(ReferenceTest, ARoomOfTheSourceWithItsQuantitiesAndNothingWritten)
+{
+    const QString before = contents(*src_) + contents(*db_);
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    EXPECT_EQ(w.windowTitle(), U("仕上拾い参照 [ 他物件 ] "));
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(255, 192, 192));
+    w.setCategory(0);
+    w.setTakenRoom(11, false);
+    w.DataS4_After(0);
+    const auto& room = w.view().room();
+    EXPECT_EQ(room.heyaKey1, 11);
+    EXPECT_EQ(room.txt[0].trimmed(), U("5.00"));
+    EXPECT_EQ(total(room.ss, "1"), U("20.00"));
+    EXPECT_EQ(total(room.ss, "2"), U("17.20"));
+    EXPECT_EQ(total(room.ss, "3"), U("42.24"));
+    EXPECT_EQ(total(room.ss, "4"), U("60.00"));
+    EXPECT_EQ(room.memory.text(mem::Kei, 1).trimmed(), U("10.00"));
+    EXPECT_EQ(room.memory.text(mem::Kei, 2).trimmed(), U("11.00"));
+    EXPECT_EQ(total(room.ss, "5"), U("21.00"));
+    EXPECT_EQ(contents(*src_) + contents(*db_), before);
+    EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+TEST_P(ReferenceTest, PreviousAndNextStayWithinTheCategory)
+{
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    w.setCategory(0);
+    const struct {
+        long long key;
+        bool previous, next;
+    } cases[] = {{15, true, true}, {19, true, false}, {11, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        w.setTakenRoom(c.key, false);
+        w.DataS4_After(0);
+        EXPECT_EQ(w.d9n_Cmd[3]->isEnabled(), c.previous);
+        EXPECT_EQ(w.d9n_Cmd[4]->isEnabled(), c.next);
+    }
+    w.MoveD1(false); // 11 -> 15, past the exterior room at キー2 3
+    EXPECT_EQ(w.view().room().heyaKey1, 15);
+    w.MoveD1(false);
+    EXPECT_EQ(w.view().room().heyaKey1, 19);
+    EXPECT_TRUE(msgs_->calls().empty());
+    w.MoveD1(false);
+    EXPECT_EQ(w.view().room().heyaKey1, 19);
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("次の部屋は有りません"));
+    EXPECT_EQ(msgs_->calls()[0].title, U("確認"));
+    EXPECT_TRUE(w.d9n_Cmd[3]->isEnabled());
+}
+
+TEST_P(ReferenceTest, CopyWidensToWholePairsAndKeepsTheSelection)
+{
+    takeoff::reference::ReferenceView v(*project_);
+    v.setSource(source(), U("Q80_他物件"), 1);
+    v.read(11);
+    auto& ss = v.room().ss;
+    const struct {
+        const char* name;
+        CellRange sel;
+        int col1, col2; // the block on the clipboard (0: whole lines)
+        int copyCols, copyRows;
+    } cases[] = {
+        {"whole lines", CellRange(-1, 2, -1, 3), 0, 0, -1, 1},
+        {"the name cell of column 8", CellRange(8, 1, 8, 1), 7, 8, 1, 0},
+        {"columns 2 to 9", CellRange(2, 1, 9, 2), 1, 10, 9, 1},
+        {"block 20 to 21", CellRange(20, 1, 21, 1), 19, 21, 2, 0},
+        {"column 3 alone", CellRange(3, 1, 3, 1), 3, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Module2::CopyState copy;
+        ss.setSelection(c.sel);
+        v.copySelection(copy);
+        EXPECT_EQ(copy.CopyCols, c.copyCols);
+        EXPECT_EQ(copy.CopyRows, c.copyRows);
+        EXPECT_EQ(copy.SpdCopyRowMode, c.col1 == 0);
+        EXPECT_EQ(ss.selection(), c.sel);
+    }
+    // Whole lines copied here paste into a take-off grid column for column,
+    // hidden columns included.
+    Module2::CopyState copy;
+    ss.setSelection(CellRange(-1, 1, -1, 6));
+    v.copySelection(copy);
+    platform::GridModel takeoff(col::ColumnCount, 100);
+    takeoff.setSelection(CellRange(-1, 11, -1, 16));
+    Module2::Spd_Paste(takeoff, copy);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= col::ColumnCount; ++c)
+            ASSERT_EQ(takeoff.text(c, r + 10), ss.text(c, r)) << "row " << r << " column " << c;
+    EXPECT_EQ(takeoff.text(col::Zogensiki, 14), U("-0.8*2.1"));
+}
+
+TEV_DB_TEST_SUITE(ReferenceTest);
+
+} // namespace
+
+} // namespace reference_view_test
