@@ -92,12 +92,48 @@ protected:
         return out;
     }
 
+    // One connection to the project for the questions of one look at its
+    // tables: while a Reading lives, rows() and reader() ask on it instead
+    // of opening the project for every question (each open reads the
+    // project's whole catalogue). Nothing of the program may run while it
+    // lives; a Reading inside another uses the outer one's connection.
+    class Reading {
+    public:
+        explicit Reading(CalcProject& p) : p_(p)
+        {
+            if (!p_.reading_) {
+                own_ = p_.db();
+                p_.reading_ = own_.get();
+            }
+        }
+        ~Reading()
+        {
+            if (own_)
+                p_.reading_ = nullptr;
+        }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        CalcProject& p_;
+        std::unique_ptr<Connection> own_;
+    };
+    // The connection of the Reading that lives, else one opened into `own`.
+    Connection& reader(std::unique_ptr<Connection>& own)
+    {
+        if (reading_)
+            return *reading_;
+        own = db();
+        return *own;
+    }
+
     // Rows of a query, the columns joined by "|", trimmed.
     QStringList rows(const QString& sql)
     {
         QStringList out;
-        auto c = db();
-        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+        std::unique_ptr<Connection> own;
+        Connection& c = reader(own);
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
             QStringList cells;
             for (int i = 0; i < rs->fieldCount(); ++i)
                 cells << rs->value(i).toDisplayText().trimmed();
@@ -167,6 +203,8 @@ protected:
     FixedMethod method_;
 
 private:
+    Connection* reading_ = nullptr;
+
     struct Finish {
         const char *code, *name, *spec;
     };
