@@ -205,6 +205,13 @@ void OpenProject::closeConnections()
     connected_ = false;
 }
 
+platform::db::Connection* OpenProject::openProjectConnection()
+{
+    return connections_.open(s_, Shared::Bukken) ? connections_.get(Shared::Bukken) : nullptr;
+}
+
+platform::db::Connection* OpenProject::projectConnectionIfOpen() const { return connections_.get(Shared::Bukken); }
+
 platform::db::Connection* OpenProject::project() const
 {
     return connected_ ? connections_.get(Shared::Bukken) : nullptr;

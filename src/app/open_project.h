@@ -109,6 +109,12 @@ public:
     // Lets the project and its work files close and closes every connection
     // this project opened.
     void closeConnections();
+    // The project's own connection opened ahead of the others, for the
+    // upgrades of the open (the shell's connections then use it); nullptr
+    // when it cannot be opened, the project connection's box shown.
+    platform::db::Connection* openProjectConnection();
+    // That connection when it is open (ahead or with the others), else nullptr.
+    platform::db::Connection* projectConnectionIfOpen() const;
     // The project's connection while open, else nullptr.
     platform::db::Connection* project() const;
     // The project's connection; throws platform::Error while it is not open.

@@ -3,6 +3,7 @@
 #include "app/open_project.h"
 #include "app/serverconn.h"
 #include "app/upgrade_project.h"
+#include "app/upgrade_steps.h"
 #include "app/upgrade_workfile.h"
 
 namespace shell {
@@ -21,20 +22,31 @@ ScreenOpener* ScreenRegistry::find(Cmd cmd) const
     return it == openers_.end() ? nullptr : it->second.get();
 }
 
+// The three upgrades run on the project's own connection, opened once for
+// them and kept for the shell (each open of a project reads its catalogue).
+
 bool ProjectSteps::upgradeProject(app::OpenProject& project)
 {
-    kyotu::BukkenDB_Upgrade(project.state(), project.database());
+    // A project that cannot be opened has shown its box; the shell's load says so again.
+    if (platform::db::Connection* c = project.openProjectConnection())
+        upgrade::ignoreErrors([&] { kyotu::BukkenDB_Upgrade(*c); });
     return true;
 }
 
 void ProjectSteps::upgradeWorkTables(app::OpenProject& project)
 {
-    kyotu::WorkDB_Upgrade(mdlChgSQL::ConnSettings(project.state(), project.database()));
+    if (platform::db::Connection* c = project.projectConnectionIfOpen())
+        kyotu::WorkDB_Upgrade(*c);
+    else
+        kyotu::WorkDB_Upgrade(mdlChgSQL::ConnSettings(project.state(), project.database()));
 }
 
 void ProjectSteps::shellLoadUpgrade(app::OpenProject& project)
 {
-    kyotu::ShellLoad_Upgrade(project.state(), project.database());
+    if (platform::db::Connection* c = project.projectConnectionIfOpen())
+        upgrade::ignoreErrors([&] { kyotu::ShellLoad_Upgrade(*c); });
+    else
+        kyotu::ShellLoad_Upgrade(project.state(), project.database());
 }
 
 void ProjectSteps::loadTakeoffSettings(app::OpenProject&) {}

@@ -103,6 +103,7 @@ protected:
     // SEQNO and SEQ left out).
     std::map<QString, QStringList> state()
     {
+        const Reading reading(*this);
         std::map<QString, QStringList> out;
         out["横軸"] = rows(QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 部位コード, 仕上コード, 仕上リスト内連番, 出力順コード, 横軸ＮＯ, "
                                          "仕上名称1, 規格名称1, 合計数量 FROM 部位別集計横軸 ORDER BY 横軸ＮＯ, 仕上リスト内連番"));
@@ -127,8 +128,9 @@ protected:
     QStringList naturalRows(const QString& table, const QStringList& skip)
     {
         QStringList out;
-        auto c = db();
-        for (auto rs = c->query(QStringLiteral("SELECT * FROM %1").arg(table)); !rs->eof(); rs->moveNext()) {
+        std::unique_ptr<platform::db::Connection> own;
+        platform::db::Connection& c = reader(own);
+        for (auto rs = c.query(QStringLiteral("SELECT * FROM %1").arg(table)); !rs->eof(); rs->moveNext()) {
             QStringList cells;
             for (int i = 0; i < rs->fieldCount(); ++i)
                 if (!skip.contains(rs->field(i).name))
@@ -814,6 +816,7 @@ protected:
     // The calculated rows of every kind on their natural keys.
     std::map<QString, QStringList> calculatedRows()
     {
+        const Reading reading(*this);
         auto out = state();
         for (const char* t : {"増減式", "増減式新", "C_仕上拾D9"})
             out[QStringLiteral("all ") + QString::fromUtf8(t)] = naturalRows(QString::fromUtf8(t), {QStringLiteral("D9seq")});

@@ -161,11 +161,13 @@ protected:
     }
     std::map<QString, QStringList> state()
     {
+        const Reading reading(*this);
         return kamSumState([this](const QString& sql) { return rows(sql); });
     }
     // A checksum of every table a save writes.
     QByteArray checksum()
     {
+        const Reading reading(*this);
         QCryptographicHash h(QCryptographicHash::Sha1);
         for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "P_仕上ﾘｽﾄB1", "O_仕上拾Ｄ９", "部位別集計横軸", "科目鑑"})
             for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
@@ -964,6 +966,7 @@ protected:
     }
     QByteArray fittingsChecksum()
     {
+        const Reading reading(*this);
         QCryptographicHash h(QCryptographicHash::Sha1);
         for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "P_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2", "O_建具拾１",
                               "O_建具拾２", "O_建具拾C1", "C_建具拾", "C_建具廻"})

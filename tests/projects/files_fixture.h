@@ -30,6 +30,12 @@ protected:
             return;
         sys_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
         makeBasicInfo();
+        useShare();
+    }
+    // The share's folders and the signed-in program over the basic
+    // information of sys_.
+    void useShare()
+    {
         share_ = QDir(tempPath()).filePath(QStringLiteral("share"));
         for (const char* f : {"DATA", "MST", "MEI", "LIST", "TEMP", "TRASH", "PRINT", "QZDRW", "QZSHOT", "DB"})
             QDir().mkpath(share_ + QStringLiteral("/TEV8SVQZ/QZ/") + QLatin1String(f));
@@ -82,6 +88,14 @@ protected:
         platform::db::createDatabase(cs);
         named_[name] = cs;
         return Connection::open(cs);
+    }
+    // A database made by newNamedDatabase in a state this test copied (see
+    // support/made_once.h), known under its name again.
+    void knowNamedDatabase(const QString& name)
+    {
+        platform::db::ConnectionSettings cs = settingsFor(name);
+        cs.database = name;
+        named_[name] = cs;
     }
     platform::db::ConnectionSettings settingsOf(const QString& db)
     {

@@ -37,7 +37,8 @@ protected:
         costs_ = newDatabase(QString::fromUtf16(schema::kCostItemSettings));
         schema::createDatabase(*costs_, schema::systemDatabase(schema::kCostItemSettings)->def);
         // The name tables are copied by a statement that names the name master.
-        const QString nameMaster = QStringLiteral("Q80_名称%1").arg(QCoreApplication::applicationPid());
+        nameMaster_ = QStringLiteral("Q80_名称%1").arg(QCoreApplication::applicationPid());
+        const QString& nameMaster = nameMaster_;
         names_ = newNamedDatabase(nameMaster);
         schema::createDatabase(*names_, schema::databaseLike(schema::kNameMasterTemplate, nameMaster));
 
@@ -88,13 +89,41 @@ protected:
     std::vector<std::unique_ptr<Connection>> newShellMasters()
     {
         std::vector<std::unique_ptr<Connection>> out;
-        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
-                                   schema::kErrorTexts}) {
+        for (const char16_t* db : kShellMasters) {
             out.push_back(newNamedDatabase(QString::fromUtf16(db)));
             schema::createDatabase(*out.back(), schema::systemDatabase(db)->def);
         }
-        out.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
+        out.push_back(newNamedDatabase(QString::fromUtf16(kShellFinishList)));
         return out;
+    }
+
+    // The fixture's connections closed (the basic information's among
+    // them), and opened again on the databases as they lie, for a state this
+    // test copied (support/made_once.h) or keeps for others; `shellMasters`
+    // the masters newShellMasters made.
+    void closeFixtureConnections(std::vector<std::unique_ptr<Connection>>& shellMasters)
+    {
+        modDBCommon::ClearAll(s_);
+        shellMasters.clear();
+        fittings_.reset();
+        costs_.reset();
+        names_.reset();
+        s_.cnSystem = nullptr;
+        sys_.reset();
+        platform::db::closeIdleServerConnections();
+    }
+    void openFixtureConnections(std::vector<std::unique_ptr<Connection>>* shellMasters)
+    {
+        sys_ = connect(QString::fromUtf16(schema::kBasicInfoDatabase));
+        s_.cnSystem = sys_.get();
+        fittings_ = connect(QString::fromUtf16(schema::kFittingsMaster));
+        costs_ = connect(QString::fromUtf16(schema::kCostItemSettings));
+        names_ = Connection::open(settingsOf(nameMaster_));
+        if (!shellMasters)
+            return;
+        for (const char16_t* db : kShellMasters)
+            shellMasters->push_back(Connection::open(settingsOf(QString::fromUtf16(db))));
+        shellMasters->push_back(Connection::open(settingsOf(QString::fromUtf16(kShellFinishList))));
     }
     // The editing shell closes: the login's in-use rows and the outline lock go.
     void closeProject()
@@ -125,8 +154,13 @@ protected:
         return job;
     }
 
+    static constexpr const char16_t* kShellMasters[] = {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster,
+                                                       schema::kCostItemSymbols, schema::kErrorTexts};
+    static constexpr const char16_t* kShellFinishList = u"Q80_仕上L";
+
     TestDataRoot root_;
     std::unique_ptr<Connection> fittings_, costs_, names_;
+    QString nameMaster_;
 };
 
 } // namespace filestest

@@ -16,6 +16,7 @@
 #include "main/program.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
+#include "support/made_once.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -37,8 +38,16 @@ protected:
     static inline const QString kName = QStringLiteral("計算");
     static inline const QString kDatabase = QStringLiteral("Q80_計算");
 
+    // The project is made and filled once per build of the test program and
+    // backend; each test gets a copy of that state (support/made_once.h),
+    // its own as if it had made it.
     void SetUp() override
     {
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("calc"), backend());
+        if (snapshot.ready()) {
+            useSnapshot(snapshot);
+            return;
+        }
         NewProject::SetUp();
         if (IsSkipped())
             return;
@@ -47,11 +56,15 @@ protected:
             << boxes().toStdString();
         closeProject();
         fillMasters();
-        auto c = db();
-        fillOutline(*c);
-        fillFinishList(*c);
-        fillRooms(*c);
+        {
+            auto c = db();
+            fillOutline(*c);
+            fillFinishList(*c);
+            fillRooms(*c);
+        }
+        keepSnapshot(snapshot);
     }
+    QByteArray serverDatabaseTemplate() override { return snapshotDatabase_; }
     void TearDown() override
     {
         program_.reset();
@@ -92,12 +105,48 @@ protected:
         return out;
     }
 
+    // One connection to the project for the questions of one look at its
+    // tables: while a Reading lives, rows() and reader() ask on it instead
+    // of opening the project for every question (each open reads the
+    // project's whole catalogue). Nothing of the program may run while it
+    // lives; a Reading inside another uses the outer one's connection.
+    class Reading {
+    public:
+        explicit Reading(CalcProject& p) : p_(p)
+        {
+            if (!p_.reading_) {
+                own_ = p_.db();
+                p_.reading_ = own_.get();
+            }
+        }
+        ~Reading()
+        {
+            if (own_)
+                p_.reading_ = nullptr;
+        }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        CalcProject& p_;
+        std::unique_ptr<Connection> own_;
+    };
+    // The connection of the Reading that lives, else one opened into `own`.
+    Connection& reader(std::unique_ptr<Connection>& own)
+    {
+        if (reading_)
+            return *reading_;
+        own = db();
+        return *own;
+    }
+
     // Rows of a query, the columns joined by "|", trimmed.
     QStringList rows(const QString& sql)
     {
         QStringList out;
-        auto c = db();
-        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+        std::unique_ptr<Connection> own;
+        Connection& c = reader(own);
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
             QStringList cells;
             for (int i = 0; i < rs->fieldCount(); ++i)
                 cells << rs->value(i).toDisplayText().trimmed();
@@ -167,6 +216,39 @@ protected:
     FixedMethod method_;
 
 private:
+    Connection* reading_ = nullptr;
+    QByteArray snapshotDatabase_;
+
+    // The state of a test that made it, for the tests after it: when
+    // nothing was shown on the way (the boxes are not part of the copy).
+    void keepSnapshot(testsupport::FixtureSnapshot& snapshot)
+    {
+        if (HasFailure() || !messages_->calls().empty())
+            return;
+        QStringList note{prefix(), nameMaster_};
+        for (const auto& [name, settings] : named_)
+            note << name;
+        closeFixtureConnections(masters_);
+        snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase());
+        openFixtureConnections(&masters_);
+    }
+    void useSnapshot(const testsupport::FixtureSnapshot& snapshot)
+    {
+        snapshotDatabase_ = snapshot.pgDatabase();
+        testsupport::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QStringList note = snapshot.note().split(u'\n');
+        ASSERT_GE(note.size(), 2) << "fixture snapshot without its note";
+        usePrefix(note[0]);
+        nameMaster_ = note[1];
+        for (qsizetype i = 2; i < note.size(); ++i)
+            knowNamedDatabase(note[i]);
+        snapshot.copyFilesTo(tempPath());
+        openFixtureConnections(&masters_);
+        useShare();
+    }
+
     struct Finish {
         const char *code, *name, *spec;
     };

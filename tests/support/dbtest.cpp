@@ -44,6 +44,8 @@ void publishServerDatabase()
 
 } // namespace
 
+const QByteArray& pgServerConninfo() { return serverConninfo(); }
+
 QString testPgConninfo()
 {
     OwnServerDatabases& o = own();
@@ -89,7 +91,7 @@ void DbTest::SetUp()
     }
     if (backend() == Backend::Postgres) {
         try {
-            ownServerDatabase_ = createPgTestDatabase(serverConninfo());
+            ownServerDatabase_ = createPgTestDatabase(serverConninfo(), serverDatabaseTemplate());
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }

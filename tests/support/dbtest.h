@@ -35,6 +35,13 @@ protected:
     const QString& tempPath() const { return dirPath_; }
     // What makes this test's database names unique on the PostgreSQL server.
     const QString& prefix() const { return prefix_; }
+    // A fixture that copies a state made once (support/made_once.h): the
+    // server database to copy for this test in place of the run's template
+    // (empty: the template), and the prefix of the databases in that state.
+    virtual QByteArray serverDatabaseTemplate() { return {}; }
+    void usePrefix(const QString& prefix) { prefix_ = prefix; }
+    // The test's own server database (PostgreSQL).
+    const QByteArray& ownServerDatabase() const { return ownServerDatabase_; }
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -51,6 +58,9 @@ platform::db::ConnectionSettings settingsForDatabase(Backend backend, const QStr
                                                      const QString& name);
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
+// libpq connection text of the test server as the program was started
+// with it (TEV_TEST_PG), empty when none.
+const QByteArray& pgServerConninfo();
 // libpq connection text of the test server, empty when none: while a
 // PostgreSQL test runs, with its own server database.
 QString testPgConninfo();

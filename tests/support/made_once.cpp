@@ -1,6 +1,7 @@
 #include "support/made_once.h"
 
 #include "platform/db/connection.h"
+#include "support/dbtest.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -272,9 +273,9 @@ QByteArray pgTemplateDatabase(const QByteArray& server)
     return made;
 }
 
-QByteArray createPgTestDatabase(const QByteArray& server)
+QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& template_)
 {
-    const QByteArray from = pgTemplateDatabase(server);
+    const QByteArray from = template_.isEmpty() ? pgTemplateDatabase(server) : template_;
     static int counter = 0;
     const QByteArray name = "tevt_" + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
                             QByteArray::number(counter++) + '_' + QByteArray::number(QRandomGenerator::global()->bounded(1000000));
@@ -290,5 +291,132 @@ void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
     platform::db::closeIdleServerConnections();
     Server(server).run("DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
 }
+
+// ---- fixture snapshots ----
+
+namespace {
+
+// The build of the running test program: its file's size and time of writing.
+QByteArray programStamp()
+{
+    static const QByteArray stamp = [] {
+        const QFileInfo f(QCoreApplication::applicationFilePath());
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(f.absoluteFilePath().toUtf8() + '|' + QByteArray::number(f.size()) + '|' +
+                  QByteArray::number(f.lastModified().toMSecsSinceEpoch()));
+        return h.result().toHex().left(16);
+    }();
+    return stamp;
+}
+
+// Copies the tree `from` into `to` (folders made as needed).
+void copyTree(const QString& from, const QString& to)
+{
+    const QDir src(from);
+    QDir().mkpath(to);
+    for (const QFileInfo& e : src.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(e.fileName());
+        if (e.isDir()) {
+            copyTree(e.absoluteFilePath(), target);
+        } else if (!QFile::copy(e.absoluteFilePath(), target)) {
+            throw std::runtime_error("fixture snapshot: cannot copy " + e.absoluteFilePath().toStdString());
+        }
+    }
+}
+
+// Leaves every SQLite file of the tree as one file without a log, in the
+// rollback-journal mode (read by many test programs at once, see madeOnceFile).
+void settleSqliteFiles(const QString& dir)
+{
+    for (const QFileInfo& e : QDir(dir).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (e.isDir()) {
+            settleSqliteFiles(e.absoluteFilePath());
+            continue;
+        }
+        QFile f(e.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3", 16))
+            continue;
+        f.close();
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(e.absoluteFilePath()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(raw);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("fixture snapshot: cannot settle " + e.absoluteFilePath().toStdString());
+    }
+}
+
+} // namespace
+
+FixtureSnapshot::FixtureSnapshot(const QString& fixture, Backend backend) : backend_(backend)
+{
+    kind_ = QStringLiteral("fixture-") + fixture + (backend == Backend::Sqlite ? QStringLiteral("-sqlite-") : QStringLiteral("-pg-"));
+    const QString key = kind_ + QString::fromLatin1(programStamp());
+    folder_ = QDir(madeOnceFolder()).filePath(key);
+    if (backend == Backend::Postgres)
+        pgDatabase_ = "tevfix_" + fixture.toLatin1() + '_' +
+                      QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+}
+
+bool FixtureSnapshot::ready() const
+{
+    if (!QFileInfo::exists(folder_ + QStringLiteral("/done")))
+        return false;
+    if (backend_ == Backend::Sqlite)
+        return true;
+    try {
+        return Server(pgServerConninfo()).run("SELECT count(*) FROM pg_database WHERE datname = $1", pgDatabase_) == "1";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString FixtureSnapshot::note() const
+{
+    QFile f(folder_ + QStringLiteral("/note"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteArray& ownServerDatabase)
+{
+    QDir().mkpath(QFileInfo(folder_).absolutePath());
+    QLockFile lock(folder_ + QStringLiteral(".lock"));
+    lock.setStaleLockTime(5 * 60 * 1000);
+    if (!lock.lock())
+        return false;
+    if (ready())
+        return true;
+    try {
+        // Snapshots of earlier builds of the program are of no use any more.
+        const QDir all(QFileInfo(folder_).absolutePath());
+        for (const QString& f : all.entryList({kind_ + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (all.filePath(f) != folder_)
+                QDir(all.filePath(f)).removeRecursively();
+        QDir(folder_).removeRecursively();
+        copyTree(dir, files());
+        settleSqliteFiles(files());
+        QFile n(folder_ + QStringLiteral("/note"));
+        if (!n.open(QIODevice::WriteOnly) || n.write(note.toUtf8()) < 0)
+            return false;
+        n.close();
+        if (backend_ == Backend::Postgres) {
+            Server c(pgServerConninfo());
+            const QByteArray like = pgDatabase_.left(pgDatabase_.lastIndexOf('_') + 1).replace("_", "\\_") + '%';
+            for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE $1", like).split(' '))
+                if (!old.isEmpty())
+                    c.tryRun("DROP DATABASE IF EXISTS " + quoted(old) + " WITH (FORCE)");
+            platform::db::closeIdleServerConnections();
+            c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
+        }
+        QFile done(folder_ + QStringLiteral("/done"));
+        return done.open(QIODevice::WriteOnly);
+    } catch (const std::exception&) {
+        QDir(folder_).removeRecursively();
+        return false;
+    }
+}
+
+void FixtureSnapshot::copyFilesTo(const QString& dir) const { copyTree(files(), dir); }
 
 } // namespace testsupport

@@ -21,6 +21,7 @@
 // (the database layer and the schema), so that a change of either makes them
 // again and nothing stale is copied.
 #include "app/schema/databases.h"
+#include "platform/db/connection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,11 +60,43 @@ platform::db::ConnectionSettings pgServerSettings(const QString& conninfo);
 
 // PostgreSQL, on the server of libpq connection text `server`: the name of
 // the run's template server database (made when missing), a new server
-// database copied from it, and dropping one. Throw std::runtime_error with
-// libpq's message.
+// database copied from it (or from `from`), and dropping one. Throw
+// std::runtime_error with libpq's message.
 QByteArray pgTemplateDatabase(const QByteArray& server);
-QByteArray createPgTestDatabase(const QByteArray& server);
+QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& from = {});
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
+// Fixture states made once per build of a test program and copied for each
+// of its tests (a test program runs each test in a process of its own): the
+// files of the test's folder as the fixture left them, and on PostgreSQL a
+// server database copied from the test's own, kept as a template. Keyed by
+// the fixture, the backend and the build of the test program, so that a
+// change of the program or of the fixture's code makes them again.
+class FixtureSnapshot {
+public:
+    FixtureSnapshot(const QString& fixture, platform::db::Backend backend);
+    // Whether a finished snapshot is there (on PostgreSQL, with its server database).
+    bool ready() const;
+    // The folder of the files, the text the fixture stored beside them, and
+    // the template server database (PostgreSQL).
+    QString files() const { return folder_ + QStringLiteral("/files"); }
+    QString note() const;
+    QByteArray pgDatabase() const { return pgDatabase_; }
+    // Keeps the files of `dir` (every connection to them closed) and `note`,
+    // and on PostgreSQL a copy of server database `ownServerDatabase` (no
+    // session may be connected to it). One test program builds a snapshot,
+    // others that ask meanwhile wait and find it made. False (nothing kept)
+    // when the copy fails.
+    bool make(const QString& dir, const QString& note, const QByteArray& ownServerDatabase);
+    // Copies the files into the empty folder `dir`.
+    void copyFilesTo(const QString& dir) const;
+
+private:
+    platform::db::Backend backend_;
+    QString kind_;
+    QString folder_;
+    QByteArray pgDatabase_;
+};
+
 // The name of the ready database of `digest` in a server database copied
 // from the template; `nth` counts the system's databases of that digest.
 QString pgReadyDatabase(const QByteArray& digest, int nth);
