@@ -10,6 +10,7 @@
 #include "app/serverconn.h"
 #include "outline/job_data.h"
 #include "app/name_kinds.h"
+#include "app/name_sources.h"
 #include "takeoff/screen/entry.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -221,6 +222,17 @@ public:
         std::shared_ptr<platform::db::Connection> db(&project.connection(), [](platform::db::Connection*) {});
         auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
                                                                fittings::rules::ui::Frm_Tategukanren_Mst::Project, &shell);
+        auto sources = std::make_shared<kyotu::NameSources>(project);
+        w->setNameSources(sources.get());
+        w->keep(std::move(sources));
+        // 集計先科目２ of the project's 科目設定 (metal fittings).
+        try {
+            const platform::Value start =
+                project.connection().scalar(QStringLiteral("SELECT TOP 1 集計先科目２ FROM 科目設定"));
+            w->setStartCostItem(start.isNull() ? QString() : start.toText());
+        } catch (const platform::Error&) {
+            // Without 科目設定 the tabs start without a cost item.
+        }
         w->Display();
     }
 };
@@ -250,6 +262,10 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent)
     }
     auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
                                                            fittings::rules::ui::Frm_Tategukanren_Mst::Master, parent);
+    // Typed codes are named from the name master.
+    auto sources = std::make_shared<kyotu::NameSources>(s);
+    w->setNameSources(sources.get());
+    w->keep(std::move(sources));
     w->Display();
 }
 

@@ -1456,6 +1456,124 @@ TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
               "3|1");
 }
 
+// The rules grid as typed: each column's keys, the names of typed codes and
+// the cells settled on leaving; the tabs start on 集計先科目２ of the
+// project; master mode names codes from the name master.
+TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    db()->execute(QStringLiteral("DELETE FROM 科目設定"));
+    db()->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 集計先科目２) VALUES ('010', '010')"));
+    db()->execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類2 = '010'"));
+    db()->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', "
+                                 "'金属製建具工事')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    shell->runCommand(shell::Cmd::TateguMst);
+    QPointer<Frm_Tategukanren_Mst> w = shell->findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    const QString kamoku010 = QStringLiteral("金属製建具工事");
+    ASSERT_EQ(w->editor().names().kamokuName(QStringLiteral("010")), kamoku010);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(w->tabWidgets(i).costItem->currentText(), QStringLiteral("010   ") + kamoku010);
+        EXPECT_EQ(w->editor().keyOf(i).costItem, QStringLiteral("010"));
+    }
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"))->isEnabled());
+    EXPECT_FALSE(w->tabWidgets(0).shapes[5]->icon().isNull());
+    ASSERT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), 0);
+    const qint64 shape0 = w->tabWidgets(0).shapePanel->pixmap().cacheKey();
+    w->tabWidgets(0).shapes[5]->click();
+    EXPECT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), shape0);
+    EXPECT_EQ(w->editor().keyOf(0).shape, QStringLiteral("5"));
+
+    platform::GridView* v = w->tabWidgets(0).grid;
+    platform::GridModel& g = *v->gridModel();
+    const std::vector<fst::CodeName>& units = w->editor().names().tani;
+    ASSERT_GE(units.size(), 3u);
+    struct Case {
+        int col;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {RC::Class, "6", "内装"},        {RC::Class, "7x", "その他"},   {RC::Class, "2", "ｶﾞﾗｽ"},
+        {RC::CostItem, "5a", "005"},     {RC::Summary, "1", "01"},      {RC::Unit, "a", "A"},         {RC::Unit, "#", ""},
+        {RC::Formula, "w*h+.5", "W*H+0.5"}, {RC::Formula, "(w+h)#2", "(W+H)2"},
+        {RC::Multiplier, "1000", "100.0"}, {RC::Multiplier, "99.95", "99.9"}, {RC::Multiplier, ".5", "5.0"},
+        {RC::Multiplier, "1.2.3", "1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+        g.setText(c.col, 3, QString());
+        typeIntoFittingGrid(v, c.col, 3, QString::fromUtf8(c.typed));
+        v->moveActiveCell(c.col, 4);
+        EXPECT_EQ(g.text(c.col, 3), QString::fromUtf8(c.shown));
+    }
+    // The unit keys: "2" the third unit of the list, its key in column 8; a
+    // key beyond the list changes nothing.
+    typeIntoFittingGrid(v, RC::UnitName, 3, QStringLiteral("2"));
+    EXPECT_EQ(g.text(RC::UnitName, 3), units[2].name);
+    EXPECT_EQ(g.text(RC::Unit, 3), QStringLiteral("2"));
+    if (units.size() < 36) {
+        typeIntoFittingGrid(v, RC::UnitName, 3, QStringLiteral("z"));
+        EXPECT_EQ(g.text(RC::UnitName, 3), units[2].name);
+        EXPECT_EQ(g.text(RC::Unit, 3), QStringLiteral("2"));
+    }
+    // A typed material code brings its name (ＳＯＰ is 010 003); a code
+    // without a name leaves the name empty; a long name is cut at 32 bytes.
+    typeIntoFittingGrid(v, RC::MaterialCode, 5, QStringLiteral("10003"));
+    v->moveActiveCell(RC::MaterialCode, 6);
+    EXPECT_EQ(g.text(RC::MaterialName1, 5), QStringLiteral("ＳＯＰ"));
+    typeIntoFittingGrid(v, RC::MaterialCode, 5, QStringLiteral("999999"));
+    v->moveActiveCell(RC::MaterialCode, 6);
+    EXPECT_EQ(g.text(RC::MaterialName1, 5), QString());
+    g.setText(RC::MaterialName1, 7, QStringLiteral("アルミニウム製引違い窓枠用塗装下地処理"));
+    g.setActiveCell(RC::MaterialName1, 7);
+    v->moveActiveCell(RC::MaterialName1, 8);
+    EXPECT_EQ(g.text(RC::MaterialName1, 7), QStringLiteral("アルミニウム製引違い窓枠用塗装下"));
+    EXPECT_EQ(g.text(RC::MaterialName2, 7), QStringLiteral("地処理"));
+    // A unit chosen by name gives its code.
+    g.setText(RC::UnitName, 8, units[1].name);
+    w->editor().change(0, RC::UnitName, 8);
+    EXPECT_EQ(g.text(RC::Unit, 8), units[1].code);
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+
+    // Master mode: 000012 is named by the name master's row 000 012; 000000
+    // looks nothing up.
+    auto names = newNamedDatabase(mdlChgSQL::kMeishoMstDB);
+    schema::createDatabase(*names, schema::databaseLike(schema::kNameMasterTemplate, mdlChgSQL::kMeishoMstDB));
+    names->execute(QStringLiteral("DELETE FROM 材料名称 WHERE 分類2 = '000' AND 分類3 = '012'"));
+    names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '00', '000', '012', "
+                                  "'コーナー材  ')"));
+    QWidget caller;
+    wiring::showTateguKanrenMaster(s_, &caller);
+    QPointer<Frm_Tategukanren_Mst> m = caller.findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(m.isNull()) << boxes().toStdString();
+    EXPECT_EQ(m->editor().keyOf(0).costItem, QString());
+    platform::GridView* mv = m->tabWidgets(0).grid;
+    platform::GridModel& mg = *mv->gridModel();
+    typeIntoFittingGrid(mv, RC::MaterialCode, 1, QStringLiteral("12"));
+    mv->moveActiveCell(RC::MaterialCode, 2);
+    EXPECT_EQ(mg.text(RC::MaterialName1, 1), QStringLiteral("コーナー材"));
+    mg.setText(RC::MaterialName1, 1, QStringLiteral("残る"));
+    typeIntoFittingGrid(mv, RC::MaterialCode, 1, QStringLiteral("000000"));
+    mv->moveActiveCell(RC::MaterialCode, 2);
+    EXPECT_EQ(mg.text(RC::MaterialName1, 1), QString());
+    // The cost-item cell keeps what was typed in master mode (no names there).
+    mg.setText(RC::Multiplier, 2, QStringLiteral("x"));
+    m->editor().change(0, RC::Multiplier, 2);
+    EXPECT_EQ(mg.text(RC::Multiplier, 2), QStringLiteral("x"));
+    mg.clearAll();
+    m->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.isNull());
+    EXPECT_EQ(boxes(), QString());
+}
+
 // Fittings without spec lines or detail codes: copied and pasted, and
 // shown by the reference, as the others (no table of them has a row).
 TEST_P(FittingsEditorTest, FittingsWithoutSpecLinesOrDetailCodes)

@@ -5,6 +5,7 @@
 #include "fittings/editor/row_ops.h"
 #include "fittings/editor/screen_settings.h"
 #include "fittings/store/kind.h"
+#include "fittings/ui/tategu_pictures.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
@@ -14,6 +15,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +46,35 @@ const char* const kRuleEditEntries[][2] = {
     {"mnu_Delete", "行削除(&D)"},      {"mnu_AddRow", "行追加(&R)"},
 };
 
+QString tabList(const std::vector<store::CodeName>& list, bool withCodes)
+{
+    QString r;
+    for (const store::CodeName& n : list)
+        r += (withCodes ? n.code + QStringLiteral("   ") + n.name : n.name) + QLatin1Char('\t');
+    return r;
+}
+
+// Spd_Init: the cells of a rule grid (summary drop-downs per row follow their cost item).
+void setRuleCellTypes(platform::GridModel& g, const store::CodeNames& names)
+{
+    using platform::CellRange;
+    using platform::CellType;
+    g.setCellType(CellRange::column(RuleCol::Class), CellType::comboBox(tabList(names.bunrui, false), false));
+    for (int c : {int(RuleCol::MaterialCode), int(RuleCol::SpecCode)})
+        g.setCellType(CellRange::column(c), CellType::edit(6));
+    for (int c : {int(RuleCol::MaterialName1), int(RuleCol::SpecName1)})
+        g.setCellType(CellRange::column(c), CellType::edit(64));
+    for (int c : {int(RuleCol::MaterialName2), int(RuleCol::SpecName2)})
+        g.setCellType(CellRange::column(c), CellType::edit(32));
+    g.setCellType(CellRange::column(RuleCol::Unit), CellType::edit(1));
+    g.setCellType(CellRange::column(RuleCol::CostItem), CellType::comboBox(tabList(names.kamoku, true), true, 3));
+    g.setCellType(CellRange::column(RuleCol::Summary), CellType::comboBox(names.syukeiList(QString()), true, 2));
+    g.setCellType(CellRange::column(RuleCol::UnitName), CellType::comboBox(tabList(names.tani, false), false));
+    g.setCellType(CellRange::column(RuleCol::Formula), CellType::edit(40, platform::CharSet::SingleByte));
+    g.setCellType(CellRange::column(RuleCol::Multiplier), CellType::edit(5));
+    g.setHAlign(CellRange::column(RuleCol::Multiplier), Qt::AlignRight);
+}
+
 void applyRuleDisplay(platform::GridModel& g, bool codes)
 {
     const double* w = codes ? kRuleCodeWidths : kRuleNameWidths;
@@ -57,7 +90,7 @@ void applyRuleDisplay(platform::GridModel& g, bool codes)
 Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<platform::db::Connection> db,
                                            store::CodeNames names, Mode mode, QWidget* caller)
     : QWidget(caller, Qt::Window), s_(s), db_(std::move(db)),
-      editor_(std::make_unique<RulesEditor>(*db_, std::move(names))), mode_(mode), caller_(caller),
+      editor_(std::make_unique<RulesEditor>(*db_, std::move(names), mode == Project)), mode_(mode), caller_(caller),
       rowBuffer_(std::make_unique<platform::GridModel>(RuleCol::Count_, 10))
 {
     setObjectName(QStringLiteral("Frm_Tategukanren_Mst"));
@@ -82,6 +115,11 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     editButton->setMenu(editMenu_);
     bar->addWidget(editButton);
     bar->addStretch();
+    // The elevation-drawing master is not part of this system yet.
+    auto* sugatazu = new QPushButton(QStringLiteral("姿図"), this);
+    sugatazu->setObjectName(QStringLiteral("SSCmd_Sugatazu"));
+    sugatazu->setEnabled(false);
+    bar->addWidget(sugatazu);
     close_ = new QPushButton(QStringLiteral("閉じる"), this);
     close_->setObjectName(QStringLiteral("SSCmd_Close"));
     connect(close_, &QPushButton::clicked, this, [this] {
@@ -96,6 +134,22 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     top->addWidget(tabWidget_);
     buildTab(0);
     buildTab(1);
+    // Eleven text panels (F1, F8 and F9 named) and the keyboard states.
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setSizeGripEnabled(false);
+    for (int i = 1; i <= 15; ++i) {
+        auto* l = new QLabel(statusBar_);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(i <= 11 ? 80 : 34);
+        static const char16_t* const texts[] = {u"F1:ﾏｽﾀ参照", u"", u"", u"", u"", u"", u"F8:名称入力", u"F9:ｺｰﾄﾞ入力",
+                                                u"", u"", u"", u"NUM", u"CAPS", u"INS", u"KANA"};
+        l->setText(QString::fromUtf16(texts[i - 1]));
+        statusBar_->addPermanentWidget(l);
+    }
+    top->addWidget(statusBar_);
     // Leaving a tab writes its rows first; a refusal keeps it shown.
     connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int i) {
         if (filling_)
@@ -152,20 +206,28 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     auto* shapes = new QGroupBox(QStringLiteral("建具形状パターン"), page);
     auto* shapesLayout = new QHBoxLayout(shapes);
     for (int k = 0; k < 14; ++k) {
-        auto* b = new QPushButton(QString::number(k), shapes);
-        b->setObjectName((glass ? QStringLiteral("SSCmd_Tkeijoukg_pic_%1") : QStringLiteral("SSCmd_Tkeijouk_pic_%1")).arg(k));
+        QPushButton* b = fittings::ui::PictureButton(
+            shapes, glass ? QStringLiteral("SSCmd_Tkeijoukg_pic") : QStringLiteral("SSCmd_Tkeijouk_pic"),
+            fittings::ui::Picture::Shape, k, 34, QStringLiteral("形状 %1").arg(k));
         connect(b, &QPushButton::clicked, this, [this, i, k] {
             editor_->controls(i).shape = k;
-            tabs_[size_t(i)].shapePanel->setText(QStringLiteral("形状 %1").arg(k));
+            showShape(i, k);
             keyChanged(i);
         });
         w.shapes[size_t(k)] = b;
         shapesLayout->addWidget(b);
     }
-    w.shapePanel = new QLabel(QStringLiteral("形状 0"), shapes);
+    shapesLayout->addStretch();
+    auto* large = new QGroupBox(QStringLiteral("建具形状"), page);
+    auto* largeLayout = new QHBoxLayout(large);
+    w.shapePanel = new QLabel(large);
     w.shapePanel->setObjectName(QStringLiteral("SSPnl_Keijo") + suffix);
-    shapesLayout->addWidget(w.shapePanel);
-    layout->addWidget(shapes);
+    w.shapePanel->setFixedSize(110, 110);
+    largeLayout->addWidget(w.shapePanel);
+    auto* shapeRow = new QHBoxLayout;
+    shapeRow->addWidget(shapes, 1);
+    shapeRow->addWidget(large);
+    layout->addLayout(shapeRow);
     w.grid = new platform::GridView(page);
     w.grid->setObjectName(QStringLiteral("vaSpd_TateguMaster") + suffix);
     platform::GridModel& g = *editor_->tab(i).grid;
@@ -174,8 +236,9 @@ void Frm_Tategukanren_Mst::buildTab(int i)
         g.setText(c, 0, QString::fromUtf16(kRuleCaptions[c - 1]));
     g.setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
     g.setProtected(true);
-    for (int c : {int(RuleCol::CostItemName), int(RuleCol::SummaryName), int(RuleCol::UnitName)})
+    for (int c : {int(RuleCol::CostItemName), int(RuleCol::SummaryName)})
         g.setLocked(platform::CellRange::column(c), true);
+    setRuleCellTypes(g, editor_->names());
     applyRuleDisplay(g, false);
     // The name cells and the unit names in the colours of 建具色セル.
     const editor::ScreenSettings colours = editor::Load_ScreenSettings(store::Kind::normal(), editor::Layout::Normal);
@@ -183,7 +246,29 @@ void Frm_Tategukanren_Mst::buildTab(int i)
         g.setBackColor(platform::CellRange::column(c), editor::ColourOf(colours.cellColours[0]));
     g.setBackColor(platform::CellRange::column(RuleCol::UnitName), editor::ColourOf(colours.cellColours[1]));
     connect(w.grid, &platform::GridView::leaveCell, this, [this, i](int col, int row, int, int, bool*) {
-        editor_->leaveCell(i, col, row);
+        if (row > 0)
+            editor_->leaveCell(i, col, row);
+    });
+    connect(w.grid, &platform::GridView::cellChanged, this, [this, i](int col, int row) {
+        if (row > 0)
+            editor_->change(i, col, row);
+    });
+    connect(w.grid, &platform::GridView::keyPress, this, [this, i](platform::GridKeyEvent* e) {
+        platform::GridView* v = tabs_[size_t(i)].grid;
+        const platform::GridModel& m = *v->gridModel();
+        const int col = m.activeCol(), row = m.activeRow();
+        if (row < 1)
+            return;
+        const int code = editor_->keyPress(i, col, row, e->code, v->isEditing() ? v->editorText() : QString());
+        if (code == 0 && (col == RuleCol::Class || col == RuleCol::UnitName)) {
+            // The choice is written into the cells: the open editor must not write over it.
+            const QString chosen = m.text(col, row);
+            if (v->isEditing())
+                v->stopEdit(true);
+            if (m.text(col, row) != chosen)
+                v->gridModel()->setText(col, row, chosen);
+        }
+        e->code = code;
     });
     layout->addWidget(w.grid);
     tabWidget_->addTab(page, glass ? QStringLiteral("ガラス自動設定") : QStringLiteral("建具廻り設定"));
@@ -238,12 +323,38 @@ void Frm_Tategukanren_Mst::keyChanged(int i)
 
 void Frm_Tategukanren_Mst::Display()
 {
+    for (int i = 0; i < 2; ++i) {
+        showShape(i, 0);
+        // On the project both tabs start on the cost item of metal fittings.
+        const QString code = startCostItem_.left(3);
+        if (mode_ == Project && code.size() == 3 && code[0].isDigit() && code[1].isDigit() && code[2].isDigit()) {
+            const QString kamoku = RulesEditor::KamokuCode(code).trimmed();
+            const QString name = editor_->names().kamokuName(kamoku);
+            filling_ = true;
+            tabs_[size_t(i)].costItem->setEditText(kamoku + QStringLiteral("   ") + name);
+            filling_ = false;
+            editor_->controls(i).costItem = kamoku;
+        }
+    }
     editor_->load();
     for (int i = 0; i < 2; ++i)
         fillSummaries(i);
     show();
     raise();
     activateWindow();
+}
+
+void Frm_Tategukanren_Mst::showShape(int i, int shape)
+{
+    QLabel* panel = tabs_[size_t(i)].shapePanel;
+    QPixmap pm(panel->size());
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    fittings::ui::DrawShape(p, QRectF(pm.rect()).adjusted(6, 6, -6, -6), shape);
+    p.end();
+    panel->setPixmap(pm);
+    panel->setToolTip(QStringLiteral("形状 %1").arg(shape));
 }
 
 platform::GridView* Frm_Tategukanren_Mst::shownGrid() const { return tabs_[size_t(editor_->shownTab())].grid; }

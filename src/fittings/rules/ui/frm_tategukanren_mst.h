@@ -12,11 +12,13 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class QTabWidget;
 class QLabel;
 
@@ -38,6 +40,13 @@ public:
                          QWidget* caller);
     ~Frm_Tategukanren_Mst() override;
 
+    // The cost item both tabs start on in project mode (集計先科目２ of the
+    // project's 科目設定); set before Display.
+    void setStartCostItem(const QString& code) { startCostItem_ = code; }
+    // Where the material and spec names of typed codes are read (not owned; see keep).
+    void setNameSources(kyotu::NameSources* n) { editor_->setNameSources(n); }
+    // Objects the window's lookups use, kept for its life.
+    void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     // Display: both tabs read and the window shown.
     void Display();
     RulesEditor& editor() { return *editor_; }
@@ -72,6 +81,7 @@ private:
     void buildTab(int i);
     void keyChanged(int i);
     void fillSummaries(int i);
+    void showShape(int i, int shape);
     platform::GridView* shownGrid() const;
 
     app::AppState& s_;
@@ -83,6 +93,9 @@ private:
     QTabWidget* tabWidget_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QPushButton* close_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QString startCostItem_;
+    std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<platform::GridModel> rowBuffer_;
     bool filling_ = false;
     bool closing_ = false;
