@@ -1574,6 +1574,131 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
     EXPECT_EQ(boxes(), QString());
 }
 
+// ﾏｽﾀ参照 (F1) in 建具関連マスター: the picker of the focused control and
+// column, opened on the row's cost item; picks land in the cell recorded
+// (names over two lines), in the boxes with the set of their key read.
+TEST_P(FittingsEditorTest, RulesEditorPickersOpenAndPicksLand)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    db()->execute(QStringLiteral("DELETE FROM 科目設定"));
+    db()->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 建具ガラス, 集計先科目２) VALUES ('010', '015', '020')"));
+    db()->execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類2 = '010'"));
+    db()->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', "
+                                 "'金属製建具工事')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    shell->runCommand(shell::Cmd::TateguMst);
+    QPointer<Frm_Tategukanren_Mst> w = shell->findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_EQ(w->receiverForm(), pickers::ReceiverForm::TateguKanren);
+    FittingsPickerProbe probe;
+    w->setPickerCalls(&probe);
+    const fittings::codec::CostItemDefaults defaults = fst::DefaultsOf(shell->project().options());
+    auto& t0 = w->tabWidgets(0);
+    platform::GridModel& g = *t0.grid->gridModel();
+    g.setText(RC::Class, 1, QStringLiteral("ｶﾞﾗｽ"));
+    g.setText(RC::CostItem, 2, QStringLiteral("12"));
+    struct Case {
+        QWidget* focus;
+        int col, row;
+        const char* opened;
+        QString kamoku;
+    };
+    const Case cases[] = {
+        {t0.grid, RC::MaterialName1, 1, "8/1", defaults.byClass[2]}, // ｶﾞﾗｽ: its default
+        {t0.grid, RC::SpecName2, 2, "9/1", QStringLiteral("012")},
+        {t0.grid, RC::MaterialCode, 3, "8/1", defaults.body},
+        {t0.grid, RC::UnitName, 1, "10/0", QStringLiteral("-")},
+        {t0.grid, RC::Formula, 1, "", QStringLiteral("-")},
+        {t0.costItem, 1, 1, "3/1", defaults.byClass[2]}, // the grid's current row (ｶﾞﾗｽ) still decides
+        {t0.summary, 1, 1, "5/1", QStringLiteral("-")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString() + " " + std::to_string(c.col));
+        probe.opened.clear();
+        probe.kamoku_ = QStringLiteral("-");
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(c.focus, &in);
+        if (c.focus == t0.grid)
+            g.setActiveCell(c.col, c.row);
+        w->mnu_Select_In_Click();
+        EXPECT_EQ(probe.opened.join(u',').toStdString(), c.opened);
+        EXPECT_EQ(probe.kamoku_, c.kamoku);
+    }
+    // The glass tab's code columns open nothing.
+    w->tabWidget()->setCurrentIndex(1);
+    probe.opened.clear();
+    QFocusEvent glassIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w->tabWidgets(1).grid, &glassIn);
+    w->tabWidgets(1).grid->gridModel()->setActiveCell(RC::MaterialCode, 1);
+    w->mnu_Select_In_Click();
+    EXPECT_TRUE(probe.opened.isEmpty());
+    w->tabWidget()->setCurrentIndex(0);
+
+    pickers::PickerState state;
+    state.setCaller(w.data(), w.data());
+    const auto refer = [&](QWidget* focus, int col, int row) {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(focus, &in);
+        if (focus == t0.grid)
+            g.setActiveCell(col, row);
+        w->mnu_Select_In_Click();
+    };
+    const QString longName = QStringLiteral("アルミ製建具用ガラリ付き片開き扉セット"); // 40 bytes
+    refer(t0.grid, RC::MaterialName1, 4);
+    pickers::LinkedPick mat;
+    mat.code = QStringLiteral("010007");
+    mat.kamokuCode = QStringLiteral("010");
+    mat.name = longName;
+    pickers::Func_name::LinkZairyo_Set(state, mat);
+    EXPECT_EQ(g.text(RC::MaterialCode, 4), QStringLiteral("010007"));
+    EXPECT_EQ(g.text(RC::CostItem, 4), QStringLiteral("010"));
+    EXPECT_EQ(g.text(RC::MaterialName1, 4), longName.left(16));
+    EXPECT_EQ(g.text(RC::MaterialName2, 4), longName.mid(16));
+    // A specification picked while the material column is recorded writes nothing.
+    pickers::Pick spec;
+    spec.pickKind = 9;
+    spec.code = QStringLiteral("010099");
+    spec.name = QStringLiteral("規格");
+    pickers::Func_name::Sansyou_Set(state, spec);
+    EXPECT_EQ(g.text(RC::SpecCode, 4), QString());
+    refer(t0.grid, RC::SpecName1, 4);
+    pickers::Func_name::Sansyou_Set(state, spec);
+    EXPECT_EQ(g.text(RC::SpecCode, 4) + u'|' + g.text(RC::SpecName1, 4), QStringLiteral("010099|規格"));
+    refer(t0.grid, RC::Unit, 4);
+    pickers::Pick unit;
+    unit.pickKind = 0;
+    unit.code = QStringLiteral("2");
+    unit.name = QStringLiteral("ｍ");
+    pickers::Func_name::Sansyou_Set(state, unit);
+    EXPECT_EQ(g.text(RC::Unit, 4) + u'|' + g.text(RC::UnitName, 4), QStringLiteral("2|ｍ"));
+    // The cost item picked into its box: shown with its name, the rows
+    // shown written under the key they were read with, the new key's read.
+    EXPECT_EQ(w->editor().keyOf(0).costItem, QStringLiteral("020"));
+    refer(t0.costItem, 1, 1);
+    pickers::Pick cost;
+    cost.pickKind = 3;
+    cost.code = QStringLiteral("010");
+    pickers::Func_name::Sansyou_Set(state, cost);
+    EXPECT_EQ(t0.costItem->currentText(), QStringLiteral("010   金属製建具工事"));
+    EXPECT_EQ(w->editor().keyOf(0).costItem, QStringLiteral("010"));
+    EXPECT_EQ(g.lastDataRow(), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体科目コード, 附属規格コード, 枝番 FROM 建具関連ﾏｽﾀｰ WHERE 附属材料コード = '010007'"))),
+              "020|010099|3"); // the empty row 3 is not stored
+    refer(t0.summary, 1, 1);
+    pickers::Pick summary;
+    summary.pickKind = 5;
+    summary.code = QStringLiteral("1");
+    pickers::Func_name::Sansyou_Set(state, summary);
+    EXPECT_EQ(w->editor().keyOf(0).summary, QStringLiteral("01"));
+    w->setPickerCalls(nullptr);
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+}
+
 // Fittings without spec lines or detail codes: copied and pasted, and
 // shown by the reference, as the others (no table of them has a row).
 TEST_P(FittingsEditorTest, FittingsWithoutSpecLinesOrDetailCodes)

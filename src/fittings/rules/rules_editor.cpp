@@ -127,6 +127,18 @@ QString RulesEditor::KamokuCode(const QString& typed)
     return c == u"000" ? QStringLiteral(" ") : c;
 }
 
+QString RulesEditor::pickerCostItem(int tab, int row, const codec::CostItemDefaults& defaults) const
+{
+    const platform::GridModel& g = *tabs_[size_t(tab)].grid;
+    const QString cls = names_.bunruiCode(g.text(RuleCol::Class, row).trimmed());
+    bool ok = false;
+    const int c = cls.toInt(&ok);
+    if (ok && c >= 1 && c <= 7)
+        return defaults.byClass[c];
+    const QString cost = g.text(RuleCol::CostItem, row).trimmed();
+    return cost.isEmpty() ? defaults.body : cost.rightJustified(3, u'0');
+}
+
 QString RulesEditor::ShukeiCode(const QString& typed)
 {
     const QString t = typed.left(2).trimmed();

@@ -7,6 +7,7 @@
 // with whenever a key control changes (DB_Update) and at the close; a key
 // never saved shows an empty grid. Each write is one transaction.
 #include "fittings/rules/kanren.h"
+#include "fittings/store/codec.h"
 
 #include <QString>
 #include <array>
@@ -95,6 +96,9 @@ public:
     // Kamoku_Change / Shukei_Change of a tab's boxes: the code as the box
     // holds it (three / two digits with leading zeros, blank for none).
     static QString KamokuCode(const QString& typed);
+    // The cost item the material and spec pickers open on for a row: the
+    // default of its class, else its cost item, else the bodies' default.
+    QString pickerCostItem(int tab, int row, const codec::CostItemDefaults& defaults) const;
     static QString ShukeiCode(const QString& typed);
 
 private:

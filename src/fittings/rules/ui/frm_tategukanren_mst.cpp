@@ -10,6 +10,7 @@
 #include "platform/ui/gridview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -102,6 +103,9 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     auto* bar = new QHBoxLayout;
     editMenu_ = new QMenu(QStringLiteral("編集"), this);
     editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    editMenu_->addAction(QStringLiteral("ﾏｽﾀ参照(&A)..."), this, [this] { mnu_Select_In_Click(); })
+        ->setObjectName(QStringLiteral("mnu_Select_In"));
+    editMenu_->addSeparator();
     for (const auto& e : kRuleEditEntries) {
         const QString name = QLatin1String(e[0]);
         QAction* a = editMenu_->addAction(QString::fromUtf8(e[1]), this, [this, name] { editCommand(name); });
@@ -273,6 +277,12 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     layout->addWidget(w.grid);
     tabWidget_->addTab(page, glass ? QStringLiteral("ガラス自動設定") : QStringLiteral("建具廻り設定"));
 
+    // The control F1 refers to: the last of the grid and the two boxes to get the focus.
+    for (QWidget* c : {static_cast<QWidget*>(w.grid), static_cast<QWidget*>(w.costItem), static_cast<QWidget*>(w.summary)}) {
+        c->installEventFilter(this);
+        if (auto* box = qobject_cast<QComboBox*>(c); box && box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
     connect(w.naigai, &QComboBox::currentIndexChanged, this, [this, i](int) {
         editor_->controls(i).naigai = tabs_[size_t(i)].naigai->currentData().toString();
         keyChanged(i);
@@ -429,8 +439,104 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
     }
 }
 
+void Frm_Tategukanren_Mst::mnu_Select_In_Click()
+{
+    const int t = editor_->shownTab();
+    TabWidgets& w = tabs_[size_t(t)];
+    const bool glass = t == 1;
+    const QString suffix = glass ? QStringLiteral("_Galas") : QString();
+    platform::GridModel& g = *w.grid->gridModel();
+    const int row = std::max(g.activeRow(), 1);
+    int kind = 0;
+    QString control;
+    int col = 1;
+    if (focused_ == w.costItem) {
+        kind = 3;
+        control = QStringLiteral("vaSpd_Kamoku") + suffix;
+    } else if (focused_ == w.summary) {
+        kind = 5;
+        control = QStringLiteral("vaSpd_Shukei") + suffix;
+    } else if (focused_ == w.grid) {
+        col = g.activeCol();
+        control = w.grid->objectName();
+        if (col == RuleCol::Unit || col == RuleCol::UnitName)
+            kind = 10;
+        else if ((!glass && col == RuleCol::MaterialCode) || col == RuleCol::MaterialName1 || col == RuleCol::MaterialName2)
+            kind = 8;
+        else if ((!glass && col == RuleCol::SpecCode) || col == RuleCol::SpecName1 || col == RuleCol::SpecName2)
+            kind = 9;
+    }
+    if (!pickers_ || kind == 0)
+        return;
+    w.grid->stopEdit();
+    recorded_ = {control, kind == 3 || kind == 5 ? 1 : row, col, 0};
+    // Project mode picks from the project's names, master mode from the name master; units from their master.
+    const bool master = mode_ == Master || kind == 10;
+    if (kind == 3 || kind == 8 || kind == 9)
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
+                                 editor_->pickerCostItem(t, row, defaults_));
+    pickers_->setCaller(this);
+    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+platform::GridModel* Frm_Tategukanren_Mst::pickGrid(const QString& control)
+{
+    for (TabWidgets& w : tabs_)
+        if (w.grid->objectName() == control)
+            return w.grid->gridModel();
+    return nullptr;
+}
+
+void Frm_Tategukanren_Mst::followUp(pickers::FollowUp what, const QString& control, int col, int row)
+{
+    platform::GridModel* g = pickGrid(control);
+    if (g && row > 0 && what == pickers::FollowUp::TwoLines)
+        editor::SetText_2Lines(*g, col, row);
+}
+
+void Frm_Tategukanren_Mst::takePick(const pickers::Pick& pick)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString suffix = i == 1 ? QStringLiteral("_Galas") : QString();
+        TabWidgets& w = tabs_[size_t(i)];
+        if (recorded_.control == QStringLiteral("vaSpd_Kamoku") + suffix && pick.pickKind == 3) {
+            // The cost item with its own name; its summary list follows and the set is read.
+            const QString code = RulesEditor::KamokuCode(pick.code).trimmed();
+            filling_ = true;
+            w.costItem->setEditText(code + QStringLiteral("   ") + editor_->names().kamokuName(code));
+            filling_ = false;
+            editor_->controls(i).costItem = code;
+            editor_->controls(i).summary.clear();
+            fillSummaries(i);
+            keyChanged(i);
+        } else if (recorded_.control == QStringLiteral("vaSpd_Shukei") + suffix && pick.pickKind == 5) {
+            const QString code = RulesEditor::ShukeiCode(pick.code).trimmed();
+            filling_ = true;
+            w.summary->setEditText(code + QStringLiteral("   ") +
+                                   editor_->names().syukeiName(editor_->controls(i).costItem, code));
+            filling_ = false;
+            editor_->controls(i).summary = code;
+            keyChanged(i);
+        }
+    }
+}
+
+bool Frm_Tategukanren_Mst::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        for (TabWidgets& w : tabs_)
+            for (QWidget* c : {static_cast<QWidget*>(w.grid), static_cast<QWidget*>(w.costItem), static_cast<QWidget*>(w.summary)})
+                if (o == c || (qobject_cast<QComboBox*>(c) && o == qobject_cast<QComboBox*>(c)->lineEdit()))
+                    focused_ = c;
+    return QWidget::eventFilter(o, e);
+}
+
 void Frm_Tategukanren_Mst::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F1) {
+        mnu_Select_In_Click();
+        return;
+    }
     if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F9) {
         setDisplay(e->key() == Qt::Key_F9);
         return;
