@@ -1456,6 +1456,24 @@ TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
               "3|1");
 }
 
+// 科目設定 with the bodies' cost item 010, the glass one and 集計先科目２ as
+// given, and cost item 010 named 金属製建具工事.
+void seedRulesCostItems(platform::db::Connection& c, const QString& glass, const QString& start)
+{
+    c.execute(QStringLiteral("DELETE FROM 科目設定"));
+    c.execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 建具ガラス, 集計先科目２) VALUES ('010', ?, ?)"), {glass, start});
+    c.execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類2 = '010'"));
+    c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', "
+                             "'金属製建具工事')"));
+}
+
+// 建具関連ﾏｽﾀｰ opened from the shell (null when it did not open).
+fittings::rules::ui::Frm_Tategukanren_Mst* openRulesEditor(MDI_data_main& shell)
+{
+    shell.runCommand(shell::Cmd::TateguMst);
+    return shell.findChild<fittings::rules::ui::Frm_Tategukanren_Mst*>();
+}
+
 // The rules grid as typed: each column's keys, the names of typed codes and
 // the cells settled on leaving; the tabs start on 集計先科目２ of the
 // project; master mode names codes from the name master.
@@ -1463,16 +1481,11 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
 {
     using fittings::rules::ui::Frm_Tategukanren_Mst;
     namespace RC = fittings::rules::RuleCol;
-    db()->execute(QStringLiteral("DELETE FROM 科目設定"));
-    db()->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 集計先科目２) VALUES ('010', '010')"));
-    db()->execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類2 = '010'"));
-    db()->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', "
-                                 "'金属製建具工事')"));
+    seedRulesCostItems(*db(), QString(), QStringLiteral("010"));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
-    shell->runCommand(shell::Cmd::TateguMst);
-    QPointer<Frm_Tategukanren_Mst> w = shell->findChild<Frm_Tategukanren_Mst*>();
+    QPointer<Frm_Tategukanren_Mst> w = openRulesEditor(*shell);
     ASSERT_FALSE(w.isNull()) << boxes().toStdString();
     const QString kamoku010 = QStringLiteral("金属製建具工事");
     ASSERT_EQ(w->editor().names().kamokuName(QStringLiteral("010")), kamoku010);
@@ -1581,16 +1594,11 @@ TEST_P(FittingsEditorTest, RulesEditorPickersOpenAndPicksLand)
 {
     using fittings::rules::ui::Frm_Tategukanren_Mst;
     namespace RC = fittings::rules::RuleCol;
-    db()->execute(QStringLiteral("DELETE FROM 科目設定"));
-    db()->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 建具ガラス, 集計先科目２) VALUES ('010', '015', '020')"));
-    db()->execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類2 = '010'"));
-    db()->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', "
-                                 "'金属製建具工事')"));
+    seedRulesCostItems(*db(), QStringLiteral("015"), QStringLiteral("020"));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
-    shell->runCommand(shell::Cmd::TateguMst);
-    QPointer<Frm_Tategukanren_Mst> w = shell->findChild<Frm_Tategukanren_Mst*>();
+    QPointer<Frm_Tategukanren_Mst> w = openRulesEditor(*shell);
     ASSERT_FALSE(w.isNull()) << boxes().toStdString();
     EXPECT_EQ(w->receiverForm(), pickers::ReceiverForm::TateguKanren);
     FittingsPickerProbe probe;

@@ -47,7 +47,7 @@ const char* const kRuleEditEntries[][2] = {
     {"mnu_Delete", "行削除(&D)"},      {"mnu_AddRow", "行追加(&R)"},
 };
 
-QString tabList(const std::vector<store::CodeName>& list, bool withCodes)
+QString ruleTabList(const std::vector<store::CodeName>& list, bool withCodes)
 {
     QString r;
     for (const store::CodeName& n : list)
@@ -60,7 +60,7 @@ void setRuleCellTypes(platform::GridModel& g, const store::CodeNames& names)
 {
     using platform::CellRange;
     using platform::CellType;
-    g.setCellType(CellRange::column(RuleCol::Class), CellType::comboBox(tabList(names.bunrui, false), false));
+    g.setCellType(CellRange::column(RuleCol::Class), CellType::comboBox(ruleTabList(names.bunrui, false), false));
     for (int c : {int(RuleCol::MaterialCode), int(RuleCol::SpecCode)})
         g.setCellType(CellRange::column(c), CellType::edit(6));
     for (int c : {int(RuleCol::MaterialName1), int(RuleCol::SpecName1)})
@@ -68,9 +68,9 @@ void setRuleCellTypes(platform::GridModel& g, const store::CodeNames& names)
     for (int c : {int(RuleCol::MaterialName2), int(RuleCol::SpecName2)})
         g.setCellType(CellRange::column(c), CellType::edit(32));
     g.setCellType(CellRange::column(RuleCol::Unit), CellType::edit(1));
-    g.setCellType(CellRange::column(RuleCol::CostItem), CellType::comboBox(tabList(names.kamoku, true), true, 3));
+    g.setCellType(CellRange::column(RuleCol::CostItem), CellType::comboBox(ruleTabList(names.kamoku, true), true, 3));
     g.setCellType(CellRange::column(RuleCol::Summary), CellType::comboBox(names.syukeiList(QString()), true, 2));
-    g.setCellType(CellRange::column(RuleCol::UnitName), CellType::comboBox(tabList(names.tani, false), false));
+    g.setCellType(CellRange::column(RuleCol::UnitName), CellType::comboBox(ruleTabList(names.tani, false), false));
     g.setCellType(CellRange::column(RuleCol::Formula), CellType::edit(40, platform::CharSet::SingleByte));
     g.setCellType(CellRange::column(RuleCol::Multiplier), CellType::edit(5));
     g.setHAlign(CellRange::column(RuleCol::Multiplier), Qt::AlignRight);
