@@ -919,6 +919,46 @@ TEST_P(FittingsEditorTest, RowCommandsUndoPresetsAndPictureButtons)
     MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2"), QString());
 }
 
+// The batch list's cell being edited: a copy takes the cell's text, or a
+// finish class's code; a paste writes the cell, a finish class by its code.
+TEST_P(FittingsEditorTest, BatchCellsCopiedAndPastedByTheirColumn)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    const std::vector<fst::CodeName>& classes = w->editor().names().siageKbn;
+    ASSERT_FALSE(classes.empty());
+    platform::GridView* v = w->listView();
+    platform::GridModel& list = *v->gridModel();
+    list.setText(fst::ListCol::FinishClass, 1, classes.front().name);
+    const auto edit = [&](int col, int row) {
+        v->stopEdit();
+        list.setActiveCell(col, row);
+        ASSERT_TRUE(v->startEdit());
+    };
+    QClipboard* clip = QGuiApplication::clipboard();
+    edit(fst::ListCol::FinishClass, 1);
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), fittings::editor::focus::kList);
+    EXPECT_EQ(clip->text(), classes.front().code);
+    edit(fst::ListCol::FinishClass, 2);
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kList);
+    EXPECT_EQ(list.text(fst::ListCol::FinishClass, 2), classes.front().name);
+    edit(fst::ListCol::W, 1);
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), fittings::editor::focus::kList);
+    EXPECT_EQ(clip->text(), list.text(fst::ListCol::W, 1));
+    ASSERT_FALSE(clip->text().isEmpty());
+    edit(fst::ListCol::W, 2);
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kList);
+    EXPECT_FALSE(v->isEditing());
+    EXPECT_EQ(list.text(fst::ListCol::W, 2), list.text(fst::ListCol::W, 1));
+    EXPECT_TRUE(w->editor().changed());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
 // The rows of fitting `key1` in `table`, every column but the keys, the
 // row lock, the list place and the calculation's number (detail codes: the
 // rows of the fitting kinds 2 and 3).

@@ -344,20 +344,7 @@ void Data_C1S2_Main::build()
             *cancel = true;
         refresh();
     });
-    connect(list_, &platform::GridView::cellChanged, this, [this](int col, int row) {
-        editor_->markChanged();
-        if (editor_->layout() == Layout::Batch) {
-            // A change of 内外 or class clears detail codes: no undo beyond it.
-            if (col == st::ListCol::Naigai || col == st::ListCol::FinishClass)
-                editor_->freshSnapshot(true);
-            else
-                editor_->snapshot(true);
-        }
-        if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
-            editor::SetText_2Lines(*editor_->grids().list, col, row);
-        if (col == st::ListCol::Naigai)
-            codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
-    });
+    connect(list_, &platform::GridView::cellChanged, this, &Data_C1S2_Main::listCellEdited);
     connect(body1_, &platform::GridView::cellChanged, this, [this](int col, int) {
         if (col == st::Hontai1Col::Naigai)
             codeToName(*editor_->grids().hontai1, col, 1, editor_->names().naigai);
@@ -889,6 +876,16 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
         refresh();
         return;
     }
+    // The batch list's cells while one is edited go by their column.
+    const bool batchCell = list && editor_->layout() == Layout::Batch && !rows;
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut" || entry == u"mnu_pop_Paste")
+        if (batchCell && editing && !(entry == u"mnu_pop_Paste" && blockCopied_)) {
+            batchCellClipboard(entry, g.activeCol(), std::max(g.activeRow(), 1));
+            refresh();
+            return;
+        }
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
+        blockCopied_ = !editing && cells && !(mawari && rows);
     if (entry == u"mnu_pop_Copy") {
         if (mawari && rows)
             editor_->copyRows(tag);
@@ -931,6 +928,54 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
         editor_->addRows(tag);
     }
     refresh();
+}
+
+void Data_C1S2_Main::listCellEdited(int col, int row)
+{
+    editor_->markChanged();
+    if (editor_->layout() == Layout::Batch) {
+        // A change of 内外 or class clears detail codes: no undo beyond it.
+        if (col == st::ListCol::Naigai || col == st::ListCol::FinishClass)
+            editor_->freshSnapshot(true);
+        else
+            editor_->snapshot(true);
+    }
+    if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
+        editor::SetText_2Lines(*editor_->grids().list, col, row);
+    if (col == st::ListCol::Naigai)
+        codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
+}
+
+void Data_C1S2_Main::batchCellClipboard(const QString& entry, int col, int row)
+{
+    namespace L = st::ListCol;
+    platform::GridModel& g = *editor_->grids().list;
+    QClipboard* clip = QGuiApplication::clipboard();
+    const bool whole = (col >= L::Symbol && col <= L::Count) || col == L::CostItem || col == L::Summary ||
+                       col == L::Skirting || col == L::Floor;
+    const bool names = col >= L::MaterialName1 && col <= L::SpecName2;
+    if (entry != u"mnu_pop_Paste") {
+        // The cell's text, the selected part of a name, the code of a finish class.
+        if (whole)
+            clip->setText(list_->editorText());
+        else if (names)
+            entry == u"mnu_pop_Cut" ? list_->editorCut() : list_->editorCopy();
+        else if (col == L::FinishClass)
+            clip->setText(editor_->names().siageKbnCode(list_->editorText().trimmed()));
+        return;
+    }
+    const QString text = clip->text();
+    if (whole || col == L::FinishClass) {
+        list_->stopEdit(true);
+        // A finish class is pasted as its code and shown by its name.
+        g.setText(col, row, col == L::FinishClass ? editor_->names().siageKbnName(text.trimmed()) : text);
+        if (col != L::Skirting && col != L::Floor)
+            listCellEdited(col, row);
+        else
+            editor_->snapshot(true);
+    } else {
+        list_->editorPaste();
+    }
 }
 
 void Data_C1S2_Main::specLinesKey()

@@ -148,6 +148,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The list's edit of a cell (TIkkatu_Change): the changed flag, the batch
+    // snapshot, the two-line names and the 内外 name.
+    void listCellEdited(int col, int row);
+    // Copy, cut and paste of the batch list's cell being edited, by its column:
+    // the cell's text, the selected part of a name, a finish class by its code.
+    void batchCellClipboard(const QString& entry, int col, int row);
     class ScreenEditor;
     void build();
     void setupGrids();
@@ -202,6 +208,7 @@ private:
     QString popTag_;
     bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
     bool checkSkip_ = false;  // m_CheckSkipFlag: the last copy took whole rows or several columns
+    bool blockCopied_ = false; // the last copy or cut was the grid's own of a cell block
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     Data_C1S2_Reference* reference_ = nullptr;
