@@ -959,6 +959,37 @@ TEST_P(FittingsEditorTest, BatchCellsCopiedAndPastedByTheirColumn)
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
+// 編集 while the manual formula box has the focus: 切り取り cuts the
+// selection itself (not an earlier equal text), 行削除 empties the box.
+TEST_P(FittingsEditorTest, EditMenuOnTheManualFormulaBox)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    QLineEdit* box = w->manualFormulaBox();
+    box->setText(QStringLiteral("1+2+1"));
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(box, &in);
+    box->setSelection(4, 1);
+    const auto run = [&](const char* name) { w->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    run("mnu_Cut");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1"));
+    EXPECT_EQ(box->text(), QStringLiteral("1+2+"));
+    EXPECT_EQ(box->cursorPosition(), 4);
+    EXPECT_EQ(w->editor().grids().boxes.manualFormula, QStringLiteral("1+2+"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    run("mnu_Copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    run("mnu_Delete");
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(w->editor().grids().boxes.manualFormula, QString());
+    EXPECT_TRUE(w->editor().changed());
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
 // The rows of fitting `key1` in `table`, every column but the keys, the
 // row lock, the list place and the calculation's number (detail codes: the
 // rows of the fitting kinds 2 and 3).

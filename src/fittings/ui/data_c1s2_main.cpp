@@ -244,6 +244,7 @@ void Data_C1S2_Main::build()
     count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 0, 2, true);
     one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 1, 2, true);
     total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 2, 2, true);
+    manual_->installEventFilter(this);
     connect(manual_, &QLineEdit::editingFinished, this, [this] {
         if (manual_->text() == editor_->grids().boxes.manualFormula)
             return;
@@ -572,10 +573,14 @@ bool Data_C1S2_Main::functionKey(int key)
 bool Data_C1S2_Main::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
+        if (watched == manual_)
+            manualActive_ = true;
         for (const QString& tag : {editor::focus::kList, editor::focus::kBody1, editor::focus::kBody2, editor::focus::kMaterial,
                                    editor::focus::kSpec, editor::focus::kMawari})
-            if (viewOf(tag) == watched)
+            if (viewOf(tag) == watched) {
                 focusTag_ = tag;
+                manualActive_ = false;
+            }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -750,7 +755,11 @@ void Data_C1S2_Main::buildPopup()
     // 編集: the same commands on the grid that has the focus, with undo and redo.
     editMenu_->addSeparator();
     const auto bar = [this](const char* name, const QString& caption, const QString& entry) {
-        QAction* a = editMenu_->addAction(caption, this, [this, entry] { popupCommand(entry, focusTag_); });
+        QAction* a = editMenu_->addAction(caption, this, [this, entry] {
+            if (manualActive_ && manualFormulaCommand(entry))
+                return;
+            popupCommand(entry, focusTag_);
+        });
         a->setObjectName(QLatin1String(name));
     };
     bar("mnu_Cut", QStringLiteral("切り取り(&T)"), QStringLiteral("mnu_pop_Cut"));
@@ -928,6 +937,40 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
         editor_->addRows(tag);
     }
     refresh();
+}
+
+bool Data_C1S2_Main::manualFormulaCommand(const QString& entry)
+{
+    const auto commit = [this] {
+        editor_->grids().boxes.manualFormula = manual_->text();
+        editor_->manualFormulaChanged();
+        editor_->markChanged();
+        refresh();
+    };
+    if (entry == u"mnu_pop_Cut") {
+        // The selection goes to the clipboard and out of the box; the cursor stays where it began.
+        if (manual_->text().isEmpty())
+            return true;
+        const int start = manual_->hasSelectedText() ? manual_->selectionStart() : manual_->cursorPosition();
+        const QString cut = manual_->selectedText();
+        QGuiApplication::clipboard()->setText(cut);
+        if (!cut.isEmpty()) {
+            QString t = manual_->text();
+            t.remove(start, cut.size());
+            manual_->setText(t);
+            manual_->setCursorPosition(start);
+            commit();
+        }
+        return true;
+    }
+    if (entry == u"mnu_pop_Copy")
+        return true; // the box's own copy (Ctrl+C in it) is the one
+    if (entry == u"mnu_pop_Delete" || entry == u"mnu_pop_Clear") {
+        manual_->clear();
+        commit();
+        return true;
+    }
+    return false; // paste and the row commands act on the grid last used
 }
 
 void Data_C1S2_Main::listCellEdited(int col, int row)
