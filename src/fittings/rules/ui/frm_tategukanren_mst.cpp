@@ -196,6 +196,9 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     w.costItem = new QComboBox(page);
     w.costItem->setObjectName(QStringLiteral("vaSpd_Kamoku") + suffix);
     w.costItem->setEditable(true);
+    // Wide enough for a code and its name, whatever the lists hold.
+    w.costItem->setMinimumContentsLength(16);
+    w.costItem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     w.costItem->addItem(QString());
     for (const store::CodeName& n : editor_->names().kamoku)
         w.costItem->addItem(n.code + QStringLiteral("   ") + n.name, n.code);
@@ -204,6 +207,8 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     w.summary = new QComboBox(page);
     w.summary->setObjectName(QStringLiteral("vaSpd_Shukei") + suffix);
     w.summary->setEditable(true);
+    w.summary->setMinimumContentsLength(12);
+    w.summary->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     keys->addWidget(w.summary);
     keys->addStretch();
     layout->addLayout(keys);
