@@ -10,6 +10,8 @@
 #include "app/serverconn.h"
 #include "outline/job_data.h"
 #include "app/name_kinds.h"
+#include "app/name_sources.h"
+#include "app/project_options.h"
 #include "takeoff/screen/entry.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -197,6 +199,7 @@ private:
 // unit master, the summary lists of its cost-item structure.
 class TateguKanrenOpener : public shell::ScreenOpener {
 public:
+    explicit TateguKanrenOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         app::AppState& s = project.state();
@@ -221,13 +224,29 @@ public:
         std::shared_ptr<platform::db::Connection> db(&project.connection(), [](platform::db::Connection*) {});
         auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
                                                                fittings::rules::ui::Frm_Tategukanren_Mst::Project, &shell);
+        auto sources = std::make_shared<kyotu::NameSources>(project);
+        w->setNameSources(sources.get());
+        w->keep(std::move(sources));
+        w->setPickerCalls(pickers_);
+        w->setCostItemDefaults(st::DefaultsOf(project.options()));
+        // 集計先科目２ of the project's 科目設定 (metal fittings).
+        try {
+            const platform::Value start =
+                project.connection().scalar(QStringLiteral("SELECT TOP 1 集計先科目２ FROM 科目設定"));
+            w->setStartCostItem(start.isNull() ? QString() : start.toText());
+        } catch (const platform::Error&) {
+            // Without 科目設定 the tabs start without a cost item.
+        }
         w->Display();
     }
+
+private:
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-void showTateguKanrenMaster(app::AppState& s, QWidget* parent)
+void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers)
 {
     std::shared_ptr<platform::db::Connection> db;
     st::CodeNames names = st::CodeNames::fixedLists();
@@ -251,12 +270,24 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent)
     }
     auto* w = new fittings::rules::ui::Frm_Tategukanren_Mst(s, std::move(db), std::move(names),
                                                            fittings::rules::ui::Frm_Tategukanren_Mst::Master, parent);
+    w->setPickerCalls(pickers);
+    try {
+        // The default cost items of Q80_科目設定.
+        std::unique_ptr<platform::db::Connection> settings = s.openDatabase(mdlChgSQL::kKamokuSetDB);
+        w->setCostItemDefaults(st::DefaultsOf(app::ReadProjectOptions(*settings)));
+    } catch (const platform::Error&) {
+        // The pickers then open without a cost item.
+    }
+    // Typed codes are named from the name master.
+    auto sources = std::make_shared<kyotu::NameSources>(s);
+    w->setNameSources(sources.get());
+    w->keep(std::move(sources));
     w->Display();
 }
 
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
 {
-    screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>());
+    screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));
 }

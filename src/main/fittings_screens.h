@@ -25,7 +25,7 @@ namespace wiring {
 
 // The rules editor on Q80_建具ﾏｽﾀｰ (the manager took its lock "08"); the
 // lock is given back when it cannot open.
-void showTateguKanrenMaster(app::AppState& s, QWidget* parent);
+void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
 
 // Cmd::TateguHiroi and Cmd::TypeTategu; `pickers` the name pickers of
 // their master references (nullptr: none). Cmd::TateguMst: the rules

@@ -192,7 +192,7 @@ void MasterEditorScreens::showFinishListFile(QWidget* parent)
 }
 void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::showAutoFormulaDefaults(s_, parent); }
 void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }
-void MasterEditorScreens::showTateguKanren(QWidget* parent) { wiring::showTateguKanrenMaster(s_, parent); }
+void MasterEditorScreens::showTateguKanren(QWidget* parent) { wiring::showTateguKanrenMaster(s_, parent, pickers_); }
 
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {

@@ -919,6 +919,77 @@ TEST_P(FittingsEditorTest, RowCommandsUndoPresetsAndPictureButtons)
     MdlAPI_INIFile::PutIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2"), QString());
 }
 
+// The batch list's cell being edited: a copy takes the cell's text, or a
+// finish class's code; a paste writes the cell, a finish class by its code.
+TEST_P(FittingsEditorTest, BatchCellsCopiedAndPastedByTheirColumn)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    const std::vector<fst::CodeName>& classes = w->editor().names().siageKbn;
+    ASSERT_FALSE(classes.empty());
+    platform::GridView* v = w->listView();
+    platform::GridModel& list = *v->gridModel();
+    list.setText(fst::ListCol::FinishClass, 1, classes.front().name);
+    const auto edit = [&](int col, int row) {
+        v->stopEdit();
+        list.setActiveCell(col, row);
+        ASSERT_TRUE(v->startEdit());
+    };
+    QClipboard* clip = QGuiApplication::clipboard();
+    edit(fst::ListCol::FinishClass, 1);
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), fittings::editor::focus::kList);
+    EXPECT_EQ(clip->text(), classes.front().code);
+    edit(fst::ListCol::FinishClass, 2);
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kList);
+    EXPECT_EQ(list.text(fst::ListCol::FinishClass, 2), classes.front().name);
+    edit(fst::ListCol::W, 1);
+    w->popupCommand(QStringLiteral("mnu_pop_Copy"), fittings::editor::focus::kList);
+    EXPECT_EQ(clip->text(), list.text(fst::ListCol::W, 1));
+    ASSERT_FALSE(clip->text().isEmpty());
+    edit(fst::ListCol::W, 2);
+    w->popupCommand(QStringLiteral("mnu_pop_Paste"), fittings::editor::focus::kList);
+    EXPECT_FALSE(v->isEditing());
+    EXPECT_EQ(list.text(fst::ListCol::W, 2), list.text(fst::ListCol::W, 1));
+    EXPECT_TRUE(w->editor().changed());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 編集 while the manual formula box has the focus: 切り取り cuts the
+// selection itself (not an earlier equal text), 行削除 empties the box.
+TEST_P(FittingsEditorTest, EditMenuOnTheManualFormulaBox)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    QLineEdit* box = w->manualFormulaBox();
+    box->setText(QStringLiteral("1+2+1"));
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(box, &in);
+    box->setSelection(4, 1);
+    const auto run = [&](const char* name) { w->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    run("mnu_Cut");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1"));
+    EXPECT_EQ(box->text(), QStringLiteral("1+2+"));
+    EXPECT_EQ(box->cursorPosition(), 4);
+    EXPECT_EQ(w->editor().grids().boxes.manualFormula, QStringLiteral("1+2+"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    run("mnu_Copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    run("mnu_Delete");
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(w->editor().grids().boxes.manualFormula, QString());
+    EXPECT_TRUE(w->editor().changed());
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
 // The rows of fitting `key1` in `table`, every column but the keys, the
 // row lock, the list place and the calculation's number (detail codes: the
 // rows of the fitting kinds 2 and 3).
@@ -1454,6 +1525,257 @@ TEST_P(FittingsEditorTest, RulesEditorInMasterMode)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具形状), 巾木欠除 FROM 建具関連ﾏｽﾀｰ WHERE RTRIM(附属材料名称) = 'シーリング' AND "
                                         "ガラスフラグ = 1"))),
               "3|1");
+}
+
+// 科目設定 with the bodies' cost item 010, the glass one and 集計先科目２ as
+// given, and cost item 010 named 金属製建具工事.
+void seedRulesCostItems(platform::db::Connection& c, const QString& glass, const QString& start)
+{
+    c.execute(QStringLiteral("DELETE FROM 科目設定"));
+    c.execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 建具ガラス, 集計先科目２) VALUES ('010', ?, ?)"), {glass, start});
+    c.execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類2 = '010'"));
+    c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', "
+                             "'金属製建具工事')"));
+}
+
+// 建具関連ﾏｽﾀｰ opened from the shell (null when it did not open).
+fittings::rules::ui::Frm_Tategukanren_Mst* openRulesEditor(MDI_data_main& shell)
+{
+    shell.runCommand(shell::Cmd::TateguMst);
+    return shell.findChild<fittings::rules::ui::Frm_Tategukanren_Mst*>();
+}
+
+// The rules grid as typed: each column's keys, the names of typed codes and
+// the cells settled on leaving; the tabs start on 集計先科目２ of the
+// project; master mode names codes from the name master.
+TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    seedRulesCostItems(*db(), QString(), QStringLiteral("010"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    QPointer<Frm_Tategukanren_Mst> w = openRulesEditor(*shell);
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    const QString kamoku010 = QStringLiteral("金属製建具工事");
+    ASSERT_EQ(w->editor().names().kamokuName(QStringLiteral("010")), kamoku010);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(w->tabWidgets(i).costItem->currentText(), QStringLiteral("010   ") + kamoku010);
+        EXPECT_EQ(w->editor().keyOf(i).costItem, QStringLiteral("010"));
+    }
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("SSCmd_Sugatazu"))->isEnabled());
+    EXPECT_FALSE(w->tabWidgets(0).shapes[5]->icon().isNull());
+    ASSERT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), 0);
+    const qint64 shape0 = w->tabWidgets(0).shapePanel->pixmap().cacheKey();
+    w->tabWidgets(0).shapes[5]->click();
+    EXPECT_NE(w->tabWidgets(0).shapePanel->pixmap().cacheKey(), shape0);
+    EXPECT_EQ(w->editor().keyOf(0).shape, QStringLiteral("5"));
+
+    platform::GridView* v = w->tabWidgets(0).grid;
+    platform::GridModel& g = *v->gridModel();
+    const std::vector<fst::CodeName>& units = w->editor().names().tani;
+    ASSERT_GE(units.size(), 3u);
+    struct Case {
+        int col;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {RC::Class, "6", "内装"},        {RC::Class, "7x", "その他"},   {RC::Class, "2", "ｶﾞﾗｽ"},
+        {RC::CostItem, "5a", "005"},     {RC::Summary, "1", "01"},      {RC::Unit, "a", "A"},         {RC::Unit, "#", ""},
+        {RC::Formula, "w*h+.5", "W*H+0.5"}, {RC::Formula, "(w+h)#2", "(W+H)2"},
+        {RC::Multiplier, "1000", "100.0"}, {RC::Multiplier, "99.95", "99.9"}, {RC::Multiplier, ".5", "5.0"},
+        {RC::Multiplier, "1.2.3", "1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+        g.setText(c.col, 3, QString());
+        typeIntoFittingGrid(v, c.col, 3, QString::fromUtf8(c.typed));
+        v->moveActiveCell(c.col, 4);
+        EXPECT_EQ(g.text(c.col, 3), QString::fromUtf8(c.shown));
+    }
+    // The unit keys: "2" the third unit of the list, its key in column 8; a
+    // key beyond the list changes nothing.
+    typeIntoFittingGrid(v, RC::UnitName, 3, QStringLiteral("2"));
+    EXPECT_EQ(g.text(RC::UnitName, 3), units[2].name);
+    EXPECT_EQ(g.text(RC::Unit, 3), QStringLiteral("2"));
+    if (units.size() < 36) {
+        typeIntoFittingGrid(v, RC::UnitName, 3, QStringLiteral("z"));
+        EXPECT_EQ(g.text(RC::UnitName, 3), units[2].name);
+        EXPECT_EQ(g.text(RC::Unit, 3), QStringLiteral("2"));
+    }
+    // A typed material code brings its name (ＳＯＰ is 010 003); a code
+    // without a name leaves the name empty; a long name is cut at 32 bytes.
+    typeIntoFittingGrid(v, RC::MaterialCode, 5, QStringLiteral("10003"));
+    v->moveActiveCell(RC::MaterialCode, 6);
+    EXPECT_EQ(g.text(RC::MaterialName1, 5), QStringLiteral("ＳＯＰ"));
+    typeIntoFittingGrid(v, RC::MaterialCode, 5, QStringLiteral("999999"));
+    v->moveActiveCell(RC::MaterialCode, 6);
+    EXPECT_EQ(g.text(RC::MaterialName1, 5), QString());
+    g.setText(RC::MaterialName1, 7, QStringLiteral("アルミニウム製引違い窓枠用塗装下地処理"));
+    g.setActiveCell(RC::MaterialName1, 7);
+    v->moveActiveCell(RC::MaterialName1, 8);
+    EXPECT_EQ(g.text(RC::MaterialName1, 7), QStringLiteral("アルミニウム製引違い窓枠用塗装下"));
+    EXPECT_EQ(g.text(RC::MaterialName2, 7), QStringLiteral("地処理"));
+    // A unit chosen by name gives its code.
+    g.setText(RC::UnitName, 8, units[1].name);
+    w->editor().change(0, RC::UnitName, 8);
+    EXPECT_EQ(g.text(RC::Unit, 8), units[1].code);
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+
+    // Master mode: 000012 is named by the name master's row 000 012; 000000
+    // looks nothing up.
+    auto names = newNamedDatabase(mdlChgSQL::kMeishoMstDB);
+    schema::createDatabase(*names, schema::databaseLike(schema::kNameMasterTemplate, mdlChgSQL::kMeishoMstDB));
+    names->execute(QStringLiteral("DELETE FROM 材料名称 WHERE 分類2 = '000' AND 分類3 = '012'"));
+    names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '00', '000', '012', "
+                                  "'コーナー材  ')"));
+    QWidget caller;
+    wiring::showTateguKanrenMaster(s_, &caller);
+    QPointer<Frm_Tategukanren_Mst> m = caller.findChild<Frm_Tategukanren_Mst*>();
+    ASSERT_FALSE(m.isNull()) << boxes().toStdString();
+    EXPECT_EQ(m->editor().keyOf(0).costItem, QString());
+    platform::GridView* mv = m->tabWidgets(0).grid;
+    platform::GridModel& mg = *mv->gridModel();
+    typeIntoFittingGrid(mv, RC::MaterialCode, 1, QStringLiteral("12"));
+    mv->moveActiveCell(RC::MaterialCode, 2);
+    EXPECT_EQ(mg.text(RC::MaterialName1, 1), QStringLiteral("コーナー材"));
+    mg.setText(RC::MaterialName1, 1, QStringLiteral("残る"));
+    typeIntoFittingGrid(mv, RC::MaterialCode, 1, QStringLiteral("000000"));
+    mv->moveActiveCell(RC::MaterialCode, 2);
+    EXPECT_EQ(mg.text(RC::MaterialName1, 1), QString());
+    // The cost-item cell keeps what was typed in master mode (no names there).
+    mg.setText(RC::Multiplier, 2, QStringLiteral("x"));
+    m->editor().change(0, RC::Multiplier, 2);
+    EXPECT_EQ(mg.text(RC::Multiplier, 2), QStringLiteral("x"));
+    mg.clearAll();
+    m->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.isNull());
+    EXPECT_EQ(boxes(), QString());
+}
+
+// ﾏｽﾀ参照 (F1) in 建具関連マスター: the picker of the focused control and
+// column, opened on the row's cost item; picks land in the cell recorded
+// (names over two lines), in the boxes with the set of their key read.
+TEST_P(FittingsEditorTest, RulesEditorPickersOpenAndPicksLand)
+{
+    using fittings::rules::ui::Frm_Tategukanren_Mst;
+    namespace RC = fittings::rules::RuleCol;
+    seedRulesCostItems(*db(), QStringLiteral("015"), QStringLiteral("020"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    QPointer<Frm_Tategukanren_Mst> w = openRulesEditor(*shell);
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_EQ(w->receiverForm(), pickers::ReceiverForm::TateguKanren);
+    FittingsPickerProbe probe;
+    w->setPickerCalls(&probe);
+    const fittings::codec::CostItemDefaults defaults = fst::DefaultsOf(shell->project().options());
+    auto& t0 = w->tabWidgets(0);
+    platform::GridModel& g = *t0.grid->gridModel();
+    g.setText(RC::Class, 1, QStringLiteral("ｶﾞﾗｽ"));
+    g.setText(RC::CostItem, 2, QStringLiteral("12"));
+    struct Case {
+        QWidget* focus;
+        int col, row;
+        const char* opened;
+        QString kamoku;
+    };
+    const Case cases[] = {
+        {t0.grid, RC::MaterialName1, 1, "8/1", defaults.byClass[2]}, // ｶﾞﾗｽ: its default
+        {t0.grid, RC::SpecName2, 2, "9/1", QStringLiteral("012")},
+        {t0.grid, RC::MaterialCode, 3, "8/1", defaults.body},
+        {t0.grid, RC::UnitName, 1, "10/0", QStringLiteral("-")},
+        {t0.grid, RC::Formula, 1, "", QStringLiteral("-")},
+        {t0.costItem, 1, 1, "3/1", defaults.byClass[2]}, // the grid's current row (ｶﾞﾗｽ) still decides
+        {t0.summary, 1, 1, "5/1", QStringLiteral("-")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString() + " " + std::to_string(c.col));
+        probe.opened.clear();
+        probe.kamoku_ = QStringLiteral("-");
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(c.focus, &in);
+        if (c.focus == t0.grid)
+            g.setActiveCell(c.col, c.row);
+        w->mnu_Select_In_Click();
+        EXPECT_EQ(probe.opened.join(u',').toStdString(), c.opened);
+        EXPECT_EQ(probe.kamoku_, c.kamoku);
+    }
+    // The glass tab's code columns open nothing.
+    w->tabWidget()->setCurrentIndex(1);
+    probe.opened.clear();
+    QFocusEvent glassIn(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w->tabWidgets(1).grid, &glassIn);
+    w->tabWidgets(1).grid->gridModel()->setActiveCell(RC::MaterialCode, 1);
+    w->mnu_Select_In_Click();
+    EXPECT_TRUE(probe.opened.isEmpty());
+    w->tabWidget()->setCurrentIndex(0);
+
+    pickers::PickerState state;
+    state.setCaller(w.data(), w.data());
+    const auto refer = [&](QWidget* focus, int col, int row) {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(focus, &in);
+        if (focus == t0.grid)
+            g.setActiveCell(col, row);
+        w->mnu_Select_In_Click();
+    };
+    const QString longName = QStringLiteral("アルミ製建具用ガラリ付き片開き扉セット"); // 40 bytes
+    refer(t0.grid, RC::MaterialName1, 4);
+    pickers::LinkedPick mat;
+    mat.code = QStringLiteral("010007");
+    mat.kamokuCode = QStringLiteral("010");
+    mat.name = longName;
+    pickers::Func_name::LinkZairyo_Set(state, mat);
+    EXPECT_EQ(g.text(RC::MaterialCode, 4), QStringLiteral("010007"));
+    EXPECT_EQ(g.text(RC::CostItem, 4), QStringLiteral("010"));
+    EXPECT_EQ(g.text(RC::MaterialName1, 4), longName.left(16));
+    EXPECT_EQ(g.text(RC::MaterialName2, 4), longName.mid(16));
+    // A specification picked while the material column is recorded writes nothing.
+    pickers::Pick spec;
+    spec.pickKind = 9;
+    spec.code = QStringLiteral("010099");
+    spec.name = QStringLiteral("規格");
+    pickers::Func_name::Sansyou_Set(state, spec);
+    EXPECT_EQ(g.text(RC::SpecCode, 4), QString());
+    refer(t0.grid, RC::SpecName1, 4);
+    pickers::Func_name::Sansyou_Set(state, spec);
+    EXPECT_EQ(g.text(RC::SpecCode, 4) + u'|' + g.text(RC::SpecName1, 4), QStringLiteral("010099|規格"));
+    refer(t0.grid, RC::Unit, 4);
+    pickers::Pick unit;
+    unit.pickKind = 0;
+    unit.code = QStringLiteral("2");
+    unit.name = QStringLiteral("ｍ");
+    pickers::Func_name::Sansyou_Set(state, unit);
+    EXPECT_EQ(g.text(RC::Unit, 4) + u'|' + g.text(RC::UnitName, 4), QStringLiteral("2|ｍ"));
+    // The cost item picked into its box: shown with its name, the rows
+    // shown written under the key they were read with, the new key's read.
+    EXPECT_EQ(w->editor().keyOf(0).costItem, QStringLiteral("020"));
+    refer(t0.costItem, 1, 1);
+    pickers::Pick cost;
+    cost.pickKind = 3;
+    cost.code = QStringLiteral("010");
+    pickers::Func_name::Sansyou_Set(state, cost);
+    EXPECT_EQ(t0.costItem->currentText(), QStringLiteral("010   金属製建具工事"));
+    EXPECT_EQ(w->editor().keyOf(0).costItem, QStringLiteral("010"));
+    EXPECT_EQ(g.lastDataRow(), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体科目コード, 附属規格コード, 枝番 FROM 建具関連ﾏｽﾀｰ WHERE 附属材料コード = '010007'"))),
+              "020|010099|3"); // the empty row 3 is not stored
+    refer(t0.summary, 1, 1);
+    pickers::Pick summary;
+    summary.pickKind = 5;
+    summary.code = QStringLiteral("1");
+    pickers::Func_name::Sansyou_Set(state, summary);
+    EXPECT_EQ(w->editor().keyOf(0).summary, QStringLiteral("01"));
+    w->setPickerCalls(nullptr);
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
 }
 
 // Fittings without spec lines or detail codes: copied and pasted, and

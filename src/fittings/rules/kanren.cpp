@@ -140,10 +140,13 @@ void KanrenStore::Kanren_Read(RuleTab& tab, const RuleKey& controls)
     }
     g.setMaxRows(int(rows.size()) + 50);
     int r = 0;
+    QString listFor = QStringLiteral("\n"), list;
     for (const RuleRow& x : rows) {
         ++r;
         const auto [m1, m2] = codec::NameLines(x.materialName);
         const auto [s1, s2] = codec::NameLines(x.specName);
+        const QString costItem = x.costItem.trimmed();
+        const QString costItemName = names_.kamokuName(costItem);
         const QString texts[RuleCol::Count_ + 1] = {{},
                                                     names_.bunruiName(x.materialClass),
                                                     x.materialCode.trimmed(),
@@ -153,9 +156,8 @@ void KanrenStore::Kanren_Read(RuleTab& tab, const RuleKey& controls)
                                                     s1,
                                                     s2,
                                                     x.unit.trimmed(),
-                                                    x.costItem.trimmed(),
-                                                    names_.kamokuName(x.costItem.trimmed()).isEmpty() ? x.costItemName.trimmed()
-                                                                                                      : names_.kamokuName(x.costItem.trimmed()),
+                                                    costItem,
+                                                    costItemName.isEmpty() ? x.costItemName.trimmed() : costItemName,
                                                     x.summary.trimmed(),
                                                     x.summaryName.trimmed(),
                                                     names_.taniName(x.unit.trimmed()),
@@ -164,9 +166,14 @@ void KanrenStore::Kanren_Read(RuleTab& tab, const RuleKey& controls)
         for (int c = 1; c <= RuleCol::Count_; ++c)
             if (!texts[c].isEmpty())
                 g.setText(c, r, texts[c]);
-        const QString list = names_.syukeiList(x.costItem);
-        if (!list.isEmpty())
+        // The row's summary codes: the list is built once per cost item.
+        if (!names_.syukeiOf(x.costItem).empty()) {
+            if (costItem != listFor) {
+                listFor = costItem;
+                list = names_.syukeiList(x.costItem);
+            }
             g.setCellType(platform::CellRange(RuleCol::Summary, r), platform::CellType::comboBox(list));
+        }
     }
     g.setActiveCell(1, 1);
 }

@@ -1,5 +1,9 @@
 #include "fittings/rules/rules_editor.h"
 
+#include "app/code_names.h"
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "fittings/editor/area_formulas.h"
 #include "platform/messages.h"
 
 #include <cmath>
@@ -56,7 +60,10 @@ int OverlongContinuation(const platform::GridModel& g)
     return 0;
 }
 
-RulesEditor::RulesEditor(Connection& db, store::CodeNames names) : names_(std::move(names)), store_(db, names_) {}
+RulesEditor::RulesEditor(Connection& db, store::CodeNames names, bool project)
+    : names_(std::move(names)), project_(project), store_(db, names_)
+{
+}
 
 RuleKey RulesEditor::keyOf(int tab) const
 {
@@ -120,6 +127,18 @@ QString RulesEditor::KamokuCode(const QString& typed)
     return c == u"000" ? QStringLiteral(" ") : c;
 }
 
+QString RulesEditor::pickerCostItem(int tab, int row, const codec::CostItemDefaults& defaults) const
+{
+    const platform::GridModel& g = *tabs_[size_t(tab)].grid;
+    const QString cls = names_.bunruiCode(g.text(RuleCol::Class, row).trimmed());
+    bool ok = false;
+    const int c = cls.toInt(&ok);
+    if (ok && c >= 1 && c <= 7)
+        return defaults.byClass[c];
+    const QString cost = g.text(RuleCol::CostItem, row).trimmed();
+    return cost.isEmpty() ? defaults.body : cost.rightJustified(3, u'0');
+}
+
 QString RulesEditor::ShukeiCode(const QString& typed)
 {
     const QString t = typed.left(2).trimmed();
@@ -131,6 +150,34 @@ void RulesEditor::leaveCell(int tab, int col, int row)
     platform::GridModel& g = *tabs_[size_t(tab)].grid;
     const QString t = g.text(col, row);
     switch (col) {
+    case RuleCol::MaterialCode:
+    case RuleCol::SpecCode: {
+        // The name of a typed code; none leaves the name cell empty.
+        if (t.isEmpty())
+            break;
+        const int nameCol = col + 1;
+        g.setText(nameCol, row, QString());
+        if (nameSources_) {
+            QString code = t;
+            try {
+                const std::optional<QString> name = kyotu::Code_To_Name(
+                    *nameSources_, code, col == RuleCol::MaterialCode ? kyotu::NameZairyo : kyotu::NameTekiyo, project_ ? 0 : 2);
+                g.setText(nameCol, row, name.value_or(QString()));
+            } catch (const platform::Error&) {
+                // A name that cannot be read stays empty, as a code without one.
+            }
+        }
+        editor::SetText_2Lines(g, nameCol, row);
+        break;
+    }
+    case RuleCol::MaterialName1:
+    case RuleCol::SpecName1: editor::SetText_2Lines(g, col, row); break;
+    case RuleCol::MaterialName2:
+    case RuleCol::SpecName2:
+        // The second line holds 32 bytes; the rest is dropped.
+        if (kyotu::SjisLenB(t) > 32)
+            g.setText(col, row, func::SjisCutB(t, 32));
+        break;
     case RuleCol::Unit: g.setText(RuleCol::UnitName, row, names_.taniName(t.trimmed())); break;
     case RuleCol::CostItem: {
         const QString code = KamokuCode(t);
@@ -147,12 +194,8 @@ void RulesEditor::leaveCell(int tab, int col, int row)
     case RuleCol::Formula: {
         // A zero before every dot that begins a number.
         QString f;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            if (t[i] == u'.' && (i == 0 || !t[i - 1].isDigit()))
-                f += u'0';
-            f += t[i];
-        }
-        g.setText(col, row, f);
+        if (!t.trimmed().isEmpty() && func::AddZeroBeforeDot(t, f) && f != t)
+            g.setText(col, row, f);
         break;
     }
     case RuleCol::Multiplier: {
@@ -166,6 +209,91 @@ void RulesEditor::leaveCell(int tab, int col, int row)
         break;
     }
     default: break;
+    }
+}
+
+void RulesEditor::change(int tab, int col, int row)
+{
+    platform::GridModel& g = *tabs_[size_t(tab)].grid;
+    const QString t = g.text(col, row);
+    if (col == RuleCol::UnitName) {
+        QString code;
+        for (const store::CodeName& n : names_.tani)
+            if (n.name == t.trimmed()) {
+                code = n.code;
+                break;
+            }
+        g.setText(RuleCol::Unit, row, code);
+        return;
+    }
+    if (!project_)
+        return;
+    if (col == RuleCol::CostItem) {
+        const QString code = KamokuCode(t);
+        if (g.text(col, row) != code)
+            g.setText(col, row, code);
+        g.setText(RuleCol::CostItemName, row, names_.kamokuName(code.trimmed()));
+        const QString list = names_.syukeiList(code.trimmed());
+        g.setCellType(platform::CellRange(RuleCol::Summary, row),
+                      list.isEmpty() ? platform::CellType::edit(2) : platform::CellType::comboBox(list));
+    } else if (col == RuleCol::Summary) {
+        const QString code = ShukeiCode(t);
+        if (g.text(col, row) != code)
+            g.setText(col, row, code);
+        g.setText(RuleCol::SummaryName, row, names_.syukeiName(g.text(RuleCol::CostItem, row).trimmed(), code.trimmed()));
+    } else if (col == RuleCol::Multiplier) {
+        bool ok = false;
+        t.trimmed().toDouble(&ok);
+        if (!ok && !t.isEmpty())
+            g.setText(col, row, QString());
+    }
+}
+
+int RulesEditor::keyPress(int tab, int col, int row, int code, const QString& current)
+{
+    platform::GridModel& g = *tabs_[size_t(tab)].grid;
+    const bool control = code == 8 || code == 9 || code == 10 || code == 13;
+    const bool digit = code >= '0' && code <= '9';
+    const bool lower = code >= 'a' && code <= 'z';
+    const bool letter = lower || (code >= 'A' && code <= 'Z');
+    const int upper = lower ? code - ('a' - 'A') : code;
+    switch (col) {
+    case RuleCol::Class:
+        if (control)
+            return code;
+        if (code >= '1' && code <= '7' && size_t(code - '1') < names_.bunrui.size())
+            g.setText(col, row, names_.bunrui[size_t(code - '1')].name);
+        return 0;
+    case RuleCol::MaterialCode:
+    case RuleCol::SpecCode:
+    case RuleCol::CostItem:
+    case RuleCol::Summary: return control || code == ' ' || digit ? code : 0;
+    case RuleCol::Unit: return control || code == ' ' || digit ? code : letter ? upper : 0;
+    case RuleCol::UnitName: {
+        // 0-9 and A-Z choose the units 1 to 36 of the list.
+        const int index = digit ? code - '0' : letter ? upper - 'A' + 10 : -1;
+        if (index >= 0 && size_t(index) < names_.tani.size()) {
+            g.setText(col, row, names_.tani[size_t(index)].name);
+            g.setText(RuleCol::Unit, row, QString(QChar(upper)));
+        }
+        return 0;
+    }
+    case RuleCol::Formula:
+        if (control || digit || QStringView(u"()*+-./").contains(QChar(code)))
+            return code;
+        return letter ? upper : 0;
+    case RuleCol::Multiplier: {
+        if (control)
+            return code;
+        if (code == '.')
+            return !current.contains(u'.') && !current.isEmpty() && current[0].isDigit() ? code : 0;
+        if (!digit)
+            return 0;
+        bool ok = false;
+        const double v = (current + QChar(code)).toDouble(&ok);
+        return ok && v < 1000 ? code : 0;
+    }
+    default: return code;
     }
 }
 

@@ -7,9 +7,14 @@
 // with whenever a key control changes (DB_Update) and at the close; a key
 // never saved shows an empty grid. Each write is one transaction.
 #include "fittings/rules/kanren.h"
+#include "fittings/store/codec.h"
 
 #include <QString>
 #include <array>
+
+namespace kyotu {
+class NameSources;
+}
 
 namespace fittings::rules {
 
@@ -39,7 +44,15 @@ struct TabControls {
 
 class RulesEditor {
 public:
-    RulesEditor(Connection& db, store::CodeNames names);
+    // `project`: on the open project's rules (names of cost items and
+    // summary codes kept up to date as cells change), else on the master's.
+    RulesEditor(Connection& db, store::CodeNames names, bool project = true);
+
+    // Where the material and spec names of typed codes are read (not owned;
+    // none: no names): the project then the name master on the project, the
+    // name master alone on the master's rules.
+    void setNameSources(kyotu::NameSources* n) { nameSources_ = n; }
+    bool projectMode() const { return project_; }
 
     RuleTab& tab(int i) { return tabs_[size_t(i)]; }
     TabControls& controls(int i) { return controls_[size_t(i)]; }
@@ -64,17 +77,34 @@ public:
     // then the shown tab written under its controls' key. False when refused.
     bool close(bool byButton);
 
-    // Spd_LeaveCell on the rule grid of `tab`: unit names (8), cost-item
-    // codes and names (9), summary codes and names (11), a zero before a
-    // leading dot (14), the multiplier (15).
+    // Spd_LeaveCell on the rule grid of `tab`: the material and spec names
+    // of typed codes (2, 5), names cut to their 32 bytes (3, 4, 6, 7), unit
+    // names (8), cost-item codes and names (9), summary codes and names
+    // (11), a zero before a leading dot (14), the multiplier (15).
     void leaveCell(int tab, int col, int row);
+    // Spd_Change on the rule grid of `tab`: the unit code of a chosen unit
+    // name (13); on the project also the cost item's name and its summary
+    // list (9), the summary name (11) and a multiplier that is no number
+    // emptied (15).
+    void change(int tab, int col, int row);
+    // Spd_KeyPress: the character `code` typed into (col, row) of the rule
+    // grid of `tab` whose editor holds `current`. Answers the code to pass
+    // (lower-case letters turned upper where the column takes them) or 0 to
+    // drop it. In column 1 the digits 1 to 7 and in column 13 the unit keys
+    // write their choice into the grid themselves and answer 0.
+    int keyPress(int tab, int col, int row, int code, const QString& current);
     // Kamoku_Change / Shukei_Change of a tab's boxes: the code as the box
     // holds it (three / two digits with leading zeros, blank for none).
     static QString KamokuCode(const QString& typed);
+    // The cost item the material and spec pickers open on for a row: the
+    // default of its class, else its cost item, else the bodies' default.
+    QString pickerCostItem(int tab, int row, const codec::CostItemDefaults& defaults) const;
     static QString ShukeiCode(const QString& typed);
 
 private:
     store::CodeNames names_;
+    bool project_ = true;
+    kyotu::NameSources* nameSources_ = nullptr;
     KanrenStore store_;
     std::array<RuleTab, 2> tabs_;
     std::array<TabControls, 2> controls_;

@@ -244,6 +244,7 @@ void Data_C1S2_Main::build()
     count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 0, 2, true);
     one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 1, 2, true);
     total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 2, 2, true);
+    manual_->installEventFilter(this);
     connect(manual_, &QLineEdit::editingFinished, this, [this] {
         if (manual_->text() == editor_->grids().boxes.manualFormula)
             return;
@@ -344,20 +345,7 @@ void Data_C1S2_Main::build()
             *cancel = true;
         refresh();
     });
-    connect(list_, &platform::GridView::cellChanged, this, [this](int col, int row) {
-        editor_->markChanged();
-        if (editor_->layout() == Layout::Batch) {
-            // A change of 内外 or class clears detail codes: no undo beyond it.
-            if (col == st::ListCol::Naigai || col == st::ListCol::FinishClass)
-                editor_->freshSnapshot(true);
-            else
-                editor_->snapshot(true);
-        }
-        if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
-            editor::SetText_2Lines(*editor_->grids().list, col, row);
-        if (col == st::ListCol::Naigai)
-            codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
-    });
+    connect(list_, &platform::GridView::cellChanged, this, &Data_C1S2_Main::listCellEdited);
     connect(body1_, &platform::GridView::cellChanged, this, [this](int col, int) {
         if (col == st::Hontai1Col::Naigai)
             codeToName(*editor_->grids().hontai1, col, 1, editor_->names().naigai);
@@ -585,10 +573,14 @@ bool Data_C1S2_Main::functionKey(int key)
 bool Data_C1S2_Main::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
+        if (watched == manual_)
+            manualActive_ = true;
         for (const QString& tag : {editor::focus::kList, editor::focus::kBody1, editor::focus::kBody2, editor::focus::kMaterial,
                                    editor::focus::kSpec, editor::focus::kMawari})
-            if (viewOf(tag) == watched)
+            if (viewOf(tag) == watched) {
                 focusTag_ = tag;
+                manualActive_ = false;
+            }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -763,7 +755,11 @@ void Data_C1S2_Main::buildPopup()
     // 編集: the same commands on the grid that has the focus, with undo and redo.
     editMenu_->addSeparator();
     const auto bar = [this](const char* name, const QString& caption, const QString& entry) {
-        QAction* a = editMenu_->addAction(caption, this, [this, entry] { popupCommand(entry, focusTag_); });
+        QAction* a = editMenu_->addAction(caption, this, [this, entry] {
+            if (manualActive_ && manualFormulaCommand(entry))
+                return;
+            popupCommand(entry, focusTag_);
+        });
         a->setObjectName(QLatin1String(name));
     };
     bar("mnu_Cut", QStringLiteral("切り取り(&T)"), QStringLiteral("mnu_pop_Cut"));
@@ -889,6 +885,16 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
         refresh();
         return;
     }
+    // The batch list's cells while one is edited go by their column.
+    const bool batchCell = list && editor_->layout() == Layout::Batch && !rows;
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut" || entry == u"mnu_pop_Paste")
+        if (batchCell && editing && !(entry == u"mnu_pop_Paste" && blockCopied_)) {
+            batchCellClipboard(entry, g.activeCol(), std::max(g.activeRow(), 1));
+            refresh();
+            return;
+        }
+    if (entry == u"mnu_pop_Copy" || entry == u"mnu_pop_Cut")
+        blockCopied_ = !editing && cells && !(mawari && rows);
     if (entry == u"mnu_pop_Copy") {
         if (mawari && rows)
             editor_->copyRows(tag);
@@ -931,6 +937,88 @@ void Data_C1S2_Main::popupCommand(const QString& entry, const QString& tag)
         editor_->addRows(tag);
     }
     refresh();
+}
+
+bool Data_C1S2_Main::manualFormulaCommand(const QString& entry)
+{
+    const auto commit = [this] {
+        editor_->grids().boxes.manualFormula = manual_->text();
+        editor_->manualFormulaChanged();
+        editor_->markChanged();
+        refresh();
+    };
+    if (entry == u"mnu_pop_Cut") {
+        // The selection goes to the clipboard and out of the box; the cursor stays where it began.
+        if (manual_->text().isEmpty())
+            return true;
+        const int start = manual_->hasSelectedText() ? manual_->selectionStart() : manual_->cursorPosition();
+        const QString cut = manual_->selectedText();
+        QGuiApplication::clipboard()->setText(cut);
+        if (!cut.isEmpty()) {
+            QString t = manual_->text();
+            t.remove(start, cut.size());
+            manual_->setText(t);
+            manual_->setCursorPosition(start);
+            commit();
+        }
+        return true;
+    }
+    if (entry == u"mnu_pop_Copy")
+        return true; // the box's own copy (Ctrl+C in it) is the one
+    if (entry == u"mnu_pop_Delete" || entry == u"mnu_pop_Clear") {
+        manual_->clear();
+        commit();
+        return true;
+    }
+    return false; // paste and the row commands act on the grid last used
+}
+
+void Data_C1S2_Main::listCellEdited(int col, int row)
+{
+    editor_->markChanged();
+    if (editor_->layout() == Layout::Batch) {
+        // A change of 内外 or class clears detail codes: no undo beyond it.
+        if (col == st::ListCol::Naigai || col == st::ListCol::FinishClass)
+            editor_->freshSnapshot(true);
+        else
+            editor_->snapshot(true);
+    }
+    if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
+        editor::SetText_2Lines(*editor_->grids().list, col, row);
+    if (col == st::ListCol::Naigai)
+        codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
+}
+
+void Data_C1S2_Main::batchCellClipboard(const QString& entry, int col, int row)
+{
+    namespace L = st::ListCol;
+    platform::GridModel& g = *editor_->grids().list;
+    QClipboard* clip = QGuiApplication::clipboard();
+    const bool whole = (col >= L::Symbol && col <= L::Count) || col == L::CostItem || col == L::Summary ||
+                       col == L::Skirting || col == L::Floor;
+    const bool names = col >= L::MaterialName1 && col <= L::SpecName2;
+    if (entry != u"mnu_pop_Paste") {
+        // The cell's text, the selected part of a name, the code of a finish class.
+        if (whole)
+            clip->setText(list_->editorText());
+        else if (names)
+            entry == u"mnu_pop_Cut" ? list_->editorCut() : list_->editorCopy();
+        else if (col == L::FinishClass)
+            clip->setText(editor_->names().siageKbnCode(list_->editorText().trimmed()));
+        return;
+    }
+    const QString text = clip->text();
+    if (whole || col == L::FinishClass) {
+        list_->stopEdit(true);
+        // A finish class is pasted as its code and shown by its name.
+        g.setText(col, row, col == L::FinishClass ? editor_->names().siageKbnName(text.trimmed()) : text);
+        if (col != L::Skirting && col != L::Floor)
+            listCellEdited(col, row);
+        else
+            editor_->snapshot(true);
+    } else {
+        list_->editorPaste();
+    }
 }
 
 void Data_C1S2_Main::specLinesKey()

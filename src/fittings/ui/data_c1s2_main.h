@@ -148,6 +148,16 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // 編集's 切り取り, ｺﾋﾟｰ, 行削除 and ｸﾘｱ while the manual formula box has the
+    // focus: the selection cut out of the box, nothing, the box emptied. False
+    // for the commands that act on the grid last used.
+    bool manualFormulaCommand(const QString& entry);
+    // The list's edit of a cell (TIkkatu_Change): the changed flag, the batch
+    // snapshot, the two-line names and the 内外 name.
+    void listCellEdited(int col, int row);
+    // Copy, cut and paste of the batch list's cell being edited, by its column:
+    // the cell's text, the selected part of a name, a finish class by its code.
+    void batchCellClipboard(const QString& entry, int col, int row);
     class ScreenEditor;
     void build();
     void setupGrids();
@@ -202,6 +212,8 @@ private:
     QString popTag_;
     bool rowsCopied_ = false; // the last copy or cut took whole surroundings rows
     bool checkSkip_ = false;  // m_CheckSkipFlag: the last copy took whole rows or several columns
+    bool blockCopied_ = false; // the last copy or cut was the grid's own of a cell block
+    bool manualActive_ = false; // the manual formula box had the focus after the grids
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     Data_C1S2_Reference* reference_ = nullptr;

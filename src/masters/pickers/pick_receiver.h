@@ -78,6 +78,9 @@ enum class ReceiverForm {
     NameChange,         // name_change: master picks only
     Fittings,           // Data_C1S2_Main: by the grid recorded (its focus tag)
     FittingsType,       // Data_C1S2_Type_Main: the same on the type editor
+    TateguKanren,       // Frm_Tategukanren_Mst: its two rule grids by the grid
+                        // recorded; its cost-item and summary boxes take
+                        // the pick whole
 };
 
 // The cell a screen recorded when it asked for a picker (its hidden labels).

@@ -375,6 +375,60 @@ void linkedFittings(PickReceiver& r, const RecordedCell& cell, const LinkedPick&
     r.markChanged();
 }
 
+// ---- the rules editor 建具関連マスター ----
+
+const QString kRuleGrid = QStringLiteral("vaSpd_TateguMaster");
+const QString kRuleGridGlass = QStringLiteral("vaSpd_TateguMaster_Galas");
+
+bool isRuleGrid(const QString& control) { return control == kRuleGrid || control == kRuleGridGlass; }
+
+void tateguKanrenPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
+{
+    if (!isRuleGrid(cell.control)) {
+        // The cost-item and summary boxes.
+        if (!p.code.trimmed().isEmpty())
+            r.takePick(p);
+        return;
+    }
+    platform::GridModel* g = recordedGrid(r, cell);
+    if (!g)
+        return;
+    const int c = cell.col, row = cell.row, k = p.pickKind;
+    const QString& at = cell.control;
+    if (k == 8 && in(c, 2, 4)) {
+        put(*g, 2, row, p.code);
+        put(*g, 9, row, kamokuOf(p.code));
+        putName(r, *g, at, 3, row, p.name);
+    } else if (k == 9 && in(c, 5, 7)) {
+        put(*g, 5, row, p.code);
+        putName(r, *g, at, 6, row, p.name);
+    } else if (k == 0 && (c == 8 || c == 13)) {
+        put(*g, 8, row, p.code);
+        put(*g, 13, row, p.name);
+    } else {
+        return;
+    }
+    r.markChanged();
+}
+
+void linkedTateguKanren(PickReceiver& r, const RecordedCell& cell, const LinkedPick& p)
+{
+    if (!isRuleGrid(cell.control) || !in(cell.col, 2, 7))
+        return;
+    platform::GridModel* g = recordedGrid(r, cell);
+    if (!g)
+        return;
+    if (!p.specification) {
+        put(*g, 2, cell.row, p.code);
+        put(*g, 9, cell.row, p.kamokuCode);
+        putName(r, *g, cell.control, 3, cell.row, p.name);
+    } else {
+        put(*g, 5, cell.row, p.code);
+        putName(r, *g, cell.control, 6, cell.row, p.name);
+    }
+    r.markChanged();
+}
+
 // ---- the outline screens ----
 
 void outlinePick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
@@ -468,6 +522,7 @@ void dispatchPick(PickReceiver& r, const Pick& p)
     case RF::Takeoff: takeoffPick(r, cell, p); break;
     case RF::Fittings:
     case RF::FittingsType: fittingsPick(r, cell, p); break;
+    case RF::TateguKanren: tateguKanrenPick(r, cell, p); break;
     case RF::RoomList: roomListPick(r, cell, p, false); break;
     case RF::TimberRoomList: roomListPick(r, cell, p, true); break;
     case RF::Timber: timberPick(r, cell, p); break;
@@ -578,6 +633,7 @@ void dispatchLinked(PickReceiver& r, const LinkedPick& p)
     case RF::Timber: linkedTimber(r, cell, p); break;
     case RF::Fittings:
     case RF::FittingsType: linkedFittings(r, cell, p); break;
+    case RF::TateguKanren: linkedTateguKanren(r, cell, p); break;
     case RF::NameChange:
         if (cell.index == meisho::lblMaster(meisho::NameTable::Zairyo)
             || cell.index == meisho::lblMaster(meisho::NameTable::Tekiyo)) {

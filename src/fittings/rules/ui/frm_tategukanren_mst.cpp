@@ -5,15 +5,20 @@
 #include "fittings/editor/row_ops.h"
 #include "fittings/editor/screen_settings.h"
 #include "fittings/store/kind.h"
+#include "fittings/ui/tategu_pictures.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +47,35 @@ const char* const kRuleEditEntries[][2] = {
     {"mnu_Delete", "行削除(&D)"},      {"mnu_AddRow", "行追加(&R)"},
 };
 
+QString ruleTabList(const std::vector<store::CodeName>& list, bool withCodes)
+{
+    QString r;
+    for (const store::CodeName& n : list)
+        r += (withCodes ? n.code + QStringLiteral("   ") + n.name : n.name) + QLatin1Char('\t');
+    return r;
+}
+
+// Spd_Init: the cells of a rule grid (summary drop-downs per row follow their cost item).
+void setRuleCellTypes(platform::GridModel& g, const store::CodeNames& names)
+{
+    using platform::CellRange;
+    using platform::CellType;
+    g.setCellType(CellRange::column(RuleCol::Class), CellType::comboBox(ruleTabList(names.bunrui, false), false));
+    for (int c : {int(RuleCol::MaterialCode), int(RuleCol::SpecCode)})
+        g.setCellType(CellRange::column(c), CellType::edit(6));
+    for (int c : {int(RuleCol::MaterialName1), int(RuleCol::SpecName1)})
+        g.setCellType(CellRange::column(c), CellType::edit(64));
+    for (int c : {int(RuleCol::MaterialName2), int(RuleCol::SpecName2)})
+        g.setCellType(CellRange::column(c), CellType::edit(32));
+    g.setCellType(CellRange::column(RuleCol::Unit), CellType::edit(1));
+    g.setCellType(CellRange::column(RuleCol::CostItem), CellType::comboBox(ruleTabList(names.kamoku, true), true, 3));
+    g.setCellType(CellRange::column(RuleCol::Summary), CellType::comboBox(names.syukeiList(QString()), true, 2));
+    g.setCellType(CellRange::column(RuleCol::UnitName), CellType::comboBox(ruleTabList(names.tani, false), false));
+    g.setCellType(CellRange::column(RuleCol::Formula), CellType::edit(40, platform::CharSet::SingleByte));
+    g.setCellType(CellRange::column(RuleCol::Multiplier), CellType::edit(5));
+    g.setHAlign(CellRange::column(RuleCol::Multiplier), Qt::AlignRight);
+}
+
 void applyRuleDisplay(platform::GridModel& g, bool codes)
 {
     const double* w = codes ? kRuleCodeWidths : kRuleNameWidths;
@@ -57,7 +91,7 @@ void applyRuleDisplay(platform::GridModel& g, bool codes)
 Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<platform::db::Connection> db,
                                            store::CodeNames names, Mode mode, QWidget* caller)
     : QWidget(caller, Qt::Window), s_(s), db_(std::move(db)),
-      editor_(std::make_unique<RulesEditor>(*db_, std::move(names))), mode_(mode), caller_(caller),
+      editor_(std::make_unique<RulesEditor>(*db_, std::move(names), mode == Project)), mode_(mode), caller_(caller),
       rowBuffer_(std::make_unique<platform::GridModel>(RuleCol::Count_, 10))
 {
     setObjectName(QStringLiteral("Frm_Tategukanren_Mst"));
@@ -69,6 +103,9 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     auto* bar = new QHBoxLayout;
     editMenu_ = new QMenu(QStringLiteral("編集"), this);
     editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    editMenu_->addAction(QStringLiteral("ﾏｽﾀ参照(&A)..."), this, [this] { mnu_Select_In_Click(); })
+        ->setObjectName(QStringLiteral("mnu_Select_In"));
+    editMenu_->addSeparator();
     for (const auto& e : kRuleEditEntries) {
         const QString name = QLatin1String(e[0]);
         QAction* a = editMenu_->addAction(QString::fromUtf8(e[1]), this, [this, name] { editCommand(name); });
@@ -82,6 +119,11 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     editButton->setMenu(editMenu_);
     bar->addWidget(editButton);
     bar->addStretch();
+    // The elevation-drawing master is not part of this system yet.
+    auto* sugatazu = new QPushButton(QStringLiteral("姿図"), this);
+    sugatazu->setObjectName(QStringLiteral("SSCmd_Sugatazu"));
+    sugatazu->setEnabled(false);
+    bar->addWidget(sugatazu);
     close_ = new QPushButton(QStringLiteral("閉じる"), this);
     close_->setObjectName(QStringLiteral("SSCmd_Close"));
     connect(close_, &QPushButton::clicked, this, [this] {
@@ -96,6 +138,22 @@ Frm_Tategukanren_Mst::Frm_Tategukanren_Mst(app::AppState& s, std::shared_ptr<pla
     top->addWidget(tabWidget_);
     buildTab(0);
     buildTab(1);
+    // Eleven text panels (F1, F8 and F9 named) and the keyboard states.
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setSizeGripEnabled(false);
+    for (int i = 1; i <= 15; ++i) {
+        auto* l = new QLabel(statusBar_);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(i <= 11 ? 80 : 34);
+        static const char16_t* const texts[] = {u"F1:ﾏｽﾀ参照", u"", u"", u"", u"", u"", u"F8:名称入力", u"F9:ｺｰﾄﾞ入力",
+                                                u"", u"", u"", u"NUM", u"CAPS", u"INS", u"KANA"};
+        l->setText(QString::fromUtf16(texts[i - 1]));
+        statusBar_->addPermanentWidget(l);
+    }
+    top->addWidget(statusBar_);
     // Leaving a tab writes its rows first; a refusal keeps it shown.
     connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int i) {
         if (filling_)
@@ -138,6 +196,9 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     w.costItem = new QComboBox(page);
     w.costItem->setObjectName(QStringLiteral("vaSpd_Kamoku") + suffix);
     w.costItem->setEditable(true);
+    // Wide enough for a code and its name, whatever the lists hold.
+    w.costItem->setMinimumContentsLength(16);
+    w.costItem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     w.costItem->addItem(QString());
     for (const store::CodeName& n : editor_->names().kamoku)
         w.costItem->addItem(n.code + QStringLiteral("   ") + n.name, n.code);
@@ -146,26 +207,36 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     w.summary = new QComboBox(page);
     w.summary->setObjectName(QStringLiteral("vaSpd_Shukei") + suffix);
     w.summary->setEditable(true);
+    w.summary->setMinimumContentsLength(12);
+    w.summary->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     keys->addWidget(w.summary);
     keys->addStretch();
     layout->addLayout(keys);
     auto* shapes = new QGroupBox(QStringLiteral("建具形状パターン"), page);
     auto* shapesLayout = new QHBoxLayout(shapes);
     for (int k = 0; k < 14; ++k) {
-        auto* b = new QPushButton(QString::number(k), shapes);
-        b->setObjectName((glass ? QStringLiteral("SSCmd_Tkeijoukg_pic_%1") : QStringLiteral("SSCmd_Tkeijouk_pic_%1")).arg(k));
+        QPushButton* b = fittings::ui::PictureButton(
+            shapes, glass ? QStringLiteral("SSCmd_Tkeijoukg_pic") : QStringLiteral("SSCmd_Tkeijouk_pic"),
+            fittings::ui::Picture::Shape, k, 34, QStringLiteral("形状 %1").arg(k));
         connect(b, &QPushButton::clicked, this, [this, i, k] {
             editor_->controls(i).shape = k;
-            tabs_[size_t(i)].shapePanel->setText(QStringLiteral("形状 %1").arg(k));
+            showShape(i, k);
             keyChanged(i);
         });
         w.shapes[size_t(k)] = b;
         shapesLayout->addWidget(b);
     }
-    w.shapePanel = new QLabel(QStringLiteral("形状 0"), shapes);
+    shapesLayout->addStretch();
+    auto* large = new QGroupBox(QStringLiteral("建具形状"), page);
+    auto* largeLayout = new QHBoxLayout(large);
+    w.shapePanel = new QLabel(large);
     w.shapePanel->setObjectName(QStringLiteral("SSPnl_Keijo") + suffix);
-    shapesLayout->addWidget(w.shapePanel);
-    layout->addWidget(shapes);
+    w.shapePanel->setFixedSize(110, 110);
+    largeLayout->addWidget(w.shapePanel);
+    auto* shapeRow = new QHBoxLayout;
+    shapeRow->addWidget(shapes, 1);
+    shapeRow->addWidget(large);
+    layout->addLayout(shapeRow);
     w.grid = new platform::GridView(page);
     w.grid->setObjectName(QStringLiteral("vaSpd_TateguMaster") + suffix);
     platform::GridModel& g = *editor_->tab(i).grid;
@@ -174,8 +245,9 @@ void Frm_Tategukanren_Mst::buildTab(int i)
         g.setText(c, 0, QString::fromUtf16(kRuleCaptions[c - 1]));
     g.setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
     g.setProtected(true);
-    for (int c : {int(RuleCol::CostItemName), int(RuleCol::SummaryName), int(RuleCol::UnitName)})
+    for (int c : {int(RuleCol::CostItemName), int(RuleCol::SummaryName)})
         g.setLocked(platform::CellRange::column(c), true);
+    setRuleCellTypes(g, editor_->names());
     applyRuleDisplay(g, false);
     // The name cells and the unit names in the colours of 建具色セル.
     const editor::ScreenSettings colours = editor::Load_ScreenSettings(store::Kind::normal(), editor::Layout::Normal);
@@ -183,11 +255,39 @@ void Frm_Tategukanren_Mst::buildTab(int i)
         g.setBackColor(platform::CellRange::column(c), editor::ColourOf(colours.cellColours[0]));
     g.setBackColor(platform::CellRange::column(RuleCol::UnitName), editor::ColourOf(colours.cellColours[1]));
     connect(w.grid, &platform::GridView::leaveCell, this, [this, i](int col, int row, int, int, bool*) {
-        editor_->leaveCell(i, col, row);
+        if (row > 0)
+            editor_->leaveCell(i, col, row);
+    });
+    connect(w.grid, &platform::GridView::cellChanged, this, [this, i](int col, int row) {
+        if (row > 0)
+            editor_->change(i, col, row);
+    });
+    connect(w.grid, &platform::GridView::keyPress, this, [this, i](platform::GridKeyEvent* e) {
+        platform::GridView* v = tabs_[size_t(i)].grid;
+        const platform::GridModel& m = *v->gridModel();
+        const int col = m.activeCol(), row = m.activeRow();
+        if (row < 1)
+            return;
+        const int code = editor_->keyPress(i, col, row, e->code, v->isEditing() ? v->editorText() : QString());
+        if (code == 0 && (col == RuleCol::Class || col == RuleCol::UnitName)) {
+            // The choice is written into the cells: the open editor must not write over it.
+            const QString chosen = m.text(col, row);
+            if (v->isEditing())
+                v->stopEdit(true);
+            if (m.text(col, row) != chosen)
+                v->gridModel()->setText(col, row, chosen);
+        }
+        e->code = code;
     });
     layout->addWidget(w.grid);
     tabWidget_->addTab(page, glass ? QStringLiteral("ガラス自動設定") : QStringLiteral("建具廻り設定"));
 
+    // The control F1 refers to: the last of the grid and the two boxes to get the focus.
+    for (QWidget* c : {static_cast<QWidget*>(w.grid), static_cast<QWidget*>(w.costItem), static_cast<QWidget*>(w.summary)}) {
+        c->installEventFilter(this);
+        if (auto* box = qobject_cast<QComboBox*>(c); box && box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
     connect(w.naigai, &QComboBox::currentIndexChanged, this, [this, i](int) {
         editor_->controls(i).naigai = tabs_[size_t(i)].naigai->currentData().toString();
         keyChanged(i);
@@ -238,12 +338,38 @@ void Frm_Tategukanren_Mst::keyChanged(int i)
 
 void Frm_Tategukanren_Mst::Display()
 {
+    for (int i = 0; i < 2; ++i) {
+        showShape(i, 0);
+        // On the project both tabs start on the cost item of metal fittings.
+        const QString code = startCostItem_.left(3);
+        if (mode_ == Project && code.size() == 3 && code[0].isDigit() && code[1].isDigit() && code[2].isDigit()) {
+            const QString kamoku = RulesEditor::KamokuCode(code).trimmed();
+            const QString name = editor_->names().kamokuName(kamoku);
+            filling_ = true;
+            tabs_[size_t(i)].costItem->setEditText(kamoku + QStringLiteral("   ") + name);
+            filling_ = false;
+            editor_->controls(i).costItem = kamoku;
+        }
+    }
     editor_->load();
     for (int i = 0; i < 2; ++i)
         fillSummaries(i);
     show();
     raise();
     activateWindow();
+}
+
+void Frm_Tategukanren_Mst::showShape(int i, int shape)
+{
+    QLabel* panel = tabs_[size_t(i)].shapePanel;
+    QPixmap pm(panel->size());
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    fittings::ui::DrawShape(p, QRectF(pm.rect()).adjusted(6, 6, -6, -6), shape);
+    p.end();
+    panel->setPixmap(pm);
+    panel->setToolTip(QStringLiteral("形状 %1").arg(shape));
 }
 
 platform::GridView* Frm_Tategukanren_Mst::shownGrid() const { return tabs_[size_t(editor_->shownTab())].grid; }
@@ -318,8 +444,104 @@ void Frm_Tategukanren_Mst::editCommand(const QString& entry)
     }
 }
 
+void Frm_Tategukanren_Mst::mnu_Select_In_Click()
+{
+    const int t = editor_->shownTab();
+    TabWidgets& w = tabs_[size_t(t)];
+    const bool glass = t == 1;
+    const QString suffix = glass ? QStringLiteral("_Galas") : QString();
+    platform::GridModel& g = *w.grid->gridModel();
+    const int row = std::max(g.activeRow(), 1);
+    int kind = 0;
+    QString control;
+    int col = 1;
+    if (focused_ == w.costItem) {
+        kind = 3;
+        control = QStringLiteral("vaSpd_Kamoku") + suffix;
+    } else if (focused_ == w.summary) {
+        kind = 5;
+        control = QStringLiteral("vaSpd_Shukei") + suffix;
+    } else if (focused_ == w.grid) {
+        col = g.activeCol();
+        control = w.grid->objectName();
+        if (col == RuleCol::Unit || col == RuleCol::UnitName)
+            kind = 10;
+        else if ((!glass && col == RuleCol::MaterialCode) || col == RuleCol::MaterialName1 || col == RuleCol::MaterialName2)
+            kind = 8;
+        else if ((!glass && col == RuleCol::SpecCode) || col == RuleCol::SpecName1 || col == RuleCol::SpecName2)
+            kind = 9;
+    }
+    if (!pickers_ || kind == 0)
+        return;
+    w.grid->stopEdit();
+    recorded_ = {control, kind == 3 || kind == 5 ? 1 : row, col, 0};
+    // Project mode picks from the project's names, master mode from the name master; units from their master.
+    const bool master = mode_ == Master || kind == 10;
+    if (kind == 3 || kind == 8 || kind == 9)
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
+                                 editor_->pickerCostItem(t, row, defaults_));
+    pickers_->setCaller(this);
+    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+platform::GridModel* Frm_Tategukanren_Mst::pickGrid(const QString& control)
+{
+    for (TabWidgets& w : tabs_)
+        if (w.grid->objectName() == control)
+            return w.grid->gridModel();
+    return nullptr;
+}
+
+void Frm_Tategukanren_Mst::followUp(pickers::FollowUp what, const QString& control, int col, int row)
+{
+    platform::GridModel* g = pickGrid(control);
+    if (g && row > 0 && what == pickers::FollowUp::TwoLines)
+        editor::SetText_2Lines(*g, col, row);
+}
+
+void Frm_Tategukanren_Mst::takePick(const pickers::Pick& pick)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString suffix = i == 1 ? QStringLiteral("_Galas") : QString();
+        TabWidgets& w = tabs_[size_t(i)];
+        if (recorded_.control == QStringLiteral("vaSpd_Kamoku") + suffix && pick.pickKind == 3) {
+            // The cost item with its own name; its summary list follows and the set is read.
+            const QString code = RulesEditor::KamokuCode(pick.code).trimmed();
+            filling_ = true;
+            w.costItem->setEditText(code + QStringLiteral("   ") + editor_->names().kamokuName(code));
+            filling_ = false;
+            editor_->controls(i).costItem = code;
+            editor_->controls(i).summary.clear();
+            fillSummaries(i);
+            keyChanged(i);
+        } else if (recorded_.control == QStringLiteral("vaSpd_Shukei") + suffix && pick.pickKind == 5) {
+            const QString code = RulesEditor::ShukeiCode(pick.code).trimmed();
+            filling_ = true;
+            w.summary->setEditText(code + QStringLiteral("   ") +
+                                   editor_->names().syukeiName(editor_->controls(i).costItem, code));
+            filling_ = false;
+            editor_->controls(i).summary = code;
+            keyChanged(i);
+        }
+    }
+}
+
+bool Frm_Tategukanren_Mst::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        for (TabWidgets& w : tabs_)
+            for (QWidget* c : {static_cast<QWidget*>(w.grid), static_cast<QWidget*>(w.costItem), static_cast<QWidget*>(w.summary)})
+                if (o == c || (qobject_cast<QComboBox*>(c) && o == qobject_cast<QComboBox*>(c)->lineEdit()))
+                    focused_ = c;
+    return QWidget::eventFilter(o, e);
+}
+
 void Frm_Tategukanren_Mst::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F1) {
+        mnu_Select_In_Click();
+        return;
+    }
     if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F9) {
         setDisplay(e->key() == Qt::Key_F9);
         return;

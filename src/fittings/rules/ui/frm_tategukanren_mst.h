@@ -8,15 +8,19 @@
 // master lock taken by the manager). The window is modal to the opening
 // window while it is open and gives the lock back at its close.
 #include "fittings/rules/rules_editor.h"
+#include "fittings/store/codec.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class QTabWidget;
 class QLabel;
 
@@ -29,7 +33,7 @@ class GridView;
 
 namespace fittings::rules::ui {
 
-class Frm_Tategukanren_Mst : public QWidget {
+class Frm_Tategukanren_Mst : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     enum Mode { Master = 0, Project = 1 };
@@ -38,8 +42,31 @@ public:
                          QWidget* caller);
     ~Frm_Tategukanren_Mst() override;
 
+    // The cost item both tabs start on in project mode (集計先科目２ of the
+    // project's 科目設定); set before Display.
+    void setStartCostItem(const QString& code) { startCostItem_ = code; }
+    // Where the material and spec names of typed codes are read (not owned; see keep).
+    void setNameSources(kyotu::NameSources* n) { editor_->setNameSources(n); }
+    // Objects the window's lookups use, kept for its life.
+    void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+    // The pickers F1 opens (none: F1 does nothing) and the default cost
+    // items of the material classes the material and spec pickers open on.
+    void setPickerCalls(pickers::PickerCalls* p) { pickers_ = p; }
+    void setCostItemDefaults(const codec::CostItemDefaults& d) { defaults_ = d; }
     // Display: both tabs read and the window shown.
     void Display();
+    // ﾏｽﾀ参照 (F1): the picker of the focused grid's active column (the rule
+    // grids' material, spec and unit columns, the cost-item and summary boxes).
+    void mnu_Select_In_Click();
+
+    // ---- PickReceiver ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::TateguKanren; }
+    bool takesPicks() const override { return !closing_; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override {}
+    void takePick(const pickers::Pick& pick) override;
     RulesEditor& editor() { return *editor_; }
     Mode mode() const { return mode_; }
 
@@ -67,11 +94,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildTab(int i);
     void keyChanged(int i);
     void fillSummaries(int i);
+    void showShape(int i, int shape);
     platform::GridView* shownGrid() const;
 
     app::AppState& s_;
@@ -83,6 +112,13 @@ private:
     QTabWidget* tabWidget_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QPushButton* close_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QString startCostItem_;
+    pickers::PickerCalls* pickers_ = nullptr;
+    codec::CostItemDefaults defaults_;
+    pickers::RecordedCell recorded_;
+    QWidget* focused_ = nullptr; // the grid or box F1 refers to
+    std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<platform::GridModel> rowBuffer_;
     bool filling_ = false;
     bool closing_ = false;
