@@ -587,6 +587,49 @@ void Editor::loadFromList(Column& c)
     }
 }
 
+std::optional<Refusal> Editor::askOtherPlaces(const QString& oldPart, const QString& oldFinish, const QString& np,
+                                              const QString& nf, int& otherKbn, int& otherType) const
+{
+    otherKbn = otherType = 0;
+    const auto refuse = [](const QString& m) { return Refusal{m, 0, 0, mb::Critical}; };
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    const bool inside = sel.naigai != u"2";
+    const bool typeEditor = typeNo() == 1;
+    bool inOtherClass = false, inOtherKind = false;
+    for (const auto& [kind, side, sKbn] : axisClasses(project_, oldPart, oldFinish)) {
+        if (kind != typeNo())
+            inOtherKind = true;
+        else if (side != sel.naigai || sKbn != sel.sKbn)
+            inOtherClass = true;
+    }
+    if (inOtherClass)
+        otherKbn = askYesNo(inside ? QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
+                                                    "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                   : QStringLiteral("外部の他の仕上区分､または､内部に同一仕上ﾘｽﾄ明細があります。"
+                                                    "外部の他の仕上区分､または､内部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                       ? 1
+                       : 2;
+    if (settings_.typeCoexist && inOtherKind)
+        otherType = askYesNo(typeEditor ? QStringLiteral("階別に同一仕上ﾘｽﾄ明細があります。階別の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                        : QStringLiteral("ﾀｲﾌﾟに同一仕上ﾘｽﾄ明細があります。ﾀｲﾌﾟの仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                        ? 1
+                        : 2;
+    bool destClass = false, destKind = false;
+    for (const auto& [kind, side, sKbn] : axisClasses(project_, np, nf)) {
+        if (kind != typeNo())
+            destKind = true;
+        else if (side != sel.naigai || sKbn != sel.sKbn)
+            destClass = true;
+    }
+    if (otherKbn == 1 && destClass)
+        return refuse(inside ? QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                             : QStringLiteral("外部の他の仕上区分､または､内部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+    if (settings_.typeCoexist && otherType == 1 && destKind)
+        return refuse(typeEditor ? QStringLiteral("階別に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                                 : QStringLiteral("ﾀｲﾌﾟに変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+    return std::nullopt;
+}
+
 std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
 {
     if (col < 1 || col > columnCount() || r < 1 || r > row::Count)
@@ -620,43 +663,12 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
         // The other classes and the other take-off kind: asked when the
         // item has column rows there, the new codes then checked there.
         int otherKbn = 0, otherType = 0;
-        if (np != c.oldPartCode() || nf != c.oldFinishCode()) {
-            const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
-            const bool inside = sel.naigai != u"2";
-            const bool typeEditor = typeNo() == 1;
-            bool inOtherClass = false, inOtherKind = false;
-            for (const auto& [kind, side, sKbn] : axisClasses(project_, c.oldPartCode(), c.oldFinishCode())) {
-                if (kind != typeNo())
-                    inOtherKind = true;
-                else if (side != sel.naigai || sKbn != sel.sKbn)
-                    inOtherClass = true;
+        if (np != c.oldPartCode() || nf != c.oldFinishCode())
+            if (auto refused = askOtherPlaces(c.oldPartCode(), c.oldFinishCode(), np, nf, otherKbn, otherType)) {
+                refused->col = col;
+                refused->row = r;
+                return refused;
             }
-            if (inOtherClass)
-                otherKbn = askYesNo(inside ? QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
-                                                            "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
-                                           : QStringLiteral("外部の他の仕上区分､または､内部に同一仕上ﾘｽﾄ明細があります。"
-                                                            "外部の他の仕上区分､または､内部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
-                               ? 1
-                               : 2;
-            if (settings_.typeCoexist && inOtherKind)
-                otherType = askYesNo(typeEditor ? QStringLiteral("階別に同一仕上ﾘｽﾄ明細があります。階別の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
-                                                : QStringLiteral("ﾀｲﾌﾟに同一仕上ﾘｽﾄ明細があります。ﾀｲﾌﾟの仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
-                                ? 1
-                                : 2;
-            bool destClass = false, destKind = false;
-            for (const auto& [kind, side, sKbn] : axisClasses(project_, np, nf)) {
-                if (kind != typeNo())
-                    destKind = true;
-                else if (side != sel.naigai || sKbn != sel.sKbn)
-                    destClass = true;
-            }
-            if (otherKbn == 1 && destClass)
-                return refuse(inside ? QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
-                                     : QStringLiteral("外部の他の仕上区分､または､内部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
-            if (settings_.typeCoexist && otherType == 1 && destKind)
-                return refuse(typeEditor ? QStringLiteral("階別に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
-                                         : QStringLiteral("ﾀｲﾌﾟに変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
-        }
         c = next;
         c.otherKbn = otherKbn;
         c.otherType = otherType;

@@ -1,0 +1,258 @@
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s1new.h"
+
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/open_project.h"
+#include "common/name_text.h"
+#include "finishlist/checks.h"
+#include "finishlist/codes.h"
+#include "finishlist/columns.h"
+#include "finishlist/engine.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/buisum_editor.h"
+#include "summaries/by_part_editor/finish_entry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace summaries::by_part_editor::ui {
+
+namespace mb = platform::mb;
+namespace fcol = finishlist::col;
+
+namespace {
+QString title(const EntryRefusal& r) { return r.title; }
+QString title(const Refusal&) { return {}; }
+} // namespace
+
+dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* project, const finishlist::BuiSumS1Sources& src,
+                                         finishlist::BuiSumErrorView& errors, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), editor_(editor), project_(project), src_(src),
+      errors_(errors)
+{
+    setObjectName(QStringLiteral("dlg_EditBuiSumS1New"));
+    setWindowTitle(QStringLiteral("部位別集計編集 仕上表"));
+    setModal(false);
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnu_Close = file->addAction(QStringLiteral("閉じる(&X)"));
+    mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(24);
+    imSListCode = new QLineEdit(this);
+    imSListCode->setObjectName(QStringLiteral("imSListCode"));
+    imSListCode->setMaxLength(10);
+    cmdOK = new QPushButton(QStringLiteral("O K"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCan->setObjectName(QStringLiteral("cmdCan"));
+    cmdOK->setAutoDefault(false);
+    cmdCan->setAutoDefault(false);
+    SS_B1L = new platform::GridView(this);
+    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
+    SS_B1L->setGridModel(&d_.grid());
+    // Japanese input in the location, material and spec names only.
+    SS_B1L->setImeEnabled(-1, false);
+    for (int c : {fcol::LocName, fcol::MatName, fcol::SpecName})
+        SS_B1L->setImeEnabled(c, true);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("部位"), this));
+    top->addWidget(Combo1);
+    top->addWidget(new QLabel(QStringLiteral("仕上ｺｰﾄﾞ"), this));
+    top->addWidget(imSListCode);
+    top->addStretch(1);
+    top->addWidget(cmdOK);
+    top->addWidget(cmdCan);
+    auto* lay = new QVBoxLayout(this);
+    lay->setMenuBar(bar);
+    lay->addLayout(top);
+    lay->addWidget(SS_B1L, 1);
+    resize(1200, 640);
+
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { Combo1_Click(i); });
+    connect(imSListCode, &QLineEdit::editingFinished, this, [this] {
+        QWidget* to = QApplication::focusWidget();
+        if (to == Combo1 || to == cmdCan)
+            return;
+        imSListCode_LostFocus();
+    });
+    connect(imSListCode, &QLineEdit::returnPressed, this, [this] { SS_B1L->setFocus(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        closeMode_ = 1;
+        close();
+    });
+    connect(cmdCan, &QPushButton::clicked, this, [this] {
+        closeMode_ = 2;
+        close();
+    });
+    connect(mnu_Close, &QAction::triggered, this, [this] {
+        closeMode_ = 3;
+        close();
+    });
+    connect(SS_B1L, &platform::GridView::cellChanged, this, [this](int c, int r) {
+        d_.engine().B1L_MarkChanged(r);
+        if (c == fcol::Part || c == fcol::MatCode || c == fcol::SpecCode || c == fcol::LocCode || c == fcol::Kamoku ||
+            c == fcol::Tani || c == fcol::SumPart)
+            d_.engine().B1L_CodeToName(r, c);
+    });
+}
+
+dlg_EditBuiSumS1New::~dlg_EditBuiSumS1New() = default;
+
+void dlg_EditBuiSumS1New::Display(int col, bool isNew)
+{
+    col_ = col;
+    isNew_ = isNew;
+    const Column& c = editor_.column(col);
+    wBCode_ = isNew ? QString() : c.oldPartCode();
+    wSCode_ = isNew ? QString() : Edit_S1::ShownCode(c.oldFinishCode());
+    opening_ = true;
+    finishlist::Engine& e = d_.engine();
+    platform::db::Connection& db = *src_.project;
+    e.updMode = finishlist::ListNone;
+    if (project_) {
+        func::Read_SiageKbnArr(*project_, 1);
+        e.setFinishClasses(func::SiageKbnNameArr());
+        e.B1L_ComboListSetFrom([this] { return func::Get_BuiList(*project_); }, [this] { return func::Get_TaniList(*project_); });
+        e.trelvanOutVer = project_->options().trelvanOutVer;
+    }
+    e.readOptions(db);
+    d_.grid().setMaxRows(500);
+    e.B1L_Display(finishlist::ModeName);
+    e.optMode = 1;
+    e.B1L_BuiComboSet(db, src_.names);
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->clear();
+        Combo1->addItems(d_.combo1);
+        d_.comboIndex = -1;
+        for (int i = 0; i < d_.combo2.size(); ++i)
+            if (!wBCode_.isEmpty() && Edit_S1::PartCodeStore(d_.combo2.at(i).trimmed()) == wBCode_)
+                d_.comboIndex = i;
+        Combo1->setCurrentIndex(d_.comboIndex);
+    }
+    imSListCode->setText(wSCode_);
+    d_.imSListCode = wSCode_;
+    loadEntry();
+    opening_ = false;
+    show();
+}
+
+void dlg_EditBuiSumS1New::loadEntry()
+{
+    d_.grid().setRedraw(false);
+    finishlist::BuiSumS1_Load(d_, src_, d_.engine().numericCodes());
+    d_.grid().setRedraw(true);
+}
+
+void dlg_EditBuiSumS1New::Combo1_Click(int index)
+{
+    if (d_.engine().taniRefused)
+        return;
+    d_.comboIndex = index;
+    if (Combo1->currentIndex() != index) {
+        const QSignalBlocker block(Combo1);
+        Combo1->setCurrentIndex(index);
+    }
+    imSListCode->clear();
+    d_.imSListCode.clear();
+    loadEntry();
+    d_.grid().setTopRow(1);
+    d_.grid().setActiveCell(fcol::Finish, 1);
+    if (!opening_)
+        imSListCode->setFocus();
+}
+
+bool dlg_EditBuiSumS1New::imSListCode_LostFocus()
+{
+    if (opening_)
+        return true;
+    d_.imSListCode = imSListCode->text();
+    if (!d_.partCode().isEmpty() && !d_.imSListCode.trimmed().isEmpty() &&
+        editor_.SList_DupChk(d_.partCode(), d_.finishCode(), col_)) {
+        platform::msgBox(QStringLiteral("部位別集計表で同一仕上ﾘｽﾄを使用しています。"), mb::Critical);
+        imSListCode->setFocus();
+        return false;
+    }
+    loadEntry();
+    return true;
+}
+
+bool dlg_EditBuiSumS1New::SList_Save()
+{
+    SS_B1L->stopEdit();
+    d_.imSListCode = imSListCode->text();
+    platform::GridModel& g = d_.grid();
+    const auto refuse = [this](const auto& r) {
+        platform::msgBox(r.message, r.icon, title(r));
+        if (r.row > 0)
+            d_.grid().setActiveCell(r.col, r.row);
+        return false;
+    };
+    if (Edit_S1::B1L_KikakuLineChk(g, finishlist::HostSummaryDialog) != 0)
+        return false;
+    if (const auto r = SList_LineCountChk(g))
+        return refuse(*r);
+    if (const auto r = SList_InputChk(editor_, d_, col_))
+        return refuse(*r);
+    if (finishlist::BuiSumS1_Chk(d_, src_, errors_) != 0)
+        return false;
+    if (const auto r = SList_GouseiChk(g))
+        return refuse(*r);
+    int otherKbn = 0, otherType = 0;
+    const bool changed = !isNew_ && (d_.partCode() != wBCode_ || d_.finishCode() != Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)));
+    if (changed)
+        if (const auto r = editor_.askOtherPlaces(wBCode_, Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)), d_.partCode(),
+                                                  d_.finishCode(), otherKbn, otherType))
+            return refuse(*r);
+    try {
+        editor_.SList_Apply(col_, d_, otherKbn, otherType);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.number() == platform::err::Timeout ? kBusy : e.description(), mb::Critical);
+        return false;
+    }
+    applied_ = true;
+    return true;
+}
+
+void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
+{
+    if (reported_) {
+        e->accept();
+        return;
+    }
+    bool save = closeMode_ == 1;
+    if (closeMode_ == 0 || closeMode_ == 3) {
+        const int answer = platform::msgBox(QStringLiteral("変更内容を保存します。よろしいですか？"), mb::YesNoCancel | mb::Question);
+        if (answer == mb::Cancel) {
+            closeMode_ = 0;
+            e->ignore();
+            return;
+        }
+        save = answer == mb::Yes;
+    }
+    if (save && !SList_Save()) {
+        closeMode_ = 0;
+        e->ignore();
+        return;
+    }
+    reported_ = true;
+    e->accept();
+    emit closedWith(col_, applied_, isNew_);
+}
+
+} // namespace summaries::by_part_editor::ui
