@@ -1454,8 +1454,14 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     EXPECT_EQ(d->Combo1->currentIndex() >= 0 ? d->state().partCode() : QString(), QStringLiteral("001"));
     platform::GridModel& g = d->state().grid();
     ASSERT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床シート"));
+    // An edit committed in the grid is an undo step.
     g.setText(fcol::MatName, 1, QStringLiteral("ビニル床タイル"));
-    d->state().engine().B1L_MarkChanged(1);
+    emit d->SS_B1L->cellChanged(fcol::MatName, 1);
+    EXPECT_EQ(g.text(fcol::Changed, 1), QStringLiteral("1"));
+    d->mnu_Edit_Undo->trigger();
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床シート"));
+    d->mnu_Edit_Redo->trigger();
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床タイル"));
 
     // A failing statement at each write step: every table as it was, the
     // dialog open with the name as typed.

@@ -20,6 +20,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,7 +43,7 @@ QString title(const Refusal&) { return {}; }
 dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* project, const finishlist::BuiSumS1Sources& src,
                                          finishlist::BuiSumErrorView& errors, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), editor_(editor), project_(project), src_(src),
-      errors_(errors)
+      errors_(errors), undo_(QStringLiteral("dlg_EditBuiSumS1New"), project ? project->state().loginName : QString())
 {
     setObjectName(QStringLiteral("dlg_EditBuiSumS1New"));
     setWindowTitle(QStringLiteral("部位別集計編集 仕上表"));
@@ -50,6 +52,39 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     mnu_Close = file->addAction(QStringLiteral("閉じる(&X)"));
     mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Edit_Undo = edit->addAction(QStringLiteral("元に戻す"));
+    mnu_Edit_Undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnu_Edit_Redo = edit->addAction(QStringLiteral("やり直す"));
+    mnu_Edit_Redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    edit->addSeparator();
+    mnu_IR = edit->addAction(QStringLiteral("行の追加(&R)"));
+    mnu_IR->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    edit->addSeparator();
+    mnu_NameIn = edit->addAction(QStringLiteral("名称表示(&N)"));
+    mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        mnu_Edit_Undo->setEnabled(undo_.canUndo());
+        mnu_Edit_Redo->setEnabled(undo_.canRedo());
+        mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::ModeName);
+        mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::ModeCode);
+    });
+    connect(mnu_Edit_Undo, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit(true);
+        if (undo_.undo(d_.grid()))
+            d_.grid().setChangeMade(true);
+    });
+    connect(mnu_Edit_Redo, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit(true);
+        if (undo_.redo(d_.grid()))
+            d_.grid().setChangeMade(true);
+    });
+    connect(mnu_IR, &QAction::triggered, this, [this] {
+        d_.grid().setMaxRows(d_.grid().maxRows() + 100);
+        SS_B1L->setFocus();
+    });
+    connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeName); });
+    connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setMinimumContentsLength(24);
@@ -108,10 +143,24 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         if (c == fcol::Part || c == fcol::MatCode || c == fcol::SpecCode || c == fcol::LocCode || c == fcol::Kamoku ||
             c == fcol::Tani || c == fcol::SumPart)
             d_.engine().B1L_CodeToName(r, c);
+        undo_.add(d_.grid());
     });
 }
 
-dlg_EditBuiSumS1New::~dlg_EditBuiSumS1New() = default;
+dlg_EditBuiSumS1New::~dlg_EditBuiSumS1New() { undo_.clear(); }
+
+void dlg_EditBuiSumS1New::setDisplayMode(int mode)
+{
+    SS_B1L->stopEdit();
+    const int active = d_.grid().activeRow();
+    d_.grid().setRedraw(false);
+    d_.engine().B1L_Display(mode);
+    d_.inputMode = mode == finishlist::ModeCode ? u'C' : u'N';
+    d_.grid().setTopRow(std::max(1, active));
+    d_.grid().setActiveCell(mode == finishlist::ModeCode ? fcol::MatCode : fcol::MatName, std::max(1, active));
+    d_.grid().setRedraw(true);
+    undo_.restart(d_.grid());
+}
 
 void dlg_EditBuiSumS1New::Display(int col, bool isNew)
 {
@@ -157,6 +206,7 @@ void dlg_EditBuiSumS1New::loadEntry()
     d_.grid().setRedraw(false);
     finishlist::BuiSumS1_Load(d_, src_, d_.engine().numericCodes());
     d_.grid().setRedraw(true);
+    undo_.restart(d_.grid());
 }
 
 void dlg_EditBuiSumS1New::Combo1_Click(int index)

@@ -10,6 +10,7 @@
 // "閉じる(&X)" ask first. A column the editor inserted for the dialog is
 // removed again when the dialog closes without saving.
 #include "finishlist/buisum_s1.h"
+#include "finishlist/s1new_undo.h"
 
 #include <QDialog>
 #include <memory>
@@ -65,6 +66,13 @@ public:
     QLineEdit* imSListCode = nullptr;
     QPushButton *cmdOK = nullptr, *cmdCan = nullptr;
     QAction* mnu_Close = nullptr;
+    // 編集(&E): 元に戻す, やり直す (whole-grid snapshots after each edit; a
+    // load, a part choice or a display switch starts the history again),
+    // 行の追加(&R) (100 rows more), 名称表示(&N) and ｺｰﾄﾞ表示(&Z).
+    QAction *mnu_Edit_Undo = nullptr, *mnu_Edit_Redo = nullptr, *mnu_IR = nullptr, *mnu_NameIn = nullptr,
+            *mnu_CodeIn = nullptr;
+    void setDisplayMode(int mode);
+    finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
 
 signals:
@@ -82,6 +90,7 @@ private:
     finishlist::BuiSumS1Sources src_;
     finishlist::BuiSumErrorView& errors_;
     finishlist::BuiSumS1Dialog d_;
+    finishlist::UndoSet undo_;
     int col_ = 0;
     bool isNew_ = false;
     QString wBCode_, wSCode_;
