@@ -8,6 +8,7 @@
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/unit_check.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -263,6 +264,12 @@ bool dlg_EditBuiSumS1New::SList_Save()
         return false;
     if (const auto r = SList_GouseiChk(g))
         return refuse(*r);
+    // The unit and conversion-factor rules; the user may store anyway.
+    const bool units = D9_Cal::Chk_TaniHenkan(g, 1, finishlist::HostSummaryDialog,
+                                              D9_Cal::Get_ErrTaisho(src_.errorTexts, QStringLiteral("B18170")), d_.imSListCode);
+    d_.engine().taniRefused = !units;
+    if (!units)
+        return false;
     int otherKbn = 0, otherType = 0;
     const bool changed = !isNew_ && (d_.partCode() != wBCode_ || d_.finishCode() != Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)));
     if (changed)
