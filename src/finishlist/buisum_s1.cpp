@@ -437,7 +437,7 @@ int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView&
 {
     const QString finish = SiageCd_Fmt(Value(d.imSListCode), true);
     if (finish == QStringLiteral("0000000000")) {
-        platform::msgBox(QStringLiteral("仕上Cが入力されていません。"), platform::mb::OK | platform::mb::Exclamation,
+        platform::msgBox(QStringLiteral("仕上Cが入力されていません。"), platform::mb::Exclamation,
                          QStringLiteral("仕上ｺｰﾄﾞｴﾗｰ"));
         return -1;
     }

@@ -1462,6 +1462,10 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床シート"));
     d->mnu_Edit_Redo->trigger();
     EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床タイル"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        QCoreApplication::processEvents();
+        d->grab().save(keep + QStringLiteral("/buisum_finish_list_dialog.png"));
+    }
 
     // A failing statement at each write step: every table as it was, the
     // dialog open with the name as typed.
@@ -1487,6 +1491,11 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     EXPECT_TRUE(f->window()->isEnabled());
     EXPECT_EQ(f->finishListDialog(), nullptr);
     EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("ビニル床タイル"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        w->resize(1280, 800);
+        QCoreApplication::processEvents();
+        w->grab().save(keep + QStringLiteral("/buisum_after_finish_list_dialog.png"));
+    }
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
               QStringList{"ビニル床タイル"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称1, 横軸ＮＯ FROM 部位別集計横軸 WHERE 仕上コード = '0000000001'")),
@@ -1581,6 +1590,12 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogDefinesAnInsertedColumnOrGivesItUp
     for (int c = fcol::Gousei; c <= fcol::Kaigyo; ++c)
         d->state().grid().setText(c, 1, line.at(c - fcol::Gousei));
     d->state().grid().setText(fcol::MatName, 1, QStringLiteral("新しい床材"));
+    // 行削除 asks first; Cancel keeps the line.
+    messages_->clear();
+    messages_->answer(mb::Cancel);
+    d->mnu_Delete->trigger();
+    EXPECT_EQ(boxes(), QStringLiteral("行削除を行います。よろしいですか"));
+    EXPECT_EQ(d->state().grid().text(fcol::MatName, 1), QStringLiteral("新しい床材"));
     messages_->clear();
     ASSERT_TRUE(pressOk(d)) << boxes().toStdString();
     ASSERT_EQ(f->editor().columnCount(), 4);

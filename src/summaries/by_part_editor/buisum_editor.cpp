@@ -1326,11 +1326,48 @@ void Editor::writeOrder(const Column& col, int number)
                       Value(col.oldFinishCode())});
 }
 
+// The item's rows of the axis in every class it has, rewritten from the
+// column: the shown class with the column's order, number `number` and
+// total, the others keeping theirs.
+void Editor::writeItemColumns(const Column& col, int number)
+{
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    struct Other {
+        int kind;
+        QString naigai;
+        int sKbn, number;
+        QString total, order;
+    };
+    std::vector<Other> others;
+    for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
+                                                 "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
+                                                 "AND 仕上リスト内連番 = 1"),
+                                  {Value(col.partCode()), Value(col.finishCode())});
+         !rs->eof(); rs->moveNext())
+        others.push_back({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt()),
+                          rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
+                          rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
+                          txt(rs->value(5))});
+    probe("axis");
+    bool shown = false;
+    for (const Other& o : others) {
+        if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
+            shown = true;
+            writeColumnRows(col, o.kind, o.naigai, o.sKbn, number, col.total);
+        } else {
+            Column kept = col;
+            kept[row::Order] = o.order;
+            writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
+        }
+    }
+    if (!shown)
+        writeColumnRows(col, typeNo(), sel.naigai, sel.sKbn, number, col.total);
+}
+
 void Editor::commit(const SavePlan& p)
 {
     if (p.empty())
         return;
-    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
     platform::db::inLockedTransaction(project_, kAxis, [&] {
         if (p.order) {
             for (const ColumnWrite& w : p.columns) {
@@ -1348,39 +1385,7 @@ void Editor::commit(const SavePlan& p)
             probe("finish list lines");
             writeFinishList(col, w.codesChanged);
             rewritten.push_back({w.newPart, w.newFinish});
-            // The item's rows of the axis in every class it has: the shown
-            // class with the column's order, number and total, the others
-            // keeping theirs.
-            struct Other {
-                int kind;
-                QString naigai;
-                int sKbn, number;
-                QString total, order;
-            };
-            std::vector<Other> others;
-            for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
-                                                         "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
-                                                         "AND 仕上リスト内連番 = 1"),
-                                          {Value(w.newPart), Value(w.newFinish)});
-                 !rs->eof(); rs->moveNext())
-                others.push_back({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt()),
-                                  rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
-                                  rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
-                                  txt(rs->value(5))});
-            probe("axis");
-            bool shown = false;
-            for (const Other& o : others) {
-                if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
-                    shown = true;
-                    writeColumnRows(col, o.kind, o.naigai, o.sKbn, w.col, col.total);
-                } else {
-                    Column kept = col;
-                    kept[row::Order] = o.order;
-                    writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
-                }
-            }
-            if (!shown)
-                writeColumnRows(col, typeNo(), sel.naigai, sel.sKbn, w.col, col.total);
+            writeItemColumns(col, w.col);
         }
         probe("take-off lines");
         func::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);

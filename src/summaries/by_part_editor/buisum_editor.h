@@ -332,6 +332,7 @@ private:
     void writeFinishList(const Column& c, bool codesChanged);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
+    void writeItemColumns(const Column& c, int number);
     void copyFinishItem(const ColumnWrite& w);
     void Update_BuiMei(const QString& partCode);
     // The condition on `キー１` of take-off kind `kind` for the rooms of the

@@ -123,7 +123,6 @@ void Editor::SList_Apply(int col, finishlist::BuiSumS1Dialog& d, int otherKbn, i
 {
     if (ngSKbnBufCnt_ < 0 || col < 1 || col > columnCount())
         return;
-    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
     const Column& was = cols_[size_t(col - 1)];
     const bool isNew = was[row::OldFinish].trimmed().isEmpty();
     const QString np = d.partCode(), nf = d.finishCode();
@@ -153,38 +152,8 @@ void Editor::SList_Apply(int col, finishlist::BuiSumS1Dialog& d, int otherKbn, i
         }
         loadFromList(c);
         // The item's column rows in every class that shows it, rebuilt from
-        // the entry: this class at the column's number and with its order,
-        // the others keeping theirs.
-        struct Shown {
-            int kind;
-            QString naigai;
-            int sKbn, number;
-            QString total, order;
-        };
-        std::vector<Shown> shown;
-        for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
-                                                     "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
-                                                     "AND 仕上リスト内連番 = 1"),
-                                      {Value(np), Value(nf)});
-             !rs->eof(); rs->moveNext())
-            shown.push_back({int(rs->value(0).toInt()), rs->value(1).toDisplayText().trimmed(), int(rs->value(2).toInt()),
-                             rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
-                             rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
-                             rs->value(5).isNull() ? QString() : rs->value(5).toDisplayText().trimmed()});
-        probe("axis");
-        bool here = false;
-        for (const Shown& o : shown) {
-            if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
-                here = true;
-                writeColumnRows(c, o.kind, o.naigai, o.sKbn, col, c.total);
-            } else {
-                Column kept = c;
-                kept[row::Order] = o.order;
-                writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
-            }
-        }
-        if (!here)
-            writeColumnRows(c, typeNo(), sel.naigai, sel.sKbn, col, c.total);
+        // the entry.
+        writeItemColumns(c, col);
         if (isNew) {
             probe("order");
             for (int i = 1; i <= columnCount(); ++i)

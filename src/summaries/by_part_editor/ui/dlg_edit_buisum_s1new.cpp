@@ -61,6 +61,49 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     edit->addSeparator();
     mnu_IR = edit->addAction(QStringLiteral("行の追加(&R)"));
     mnu_IR->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnu_Cut = edit->addAction(QStringLiteral("切り取り(&T)"));
+    mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnu_Insert_Spc = edit->addAction(QStringLiteral("行挿入（空白）(&H)"));
+    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Delete = edit->addAction(QStringLiteral("行削除(&D)"));
+    connect(mnu_Cut, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Cut(d_.grid(), 0, copy_, nullptr);
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    });
+    connect(mnu_Copy, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Copy(d_.grid(), copy_);
+    });
+    connect(mnu_Paste, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Paste(d_.grid(), copy_);
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    });
+    connect(mnu_Clear, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Clear(d_.grid());
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    });
+    connect(mnu_Insert_Spc, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_InsertSpc(d_.grid(), 0, nullptr);
+        d_.grid().setChangeMade(true);
+        undo_.restart(d_.grid());
+    });
+    connect(mnu_Delete, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                             QStringLiteral("削除確認")) != mb::OK)
+            return;
+        Module2::Spd_Delete(d_.grid(), 0, nullptr);
+        d_.grid().setChangeMade(true);
+        undo_.restart(d_.grid());
+    });
     edit->addSeparator();
     mnu_NameIn = edit->addAction(QStringLiteral("名称表示(&N)"));
     mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));

@@ -9,6 +9,7 @@
 // transaction); "ｷｬﾝｾﾙ" closes without saving; the window's close and
 // "閉じる(&X)" ask first. A column the editor inserted for the dialog is
 // removed again when the dialog closes without saving.
+#include "common/grid_rowops.h"
 #include "finishlist/buisum_s1.h"
 #include "finishlist/s1new_undo.h"
 
@@ -71,6 +72,11 @@ public:
     // 行の追加(&R) (100 rows more), 名称表示(&N) and ｺｰﾄﾞ表示(&Z).
     QAction *mnu_Edit_Undo = nullptr, *mnu_Edit_Redo = nullptr, *mnu_IR = nullptr, *mnu_NameIn = nullptr,
             *mnu_CodeIn = nullptr;
+    // The grid's block and row commands: 切り取り(&T), ｺﾋﾟｰ(&C), 貼り付け(&P),
+    // ｸﾘｱ(&K), 行挿入（空白）(&H) and 行削除(&D) (after its question); a row
+    // insert or delete starts the undo history again, a cut is a step.
+    QAction *mnu_Cut = nullptr, *mnu_Copy = nullptr, *mnu_Paste = nullptr, *mnu_Clear = nullptr,
+            *mnu_Insert_Spc = nullptr, *mnu_Delete = nullptr;
     void setDisplayMode(int mode);
     finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
@@ -91,6 +97,7 @@ private:
     finishlist::BuiSumErrorView& errors_;
     finishlist::BuiSumS1Dialog d_;
     finishlist::UndoSet undo_;
+    Module2::CopyState copy_;
     int col_ = 0;
     bool isNew_ = false;
     QString wBCode_, wSCode_;

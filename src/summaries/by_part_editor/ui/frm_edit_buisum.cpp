@@ -317,7 +317,7 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Edit(int c)
         return nullptr;
     }
     if (editor_->codesLocked(c)) {
-        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、編集できません"), mb::OK | mb::Exclamation,
+        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、編集できません"), mb::Exclamation,
                          QStringLiteral("仕上リスト編集"));
         return nullptr;
     }
