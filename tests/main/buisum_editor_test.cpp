@@ -15,6 +15,7 @@
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s1new.h"
+#include "common/settings_files.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
 #include "summaries/by_part_editor/room_dialog.h"
@@ -1545,6 +1546,15 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     EXPECT_EQ(f->finishListDialog(), nullptr);
     EXPECT_EQ(boxes(), QStringLiteral("変更内容を保存します。よろしいですか？"));
     EXPECT_EQ(checksum(), kept);
+    // Its place is kept for the next opening (in twips).
+    const QString ini = func::SystemIni(QStringLiteral("TevQzApp.ini"));
+    EXPECT_EQ(func::ReadIni(ini, QStringLiteral("部位別仕上表表示位置"), QStringLiteral("FormWidth")), QStringLiteral("18000"));
+    func::WriteIni(ini, QStringLiteral("部位別仕上表表示位置"), QStringLiteral("FormWidth"), QStringLiteral("12000"));
+    d = f->SList_Edit(3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->width(), 800);
+    d->cmdCan->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     expectTheCalculationAgrees(w, f, "finish-list dialog");
 }
 

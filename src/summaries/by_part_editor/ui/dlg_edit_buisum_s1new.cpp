@@ -4,6 +4,7 @@
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
 #include "common/name_text.h"
+#include "common/settings_files.h"
 #include "finishlist/checks.h"
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
@@ -11,6 +12,7 @@
 #include "finishlist/unit_check.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 #include "summaries/by_part_editor/buisum_editor.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRect>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -39,6 +42,10 @@ namespace fcol = finishlist::col;
 namespace {
 QString title(const EntryRefusal& r) { return r.title; }
 QString title(const Refusal&) { return {}; }
+
+// The dialog's place in TevQzApp.ini, in twips.
+const QString kPlaceSection = QStringLiteral("部位別仕上表表示位置");
+QString placeIni() { return func::SystemIni(QStringLiteral("TevQzApp.ini")); }
 } // namespace
 
 dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* project, const finishlist::BuiSumS1Sources& src,
@@ -242,6 +249,21 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     d_.imSListCode = wSCode_;
     loadEntry();
     opening_ = false;
+    // The place the dialog had when it last closed; each key applied only
+    // when it is stored.
+    QRect place = geometry();
+    const auto stored = [](const QString& key, int& px) {
+        bool ok = false;
+        const int twips = func::ReadIni(placeIni(), kPlaceSection, key).trimmed().toInt(&ok);
+        if (ok)
+            px = twips / platform::gridunits::kTwipsPerPixel;
+    };
+    int h = place.height(), w = place.width(), t = place.top(), l = place.left();
+    stored(QStringLiteral("FormHeight"), h);
+    stored(QStringLiteral("FormWidth"), w);
+    stored(QStringLiteral("FormTop"), t);
+    stored(QStringLiteral("FormLeft"), l);
+    setGeometry(l, t, std::max(w, 200), std::max(h, 150));
     show();
 }
 
@@ -352,6 +374,16 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
     }
     reported_ = true;
     e->accept();
+    if (!isMaximized() && !isMinimized()) {
+        const QRect g = geometry();
+        const auto put = [](const QString& key, int px) {
+            func::WriteIni(placeIni(), kPlaceSection, key, QString::number(px * platform::gridunits::kTwipsPerPixel));
+        };
+        put(QStringLiteral("FormHeight"), g.height());
+        put(QStringLiteral("FormWidth"), g.width());
+        put(QStringLiteral("FormTop"), g.top());
+        put(QStringLiteral("FormLeft"), g.left());
+    }
     emit closedWith(col_, applied_, isNew_);
 }
 
