@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -794,6 +795,30 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     messages_->answer(mb::OK);
     closeWindow(f);
     EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, JapaneseInputBeginsTheEditOfACodeCellAndItsDigitsFold)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    platform::GridView& v = *f->SS1View();
+    f->SS1().setActiveCell(1, row::Finish);
+    v.setFocus();
+    // A composition begins the edit; its commit is the cell's text.
+    QInputMethodEvent compose(QStringLiteral("７"), {});
+    QCoreApplication::sendEvent(&v, &compose);
+    ASSERT_TRUE(v.isEditing());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("７"));
+    QCoreApplication::sendEvent(&v, &commit);
+    v.stopEdit();
+    EXPECT_EQ(f->editor().column(1).finishCode(), QStringLiteral("0000000007")) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("7"));
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
 }
 
 TEV_DB_TEST_SUITE(ByPartEditorTest);
