@@ -273,6 +273,15 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(mnuBEdit1, &QAction::triggered, this, [this] { openRoomDialog(); });
 }
 
+bool FrmEditBuiSum::refusedWhileSelected(const QString& action)
+{
+    if (selCol_ == 0 && sListCol_ == 0)
+        return false;
+    platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で") + action + QStringLiteral("することはできません。"),
+                     mb::Critical);
+    return true;
+}
+
 FrmEditBuiSum::~FrmEditBuiSum()
 {
     if (suu_)
@@ -295,10 +304,8 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Insert(int c)
 {
     if (suu_ || s1_ || shownIndex_ < 0)
         return nullptr;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で挿入することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("挿入")))
         return nullptr;
-    }
     v1_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
         return nullptr;
@@ -312,10 +319,8 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Edit(int c)
 {
     if (suu_ || s1_ || shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
         return nullptr;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で仕上ﾘｽﾄ編集することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("仕上ﾘｽﾄ編集")))
         return nullptr;
-    }
     if (editor_->codesLocked(c)) {
         platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、編集できません"), mb::Exclamation,
                          QStringLiteral("仕上リスト編集"));
@@ -379,10 +384,8 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
         return nullptr;
     if (!editor_->cellAt(c, r - 1))
         return nullptr;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で増減式編集することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("増減式編集")))
         return nullptr;
-    }
     v1_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
         return nullptr;
@@ -435,10 +438,8 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
 {
     if (!engine_ || suu_ || s4_ || shownIndex_ < 0)
         return nullptr;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で部屋編集することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("部屋編集")))
         return nullptr;
-    }
     v1_->stopEdit();
     v3_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
@@ -612,10 +613,8 @@ bool FrmEditBuiSum::SList_Delete(int c)
 {
     if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
         return false;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で削除することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("削除")))
         return false;
-    }
     v1_->stopEdit();
     bool hasQuantity = false;
     QString question;
@@ -711,10 +710,8 @@ bool FrmEditBuiSum::SList_Purge()
 {
     if (shownIndex_ < 0)
         return false;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で出力順変更することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("出力順変更")))
         return false;
-    }
     if (platform::msgBox(QStringLiteral("数量が入力されていない仕上ﾘｽﾄ列を削除します。よろしいですか？"), mb::YesNo | mb::Question) !=
         mb::Yes)
         return false;

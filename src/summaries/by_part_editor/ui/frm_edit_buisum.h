@@ -187,6 +187,9 @@ private:
     void buiSumClear();
     void moveActive(int dir);
     bool failed(const std::optional<Refusal>& r);
+    // A command refused (with its message naming `action`) while a finish
+    // item or a quantity is chosen for a merge or a move.
+    bool refusedWhileSelected(const QString& action);
 
     std::unique_ptr<Editor> editor_;
     BuiSumHost* host_;
