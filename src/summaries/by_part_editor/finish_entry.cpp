@@ -11,6 +11,8 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 
+#include <algorithm>
+
 namespace summaries::by_part_editor {
 
 using platform::Value;
