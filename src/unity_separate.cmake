@@ -704,6 +704,7 @@ tev_unity_group(summaries_2
   summaries/by_part_editor/finish_view.cpp
   summaries/by_part_editor/quantity_cell.cpp
   summaries/by_part_editor/room_edit.cpp
+  summaries/by_part_editor/finish_entry.cpp
 )
 tev_unity_group(summaries_3
   summaries/bui_sum_axes.cpp
@@ -735,6 +736,7 @@ tev_unity_group(summaries_ui_1
   summaries/by_part_editor/ui/frm_edit_buisum.cpp
   summaries/by_part_editor/ui/frm_opt_buisum_inpmode.cpp
   summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_s1new.cpp
 )
 tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp

@@ -437,7 +437,7 @@ int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView&
 {
     const QString finish = SiageCd_Fmt(Value(d.imSListCode), true);
     if (finish == QStringLiteral("0000000000")) {
-        platform::msgBox(QStringLiteral("仕上Cが入力されていません。"), platform::mb::OK | platform::mb::Exclamation,
+        platform::msgBox(QStringLiteral("仕上Cが入力されていません。"), platform::mb::Exclamation,
                          QStringLiteral("仕上ｺｰﾄﾞｴﾗｰ"));
         return -1;
     }
@@ -529,12 +529,12 @@ int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView&
     return -1;
 }
 
-bool BuiSumS1_Save(BuiSumS1Dialog& d, Connection& c)
+void BuiSumS1_Write(BuiSumS1Dialog& d, Connection& c)
 {
     const QString part = d.partCode();
     const QString finish = d.finishCode();
     if (part.isEmpty() || finish.isEmpty())
-        return false;
+        return;
     GridModel& g = d.grid();
     const int last = g.lastDataRow();
     for (int r = 1; r <= last; ++r)
@@ -542,22 +542,28 @@ bool BuiSumS1_Save(BuiSumS1Dialog& d, Connection& c)
     AddFinishOptions o;
     o.oneFinish = true;
     o.printCopy = true;
-    try {
+    o.emptyShiryo = QStringLiteral("1");
+    if (c.tableExists(QStringLiteral("オプションＶ２"))) {
         const Value siji = c.scalar(QStringLiteral("SELECT 資料有無指示 FROM オプションＶ２"));
         o.emptyShiryo = siji.isNumeric() && siji.toInt() != 0 ? QString() : QStringLiteral("1");
-    } catch (const platform::Error&) {
-        o.emptyShiryo = QStringLiteral("1");
     }
+    c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
+              {Value(part), Value(finish)});
+    for (const QString& table : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")})
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ?").arg(table),
+                  {Value(part), Value(finish)});
+    const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
+    const int key = maxKey.isNumeric() ? int(maxKey.toInt()) + 1 : 1;
+    B1L_AddFinish(c, g, 1, last, part, finish, key, o);
+}
+
+bool BuiSumS1_Save(BuiSumS1Dialog& d, Connection& c)
+{
+    if (d.partCode().isEmpty() || d.finishCode().isEmpty())
+        return false;
     try {
         c.beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
-        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
-                  {Value(part), Value(finish)});
-        for (const QString& table : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")})
-            c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ?").arg(table),
-                      {Value(part), Value(finish)});
-        const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
-        const int key = maxKey.isNumeric() ? int(maxKey.toInt()) + 1 : 1;
-        B1L_AddFinish(c, g, 1, last, part, finish, key, o);
+        BuiSumS1_Write(d, c);
         c.commitTrans();
     } catch (const platform::Error& err) {
         if (c.inTransaction())
@@ -565,7 +571,7 @@ bool BuiSumS1_Save(BuiSumS1Dialog& d, Connection& c)
         ReportSaveFailure(err);
         return false;
     }
-    g.setChangeMade(false);
+    d.grid().setChangeMade(false);
     return true;
 }
 

@@ -98,5 +98,8 @@ void BuiSumS1_ErrAdd(BuiSumS1Dialog& d, int row, const QString& code);
 // Replaces the finish in `O_仕上ﾘｽﾄB1`, `O_仕上ﾘｽﾄB2` and `P_仕上ﾘｽﾄB2` by
 // the grid's lines, all or nothing. False after the failure's message.
 bool BuiSumS1_Save(BuiSumS1Dialog& d, platform::db::Connection& project);
+// The same writes inside the caller's transaction (which holds the lock);
+// throws platform::Error. Nothing when no part is chosen or the box is blank.
+void BuiSumS1_Write(BuiSumS1Dialog& d, platform::db::Connection& project);
 
 } // namespace finishlist

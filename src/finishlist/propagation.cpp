@@ -401,11 +401,13 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     std::map<std::pair<qint32, qint32>, Item> renew;
     std::map<std::tuple<long, qint32, quint64>, std::vector<std::pair<qint32, qint32>>> inPlace;
 
-    // The rooms are found by one statement per run of finishes: a room
-    // holding several of them comes back in more than one run, and only its
-    // first reading counts (each reading already weighs every finish).
+    // The items are found by one statement per run of finishes: an item
+    // whose lines name several of them comes back in more than one run, and
+    // only its first reading counts (each reading already weighs every
+    // finish). Only the lines of the items that copy one of the finishes are
+    // read, not the rest of their rooms.
     constexpr size_t kFinishesPerStatement = 100;
-    std::set<qint32> roomsRead;
+    std::set<std::pair<qint32, qint32>> itemsRead;
     // The finish a stored list code stands for (-1: none of them), by the
     // code as stored: the few codes of a take-off are folded once each.
     std::unordered_map<QString, long> finishOfStored;
@@ -436,11 +438,18 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
             terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 IN (") + marks.join(u',') + QStringLiteral("))");
         }
-        auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
-                                         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, ")
-                              + (setNames + cleared).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                              + QStringLiteral(" WHERE キー１ IN (SELECT キー１ FROM ") + table + QStringLiteral(" WHERE ")
-                              + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY キー１, キー２, キー３"),
+        QStringList selected = {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
+                                QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("メモ"), QStringLiteral("自動演算"),
+                                QStringLiteral("増減式"), QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"),
+                                QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("行計"), QStringLiteral("キー３"),
+                                QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ")};
+        selected << setNames << cleared;
+        for (QString& name : selected)
+            name.prepend(QStringLiteral("a."));
+        auto rs = c.query(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                              + QStringLiteral(" a INNER JOIN (SELECT DISTINCT キー１ AS mk1, キー２ AS mk2 FROM ") + table
+                              + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "))
+                              + QStringLiteral(") m ON a.キー１ = m.mk1 AND a.キー２ = m.mk2 ORDER BY a.キー１, a.キー２, a.キー３"),
                           p);
         const int fieldCount = rs->fieldCount();
         Item cur;
@@ -450,9 +459,9 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         std::vector<Value> pending;
         std::vector<Stored> stored;
         bool open = false;
-        std::set<qint32> roomsNow;
+        std::set<std::pair<qint32, qint32>> itemsNow;
         const auto close = [&] {
-            if (!open || cur.finish < 0 || roomsRead.count(cur.key1)) {
+            if (!open || cur.finish < 0 || itemsRead.count({cur.key1, cur.key2})) {
                 cur = Item();
                 pending.clear();
                 return;
@@ -520,11 +529,11 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 const qint32 k1 = qint32(row[0].toInt()), k2 = qint32(row[1].toInt());
                 if (!open || k1 != cur.key1 || k2 != cur.key2) {
                     close();
-                    skipping = roomsRead.count(k1) != 0;
+                    skipping = itemsRead.count({k1, k2}) != 0;
                     cur.key1 = k1;
                     cur.key2 = k2;
                     open = true;
-                    roomsNow.insert(k1);
+                    itemsNow.insert({k1, k2});
                 }
                 if (skipping)
                     continue;
@@ -538,7 +547,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
         }
         close();
-        roomsRead.insert(roomsNow.begin(), roomsNow.end());
+        itemsRead.insert(itemsNow.begin(), itemsNow.end());
     }
 
     for (auto& [at, keys] : inPlace) {

@@ -90,6 +90,16 @@ public:
             return nullptr;
         }
     }
+    // The finish-list file the finish-list dialog falls back on; none when
+    // it cannot be opened.
+    platform::db::Connection* finishListFile()
+    {
+        try {
+            return &func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::SiageList);
+        } catch (const platform::Error&) {
+            return nullptr;
+        }
+    }
     void createA2Data() override
     {
         try {
@@ -163,6 +173,7 @@ public:
         Host& h = *host;
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
         w->setQuantityEngine(&h.engine(), h.errorTexts());
+        w->setFinishListSources(&project, &project.names(), h.finishListFile());
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setPickerCalls(pickers_, s.sanshoKind);
         try {

@@ -226,6 +226,7 @@ TEST_P(BuiSumS1Test, CheckComparesDetailUnitsAndRefusesAMissingCode)
     ASSERT_FALSE(msgs_->calls().empty());
     EXPECT_EQ(msgs_->calls().back().text, "仕上Cが入力されていません。");
     EXPECT_EQ(msgs_->calls().back().title, "仕上ｺｰﾄﾞｴﾗｰ");
+    EXPECT_EQ(msgs_->calls().back().buttons, platform::mb::OKOnly) << "a notice has no Cancel";
 }
 
 TEST_P(BuiSumS1Test, SaveWritesBranchesKeysAndSpecRows)

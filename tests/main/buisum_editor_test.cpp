@@ -14,6 +14,10 @@
 #include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s1new.h"
+#include "common/settings_files.h"
+#include "finishlist/columns.h"
+#include "finishlist/engine.h"
 #include "summaries/by_part_editor/room_dialog.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
@@ -27,6 +31,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -794,6 +799,30 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
 }
 
+TEST_P(ByPartEditorTest, JapaneseInputBeginsTheEditOfACodeCellAndItsDigitsFold)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    platform::GridView& v = *f->SS1View();
+    f->SS1().setActiveCell(1, row::Finish);
+    v.setFocus();
+    // A composition begins the edit; its commit is the cell's text.
+    QInputMethodEvent compose(QStringLiteral("７"), {});
+    QCoreApplication::sendEvent(&v, &compose);
+    ASSERT_TRUE(v.isEditing());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("７"));
+    QCoreApplication::sendEvent(&v, &commit);
+    v.stopEdit();
+    EXPECT_EQ(f->editor().column(1).finishCode(), QStringLiteral("0000000007")) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("7"));
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+}
+
 TEV_DB_TEST_SUITE(ByPartEditorTest);
 
 namespace {
@@ -1420,6 +1449,215 @@ TEST_P(ByPartQuantityTest, AFormulaTooLongForTheCalculationSheetIsWrittenWithAWa
     EXPECT_EQ(f->formulaDialog(), nullptr);
     EXPECT_EQ(boxes(), summaries::by_part_editor::kExpPrintWarning);
     EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("17.16"));
+    closeWindow(f);
+}
+
+namespace {
+
+using summaries::by_part_editor::ui::dlg_EditBuiSumS1New;
+namespace fcol = finishlist::col;
+
+// The finish-list dialog's OK; the dialog gone when it closed.
+bool pressOk(dlg_EditBuiSumS1New* d)
+{
+    QPointer<dlg_EditBuiSumS1New> alive(d);
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return alive.isNull();
+}
+
+} // namespace
+
+TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCalculationGives)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // 仕上ﾘｽﾄ編集 on finish 1: the entry in the grid, the shell disabled.
+    dlg_EditBuiSumS1New* d = f->SList_Edit(1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(f->window()->isEnabled());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("部位別集計編集 仕上表"));
+    EXPECT_EQ(d->imSListCode->text(), QStringLiteral("1"));
+    EXPECT_EQ(d->Combo1->currentIndex() >= 0 ? d->state().partCode() : QString(), QStringLiteral("001"));
+    platform::GridModel& g = d->state().grid();
+    ASSERT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床シート"));
+    // An edit committed in the grid is an undo step.
+    g.setText(fcol::MatName, 1, QStringLiteral("ビニル床タイル"));
+    emit d->SS_B1L->cellChanged(fcol::MatName, 1);
+    EXPECT_EQ(g.text(fcol::Changed, 1), QStringLiteral("1"));
+    d->mnu_Edit_Undo->trigger();
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床シート"));
+    d->mnu_Edit_Redo->trigger();
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床タイル"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        QCoreApplication::processEvents();
+        d->grab().save(keep + QStringLiteral("/buisum_finish_list_dialog.png"));
+    }
+
+    // A failing statement at each write step: every table as it was, the
+    // dialog open with the name as typed.
+    const QByteArray before = checksum();
+    NthStepFailure failure;
+    f->editor().setProbe(&failure);
+    int steps = 0;
+    for (int n = 1; n <= 12; ++n) {
+        failure.at = n;
+        failure.seen = 0;
+        messages_->clear();
+        if (pressOk(d)) {
+            steps = n;
+            break;
+        }
+        EXPECT_TRUE(boxes().contains(QStringLiteral("書き込みに失敗しました。"))) << n << boxes().toStdString();
+        EXPECT_EQ(checksum(), before) << n;
+        EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床タイル")) << n;
+        EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("ビニル床シート")) << n;
+    }
+    EXPECT_GE(steps, 4) << "the entry, the axis, the take-off lines and the end each refused";
+    f->editor().setProbe(nullptr);
+    EXPECT_TRUE(f->window()->isEnabled());
+    EXPECT_EQ(f->finishListDialog(), nullptr);
+    EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("ビニル床タイル"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        w->resize(1280, 800);
+        QCoreApplication::processEvents();
+        w->grab().save(keep + QStringLiteral("/buisum_after_finish_list_dialog.png"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"ビニル床タイル"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称1, 横軸ＮＯ FROM 部位別集計横軸 WHERE 仕上コード = '0000000001'")),
+              QStringList{"ビニル床タイル|1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上名称 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"ビニル床タイル"});
+
+    // Finish 2 re-pointed to 7: the item moves, the old entry stays.
+    d = f->SList_Edit(2);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    d->imSListCode->setText(QStringLiteral("7"));
+    messages_->clear();
+    ASSERT_TRUE(pressOk(d)) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("7"));
+    for (const char* t : {"部位別集計横軸", "部位別集計縦軸"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上コード FROM %1 ORDER BY 仕上コード").arg(QString::fromUtf8(t))),
+                  (QStringList{"0000000001", "0000000003", "0000000007"}))
+            << t;
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"0000000001", "0000000003", "0000000007"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ")),
+              (QStringList{"0000000001", "0000000002", "0000000003", "0000000007"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９ ORDER BY 仕上仕上ｺｰﾄﾞ")),
+              (QStringList{"0000000001", "0000000003", "0000000007"}));
+
+    // Refusals keep the dialog open and write nothing: the item of another
+    // column, an all-zero code, an empty code.
+    const QByteArray kept = checksum();
+    d = f->SList_Edit(3);
+    ASSERT_NE(d, nullptr);
+    const std::vector<std::pair<QString, QString>> refused = {
+        {QStringLiteral("1"), QStringLiteral("部位別集計表で同一仕上ﾘｽﾄを使用しています。")},
+        {QStringLiteral("000"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞは0以外の数値を入力して下さい。")},
+        {QString(), QStringLiteral("部位ｺｰﾄﾞ･仕上ｺｰﾄﾞが未入力です。")}};
+    for (const auto& [code, message] : refused) {
+        d->imSListCode->setText(code);
+        messages_->clear();
+        EXPECT_FALSE(pressOk(d)) << code.toStdString();
+        EXPECT_EQ(boxes(), message) << code.toStdString();
+    }
+    EXPECT_EQ(checksum(), kept);
+    // Closing by the window asks; No closes without saving.
+    messages_->clear();
+    messages_->answer(mb::No);
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->finishListDialog(), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("変更内容を保存します。よろしいですか？"));
+    EXPECT_EQ(checksum(), kept);
+    // Its place is kept for the next opening (in twips).
+    const QString ini = func::SystemIni(QStringLiteral("TevQzApp.ini"));
+    EXPECT_EQ(func::ReadIni(ini, QStringLiteral("部位別仕上表表示位置"), QStringLiteral("FormWidth")), QStringLiteral("18000"));
+    func::WriteIni(ini, QStringLiteral("部位別仕上表表示位置"), QStringLiteral("FormWidth"), QStringLiteral("12000"));
+    d = f->SList_Edit(3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->width(), 800);
+    d->cmdCan->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectTheCalculationAgrees(w, f, "finish-list dialog");
+}
+
+TEST_P(ByPartQuantityTest, TheFinishListDialogDefinesAnInsertedColumnOrGivesItUp)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // The lines of finish 1 as its dialog shows them, to type into a new item.
+    dlg_EditBuiSumS1New* d = f->SList_Edit(1);
+    ASSERT_NE(d, nullptr);
+    QStringList line;
+    for (int c = fcol::Gousei; c <= fcol::Kaigyo; ++c)
+        line << d->state().grid().text(c, 1);
+    d->cmdCan->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray before = checksum();
+
+    // 仕上ﾘｽﾄ挿入 before column 2, given up: the column goes again.
+    d = f->SList_Insert(2);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->editor().columnCount(), 4);
+    EXPECT_EQ(f->SS3().maxCols(), 11);
+    EXPECT_EQ(d->imSListCode->text(), QString());
+    EXPECT_EQ(d->Combo1->currentIndex(), -1);
+    d->cmdCan->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->editor().columnCount(), 3);
+    EXPECT_EQ(f->SS3().maxCols(), 10);
+    EXPECT_EQ(checksum(), before);
+
+    // Inserted again and defined as finish 8 of part 001.
+    d = f->SList_Insert(2);
+    ASSERT_NE(d, nullptr);
+    const int part = int(d->state().combo2.indexOf(QStringLiteral("001")) >= 0 ? d->state().combo2.indexOf(QStringLiteral("001"))
+                                                                                 : d->state().combo2.indexOf(QStringLiteral("  1")));
+    ASSERT_GE(part, 0) << d->state().combo2.join(u',').toStdString();
+    d->Combo1_Click(part);
+    d->imSListCode->setText(QStringLiteral("8"));
+    messages_->clear();
+    EXPECT_FALSE(pressOk(d));
+    EXPECT_EQ(boxes(), QStringLiteral("仕上表が未入力です。"));
+    for (int c = fcol::Gousei; c <= fcol::Kaigyo; ++c)
+        d->state().grid().setText(c, 1, line.at(c - fcol::Gousei));
+    d->state().grid().setText(fcol::MatName, 1, QStringLiteral("新しい床材"));
+    // 行削除 asks first; Cancel keeps the line.
+    messages_->clear();
+    messages_->answer(mb::Cancel);
+    d->mnu_Delete->trigger();
+    EXPECT_EQ(boxes(), QStringLiteral("行削除を行います。よろしいですか"));
+    EXPECT_EQ(d->state().grid().text(fcol::MatName, 1), QStringLiteral("新しい床材"));
+    messages_->clear();
+    ASSERT_TRUE(pressOk(d)) << boxes().toStdString();
+    ASSERT_EQ(f->editor().columnCount(), 4);
+    EXPECT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("8"));
+    EXPECT_EQ(f->SS1().text(2, 6), QStringLiteral("新しい床材"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上コード, 横軸ＮＯ FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 ORDER BY 横軸ＮＯ")),
+              (QStringList{"0000000001|1", "0000000008|2", "0000000002|3", "0000000003|4"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上コード, 横軸ＮＯ FROM 部位別集計縦軸 ORDER BY 横軸ＮＯ")),
+              (QStringList{"0000000001|1", "0000000002|3", "0000000003|4"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000008'")), QStringList{"新しい床材"});
+    // The editor opened again shows the same columns.
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    ASSERT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->editor().columnCount(), 4);
+    EXPECT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("8"));
+    EXPECT_EQ(f->SS1().text(2, 6), QStringLiteral("新しい床材"));
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
     closeWindow(f);
 }
 

@@ -587,6 +587,49 @@ void Editor::loadFromList(Column& c)
     }
 }
 
+std::optional<Refusal> Editor::askOtherPlaces(const QString& oldPart, const QString& oldFinish, const QString& np,
+                                              const QString& nf, int& otherKbn, int& otherType) const
+{
+    otherKbn = otherType = 0;
+    const auto refuse = [](const QString& m) { return Refusal{m, 0, 0, mb::Critical}; };
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    const bool inside = sel.naigai != u"2";
+    const bool typeEditor = typeNo() == 1;
+    bool inOtherClass = false, inOtherKind = false;
+    for (const auto& [kind, side, sKbn] : axisClasses(project_, oldPart, oldFinish)) {
+        if (kind != typeNo())
+            inOtherKind = true;
+        else if (side != sel.naigai || sKbn != sel.sKbn)
+            inOtherClass = true;
+    }
+    if (inOtherClass)
+        otherKbn = askYesNo(inside ? QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
+                                                    "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                   : QStringLiteral("外部の他の仕上区分､または､内部に同一仕上ﾘｽﾄ明細があります。"
+                                                    "外部の他の仕上区分､または､内部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                       ? 1
+                       : 2;
+    if (settings_.typeCoexist && inOtherKind)
+        otherType = askYesNo(typeEditor ? QStringLiteral("階別に同一仕上ﾘｽﾄ明細があります。階別の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                        : QStringLiteral("ﾀｲﾌﾟに同一仕上ﾘｽﾄ明細があります。ﾀｲﾌﾟの仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                        ? 1
+                        : 2;
+    bool destClass = false, destKind = false;
+    for (const auto& [kind, side, sKbn] : axisClasses(project_, np, nf)) {
+        if (kind != typeNo())
+            destKind = true;
+        else if (side != sel.naigai || sKbn != sel.sKbn)
+            destClass = true;
+    }
+    if (otherKbn == 1 && destClass)
+        return refuse(inside ? QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                             : QStringLiteral("外部の他の仕上区分､または､内部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+    if (settings_.typeCoexist && otherType == 1 && destKind)
+        return refuse(typeEditor ? QStringLiteral("階別に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                                 : QStringLiteral("ﾀｲﾌﾟに変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+    return std::nullopt;
+}
+
 std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
 {
     if (col < 1 || col > columnCount() || r < 1 || r > row::Count)
@@ -620,43 +663,12 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
         // The other classes and the other take-off kind: asked when the
         // item has column rows there, the new codes then checked there.
         int otherKbn = 0, otherType = 0;
-        if (np != c.oldPartCode() || nf != c.oldFinishCode()) {
-            const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
-            const bool inside = sel.naigai != u"2";
-            const bool typeEditor = typeNo() == 1;
-            bool inOtherClass = false, inOtherKind = false;
-            for (const auto& [kind, side, sKbn] : axisClasses(project_, c.oldPartCode(), c.oldFinishCode())) {
-                if (kind != typeNo())
-                    inOtherKind = true;
-                else if (side != sel.naigai || sKbn != sel.sKbn)
-                    inOtherClass = true;
+        if (np != c.oldPartCode() || nf != c.oldFinishCode())
+            if (auto refused = askOtherPlaces(c.oldPartCode(), c.oldFinishCode(), np, nf, otherKbn, otherType)) {
+                refused->col = col;
+                refused->row = r;
+                return refused;
             }
-            if (inOtherClass)
-                otherKbn = askYesNo(inside ? QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
-                                                            "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
-                                           : QStringLiteral("外部の他の仕上区分､または､内部に同一仕上ﾘｽﾄ明細があります。"
-                                                            "外部の他の仕上区分､または､内部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
-                               ? 1
-                               : 2;
-            if (settings_.typeCoexist && inOtherKind)
-                otherType = askYesNo(typeEditor ? QStringLiteral("階別に同一仕上ﾘｽﾄ明細があります。階別の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
-                                                : QStringLiteral("ﾀｲﾌﾟに同一仕上ﾘｽﾄ明細があります。ﾀｲﾌﾟの仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
-                                ? 1
-                                : 2;
-            bool destClass = false, destKind = false;
-            for (const auto& [kind, side, sKbn] : axisClasses(project_, np, nf)) {
-                if (kind != typeNo())
-                    destKind = true;
-                else if (side != sel.naigai || sKbn != sel.sKbn)
-                    destClass = true;
-            }
-            if (otherKbn == 1 && destClass)
-                return refuse(inside ? QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
-                                     : QStringLiteral("外部の他の仕上区分､または､内部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
-            if (settings_.typeCoexist && otherType == 1 && destKind)
-                return refuse(typeEditor ? QStringLiteral("階別に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
-                                         : QStringLiteral("ﾀｲﾌﾟに変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
-        }
         c = next;
         c.otherKbn = otherKbn;
         c.otherType = otherType;
@@ -1314,11 +1326,48 @@ void Editor::writeOrder(const Column& col, int number)
                       Value(col.oldFinishCode())});
 }
 
+// The item's rows of the axis in every class it has, rewritten from the
+// column: the shown class with the column's order, number `number` and
+// total, the others keeping theirs.
+void Editor::writeItemColumns(const Column& col, int number)
+{
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    struct Other {
+        int kind;
+        QString naigai;
+        int sKbn, number;
+        QString total, order;
+    };
+    std::vector<Other> others;
+    for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
+                                                 "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
+                                                 "AND 仕上リスト内連番 = 1"),
+                                  {Value(col.partCode()), Value(col.finishCode())});
+         !rs->eof(); rs->moveNext())
+        others.push_back({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt()),
+                          rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
+                          rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
+                          txt(rs->value(5))});
+    probe("axis");
+    bool shown = false;
+    for (const Other& o : others) {
+        if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
+            shown = true;
+            writeColumnRows(col, o.kind, o.naigai, o.sKbn, number, col.total);
+        } else {
+            Column kept = col;
+            kept[row::Order] = o.order;
+            writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
+        }
+    }
+    if (!shown)
+        writeColumnRows(col, typeNo(), sel.naigai, sel.sKbn, number, col.total);
+}
+
 void Editor::commit(const SavePlan& p)
 {
     if (p.empty())
         return;
-    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
     platform::db::inLockedTransaction(project_, kAxis, [&] {
         if (p.order) {
             for (const ColumnWrite& w : p.columns) {
@@ -1336,39 +1385,7 @@ void Editor::commit(const SavePlan& p)
             probe("finish list lines");
             writeFinishList(col, w.codesChanged);
             rewritten.push_back({w.newPart, w.newFinish});
-            // The item's rows of the axis in every class it has: the shown
-            // class with the column's order, number and total, the others
-            // keeping theirs.
-            struct Other {
-                int kind;
-                QString naigai;
-                int sKbn, number;
-                QString total, order;
-            };
-            std::vector<Other> others;
-            for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
-                                                         "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
-                                                         "AND 仕上リスト内連番 = 1"),
-                                          {Value(w.newPart), Value(w.newFinish)});
-                 !rs->eof(); rs->moveNext())
-                others.push_back({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt()),
-                                  rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
-                                  rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
-                                  txt(rs->value(5))});
-            probe("axis");
-            bool shown = false;
-            for (const Other& o : others) {
-                if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
-                    shown = true;
-                    writeColumnRows(col, o.kind, o.naigai, o.sKbn, w.col, col.total);
-                } else {
-                    Column kept = col;
-                    kept[row::Order] = o.order;
-                    writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
-                }
-            }
-            if (!shown)
-                writeColumnRows(col, typeNo(), sel.naigai, sel.sKbn, w.col, col.total);
+            writeItemColumns(col, w.col);
         }
         probe("take-off lines");
         func::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);

@@ -23,6 +23,10 @@
 #include <optional>
 #include <vector>
 
+namespace finishlist {
+class BuiSumS1Dialog;
+}
+
 namespace summaries::by_part_editor {
 
 using platform::db::Connection;
@@ -270,6 +274,37 @@ public:
     // (rolled back) comes back; nullopt after the commit, the grids reloaded.
     std::optional<Refusal> SList_Gassan(int srcCol, int dstCol, QuantityEngine& engine);
 
+    // 仕上ﾘｽﾄ挿入 (SS_ColInsert): an empty column at position col (1 to the
+    // count + 1), the later columns moved right; the finish-list dialog
+    // then defines its item. Nothing is stored until that dialog applies.
+    void insertColumn(int col);
+    // The column inserted for the finish-list dialog given up again.
+    void dropInsertedColumn(int col) { dropColumn(col); }
+    // The questions of a code change of an item from its stored codes to
+    // new ones: whether its columns in the other classes of this take-off
+    // kind (otherKbn) and, with the type take-off kept, in the other kind
+    // (otherType) change too (0 not asked, 1 Yes, 2 No); a refusal when the
+    // new codes already are an item where it would move.
+    std::optional<Refusal> askOtherPlaces(const QString& oldPart, const QString& oldFinish, const QString& newPart,
+                                          const QString& newFinish, int& otherKbn, int& otherType) const;
+    // SList_DupChk: whether another column of the shown combination holds
+    // (or stores) the item of part and finish (both as stored).
+    bool SList_DupChk(const QString& part, const QString& finish, int col) const;
+    // SList_Apply: the finish-list dialog's entry (part and finish chosen in
+    // `d`) stored as the item of column col, in one transaction under the
+    // update locks of `部位別集計横軸` and `O_仕上ﾘｽﾄB1`. The entry is written
+    // through the finish list's writer; when the column's stored codes
+    // differ (an existing column re-pointed), the item moves to the new codes
+    // as a code change does, within the places the answers `otherKbn` and
+    // `otherType` name (as askOtherPlaces gives them), the old entry staying
+    // in the finish list; the item's column rows are rebuilt from the entry
+    // in every class that shows it, this class at number col; the take-off
+    // lines that use the item are rewritten from the entry; the other
+    // columns are numbered again when the column is new. After the commit
+    // the column is reloaded from its entry and the rooms read again. Throws
+    // platform::Error after the rollback, the editor unchanged.
+    void SList_Apply(int col, finishlist::BuiSumS1Dialog& d, int otherKbn, int otherType);
+
     // 増減式入力設定 of the project, read at init: 0 formulas through the
     // formula dialog, 1 quantities typed into the cells.
     int zogenInpMode() const { return zogenInpMode_; }
@@ -297,6 +332,7 @@ private:
     void writeFinishList(const Column& c, bool codesChanged);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
+    void writeItemColumns(const Column& c, int number);
     void copyFinishItem(const ColumnWrite& w);
     void Update_BuiMei(const QString& partCode);
     // The condition on `キー１` of take-off kind `kind` for the rooms of the

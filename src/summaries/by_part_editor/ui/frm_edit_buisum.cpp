@@ -10,11 +10,13 @@
 #include "summaries/by_part_editor/quantity_cell.h"
 #include "summaries/by_part_editor/room_edit.h"
 #include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s1new.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
@@ -247,6 +249,14 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(mnuSListGas, &QAction::triggered, this, [this] { SList_Merge(ss1_->activeCol()); });
     connect(mnuSListDel, &QAction::triggered, this, [this] { SList_Delete(ss1_->activeCol()); });
     connect(mnuSListPurge, &QAction::triggered, this, [this] { SList_Purge(); });
+    mnuSListIns = new QAction(QStringLiteral("仕上ﾘｽﾄ挿入"), this);
+    mnuSListIns->setObjectName(QStringLiteral("mnu_SEditMnt"));
+    mnuSListEdit = new QAction(QStringLiteral("仕上ﾘｽﾄ編集"), this);
+    mnuSListEdit->setObjectName(QStringLiteral("mnu_SEditDetailEdit"));
+    v1_->insertAction(mnuSListDel, mnuSListIns);
+    v1_->addAction(mnuSListEdit);
+    connect(mnuSListIns, &QAction::triggered, this, [this] { SList_Insert(std::max(1, ss1_->activeCol())); });
+    connect(mnuSListEdit, &QAction::triggered, this, [this] { SList_Edit(ss1_->activeCol()); });
     mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
     mnuSuuSelClear = new QAction(QStringLiteral("数量選択解除"), this);
     mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
@@ -263,10 +273,102 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(mnuBEdit1, &QAction::triggered, this, [this] { openRoomDialog(); });
 }
 
+bool FrmEditBuiSum::refusedWhileSelected(const QString& action)
+{
+    if (selCol_ == 0 && sListCol_ == 0)
+        return false;
+    platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で") + action + QStringLiteral("することはできません。"),
+                     mb::Critical);
+    return true;
+}
+
 FrmEditBuiSum::~FrmEditBuiSum()
 {
     if (suu_)
         delete suu_.data();
+    if (s1_)
+        delete s1_.data();
+}
+
+void FrmEditBuiSum::setFinishListSources(app::OpenProject* project, const modMstBuf::MstBuf* names,
+                                         platform::db::Connection* library)
+{
+    project_ = project;
+    names_ = names;
+    library_ = library;
+}
+
+dlg_EditBuiSumS1New* FrmEditBuiSum::finishListDialog() { return s1_.data(); }
+
+dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Insert(int c)
+{
+    if (suu_ || s1_ || shownIndex_ < 0)
+        return nullptr;
+    if (refusedWhileSelected(QStringLiteral("挿入")))
+        return nullptr;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return nullptr;
+    c = std::clamp(c, 1, editor_->columnCount() + 1);
+    editor_->insertColumn(c);
+    showColumns();
+    return openFinishListDialog(c, true);
+}
+
+dlg_EditBuiSumS1New* FrmEditBuiSum::SList_Edit(int c)
+{
+    if (suu_ || s1_ || shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
+        return nullptr;
+    if (refusedWhileSelected(QStringLiteral("仕上ﾘｽﾄ編集")))
+        return nullptr;
+    if (editor_->codesLocked(c)) {
+        platform::msgBox(QStringLiteral("マイナス仕上データが登録されているため、編集できません"), mb::Exclamation,
+                         QStringLiteral("仕上リスト編集"));
+        return nullptr;
+    }
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return nullptr;
+    return openFinishListDialog(c, false);
+}
+
+dlg_EditBuiSumS1New* FrmEditBuiSum::openFinishListDialog(int c, bool isNew)
+{
+    if (!errList_)
+        errList_ = std::make_unique<dlg_DspBuiSumSuuErr>(errorTexts_, nullptr);
+    finishlist::BuiSumS1Sources src;
+    src.project = &editor_->project();
+    src.names = names_;
+    src.library = library_;
+    src.errorTexts = errorTexts_;
+    auto* d = new dlg_EditBuiSumS1New(*editor_, project_, src, *errList_, nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget* shell = window();
+    const bool listShown = dspS1_ && dspS1_->isVisible();
+    if (listShown)
+        dspS1_->hide();
+    connect(d, &dlg_EditBuiSumS1New::closedWith, this, [this, shell, listShown](int col, bool applied, bool inserted) {
+        shell->setEnabled(true);
+        if (!applied && inserted)
+            editor_->dropInsertedColumn(col);
+        showColumns();
+        if (listShown && dspS1_)
+            dspS1_->show();
+    });
+    try {
+        d->Display(c, isNew);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        delete d;
+        if (isNew) {
+            editor_->dropInsertedColumn(c);
+            showColumns();
+        }
+        return nullptr;
+    }
+    shell->setEnabled(false);
+    s1_ = d;
+    return d;
 }
 
 void FrmEditBuiSum::setQuantityEngine(QuantityEngine* engine, platform::db::Connection* errorTexts)
@@ -282,10 +384,8 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
         return nullptr;
     if (!editor_->cellAt(c, r - 1))
         return nullptr;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で増減式編集することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("増減式編集")))
         return nullptr;
-    }
     v1_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
         return nullptr;
@@ -338,10 +438,8 @@ dlg_EditBuiSumS4* FrmEditBuiSum::openRoomDialog()
 {
     if (!engine_ || suu_ || s4_ || shownIndex_ < 0)
         return nullptr;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で部屋編集することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("部屋編集")))
         return nullptr;
-    }
     v1_->stopEdit();
     v3_->stopEdit();
     if (failed(editor_->BuiSum_Save(0)))
@@ -515,10 +613,8 @@ bool FrmEditBuiSum::SList_Delete(int c)
 {
     if (shownIndex_ < 0 || c < 1 || c > editor_->columnCount())
         return false;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で削除することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("削除")))
         return false;
-    }
     v1_->stopEdit();
     bool hasQuantity = false;
     QString question;
@@ -614,10 +710,8 @@ bool FrmEditBuiSum::SList_Purge()
 {
     if (shownIndex_ < 0)
         return false;
-    if (selCol_ > 0 || sListCol_ > 0) {
-        platform::msgBox(QStringLiteral("仕上表､または､数量を選択している状態で出力順変更することはできません。"), mb::Critical);
+    if (refusedWhileSelected(QStringLiteral("出力順変更")))
         return false;
-    }
     if (platform::msgBox(QStringLiteral("数量が入力されていない仕上ﾘｽﾄ列を削除します。よろしいですか？"), mb::YesNo | mb::Question) !=
         mb::Yes)
         return false;

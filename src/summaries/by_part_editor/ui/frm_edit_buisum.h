@@ -26,6 +26,10 @@ class GridModel;
 class GridView;
 } // namespace platform
 
+namespace app {
+class OpenProject;
+}
+
 namespace summaries::by_part_editor {
 class QuantityEngine;
 }
@@ -36,6 +40,7 @@ class dlg_EditBuiSumDspS1;
 class dlg_EditBuiSumS4;
 class dlg_EditBuiSumSuu;
 class dlg_DspBuiSumSuuErr;
+class dlg_EditBuiSumS1New;
 
 class BuiSumHost {
 public:
@@ -125,6 +130,19 @@ public:
     // 仕上ﾘｽﾄ合算: the chosen column merged into column c.
     bool SList_Merge(int c);
     QAction *mnuSListSel = nullptr, *mnuSListSelClear = nullptr, *mnuSListGas = nullptr;
+    // What the finish-list dialog reads besides the project: the open
+    // project (drop-down lists and classes), the name caches and the
+    // project's finish-list file (either may be null).
+    void setFinishListSources(app::OpenProject* project, const modMstBuf::MstBuf* names,
+                              platform::db::Connection* library);
+    // 仕上ﾘｽﾄ挿入: the pending edits saved, an empty column inserted at c
+    // and the finish-list dialog opened on it; none when refused.
+    dlg_EditBuiSumS1New* SList_Insert(int c);
+    // 仕上ﾘｽﾄ編集: the pending edits saved and the finish-list dialog opened
+    // on column c's item; none when refused.
+    dlg_EditBuiSumS1New* SList_Edit(int c);
+    dlg_EditBuiSumS1New* finishListDialog();
+    QAction *mnuSListIns = nullptr, *mnuSListEdit = nullptr;
     // A room cell of SS3 changed (column 5 number, 6 name with its name
     // code, 7 count): written at once, or refused with the stored value put back.
     void SS3_RoomChange(int col, int r, const QString& value, const QString& nameCode);
@@ -169,6 +187,9 @@ private:
     void buiSumClear();
     void moveActive(int dir);
     bool failed(const std::optional<Refusal>& r);
+    // A command refused (with its message naming `action`) while a finish
+    // item or a quantity is chosen for a merge or a move.
+    bool refusedWhileSelected(const QString& action);
 
     std::unique_ptr<Editor> editor_;
     BuiSumHost* host_;
@@ -190,6 +211,11 @@ private:
     int selCol_ = 0, selRow_ = 0; // SuuSelBuf: the chosen quantity cell, 0 none
     int sListCol_ = 0;            // SListSelBuf: the column chosen for a merge, 0 none
     std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
+    dlg_EditBuiSumS1New* openFinishListDialog(int c, bool isNew);
+    QPointer<dlg_EditBuiSumS1New> s1_;
+    app::OpenProject* project_ = nullptr;
+    const modMstBuf::MstBuf* names_ = nullptr;
+    platform::db::Connection* library_ = nullptr;
 };
 
 } // namespace summaries::by_part_editor::ui

@@ -1,0 +1,390 @@
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_s1new.h"
+
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/open_project.h"
+#include "common/name_text.h"
+#include "common/settings_files.h"
+#include "finishlist/checks.h"
+#include "finishlist/codes.h"
+#include "finishlist/columns.h"
+#include "finishlist/engine.h"
+#include "finishlist/unit_check.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/grid/gridtypes.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/buisum_editor.h"
+#include "summaries/by_part_editor/finish_entry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <algorithm>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRect>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace summaries::by_part_editor::ui {
+
+namespace mb = platform::mb;
+namespace fcol = finishlist::col;
+
+namespace {
+QString title(const EntryRefusal& r) { return r.title; }
+QString title(const Refusal&) { return {}; }
+
+// The dialog's place in TevQzApp.ini, in twips.
+const QString kPlaceSection = QStringLiteral("部位別仕上表表示位置");
+QString placeIni() { return func::SystemIni(QStringLiteral("TevQzApp.ini")); }
+} // namespace
+
+dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* project, const finishlist::BuiSumS1Sources& src,
+                                         finishlist::BuiSumErrorView& errors, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), editor_(editor), project_(project), src_(src),
+      errors_(errors), undo_(QStringLiteral("dlg_EditBuiSumS1New"), project ? project->state().loginName : QString())
+{
+    setObjectName(QStringLiteral("dlg_EditBuiSumS1New"));
+    setWindowTitle(QStringLiteral("部位別集計編集 仕上表"));
+    setModal(false);
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnu_Close = file->addAction(QStringLiteral("閉じる(&X)"));
+    mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Edit_Undo = edit->addAction(QStringLiteral("元に戻す"));
+    mnu_Edit_Undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnu_Edit_Redo = edit->addAction(QStringLiteral("やり直す"));
+    mnu_Edit_Redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    edit->addSeparator();
+    mnu_IR = edit->addAction(QStringLiteral("行の追加(&R)"));
+    mnu_IR->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnu_Cut = edit->addAction(QStringLiteral("切り取り(&T)"));
+    mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnu_Insert_Spc = edit->addAction(QStringLiteral("行挿入（空白）(&H)"));
+    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Delete = edit->addAction(QStringLiteral("行削除(&D)"));
+    connect(mnu_Cut, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Cut(d_.grid(), 0, copy_, nullptr);
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    });
+    connect(mnu_Copy, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Copy(d_.grid(), copy_);
+    });
+    connect(mnu_Paste, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Paste(d_.grid(), copy_);
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    });
+    connect(mnu_Clear, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_Clear(d_.grid());
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    });
+    connect(mnu_Insert_Spc, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        Module2::Spd_InsertSpc(d_.grid(), 0, nullptr);
+        d_.grid().setChangeMade(true);
+        undo_.restart(d_.grid());
+    });
+    connect(mnu_Delete, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                             QStringLiteral("削除確認")) != mb::OK)
+            return;
+        Module2::Spd_Delete(d_.grid(), 0, nullptr);
+        d_.grid().setChangeMade(true);
+        undo_.restart(d_.grid());
+    });
+    edit->addSeparator();
+    mnu_NameIn = edit->addAction(QStringLiteral("名称表示(&N)"));
+    mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        mnu_Edit_Undo->setEnabled(undo_.canUndo());
+        mnu_Edit_Redo->setEnabled(undo_.canRedo());
+        mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::ModeName);
+        mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::ModeCode);
+    });
+    connect(mnu_Edit_Undo, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit(true);
+        if (undo_.undo(d_.grid()))
+            d_.grid().setChangeMade(true);
+    });
+    connect(mnu_Edit_Redo, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit(true);
+        if (undo_.redo(d_.grid()))
+            d_.grid().setChangeMade(true);
+    });
+    connect(mnu_IR, &QAction::triggered, this, [this] {
+        d_.grid().setMaxRows(d_.grid().maxRows() + 100);
+        SS_B1L->setFocus();
+    });
+    connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeName); });
+    connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(24);
+    imSListCode = new QLineEdit(this);
+    imSListCode->setObjectName(QStringLiteral("imSListCode"));
+    imSListCode->setMaxLength(10);
+    cmdOK = new QPushButton(QStringLiteral("O K"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCan->setObjectName(QStringLiteral("cmdCan"));
+    cmdOK->setAutoDefault(false);
+    cmdCan->setAutoDefault(false);
+    SS_B1L = new platform::GridView(this);
+    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
+    SS_B1L->setGridModel(&d_.grid());
+    // Japanese input in the location, material and spec names only.
+    SS_B1L->setImeEnabled(-1, false);
+    for (int c : {fcol::LocName, fcol::MatName, fcol::SpecName})
+        SS_B1L->setImeEnabled(c, true);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("部位"), this));
+    top->addWidget(Combo1);
+    top->addWidget(new QLabel(QStringLiteral("仕上ｺｰﾄﾞ"), this));
+    top->addWidget(imSListCode);
+    top->addStretch(1);
+    top->addWidget(cmdOK);
+    top->addWidget(cmdCan);
+    auto* lay = new QVBoxLayout(this);
+    lay->setMenuBar(bar);
+    lay->addLayout(top);
+    lay->addWidget(SS_B1L, 1);
+    resize(1200, 640);
+
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { Combo1_Click(i); });
+    connect(imSListCode, &QLineEdit::editingFinished, this, [this] {
+        QWidget* to = QApplication::focusWidget();
+        if (to == Combo1 || to == cmdCan)
+            return;
+        imSListCode_LostFocus();
+    });
+    connect(imSListCode, &QLineEdit::returnPressed, this, [this] { SS_B1L->setFocus(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        closeMode_ = 1;
+        close();
+    });
+    connect(cmdCan, &QPushButton::clicked, this, [this] {
+        closeMode_ = 2;
+        close();
+    });
+    connect(mnu_Close, &QAction::triggered, this, [this] {
+        closeMode_ = 3;
+        close();
+    });
+    connect(SS_B1L, &platform::GridView::cellChanged, this, [this](int c, int r) {
+        d_.engine().B1L_MarkChanged(r);
+        if (c == fcol::Part || c == fcol::MatCode || c == fcol::SpecCode || c == fcol::LocCode || c == fcol::Kamoku ||
+            c == fcol::Tani || c == fcol::SumPart)
+            d_.engine().B1L_CodeToName(r, c);
+        undo_.add(d_.grid());
+    });
+}
+
+dlg_EditBuiSumS1New::~dlg_EditBuiSumS1New() { undo_.clear(); }
+
+void dlg_EditBuiSumS1New::setDisplayMode(int mode)
+{
+    SS_B1L->stopEdit();
+    const int active = d_.grid().activeRow();
+    d_.grid().setRedraw(false);
+    d_.engine().B1L_Display(mode);
+    d_.inputMode = mode == finishlist::ModeCode ? u'C' : u'N';
+    d_.grid().setTopRow(std::max(1, active));
+    d_.grid().setActiveCell(mode == finishlist::ModeCode ? fcol::MatCode : fcol::MatName, std::max(1, active));
+    d_.grid().setRedraw(true);
+    undo_.restart(d_.grid());
+}
+
+void dlg_EditBuiSumS1New::Display(int col, bool isNew)
+{
+    col_ = col;
+    isNew_ = isNew;
+    const Column& c = editor_.column(col);
+    wBCode_ = isNew ? QString() : c.oldPartCode();
+    wSCode_ = isNew ? QString() : Edit_S1::ShownCode(c.oldFinishCode());
+    opening_ = true;
+    finishlist::Engine& e = d_.engine();
+    platform::db::Connection& db = *src_.project;
+    e.updMode = finishlist::ListNone;
+    if (project_) {
+        func::Read_SiageKbnArr(*project_, 1);
+        e.setFinishClasses(func::SiageKbnNameArr());
+        e.B1L_ComboListSetFrom([this] { return func::Get_BuiList(*project_); }, [this] { return func::Get_TaniList(*project_); });
+        e.trelvanOutVer = project_->options().trelvanOutVer;
+    }
+    e.readOptions(db);
+    d_.grid().setMaxRows(500);
+    e.B1L_Display(finishlist::ModeName);
+    e.optMode = 1;
+    e.B1L_BuiComboSet(db, src_.names);
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->clear();
+        Combo1->addItems(d_.combo1);
+        d_.comboIndex = -1;
+        for (int i = 0; i < d_.combo2.size(); ++i)
+            if (!wBCode_.isEmpty() && Edit_S1::PartCodeStore(d_.combo2.at(i).trimmed()) == wBCode_)
+                d_.comboIndex = i;
+        Combo1->setCurrentIndex(d_.comboIndex);
+    }
+    imSListCode->setText(wSCode_);
+    d_.imSListCode = wSCode_;
+    loadEntry();
+    opening_ = false;
+    // The place the dialog had when it last closed; each key applied only
+    // when it is stored.
+    QRect place = geometry();
+    const auto stored = [](const QString& key, int& px) {
+        bool ok = false;
+        const int twips = func::ReadIni(placeIni(), kPlaceSection, key).trimmed().toInt(&ok);
+        if (ok)
+            px = twips / platform::gridunits::kTwipsPerPixel;
+    };
+    int h = place.height(), w = place.width(), t = place.top(), l = place.left();
+    stored(QStringLiteral("FormHeight"), h);
+    stored(QStringLiteral("FormWidth"), w);
+    stored(QStringLiteral("FormTop"), t);
+    stored(QStringLiteral("FormLeft"), l);
+    setGeometry(l, t, std::max(w, 200), std::max(h, 150));
+    show();
+}
+
+void dlg_EditBuiSumS1New::loadEntry()
+{
+    d_.grid().setRedraw(false);
+    finishlist::BuiSumS1_Load(d_, src_, d_.engine().numericCodes());
+    d_.grid().setRedraw(true);
+    undo_.restart(d_.grid());
+}
+
+void dlg_EditBuiSumS1New::Combo1_Click(int index)
+{
+    if (d_.engine().taniRefused)
+        return;
+    d_.comboIndex = index;
+    if (Combo1->currentIndex() != index) {
+        const QSignalBlocker block(Combo1);
+        Combo1->setCurrentIndex(index);
+    }
+    imSListCode->clear();
+    d_.imSListCode.clear();
+    loadEntry();
+    d_.grid().setTopRow(1);
+    d_.grid().setActiveCell(fcol::Finish, 1);
+    if (!opening_)
+        imSListCode->setFocus();
+}
+
+bool dlg_EditBuiSumS1New::imSListCode_LostFocus()
+{
+    if (opening_)
+        return true;
+    d_.imSListCode = imSListCode->text();
+    if (!d_.partCode().isEmpty() && !d_.imSListCode.trimmed().isEmpty() &&
+        editor_.SList_DupChk(d_.partCode(), d_.finishCode(), col_)) {
+        platform::msgBox(QStringLiteral("部位別集計表で同一仕上ﾘｽﾄを使用しています。"), mb::Critical);
+        imSListCode->setFocus();
+        return false;
+    }
+    loadEntry();
+    return true;
+}
+
+bool dlg_EditBuiSumS1New::SList_Save()
+{
+    SS_B1L->stopEdit();
+    d_.imSListCode = imSListCode->text();
+    platform::GridModel& g = d_.grid();
+    const auto refuse = [this](const auto& r) {
+        platform::msgBox(r.message, r.icon, title(r));
+        if (r.row > 0)
+            d_.grid().setActiveCell(r.col, r.row);
+        return false;
+    };
+    if (Edit_S1::B1L_KikakuLineChk(g, finishlist::HostSummaryDialog) != 0)
+        return false;
+    if (const auto r = SList_LineCountChk(g))
+        return refuse(*r);
+    if (const auto r = SList_InputChk(editor_, d_, col_))
+        return refuse(*r);
+    if (finishlist::BuiSumS1_Chk(d_, src_, errors_) != 0)
+        return false;
+    if (const auto r = SList_GouseiChk(g))
+        return refuse(*r);
+    // The unit and conversion-factor rules; the user may store anyway.
+    const bool units = D9_Cal::Chk_TaniHenkan(g, 1, finishlist::HostSummaryDialog,
+                                              D9_Cal::Get_ErrTaisho(src_.errorTexts, QStringLiteral("B18170")), d_.imSListCode);
+    d_.engine().taniRefused = !units;
+    if (!units)
+        return false;
+    int otherKbn = 0, otherType = 0;
+    const bool changed = !isNew_ && (d_.partCode() != wBCode_ || d_.finishCode() != Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)));
+    if (changed)
+        if (const auto r = editor_.askOtherPlaces(wBCode_, Edit_S1::SiageCd_Fmt(platform::Value(wSCode_)), d_.partCode(),
+                                                  d_.finishCode(), otherKbn, otherType))
+            return refuse(*r);
+    try {
+        editor_.SList_Apply(col_, d_, otherKbn, otherType);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.number() == platform::err::Timeout ? kBusy : e.description(), mb::Critical);
+        return false;
+    }
+    applied_ = true;
+    return true;
+}
+
+void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
+{
+    if (reported_) {
+        e->accept();
+        return;
+    }
+    bool save = closeMode_ == 1;
+    if (closeMode_ == 0 || closeMode_ == 3) {
+        const int answer = platform::msgBox(QStringLiteral("変更内容を保存します。よろしいですか？"), mb::YesNoCancel | mb::Question);
+        if (answer == mb::Cancel) {
+            closeMode_ = 0;
+            e->ignore();
+            return;
+        }
+        save = answer == mb::Yes;
+    }
+    if (save && !SList_Save()) {
+        closeMode_ = 0;
+        e->ignore();
+        return;
+    }
+    reported_ = true;
+    e->accept();
+    if (!isMaximized() && !isMinimized()) {
+        const QRect g = geometry();
+        const auto put = [](const QString& key, int px) {
+            func::WriteIni(placeIni(), kPlaceSection, key, QString::number(px * platform::gridunits::kTwipsPerPixel));
+        };
+        put(QStringLiteral("FormHeight"), g.height());
+        put(QStringLiteral("FormWidth"), g.width());
+        put(QStringLiteral("FormTop"), g.top());
+        put(QStringLiteral("FormLeft"), g.left());
+    }
+    emit closedWith(col_, applied_, isNew_);
+}
+
+} // namespace summaries::by_part_editor::ui

@@ -1,0 +1,110 @@
+#pragma once
+// `dlg_EditBuiSumS1New` ("部位別集計編集 仕上表"): the finish-list entry behind
+// one finish-item column of the by-part summary editor, in a finish-list
+// grid of host kind 1 (`SS_B1L`) with the part list `Combo1` and the code
+// box `imSListCode` above it. A window of its own, not modal; the editor's
+// shell stays disabled while it is open. "O K" runs the checks and then the
+// editor's one apply (the entry stored, the item's columns, rooms,
+// calculated, formula and take-off lines brought in line, in one
+// transaction); "ｷｬﾝｾﾙ" closes without saving; the window's close and
+// "閉じる(&X)" ask first. A column the editor inserted for the dialog is
+// removed again when the dialog closes without saving.
+#include "common/grid_rowops.h"
+#include "finishlist/buisum_s1.h"
+#include "finishlist/s1new_undo.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace app {
+class OpenProject;
+}
+namespace platform {
+class GridView;
+}
+
+namespace summaries::by_part_editor {
+class Editor;
+}
+
+namespace summaries::by_part_editor::ui {
+
+class dlg_EditBuiSumS1New : public QDialog {
+    Q_OBJECT
+public:
+    // `src` names the project (required), the name caches, the finish-list
+    // file and the error texts; `errors` is the editor's error list window.
+    dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* project, const finishlist::BuiSumS1Sources& src,
+                        finishlist::BuiSumErrorView& errors, QWidget* parent = nullptr);
+    ~dlg_EditBuiSumS1New() override;
+
+    // Display: column `col` of the editor; `isNew` for a column the editor
+    // has just inserted (its codes empty). The entry loaded and the window
+    // shown; returns at once.
+    void Display(int col, bool isNew);
+
+    // The part choice (Combo1_Click): the code box emptied, the grid as the
+    // part's (empty) entry; the focus to the code box.
+    void Combo1_Click(int index);
+    // The code box left (imSListCode_LostFocus): refused when another
+    // column holds the item, else the grid reloaded with the entry shown.
+    bool imSListCode_LostFocus();
+    // OK's save: the checks, the questions of a code change and the apply;
+    // true when applied (the window then closes).
+    bool SList_Save();
+
+    finishlist::BuiSumS1Dialog& state() { return d_; }
+    int column() const { return col_; }
+    // 1 OK, 2 Cancel, 3 閉じる(&X), 0 the window's close.
+    int closeMode() const { return closeMode_; }
+
+    QComboBox* Combo1 = nullptr;
+    QLineEdit* imSListCode = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdCan = nullptr;
+    QAction* mnu_Close = nullptr;
+    // 編集(&E): 元に戻す, やり直す (whole-grid snapshots after each edit; a
+    // load, a part choice or a display switch starts the history again),
+    // 行の追加(&R) (100 rows more), 名称表示(&N) and ｺｰﾄﾞ表示(&Z).
+    QAction *mnu_Edit_Undo = nullptr, *mnu_Edit_Redo = nullptr, *mnu_IR = nullptr, *mnu_NameIn = nullptr,
+            *mnu_CodeIn = nullptr;
+    // The grid's block and row commands: 切り取り(&T), ｺﾋﾟｰ(&C), 貼り付け(&P),
+    // ｸﾘｱ(&K), 行挿入（空白）(&H) and 行削除(&D) (after its question); a row
+    // insert or delete starts the undo history again, a cut is a step.
+    QAction *mnu_Cut = nullptr, *mnu_Copy = nullptr, *mnu_Paste = nullptr, *mnu_Clear = nullptr,
+            *mnu_Insert_Spc = nullptr, *mnu_Delete = nullptr;
+    void setDisplayMode(int mode);
+    finishlist::UndoSet& undoSet() { return undo_; }
+    platform::GridView* SS_B1L = nullptr;
+
+signals:
+    // After the window closed: `applied` when the entry was stored.
+    void closedWith(int col, bool applied, bool isNew);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void loadEntry();
+
+    Editor& editor_;
+    app::OpenProject* project_;
+    finishlist::BuiSumS1Sources src_;
+    finishlist::BuiSumErrorView& errors_;
+    finishlist::BuiSumS1Dialog d_;
+    finishlist::UndoSet undo_;
+    Module2::CopyState copy_;
+    int col_ = 0;
+    bool isNew_ = false;
+    QString wBCode_, wSCode_;
+    int closeMode_ = 0;
+    bool opening_ = false;
+    bool applied_ = false;
+    bool reported_ = false;
+};
+
+} // namespace summaries::by_part_editor::ui
