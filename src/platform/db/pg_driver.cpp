@@ -923,6 +923,11 @@ public:
     {
         if (current_ && row_ + 1 < PQntuples(current_)) {
             ++row_;
+            // Now and then what the server has sent of the next batch is
+            // taken off the socket, so the server goes on making rows while
+            // these are read rather than waiting for room to send them.
+            if (cursor_ && step_ == CursorStep::Fetching && (row_ & 255) == 0)
+                PQconsumeInput(s_->conn);
             return true;
         }
         if (current_) {
