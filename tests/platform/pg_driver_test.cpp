@@ -483,6 +483,19 @@ TEST_P(PgTest, ARowsInBatchesQueryKeepsTheTransactionAndTheConnection)
             EXPECT_EQ(read, n) << n;
             EXPECT_EQ(sum, (long long)n * (n - 1) / 2) << n;
         }
+        // One statement run again and again (after a short result it runs as
+        // a plain query): every row each time.
+        {
+            auto q = d->prepare(QStringLiteral("SELECT id FROM t WHERE id < $1 ORDER BY id"));
+            for (int n : {600, 1, 12001, 0, 600}) {
+                q->bind(0, Value(n));
+                q->execute();
+                int read = 0;
+                while (q->next())
+                    EXPECT_EQ(q->value(0).toInt(), read++);
+                EXPECT_EQ(read, n) << n;
+            }
+        }
         // Left half read, then a failure after some batches.
         auto half = d->prepare(QStringLiteral("SELECT id FROM t ORDER BY id"));
         half->execute();

@@ -627,6 +627,10 @@ struct Session {
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     PgStatement* streaming = nullptr;
+    // Cursors closed (or their transactions committed) whose answers are
+    // still to come: read before the connection's next command, so a
+    // reader of a few rows does not wait a round trip for its close.
+    int pendingCloses = 0;
     int nextName = 0;
     QStringList unusedStatements;
     QSet<QByteArray> catalogueStatements; // prepared by runCatalogue
@@ -641,6 +645,23 @@ struct Session {
     }
 
     void drain(); // the streaming statement reads the rest of its rows
+    // The answers of the closes sent; a failed one leaves no transaction
+    // half done (its own rolled back, the caller's back to its savepoint).
+    void settle()
+    {
+        for (; pendingCloses > 0 && conn; --pendingCloses) {
+            bool failed = false;
+            while (PGresult* r = PQgetResult(conn)) {
+                failed = failed || PQresultStatus(r) != PGRES_COMMAND_OK;
+                PQclear(r);
+            }
+            if (failed && inTx)
+                recover();
+            else if (failed && PQtransactionStatus(conn) != PQTRANS_IDLE)
+                PQclear(PQexec(conn, "ROLLBACK"));
+        }
+        pendingCloses = 0;
+    }
 
     // Before a statement: in a transaction, a savepoint after everything
     // written so far.
@@ -889,7 +910,7 @@ public:
     void execute() override
     {
         reset();
-        if (s_->streaming) s_->drain();
+        s_->drain();
         s_->guard();
         std::vector<const char*> ptrs;
         for (const auto& p : params_)
@@ -934,9 +955,11 @@ public:
             PQclear(current_);
             current_ = nullptr;
         }
-        while (rows_.empty() && streaming_)
+        while (rows_.empty() && streaming_ && step_ != CursorStep::Closing)
             receive(true);
         if (rows_.empty()) {
+            if (step_ == CursorStep::Closing)
+                handOverClose();
             throwDeferred();
             return false;
         }
@@ -999,8 +1022,10 @@ public:
     void drainAll()
     {
         draining_ = true;
-        while (streaming_)
+        while (streaming_ && step_ != CursorStep::Closing)
             receive(true);
+        if (step_ == CursorStep::Closing)
+            handOverClose();
     }
     // Rows of a cursor nobody will read stay with the server: the batch
     // asked for is let pass and the cursor closed (the rows read stay).
@@ -1009,8 +1034,10 @@ public:
         if (!cursor_ || !s_->conn)
             return;
         abandoning_ = true;
-        while (streaming_)
+        while (streaming_ && step_ != CursorStep::Closing)
             receive(true);
+        if (step_ == CursorStep::Closing)
+            handOverClose();
     }
 
 private:
@@ -1120,6 +1147,11 @@ private:
     void takeBatch(PGresult* r)
     {
         const int n = PQntuples(r);
+        // A statement whose rows all came in its first batch is run again
+        // as a plain query: a lookup run once per row would otherwise pay
+        // the cursor's commands (a few tens of microseconds) each time.
+        if (requested_ == kFirstBatch && n < kFirstBatch)
+            cursorOk_ = false;
         affected_ = std::max(0LL, affected_) + n;
         if (n > 0 && !abandoning_)
             rows_.push_back(r);
@@ -1144,6 +1176,14 @@ private:
         }
         if (!deferred_) deferred_ = errorOf(nullptr, s_->conn);
         cursorFailed();
+    }
+    // The close sent, its answer left to the session (read before its next
+    // command).
+    void handOverClose()
+    {
+        step_ = CursorStep::None;
+        ++s_->pendingCloses;
+        endStream();
     }
     // The answer to the step asked for last.
     void receiveCursor()
@@ -1300,6 +1340,7 @@ private:
 void Session::drain()
 {
     if (streaming) streaming->drainAll();
+    settle();
 }
 
 // Whether a statement can change anything (a plain SELECT cannot).
@@ -1473,6 +1514,7 @@ void Session::close()
     // An open cursor closed first, so the connection can go back to the pool.
     if (conn && streaming)
         streaming->letCursorGo();
+    settle();
     if (conn)
         SessionPool::instance().give(conn, poolKey);
     conn = nullptr;
