@@ -452,6 +452,80 @@ TEST_P(PgTest, AStreamingQueryLetsOtherStatementsRun)
     EXPECT_GT(read, 0);
 }
 
+// A plain SELECT is read through a cursor in batches: every row comes, in
+// or out of a transaction, whether read to its end, left half read or
+// failing part way; the transaction goes on and the connection goes back
+// to the pool idle.
+TEST_P(PgTest, ARowsInBatchesQueryKeepsTheTransactionAndTheConnection)
+{
+    closeIdleServerConnections();
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("t"), {col(QStringLiteral("id"), SqlType::Int)}));
+    run(*d, QStringLiteral("INSERT INTO t SELECT g FROM generate_series(1, 12000) g"));
+    const QString pidSql = QStringLiteral("SELECT pg_backend_pid()");
+    const Value pid = scalar(*d, pidSql);
+    for (bool inTx : {false, true}) {
+        SCOPED_TRACE(inTx ? "in a transaction" : "outside one");
+        if (inTx) d->begin();
+        run(*d, QStringLiteral("INSERT INTO t VALUES (0)"));
+        // Row counts on both sides of each batch (the first of 500, then 5,000).
+        for (int n : {0, 1, 499, 500, 501, 5500, 5501, 12001}) {
+            auto q = d->prepare(QStringLiteral("SELECT id FROM t WHERE id < $1 ORDER BY id"));
+            q->bind(0, Value(n));
+            q->execute();
+            long long sum = 0;
+            int read = 0;
+            while (q->next()) {
+                EXPECT_EQ(q->value(0).toInt(), read);
+                sum += q->value(0).toInt();
+                ++read;
+            }
+            EXPECT_EQ(read, n) << n;
+            EXPECT_EQ(sum, (long long)n * (n - 1) / 2) << n;
+        }
+        // One statement run again and again (after a short result it runs as
+        // a plain query): every row each time.
+        {
+            auto q = d->prepare(QStringLiteral("SELECT id FROM t WHERE id < $1 ORDER BY id"));
+            for (int n : {600, 1, 12001, 0, 600}) {
+                q->bind(0, Value(n));
+                q->execute();
+                int read = 0;
+                while (q->next())
+                    EXPECT_EQ(q->value(0).toInt(), read++);
+                EXPECT_EQ(read, n) << n;
+            }
+        }
+        // Left half read, then a failure after some batches.
+        auto half = d->prepare(QStringLiteral("SELECT id FROM t ORDER BY id"));
+        half->execute();
+        ASSERT_TRUE(half->next());
+        auto bad = d->prepare(QStringLiteral("SELECT 1 / (7000 - id) FROM t"));
+        bad->execute();
+        int read = 0;
+        EXPECT_EQ(failure([&] { while (bad->next()) ++read; }).sqlState, QStringLiteral("22012"));
+        EXPECT_EQ(read, 5500); // the rows of the two batches before the failing one
+        run(*d, QStringLiteral("DELETE FROM t WHERE id = 0"));
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM t")), Value(12000LL));
+        // The query left half read still reads on.
+        ASSERT_TRUE(half->next());
+        EXPECT_EQ(half->value(0).toInt(), 1);
+        if (inTx) {
+            EXPECT_TRUE(d->inTransaction());
+            d->commit();
+        }
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM t WHERE id = 0")), Value(0LL));
+    }
+    // Closed with a query half read: the cursor is closed and its transaction
+    // ended, so the connection is idle again and pooled.
+    auto left = d->prepare(QStringLiteral("SELECT id FROM t"));
+    left->execute();
+    ASSERT_TRUE(left->next());
+    d.reset();
+    auto again = open();
+    EXPECT_EQ(scalar(*again, pidSql), pid);
+}
+
 TEST_P(PgTest, BulkInsertCopiesEveryCharacterExactly)
 {
     auto d = newDb();

@@ -8,8 +8,13 @@
 // the byte and length helpers.
 //
 // Statements are prepared with $n placeholders and every value travels as
-// text. Rows of a query stream in single-row mode; when anything else needs
-// the connection while a query is still streaming, the rest of its rows are
+// text. A plain SELECT is read through a cursor of the server in batches of
+// rows (FETCH), the next batch asked for while the one before is read, so a
+// row costs the client no result object of its own and rows nobody reads
+// are never sent; outside a transaction the cursor lives in a transaction
+// of its own, begun in the same round trip. Other statements that return
+// rows stream them in single-row mode. When anything else needs the
+// connection while a query is still being read, the rest of its rows are
 // read into memory first, so a record set may stay open while other
 // statements run.
 //
@@ -622,6 +627,10 @@ struct Session {
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     PgStatement* streaming = nullptr;
+    // Cursors closed (or their transactions committed) whose answers are
+    // still to come: read before the connection's next command, so a
+    // reader of a few rows does not wait a round trip for its close.
+    int pendingCloses = 0;
     int nextName = 0;
     QStringList unusedStatements;
     QSet<QByteArray> catalogueStatements; // prepared by runCatalogue
@@ -636,6 +645,23 @@ struct Session {
     }
 
     void drain(); // the streaming statement reads the rest of its rows
+    // The answers of the closes sent; a failed one leaves no transaction
+    // half done (its own rolled back, the caller's back to its savepoint).
+    void settle()
+    {
+        for (; pendingCloses > 0 && conn; --pendingCloses) {
+            bool failed = false;
+            while (PGresult* r = PQgetResult(conn)) {
+                failed = failed || PQresultStatus(r) != PGRES_COMMAND_OK;
+                PQclear(r);
+            }
+            if (failed && inTx)
+                recover();
+            else if (failed && PQtransactionStatus(conn) != PQTRANS_IDLE)
+                PQclear(PQexec(conn, "ROLLBACK"));
+        }
+        pendingCloses = 0;
+    }
 
     // Before a statement: in a transaction, a savepoint after everything
     // written so far.
@@ -800,6 +826,13 @@ const TableMeta& Session::tableMeta(Oid table)
 
 // ---------------------------------------------------------------- statements
 
+// Whether a statement is read through a cursor: a plain SELECT.
+bool readsThroughCursor(const QString& sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("("));
+}
+
 class PgStatement final : public DriverStatement {
 public:
     PgStatement(std::shared_ptr<Session> s, const QString& sql, bool writes) : s_(std::move(s)), writes_(writes)
@@ -820,6 +853,9 @@ public:
         params_.resize(static_cast<size_t>(PQnparams(r)));
         const int n = PQnfields(r);
         returnsRows_ = n > 0;
+        cursorOk_ = returnsRows_ && !writes_ && readsThroughCursor(sql);
+        if (cursorOk_)
+            physicalSql_ = withPhysicalNames(sql).toUtf8();
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
             c.name = declaredName(QString::fromUtf8(PQfname(r, i)));
@@ -854,6 +890,7 @@ public:
     {
         finish(false);
         if (s_->conn) s_->unusedStatements << QString::fromLatin1(name_);
+        if (s_->conn && declarePrepared_) s_->unusedStatements << QString::fromLatin1(declareName());
         for (PGresult* r : rows_) PQclear(r);
         rows_.clear();
     }
@@ -873,7 +910,7 @@ public:
     void execute() override
     {
         reset();
-        if (s_->streaming) s_->drain();
+        s_->drain();
         s_->guard();
         std::vector<const char*> ptrs;
         for (const auto& p : params_)
@@ -886,6 +923,10 @@ public:
             affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
             PQclear(r);
             if (writes_) s_->wrote();
+            return;
+        }
+        if (cursorOk_) {
+            openCursor(ptrs);
             return;
         }
         if (!PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(), nullptr,
@@ -903,15 +944,22 @@ public:
     {
         if (current_ && row_ + 1 < PQntuples(current_)) {
             ++row_;
+            // Now and then what the server has sent of the next batch is
+            // taken off the socket, so the server goes on making rows while
+            // these are read rather than waiting for room to send them.
+            if (cursor_ && step_ == CursorStep::Fetching && (row_ & 255) == 0)
+                PQconsumeInput(s_->conn);
             return true;
         }
         if (current_) {
             PQclear(current_);
             current_ = nullptr;
         }
-        while (rows_.empty() && streaming_)
+        while (rows_.empty() && streaming_ && step_ != CursorStep::Closing)
             receive(true);
         if (rows_.empty()) {
+            if (step_ == CursorStep::Closing)
+                handOverClose();
             throwDeferred();
             return false;
         }
@@ -922,7 +970,8 @@ public:
         // waiting: one read from the socket, then every complete row in the
         // buffer. (A read per row would move the rest of the buffer each
         // time, which grows with the square of the rows of a large table.)
-        if (streaming_ && PQconsumeInput(s_->conn))
+        // A cursor has its next batch asked for already.
+        if (streaming_ && !cursor_ && PQconsumeInput(s_->conn))
             while (streaming_ && !PQisBusy(s_->conn))
                 receive(false);
         return true;
@@ -972,15 +1021,218 @@ public:
     // Reads the rest of the rows into memory (another statement needs the connection).
     void drainAll()
     {
-        while (streaming_)
+        draining_ = true;
+        while (streaming_ && step_ != CursorStep::Closing)
             receive(true);
+        if (step_ == CursorStep::Closing)
+            handOverClose();
+    }
+    // Rows of a cursor nobody will read stay with the server: the batch
+    // asked for is let pass and the cursor closed (the rows read stay).
+    void letCursorGo()
+    {
+        if (!cursor_ || !s_->conn)
+            return;
+        abandoning_ = true;
+        while (streaming_ && step_ != CursorStep::Closing)
+            receive(true);
+        if (step_ == CursorStep::Closing)
+            handOverClose();
     }
 
 private:
+    // Rows of a cursor: the first batch small, so a reader of a few rows
+    // waits for no more; the rest in batches large enough that a batch
+    // costs little beside its rows.
+    static constexpr int kFirstBatch = 500;
+    static constexpr int kBatch = 5000;
+    enum class CursorStep { None, Fetching, Closing };
+
+    QByteArray declareName() const { return name_ + "_d"; }
+    QByteArray cursorName() const { return name_ + "_c"; }
+
+    // Declares the cursor (in a transaction of its own outside one) and asks
+    // for its first batch, all in one round trip; the batch (or the
+    // failure) is there when this returns, the next batch is asked for.
+    void openCursor(const std::vector<const char*>& ptrs)
+    {
+        PGconn* conn = s_->c();
+        ownTx_ = !s_->inTx;
+        if (!PQenterPipelineMode(conn))
+            s_->fail(nullptr);
+        // What was sent, in order: B(EGIN), P(repare of the DECLARE), D(ECLARE), F(ETCH).
+        QByteArray sent;
+        bool ok = true;
+        if (ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
+            sent += 'B';
+        if (ok && !declarePrepared_) {
+            const QByteArray declare = "DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + physicalSql_;
+            if ((ok = PQsendPrepare(conn, declareName().constData(), declare.constData(), 0, nullptr)))
+                sent += 'P';
+        }
+        if (ok && (ok = PQsendQueryPrepared(conn, declareName().constData(), static_cast<int>(ptrs.size()), ptrs.data(),
+                                            nullptr, nullptr, 0)))
+            sent += 'D';
+        const QByteArray fetch = "FETCH " + QByteArray::number(kFirstBatch) + " FROM " + cursorName();
+        if (ok && (ok = PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)))
+            sent += 'F';
+        std::optional<ErrorInfo> failure;
+        if (!ok || !PQpipelineSync(conn))
+            failure = errorOf(nullptr, conn);
+        // The results up to the sync point, one a command: the batch, or the
+        // first failure (the commands after it are not run).
+        PGresult* batch = nullptr;
+        int answered = 0;
+        for (int nulls = 0; nulls <= sent.size();) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (PQstatus(conn) == CONNECTION_BAD) {
+                    if (!failure) failure = errorOf(nullptr, conn);
+                    break;
+                }
+                ++nulls; // the end of one command's results
+                continue;
+            }
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            const char what = answered < sent.size() ? sent[answered] : '?';
+            ++answered;
+            if (what == 'P' && st == PGRES_COMMAND_OK)
+                declarePrepared_ = true;
+            if (what == 'F' && st == PGRES_TUPLES_OK && !batch) {
+                batch = r;
+                continue;
+            }
+            if (st != PGRES_COMMAND_OK && st != PGRES_PIPELINE_ABORTED && !failure)
+                failure = errorOf(r, conn);
+            PQclear(r);
+        }
+        for (int i = 0; i < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn); ++i)
+            PQclear(PQgetResult(conn));
+        if (!batch && !failure)
+            failure = errorOf(nullptr, conn);
+        if (batch && !failure && !sameShape(batch)) {
+            // The tables changed under the prepared statement: refused as a
+            // plain prepared statement is, so the caller prepares it anew.
+            const QString state = QStringLiteral("0A000");
+            failure = ErrorInfo{numberForState(state, QString()), QStringLiteral("cached plan must not change result type"),
+                                kSource, state, packSqlState(state)};
+        }
+        if (failure) {
+            if (batch) PQclear(batch);
+            cursorFailed();
+            throw Error(*failure);
+        }
+        cursor_ = true;
+        streaming_ = true;
+        s_->streaming = this;
+        requested_ = kFirstBatch;
+        takeBatch(batch);
+    }
+    // Whether a result has the columns the statement was prepared with.
+    bool sameShape(const PGresult* r) const
+    {
+        if (PQnfields(r) != static_cast<int>(oids_.size()))
+            return false;
+        for (int i = 0; i < PQnfields(r); ++i)
+            if (PQftype(r, i) != oids_[static_cast<size_t>(i)])
+                return false;
+        return true;
+    }
+    // A batch arrived: its rows kept, then the next asked for, or the cursor
+    // closed when it came short (or when nobody reads on).
+    void takeBatch(PGresult* r)
+    {
+        const int n = PQntuples(r);
+        // A statement whose rows all came in its first batch is run again
+        // as a plain query: a lookup run once per row would otherwise pay
+        // the cursor's commands (a few tens of microseconds) each time.
+        if (requested_ == kFirstBatch && n < kFirstBatch)
+            cursorOk_ = false;
+        affected_ = std::max(0LL, affected_) + n;
+        if (n > 0 && !abandoning_)
+            rows_.push_back(r);
+        else
+            PQclear(r);
+        if (abandoning_ || requested_ == 0 || n < requested_)
+            sendCursorStep(ownTx_ ? QByteArray("COMMIT") : "CLOSE " + cursorName(), CursorStep::Closing);
+        else
+            sendFetch(draining_ ? 0 : kBatch);
+    }
+    void sendFetch(int rows)
+    {
+        requested_ = rows;
+        sendCursorStep("FETCH " + (rows > 0 ? QByteArray::number(rows) : QByteArray("ALL")) + " FROM " + cursorName(),
+                       CursorStep::Fetching);
+    }
+    void sendCursorStep(const QByteArray& sql, CursorStep step)
+    {
+        if (PQsendQueryParams(s_->conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+            step_ = step;
+            return;
+        }
+        if (!deferred_) deferred_ = errorOf(nullptr, s_->conn);
+        cursorFailed();
+    }
+    // The close sent, its answer left to the session (read before its next
+    // command).
+    void handOverClose()
+    {
+        step_ = CursorStep::None;
+        ++s_->pendingCloses;
+        endStream();
+    }
+    // The answer to the step asked for last.
+    void receiveCursor()
+    {
+        PGresult* r = PQgetResult(s_->conn);
+        for (PGresult* extra; (extra = PQgetResult(s_->conn));)
+            PQclear(extra);
+        const CursorStep step = step_;
+        step_ = CursorStep::None;
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (step == CursorStep::Fetching && st == PGRES_TUPLES_OK) {
+            takeBatch(r);
+            return;
+        }
+        if (step == CursorStep::Closing && st == PGRES_COMMAND_OK) {
+            PQclear(r);
+            endStream();
+            return;
+        }
+        if (!deferred_) deferred_ = errorOf(r, s_->conn);
+        if (r) PQclear(r);
+        cursorFailed();
+    }
+    // After a failure of the cursor: its transaction rolled back, or the
+    // caller's back to its savepoint (which the cursor was declared after).
+    void cursorFailed()
+    {
+        step_ = CursorStep::None;
+        endStream();
+        if (!s_->conn) return;
+        if (ownTx_) {
+            if (PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
+                PQclear(PQexec(s_->conn, "ROLLBACK"));
+        } else {
+            s_->recover();
+        }
+    }
+
     // One result from the server. Single rows are kept; the end or an error
     // finishes the statement.
     void receive(bool)
     {
+        if (cursor_) {
+            if (step_ != CursorStep::None)
+                receiveCursor();
+            else
+                endStream();
+            return;
+        }
         PGresult* r = PQgetResult(s_->conn);
         if (!r) {
             endStream();
@@ -1019,6 +1271,9 @@ private:
     }
     void finish(bool)
     {
+        letCursorGo();
+        cursor_ = abandoning_ = draining_ = false;
+        step_ = CursorStep::None;
         if (streaming_ && s_->conn) {
             // Rows nobody will read: let them pass.
             PGresult* r;
@@ -1061,6 +1316,20 @@ private:
     std::vector<PendingColumn> pending_;
     bool returnsRows_ = false;
     bool streaming_ = false;
+    // Reading through a cursor: whether the statement may (a plain SELECT),
+    // its text for the DECLARE, whether that is prepared; of the execution:
+    // whether it does, in a transaction of its own, what was asked for last
+    // (and how many rows, 0 for all), whether the rest is read at once or
+    // let pass.
+    bool cursorOk_ = false;
+    QByteArray physicalSql_;
+    bool declarePrepared_ = false;
+    bool cursor_ = false;
+    bool ownTx_ = false;
+    CursorStep step_ = CursorStep::None;
+    int requested_ = 0;
+    bool draining_ = false;
+    bool abandoning_ = false;
     std::deque<PGresult*> rows_;
     PGresult* current_ = nullptr;
     int row_ = 0;
@@ -1071,6 +1340,7 @@ private:
 void Session::drain()
 {
     if (streaming) streaming->drainAll();
+    settle();
 }
 
 // Whether a statement can change anything (a plain SELECT cannot).
@@ -1241,6 +1511,10 @@ QByteArray poolKeyOf(const ConnectionSettings& s)
 
 void Session::close()
 {
+    // An open cursor closed first, so the connection can go back to the pool.
+    if (conn && streaming)
+        streaming->letCursorGo();
+    settle();
     if (conn)
         SessionPool::instance().give(conn, poolKey);
     conn = nullptr;

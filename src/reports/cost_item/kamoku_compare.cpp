@@ -195,15 +195,15 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
     };
     for (size_t i = 0; i < current.size(); ++i) {
         const bool nodeEnds = i + 1 == current.size() || !sameCodes(current[i + 1], current[i]);
-        Row row = std::move(current[i]);
+        Row& row = out.emplace_back(std::move(current[i]));
         row.side = 0;
         if (row.specOrder == 0)
             row.compared = matchOf[i] >= 0 ? quantityOf(comparison[cmpGroups[size_t(matchOf[i])].main], a) : Value(0);
-        const QString node = nodeEnds ? codePath(row) : QString();
-        const std::array<QString, 6> codes = row.code;
-        out.push_back(std::move(row));
         if (!nodeEnds)
             continue;
+        // Copied: the rows listed next go into `out` as well.
+        const QString node = codePath(row);
+        const std::array<QString, 6> codes = row.code;
         bool first = true;
         if (const auto it = groupsOfNode.constFind(node); it != groupsOfNode.constEnd())
             for (size_t c : *it)

@@ -155,7 +155,7 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
     // once each: the rows are large and are not moved as the list grows.
     rows.reserve(size_t(std::max<qint64>(0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(a.summaryTable())).toInt())));
     for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
-        Row r;
+        Row& r = rows.emplace_back(); // filled in place: a row has some forty fields
         for (int i = 0; i < 6; ++i)
             r.code[size_t(i)] = rs->text(i);
         r.order = number(rs->value(6));
@@ -193,7 +193,6 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.sizeAfter = rs->text(38);
         r.floorCode = rs->text(39);
         r.hyoBuiCode = rs->text(40);
-        rows.push_back(std::move(r));
     }
     return rows;
 }

@@ -1,5 +1,9 @@
 #include "reports/cost_item/number_format.h"
 
+#include <QVarLengthArray>
+
+#include <cstdint>
+
 namespace reports {
 
 using platform::Currency;
@@ -41,30 +45,46 @@ QString FormatNumber(Currency value, QStringView pattern)
     const int d = decimals > 4 ? 4 : decimals;
     const Currency r = RoundHalfUp(value, d);
     const bool minus = r.scaled < 0;
-    std::int64_t a = minus ? -r.scaled : r.scaled;
-    std::int64_t unit = 1;
+    std::uint64_t a = minus ? 0 - std::uint64_t(r.scaled) : std::uint64_t(r.scaled);
+    std::uint64_t unit = 1;
     for (int i = d; i < 4; ++i)
         unit *= 10;
     a /= unit;
-    std::int64_t scale = 1;
+    std::uint64_t scale = 1;
     for (int i = 0; i < d; ++i)
         scale *= 10;
-    QString w = QString::number(a / scale);
-    if (w == QStringLiteral("0") && minWhole == 0)
-        w.clear();
-    while (w.size() < minWhole)
-        w.prepend(u'0');
-    if (grouped)
-        for (qsizetype i = w.size() - 3; i > 0; i -= 3)
-            w.insert(i, u',');
-    QString out = w;
+    // Written from the right into one buffer: the decimals (with zeros past
+    // the four a currency holds), the point, the whole digits grouped by
+    // three, the sign. Reports format many numbers, each made once.
+    QVarLengthArray<char16_t, 64> out(qsizetype(decimals) + minWhole + minWhole / 3 + 32);
+    qsizetype at = out.size();
     if (decimals > 0) {
-        QString frac = d > 0 ? QStringLiteral("%1").arg(a % scale, d, 10, QLatin1Char('0')) : QString();
-        while (frac.size() < decimals)
-            frac.append(u'0');
-        out += u'.' + frac;
+        for (int i = d; i < decimals; ++i)
+            out[--at] = u'0';
+        std::uint64_t frac = a % scale;
+        for (int i = 0; i < d; ++i, frac /= 10)
+            out[--at] = char16_t(u'0' + frac % 10);
+        out[--at] = u'.';
     }
-    return minus && a != 0 ? u'-' + out : out;
+    std::uint64_t w = a / scale;
+    if (w != 0 || minWhole > 0) {
+        int digits = 0;
+        auto put = [&](char16_t c) {
+            if (grouped && digits > 0 && digits % 3 == 0)
+                out[--at] = u',';
+            out[--at] = c;
+            ++digits;
+        };
+        do {
+            put(char16_t(u'0' + w % 10));
+            w /= 10;
+        } while (w != 0);
+        while (digits < minWhole)
+            put(u'0');
+    }
+    if (minus && a != 0)
+        out[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(out.data() + at), out.size() - at);
 }
 
 QString FormatNumber(const platform::Value& value, QStringView pattern)
