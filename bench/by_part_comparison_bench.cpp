@@ -163,6 +163,20 @@ void run(Backend backend, const QString& folder, bool csvOnly)
                 f.write(data);
         }
     });
+    {
+        // The phases: both projects' settings and rows read, against the raw read.
+        const double tRead = best(3, [&] {
+            Printbuibet::Settings s = comparisonSettings();
+            Printbuibet::OptRead(*other, names, s);
+            Printbuibet::Settings own = s;
+            Printbuibet::OptRead(*printed, names, own);
+            (void)Printbuibet::DataExists(*printed, s);
+            (void)Printbuibet::ReadListSide(*other, names, s);
+            (void)Printbuibet::ReadListSide(*printed, names, s);
+        });
+        const double tRaw = best(3, rawBoth);
+        std::printf("[%s]   phases: read %.1f ms (raw %.1f)\n", label, tRead, tRaw);
+    }
     std::printf("[%s] CSV: %zu files, %lld bytes\n", label, files.size(), bytes);
     report(label, "comparison to CSV", tCsv, tCsvBare);
 

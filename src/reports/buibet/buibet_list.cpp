@@ -358,6 +358,15 @@ QString ListFormat::totalText(const BuiColBuf& c) const
     return PairText(s_.SideCols, AmountOfText(c.CmpSuu), AmountOfText(c.PrjSuu));
 }
 
+int ListFormat::SideRows::columnOfCell(const Cell& c)
+{
+    const CodeTexts id{{c.buiCd.constData(), c.buiCd.size()}, {c.siageCd.constData(), c.siageCd.size()}};
+    auto it = cellColumn.constFind(id);
+    if (it == cellColumn.cend())
+        it = cellColumn.insert(id, columnOf.value(finishKey(c.buiCd, c.siageCd), 0));
+    return *it;
+}
+
 void ListFormat::openRows(int side)
 {
     SideRows& r = rows_[size_t(side)];
@@ -513,10 +522,10 @@ void ListFormat::roomLine(ListLine& line, int source)
         SideRows& r = rows_[size_t(side)];
         const RoomRow& own = *r.current();
         for (const Cell& c : own.cells) {
-            auto it = r.columnOf.constFind(finishKey(c.buiCd, c.siageCd));
-            if (it == r.columnOf.cend() || *it < 1 || *it > buf.sideCols())
+            const int col = r.columnOfCell(c);
+            if (col < 1 || col > buf.sideCols())
                 continue;
-            q[size_t(side)][size_t(*it - 1)] = AmountOf(c.qty);
+            q[size_t(side)][size_t(col - 1)] = AmountOf(c.qty);
         }
         if (auto k = AmountOfText(text(own.kasho)); k && (side == 0 || source == 2))
             Sums[size_t(side)].kasyo = Sums[size_t(side)].kasyo + *k;
