@@ -394,7 +394,20 @@ void ListFormat::openRows(int side)
         for (const RoomRow& room : g.all)
             r.rooms.push_back(&room);
     }
-    std::stable_sort(r.rooms.begin(), r.rooms.end(), [](const RoomRow* a, const RoomRow* b) { return roomBefore(*a, *b); });
+    // In roomBefore's order, each room's keys worked out once.
+    struct Keyed {
+        int floor, room;
+        const RoomRow* row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(r.rooms.size());
+    for (const RoomRow* room : r.rooms)
+        keyed.push_back(Keyed{ListFloorKey(room->floor), ListRoomKey(room->roomNo), room});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.floor != b.floor ? a.floor < b.floor : a.room < b.room;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        r.rooms[i] = keyed[i].row;
     if (r.rooms.empty())
         RowEnd[size_t(side)] = true;
 }
