@@ -9,7 +9,10 @@
 // - the CSV files against the same raw read plus QFile writing the same
 //   bytes;
 // - the xlsx against bare libxlsxwriter writing the same cells.
-// SQLite. Times are the fastest of three runs in ms; "ratio" is report / bare.
+// SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its raw
+// read is libpq fetching the same rows of both projects' schemas). Times are
+// the fastest of three runs in ms; "ratio" is report / bare.
+#include "bench_pg.h"
 #include "by_part_bench_project.h"
 #include "report_bare.h"
 
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <libpq-fe.h>
 
 using namespace bench::bypart;
 using namespace bench::bare;
@@ -43,22 +47,51 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Raw libpq: on a connection of its own, each database's schema (a database
+// of the layer is a schema of the server's database) found, every row of
+// each statement fetched and its texts read.
+qint64 rawReadPg(const QStringList& databases, const QStringList& sqls)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString printedFile = dir.filePath(QStringLiteral("printed.db")), otherFile = dir.filePath(QStringLiteral("other.db"));
-    auto open = [&](const QString& file) {
-        platform::db::ConnectionSettings cs;
-        cs.backend = Backend::Sqlite;
-        cs.file = file;
-        cs.createIfMissing = true;
-        return Connection::open(cs);
-    };
-    auto printed = open(printedFile), other = open(otherFile);
+    PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::fprintf(stderr, "raw pg read: %s\n", PQerrorMessage(pg));
+        std::abort();
+    }
+    qint64 rows = 0;
+    for (const QString& database : databases) {
+        const QByteArray name = database.toUtf8();
+        const char* v[] = {name.constData()};
+        PGresult* r = PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v,
+                                   nullptr, nullptr, 0);
+        if (PQntuples(r) != 1)
+            std::abort();
+        const QByteArray set = "SET search_path = \"" + QByteArray(PQgetvalue(r, 0, 0)) + "\", public";
+        PQclear(r);
+        PQclear(PQexec(pg, set.constData()));
+        for (const QString& sql : sqls) {
+            r = PQexec(pg, sql.toUtf8().constData());
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+                std::fprintf(stderr, "raw pg read failed: %s\n", PQerrorMessage(pg));
+            for (int i = 0; i < PQntuples(r); ++i, ++rows)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    (void)QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            PQclear(r);
+        }
+    }
+    PQfinish(pg);
+    return rows;
+}
+
+void run(Backend backend, const QString& folder, bool csvOnly)
+{
+    const char* label = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+    QDir dir(folder);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const platform::db::ConnectionSettings printedCs =
+        bench::freshBenchDatabase(backend, folder, QStringLiteral("bench_cmp_printed_") + pid);
+    const platform::db::ConnectionSettings otherCs =
+        bench::freshBenchDatabase(backend, folder, QStringLiteral("bench_cmp_other_") + pid);
+    auto printed = Connection::open(printedCs), other = Connection::open(otherCs);
     fillProject(*printed);
     fillProject(*other);
     // The finish-list rows the content check reads (none here).
@@ -75,30 +108,39 @@ int main(int argc, char** argv)
         s.HikakuDB = QStringLiteral("Q80_BENCH2");
         return s;
     };
-    const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
-                              QStringLiteral("SELECT * FROM C_仕上拾D1"), QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB2")};
+    const QStringList tables = {QStringLiteral("部位別集計横軸"), QStringLiteral("部位別集計縦軸"), QStringLiteral("C_仕上拾D1"),
+                                QStringLiteral("O_仕上ﾘｽﾄB2")};
+    QStringList sqls;
+    for (const QString& t : tables)
+        sqls << (backend == Backend::Sqlite ? QStringLiteral("SELECT * FROM %1") : QStringLiteral("SELECT * FROM \"%1\"")).arg(t);
     auto rawBoth = [&] {
-        rawRead(printedFile, sqls);
-        rawRead(otherFile, sqls);
+        if (backend == Backend::Sqlite) {
+            rawRead(printedCs.file, sqls);
+            rawRead(otherCs.file, sqls);
+        } else {
+            rawReadPg({printedCs.database, otherCs.database}, sqls);
+        }
     };
 
     // To PDF.
-    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    const double tPdf = best(3, [&] {
-        Printbuibet::Settings s = comparisonSettings();
-        Printbuibet::ListEntry::Run(ctx, s, *printed, *other, names, names, services.box);
-        writePdf(pdf, services.pages, Printbuibet::kDocumentName);
-    });
-    const PageList pages = services.pages;
-    const double tPdfBare = best(3, [&] {
-        rawBoth();
-        barePdf(pages, dir.filePath(QStringLiteral("bare.pdf")));
-    });
-    std::printf("[SQLite] comparison: %d pages\n", pages.count());
-    report("SQLite", "comparison to PDF", tPdf, tPdfBare);
+    if (!csvOnly) {
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        const double tPdf = best(3, [&] {
+            Printbuibet::Settings s = comparisonSettings();
+            Printbuibet::ListEntry::Run(ctx, s, *printed, *other, names, names, services.box);
+            writePdf(pdf, services.pages, Printbuibet::kDocumentName);
+        });
+        const PageList pages = services.pages;
+        const double tPdfBare = best(3, [&] {
+            rawBoth();
+            barePdf(pages, dir.filePath(QStringLiteral("bare.pdf")));
+        });
+        std::printf("[%s] comparison: %d pages\n", label, pages.count());
+        report(label, "comparison to PDF", tPdf, tPdfBare);
+    }
 
     // The CSV files.
-    const QString csvDir = dir.filePath(QStringLiteral("csv"));
+    const QString csvDir = dir.filePath(QStringLiteral("csv_%1").arg(label));
     QDir().mkpath(csvDir);
     const double tCsv = best(3, [&] {
         Printbuibet::Settings s = comparisonSettings();
@@ -121,25 +163,59 @@ int main(int argc, char** argv)
                 f.write(data);
         }
     });
-    std::printf("[SQLite] CSV: %zu files, %lld bytes\n", files.size(), bytes);
-    report("SQLite", "comparison to CSV", tCsv, tCsvBare);
+    {
+        // The phases: both projects' settings and rows read, against the raw read.
+        const double tRead = best(3, [&] {
+            Printbuibet::Settings s = comparisonSettings();
+            Printbuibet::OptRead(*other, names, s);
+            Printbuibet::Settings own = s;
+            Printbuibet::OptRead(*printed, names, own);
+            (void)Printbuibet::DataExists(*printed, s);
+            (void)Printbuibet::ReadListSide(*other, names, s);
+            (void)Printbuibet::ReadListSide(*printed, names, s);
+        });
+        const double tRaw = best(3, rawBoth);
+        std::printf("[%s]   phases: read %.1f ms (raw %.1f)\n", label, tRead, tRaw);
+    }
+    std::printf("[%s] CSV: %zu files, %lld bytes\n", label, files.size(), bytes);
+    report(label, "comparison to CSV", tCsv, tCsvBare);
 
     // The workbook.
-    platform::report::xlsx::Workbook book;
-    const double tXlsx = best(3, [&] {
-        Printbuibet::Settings s = comparisonSettings();
-        Printbuibet::OptRead(*other, names, s);
-        const Printbuibet::ListSide cmp = Printbuibet::ReadListSide(*other, names, s);
-        const Printbuibet::ListSide prj = Printbuibet::ReadListSide(*printed, names, s);
-        mdlACT::RunContext xctx;
-        Printbuibet_Excel::clsPrintBuibetList_Excel x(xctx, s, cmp, prj, names, services.box);
-        Printbuibet_Excel::FormatSheet(xctx, x);
-        book = Printbuibet_Excel::MakeWorkbook(x, Printbuibet_Excel::TemplateOf(s.SideCols));
-        platform::report::xlsx::write(book, dir.filePath(QStringLiteral("list.xlsx")));
-    });
-    const double tXlsxBare = best(3, [&] { bareXlsx(book, dir.filePath(QStringLiteral("bare.xlsx"))); });
-    report("SQLite", "comparison to xlsx", tXlsx, tXlsxBare);
+    if (!csvOnly) {
+        platform::report::xlsx::Workbook book;
+        const double tXlsx = best(3, [&] {
+            Printbuibet::Settings s = comparisonSettings();
+            Printbuibet::OptRead(*other, names, s);
+            const Printbuibet::ListSide cmp = Printbuibet::ReadListSide(*other, names, s);
+            const Printbuibet::ListSide prj = Printbuibet::ReadListSide(*printed, names, s);
+            mdlACT::RunContext xctx;
+            Printbuibet_Excel::clsPrintBuibetList_Excel x(xctx, s, cmp, prj, names, services.box);
+            Printbuibet_Excel::FormatSheet(xctx, x);
+            book = Printbuibet_Excel::MakeWorkbook(x, Printbuibet_Excel::TemplateOf(s.SideCols));
+            platform::report::xlsx::write(book, dir.filePath(QStringLiteral("list.xlsx")));
+        });
+        const double tXlsxBare = best(3, [&] { bareXlsx(book, dir.filePath(QStringLiteral("bare.xlsx"))); });
+        report(label, "comparison to xlsx", tXlsx, tXlsxBare);
+    }
     printed->close();
     other->close();
+    if (backend == Backend::Postgres) {
+        platform::db::dropDatabase(printedCs);
+        platform::db::dropDatabase(otherCs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    // "csv": the CSV files alone (on each backend).
+    const bool csvOnly = argc > 1 && QByteArray(argv[1]) == "csv";
+    run(Backend::Sqlite, dir.path(), csvOnly);
+    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
+        run(Backend::Postgres, dir.path(), csvOnly);
     return 0;
 }

@@ -16,12 +16,24 @@ QString FormatAmount(Currency value)
     const bool minus = s < 0;
     if (minus)
         s = -s;
-    std::int64_t hundredths = (s + 50) / 100;
-    QString whole = QString::number(hundredths / 100);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    const QString out = whole + QLatin1Char('.') + QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
-    return minus && hundredths != 0 ? QLatin1Char('-') + out : out;
+    const std::int64_t hundredths = (s + 50) / 100;
+    // Written from the right into one buffer: two decimals, the point, the
+    // whole part with a comma before every third digit, the sign.
+    char out[40];
+    int at = int(sizeof out);
+    const std::int64_t cents = hundredths % 100;
+    out[--at] = char('0' + cents % 10);
+    out[--at] = char('0' + cents / 10);
+    out[--at] = '.';
+    std::int64_t whole = hundredths / 100;
+    for (int digits = 0; digits == 0 || whole > 0; ++digits, whole /= 10) {
+        if (digits > 0 && digits % 3 == 0)
+            out[--at] = ',';
+        out[--at] = char('0' + whole % 10);
+    }
+    if (minus && hundredths != 0)
+        out[--at] = '-';
+    return QString::fromLatin1(out + at, qsizetype(sizeof out) - at);
 }
 
 std::optional<Currency> AmountOf(const Value& v)

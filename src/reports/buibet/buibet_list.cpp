@@ -358,6 +358,15 @@ QString ListFormat::totalText(const BuiColBuf& c) const
     return PairText(s_.SideCols, AmountOfText(c.CmpSuu), AmountOfText(c.PrjSuu));
 }
 
+int ListFormat::SideRows::columnOfCell(const Cell& c)
+{
+    const CodeTexts id{{c.buiCd.constData(), c.buiCd.size()}, {c.siageCd.constData(), c.siageCd.size()}};
+    auto it = cellColumn.constFind(id);
+    if (it == cellColumn.cend())
+        it = cellColumn.insert(id, columnOf.value(finishKey(c.buiCd, c.siageCd), 0));
+    return *it;
+}
+
 void ListFormat::openRows(int side)
 {
     SideRows& r = rows_[size_t(side)];
@@ -385,7 +394,20 @@ void ListFormat::openRows(int side)
         for (const RoomRow& room : g.all)
             r.rooms.push_back(&room);
     }
-    std::stable_sort(r.rooms.begin(), r.rooms.end(), [](const RoomRow* a, const RoomRow* b) { return roomBefore(*a, *b); });
+    // In roomBefore's order, each room's keys worked out once.
+    struct Keyed {
+        int floor, room;
+        const RoomRow* row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(r.rooms.size());
+    for (const RoomRow* room : r.rooms)
+        keyed.push_back(Keyed{ListFloorKey(room->floor), ListRoomKey(room->roomNo), room});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.floor != b.floor ? a.floor < b.floor : a.room < b.room;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        r.rooms[i] = keyed[i].row;
     if (r.rooms.empty())
         RowEnd[size_t(side)] = true;
 }
@@ -513,10 +535,10 @@ void ListFormat::roomLine(ListLine& line, int source)
         SideRows& r = rows_[size_t(side)];
         const RoomRow& own = *r.current();
         for (const Cell& c : own.cells) {
-            auto it = r.columnOf.constFind(finishKey(c.buiCd, c.siageCd));
-            if (it == r.columnOf.cend() || *it < 1 || *it > buf.sideCols())
+            const int col = r.columnOfCell(c);
+            if (col < 1 || col > buf.sideCols())
                 continue;
-            q[size_t(side)][size_t(*it - 1)] = AmountOf(c.qty);
+            q[size_t(side)][size_t(col - 1)] = AmountOf(c.qty);
         }
         if (auto k = AmountOfText(text(own.kasho)); k && (side == 0 || source == 2))
             Sums[size_t(side)].kasyo = Sums[size_t(side)].kasyo + *k;

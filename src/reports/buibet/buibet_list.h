@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <optional>
+#include <utility>
 
 namespace Printbuibet {
 
@@ -147,7 +148,14 @@ private:
         std::vector<const RoomRow*> rooms;
         size_t at = 0;
         QHash<QString, int> columnOf;
+        // The column of each cell's finish (0: none on the side), found in
+        // columnOf once per code pair: the cells of a side share their code
+        // texts, so the texts' data and sizes name the pair without a key
+        // built per cell.
+        using CodeTexts = std::pair<std::pair<const void*, qsizetype>, std::pair<const void*, qsizetype>>;
+        QHash<CodeTexts, int> cellColumn;
         const RoomRow* current() const { return at < rooms.size() ? rooms[at] : nullptr; }
+        int columnOfCell(const Cell& c);
     };
     void openRows(int side);
     int nextRowSource() const;

@@ -75,6 +75,16 @@ TEST(BuibetListTexts, PairTextAndItsFontSize)
     for (const Case& c : cases)
         EXPECT_EQ(PairText(c.cols, amountOf(c.cmp), amountOf(c.prj)).toStdString(), std::string(c.text))
             << c.cmp << " " << c.prj;
+    // The amounts themselves: hundredths half away from zero, a comma
+    // before every third whole digit, no sign on a value that rounds to 0.
+    struct Amount {
+        qint64 scaled; // ten-thousandths
+        const char* text;
+    };
+    for (const Amount& a : {Amount{0, "0.00"}, Amount{123450, "12.35"}, Amount{123449, "12.34"}, Amount{-40, "0.00"},
+                            Amount{-50, "-0.01"}, Amount{9999950, "1,000.00"}, Amount{1000000, "100.00"},
+                            Amount{-12345678912, "-1,234,567.89"}, Amount{1234567890123450, "123,456,789,012.35"}})
+        EXPECT_EQ(FormatAmount(Currency::fromScaled(a.scaled)).toStdString(), std::string(a.text)) << a.scaled;
     // A sum of 0 is no value.
     EXPECT_EQ(SumPairText(6, Currency{}, Currency{}), QString());
     EXPECT_EQ(SumPairText(6, Currency{}, *amountOf("12.5")), QStringLiteral("0.00   ↑12.50"));
