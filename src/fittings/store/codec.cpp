@@ -8,6 +8,7 @@
 #include "takeoff/expand/cell_text.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,13 +42,42 @@ bool allDigits(QStringView s)
     return true;
 }
 
+bool asciiOnly(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 // The last `width` bytes of a text, or the text padded on the left to them.
+// A text of one-byte characters (nearly every size and code) is cut or
+// padded in one allocation.
 QString rightInBytes(QStringView text, int width, QChar fill)
 {
+    if (asciiOnly(text)) {
+        const qsizetype len = text.size();
+        if (len >= width)
+            return text.last(width).toString();
+        QString r(width, fill);
+        std::copy(text.begin(), text.end(), r.data() + (width - len));
+        return r;
+    }
     const int len = kyotu::SjisLenB(text);
     if (len >= width)
         return func::SjisRightB(text, width);
     return QString(width - len, fill) + text.toString();
+}
+
+// A text without its leading and trailing half-width blanks, as a view.
+QStringView spaceTrimmedView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.sliced(b, e - b);
 }
 
 } // namespace
@@ -173,13 +203,19 @@ QString NumberText(double v)
 
 QString Symbol(QStringView symbol)
 {
+    if (asciiOnly(symbol)) {
+        const QStringView cut = symbol.first(std::min<qsizetype>(symbol.size(), kSymbolWidth));
+        QString r(kSymbolWidth, u' ');
+        std::copy(cut.begin(), cut.end(), r.data());
+        return r;
+    }
     const QString cut = func::SjisCutB(symbol, kSymbolWidth);
     return cut + blanks(kSymbolWidth - kyotu::SjisLenB(cut));
 }
 
 QString RightAligned(QStringView text, int width)
 {
-    const QString t = trimmed(text);
+    const QStringView t = spaceTrimmedView(text);
     if (t.isEmpty())
         return blanks(width);
     return rightInBytes(t, width, u' ');
