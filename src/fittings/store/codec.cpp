@@ -69,16 +69,6 @@ QString rightInBytes(QStringView text, int width, QChar fill)
     return QString(width - len, fill) + text.toString();
 }
 
-// A text without its leading and trailing half-width blanks, as a view.
-QStringView spaceTrimmedView(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.sliced(b, e - b);
-}
 
 } // namespace
 
@@ -215,7 +205,7 @@ QString Symbol(QStringView symbol)
 
 QString RightAligned(QStringView text, int width)
 {
-    const QStringView t = spaceTrimmedView(text);
+    const QStringView t = cell_text::trimmedView(text);
     if (t.isEmpty())
         return blanks(width);
     return rightInBytes(t, width, u' ');
@@ -289,7 +279,7 @@ QString TwoLineName(QStringView first, QStringView second)
 
 QString TwoLineName(QStringView whole)
 {
-    if (spaceTrimmedView(whole).isEmpty())
+    if (cell_text::trimmedView(whole).isEmpty())
         return blanks(kNameLine);
     const auto [first, second] = NameLines(whole);
     return TwoLineName(first, second);
