@@ -1,6 +1,7 @@
 #include "calc/proof/chksiaged1d9_rules.h"
 
 #include "calc/proof/chksiaged1d9_state.h"
+#include "takeoff/expand/cell_text.h"
 
 namespace chksiaged1d9 {
 
@@ -12,16 +13,6 @@ bool isBlank(QStringView s)
         if (c != u' ')
             return false;
     return true;
-}
-
-QStringView trimmedView(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.sliced(b, e - b);
 }
 
 bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -201,7 +192,7 @@ bool ChkJidoEnzanCode(QStringView autoCode, int target, RuleTargets& t, QStringV
 
 bool ChkExpChar(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& row)
 {
-    const QStringView f = trimmedView(formula);
+    const QStringView f = cell_text::trimmedView(formula);
     if (f.startsWith(u'#')) {
         const qsizetype second = f.indexOf(u'#', 1);
         auto goodNumber = [](QStringView s) {
@@ -280,7 +271,7 @@ void ChkTateguKigo(CheckState& s, QStringView symbol)
     const QString lineSeq = s.rsD9.seqNo.isNull() || s.rsD9.seqNo.isEmpty() ? QString() : s.rsD9.seqNo.toDisplayText();
     if (s.MinusFlg != 1 || lineSeq == s.TateguChkSeq || sym.isEmpty())
         return;
-    const QString f = trimmedView(s.rsD9.formula).toString();
+    const QString f = cell_text::trimmedView(s.rsD9.formula).toString();
     const qsizetype L = sym.size();
     auto isMul = [](QChar c) { return c == u'*' || c == u'/' || c == u'X' || c == u'x'; };
     for (qsizetype p = f.indexOf(sym); p >= 0; p = f.indexOf(sym, p + 1)) {

@@ -8,6 +8,7 @@
 #include "takeoff/expand/cell_text.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,14 +42,33 @@ bool allDigits(QStringView s)
     return true;
 }
 
+bool asciiOnly(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 // The last `width` bytes of a text, or the text padded on the left to them.
+// A text of one-byte characters (nearly every size and code) is cut or
+// padded in one allocation.
 QString rightInBytes(QStringView text, int width, QChar fill)
 {
+    if (asciiOnly(text)) {
+        const qsizetype len = text.size();
+        if (len >= width)
+            return text.last(width).toString();
+        QString r(width, fill);
+        std::copy(text.begin(), text.end(), r.data() + (width - len));
+        return r;
+    }
     const int len = kyotu::SjisLenB(text);
     if (len >= width)
         return func::SjisRightB(text, width);
     return QString(width - len, fill) + text.toString();
 }
+
 
 } // namespace
 
@@ -173,13 +193,19 @@ QString NumberText(double v)
 
 QString Symbol(QStringView symbol)
 {
+    if (asciiOnly(symbol)) {
+        const QStringView cut = symbol.first(std::min<qsizetype>(symbol.size(), kSymbolWidth));
+        QString r(kSymbolWidth, u' ');
+        std::copy(cut.begin(), cut.end(), r.data());
+        return r;
+    }
     const QString cut = func::SjisCutB(symbol, kSymbolWidth);
     return cut + blanks(kSymbolWidth - kyotu::SjisLenB(cut));
 }
 
 QString RightAligned(QStringView text, int width)
 {
-    const QString t = trimmed(text);
+    const QStringView t = cell_text::trimmedView(text);
     if (t.isEmpty())
         return blanks(width);
     return rightInBytes(t, width, u' ');
@@ -253,6 +279,8 @@ QString TwoLineName(QStringView first, QStringView second)
 
 QString TwoLineName(QStringView whole)
 {
+    if (cell_text::trimmedView(whole).isEmpty())
+        return blanks(kNameLine);
     const auto [first, second] = NameLines(whole);
     return TwoLineName(first, second);
 }
@@ -350,56 +378,58 @@ Row BodyRow(const Body& b, int key1, int key2, const CostItemDefaults& defaults)
 {
     const QString floor = trimmed(b.floor).isEmpty() ? blanks(2) : RightAligned(b.floor, 2);
     const QString shape = trimmed(b.shape).isEmpty() ? QStringLiteral(" ") : trimmed(b.shape);
-    return {
-        {QStringLiteral("区分"), QStringLiteral("C1")},
-        {QStringLiteral("連番"), key2},
-        {QStringLiteral("枝番"), 0},
-        {QStringLiteral("建具記号"), Symbol(b.symbol)},
-        {QStringLiteral("ﾀｲﾌﾟ１"), blanks(2)},
-        {QStringLiteral("ﾀｲﾌﾟ２"), blanks(2)},
-        {QStringLiteral("仕上区分ｺｰﾄﾞ"), b.finishClass},
-        {QStringLiteral("階ｺｰﾄﾞ1"), floor},
-        {QStringLiteral("階ｺｰﾄﾞ2"), blanks(2)},
-        {QStringLiteral("本体科目コード"), BodyCostItem(b.costItem, defaults.body)},
-        {QStringLiteral("本体場所名称ｺｰﾄﾞ"), blanks(3)},
-        {QStringLiteral("本体材料名称コード"), ItemCode(b.materialCode, 6)},
-        {QStringLiteral("本体規格名称コード"), ItemCode(b.specCode, 6)},
-        {QStringLiteral("本体集計コード"), SummaryCode(b.summary)},
-        {QStringLiteral("建具形状"), shape},
-        {QStringLiteral("本体巾"), RightAligned(b.W, kSizeWidth)},
-        {QStringLiteral("本体高さ"), RightAligned(b.H, kSizeWidth)},
-        {QStringLiteral("本体増減巾"), RightAligned(b.A, kSizeWidth)},
-        {QStringLiteral("本体増減高さ"), RightAligned(b.B, kSizeWidth)},
-        {QStringLiteral("内外"), Naigai(b.naigai)},
-        {QStringLiteral("本体個所"), RightAligned(b.count, kCountWidth)},
-        {QStringLiteral("巾木指示"), Skirting(b.skirting)},
-        {QStringLiteral("附属科目コード"), blanks(3)},
-        {QStringLiteral("材料区分"), QStringLiteral(" ")},
-        {QStringLiteral("附属材料名称コード"), blanks(6)},
-        {QStringLiteral("附属規格名称コード"), blanks(6)},
-        {QStringLiteral("指示係数"), blanks(2)},
-        {QStringLiteral("材料形状"), QStringLiteral(" ")},
-        {QStringLiteral("単位"), QStringLiteral(" ")},
-        {QStringLiteral("符号"), QStringLiteral(" ")},
-        {QStringLiteral("附属巾"), blanks(6)},
-        {QStringLiteral("附属高さ"), blanks(6)},
-        {QStringLiteral("附属個所"), blanks(3)},
-        {QStringLiteral("附属集計コード"), blanks(2)},
-        {QStringLiteral("本体場所名称"), QStringLiteral(" ")},
-        {QStringLiteral("本体材料名称"), TwoLineName(b.materialName)},
-        {QStringLiteral("本体規格名称"), TwoLineName(b.specName)},
-        {QStringLiteral("附属材料名称"), QStringLiteral(" ")},
-        {QStringLiteral("附属規格名称"), QStringLiteral(" ")},
-        {QStringLiteral("数量"), blanks(20)},
-        {QStringLiteral("細目"), blanks(8)},
-        {QStringLiteral("LOGIN"), blanks(20)},
-        {QStringLiteral("キー１"), key1},
-        {QStringLiteral("キー２"), key2},
-        {QStringLiteral("計算式"), b.formula},
-        {QStringLiteral("倍数"), b.multiplier},
-        {QStringLiteral("合計数量"), b.total},
-        {QStringLiteral("表示計算式"), b.shownFormula},
-    };
+    // Built in place: a braced list would copy every name and value once more.
+    Row row;
+    row.reserve(50);
+    row.emplace_back(QStringLiteral("区分"), QStringLiteral("C1"));
+    row.emplace_back(QStringLiteral("連番"), key2);
+    row.emplace_back(QStringLiteral("枝番"), 0);
+    row.emplace_back(QStringLiteral("建具記号"), Symbol(b.symbol));
+    row.emplace_back(QStringLiteral("ﾀｲﾌﾟ１"), blanks(2));
+    row.emplace_back(QStringLiteral("ﾀｲﾌﾟ２"), blanks(2));
+    row.emplace_back(QStringLiteral("仕上区分ｺｰﾄﾞ"), b.finishClass);
+    row.emplace_back(QStringLiteral("階ｺｰﾄﾞ1"), floor);
+    row.emplace_back(QStringLiteral("階ｺｰﾄﾞ2"), blanks(2));
+    row.emplace_back(QStringLiteral("本体科目コード"), BodyCostItem(b.costItem, defaults.body));
+    row.emplace_back(QStringLiteral("本体場所名称ｺｰﾄﾞ"), blanks(3));
+    row.emplace_back(QStringLiteral("本体材料名称コード"), ItemCode(b.materialCode, 6));
+    row.emplace_back(QStringLiteral("本体規格名称コード"), ItemCode(b.specCode, 6));
+    row.emplace_back(QStringLiteral("本体集計コード"), SummaryCode(b.summary));
+    row.emplace_back(QStringLiteral("建具形状"), shape);
+    row.emplace_back(QStringLiteral("本体巾"), RightAligned(b.W, kSizeWidth));
+    row.emplace_back(QStringLiteral("本体高さ"), RightAligned(b.H, kSizeWidth));
+    row.emplace_back(QStringLiteral("本体増減巾"), RightAligned(b.A, kSizeWidth));
+    row.emplace_back(QStringLiteral("本体増減高さ"), RightAligned(b.B, kSizeWidth));
+    row.emplace_back(QStringLiteral("内外"), Naigai(b.naigai));
+    row.emplace_back(QStringLiteral("本体個所"), RightAligned(b.count, kCountWidth));
+    row.emplace_back(QStringLiteral("巾木指示"), Skirting(b.skirting));
+    row.emplace_back(QStringLiteral("附属科目コード"), blanks(3));
+    row.emplace_back(QStringLiteral("材料区分"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("附属材料名称コード"), blanks(6));
+    row.emplace_back(QStringLiteral("附属規格名称コード"), blanks(6));
+    row.emplace_back(QStringLiteral("指示係数"), blanks(2));
+    row.emplace_back(QStringLiteral("材料形状"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("単位"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("符号"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("附属巾"), blanks(6));
+    row.emplace_back(QStringLiteral("附属高さ"), blanks(6));
+    row.emplace_back(QStringLiteral("附属個所"), blanks(3));
+    row.emplace_back(QStringLiteral("附属集計コード"), blanks(2));
+    row.emplace_back(QStringLiteral("本体場所名称"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("本体材料名称"), TwoLineName(b.materialName));
+    row.emplace_back(QStringLiteral("本体規格名称"), TwoLineName(b.specName));
+    row.emplace_back(QStringLiteral("附属材料名称"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("附属規格名称"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("数量"), blanks(20));
+    row.emplace_back(QStringLiteral("細目"), blanks(8));
+    row.emplace_back(QStringLiteral("LOGIN"), blanks(20));
+    row.emplace_back(QStringLiteral("キー１"), key1);
+    row.emplace_back(QStringLiteral("キー２"), key2);
+    row.emplace_back(QStringLiteral("計算式"), b.formula);
+    row.emplace_back(QStringLiteral("倍数"), b.multiplier);
+    row.emplace_back(QStringLiteral("合計数量"), b.total);
+    row.emplace_back(QStringLiteral("表示計算式"), b.shownFormula);
+    return row;
 }
 
 Row ItemRow(const Item& it, int key1, int n, const QString& symbol, const QString& bodyCostItem,

@@ -708,9 +708,8 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 throw Refusal{QStringLiteral("%1 行目：規格名称だけの行は登録できません。").arg(r)};
         }
         platform::db::inLockedTransaction(db_, kind_.body, [&] {
-            long long max1 = 0, max2 = 0;
-            Get_MaxKey(max1, max2);
-            long long next = max1;
+            // The largest key, read when the first new row needs one.
+            long long next = -1;
             // The stored counts, read once: the items' multipliers follow a changed count.
             QStringList updateColumns;
             QString updateSql;
@@ -726,8 +725,13 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                     continue;
                 long long key = 0;
                 const bool stored = keyOf(g.text(ListCol::Key1, r), key);
-                if (!stored)
+                if (!stored) {
+                    if (next < 0) {
+                        long long max2 = 0;
+                        Get_MaxKey(next, max2);
+                    }
                     key = ++next;
+                }
                 codec::Body b;
                 b.symbol = g.text(ListCol::Symbol, r);
                 b.shape = Cell(g, ListCol::Shape, r);
@@ -775,6 +779,8 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 // the formula); rows of one column set share one statement.
                 static const QStringView kNotWritten[] = {u"区分", u"連番", u"枝番", u"キー１", u"計算式"};
                 const auto written = [](const QString& name) {
+                    if (name.size() > 3) // the names left out are of two and three characters
+                        return true;
                     for (QStringView n : kNotWritten)
                         if (name == n)
                             return false;
@@ -787,7 +793,10 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 for (auto& c : row) {
                     if (!written(c.first))
                         continue;
-                    sameColumns = sameColumns && n < updateColumns.size() && updateColumns[n] == c.first;
+                    // The names are the codec's constants: one text shared, or compared.
+                    sameColumns = sameColumns && n < updateColumns.size() &&
+                                  ((updateColumns[n].constData() == c.first.constData() && updateColumns[n].size() == c.first.size()) ||
+                                   updateColumns[n] == c.first);
                     ++n;
                     p.push_back(std::move(c.second));
                 }

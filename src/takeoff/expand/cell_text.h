@@ -22,6 +22,17 @@ inline QString rtrimmed(QStringView s)
     return s.first(e).toString();
 }
 
+// The text without its leading and trailing half-width blanks, as a view.
+inline QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.sliced(b, e - b);
+}
+
 inline QString trimmed(QStringView s)
 {
     qsizetype b = 0;
