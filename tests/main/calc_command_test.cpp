@@ -44,8 +44,13 @@ struct FixedMethod : wiring::MethodChooser {
 
 class CalcCommandTest : public NewProject {
 protected:
+    // The project is made once per build of the test program and backend;
+    // each test gets a copy of that state (support/made_once.h).
     void SetUp() override
     {
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("calc-command"), backend());
+        if (useSnapshot(snapshot, &masters_))
+            return;
         NewProject::SetUp();
         if (IsSkipped())
             return;
@@ -53,10 +58,13 @@ protected:
         ASSERT_EQ(CreateProject(s_, QStringLiteral("計算"), QStringLiteral("K-01")).outcome, NewProjectOutcome::Created)
             << boxes().toStdString();
         closeProject();
-        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
-        c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
-        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '1'"));
-        fill(*c);
+        {
+            auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+            c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+            c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '1'"));
+            fill(*c);
+        }
+        keepSnapshot(snapshot, &masters_);
     }
     void TearDown() override
     {

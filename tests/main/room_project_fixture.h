@@ -16,8 +16,14 @@ namespace filestest {
 
 class RoomProject : public NewProject {
 protected:
+    // The project is made once per build of the test program and backend;
+    // each test gets a copy of that state (support/made_once.h), its own as
+    // if it had made it.
     void SetUp() override
     {
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("room"), backend());
+        if (useSnapshot(snapshot, &masters_))
+            return;
         NewProject::SetUp();
         if (IsSkipped())
             return;
@@ -25,8 +31,11 @@ protected:
         ASSERT_EQ(CreateProject(s_, QStringLiteral("部屋"), QStringLiteral("R-01")).outcome, NewProjectOutcome::Created)
             << boxes().toStdString();
         closeProject();
-        auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
-        c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+        {
+            auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+            c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+        }
+        keepSnapshot(snapshot, &masters_);
     }
     void TearDown() override
     {

@@ -30,15 +30,24 @@ const QString kStdCsvName = QStringLiteral("標準出力");
 
 class StdCsvOutputTest : public filestest::NewProject {
 protected:
+    // The project is made once per build of the test program and backend;
+    // each test gets a copy of that state (support/made_once.h).
     void SetUp() override
     {
-        NewProject::SetUp();
-        if (IsSkipped())
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("std-csv"), backend());
+        if (!useSnapshot(snapshot, nullptr)) {
+            NewProject::SetUp();
+            if (IsSkipped())
+                return;
+            ASSERT_EQ(projects::CreateProject(s_, kStdCsvName, QStringLiteral("K-03")).outcome,
+                      projects::NewProjectOutcome::Created)
+                << boxes().toStdString();
+            closeProject();
+            messages_->clear();
+            keepSnapshot(snapshot, nullptr);
+        }
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(projects::CreateProject(s_, kStdCsvName, QStringLiteral("K-03")).outcome,
-                  projects::NewProjectOutcome::Created)
-            << boxes().toStdString();
-        closeProject();
         project_ = s_.openDatabase(projects::databaseOf(kStdCsvName));
         outFolder_ = tempPath() + QStringLiteral("/std_out");
         QDir().mkpath(outFolder_);

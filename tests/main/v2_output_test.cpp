@@ -34,19 +34,31 @@ const QString kName = QStringLiteral("旧版出力");
 
 class V2OutputTest : public NewProject {
 protected:
+    // The project is made once per build of the test program and backend;
+    // each test gets a copy of that state (support/made_once.h).
     void SetUp() override
     {
-        NewProject::SetUp();
-        if (IsSkipped())
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("v2-output"), backend());
+        if (!useSnapshot(snapshot, nullptr)) {
+            NewProject::SetUp();
+            if (IsSkipped())
+                return;
+            ASSERT_EQ(CreateProject(s_, kName, QStringLiteral("K-02")).outcome, NewProjectOutcome::Created)
+                << boxes().toStdString();
+            closeProject();
+            {
+                auto c = s_.openDatabase(databaseOf(kName));
+                c->execute(QStringLiteral("DELETE FROM 資料数量設定"));
+                c->execute(QStringLiteral("INSERT INTO 資料数量設定 (ID, 床１, 床２) VALUES (1, '', '005')"));
+                if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+                    c->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
+            }
+            messages_->clear();
+            keepSnapshot(snapshot, nullptr);
+        }
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(CreateProject(s_, kName, QStringLiteral("K-02")).outcome, NewProjectOutcome::Created) << boxes().toStdString();
-        closeProject();
         project_ = s_.openDatabase(databaseOf(kName));
-        project_->execute(QStringLiteral("DELETE FROM 資料数量設定"));
-        project_->execute(QStringLiteral("INSERT INTO 資料数量設定 (ID, 床１, 床２) VALUES (1, '', '005')"));
-        if (project_->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
-            project_->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
-        messages_->clear();
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "app/shared_connections.h"
 #include "app/upgrade_project.h"
 #include "../platform/test_data_root.h"
+#include "support/made_once.h"
 
 #include <QCoreApplication>
 
@@ -125,6 +126,52 @@ protected:
             shellMasters->push_back(Connection::open(settingsOf(QString::fromUtf16(db))));
         shellMasters->push_back(Connection::open(settingsOf(QString::fromUtf16(kShellFinishList))));
     }
+    // A fixture whose state is made once per build of the test program and
+    // backend (support/made_once.h) begins its SetUp with useSnapshot: true
+    // when this test got a copy of that state, its own as if it had made it
+    // (the masters of newShellMasters open again in `shellMasters`, when
+    // the fixture has them); else it builds the state after
+    // NewProject::SetUp and ends with keepSnapshot for the tests after it.
+    // The tests of CreateProject itself keep building theirs.
+    bool useSnapshot(const testsupport::FixtureSnapshot& snapshot, std::vector<std::unique_ptr<Connection>>* shellMasters)
+    {
+        if (!snapshot.ready())
+            return false;
+        snapshotDatabase_ = snapshot.pgDatabase();
+        testsupport::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return true;
+        const QStringList note = snapshot.note().split(u'\n');
+        if (note.size() < 2) {
+            ADD_FAILURE() << "fixture snapshot without its note";
+            return true;
+        }
+        usePrefix(note[0]);
+        nameMaster_ = note[1];
+        for (qsizetype i = 2; i < note.size(); ++i)
+            knowNamedDatabase(note[i]);
+        snapshot.copyFilesTo(tempPath());
+        openFixtureConnections(shellMasters);
+        useShare();
+        return true;
+    }
+    // The state of a test that made it, kept when nothing was shown on the
+    // way (the boxes are not part of the copy).
+    void keepSnapshot(testsupport::FixtureSnapshot& snapshot, std::vector<std::unique_ptr<Connection>>* shellMasters)
+    {
+        if (HasFailure() || !messages_->calls().empty())
+            return;
+        QStringList note{prefix(), nameMaster_};
+        for (const auto& [name, settings] : named_)
+            note << name;
+        std::vector<std::unique_ptr<Connection>> none;
+        closeFixtureConnections(shellMasters ? *shellMasters : none);
+        snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase());
+        openFixtureConnections(shellMasters);
+    }
+    // The server database of the snapshot this test copied (PostgreSQL).
+    QByteArray serverDatabaseTemplate() override { return snapshotDatabase_; }
+
     // The editing shell closes: the login's in-use rows and the outline lock go.
     void closeProject()
     {
@@ -161,6 +208,9 @@ protected:
     TestDataRoot root_;
     std::unique_ptr<Connection> fittings_, costs_, names_;
     QString nameMaster_;
+
+private:
+    QByteArray snapshotDatabase_;
 };
 
 } // namespace filestest

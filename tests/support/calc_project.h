@@ -44,10 +44,8 @@ protected:
     void SetUp() override
     {
         testsupport::FixtureSnapshot snapshot(QStringLiteral("calc"), backend());
-        if (snapshot.ready()) {
-            useSnapshot(snapshot);
+        if (useSnapshot(snapshot, &masters_))
             return;
-        }
         NewProject::SetUp();
         if (IsSkipped())
             return;
@@ -62,9 +60,8 @@ protected:
             fillFinishList(*c);
             fillRooms(*c);
         }
-        keepSnapshot(snapshot);
+        keepSnapshot(snapshot, &masters_);
     }
-    QByteArray serverDatabaseTemplate() override { return snapshotDatabase_; }
     void TearDown() override
     {
         program_.reset();
@@ -217,37 +214,6 @@ protected:
 
 private:
     Connection* reading_ = nullptr;
-    QByteArray snapshotDatabase_;
-
-    // The state of a test that made it, for the tests after it: when
-    // nothing was shown on the way (the boxes are not part of the copy).
-    void keepSnapshot(testsupport::FixtureSnapshot& snapshot)
-    {
-        if (HasFailure() || !messages_->calls().empty())
-            return;
-        QStringList note{prefix(), nameMaster_};
-        for (const auto& [name, settings] : named_)
-            note << name;
-        closeFixtureConnections(masters_);
-        snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase());
-        openFixtureConnections(&masters_);
-    }
-    void useSnapshot(const testsupport::FixtureSnapshot& snapshot)
-    {
-        snapshotDatabase_ = snapshot.pgDatabase();
-        testsupport::DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const QStringList note = snapshot.note().split(u'\n');
-        ASSERT_GE(note.size(), 2) << "fixture snapshot without its note";
-        usePrefix(note[0]);
-        nameMaster_ = note[1];
-        for (qsizetype i = 2; i < note.size(); ++i)
-            knowNamedDatabase(note[i]);
-        snapshot.copyFilesTo(tempPath());
-        openFixtureConnections(&masters_);
-        useShare();
-    }
 
     struct Finish {
         const char *code, *name, *spec;
