@@ -208,6 +208,7 @@ tev_unity_group(exchange_1
   exchange/room_shape_conversion.cpp
   exchange/texttables/text_format.cpp
   exchange/texttables/text_tables.cpp
+  exchange/formula_conversion_v5.cpp
 )
 tev_unity_group(exchange_2
   exchange/master_archive.cpp
