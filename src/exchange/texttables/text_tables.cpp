@@ -424,6 +424,17 @@ void loadTable(Connection& db, const QString& table, const QString& folder, cons
     ++r.tables;
 }
 
+// The all-tables loader's rules of a table: 印刷情報 read, not inserted;
+// バージョン with DBVer 0; blank values of 科目設定 from its first row.
+LoadRules allLoadRules(const QString& table)
+{
+    LoadRules rules;
+    rules.insert = !same(table, kPrint);
+    rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
+    rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+    return rules;
+}
+
 // How many of a table's last columns the all-tables writer leaves off;
 // -1: the table is written as an empty file.
 int allDropped(const QString& table, int columns)
@@ -512,10 +523,7 @@ LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& fol
     for (const QString& table : tables) {
         if (progress)
             progress(table + QStringLiteral(" データ登録中．．．"));
-        LoadRules rules;
-        rules.insert = !same(table, kPrint);
-        rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
-        rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+        LoadRules rules = allLoadRules(table);
         if (b1Pad && same(table, QStringLiteral("O_仕上ﾘｽﾄB1")))
             rules.lacks = basicLacks(table, db.tableColumns(table));
         loadTable(db, table, folder, rules, r);
@@ -632,10 +640,7 @@ LoadResult LoadAllV5(Connection& db, const QStringList& tables, const QString& f
         }
         if (progress)
             progress(table + QStringLiteral(" データ登録中．．．"));
-        LoadRules rules;
-        rules.insert = !same(table, kPrint);
-        rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
-        rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+        LoadRules rules = allLoadRules(table);
         rules.lacks = v5Lacks(table, db.tableColumns(table));
         loadTable(db, table, folder, rules, r);
     }
