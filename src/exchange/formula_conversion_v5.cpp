@@ -3,8 +3,7 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
-#include <QHash>
-
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

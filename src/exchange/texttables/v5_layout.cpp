@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <iterator>
 #include <vector>
 
 namespace exchange::texttables {
