@@ -209,6 +209,8 @@ tev_unity_group(exchange_1
   exchange/texttables/text_format.cpp
   exchange/texttables/text_tables.cpp
   exchange/docking/doc_picker.cpp
+  exchange/formula_conversion_v5.cpp
+  exchange/texttables/v5_layout.cpp
 )
 tev_unity_group(exchange_2
   exchange/master_archive.cpp

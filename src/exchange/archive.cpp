@@ -3,6 +3,9 @@
 #include "exchange/texttables/text_tables.h"
 #include "app/option_copy.h"
 #include "exchange/room_shape_conversion.h"
+#include "exchange/formula_conversion_v5.h"
+#include "exchange/project_checks.h"
+#include "app/schema/databases.h"
 #include "finishlist/propagation.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
@@ -112,6 +115,50 @@ QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& datab
                         [&](const QString& work) { return texttables::SaveBasic(db, work).files; });
 }
 
+QString projectArchiveNameV5(const QString& database)
+{
+    return database + QStringLiteral(".Q20");
+}
+
+namespace {
+
+QStringList projectTablesOf(platform::db::Connection& db, const QString& database)
+{
+    QStringList candidates;
+    for (const auto& t : schema::databaseLike(schema::kProjectTemplate, database).tables)
+        candidates << t.name;
+    return texttables::allTablesOf(db, candidates);
+}
+
+} // namespace
+
+QString WriteProjectArchiveV5(platform::db::Connection& db, const QString& database, const QString& folder,
+                              D9_Cal::ConvFlags& flags)
+{
+    const QString refused = SaveV5Refusal(db);
+    if (!refused.isEmpty())
+        failWith(refused);
+    return WriteArchive(folder, projectArchiveNameV5(database), projectCheckFile(), [&](const QString& work) {
+        return texttables::SaveAllV5(db, projectTablesOf(db, database), work, flags).files;
+    });
+}
+
+QString v5SaveNotice(const D9_Cal::ConvFlags& flags)
+{
+    if (!flags.registers && !flags.memory && !flags.roomValues && !flags.sides)
+        return {};
+    QString m = QStringLiteral("仕上拾いの整合を取るために増減式に使用されている以下の内容を数値に変換しました。");
+    if (flags.registers)
+        m += QStringLiteral("\r・メモリ記号");
+    if (flags.memory)
+        m += QStringLiteral("\r・ﾒﾓﾘ式");
+    if (flags.roomValues)
+        m += QStringLiteral("\r・部屋寸法記号");
+    if (flags.sides)
+        m += QStringLiteral("\r・部屋形状寸法記号");
+    return m;
+}
+
 ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
                                       const std::function<void(platform::db::Connection&)>& inTransaction,
                                       ProjectFormat format)
@@ -120,6 +167,8 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
     ExtractArchive(archive, work);
     const bool marked = format == ProjectFormat::V6
                             ? QFile::exists(QDir(work.path()).filePath(QStringLiteral("O_概要２.txt")))
+                        : format == ProjectFormat::V5
+                            ? QFile::exists(QDir(work.path()).filePath(QStringLiteral("Q50_物件ファイル.txt")))
                             : QFile::exists(QDir(work.path()).filePath(projectCheckFile())) ||
                                   QFile::exists(QDir(work.path()).filePath(projectInputCheckFile()));
     if (!marked)
@@ -127,8 +176,10 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
     ProjectArchiveLoad out;
     db.beginWriteTrans();
     try {
-        const texttables::LoadResult r = format == ProjectFormat::V6 ? texttables::LoadBasic(db, work.path())
-                                                                     : texttables::LoadExtended(db, work.path());
+        const texttables::LoadResult r =
+            format == ProjectFormat::V6   ? texttables::LoadBasic(db, work.path())
+            : format == ProjectFormat::V5 ? texttables::LoadAllV5(db, projectTablesOf(db, QString()), work.path())
+                                          : texttables::LoadExtended(db, work.path());
         if (inTransaction)
             inTransaction(db);
         db.commitTrans();
@@ -143,9 +194,9 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
 
 bool isProjectInputArchive(const QString& fileName, ProjectFormat format)
 {
-    const bool v6 = format == ProjectFormat::V6;
-    return fileName.startsWith(QLatin1String(v6 ? "Q60" : "Q70")) && fileName.endsWith(QLatin1String(v6 ? ".Q40" : ".Q50")) &&
-           fileName.size() > 8;
+    const char* head = format == ProjectFormat::V6 ? "Q60" : format == ProjectFormat::V5 ? "Q50" : "Q70";
+    const char* tail = format == ProjectFormat::V6 ? ".Q40" : format == ProjectFormat::V5 ? ".Q30" : ".Q50";
+    return fileName.startsWith(QLatin1String(head)) && fileName.endsWith(QLatin1String(tail)) && fileName.size() > 8;
 }
 
 QString projectNameOfInputArchive(const QString& fileName)
@@ -178,7 +229,8 @@ void propagateFinishList(platform::db::Connection& c)
 enum class ImportOutcome { Created, Exists, Failed };
 
 // One archive into a new project; no closing message.
-ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, ProjectFormat format)
+ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, ProjectFormat format,
+                        FormulaConversionV5* v5 = nullptr)
 {
     const QString name = projectNameOfInputArchive(QFileInfo(archive).fileName());
     const QString temp = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
@@ -187,6 +239,16 @@ ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, P
         const ProjectArchiveLoad r = ReadProjectArchive(
             c, archive, temp,
             [&](platform::db::Connection& t) {
+                if (format == ProjectFormat::V5) {
+                    const FormulaConversionV5 c5 = ConvFormula_V5(t);
+                    ConvRoomShape(t);
+                    if (v5) {
+                        v5->memorySymbols = v5->memorySymbols || c5.memorySymbols;
+                        v5->automaticLines = v5->automaticLines || c5.automaticLines;
+                        v5->unknownCodes += c5.unknownCodes;
+                    }
+                    return;
+                }
                 if (format == ProjectFormat::V6) {
                     ConvRoomShape(t);
                     if (!kyotu::Copy_OptMstNames2(s, t))
@@ -212,6 +274,22 @@ ImportOutcome importOne(app::AppState& s, const QString& archive, bool& zogen, P
         break;
     }
     return ImportOutcome::Created;
+}
+
+// The notice of a Ver.5 load: which kinds of formula content were
+// rewritten, and the lines whose automatic code has no automatic formula.
+void v5LoadNotice(const FormulaConversionV5& c)
+{
+    if (!c.memorySymbols && !c.automaticLines)
+        return;
+    QString m = QStringLiteral("仕上拾いの整合を取る為に増減式に使用されている以下の内容を変換しました。");
+    if (c.memorySymbols)
+        m += QStringLiteral("\r・メモリ記号");
+    if (c.automaticLines)
+        m += QStringLiteral("\r・自動演算指示（内部）");
+    if (!c.unknownCodes.isEmpty())
+        m += QStringLiteral("\r\r自動演算式の無い自動演算指示は式のまま残しました：\r") + c.unknownCodes.join(QStringLiteral("\r"));
+    platform::msgBox(m, platform::mb::Information);
 }
 
 void zogenNotice(bool zogen)
@@ -242,15 +320,18 @@ int ImportProjectArchives(app::AppState& s, const QString& folder, const QString
 {
     int made = 0;
     bool zogen = false;
+    FormulaConversionV5 v5;
     for (const QString& file : archives) {
         if (!isProjectInputArchive(file, format))
             continue;
-        if (importOne(s, QDir(folder).filePath(file), zogen, format) != ImportOutcome::Created)
+        if (importOne(s, QDir(folder).filePath(file), zogen, format, &v5) != ImportOutcome::Created)
             return made;
         ++made;
     }
     if (format == ProjectFormat::V7)
         zogenNotice(zogen);
+    if (format == ProjectFormat::V5 && made > 0)
+        v5LoadNotice(v5);
     if (made > 0)
         platform::msgBox(archives.back() + QStringLiteral("の取込処理が終了しました。"), platform::mb::Information);
     return made;

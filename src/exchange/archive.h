@@ -10,6 +10,7 @@
 // beside its target and renamed into place only when complete.
 #include "app/appstate.h"
 #include "platform/db/connection.h"
+#include "takeoff/formula/conv_d9cal.h"
 
 #include <QDate>
 #include <QString>
@@ -47,7 +48,7 @@ void ExtractArchive(const QString& archive, const WorkFolder& work);
 
 // The layouts of the project archives: the format codes of the menus
 // (Ver7.0形式 / Ver.7.0標準CSV入力 60, Ver6.0形式 / Ver.6.0標準CSV入力 55).
-enum class ProjectFormat { V7 = 60, V6 = 55 };
+enum class ProjectFormat { V7 = 60, V6 = 55, V5 = 50 };
 
 // The check file of a project archive this system writes, and the one of
 // the Ver.7.0 input naming; a reader takes either.
@@ -86,10 +87,25 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
 QString projectArchiveNameV6(const QString& database);
 QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& database, const QString& folder);
 
+// The Ver.5 archive of a project: "<database>.Q20" holding the text tables
+// of the Ver.5 layout (texttables::SaveAllV5) and "Q80_物件ファイル.txt".
+// Refused ("下位バージョンへの変換の際は概要２で仕上区分の数を30個以下に…")
+// when O_概要２ names more than 30 finish classes. `flags` tells which
+// symbols of the take-off formulas were replaced by numbers. Read back
+// (ReadProjectArchive with V5) an archive is known by
+// "Q50_物件ファイル.txt", and its formulas are rewritten (ConvFormula_V5)
+// before its room shapes (ConvRoomShape).
+QString projectArchiveNameV5(const QString& database);
+QString WriteProjectArchiveV5(platform::db::Connection& db, const QString& database, const QString& folder,
+                              D9_Cal::ConvFlags& flags);
+// The closing notice of a Ver.5 save: which symbols became numbers (empty
+// when none did).
+QString v5SaveNotice(const D9_Cal::ConvFlags& flags);
+
 // The archive names "Ver.7.0標準CSV入力" › "物件" takes: beginning "Q70",
 // ending ".Q50" (exactly). The new project's name: the archive name from
 // its fifth character, its extension removed (Q70_本社ビル.Q50 → 本社ビル).
-// Ver.6.0標準CSV入力: "Q60" … ".Q40".
+// Ver.6.0標準CSV入力: "Q60" … ".Q40"; the Ver.5 input: "Q50" … ".Q30".
 bool isProjectInputArchive(const QString& fileName, ProjectFormat format = ProjectFormat::V7);
 QString projectNameOfInputArchive(const QString& fileName);
 

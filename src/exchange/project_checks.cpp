@@ -192,4 +192,12 @@ QString SaveV7Refusal(Connection& project)
     return {};
 }
 
+QString SaveV5Refusal(platform::db::Connection& project)
+{
+    const int classes = project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_概要２ WHERE 仕上区分名称 IS NOT NULL")).toInt();
+    if (classes > 30)
+        return QStringLiteral("下位バージョンへの変換の際は概要２で仕上区分の数を30個以下に修正して出力してください。");
+    return {};
+}
+
 } // namespace exchange

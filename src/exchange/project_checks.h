@@ -24,5 +24,8 @@ QString SaveV7Refusal(platform::db::Connection& project);
 // a shot room; a fitting symbol with a lower-case letter or a capital X
 // (the first such character decides the message); SIAGE_SIAGECODE_SORT.
 QString SaveV6Refusal(platform::db::Connection& project);
+// The check of the Ver.5 layout: at most 30 finish classes named in
+// O_概要２ ("下位バージョンへの変換の際は概要２で仕上区分の数を30個以下に…").
+QString SaveV5Refusal(platform::db::Connection& project);
 
 } // namespace exchange

@@ -41,6 +41,8 @@ QString V2OutputFiles::formatNotice() const { return mdlConvert::V2_FormatNotice
 
 QString StdCsvFiles::refusal(platform::db::Connection& project, int format)
 {
+    if (format == 50)
+        return exchange::SaveV5Refusal(project);
     return format == 55 ? exchange::SaveV6Refusal(project) : exchange::SaveV7Refusal(project);
 }
 
@@ -48,6 +50,14 @@ QString StdCsvFiles::writeProject(platform::db::Connection& project, const QStri
 {
     if (format == 55)
         return exchange::WriteProjectArchiveV6(project, database, folder);
+    if (format == 50) {
+        D9_Cal::ConvFlags flags;
+        const QString path = exchange::WriteProjectArchiveV5(project, database, folder, flags);
+        const QString notice = exchange::v5SaveNotice(flags);
+        if (!notice.isEmpty())
+            platform::msgBox(notice, platform::mb::Information);
+        return path;
+    }
     return exchange::WriteProjectArchive(project, database, folder);
 }
 
@@ -74,7 +84,10 @@ void StdCsvMasters::masterIn(QWidget* parent, int format)
 
 bool StdCsvMasters::projectIn(QWidget* parent, int format)
 {
-    exchange::ui::FrmBukkenInput in(s_, format == 55 ? exchange::ProjectFormat::V6 : exchange::ProjectFormat::V7, parent);
+    const auto f = format == 55   ? exchange::ProjectFormat::V6
+                   : format == 50 ? exchange::ProjectFormat::V5
+                                  : exchange::ProjectFormat::V7;
+    exchange::ui::FrmBukkenInput in(s_, f, parent);
     in.exec();
     return in.made() > 0;
 }

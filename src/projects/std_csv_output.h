@@ -21,9 +21,10 @@ public:
     virtual ~StdCsvWriter() = default;
     // The message of the first thing the project uses that the layout
     // cannot hold; empty when it can be written.
-    // `format`: 60 the Ver.7.0 layout, 55 the Ver.6.0 layout.
+    // `format`: 60 the Ver.7.0 layout, 55 the Ver.6.0 layout, 50 the Ver.5 layout.
     virtual QString refusal(platform::db::Connection& project, int format) = 0;
-    // Writes `<folder>/<database>.Q40` (Ver.6.0: `Q70_<project>.Q30`) and
+    // Writes `<folder>/<database>.Q40` (Ver.6.0: `Q70_<project>.Q30`, Ver.5:
+    // `<database>.Q20`) and
     // answers its path; throws platform::Error with the message to show.
     virtual QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder,
                                  int format) = 0;
@@ -46,7 +47,7 @@ public:
     virtual void masterIn(QWidget* parent, int format) = 0;
     // "Ver.7.0標準CSV入力" › "物件": the listed-archives window; true when
     // a project was made.
-    // `format` 60 (Ver.7.0) or 55 ("Ver.6.0標準CSV入力").
+    // `format` 60 (Ver.7.0), 55 ("Ver.6.0標準CSV入力") or 50 (the Ver.5 layout).
     virtual bool projectIn(QWidget* parent, int format) = 0;
 };
 

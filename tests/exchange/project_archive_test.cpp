@@ -4,6 +4,7 @@
 // in every case. On both backends.
 #include "app/schema/databases.h"
 #include "exchange/archive.h"
+#include "exchange/formula_conversion_v5.h"
 #include "exchange/project_checks.h"
 #include "exchange/room_shape_conversion.h"
 #include "platform/lha/archive.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace project_archive_test {
@@ -205,6 +207,63 @@ TEST_P(ProjectArchiveDb, OldRoomShapesBecomeEdgeLengths)
         EXPECT_EQ(rs->value(6).toDisplayText(), QString::fromUtf8(c.maxX)) << c.key;
         EXPECT_EQ(rs->value(7).toDisplayText(), QString::fromUtf8(c.typeAfter)) << c.key;
     }
+}
+
+TEST_P(ProjectArchiveDb, Ver5ArchiveWrittenReadBackAndRefused)
+{
+    auto src = makeArchiveProject(QStringLiteral("Q80_ABC"));
+    src->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋ＮＯ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, "
+                                "天井, 巾木, 床面積) VALUES ('1', 1, 0, 1, 1, '1F', '001', '0', '400', '300', '250', '60', 12)"));
+    src->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, キー１, "
+                                "キー２, キー３) VALUES ('1', 1, 1, 1, '010', '001', 'S*2=1AB', 1, 1, 1)"));
+    D9_Cal::ConvFlags flags;
+    const QString path = exchange::WriteProjectArchiveV5(*src, QStringLiteral("Q80_ABC"), outFolder, flags);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Q80_ABC.Q20"));
+    EXPECT_TRUE(flags.roomValues) << "S became the room's floor area";
+    EXPECT_FALSE(exchange::v5SaveNotice(flags).isEmpty());
+    std::vector<platform::lha::Entry> entries;
+    ASSERT_TRUE(platform::lha::readEntries(path, entries));
+    EXPECT_EQ(entries.back().fileName, QStringLiteral("Q80_物件ファイル.txt"));
+
+    // Renamed to the input naming (the check file of the Ver.5 input).
+    const QString unpacked = tempPath() + QStringLiteral("/unpacked");
+    QDir().mkpath(unpacked);
+    ASSERT_TRUE(platform::lha::extractAll(path, unpacked));
+    QFile::remove(unpacked + QStringLiteral("/Q80_物件ファイル.txt"));
+    const QString input = exchange::WriteArchive(outFolder, QStringLiteral("Q50_ABC.Q30"), QStringLiteral("Q50_物件ファイル.txt"),
+                                                 [&](const QString& work) {
+                                                     QStringList files;
+                                                     for (const QString& f : folderEntries(unpacked)) {
+                                                         QFile::copy(unpacked + QLatin1Char('/') + f, work + QLatin1Char('/') + f);
+                                                         files << f;
+                                                     }
+                                                     return files;
+                                                 });
+    EXPECT_TRUE(exchange::isProjectInputArchive(QStringLiteral("Q50_ABC.Q30"), exchange::ProjectFormat::V5));
+    EXPECT_FALSE(exchange::isProjectInputArchive(QStringLiteral("Q50_ABC.Q30"), exchange::ProjectFormat::V6));
+    EXPECT_EQ(exchange::projectNameOfInputArchive(QStringLiteral("Q50_ABC.Q30")), QStringLiteral("ABC"));
+
+    auto dst = makeArchiveProject(QStringLiteral("Q80_ABC2"));
+    EXPECT_THROW(exchange::ReadProjectArchive(*dst, path, tempFolder, {}, exchange::ProjectFormat::V5), platform::Error)
+        << "the output's own check file is not the input's";
+    exchange::ReadProjectArchive(*dst, input, tempFolder,
+                                 [](Connection& t) {
+                                     exchange::ConvFormula_V5(t);
+                                     exchange::ConvRoomShape(t);
+                                 },
+                                 exchange::ProjectFormat::V5);
+    EXPECT_EQ(dst->scalar(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９")).toDisplayText(), QStringLiteral("12*2"));
+    EXPECT_DOUBLE_EQ(dst->scalar(QStringLiteral("SELECT 上中X FROM O_仕上拾Ｄ１")).toDouble(), 4.0);
+    EXPECT_TRUE(folderEntries(tempFolder).isEmpty());
+
+    // More than 30 finish classes: refused, nothing written.
+    for (int i = 1; i <= 31; ++i)
+        src->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード, 仕上区分名称) VALUES (?, ?)"),
+                     {Value(i + 100), Value(QStringLiteral("区分%1").arg(i))});
+    EXPECT_FALSE(exchange::SaveV5Refusal(*src).isEmpty());
+    QFile::remove(path);
+    EXPECT_THROW(exchange::WriteProjectArchiveV5(*src, QStringLiteral("Q80_ABC"), outFolder, flags), platform::Error);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEV_DB_TEST_SUITE(ProjectArchiveDb);

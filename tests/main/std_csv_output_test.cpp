@@ -9,6 +9,7 @@
 #include "exchange/project_checks.h"
 #include "exchange/ui/frm_bukken_input.h"
 #include "main/program.h"
+#include "platform/lha/archive.h"
 #include "projects/new_project.h"
 #include "platform/paths.h"
 #include "projects/project_files.h"
@@ -255,6 +256,60 @@ TEST_P(StdCsvOutputTest, TheVer6ArchiveGoesOutAndComesBackThroughTheMenu)
     out->trigger();
     EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 部屋NOが1000以上の場合、変換出来ません。"));
     EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_P(StdCsvOutputTest, TheVer5ArchiveGoesOutAndComesBackThroughTheManager)
+{
+    project_->execute(QStringLiteral("DELETE FROM ロス率"));
+    project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('3', 4)"));
+    project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋ＮＯ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 天井, "
+                                     "床面積) VALUES ('1', 1, 0, 1, 1, '01', '001', '0', '500', '400', '250', 20)"));
+    project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, キー１, "
+                                     "キー２, キー３) VALUES ('1', 1, 1, 1, '010', '001', 'S+1', 1, 1, 1)"));
+    s_menu* m = stdCsvManager();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->StdCsvOut_V50(0);
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 仕上拾いの整合を取るために増減式に使用されている以下の内容を"
+                                            "数値に変換しました。\r・部屋寸法記号 | 物件データ圧縮出力処理が終了しました。"));
+    const QString written = QStringLiteral("Q80_") + kStdCsvName + QStringLiteral(".Q20");
+    ASSERT_EQ(outFiles(), QStringList{written});
+
+    // Packed again under the Ver.5 input naming with its check file.
+    const QString unpacked = tempPath() + QStringLiteral("/v5unpacked");
+    QDir().mkpath(unpacked);
+    ASSERT_TRUE(platform::lha::extractAll(outFolder_ + u'/' + written, unpacked));
+    QFile::remove(unpacked + QStringLiteral("/Q80_物件ファイル.txt"));
+    QFile::remove(outFolder_ + u'/' + written);
+    exchange::WriteArchive(outFolder_, QStringLiteral("Q50_五版.Q30"), QStringLiteral("Q50_物件ファイル.txt"), [&](const QString& work) {
+        QStringList files = QDir(unpacked).entryList(QDir::Files);
+        for (const QString& f : files)
+            QFile::copy(unpacked + u'/' + f, work + u'/' + f);
+        return files;
+    });
+
+    messages_->clear();
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<exchange::ui::FrmBukkenInput*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        messages_->answerText(outFolder_);
+        w->CmdBtn_Click(4);
+        ASSERT_EQ(w->SpdBukken->rowCount(), 1);
+        w->SpdBukken->item(0, 0)->setCheckState(Qt::Checked);
+        messages_->answer(mb::Yes);
+        w->CmdBtn_Click(0);
+        w->reject();
+    });
+    m->StdCsvIn_V50(0);
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q50_五版.Q30の取込処理が終了しました。"));
+    EXPECT_FALSE(registerFolder(QStringLiteral("五版")).isEmpty());
+    auto made = s_.openDatabase(QStringLiteral("Q80_五版"));
+    // The loss rates are not part of the layout: the template's stay.
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM ロス率 WHERE 単位ｺｰﾄﾞ = '3' AND ロス率 = 4")).toInt(), 0);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT 部屋ＮＯ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("001"));
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９")).toDisplayText(), QStringLiteral("20+1"));
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT 上中X FROM O_仕上拾Ｄ１")).toDouble(), 5.0);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT チェック計算フラグ FROM バージョン")).toInt(), 0);
 }
 
 TEST_P(StdCsvOutputTest, TickedArchivesLoadTopToBottomUntilTheFirstRefusal)

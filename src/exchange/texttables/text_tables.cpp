@@ -2,6 +2,7 @@
 
 #include "common/sjis_text.h"
 #include "exchange/texttables/text_format.h"
+#include "exchange/texttables/v5_layout.h"
 #include "platform/cp932.h"
 
 #include <QDir>
@@ -423,6 +424,17 @@ void loadTable(Connection& db, const QString& table, const QString& folder, cons
     ++r.tables;
 }
 
+// The all-tables loader's rules of a table: 印刷情報 read, not inserted;
+// バージョン with DBVer 0; blank values of 科目設定 from its first row.
+LoadRules allLoadRules(const QString& table)
+{
+    LoadRules rules;
+    rules.insert = !same(table, kPrint);
+    rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
+    rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+    return rules;
+}
+
 // How many of a table's last columns the all-tables writer leaves off;
 // -1: the table is written as an empty file.
 int allDropped(const QString& table, int columns)
@@ -511,12 +523,125 @@ LoadResult LoadAll(Connection& db, const QStringList& tables, const QString& fol
     for (const QString& table : tables) {
         if (progress)
             progress(table + QStringLiteral(" データ登録中．．．"));
-        LoadRules rules;
-        rules.insert = !same(table, kPrint);
-        rules.zeroDbVer = same(table, QStringLiteral("バージョン"));
-        rules.fillFromFirst = same(table, QStringLiteral("科目設定"));
+        LoadRules rules = allLoadRules(table);
         if (b1Pad && same(table, QStringLiteral("O_仕上ﾘｽﾄB1")))
             rules.lacks = basicLacks(table, db.tableColumns(table));
+        loadTable(db, table, folder, rules, r);
+    }
+    return r;
+}
+
+namespace {
+
+// The columns of `table` the Ver.5 project layout lacks (the writer leaves
+// them off, the loader fills an empty text or 0): the newest of the
+// take-off lines by name, the last ones of the rooms, the outline and two
+// result tables by count.
+QStringList v5Lacks(const QString& table, const std::vector<platform::db::ColumnInfo>& cols)
+{
+    if (same(table, QStringLiteral("O_仕上拾Ｄ９")))
+        return {QStringLiteral("集計先部位ｺｰﾄﾞ"), QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"),
+                QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ")};
+    int last = 0;
+    if (same(table, kD1))
+        last = 31;
+    else if (same(table, QStringLiteral("O_共通概要A11")))
+        last = 10;
+    else if (same(table, QStringLiteral("S_仕上ﾘｽﾄ")) || same(table, QStringLiteral("仕上計算書")))
+        last = 1;
+    else if (same(table, kPrint))
+        last = 5;
+    QStringList out;
+    for (size_t i = cols.size() > size_t(last) ? cols.size() - size_t(last) : 0; i < cols.size(); ++i)
+        out << cols[i].name;
+    return out;
+}
+
+// A fitting table of the Ver.5 layout: every column, the surroundings count
+// by the count rule (count, quantity and formula by name).
+QByteArray v5FittingBytes(Connection& db, const QString& table, const QString& countName, int& replaced)
+{
+    QByteArray out;
+    auto rs = db.query(QStringLiteral("SELECT * FROM ") + br(table));
+    const int n = rs->fieldCount();
+    std::vector<SqlType> types;
+    int countCol = -1, qtyCol = -1, formulaCol = -1;
+    for (int i = 0; i < n; ++i) {
+        types.push_back(rs->field(i).type);
+        const QString name = rs->field(i).name;
+        if (same(name, countName))
+            countCol = i;
+        else if (same(name, QStringLiteral("数量")))
+            qtyCol = i;
+        else if (same(name, QStringLiteral("附属計算式")))
+            formulaCol = i;
+    }
+    QStringList values;
+    for (; !rs->eof(); rs->moveNext()) {
+        values.clear();
+        QString count, formula, quantity;
+        if (countCol >= 0 && formulaCol >= 0 && qtyCol >= 0 && !rs->value(countCol).isNull()) {
+            count = rs->value(countCol).toDisplayText();
+            formula = rs->value(formulaCol).isNull() ? QString() : rs->value(formulaCol).toDisplayText();
+            quantity = rs->value(qtyCol).isNull() ? QString() : rs->value(qtyCol).toDisplayText();
+            V5_CountRule(count, formula, quantity);
+        }
+        // A NULL count has no number to carry: the row is written as stored.
+        const bool ruled = countCol >= 0 && formulaCol >= 0 && qtyCol >= 0 && !rs->value(countCol).isNull();
+        for (int i = 0; i < n; ++i) {
+            if (ruled && i == countCol)
+                values << valueText(Value(count), types[size_t(i)], &replaced);
+            else if (ruled && i == formulaCol)
+                values << valueText(Value(formula), types[size_t(i)], &replaced);
+            else
+                values << valueText(rs->value(i), types[size_t(i)], &replaced);
+        }
+        out += lineBytes(values);
+    }
+    return out;
+}
+
+} // namespace
+
+SaveResult SaveAllV5(Connection& db, const QStringList& tables, const QString& folder, D9_Cal::ConvFlags& flags,
+                     const TableProgress& progress)
+{
+    SaveResult r;
+    for (const QString& table : tables) {
+        if (progress)
+            progress(table + QStringLiteral(" 情報出力中．．．"));
+        const QString file = table + QStringLiteral(".txt");
+        QByteArray bytes;
+        if (same(table, QStringLiteral("O_建具拾２")))
+            bytes = v5FittingBytes(db, table, QStringLiteral("附属個所"), r.replaced);
+        else if (same(table, QStringLiteral("O_建具拾C1")))
+            bytes = v5FittingBytes(db, table, QStringLiteral("個所"), r.replaced);
+        else if (same(table, QStringLiteral("O_仕上拾Ｄ９")))
+            bytes = V5_TakeoffLinesBytes(db, flags, r.replaced);
+        else if (same(table, kPrint))
+            bytes = tableBytes(db, table, int(v5Lacks(table, db.tableColumns(table)).size()), false, r.replaced);
+        else if (allDropped(table, int(db.tableColumns(table).size())) >= 0)
+            bytes = tableBytes(db, table, allDropped(table, int(db.tableColumns(table).size())), false, r.replaced);
+        writeFile(QDir(folder).filePath(file), bytes);
+        r.files << file;
+    }
+    return r;
+}
+
+LoadResult LoadAllV5(Connection& db, const QStringList& tables, const QString& folder, const TableProgress& progress)
+{
+    LoadResult r;
+    for (const QString& table : tables) {
+        // The floor templates and memory formulas of the project are not
+        // part of the layout: they stay empty.
+        if (same(table, QStringLiteral("O_仕上部屋定型")) || same(table, QStringLiteral("ﾒﾓﾘ式物件"))) {
+            db.execute(QStringLiteral("DELETE FROM ") + br(table));
+            continue;
+        }
+        if (progress)
+            progress(table + QStringLiteral(" データ登録中．．．"));
+        LoadRules rules = allLoadRules(table);
+        rules.lacks = v5Lacks(table, db.tableColumns(table));
         loadTable(db, table, folder, rules, r);
     }
     return r;

@@ -9,6 +9,7 @@
 // ascending order of their names.
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "takeoff/formula/conv_d9cal.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,5 +100,20 @@ SaveResult SaveAll(platform::db::Connection& db, const QStringList& tables, cons
 // flags (filled as the Ver.6.0 layout fills them).
 LoadResult LoadAll(platform::db::Connection& db, const QStringList& tables, const QString& folder,
                    const TableProgress& progress = {}, bool b1Pad = false);
+
+// ---- the Ver.5 project layout ----
+
+// Writes `tables` (allTablesOf the project) by the all-tables rules, but:
+// 印刷情報 without its last 5 columns; the surroundings count of O_建具拾２
+// and O_建具拾C1 by the count rule (v5_layout.h); the take-off lines
+// rebuilt room by room without the symbols the older formula language
+// lacks, `flags` telling which were replaced. Errors as SaveExtended.
+SaveResult SaveAllV5(platform::db::Connection& db, const QStringList& tables, const QString& folder,
+                     D9_Cal::ConvFlags& flags, const TableProgress& progress = {});
+// Loads a Ver.5 project folder inside the caller's transaction as LoadAll,
+// the columns the layout lacks filled with an empty text or 0, and
+// O_仕上部屋定型 and ﾒﾓﾘ式物件 left empty (the layout has none).
+LoadResult LoadAllV5(platform::db::Connection& db, const QStringList& tables, const QString& folder,
+                     const TableProgress& progress = {});
 
 } // namespace exchange::texttables

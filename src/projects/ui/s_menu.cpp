@@ -511,6 +511,7 @@ void s_menu::setV2Writer(projects::V2Writer* writer)
 
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 {
+    stdCsvWriter_ = writer;
     const QString key = QStringLiteral("dg_V55CSVOut0");
     if (!writer) {
         setCommand(key, {});
@@ -525,6 +526,7 @@ void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 
 void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
 {
+    stdCsvScreens_ = screens;
     struct Item {
         QString key;
         int index, format;
@@ -553,6 +555,18 @@ void s_menu::setStdCsvMasters(projects::StdCsvMasterScreens* screens)
         else if (key == QStringLiteral("dg_V60CSVIn0"))
             setCommand(key, {});
     }
+}
+
+void s_menu::StdCsvOut_V50(int index)
+{
+    if (index == 0 && stdCsvWriter_)
+        projects::StdCsvProjectOut(m_, *stdCsvWriter_, 50);
+}
+
+void s_menu::StdCsvIn_V50(int index)
+{
+    if (index == 0 && stdCsvScreens_ && stdCsvScreens_->projectIn(this, 50) && m_.listRefresh())
+        m_.listRefresh()->refreshList();
 }
 
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)

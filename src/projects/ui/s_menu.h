@@ -85,6 +85,12 @@ public:
     // window instead of the writer's file dialog; without them they stay
     // disabled.
     void setStdCsvMasters(projects::StdCsvMasterScreens* screens);
+    // The Ver.5 layout (format code 50) has no item of its own: these run
+    // the Ver.7.0 items' project output and input (index 0, "物件") in that
+    // layout, through the writer and screens set above; other indexes and a
+    // missing writer or screens do nothing.
+    void StdCsvOut_V50(int index);
+    void StdCsvIn_V50(int index);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);
@@ -148,6 +154,8 @@ private:
     projects::Manager m_;
     std::unique_ptr<archives::ArchiveHost> archiveHost_;
     QHash<QString, QAction*> items_;
+    projects::StdCsvWriter* stdCsvWriter_ = nullptr;
+    projects::StdCsvMasterScreens* stdCsvScreens_ = nullptr;
     QHash<QString, QString> keyOf_;
     QHash<QString, std::function<void()>> commands_;
     bool moveOn_ = false;
