@@ -25,7 +25,14 @@ void ReferenceView::setSource(std::shared_ptr<platform::db::Connection> source, 
 {
     source_ = std::move(source);
     database_ = database;
+    sourceLinks_ = links_ && source_ ? links_->linksOver(*source_) : nullptr;
     room_.hiroiKbn = hiroiKbn == 2 ? 2 : 1;
+}
+
+void ReferenceView::setLinks(std::unique_ptr<ReferenceLinks> links)
+{
+    links_ = std::move(links);
+    sourceLinks_ = links_ && source_ ? links_->linksOver(*source_) : nullptr;
 }
 
 QString ReferenceView::caption(const QString& database)
@@ -128,6 +135,7 @@ void ReferenceView::recalc()
     env.project = source_.get();
     env.options = project_.project();
     env.autos = &autos;
+    env.links = sourceLinks_.get();
     const bool changed = room_.changed;
     const screen::RecalcResult r = screen::ShiageHeyaCal(room_.ss, room_.memory, in, env);
     screen::applyRecalc(room_, r);

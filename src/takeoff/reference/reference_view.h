@@ -8,6 +8,7 @@
 // calculation options.
 #include "common/grid_rowops.h"
 #include "takeoff/screen/open_room.h"
+#include "takeoff/screen/recalc.h"
 #include "takeoff/screen/rooms.h"
 #include "takeoff/screen/row_fixing.h"
 
@@ -22,6 +23,16 @@ namespace platform::db { class Connection; }
 
 namespace takeoff::reference {
 
+// The calculation's outside lookups of the shown room (its fittings, the
+// fitting symbols and the line checks) over the connection the rooms are
+// read through, with the open project's settings. The program connects
+// the fittings and calculation libraries here.
+class ReferenceLinks {
+public:
+    virtual ~ReferenceLinks() = default;
+    virtual std::unique_ptr<screen::RecalcLinks> linksOver(platform::db::Connection& source) = 0;
+};
+
 class ReferenceView {
 public:
     explicit ReferenceView(app::OpenProject& project);
@@ -31,6 +42,8 @@ public:
     // take-off kind (1 finish tables, 2 type tables).
     void setSource(std::shared_ptr<platform::db::Connection> source, const QString& database, int hiroiKbn);
     const QString& database() const { return database_; }
+    // Without links a fitting term of a formula cannot be worked out.
+    void setLinks(std::unique_ptr<ReferenceLinks> links);
     bool hasSource() const { return source_ != nullptr; }
     platform::db::Connection* source() const { return source_.get(); }
 
@@ -119,6 +132,8 @@ private:
     screen::OpenRoom room_;
     std::optional<std::array<platform::Currency, 20>> storedSides_;
     QString sideError_;
+    std::unique_ptr<ReferenceLinks> links_;
+    std::unique_ptr<screen::RecalcLinks> sourceLinks_;
     screen::RowFixing fixing_;
     RowHost rowHost_;
 };

@@ -42,6 +42,9 @@ public:
     // The connection the rooms are read through and its database.
     void setSource(std::shared_ptr<platform::db::Connection> source, const QString& database, int hiroiKbn);
 
+    // The fittings and line checks of the calculation over the source.
+    void setReferenceLinks(std::unique_ptr<reference::ReferenceLinks> links) { view_.setLinks(std::move(links)); }
+
     // ---- RoomTaker ----
     long long openRoomKey() const override { return view_.room().heyaKey1; }
     bool newRoomOpen() const override { return false; }
