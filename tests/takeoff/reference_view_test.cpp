@@ -301,6 +301,18 @@ TEST_P(ReferenceTest, TheShapeIsDrawnWithTheStoredSidesAndTheTypeIsShownOnly)
     EXPECT_EQ(w.typePicture()->picture(), -1);
     EXPECT_FALSE(w.shapePicture()->isVisible());
     EXPECT_EQ(contents(*src_), before);
+
+    // A room with a shot outline shows the outline read from the source.
+    src_->execute(U("UPDATE O_仕上拾Ｄ１ SET ショットコード = 7 WHERE キー１ = 15"));
+    src_->execute(U("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ, 始点X座標, 始点Y座標, 終点X座標, 終点Y座標) "
+                    "VALUES (7, 1, 'aa', 4.5, 0, 0, 450, 0), (7, 2, 'ab', 3.25, 450, 0, 450, 325)"));
+    w.setCategory(0);
+    w.setTakenRoom(15, false);
+    w.DataS4_After(0);
+    EXPECT_FALSE(w.shapePicture()->isVisible());
+    EXPECT_TRUE(w.shotView()->isVisible());
+    EXPECT_GT(w.shotView()->scene().count(), 0);
+    EXPECT_EQ(msgs_->calls().size(), 1u);
 }
 
 TEST_P(ReferenceTest, DisplayEditsChangeOnlyTheScreen)
