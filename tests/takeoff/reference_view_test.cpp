@@ -130,6 +130,13 @@ protected:
         }
         return out;
     }
+    // Room `key` of `category` taken into the screen as the room list hands it over.
+    static void take(takeoff::ui::Data_D9_Sansyo& w, int category, long long key)
+    {
+        w.setCategory(category);
+        w.setTakenRoom(key, false);
+        w.DataS4_After(0);
+    }
     std::shared_ptr<Connection> source() { return std::shared_ptr<Connection>(Connection::open(settingsFor(U("Q80_他物件")))); }
     // The item total (column 計 on the item's last row) of the item whose
     // finish code ends in `finish`.
@@ -159,9 +166,7 @@ TEST_P(ReferenceTest, ARoomOfTheSourceWithItsQuantitiesAndNothingWritten)
     w.setSource(source(), U("Q80_他物件"), 1);
     EXPECT_EQ(w.windowTitle(), U("仕上拾い参照 [ 他物件 ] "));
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(255, 192, 192));
-    w.setCategory(0);
-    w.setTakenRoom(11, false);
-    w.DataS4_After(0);
+    take(w, 0, 11);
     const auto& room = w.view().room();
     EXPECT_EQ(room.heyaKey1, 11);
     EXPECT_EQ(room.txt[0].trimmed(), U("5.00"));
@@ -271,9 +276,7 @@ TEST_P(ReferenceTest, TheShapeIsDrawnWithTheStoredSidesAndTheTypeIsShownOnly)
     takeoff::ui::Data_D9_Sansyo w(*project_);
     w.setSource(source(), U("Q80_他物件"), 1);
     w.show();
-    w.setCategory(0);
-    w.setTakenRoom(11, false);
-    w.DataS4_After(0);
+    take(w, 0, 11);
     ASSERT_TRUE(w.shapePicture()->isVisible());
     const auto& r = w.shapePicture()->shape();
     EXPECT_DOUBLE_EQ(r.shape.X, 5.0);
@@ -292,9 +295,7 @@ TEST_P(ReferenceTest, TheShapeIsDrawnWithTheStoredSidesAndTheTypeIsShownOnly)
     EXPECT_TRUE(msgs_->calls().empty());
 
     // An exterior room with an interior shape code: told, and shown unselected.
-    w.setCategory(1);
-    w.setTakenRoom(30, false);
-    w.DataS4_After(0);
+    take(w, 1, 30);
     ASSERT_EQ(msgs_->calls().size(), 1u);
     EXPECT_EQ(msgs_->calls()[0].text, U("外部で形状ｺｰﾄﾞが1～3の時は｢形状未選択｣に変更します。"));
     EXPECT_EQ(w.shapeTypeCombo()->currentText(), U("　：形状未選択"));
@@ -306,9 +307,7 @@ TEST_P(ReferenceTest, TheShapeIsDrawnWithTheStoredSidesAndTheTypeIsShownOnly)
     src_->execute(U("UPDATE O_仕上拾Ｄ１ SET ショットコード = 7 WHERE キー１ = 15"));
     src_->execute(U("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ, 始点X座標, 始点Y座標, 終点X座標, 終点Y座標) "
                     "VALUES (7, 1, 'aa', 4.5, 0, 0, 450, 0), (7, 2, 'ab', 3.25, 450, 0, 450, 325)"));
-    w.setCategory(0);
-    w.setTakenRoom(15, false);
-    w.DataS4_After(0);
+    take(w, 0, 15);
     EXPECT_FALSE(w.shapePicture()->isVisible());
     EXPECT_TRUE(w.shotView()->isVisible());
     EXPECT_GT(w.shotView()->scene().count(), 0);
@@ -321,9 +320,7 @@ TEST_P(ReferenceTest, DisplayEditsChangeOnlyTheScreen)
     takeoff::ui::Data_D9_Sansyo w(*project_);
     w.setSource(source(), U("Q80_他物件"), 1);
     w.show();
-    w.setCategory(0);
-    w.setTakenRoom(11, false);
-    w.DataS4_After(0);
+    take(w, 0, 11);
     auto& ss = w.view().room().ss;
     platform::GridView* view = w.findChild<platform::GridView*>(QStringLiteral("SS"));
     ASSERT_NE(view, nullptr);
@@ -407,9 +404,7 @@ TEST_P(ReferenceTest, RowFreezeWithEditionSevenAndColumnWidthsShared)
 {
     takeoff::ui::Data_D9_Sansyo w(*project_);
     w.setSource(source(), U("Q80_他物件"), 1);
-    w.setCategory(0);
-    w.setTakenRoom(11, false);
-    w.DataS4_After(0);
+    take(w, 0, 11);
     auto items = [&w] {
         QStringList shown;
         for (QAction* a : w.popupMenu().actions())
@@ -459,9 +454,7 @@ TEST_P(ReferenceTest, AnEmptyCategoryLeavesBothMovesOnAndTellsThereIsNone)
 {
     takeoff::ui::Data_D9_Sansyo w(*project_);
     w.setSource(source(), U("Q80_他物件"), 1);
-    w.setCategory(2);
-    w.setTakenRoom(99, false);
-    w.DataS4_After(0);
+    take(w, 2, 99);
     EXPECT_TRUE(w.d9n_Cmd[3]->isEnabled());
     EXPECT_TRUE(w.d9n_Cmd[4]->isEnabled());
     w.MoveD1(true);

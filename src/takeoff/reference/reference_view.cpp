@@ -202,21 +202,6 @@ void ReferenceView::copySelection(Module2::CopyState& copy)
     g.setSelection(sel);
 }
 
-namespace {
-
-// The selection in grid numbers (whole lines: every column; every line: all rows).
-CellRange referenceConcrete(const GridModel& g, const CellRange& sel)
-{
-    CellRange r = sel;
-    if (r.allColumns())
-        r.col1 = 1, r.col2 = g.maxCols();
-    if (r.allRows())
-        r.row1 = 1, r.row2 = g.maxRows();
-    return r;
-}
-
-} // namespace
-
 ReferenceView::RowHost* ReferenceView::rowHost()
 {
     rowHost_.freeze = {};
@@ -235,7 +220,7 @@ void ReferenceView::cutSelection(Module2::CopyState& copy)
     GridModel& g = room_.ss;
     const CellRange sel = g.selection();
     const bool whole = sel.allColumns();
-    CellRange block = referenceConcrete(g, sel);
+    CellRange block = screen::concreteSelection(g, sel);
     if (!whole) {
         block = screen::widenToPairs(block);
         g.setSelection(block);
@@ -278,7 +263,7 @@ void ReferenceView::placeNames()
     const QString code = misc ? room_.spD11.text(9, 1) : room_.spD12.text(2, 1);
     const QString name = misc ? room_.spD11.text(8, 1) : room_.spD12.text(1, 1);
     GridModel& g = room_.ss;
-    const CellRange sel = referenceConcrete(g, g.selection());
+    const CellRange sel = screen::concreteSelection(g, g.selection());
     for (int r = std::max(1, sel.row1); r <= std::min(sel.row2, g.maxRows()); ++r) {
         g.setText(layout::ss::BasyoCode, r, code);
         g.setText(layout::ss::BasyoName, r, name);
