@@ -14,6 +14,8 @@
 #include "takeoff/shape/heya_shape.h"
 #include "takeoff/shape/shot_draw.h"
 
+#include <algorithm>
+
 namespace takeoff::reference {
 
 using platform::CellRange;
