@@ -4,7 +4,10 @@
 // (line checks with the live formula passes, the fitting symbol table,
 // source rooms) over the open project's connection, and the fitting terms
 // of the open room read from the project's fittings.
+#include "takeoff/reference/reference_view.h"
 #include "takeoff/screen/recalc.h"
+
+#include <memory>
 
 namespace platform::db { class Connection; }
 
@@ -23,6 +26,21 @@ public:
 
 private:
     platform::db::Connection* project_;
+    int siageListKbn_;
+};
+
+// The same links over the rooms of the reference take-off: the fittings
+// and fitting symbols of the project the rooms come from, the open
+// project's fittings setting.
+class ReferenceRecalcLinks : public takeoff::reference::ReferenceLinks {
+public:
+    explicit ReferenceRecalcLinks(int siageListKbn) : siageListKbn_(siageListKbn) {}
+    std::unique_ptr<takeoff::screen::RecalcLinks> linksOver(platform::db::Connection& source) override
+    {
+        return std::make_unique<TakeoffRecalcLinks>(&source, siageListKbn_);
+    }
+
+private:
     int siageListKbn_;
 };
 

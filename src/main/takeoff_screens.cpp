@@ -49,6 +49,7 @@ takeoff::ui::Data_D9_Sansyo* referenceScreenOf(app::OpenProject& project, QWidge
     if (!screen) {
         screen = new takeoff::ui::Data_D9_Sansyo(project, owner);
         screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->setReferenceLinks(std::make_unique<ReferenceRecalcLinks>(project.options().siageListKbn));
     }
     return screen;
 }

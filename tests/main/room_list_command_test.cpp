@@ -5,6 +5,7 @@
 #include "room_project_fixture.h"
 
 #include "platform/grid/gridmodel.h"
+#include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
@@ -269,6 +270,33 @@ TEST_P(RoomListCommandTest, TheReferenceListAsksThePickerAndHandsRoomsToTheRefer
     EXPECT_EQ(reference->windowTitle(), QStringLiteral("仕上拾い参照 [ 部屋 ] "));
     EXPECT_EQ(reference->view().room().heyaKey1, 5);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = 5")).toDisplayText(), QString());
+    reference->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A fitting term is worked out from the fittings of the project the
+    // room comes from (an interior window AW1 of 1800 × 1200).
+    c->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+    c->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具部位床１Ｓ, 建具部位床１Ｅ, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 建具計算式設定) "
+                              "VALUES ('001', '009', '050', '059', '0')"));
+    c->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 内外, 建具形状, 本体巾, 本体高さ, 本体増減巾, "
+                              "本体増減高さ, 巾木指示) VALUES (1, 1, 'AW1', '0', '', '1800', '1200', '0', '0', '0')"));
+    const QString ins = QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 建具記号, 内外, 建具形状, 巾木指示, 建具, 増減分) "
+                                       "VALUES (0, 1, ?, ?, ?, '', ?, ?, '0')");
+    c->execute(ins, {platform::Value(1), platform::Value(QStringLiteral("AW1")), platform::Value(QStringLiteral("0")),
+                     platform::Value(QStringLiteral("0")), platform::Value(QStringLiteral("1800"))});
+    c->execute(ins, {platform::Value(2), platform::Value(QString()), platform::Value(QString()), platform::Value(QString()),
+                     platform::Value(QStringLiteral("1200"))});
+    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                              "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 罫線指示) "
+                              "VALUES ('D9', 5, 1, 1, 1, 1, 1, '050', '0000000001', '050', '0000000001', '壁', 'A*B-AW1', 0)"));
+    ASSERT_TRUE(wiring::showReferenceRooms(shell->project(), shell.data(), {}, QStringLiteral("Q80_部屋"), 1, false));
+    list = shell->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+    ASSERT_NE(list, nullptr);
+    list->grid().setActiveCell(cName, 1);
+    list->takeRoom();
+    reference = shell->findChild<takeoff::ui::Data_D9_Sansyo*>(QStringLiteral("Data_D9_Sansyo"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->view().room().ss.text(takeoff::layout::ss::Gyokei, 1).trimmed(), QStringLiteral("17.84"));
     reference->close();
     c.reset();
     EXPECT_TRUE(shell->close());

@@ -15,8 +15,14 @@
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
+#include "common/zoom.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/ui/data_d9_pictures.h"
+#include "platform/ui/drawingview.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -124,6 +130,13 @@ protected:
         }
         return out;
     }
+    // Room `key` of `category` taken into the screen as the room list hands it over.
+    static void take(takeoff::ui::Data_D9_Sansyo& w, int category, long long key)
+    {
+        w.setCategory(category);
+        w.setTakenRoom(key, false);
+        w.DataS4_After(0);
+    }
     std::shared_ptr<Connection> source() { return std::shared_ptr<Connection>(Connection::open(settingsFor(U("Q80_他物件")))); }
     // The item total (column 計 on the item's last row) of the item whose
     // finish code ends in `finish`.
@@ -153,9 +166,7 @@ TEST_P(ReferenceTest, ARoomOfTheSourceWithItsQuantitiesAndNothingWritten)
     w.setSource(source(), U("Q80_他物件"), 1);
     EXPECT_EQ(w.windowTitle(), U("仕上拾い参照 [ 他物件 ] "));
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(255, 192, 192));
-    w.setCategory(0);
-    w.setTakenRoom(11, false);
-    w.DataS4_After(0);
+    take(w, 0, 11);
     const auto& room = w.view().room();
     EXPECT_EQ(room.heyaKey1, 11);
     EXPECT_EQ(room.txt[0].trimmed(), U("5.00"));
@@ -239,6 +250,219 @@ TEST_P(ReferenceTest, CopyWidensToWholePairsAndKeepsTheSelection)
         for (int c = 1; c <= col::ColumnCount; ++c)
             ASSERT_EQ(takeoff.text(c, r + 10), ss.text(c, r)) << "row " << r << " column " << c;
     EXPECT_EQ(takeoff.text(col::Zogensiki, 14), U("-0.8*2.1"));
+}
+
+// The stored sides of room 11 (5.00 × 4.00): a to d, then `sides` zeros.
+void storeSides(Connection& c, long long key, std::initializer_list<double> sides)
+{
+    QString cols = QStringLiteral("部屋形状キー１"), marks = QStringLiteral("?");
+    platform::db::Params p{Value(key)};
+    int i = 0;
+    for (char16_t side = u'A'; side <= u'T'; ++side, ++i) {
+        cols += QStringLiteral(", ") + QChar(side);
+        marks += QStringLiteral(", ?");
+        p.push_back(Value(i < int(sides.size()) ? *(sides.begin() + i) : 0.0));
+    }
+    c.execute(QStringLiteral("INSERT INTO O_部屋形状 (") + cols + QStringLiteral(") VALUES (") + marks + QStringLiteral(")"), p);
+}
+
+TEST_P(ReferenceTest, TheShapeIsDrawnWithTheStoredSidesAndTheTypeIsShownOnly)
+{
+    storeSides(*src_, 11, {5, 4, 0, 4}); // labelled up to the first side of length 0
+    storeSides(*src_, 15, {3, 3, 3, 3});
+    src_->execute(U("UPDATE O_仕上拾Ｄ１ SET 最大寸法Ｙ = '' WHERE キー１ = 19"));
+    src_->execute(U("UPDATE O_仕上拾Ｄ１ SET ﾀｲﾌﾟ = '2' WHERE キー１ = 30"));
+    const QString before = contents(*src_);
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    w.show();
+    take(w, 0, 11);
+    ASSERT_TRUE(w.shapePicture()->isVisible());
+    const auto& r = w.shapePicture()->shape();
+    EXPECT_DOUBLE_EQ(r.shape.X, 5.0);
+    EXPECT_DOUBLE_EQ(r.shape.Y, 4.0);
+    EXPECT_EQ(r.sides, (std::vector<double>{5, 4}));
+    EXPECT_EQ(w.view().room().sides[3].toDouble(), 4.0); // the quantities take all twenty
+    EXPECT_FALSE(w.shapeTypeCombo()->isEnabled());
+    EXPECT_EQ(w.shapeTypeCombo()->count(), 4);
+    EXPECT_EQ(w.typePicture()->picture(), 1);
+    EXPECT_FALSE(w.shotView()->isVisible());
+
+    w.MoveD1(false); // 15: square
+    EXPECT_EQ(w.shapePicture()->shape().sides, (std::vector<double>{3, 3, 3, 3}));
+    w.MoveD1(false); // 19: Y empty: no drawing
+    EXPECT_FALSE(w.shapePicture()->isVisible());
+    EXPECT_TRUE(msgs_->calls().empty());
+
+    // An exterior room with an interior shape code: told, and shown unselected.
+    take(w, 1, 30);
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("外部で形状ｺｰﾄﾞが1～3の時は｢形状未選択｣に変更します。"));
+    EXPECT_EQ(w.shapeTypeCombo()->currentText(), U("　：形状未選択"));
+    EXPECT_EQ(w.typePicture()->picture(), -1);
+    EXPECT_FALSE(w.shapePicture()->isVisible());
+    EXPECT_EQ(contents(*src_), before);
+
+    // A room with a shot outline shows the outline read from the source.
+    src_->execute(U("UPDATE O_仕上拾Ｄ１ SET ショットコード = 7 WHERE キー１ = 15"));
+    src_->execute(U("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ, 始点X座標, 始点Y座標, 終点X座標, 終点Y座標) "
+                    "VALUES (7, 1, 'aa', 4.5, 0, 0, 450, 0), (7, 2, 'ab', 3.25, 450, 0, 450, 325)"));
+    take(w, 0, 15);
+    EXPECT_FALSE(w.shapePicture()->isVisible());
+    EXPECT_TRUE(w.shotView()->isVisible());
+    EXPECT_GT(w.shotView()->scene().count(), 0);
+    EXPECT_EQ(msgs_->calls().size(), 1u);
+}
+
+TEST_P(ReferenceTest, DisplayEditsChangeOnlyTheScreen)
+{
+    const QString before = contents(*src_) + contents(*db_);
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    w.show();
+    take(w, 0, 11);
+    auto& ss = w.view().room().ss;
+    platform::GridView* view = w.findChild<platform::GridView*>(QStringLiteral("SS"));
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    auto& copy = project_->state().gridCopy;
+    const QString stored3 = ss.text(col::SiageCode, 3);
+
+    // Cut of a block: the protected columns 11 to 15 keep their text,
+    // 16 to 20 are emptied.
+    for (int c = 11; c <= 20; ++c)
+        ss.setText(c, 1, QStringLiteral("x%1").arg(c));
+    ss.setSelection(CellRange(11, 1, 15, 1));
+    w.editCut();
+    for (int c = 11; c <= 15; ++c)
+        EXPECT_EQ(ss.text(c, 1), QStringLiteral("x%1").arg(c)) << c;
+    ss.setSelection(CellRange(16, 1, 20, 1));
+    w.editCut();
+    for (int c = 16; c <= 20; ++c)
+        EXPECT_EQ(ss.text(c, 1), QString()) << c;
+    EXPECT_EQ(copy.CopyCols, 4);
+    // Whole lines cut: removed, the clipboard shape whole lines.
+    ss.setSelection(CellRange(-1, 1, -1, 2));
+    w.editCut();
+    EXPECT_EQ(copy.CopyCols, -1);
+    EXPECT_EQ(copy.CopyRows, 1);
+    EXPECT_EQ(ss.text(col::SiageCode, 1), stored3);
+
+    // Delete: Cancel keeps everything, OK on a single cell too, OK on
+    // whole lines removes them.
+    const QString row1 = ss.text(col::SiageCode, 1);
+    ss.setSelection(CellRange(-1, 1, -1, 1));
+    msgs_->answer(platform::mb::Cancel);
+    w.editDelete();
+    EXPECT_EQ(ss.text(col::SiageCode, 1), row1);
+    ss.setSelection(CellRange(3, 1, 3, 1));
+    msgs_->answer(platform::mb::OK);
+    w.editDelete();
+    EXPECT_EQ(ss.text(col::SiageCode, 1), row1);
+    ss.setSelection(CellRange(-1, 1, -1, 1));
+    msgs_->answer(platform::mb::OK);
+    w.editDelete();
+    EXPECT_NE(ss.text(col::SiageCode, 1), row1);
+    EXPECT_EQ(msgs_->calls().back().text, U("行削除を行います。よろしいですか"));
+    EXPECT_EQ(msgs_->calls().back().title, U("削除確認"));
+
+    // Insert three blank lines above the selection; add 100 lines twice.
+    const QString top = ss.text(col::SiageCode, 1);
+    const int rows = ss.maxRows();
+    ss.setSelection(CellRange(-1, 1, -1, 3));
+    w.editInsertSpc();
+    EXPECT_EQ(ss.maxRows(), rows + 3);
+    EXPECT_EQ(ss.text(col::SiageCode, 1), QString());
+    EXPECT_EQ(ss.text(col::SiageCode, 4), top);
+    w.editAddRows();
+    w.editAddRows();
+    EXPECT_EQ(ss.maxRows(), rows + 203);
+
+    // Place names from the place grid into the selected lines.
+    w.view().room().spD12.setText(1, 1, U("廊下"));
+    w.view().room().spD12.setText(2, 1, U("007"));
+    view->setFocus();
+    ss.setSelection(CellRange(1, 4, 3, 6));
+    w.editPlaceNames();
+    for (int r = 4; r <= 6; ++r) {
+        EXPECT_EQ(ss.text(col::BasyoCode, r), U("007"));
+        EXPECT_EQ(ss.text(col::BasyoName, r), U("廊下"));
+    }
+    EXPECT_EQ(ss.text(col::BasyoName, 7), QString());
+
+    // The next room and back: the stored lines again.
+    w.MoveD1(false);
+    w.MoveD1(true);
+    EXPECT_EQ(w.view().room().ss.text(col::SiageCode, 3), stored3);
+    EXPECT_EQ(w.view().room().ss.text(col::BasyoName, 4), QString());
+    EXPECT_FALSE(w.view().room().changed);
+    EXPECT_EQ(contents(*src_) + contents(*db_), before);
+    EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+TEST_P(ReferenceTest, RowFreezeWithEditionSevenAndColumnWidthsShared)
+{
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    take(w, 0, 11);
+    auto items = [&w] {
+        QStringList shown;
+        for (QAction* a : w.popupMenu().actions())
+            if (a->isVisible() && !a->isSeparator())
+                shown << a->text() + (a->isEnabled() ? QString() : QStringLiteral("-"));
+        return shown;
+    };
+    EXPECT_EQ(items(), QStringList{U("ｺﾋﾟｰ(&C)")});
+    w.RowKoteiSet(); // without edition code 7: nothing
+    EXPECT_FALSE(w.view().rowFixing().fixed());
+
+    project_->state().kihonJohoOpt = 7;
+    auto& ss = w.view().room().ss;
+    EXPECT_EQ(items(), (QStringList{U("ｺﾋﾟｰ(&C)"), U("行固定"), U("行固定解除-")}));
+    ss.setSelection(CellRange(-1, 1, -1, 1)); // from line 1: nothing
+    w.RowKoteiSet();
+    EXPECT_FALSE(w.view().rowFixing().fixed());
+    ss.setSelection(CellRange(1, 4, 1, 4));
+    w.RowKoteiSet();
+    EXPECT_EQ(w.view().rowFixing().count, 3);
+    EXPECT_EQ(ss.frozenRows(), 3);
+    EXPECT_EQ(items(), (QStringList{U("ｺﾋﾟｰ(&C)"), U("行固定-"), U("行固定解除")}));
+    w.RowKoteiClear();
+    EXPECT_EQ(ss.frozenRows(), 0);
+    ss.setSelection(CellRange(1, 4, 1, 4));
+    w.RowKoteiSet();
+    w.MoveD1(false); // another room releases the freeze
+    EXPECT_FALSE(w.view().rowFixing().fixed());
+    EXPECT_EQ(w.view().room().ss.frozenRows(), 0);
+    EXPECT_EQ(items(), (QStringList{U("ｺﾋﾟｰ(&C)"), U("行固定"), U("行固定解除-")}));
+
+    // A dragged width is stored where the take-off screen reads it; a
+    // column from the ruled-line mark on snaps back to 0.
+    w.view().room().ss.setColWidth(col::ZairyoName, 25);
+    w.SS_ColWidthChange(col::ZairyoName);
+    platform::GridModel takeoff(col::ColumnCount, 1);
+    for (int c = 1; c <= col::ColumnCount; ++c)
+        takeoff.setColHidden(c, w.view().room().ss.isColHidden(c));
+    func::Load_DispColWidth(QStringLiteral("D9"), 1, takeoff, 0);
+    EXPECT_DOUBLE_EQ(takeoff.colWidth(col::ZairyoName), 25);
+    w.view().room().ss.setColWidth(col::Kikaku2, 6);
+    w.SS_ColWidthChange(col::Kikaku2);
+    EXPECT_DOUBLE_EQ(w.view().room().ss.colWidth(col::Kikaku2), 0);
+}
+
+TEST_P(ReferenceTest, AnEmptyCategoryLeavesBothMovesOnAndTellsThereIsNone)
+{
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    take(w, 2, 99);
+    EXPECT_TRUE(w.d9n_Cmd[3]->isEnabled());
+    EXPECT_TRUE(w.d9n_Cmd[4]->isEnabled());
+    w.MoveD1(true);
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("前の部屋は有りません"));
+    w.MoveD1(false);
+    ASSERT_EQ(msgs_->calls().size(), 2u);
+    EXPECT_EQ(msgs_->calls()[1].text, U("次の部屋は有りません"));
 }
 
 TEV_DB_TEST_SUITE(ReferenceTest);

@@ -5,10 +5,16 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "takeoff/roomcalc/func_kobai.h"
+#include "common/grid_helpers.h"
 #include "takeoff/screen/lines.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/recalc.h"
 #include "takeoff/screen/room_view.h"
+#include "takeoff/screen/header_boxes.h"
+#include "takeoff/shape/heya_shape.h"
+#include "takeoff/shape/shot_draw.h"
+
+#include <algorithm>
 
 namespace takeoff::reference {
 
@@ -21,7 +27,14 @@ void ReferenceView::setSource(std::shared_ptr<platform::db::Connection> source, 
 {
     source_ = std::move(source);
     database_ = database;
+    sourceLinks_ = links_ && source_ ? links_->linksOver(*source_) : nullptr;
     room_.hiroiKbn = hiroiKbn == 2 ? 2 : 1;
+}
+
+void ReferenceView::setLinks(std::unique_ptr<ReferenceLinks> links)
+{
+    links_ = std::move(links);
+    sourceLinks_ = links_ && source_ ? links_->linksOver(*source_) : nullptr;
 }
 
 QString ReferenceView::caption(const QString& database)
@@ -40,6 +53,7 @@ void ReferenceView::read(long long key)
 {
     if (!source_)
         return;
+    releaseFreeze();
     room_.heyaKey1 = key;
     room_.newRoom = false;
     for (GridModel* g : {&room_.spD11, &room_.spD12, &room_.spD13, &room_.spD14, &room_.spD15, &room_.spD16})
@@ -56,6 +70,15 @@ void ReferenceView::read(long long key)
     if (room_.newRoom)
         room_.heyaKey1 = key;
     room_.changed = changed;
+    storedSides_.reset();
+    sideError_.clear();
+    if (room_.category == screen::Interior && room_.shotCode == 0 && !room_.newRoom) {
+        try {
+            GetHeyaSideLength();
+        } catch (const platform::Error& e) {
+            sideError_ = e.description(); // the sides read up to then stay
+        }
+    }
     recalc();
     room_.ss.setTopRow(1);
 }
@@ -77,8 +100,12 @@ screen::MoveButtons ReferenceView::buttons()
 {
     if (!source_)
         return {};
-    return screen::moveButtons(*source_, screen::tablesOf(room_.hiroiKbn), room_.category, typeCode(), room_.heyaKey1,
-                               false);
+    const screen::Tables t = screen::tablesOf(room_.hiroiKbn);
+    // A category with no rooms leaves both on: the moves then say there is
+    // no previous or next room.
+    if (screen::lastRoomOf(*source_, t, room_.category, typeCode()) == 0)
+        return {true, true};
+    return screen::moveButtons(*source_, t, room_.category, typeCode(), room_.heyaKey1, false);
 }
 
 void ReferenceView::recalc()
@@ -110,10 +137,56 @@ void ReferenceView::recalc()
     env.project = source_.get();
     env.options = project_.project();
     env.autos = &autos;
+    env.links = sourceLinks_.get();
     const bool changed = room_.changed;
     const screen::RecalcResult r = screen::ShiageHeyaCal(room_.ss, room_.memory, in, env);
     screen::applyRecalc(room_, r);
     room_.changed = changed;
+}
+
+void ReferenceView::GetHeyaSideLength()
+{
+    storedSides_.reset();
+    if (!source_)
+        return;
+    const screen::Tables t = screen::tablesOf(room_.hiroiKbn);
+    QString sql = QStringLiteral("SELECT ");
+    for (int i = 0; i < 20; ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + QChar(u'A' + i);
+    sql += QStringLiteral(" FROM ") + t.shapes + QStringLiteral(" WHERE 部屋形状キー１ = ?");
+    auto rs = source_->query(sql, {platform::Value(room_.heyaKey1)});
+    if (rs->eof())
+        return;
+    std::array<platform::Currency, 20> sides{};
+    storedSides_ = sides;
+    for (int i = 0; i < 20; ++i) {
+        const platform::Value v = rs->value(i);
+        if (v.isNull())
+            throw platform::Error(platform::err::InvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+        (*storedSides_)[size_t(i)] = platform::Currency::fromDouble(shot::storedNumber(v));
+        room_.sides[size_t(i)] = (*storedSides_)[size_t(i)];
+    }
+}
+
+std::optional<shape::Result> ReferenceView::shapeDrawing() const
+{
+    if (room_.category != screen::Interior || room_.shotCode != 0)
+        return std::nullopt;
+    shape::Shape s = room_.shape;
+    s.X = screen::boxValue(room_.txt[0]);
+    s.Y = screen::boxValue(room_.txt[1]);
+    if (room_.txt[0].trimmed().isEmpty() || room_.txt[1].trimmed().isEmpty() || !(s.X > 0) || !(s.Y > 0))
+        return std::nullopt;
+    shape::Result r = shape::calc(s, room_.hashiraMenseki);
+    if (storedSides_) {
+        r.sides.clear();
+        for (const platform::Currency& c : *storedSides_) {
+            if (c.toDouble() == 0)
+                break;
+            r.sides.push_back(c.toDouble());
+        }
+    }
+    return r;
 }
 
 void ReferenceView::copySelection(Module2::CopyState& copy)
@@ -129,6 +202,90 @@ void ReferenceView::copySelection(Module2::CopyState& copy)
     copy.CopyRows = row2 - row1;
     Module2::Spd_Copy(g, copy);
     g.setSelection(sel);
+}
+
+ReferenceView::RowHost* ReferenceView::rowHost()
+{
+    rowHost_.freeze = {};
+    rowHost_.freeze.KoteiRow = rowHost_.freeze.KoteiRowNew = fixing_.count;
+    return &rowHost_;
+}
+
+void ReferenceView::afterRowOps()
+{
+    if (fixing_.fixed())
+        screen::refixRows(room_.ss, fixing_, rowHost_.freeze.KoteiRowNew);
+}
+
+void ReferenceView::cutSelection(Module2::CopyState& copy)
+{
+    GridModel& g = room_.ss;
+    const CellRange sel = g.selection();
+    const bool whole = sel.allColumns();
+    CellRange block = screen::concreteSelection(g, sel);
+    if (!whole) {
+        block = screen::widenToPairs(block);
+        g.setSelection(block);
+    }
+    Mod_SelEdit::SelEditBuffer saved;
+    copy.CopyCols = whole ? -1 : block.col2 - block.col1;
+    copy.CopyRows = block.row2 - block.row1;
+    if (!whole)
+        saved.SelEdit_Save(g, Mod_SelEdit::Takeoff, block.row1, block.row2);
+    const bool changed = room_.changed;
+    Module2::Spd_Cut(g, 1, copy, rowHost());
+    afterRowOps();
+    // Names display, the only display of this screen: the protected
+    // columns of the block get their text back.
+    if (!whole)
+        saved.SelEdit_Restore(g, Mod_SelEdit::Takeoff, 0, block.row1, block.row2, block.col1, block.col2);
+    room_.changed = changed;
+}
+
+void ReferenceView::deleteLines()
+{
+    Module2::Spd_Delete(room_.ss, 1, rowHost());
+    afterRowOps();
+}
+
+void ReferenceView::insertLines()
+{
+    Module2::Spd_InsertSpc(room_.ss, 1, rowHost());
+    afterRowOps();
+}
+
+void ReferenceView::addLines()
+{
+    kyotu::Spd_AddRows100(room_.ss);
+}
+
+void ReferenceView::placeNames()
+{
+    const bool misc = room_.category == screen::Misc;
+    const QString code = misc ? room_.spD11.text(9, 1) : room_.spD12.text(2, 1);
+    const QString name = misc ? room_.spD11.text(8, 1) : room_.spD12.text(1, 1);
+    GridModel& g = room_.ss;
+    const CellRange sel = screen::concreteSelection(g, g.selection());
+    for (int r = std::max(1, sel.row1); r <= std::min(sel.row2, g.maxRows()); ++r) {
+        g.setText(layout::ss::BasyoCode, r, code);
+        g.setText(layout::ss::BasyoName, r, name);
+    }
+}
+
+bool ReferenceView::freezeRows()
+{
+    if (fixing_.fixed())
+        return false;
+    const CellRange sel = room_.ss.selection();
+    const int first = sel.allRows() ? 1 : std::max(1, sel.row1);
+    if (first <= 1)
+        return false;
+    return screen::fixRows(room_.ss, fixing_, first - 1);
+}
+
+void ReferenceView::releaseFreeze()
+{
+    screen::releaseRows(room_.ss, fixing_);
 }
 
 } // namespace takeoff::reference

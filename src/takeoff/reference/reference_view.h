@@ -8,15 +8,30 @@
 // calculation options.
 #include "common/grid_rowops.h"
 #include "takeoff/screen/open_room.h"
+#include "takeoff/screen/recalc.h"
 #include "takeoff/screen/rooms.h"
+#include "takeoff/screen/row_fixing.h"
 
 #include <QString>
+#include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace app { class OpenProject; }
 namespace platform::db { class Connection; }
 
 namespace takeoff::reference {
+
+// The calculation's outside lookups of the shown room (its fittings, the
+// fitting symbols and the line checks) over the connection the rooms are
+// read through, with the open project's settings. The program connects
+// the fittings and calculation libraries here.
+class ReferenceLinks {
+public:
+    virtual ~ReferenceLinks() = default;
+    virtual std::unique_ptr<screen::RecalcLinks> linksOver(platform::db::Connection& source) = 0;
+};
 
 class ReferenceView {
 public:
@@ -27,7 +42,10 @@ public:
     // take-off kind (1 finish tables, 2 type tables).
     void setSource(std::shared_ptr<platform::db::Connection> source, const QString& database, int hiroiKbn);
     const QString& database() const { return database_; }
+    // Without links a fitting term of a formula cannot be worked out.
+    void setLinks(std::unique_ptr<ReferenceLinks> links);
     bool hasSource() const { return source_ != nullptr; }
+    platform::db::Connection* source() const { return source_.get(); }
 
     // `DataS4_After`: reads room `key` (header, memory formulas, pillars,
     // lines) and works its quantities out. A key without a row shows an
@@ -42,10 +60,53 @@ public:
     // The quantities of the shown room (`ShiageHeyaCal` over the reference
     // connection with the open project's calculation options).
     void recalc();
+    // The stored sides a to t of the shown room (`O_部屋形状` /
+    // `O_部屋形状TYPE` by `部屋形状キー１`): they become the room's sides for
+    // the quantities and the labels of the drawing. Nothing when the room has
+    // no shape row (the sides of the room's own shape stay). Database errors
+    // reach the caller; the sides read up to then are kept.
+    void GetHeyaSideLength();
+    // The plan of an interior room without shot outline whose dimensions X
+    // and Y are both filled, worked out by the room shape geometry, its side
+    // labels from the stored sides up to the first side of length 0.
+    // Nothing for any other room (no drawing).
+    std::optional<shape::Result> shapeDrawing() const;
+    // The failure of the last side read ("" when none): the screen tells it
+    // after the room is shown.
+    QString takeSideError() { return std::exchange(sideError_, QString()); }
+
     // Ctrl+C of the line grid: the selection widened to whole code/name
     // pairs, the block on the clipboard and its shape in `copy`; the
     // selection is kept as it was.
     void copySelection(Module2::CopyState& copy);
+
+    // ---- display edits ----
+    // They change only what the line grid shows: nothing is written, and
+    // the next room read shows the stored lines again.
+    // Ctrl+X: the selection widened to whole code/name pairs and copied;
+    // whole lines are then removed, a block emptied except its protected
+    // columns (cost item, summary, document flag, line values and below).
+    void cutSelection(Module2::CopyState& copy);
+    // Ctrl+D (the caller has asked): the selected whole lines removed; any
+    // other selection removes nothing.
+    void deleteLines();
+    // Ctrl+H: as many blank lines as the selection spans, above it.
+    void insertLines();
+    // Ctrl+R: 100 blank lines at the end.
+    void addLines();
+    // Ctrl+B: the room's place code and name into columns 5 and 6 of every
+    // selected line (a miscellaneous room's from its header row, the others'
+    // from the place grid).
+    void placeNames();
+
+    // ---- row freeze (edition code 7) ----
+    // 行固定: the lines above the first selected line stay in view (those
+    // scrolled out above the view hidden meanwhile). False when the
+    // selection starts on line 1 or lines are already frozen.
+    bool freezeRows();
+    // 行固定解除; also run whenever a room is read.
+    void releaseFreeze();
+    const screen::RowFixing& rowFixing() const { return fixing_; }
 
     // The caption "仕上拾い参照 [ <name> ] " of a database "Q80_<name>".
     static QString caption(const QString& database);
@@ -55,11 +116,26 @@ public:
 
 private:
     QString typeCode() const;
+    // The row operations' host: no zoom step, the freeze tracked so that an
+    // insert or delete above the frozen lines moves them along.
+    struct RowHost : Module2::GridRowHost {
+        Module2::FreezeRow freeze;
+        void reapplyZoom(int) override {}
+        Module2::FreezeRow* freezeRow() override { return &freeze; }
+    };
+    RowHost* rowHost();
+    void afterRowOps();
 
     app::OpenProject& project_;
     std::shared_ptr<platform::db::Connection> source_;
     QString database_;
     screen::OpenRoom room_;
+    std::optional<std::array<platform::Currency, 20>> storedSides_;
+    QString sideError_;
+    std::unique_ptr<ReferenceLinks> links_;
+    std::unique_ptr<screen::RecalcLinks> sourceLinks_;
+    screen::RowFixing fixing_;
+    RowHost rowHost_;
 };
 
 } // namespace takeoff::reference

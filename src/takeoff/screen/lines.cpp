@@ -491,6 +491,16 @@ bool isPairCodeCol(int c)
     return c == 1 || c == 7 || c == 9 || c == 16 || c == 19 || c == 25;
 }
 
+platform::CellRange concreteSelection(const platform::GridModel& g, const platform::CellRange& sel)
+{
+    platform::CellRange r = sel;
+    if (r.allColumns())
+        r.col1 = 1, r.col2 = g.maxCols();
+    if (r.allRows())
+        r.row1 = 1, r.row2 = g.maxRows();
+    return r;
+}
+
 platform::CellRange widenToPairs(const platform::CellRange& block)
 {
     platform::CellRange b = block;

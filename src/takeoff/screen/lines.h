@@ -51,6 +51,9 @@ bool isPairCodeCol(int col);
 // the left, a last column on a pair's code one to the right. Whole-row
 // selections stay as they are.
 platform::CellRange widenToPairs(const platform::CellRange& block);
+// The selection in grid numbers: whole rows as columns 1 .. maxCols, whole
+// columns as rows 1 .. maxRows.
+platform::CellRange concreteSelection(const platform::GridModel& g, const platform::CellRange& sel);
 
 // ---- the grid copy ----
 // One row of the copy: index = column (1 to 71), [0] unused.

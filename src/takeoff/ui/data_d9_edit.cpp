@@ -63,16 +63,6 @@ int maskMode(char mode)
 
 bool spans(const CellRange& r, int col) { return r.allColumns() || (col >= r.col1 && col <= r.col2); }
 
-// The selection in grid numbers (whole rows: columns 1 .. maxCols).
-CellRange concrete(const GridModel& g, const CellRange& sel)
-{
-    CellRange r = sel;
-    if (r.allColumns())
-        r.col1 = 1, r.col2 = g.maxCols();
-    if (r.allRows())
-        r.row1 = 1, r.row2 = g.maxRows();
-    return r;
-}
 
 } // namespace
 
@@ -459,7 +449,7 @@ void Data_D9::editCopy()
         return;
     }
     const CellRange sel = g.selection();
-    const CellRange s = concrete(g, sel);
+    const CellRange s = screen::concreteSelection(g, sel);
     if (s.row1 != r)
         leaveItemCell(c, r, c, r);
     const CellRange block = screen::widenToPairs(sel);
@@ -520,7 +510,7 @@ void Data_D9::editCut()
     }
     const CellRange sel = g.selection();
     const bool whole = sel.allColumns();
-    CellRange block = concrete(g, sel);
+    CellRange block = screen::concreteSelection(g, sel);
     if (!whole) {
         if (isNameCol(block.col1))
             --block.col1;
@@ -573,7 +563,7 @@ void Data_D9::pasteItemGrid()
         return;
     }
     const CellRange sel = g.selection();
-    const CellRange s = concrete(g, sel);
+    const CellRange s = screen::concreteSelection(g, sel);
     const bool redraw = g.redraw();
     g.setRedraw(false);
     auto leave = [this, &g](int col, int row, int newCol) {
@@ -688,7 +678,7 @@ void Data_D9::editClear()
     }
     const CellRange sel = g.selection();
     const bool whole = sel.allColumns();
-    CellRange block = concrete(g, sel);
+    CellRange block = screen::concreteSelection(g, sel);
     if (!whole && isNameCol(block.col1)) {
         --block.col1;
         g.setSelection(block);
@@ -771,7 +761,7 @@ void Data_D9::insertCopiedRows()
     room_.changed = true;
     if (ssView_->isEditing())
         ssView_->stopEdit();
-    const CellRange s = concrete(g, g.selection());
+    const CellRange s = screen::concreteSelection(g, g.selection());
     const bool whole = g.selection().allColumns();
     Module2::Spd_InsertCopy(g, 1, copy, rowOpsHost());
     afterRowOps();
@@ -905,7 +895,7 @@ void Data_D9::placeNameSet()
     const QString code = misc ? room_.spD11.text(9, 1) : room_.spD12.text(2, 1);
     if (ssView_->isEditing())
         ssView_->stopEdit();
-    const CellRange s = concrete(g, g.selection());
+    const CellRange s = screen::concreteSelection(g, g.selection());
     const bool redraw = g.redraw();
     g.setRedraw(false);
     for (int row = s.row1; row <= std::min(s.row2, g.maxRows()); ++row) {

@@ -2,16 +2,24 @@
 
 #include "app/open_project.h"
 #include "common/window_helpers.h"
+#include "common/zoom.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "platform/ui/drawingview.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/screen/record.h"
+#include "takeoff/screen/shape_types.h"
+#include "takeoff/shape/shot_draw.h"
+#include "takeoff/ui/data_d9_pictures.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -106,6 +114,30 @@ Data_D9_Sansyo::Data_D9_Sansyo(app::OpenProject& project, QWidget* parent)
         quantities_[size_t(i)]->setObjectName(QString::fromLatin1(qNames[i]));
         g->addWidget(quantities_[size_t(i)], 2, i * 2 + 1);
     }
+    // The shape frame: type, plan and shot outline, for interior rooms.
+    shapeFrame_ = new QWidget(siryoPanel_);
+    shapeFrame_->setObjectName(QStringLiteral("Frame9"));
+    auto* shapeRow = new QHBoxLayout(shapeFrame_);
+    shapeRow->setContentsMargins(0, 0, 0, 0);
+    auto* typeColumn = new QVBoxLayout;
+    cmbType_ = new QComboBox(shapeFrame_);
+    cmbType_->setObjectName(QStringLiteral("Cmb_Type"));
+    cmbType_->setEnabled(false);
+    typePicture_ = new ShapeTypePicture(shapeFrame_);
+    typePicture_->setEnabled(false);
+    typeColumn->addWidget(cmbType_);
+    typeColumn->addWidget(typePicture_);
+    typeColumn->addStretch();
+    shapeRow->addLayout(typeColumn);
+    shapePicture_ = new ShapePicture(shapeFrame_);
+    shapeRow->addWidget(shapePicture_);
+    shotView_ = new platform::DrawingView(shapeFrame_);
+    shotView_->setObjectName(QStringLiteral("CBView"));
+    shotView_->setMinimumSize(180, 140);
+    shotView_->setNavigation(false);
+    shotView_->hide();
+    shapeRow->addWidget(shotView_);
+    g->addWidget(shapeFrame_, 0, 12, 3, 1);
     root->addWidget(siryoPanel_);
 
     // The memory formulas and the lines, every cell locked.
@@ -138,9 +170,27 @@ Data_D9_Sansyo::Data_D9_Sansyo(app::OpenProject& project, QWidget* parent)
     grids->addWidget(ssView_, 4);
     root->addLayout(grids, 1);
 
-    auto* copy = new QShortcut(QKeySequence(QStringLiteral("Ctrl+C")), this);
-    copy->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QShortcut::activated, this, &Data_D9_Sansyo::editCopy);
+    // The edit keys; paste, insert-copied and clear take their keys and do
+    // nothing here.
+    const struct {
+        const char* key;
+        void (Data_D9_Sansyo::*slot)();
+    } keys[] = {{"Ctrl+C", &Data_D9_Sansyo::editCopy},       {"Ctrl+X", &Data_D9_Sansyo::editCut},
+                {"Ctrl+D", &Data_D9_Sansyo::editDelete},     {"Ctrl+H", &Data_D9_Sansyo::editInsertSpc},
+                {"Ctrl+R", &Data_D9_Sansyo::editAddRows},    {"Ctrl+B", &Data_D9_Sansyo::editPlaceNames},
+                {"Ctrl+V", nullptr},                         {"Ctrl+I", nullptr},
+                {"Ctrl+K", nullptr}};
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(QKeySequence(QString::fromLatin1(k.key)), this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        if (k.slot)
+            connect(sc, &QShortcut::activated, this, k.slot);
+    }
+    connect(ssView_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        ssView_->setFocus();
+        popupMenu().popup(at);
+    });
+    connect(ssView_, &platform::GridView::colWidthChanged, this, [this](int col1, int) { SS_ColWidthChange(col1); });
 
     connect(d9n_Cmd[3], &QPushButton::clicked, this, [this] { MoveD1(true); });
     connect(d9n_Cmd[4], &QPushButton::clicked, this, [this] { MoveD1(false); });
@@ -209,8 +259,50 @@ void Data_D9_Sansyo::showRoom()
     const bool misc = room.category == 2;
     d9n_Cmd[10]->setVisible(!misc);
     d9n_Cmd[11]->setVisible(!misc);
+    showShape();
     applyPanels();
     PN_B_Control();
+    RowKoteiMenuSet();
+    const QString sideError = view_.takeSideError();
+    if (!sideError.isEmpty())
+        platform::msgBox(sideError, mb::Critical, windowTitle());
+}
+
+void Data_D9_Sansyo::showShape()
+{
+    auto& room = view_.room();
+    // The type: the category's list with the room's code; a code of the
+    // other category is told and shown as the list's first entry.
+    {
+        const QSignalBlocker block(cmbType_);
+        cmbType_->clear();
+        cmbType_->addItems(screen::shapeTypeEntries(room.category));
+        QString warning;
+        const int index = screen::GetHeyaKeijoListIndex(room.category, room.shapeCode, &warning);
+        if (!warning.isEmpty()) {
+            platform::msgBox(warning, mb::OKOnly);
+            room.shapeCode = screen::GetHeyaKeijoCode(room.category, index);
+        }
+        cmbType_->setCurrentIndex(index);
+        typePicture_->setPicture(screen::GetHeyaKeijoPictureItem(room.category, index));
+    }
+    cmbType_->setVisible(room.category != screen::Misc);
+    typePicture_->setVisible(room.category != screen::Misc);
+    // The plan, or the shot outline read through the reference connection.
+    const std::optional<shape::Result> plan = view_.shapeDrawing();
+    shapePicture_->setShape(plan.value_or(shape::Result{}));
+    shapePicture_->setVisible(plan.has_value());
+    shotView_->hide();
+    if (room.category != screen::Misc && room.shotCode != 0 && view_.source()) {
+        try {
+            shot::drawOutline(shotView_->scene(), shot::readOutline(*view_.source(), room.shotCode));
+            shotView_->show();
+            shotView_->fitWithMargin();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, windowTitle());
+        }
+    }
+    shapeFrame_->setVisible(room.category != screen::Misc);
 }
 
 void Data_D9_Sansyo::applyPanels()
@@ -276,9 +368,126 @@ void Data_D9_Sansyo::MoveD1(bool before)
 
 void Data_D9_Sansyo::editCopy()
 {
-    if (!isEnabled() || !ssView_->hasFocus())
+    if (!isEnabled() || focusWidget() != ssView_)
         return;
     view_.copySelection(project_.state().gridCopy);
+}
+
+int Data_D9_Sansyo::editionCode() const
+{
+    return project_.state().kihonJohoOpt;
+}
+
+void Data_D9_Sansyo::editCut()
+{
+    if (!isEnabled() || focusWidget() != ssView_)
+        return;
+    const bool redraw = view_.room().ss.redraw();
+    view_.room().ss.setRedraw(false);
+    view_.cutSelection(project_.state().gridCopy);
+    view_.room().ss.setRedraw(redraw);
+    RowKoteiMenuSet();
+}
+
+void Data_D9_Sansyo::editDelete()
+{
+    if (!isEnabled())
+        return;
+    kyotu::SetMousePos(0, 0);
+    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         QStringLiteral("削除確認"))
+        != mb::OK)
+        return;
+    view_.deleteLines();
+    RowKoteiMenuSet();
+}
+
+void Data_D9_Sansyo::editInsertSpc()
+{
+    if (!isEnabled())
+        return;
+    view_.insertLines();
+    RowKoteiMenuSet();
+}
+
+void Data_D9_Sansyo::editAddRows()
+{
+    if (!isEnabled())
+        return;
+    view_.addLines();
+    ssView_->setFocus();
+}
+
+void Data_D9_Sansyo::editPlaceNames()
+{
+    if (focusWidget() != ssView_)
+        return;
+    view_.placeNames();
+}
+
+void Data_D9_Sansyo::RowKoteiSet()
+{
+    if (editionCode() != 7)
+        return;
+    view_.freezeRows();
+    RowKoteiMenuSet();
+}
+
+void Data_D9_Sansyo::RowKoteiClear()
+{
+    view_.releaseFreeze();
+    RowKoteiMenuSet();
+}
+
+QMenu& Data_D9_Sansyo::popupMenu()
+{
+    if (!popup_) {
+        popup_ = new QMenu(this);
+        popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+        QAction* copy = popup_->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+        copy->setObjectName(QStringLiteral("mnu_pop_Copy"));
+        connect(copy, &QAction::triggered, this, &Data_D9_Sansyo::editCopy);
+        QAction* sep = popup_->addSeparator();
+        sep->setObjectName(QStringLiteral("mnu_pop_RowKoteiSep"));
+        QAction* fix = popup_->addAction(QStringLiteral("行固定"));
+        fix->setObjectName(QStringLiteral("mnu_pop_RowKotei"));
+        connect(fix, &QAction::triggered, this, &Data_D9_Sansyo::RowKoteiSet);
+        QAction* clear = popup_->addAction(QStringLiteral("行固定解除"));
+        clear->setObjectName(QStringLiteral("mnu_pop_RowKoteiClear"));
+        connect(clear, &QAction::triggered, this, &Data_D9_Sansyo::RowKoteiClear);
+    }
+    RowKoteiMenuSet();
+    return *popup_;
+}
+
+void Data_D9_Sansyo::RowKoteiMenuSet()
+{
+    if (!popup_)
+        return;
+    const bool shown = editionCode() == 7;
+    const bool fixed = view_.rowFixing().fixed();
+    for (QAction* a : popup_->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("mnu_pop_RowKoteiSep"))
+            a->setVisible(shown);
+        else if (n == QLatin1String("mnu_pop_RowKotei"))
+            a->setVisible(shown), a->setEnabled(!fixed);
+        else if (n == QLatin1String("mnu_pop_RowKoteiClear"))
+            a->setVisible(shown), a->setEnabled(fixed);
+    }
+}
+
+void Data_D9_Sansyo::SS_ColWidthChange(int col)
+{
+    auto& room = view_.room();
+    // Columns from the ruled-line mark on are the grid's own: never shown.
+    if (col >= col::Keisen) {
+        room.ss.setColWidth(col, 0);
+        return;
+    }
+    if (room.displayMode < 1 || room.displayMode > 4)
+        return;
+    func::Save_DispColWidth(QStringLiteral("D9"), room.displayMode, room.ss, room.category == screen::Misc ? 2 : 0);
 }
 
 } // namespace takeoff::ui

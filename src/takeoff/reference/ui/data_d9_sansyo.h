@@ -15,13 +15,18 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace app { class OpenProject; }
-namespace platform { class GridView; }
+namespace platform { class DrawingView; class GridView; }
 
 namespace takeoff::ui {
+
+class ShapePicture;
+class ShapeTypePicture;
 
 class Data_D9_Sansyo : public QWidget, public RoomTaker {
     Q_OBJECT
@@ -36,6 +41,9 @@ public:
     void setCloseAction(std::function<void()> onClose) { onClose_ = std::move(onClose); }
     // The connection the rooms are read through and its database.
     void setSource(std::shared_ptr<platform::db::Connection> source, const QString& database, int hiroiKbn);
+
+    // The fittings and line checks of the calculation over the source.
+    void setReferenceLinks(std::unique_ptr<reference::ReferenceLinks> links) { view_.setLinks(std::move(links)); }
 
     // ---- RoomTaker ----
     long long openRoomKey() const override { return view_.room().heyaKey1; }
@@ -56,14 +64,40 @@ public:
     void PN_B_Control();
     // Ctrl+C of the line grid.
     void editCopy();
+    // The display edits of the line grid: Ctrl+X, Ctrl+D (asked first),
+    // Ctrl+H, Ctrl+R and Ctrl+B. Nothing is written.
+    void editCut();
+    void editDelete();
+    void editInsertSpc();
+    void editAddRows();
+    void editPlaceNames();
+    // 行固定 / 行固定解除 (edition code 7).
+    void RowKoteiSet();
+    void RowKoteiClear();
+    // The right-click menu of the line grid: ｺﾋﾟｰ, with edition code 7 also
+    // the row-freeze items.
+    QMenu& popupMenu();
+    // A column border of the line grid dragged: the shown widths stored
+    // with the take-off screen's for the room kind and display mode.
+    void SS_ColWidthChange(int col);
     void toggleSiryo();
     void toggleMemory();
 
     reference::ReferenceView& view() { return view_; }
     std::array<QPushButton*, 12> d9n_Cmd{};
 
+    // The shape panel: the shape type (shown, never changed), the plan of an
+    // interior room without shot outline and the shot outline of one with.
+    QComboBox* shapeTypeCombo() const { return cmbType_; }
+    ShapePicture* shapePicture() const { return shapePicture_; }
+    ShapeTypePicture* typePicture() const { return typePicture_; }
+    platform::DrawingView* shotView() const { return shotView_; }
+
 private:
     void showRoom();
+    void showShape();
+    void RowKoteiMenuSet();
+    int editionCode() const;
     void applyPanels();
 
     app::OpenProject& project_;
@@ -75,6 +109,12 @@ private:
     platform::GridView* ssView_ = nullptr;
     platform::GridView* memoryView_ = nullptr;
     QWidget* siryoPanel_ = nullptr;
+    QWidget* shapeFrame_ = nullptr;
+    QComboBox* cmbType_ = nullptr;
+    ShapeTypePicture* typePicture_ = nullptr;
+    ShapePicture* shapePicture_ = nullptr;
+    platform::DrawingView* shotView_ = nullptr;
+    QMenu* popup_ = nullptr;
     std::array<QLabel*, 6> boxes_{};
     std::array<QLabel*, 4> areas_{};
     std::array<QLabel*, 5> quantities_{};
