@@ -71,7 +71,7 @@ QString grouped(double v)
 // the digits as a whole number below 2^53 divided by a power of ten up to
 // 10^15, both exact, so the one rounding of the division is the rounding of
 // the decimal. False for any other text (the caller then reads it in full).
-bool plainDecimal(QStringView t, double& v)
+bool plainDecimalText(QStringView t, double& v)
 {
     qsizetype i = 0;
     const bool minus = !t.isEmpty() && t[0] == u'-';
@@ -105,9 +105,9 @@ bool plainDecimal(QStringView t, double& v)
 }
 
 // A number text of the calculator or the grid read as QString::toDouble does.
-bool numberText(QStringView t, double& v)
+bool calcNumberText(QStringView t, double& v)
 {
-    if (plainDecimal(t, v))
+    if (plainDecimalText(t, v))
         return true;
     bool ok = false;
     v = t.toDouble(&ok);
@@ -124,7 +124,7 @@ double leadingNumber(QStringView text)
     while (n < t.size() && (t[n].isDigit() || t[n] == u'.'))
         ++n;
     double v = 0;
-    return numberText(t.first(n), v) ? v : 0;
+    return calcNumberText(t.first(n), v) ? v : 0;
 }
 
 // Checks 1 to 5 of ChkShiki_First (a formula failing the letter check
@@ -374,12 +374,12 @@ bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
         ClsKeisan k;
         k.start(QStringView(e.constData(), e.size()));
         double v = 0;
-        if (numberText(k.Get_Kaitou(), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
+        if (calcNumberText(k.Get_Kaitou(), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
             Q = v;
     }
     if (!M.isEmpty()) {
         double mv = 0;
-        numberText(M, mv);
+        calcNumberText(M, mv);
         Q *= mv;
     }
     setIfOther(m, C::Quantity, row, twoPlaces(Q));
