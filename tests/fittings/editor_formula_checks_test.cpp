@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace editor_formula_checks_test {
 
 using namespace fittings::MdlTateguSpd;
@@ -43,6 +45,39 @@ TEST(FittingFormulaChecks, FirstFailingCheck)
     EXPECT_FALSE(ChkShiki_Empty(u"", u"", 0));
     EXPECT_FALSE(ChkShiki_Keisan(u"W*h", u"", 2));
     EXPECT_TRUE(fittings::MdlTateguSpdType::ChkShiki_KeisanType(u"W*h", u"", 1));
+}
+
+// The one-pass check of the recalculation agrees with checks 1, 3, 4 and 5
+// run one by one, over every formula of up to four characters from an
+// alphabet of the characters that matter (blanks, both cases, a letter that
+// is no variable, a double-byte digit).
+TEST(FittingFormulaChecks, OnePassTextCheckAgreesWithTheSingleChecks)
+{
+    const QString alphabet = QStringLiteral(" 1.W(h)-*/Xa１");
+    const auto single = [](QStringView f) {
+        return ChkShiki_Empty(f, u"", 1) || ChkShiki_Moji(f, u"", 1) || ChkShiki_Kakko(f, u"", 1) ||
+               ChkShiki_Syntax(f, u"", 1);
+    };
+    int passing = 0;
+    std::vector<qsizetype> at;
+    for (int length = 0; length <= 4; ++length) {
+        at.assign(length, 0);
+        for (;;) {
+            QString f;
+            for (qsizetype i : at)
+                f += alphabet[i];
+            ASSERT_EQ(ChkShiki_Text(f), single(f)) << "\"" << f.toStdString() << "\"";
+            passing += !single(f);
+            int i = length - 1;
+            while (i >= 0 && ++at[i] == alphabet.size())
+                at[i--] = 0;
+            if (i < 0)
+                break;
+        }
+    }
+    EXPECT_GT(passing, 100); // the table holds passing formulas, not only failures
+    for (const char16_t* f : {u"  (W+H)*2 ", u"W*(H-0.5)+A*B", u"(W", u"W)", u" ", u"1..2"})
+        EXPECT_EQ(ChkShiki_Text(f), single(f)) << QString::fromUtf16(f).toStdString();
 }
 
 TEST(FittingFormulaChecks, AAndBInACircle)

@@ -7,6 +7,8 @@
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "takeoff/formula/cls_keisan.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace fittings::editor {
@@ -64,29 +66,70 @@ QString grouped(double v)
     return minus ? QStringLiteral("-") + s : s;
 }
 
-// The number at the start of a text (0 for none).
-double leadingNumber(const QString& text)
+// The value of a plain decimal text ("-12.345": a minus, digits, at most one
+// point between digits, at most 15 digits in all), exactly as QString::toDouble reads it:
+// the digits as a whole number below 2^53 divided by a power of ten up to
+// 10^15, both exact, so the one rounding of the division is the rounding of
+// the decimal. False for any other text (the caller then reads it in full).
+bool plainDecimalText(QStringView t, double& v)
 {
-    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool minus = !t.isEmpty() && t[0] == u'-';
+    if (minus)
+        ++i;
+    long long digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.') {
+            if (decimals >= 0)
+                return false;
+            decimals = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || t.back() == u'.' || t[minus ? 1 : 0] == u'.')
+        return false; // "5." and ".5" are left to the full read
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    v = double(digits) / kTens[decimals > 0 ? decimals : 0];
+    if (minus)
+        v = -v;
+    return true;
+}
+
+// A number text of the calculator or the grid read as QString::toDouble does.
+bool calcNumberText(QStringView t, double& v)
+{
+    if (plainDecimalText(t, v))
+        return true;
+    bool ok = false;
+    v = t.toDouble(&ok);
+    return ok;
+}
+
+// The number at the start of a text (0 for none).
+double leadingNumber(QStringView text)
+{
+    const QStringView t = text.trimmed();
     qsizetype n = 0;
     if (n < t.size() && (t[n] == u'-' || t[n] == u'+'))
         ++n;
     while (n < t.size() && (t[n].isDigit() || t[n] == u'.'))
         ++n;
-    bool ok = false;
-    const double v = t.left(n).toDouble(&ok);
-    return ok ? v : 0;
+    double v = 0;
+    return calcNumberText(t.first(n), v) ? v : 0;
 }
 
 // Checks 1 to 5 of ChkShiki_First (a formula failing the letter check
 // fails the character check too).
-bool FormulaPassesTextChecks(QStringView f)
-{
-    namespace S = MdlTateguSpd;
-    const QStringView none;
-    return !S::ChkShiki_Empty(f, none, 1) && !S::ChkShiki_Moji(f, none, 1) && !S::ChkShiki_Kakko(f, none, 1)
-           && !S::ChkShiki_Syntax(f, none, 1);
-}
+bool FormulaPassesTextChecks(QStringView f) { return !MdlTateguSpd::ChkShiki_Text(f); }
 
 QString evaluate(const QString& formula)
 {
@@ -315,27 +358,30 @@ bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
     // so it runs only for formulas that divide.
     double Q = 0;
     if (FormulaPassesTextChecks(F)) {
-        // The sizes put in for W, H, A and B in one pass.
-        QString e;
-        e.reserve(F.size() + 4 * sizes.W.size());
+        // The sizes put in for W, H, A and B in one pass, into a buffer on
+        // the stack for the usual lengths.
+        QVarLengthArray<QChar, 256> e;
+        const auto put = [&e](const QString& t) { e.append(t.constData(), t.size()); };
         for (QChar ch : F) {
             switch (ch.unicode()) {
-            case 'W': e += sizes.W; break;
-            case 'H': e += sizes.H; break;
-            case 'A': e += sizes.A; break;
-            case 'B': e += sizes.B; break;
-            default: e += ch;
+            case 'W': put(sizes.W); break;
+            case 'H': put(sizes.H); break;
+            case 'A': put(sizes.A); break;
+            case 'B': put(sizes.B); break;
+            default: e.append(ch);
             }
         }
         ClsKeisan k;
-        k.start(e);
-        bool ok = false;
-        const double v = k.Get_Kaitou().toDouble(&ok);
-        if (ok && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
+        k.start(QStringView(e.constData(), e.size()));
+        double v = 0;
+        if (calcNumberText(k.Get_Kaitou(), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
             Q = v;
     }
-    if (!M.isEmpty())
-        Q *= M.toDouble();
+    if (!M.isEmpty()) {
+        double mv = 0;
+        calcNumberText(M, mv);
+        Q *= mv;
+    }
     setIfOther(m, C::Quantity, row, twoPlaces(Q));
     setIfOther(m, C::Total, row, twoPlaces(Q * (!C21.isEmpty() ? leadingNumber(C21) : sizes.countValue)));
     return !removed;

@@ -162,6 +162,31 @@ bool ChkShiki_AB(QStringView formula, QStringView, int mode, QStringView shape)
     return false;
 }
 
+bool ChkShiki_Text(QStringView formula)
+{
+    // The half-width blanks around the formula, as the single checks trim.
+    qsizetype b = 0, e = formula.size();
+    while (b < e && formula[b] == u' ')
+        ++b;
+    while (e > b && formula[e - 1] == u' ')
+        --e;
+    if (b == e)
+        return true; // 1
+    qsizetype open = 0, close = 0;
+    Kind before = Kind::Start;
+    for (qsizetype i = b; i < e; ++i) {
+        const Kind k = kindOf(formula[i]);
+        if (k == Kind::Other)
+            return true; // 3
+        if (!allowedAfter(k, before))
+            return true; // 5
+        open += k == Kind::Open;
+        close += k == Kind::Close;
+        before = k;
+    }
+    return open != close; // 4
+}
+
 int ChkShiki_First(QStringView f)
 {
     const QStringView none;

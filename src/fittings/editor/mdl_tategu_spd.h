@@ -41,6 +41,10 @@ bool ChkShiki_Keisan(QStringView formula, QStringView text, int mode);
 // a shape.
 bool ChkShiki_AB(QStringView formula, QStringView text, int mode, QStringView shape);
 
+// Checks 1, 3, 4 and 5 in one pass: true when any of them fails (the
+// order of the failures is not reported).
+bool ChkShiki_Text(QStringView formula);
+
 // The six checks in their order: the number (1 to 6) of the first that
 // fails, 0 when the formula passes them all.
 int ChkShiki_First(QStringView formula);
