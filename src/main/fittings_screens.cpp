@@ -1,4 +1,5 @@
 #include "main/fittings_screens.h"
+#include "main/takeoff_screens.h"
 
 #include "app/open_project.h"
 #include "app/shared_connections.h"
@@ -174,6 +175,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     if (screen) {
         screen->setWindows(&project.toolWindows());
         screen->setPickerCalls(pickers);
+        screen->setProjectPicker(&otherProjectPicker(project, &shell));
         hintKeys(shell, *screen);
     }
     return screen;

@@ -23,6 +23,8 @@
 #include "fittings/ui/data_c1s2_tategu_shape.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
+#include "app/project_picker.h"
+#include "projects/new_project.h"
 #include "projects/option_defaults.h"
 #include "masters/pickers/picker_state.h"
 #include "masters/pickers/transfer.h"
@@ -1351,7 +1353,8 @@ TEST_P(FittingsEditorTest, SurroundingsReferenceCopiesRowsIn)
     EXPECT_TRUE(ref->isVisible());
     EXPECT_TRUE(ref->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(ref->windowTitle(), QStringLiteral("建具廻り参照"));
-    EXPECT_FALSE(ref->SSCmd_OtherDB->isEnabled());
+    // The program's project picker is connected (another project: the next test).
+    EXPECT_TRUE(ref->SSCmd_OtherDB->isEnabled());
     platform::GridModel& g = ref->grid();
     QStringList shown;
     for (int r = 1; r <= g.lastDataRow(); ++r)
@@ -1397,6 +1400,100 @@ TEST_P(FittingsEditorTest, SurroundingsReferenceCopiesRowsIn)
     w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
     EXPECT_FALSE(ref->isVisible());
     EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 他物件参照 of the surroundings reference: the program's project picker
+// asked (the window closed meanwhile), every fitting of the chosen project
+// shown under its name and copied in; cancelled, nothing comes back; a
+// project that cannot be opened says so and shows this project's.
+TEST_P(FittingsEditorTest, SurroundingsReferenceOfAnotherProjectThroughThePicker)
+{
+    ASSERT_EQ(projects::CreateProject(s_, QStringLiteral("他建具"), QStringLiteral("K-02")).outcome,
+              projects::NewProjectOutcome::Created)
+        << boxes().toStdString();
+    closeProject();
+    {
+        auto other = s_.openDatabase(QStringLiteral("Q80_他建具"));
+        testsupport::insertFitting(*other, false, 1, 1, fitting(u"ZW1", u"2", u"", u"1200", u"900", u"1", u"窓"),
+                                   {part(u"2", u"010004", u"型板ガラス", u"W*H")});
+        other->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２) VALUES (1, 1, 'ｔ＝４')"));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_TateguSansyo"))->click();
+    fittings::ui::Data_C1S2_Reference* ref = w->reference();
+    ASSERT_NE(ref, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(ref->SSCmd_OtherDB->isEnabled()); // the program's picker
+    platform::GridModel& g = ref->grid();
+    const auto shown = [&g] {
+        QStringList out;
+        for (int r = 1; r <= g.lastDataRow(); ++r)
+            out << g.text(1, r) + u'|' + g.text(1 + fst::MawariCol::MaterialName1, r) + u'|' +
+                       g.text(1 + fst::MawariCol::SpecName1, r);
+        return lines(out);
+    };
+    // The program's picker is frmDoc (its own tests); here one that answers
+    // as the user chose, and records what it was asked while the window was hidden.
+    struct ScriptedPicker : app::ProjectPicker {
+        fittings::ui::Data_C1S2_Reference* ref = nullptr;
+        QString answerWith, current;
+        bool referenceShown = true, reference = false;
+        std::optional<Choice> choose(QWidget*, Purpose purpose, const QString& open) override
+        {
+            current = open;
+            reference = purpose == Purpose::Reference;
+            referenceShown = ref->isVisible();
+            if (answerWith.isEmpty())
+                return std::nullopt;
+            return Choice{QString(), answerWith};
+        }
+    } picker;
+    picker.ref = ref;
+    w->setProjectPicker(&picker);
+    const auto answer = [&picker](const QString& project) { picker.answerWith = project; };
+    answer(QStringLiteral("Q80_他建具"));
+    ref->SSCmd_OtherDB->click();
+    EXPECT_TRUE(picker.reference);
+    EXPECT_EQ(picker.current, kDatabase);
+    EXPECT_FALSE(picker.referenceShown);
+    ASSERT_TRUE(ref->isVisible()) << boxes().toStdString();
+    EXPECT_EQ(ref->windowTitle(), QStringLiteral("建具廻り参照[他建具]"));
+    EXPECT_EQ(ref->otherDatabase(), QStringLiteral("Q80_他建具"));
+    // Every fitting of that project, the one with the shown fitting's key included.
+    EXPECT_EQ(shown(), lines({"ZW1|型板ガラス|", "||ｔ＝４"}));
+    // Its rows inserted into the fitting shown, the project's own fittings untouched.
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    const std::string first = fittingRowText(m, 1);
+    m.setActiveCell(1, 1);
+    m.setSelection(platform::CellRange(1, 1));
+    g.setActiveCell(1, 1);
+    g.setSelection(platform::CellRange::rows(1, 2));
+    ref->SSCmd_Insert_Copy->click();
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 1), QStringLiteral("型板ガラス"));
+    EXPECT_EQ(m.text(fst::MawariCol::SpecName1, 2), QStringLiteral("ｔ＝４"));
+    EXPECT_EQ(fittingRowText(m, 3), first);
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE 建具記号 = 'ZW1'")).toInt(), 0);
+    EXPECT_EQ(boxes(), QString());
+
+    // Cancelled: the window stays closed.
+    answer(QString());
+    ref->SSCmd_OtherDB->click();
+    EXPECT_FALSE(ref->isVisible());
+    EXPECT_EQ(boxes(), QString());
+
+    // A project that cannot be opened: the message, then this project's fittings but the one shown.
+    EXPECT_FALSE(ref->Show_Reference(QString(), {}, QStringLiteral("Q80_他建具")));
+    EXPECT_TRUE(ref->Show_Reference(w->activeFittingKey(), {}, QStringLiteral("Q80_無い物件")));
+    EXPECT_EQ(boxes(), QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+    EXPECT_EQ(ref->windowTitle(), QStringLiteral("建具廻り参照"));
+    EXPECT_TRUE(ref->otherDatabase().isEmpty());
+    EXPECT_EQ(shown(), lines({"SD1|ＳＯＰ|", "SD1|丁番|"}));
+    ref->SSCmd_Close->click();
+    messages_->clear();
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 

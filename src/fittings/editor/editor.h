@@ -136,6 +136,7 @@ public:
     const store::Kind& kind() const { return setup_.kind; }
     const store::CodeNames& names() const { return setup_.names; }
     app::AppState& state() { return setup_.state; }
+    const QString& database() const { return setup_.database; }
     bool symbolX() const { return setup_.symbolX; }
     Layout layout() const { return layout_; }
     // The list row of the fitting shown (from 1).

@@ -698,14 +698,19 @@ void Data_C1S2_Main::followUp(pickers::FollowUp what, const QString& control, in
     refresh();
 }
 
-void Data_C1S2_Main::seqSearch()
+const func::WindowSet& Data_C1S2_Main::windows() const
 {
     struct NoWindows : func::WindowSet {
         QObject* find(const QString&) const override { return nullptr; }
     };
     static const NoWindows none;
+    return windows_ ? *windows_ : none;
+}
+
+void Data_C1S2_Main::seqSearch()
+{
     QString seq;
-    if (!FindSeq::AskSeqNo(this, windows_ ? *windows_ : none, seq) || seq.isEmpty())
+    if (!FindSeq::AskSeqNo(this, windows(), seq) || seq.isEmpty())
         return;
     if (!editor_->jumpToSeq(seq))
         platform::msgBox(QStringLiteral("移動先の SEQNOが見つかりません。"), platform::mb::Exclamation, QStringLiteral("確認"));

@@ -27,6 +27,10 @@ namespace func {
 class WindowSet;
 }
 
+namespace app {
+class ProjectPicker;
+}
+
 namespace platform {
 class GridView;
 }
@@ -83,6 +87,12 @@ signals:
 public:
     // The windows that the SEQNO dialog hides while it asks.
     void setWindows(const func::WindowSet* windows) { windows_ = windows; }
+    // Those windows (none when not set).
+    const func::WindowSet& windows() const;
+    // The choice of another project for the reference's 他物件参照 (nullptr:
+    // the button is off).
+    void setProjectPicker(app::ProjectPicker* picker) { projectPicker_ = picker; }
+    app::ProjectPicker* projectPicker() const { return projectPicker_; }
     // The name pickers of the master reference and the ﾏｽﾀｰ menu (nullptr: none).
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
     // The window of F5 (nullptr: F5 saves the rows and opens nothing).
@@ -130,6 +140,8 @@ public:
     // fitting shown left out); nothing on a list row without a fitting.
     void openReference();
     Data_C1S2_Reference* reference() const { return reference_; }
+    // The key of the fitting on the list's active row (empty: none).
+    QString activeFittingKey();
     // The row buffer holds rows copied elsewhere (the reference): the next
     // paste on the surroundings grid pastes them as rows.
     void takeCopiedRows() { rowsCopied_ = checkSkip_ = true; }
@@ -202,6 +214,7 @@ private:
     ShapePicture* picture_ = nullptr;
     const func::WindowSet* windows_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
+    app::ProjectPicker* projectPicker_ = nullptr;
     pickers::RecordedCell recorded_;
     QString focusTag_;
     QMenu* editMenu_ = nullptr;

@@ -133,12 +133,17 @@ void Data_C1S2_Main::openScreenSettings()
     refresh();
 }
 
+QString Data_C1S2_Main::activeFittingKey()
+{
+    const platform::GridModel& list = *editor().grids().list;
+    return list.text(store::ListCol::Key1, std::max(list.activeRow(), 1)).trimmed();
+}
+
 void Data_C1S2_Main::openReference()
 {
     if (editor().layout() != Layout::Normal)
         return;
-    const platform::GridModel& list = *editor().grids().list;
-    const QString key = list.text(store::ListCol::Key1, std::max(list.activeRow(), 1)).trimmed();
+    const QString key = activeFittingKey();
     if (key.isEmpty())
         return;
     if (!reference_)

@@ -2,11 +2,16 @@
 
 #include "common/ui/placement.h"
 #include "fittings/editor/screen_settings.h"
+#include "app/project_picker.h"
+#include "app/serverconn.h"
+#include "common/ui/pickers.h"
 #include "fittings/store/reference_rows.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "platform/error.h"
+#include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
@@ -40,12 +45,11 @@ Data_C1S2_Reference::Data_C1S2_Reference(Data_C1S2_Main& editor)
 {
     const bool type = editor.editor().kind().type;
     setObjectName(type ? QStringLiteral("Data_C1S2_ReferenceType") : QStringLiteral("Data_C1S2_Reference"));
-    setWindowTitle(type ? QStringLiteral("タイプ建具廻り参照") : QStringLiteral("建具廻り参照"));
+    setWindowTitle(baseCaption());
     auto* top = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     SSCmd_OtherDB = referenceButton(this, bar, "SSCmd_OtherDB", QStringLiteral("他物件参照"));
-    // Another project's fittings come with the docking of another project.
-    SSCmd_OtherDB->setEnabled(false);
+    SSCmd_OtherDB->setEnabled(editor.projectPicker() != nullptr);
     SSCmd_Insert_Copy = referenceButton(this, bar, "SSCmd_Insert_Copy", QStringLiteral("行挿入(ｺﾋﾟｰ)"));
     SSCmd_Copy = referenceButton(this, bar, "SSCmd_Copy", QStringLiteral("コピー"));
     SSCmd_Close = referenceButton(this, bar, "SSCmd_Close", QStringLiteral("閉じる"));
@@ -58,6 +62,7 @@ Data_C1S2_Reference::Data_C1S2_Reference(Data_C1S2_Main& editor)
     model_->setProtected(true);
     model_->setLocked(platform::CellRange::all(), true);
     model_->setSelBlockOptions(platform::GridModel::SelRows | platform::GridModel::SelBlocks | platform::GridModel::SelNoColumns);
+    connect(SSCmd_OtherDB, &QPushButton::clicked, this, [this] { otherProject(); });
     connect(SSCmd_Copy, &QPushButton::clicked, this, [this] { copyRows(); });
     connect(SSCmd_Insert_Copy, &QPushButton::clicked, this, [this] { insertCopy(); });
     connect(SSCmd_Close, &QPushButton::clicked, this, &QWidget::close);
@@ -78,7 +83,12 @@ Data_C1S2_Reference::~Data_C1S2_Reference() = default;
 
 platform::GridModel& Data_C1S2_Reference::grid() const { return *model_; }
 
-bool Data_C1S2_Reference::Show_Reference(const QString& key)
+QString Data_C1S2_Reference::baseCaption() const
+{
+    return editor_.editor().kind().type ? QStringLiteral("タイプ建具廻り参照") : QStringLiteral("建具廻り参照");
+}
+
+bool Data_C1S2_Reference::Show_Reference(const QString& key, const QString& server, const QString& database)
 {
     bool ok = false;
     const long long k = key.trimmed().toLongLong(&ok);
@@ -86,10 +96,29 @@ bool Data_C1S2_Reference::Show_Reference(const QString& key)
         return false;
     editor::Editor& e = editor_.editor();
     platform::GridModel& g = *model_;
+    otherDatabase_ = database.trimmed();
+    platform::db::Connection* source = &e.project();
+    setWindowTitle(baseCaption());
+    if (!otherDatabase_.isEmpty()) {
+        other_.reset();
+        try {
+            other_ = mdlChgSQL::OpenOtherDatabase(e.state(), server, otherDatabase_);
+        } catch (const platform::Error&) {
+            other_.reset();
+        }
+        if (other_) {
+            source = other_.get();
+            setWindowTitle(baseCaption() + u'[' + otherDatabase_.mid(4) + u']');
+        } else {
+            platform::msgBox(QStringLiteral("｢") + otherDatabase_ + QStringLiteral("｣が開けません．処理を中止します．"),
+                             platform::mb::Critical);
+            otherDatabase_.clear();
+        }
+    }
     try {
         g.clearAll();
         g.setMaxRows(1);
-        st::Load_Reference(e.project(), e.kind(), e.names(), k, g);
+        st::Load_Reference(*source, e.kind(), e.names(), other_ && source == other_.get() ? 0 : k, g);
     } catch (const platform::Error& err) {
         st::ShowDbError(err);
         return false;
@@ -113,8 +142,26 @@ bool Data_C1S2_Reference::Show_Reference(const QString& key)
     }
     show();
     raise();
+    SSCmd_OtherDB->setEnabled(editor_.projectPicker() != nullptr);
     updateButtons();
     return true;
+}
+
+void Data_C1S2_Reference::otherProject()
+{
+    app::ProjectPicker* picker = editor_.projectPicker();
+    if (!picker)
+        return;
+    close();
+    const func::WindowSet& windows = editor_.windows();
+    int unused = 0;
+    for (const char* f : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 3, {}, unused);
+    const auto choice = picker->choose(&editor_, app::ProjectPicker::Purpose::Reference, editor_.editor().database());
+    if (choice && !Show_Reference(editor_.activeFittingKey(), choice->server, choice->database))
+        platform::msgBox(QStringLiteral("データの取得に失敗致しました．"));
+    for (const char* f : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 4, {}, unused);
 }
 
 bool Data_C1S2_Reference::copyRows()

@@ -4,10 +4,12 @@
 // surroundings of this project's other fittings under their symbols, in
 // the surroundings grid's shown columns. Whole rows are copied into the
 // editor's row buffer (コピー) or inserted at the surroundings grid's active
-// row (行挿入(ｺﾋﾟｰ)). Another project's fittings come with the docking of
-// another project: 他物件参照 is off. The window's place is kept in
-// TevQzApp.ini 建具参照表示位置.
+// row (行挿入(ｺﾋﾟｰ)). 他物件参照 asks the editor's project picker for another
+// project and shows every fitting of it, read through a read-only
+// connection of the signed-in login, the project's name in the caption.
+// The window's place is kept in TevQzApp.ini 建具参照表示位置.
 #include <QWidget>
+#include <memory>
 
 class QMenu;
 class QPushButton;
@@ -15,6 +17,9 @@ class QPushButton;
 namespace platform {
 class GridModel;
 class GridView;
+namespace db {
+class Connection;
+}
 } // namespace platform
 
 namespace fittings::ui {
@@ -28,9 +33,18 @@ public:
     ~Data_C1S2_Reference() override;
 
     // Show_Reference: the surroundings of every fitting of this project
-    // but `key` (the fitting shown) loaded and the window shown. False,
-    // nothing shown, when the key is blank or no number.
-    bool Show_Reference(const QString& key);
+    // but `key` (the fitting shown) loaded and the window shown. With a
+    // `database`, every fitting of that project on `server` (empty: the
+    // signed-in server) instead, "[" + its name + "]" after the caption;
+    // when it cannot be opened, after the message, this project's as
+    // without it. False, nothing shown, when the key is blank or no number.
+    bool Show_Reference(const QString& key, const QString& server = {}, const QString& database = {});
+    // The database of the project shown (empty: this project).
+    const QString& otherDatabase() const { return otherDatabase_; }
+
+    // 他物件参照: this window closed, the search and replace windows hidden
+    // while the editor's project picker asks; the chosen project shown.
+    void otherProject();
 
     platform::GridView* gridView() const { return view_; }
     platform::GridModel& grid() const;
@@ -51,12 +65,16 @@ protected:
 
 private:
     void updateButtons();
+    QString baseCaption() const;
 
     Data_C1S2_Main& editor_;
     platform::GridView* view_ = nullptr;
     std::unique_ptr<platform::GridModel> model_;
     QMenu* menu_ = nullptr;
     bool placed_ = false;
+    QString otherDatabase_;
+    // The other project's connection, replaced at every showing of one.
+    std::unique_ptr<platform::db::Connection> other_;
 };
 
 } // namespace fittings::ui
