@@ -11,7 +11,7 @@ void CsvWriter::initialize()
     items_.clear();
     places_.clear();
     starts_.clear();
-    lines_.clear();
+    body_.clear();
 }
 
 void CsvWriter::addItem(int row, int& col, const QString& section, const QString& control, const QString& prefix,
@@ -40,7 +40,7 @@ bool CsvWriter::open(const QString& path)
         return false;
     probe.cancelWriting();
     file_ = path;
-    lines_.clear();
+    body_.clear();
     return true;
 }
 
@@ -121,6 +121,20 @@ QByteArray finished(QByteArray line)
     if (line.contains('\r'))
         line.replace('\r', QByteArray());
     return line;
+}
+
+// A built line appended as it is written: without its carriage returns,
+// then the line end.
+void appendFinished(QByteArray& out, const QByteArray& line)
+{
+    if (line.contains('\r')) {
+        for (char c : line)
+            if (c != '\r')
+                out += c;
+    } else {
+        out += line;
+    }
+    out += "\r\n";
 }
 
 // At most `count` fields of `line` from field `from` on (counted from 1),
@@ -246,32 +260,25 @@ size_t CsvWriter::sectionStart(const QString& section) const
     return i;
 }
 
-bool CsvWriter::sectionLines(const QString& section, const Layout& layout, std::vector<QByteArray>& lines) const
+bool CsvWriter::put(const QString& section, const Layout& layout)
 {
+    // Each row is built in one reused line and appended to the file's text
+    // with its line end, without a buffer of its own.
     size_t i = sectionStart(section);
     const bool found = i < items_.size();
     while (i < items_.size() && items_[i].section == section) {
         const int row = items_[i].row;
-        QByteArray line;
-        line.reserve(512);
+        line_.truncate(0);
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
-            // Column 1 opens the line (what the row had is dropped); every
-            // other cell follows a comma, so a row that starts in another
-            // column begins with a bare comma.
             if (items_[i].col == 1)
-                line.clear();
+                line_.truncate(0);
             else
-                line += ',';
-            appendCell(line, i, layout);
+                line_ += ',';
+            appendCell(line_, i, layout);
         }
-        lines.push_back(finished(std::move(line)));
+        appendFinished(body_, line_);
     }
     return found;
-}
-
-bool CsvWriter::put(const QString& section, const Layout& layout)
-{
-    return sectionLines(section, layout, lines_);
 }
 
 void CsvWriter::setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
@@ -443,9 +450,10 @@ bool CsvWriter::close()
 {
     if (!file_)
         return false;
-    const bool ok = writeLines(*file_, lines_);
+    QSaveFile f(*file_);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(body_) == body_.size() && f.commit();
     file_.reset();
-    lines_.clear();
+    body_.clear();
     return ok;
 }
 

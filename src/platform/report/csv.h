@@ -107,9 +107,6 @@ public:
     static QString cellText(const Item& item, const Layout& layout);
 
 private:
-    // The lines of the section's rows, as put() builds them, appended to
-    // `lines`; false when the map has no cell of the section.
-    bool sectionLines(const QString& section, const Layout& layout, std::vector<QByteArray>& lines) const;
     // The first item of the section (items_.size() when none), remembered.
     size_t sectionStart(const QString& section) const;
     static bool writeLines(const QString& path, const std::vector<QByteArray>& lines);
@@ -126,7 +123,8 @@ private:
     bool tolerant_ = false;
     std::vector<QByteArray> titles_;
     std::vector<std::vector<QByteArray>> sides_;
-    std::vector<QByteArray> lines_;
+    QByteArray body_; // the text of the open file, lines ended
+    QByteArray line_; // the row put() is building
     std::optional<QString> file_;
 };
 
