@@ -28,7 +28,9 @@ V5CharClass v5ClassOf(QChar c)
     return V5CharClass::Other;
 }
 
-bool v5FreeStanding(const QString& s, qsizetype i)
+// Whether the letter at `i` has neither a letter nor a digit beside it
+// (X and x count as the multiplication sign).
+bool v5LoneLetter(const QString& s, qsizetype i)
 {
     const bool before = i == 0 || v5ClassOf(s[i - 1]) == V5CharClass::Other;
     const bool after = i + 1 >= s.size() || v5ClassOf(s[i + 1]) == V5CharClass::Other;
@@ -48,7 +50,7 @@ QString v5DoubleOnce(const QString& f, bool& doubled)
         if (!v5Register(c))
             continue;
         const bool beforeEq = eq < 0 || i < eq;
-        if ((beforeEq && v5FreeStanding(f, i)) ||
+        if ((beforeEq && v5LoneLetter(f, i)) ||
             (!beforeEq && i == f.size() - 1 && i > 0 && v5ClassOf(f[i - 1]) == V5CharClass::Digit)) {
             out += c;
             doubled = true;
@@ -247,7 +249,7 @@ QString V5_ReplaceDims(const QString& formula, const QString (&dims)[4])
     out.reserve(formula.size());
     for (qsizetype i = 0; i < formula.size(); ++i) {
         const char16_t u = formula[i].unicode();
-        if ((eq < 0 || i < eq) && u >= u'A' && u <= u'D' && !dims[u - u'A'].isEmpty() && v5FreeStanding(formula, i))
+        if ((eq < 0 || i < eq) && u >= u'A' && u <= u'D' && !dims[u - u'A'].isEmpty() && v5LoneLetter(formula, i))
             out += dims[u - u'A'];
         else
             out += formula[i];

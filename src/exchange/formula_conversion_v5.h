@@ -28,12 +28,12 @@ struct FormulaConversionV5 {
 // room when a statement fails (the caller rolls the load back).
 FormulaConversionV5 ConvFormula_V5(platform::db::Connection& project);
 
-// The first step on one formula: trimmed, every free-standing capital G–V
+// The first step on one formula: trimmed, every lone capital G–V
 // before the first "=" written twice, and a G–V that ends the formula right
 // after a digit (the register suffix "=2G"); repeated until nothing changes.
 // X and x count as the multiplication sign, not as letters.
 QString V5_DoubleRegisters(const QString& formula, bool* doubled = nullptr);
-// The free-standing letters A–D before the first "=" replaced by `dims`
+// The lone letters A–D before the first "=" replaced by `dims`
 // (four texts; an empty one leaves its letter).
 QString V5_ReplaceDims(const QString& formula, const QString (&dims)[4]);
 
