@@ -123,20 +123,6 @@ QByteArray finished(QByteArray line)
     return line;
 }
 
-// A built line appended as it is written: without its carriage returns,
-// then the line end.
-void appendFinished(QByteArray& out, const QByteArray& line)
-{
-    if (line.contains('\r')) {
-        for (char c : line)
-            if (c != '\r')
-                out += c;
-    } else {
-        out += line;
-    }
-    out += "\r\n";
-}
-
 // At most `count` fields of `line` from field `from` on (counted from 1),
 // fields separated by the commas outside double quotes (every double quote
 // switches between outside and inside). `taken` gets the fields taken,
@@ -276,7 +262,8 @@ bool CsvWriter::put(const QString& section, const Layout& layout)
                 line_ += ',';
             appendCell(line_, i, layout);
         }
-        appendFinished(body_, line_);
+        body_ += finished(line_); // shares line_ unless it holds a carriage return
+        body_ += "\r\n";
     }
     return found;
 }
