@@ -92,6 +92,10 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     registry_.add(PrintP_Bubun::kProgram, bubun_);
     // The by-part documents, a sheet set per finish class.
     registry_.add(PrintPBuiSiryou::kProgram, buiSiryou_);
+    // The fittings summary by floor and by building type (one entry, the
+    // column kind from its arguments and the project's settings).
+    registry_.add(PrintTateguKK::kProgram, tateguKK_);
+    registry_.add(PrintTateguKK::kTypeProgram, tateguKK_);
 }
 
 PrintScreens::~PrintScreens() = default;

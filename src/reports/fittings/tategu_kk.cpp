@@ -1,0 +1,648 @@
+#include "reports/fittings/tategu_kk.h"
+
+#include "app/workfile.h"
+#include "common/sjis_text.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/userstore.h"
+#include "reports/runtime/field_helpers.h"
+#include "reports/runtime/print_csv_out.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace PrintTateguKK {
+
+using platform::Value;
+using platform::report::Align;
+using platform::report::Font;
+using platform::report::Layout;
+using platform::report::LayoutBuilder;
+using platform::report::Report;
+using platform::report::Section;
+using platform::report::SectionKind;
+
+namespace {
+
+QString kkText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
+
+// A text as a whole number; nullopt when it is none.
+std::optional<int> kkWhole(const QString& t)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+int kkNumber(const Value& v)
+{
+    if (v.isNull())
+        return 0;
+    if (v.isNumeric())
+        return int(v.toInt());
+    return mdlACT::LeadingDigits(v.toDisplayText());
+}
+
+// The count columns' left borders and the right edge (twips from the left
+// margin): 22 columns from 1498 to 15874.
+int kkColumnLeft(int k) // k from 1 to 23
+{
+    if (k == 1)
+        return 1498;
+    if (k == 23)
+        return 15874;
+    return 2159 + 652 * (k - 2);
+}
+
+constexpr int kSymbolRight = 850;
+constexpr int kTotalRight = 1498;
+constexpr int kRight = 15874;
+
+QString kkNum(int n) { return QString::number(n); }
+QString kkNumOrEmpty(long long n) { return n == 0 ? QString() : QString::number(n); }
+
+} // namespace
+
+bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
+{
+    if (!mdlACT::CheckArgs(in, 5, box))
+        return false;
+    out.workFile = in.workFile;
+    out.title = in.title;
+    out.date = in.date;
+    out.printer = in.output != QStringLiteral("1");
+    out.naigai = mdlACT::LeadingDigits(in.cells[0]);
+    out.shiage = mdlACT::LeadingDigits(in.cells[1]);
+    out.startPage = mdlACT::LeadingDigits(in.cells[2]);
+    out.csvFile = in.cells[3].trimmed();
+    out.typeFlag = in.cells[4].trimmed();
+    return true;
+}
+
+QString NaigaiWord(const QString& code)
+{
+    if (code == QStringLiteral("0"))
+        return QStringLiteral("内部");
+    if (code == QStringLiteral("1"))
+        return QStringLiteral("外部");
+    if (code == QStringLiteral("2"))
+        return QStringLiteral("共用");
+    return QString();
+}
+
+QString Grid::heading(const GridRow& row) const
+{
+    QString h = NaigaiWord(row.naigai);
+    auto add = [&h](const QHash<QString, QString>& names, const QString& code) {
+        const auto it = names.constFind(code);
+        if (it != names.constEnd())
+            h += QStringLiteral(" ") + *it;
+    };
+    add(kubunNames, QString::number(row.shiage));
+    add(kamokuNames, row.kamoku);
+    if (const auto n = kkWhole(row.shukei))
+        add(shukeiNames, QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0')));
+    return h;
+}
+
+namespace {
+
+// The setting of a work-file option; the fallback when the table or the
+// row is missing (an older work file).
+QString kkOption(platform::db::Connection& work, const QString& sql, const QString& fallback)
+{
+    try {
+        auto rs = work.query(sql);
+        return rs->eof() ? fallback : kkText(rs->value(0)).trimmed();
+    } catch (const platform::Error&) {
+        return fallback;
+    }
+}
+
+// The inside/outside code of a stored body: one blank is 共用 ("2"); Null
+// (nothing chosen) is inside.
+QString kkNaigai(const Value& v)
+{
+    if (v.isNull())
+        return QStringLiteral("0");
+    const QString t = v.toDisplayText().trimmed();
+    return t.isEmpty() ? QStringLiteral("2") : t;
+}
+
+int kkNaigaiRank(const QString& code, Csv_Create::NaigaiOrder order)
+{
+    const int n = kkWhole(code).value_or(9);
+    if (order == Csv_Create::NaigaiOrder::Plain)
+        return n;
+    return n == 2 ? 0 : n == 1 ? 1 : 2 + n;
+}
+
+QHash<QString, QString> kkNames(platform::db::Connection& work, const QString& sql, bool wholeCode)
+{
+    QHash<QString, QString> out;
+    for (auto rs = work.query(sql); !rs->eof(); rs->moveNext()) {
+        QString code = kkText(rs->value(0)).trimmed();
+        if (wholeCode)
+            code = QString::number(kkWhole(code).value_or(0));
+        if (!out.contains(code))
+            out.insert(code, mdlACT::RTrimSpace(kkText(rs->value(1))));
+    }
+    return out;
+}
+
+} // namespace
+
+Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiSort sort)
+{
+    Grid g;
+    const int coexist =
+        kkWhole(kkOption(work, QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"),
+                         QStringLiteral("0")))
+            .value_or(0);
+    if (coexist == 0)
+        g.typeColumns = kkOption(work, QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４"), QString()) == QStringLiteral("2");
+    else
+        g.typeColumns = a.typeFlag != QStringLiteral("0");
+
+    // The columns, and for types the column of each type code.
+    QHash<QString, int> typeColumn;
+    if (g.typeColumns) {
+        QHash<int, QString> typeNames;
+        for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
+            if (const auto n = kkWhole(kkText(rs->value(0))); n && !typeNames.contains(*n))
+                typeNames.insert(*n, mdlACT::RTrimSpace(kkText(rs->value(1))));
+        for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番, 枝番"));
+             !rs->eof(); rs->moveNext()) {
+            const auto nameCode = kkWhole(kkText(rs->value(1)));
+            const QString code = kkText(rs->value(0)).trimmed();
+            if (!nameCode || !typeNames.contains(*nameCode) || code.isEmpty() || typeColumn.contains(code))
+                continue;
+            typeColumn.insert(code, int(g.columns.size()));
+            g.columns.push_back({typeNames.value(*nameCode), kkWhole(kkText(rs->value(2))).value_or(1)});
+        }
+    } else {
+        auto rs = work.query(QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12 ORDER BY 連番, 枝番"));
+        if (rs->eof())
+            return g; // no floor make-up: no columns can be formed
+        const QString under = kkText(rs->value(0)).trimmed();
+        const QString general = kkText(rs->value(1)).trimmed();
+        const QString ph = kkText(rs->value(2)).trimmed();
+        if (under.startsWith(u'B'))
+            for (int n = mdlACT::LeadingDigits(under.mid(1)); n >= 1; --n)
+                g.columns.push_back({QStringLiteral("B%1").arg(n), 0});
+        for (int n = 1, last = kkWhole(general).value_or(0); n <= last; ++n)
+            g.columns.push_back({QStringLiteral("%1階").arg(n), 0});
+        if (ph.startsWith(u'P'))
+            for (int n = 1, last = mdlACT::LeadingDigits(ph.mid(1)); n <= last; ++n)
+                g.columns.push_back({QStringLiteral("P%1").arg(n), 0});
+    }
+    if (g.columns.empty())
+        return g;
+    QHash<QString, int> floorColumn;
+    for (int i = 0; i < int(g.columns.size()); ++i)
+        if (!floorColumn.contains(g.columns[size_t(i)].title))
+            floorColumn.insert(g.columns[size_t(i)].title, i);
+
+    // The bodies counted into their rows.
+    const QString table = g.typeColumns && coexist != 0 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
+    using Key = std::tuple<int, int, QString, QString, QString>;
+    std::map<Key, GridRow> rows;
+    auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
+                                        "WHERE 建具記号 IS NOT NULL")
+                             .arg(table));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString symbol = kkText(rs->value(0)).trimmed();
+        if (symbol.isEmpty())
+            continue;
+        const int shiage = kkNumber(rs->value(1));
+        const QString naigai = kkNaigai(rs->value(5));
+        if (a.naigai != 0 && naigai != QString::number(a.naigai - 1))
+            continue;
+        if (a.shiage != 0 && shiage != a.shiage)
+            continue;
+        const QString floor = kkText(rs->value(2)).trimmed();
+        if (floor.isEmpty())
+            continue;
+        int column = -1;
+        if (g.typeColumns) {
+            column = typeColumn.value(floor, -1);
+        } else {
+            const auto n = kkWhole(floor);
+            column = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : floor, -1);
+        }
+        if (column < 0)
+            continue; // a floor or type without a column: in no cell and no total
+        const QString count = kkText(rs->value(6)).trimmed();
+        const int qty = count.isEmpty() ? 1 : kkWhole(count).value_or(mdlACT::LeadingDigits(count));
+        const QString kamoku = kkText(rs->value(3)).trimmed();
+        const QString shukei = kkText(rs->value(4)).trimmed();
+        const Key key{kkNaigaiRank(naigai, sort.order), shiage, kamoku, shukei, symbol};
+        auto [it, fresh] = rows.try_emplace(key);
+        GridRow& row = it->second;
+        if (fresh) {
+            row = {naigai, shiage, kamoku, shukei, symbol, 0, {}};
+            row.cells.assign(g.columns.size(), std::nullopt);
+        }
+        auto& cell = row.cells[size_t(column)];
+        cell = cell.value_or(0) + qty; // two bodies of one cell add up
+        row.total += qty;
+    }
+    for (auto& [key, row] : rows)
+        g.rows.push_back(std::move(row));
+    if (g.rows.empty())
+        return g;
+    g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);
+    g.shukeiNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類3, 分類名称 FROM 集計名称"), false);
+    g.kubunNames = kkNames(work, QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3"), true);
+    return g;
+}
+
+std::vector<PagePlan> PlanPages(const Grid& grid)
+{
+    std::vector<PagePlan> out;
+    const int sides = std::max(1, int((grid.columns.size() + kColumnsPerSide - 1) / kColumnsPerSide));
+    const int n = int(grid.rows.size());
+    for (int first = 0; first < n;) {
+        int end = first + 1;
+        while (end < n && grid.rows[size_t(end)].sameGroup(grid.rows[size_t(first)]))
+            ++end;
+        for (int at = first; at < end; at += kRowsPerPage) {
+            PagePlan p;
+            p.firstRow = at;
+            p.rowCount = std::min(kRowsPerPage, end - at);
+            p.sides = sides;
+            p.groupEnds = at + p.rowCount == end;
+            p.groupFirstRow = first;
+            p.firstRowPage = at == 0;
+            for (int s = 1; s <= sides; ++s) {
+                p.side = s;
+                out.push_back(p);
+            }
+        }
+        first = end;
+    }
+    return out;
+}
+
+QString PageText(int page) { return QStringLiteral("PAGE-") + QString::number(page).rightJustified(4, u' '); }
+QString SideText(int side) { return QStringLiteral("SIDE-") + QString::number(side).rightJustified(3, u' '); }
+
+platform::report::Layout apPrintTateguKK(bool typeColumns)
+{
+    auto font = [](double size) { return Font{QStringLiteral("ＭＳ 明朝"), size, false}; };
+    const double titleSize = typeColumns ? 7 : 8.5;
+    LayoutBuilder b(QStringLiteral("apPrintTateguKK"));
+    b.page(platform::report::kA4LongTwips, platform::report::kA4ShortTwips).margins(624, 1049, 0, 0);
+
+    // Page header: the report's name, title, date, page and side, the group
+    // heading, the column titles and (type columns) the type counts.
+    const int headBottom = typeColumns ? 1276 : 992;
+    b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), typeColumns ? 1295 : 1005)
+        .font(font(9))
+        .label(QStringLiteral("Hed帳表名"), 0, 0, 3495, 240,
+               typeColumns ? QStringLiteral("（仕上　建具ﾀｲﾌﾟ別集計表）") : QStringLiteral("（仕上　建具階別集計表）"))
+        .font(font(12))
+        .field(QStringLiteral("Hedタイトル"), 660, 180, 10771, 270, {}, Align::Center)
+        .font(font(9))
+        .field(QStringLiteral("Hed日付"), 11760, 270, 1590, 270)
+        .field(QStringLiteral("Hedページ"), 13606, 283, 992, 270)
+        .field(QStringLiteral("Hedサイド"), 15024, 283, 850, 270)
+        .label(QStringLiteral("Hed内外"), 0, 425, 11409, 240, {})
+        .font(font(typeColumns ? 7 : 7.5))
+        .label(QStringLiteral("Lbl建具記号"), 0, 730, kSymbolRight, 240, QStringLiteral("建具記号"), Align::Center)
+        .font(font(titleSize))
+        .label(QStringLiteral("fld建具計"), 855, 730, kTotalRight - 855, 240, {}, Align::Center);
+    b.family(1, kColumnsPerSide, [&](LayoutBuilder& lb, int k) {
+        lb.field(QStringLiteral("fld階%1").arg(k), kkColumnLeft(k) + 15, 730, kkColumnLeft(k + 1) - kkColumnLeft(k) - 30, 240, {},
+                 Align::Center);
+    });
+    b.font(font(7)).label(QStringLiteral("Lblタイプ個数"), 0, 1013, kSymbolRight, 240, {}, Align::Center).font(font(8.5));
+    b.family(1, kColumnsPerSide, [&](LayoutBuilder& lb, int k) {
+        lb.field(QStringLiteral("fldタイプ計%1").arg(k), kkColumnLeft(k) + 15, 1013, kkColumnLeft(k + 1) - kkColumnLeft(k) - 45, 240, {},
+                 Align::Right);
+    });
+    b.line(QStringLiteral("LineH1"), 0, 709, kRight, 709).line(QStringLiteral("LineH2"), 0, 992, kRight, 992);
+    if (typeColumns)
+        b.line(QStringLiteral("LineH3"), 0, 1276, kRight, 1276);
+    const std::vector<int> borders = [] {
+        std::vector<int> v{0, kSymbolRight};
+        for (int k = 1; k <= 23; ++k)
+            v.push_back(kkColumnLeft(k));
+        return v;
+    }();
+    for (size_t i = 0; i < borders.size(); ++i)
+        b.line(QStringLiteral("LineHV%1").arg(i), borders[i], 709, borders[i], headBottom);
+
+    // Detail: one grid row.
+    b.section(SectionKind::Detail, QStringLiteral("Detail"), 300).font(font(8.5));
+    b.field(QStringLiteral("fld名称"), 45, 30, kSymbolRight - 60, 240);
+    b.field(QStringLiteral("fld計"), kSymbolRight + 15, 30, kTotalRight - kSymbolRight - 60, 240, {}, Align::Right);
+    b.family(1, kColumnsPerSide, [&](LayoutBuilder& lb, int k) {
+        lb.field(QStringLiteral("fld値%1").arg(k), kkColumnLeft(k) + 15, 30, kkColumnLeft(k + 1) - kkColumnLeft(k) - 45, 240, {},
+                 Align::Right);
+    });
+    b.line(QStringLiteral("LineLast"), 0, 285, kRight, 285);
+    for (size_t i = 0; i < borders.size(); ++i)
+        b.line(QStringLiteral("LineDV%1").arg(i), borders[i], 0, borders[i], 285);
+
+    // Page footer: the group's column totals; with type columns a second
+    // row of totals weighted by the type counts.
+    b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), typeColumns ? 2050 : 2330).font(font(8));
+    b.label(QStringLiteral("Lbl合計"), 15, 30, kSymbolRight - 30, 240, {}, Align::Center).font(font(8.5));
+    b.field(QStringLiteral("fld行計"), kSymbolRight + 15, 30, kTotalRight - kSymbolRight - 60, 240, {}, Align::Right);
+    b.family(1, kColumnsPerSide, [&](LayoutBuilder& lb, int k) {
+        lb.field(QStringLiteral("fld計%1").arg(k), kkColumnLeft(k) + 15, 30, kkColumnLeft(k + 1) - kkColumnLeft(k) - 45, 240, {},
+                 Align::Right);
+    });
+    b.font(font(6)).label(QStringLiteral("Lbl数量合計"), 15, 315, kSymbolRight - 30, 240, {}, Align::Center).font(font(8.5));
+    b.field(QStringLiteral("fld合計"), kSymbolRight + 15, 315, kTotalRight - kSymbolRight - 60, 240, {}, Align::Right);
+    b.family(1, kColumnsPerSide, [&](LayoutBuilder& lb, int k) {
+        lb.field(QStringLiteral("fld合計%1").arg(k), kkColumnLeft(k) + 15, 315, kkColumnLeft(k + 1) - kkColumnLeft(k) - 45, 240, {},
+                 Align::Right);
+    });
+    b.line(QStringLiteral("Line110"), 0, 285, kRight, 285);
+    b.line(QStringLiteral("Line111"), 0, 570, kRight, 570);
+    for (size_t i = 0; i < borders.size(); ++i)
+        b.line(QStringLiteral("LineFV%1").arg(i), borders[i], 0, borders[i], typeColumns ? 570 : 285);
+    Layout l = b.build();
+    if (!typeColumns) {
+        l.setVisible(QStringLiteral("Lbl数量合計"), false);
+        l.setVisible(QStringLiteral("fld合計"), false);
+        for (int k = 1; k <= kColumnsPerSide; ++k)
+            l.setVisible(QStringLiteral("fld合計%1").arg(k), false);
+        l.setVisible(QStringLiteral("Line111"), false);
+    }
+    return l;
+}
+
+// The CSV map (PrintCsvOut_TateguKK): every band of every page; the rows
+// of the type counts and of the weighted totals only with type columns.
+class clsPrintTateguKK::CsvMap : public PrintCsvOut::CsvMap {
+public:
+    CsvMap(mdlACT::RunContext& ctx, platform::Messages& box, bool typeColumns)
+        : PrintCsvOut::CsvMap(ctx, box, KeyStore::Own), type_(typeColumns)
+    {
+    }
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& w) override
+    {
+        const QString ph = QStringLiteral("PageHeader"), d = QStringLiteral("Detail"), pf = QStringLiteral("PageFooter");
+        int col = 1;
+        w.addItem(1, col, ph, QStringLiteral("Hed内外"));
+        col = 1;
+        w.addItem(2, col, ph, QString(), QStringLiteral("建具記号"));
+        w.addItem(2, col, ph, QString(), QStringLiteral("計"));
+        for (int k = 1; k <= kColumnsPerSide; ++k)
+            w.addItem(2, col, ph, QStringLiteral("fld階%1").arg(k));
+        if (type_) {
+            col = 1;
+            w.addItem(3, col, ph, QString(), QStringLiteral("ﾀｲﾌﾟ計"));
+            w.addItem(3, col, ph, QString());
+            for (int k = 1; k <= kColumnsPerSide; ++k)
+                w.addItem(3, col, ph, QStringLiteral("fldタイプ計%1").arg(k));
+        }
+        col = 1;
+        w.addItem(1, col, d, QStringLiteral("fld名称"));
+        w.addItem(1, col, d, QStringLiteral("fld計"));
+        for (int k = 1; k <= kColumnsPerSide; ++k)
+            w.addItem(1, col, d, QStringLiteral("fld値%1").arg(k));
+        col = 1;
+        w.addItem(1, col, pf, QString(), type_ ? QStringLiteral("1ﾀｲﾌﾟ数量") : QStringLiteral("計"));
+        w.addItem(1, col, pf, QString());
+        for (int k = 1; k <= kColumnsPerSide; ++k)
+            w.addItem(1, col, pf, QStringLiteral("fld計%1").arg(k));
+        if (type_) {
+            col = 1;
+            w.addItem(2, col, pf, QString(), QStringLiteral("数量×個数計"));
+            w.addItem(2, col, pf, QStringLiteral("fld合計"));
+            for (int k = 1; k <= kColumnsPerSide; ++k)
+                w.addItem(2, col, pf, QStringLiteral("fld合計%1").arg(k));
+        }
+        col = 1;
+        w.addItem(3, col, pf, QString());
+    }
+
+private:
+    bool type_;
+};
+
+clsPrintTateguKK::clsPrintTateguKK(mdlACT::RunContext& ctx, const Args& args, Grid grid)
+    : ReportHandler(ctx), args_(args), grid_(std::move(grid)), plan_(PlanPages(grid_))
+{
+}
+
+clsPrintTateguKK::~clsPrintTateguKK() = default;
+
+bool clsPrintTateguKK::csvRun() const { return csv_ && csv_->IsCsvOut(); }
+
+void clsPrintTateguKK::initialize(Report& r)
+{
+    if (ctx_.ZoomValue <= 0)
+        ctx_.ZoomValue = mdlACT::ReadZoom();
+    if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
+        csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages(), grid_.typeColumns);
+        csv_->CsvItemSet(r.layout());
+    }
+}
+
+void clsPrintTateguKK::reportStart(Report&)
+{
+    page_ = -1;
+    rows_ = 0;
+    ended_ = false;
+    csvOpened_ = false;
+    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+        ctx_.services->startPrintProgress((grid_.typeColumns ? kTypeName : kFloorName) + QStringLiteral("　印刷中"),
+                                          ctx_.PrnMaxPage);
+}
+
+void clsPrintTateguKK::reportEnd(Report& r)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    ReportHandler::reportEnd(r);
+    if (csvRun() && csvOpened_)
+        csv_->CsvClose();
+    if (csv_)
+        csv_->CsvInit();
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+        ctx_.services->endPrintProgress();
+}
+
+bool clsPrintTateguKK::cancelWhilePrinting(Report& r)
+{
+    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
+        return false;
+    ctx_.PrnAbortFlg = -1;
+    r.cancel();
+    return true;
+}
+
+void clsPrintTateguKK::format(Report& r, Section& s)
+{
+    switch (s.kind) {
+    case SectionKind::PageHeader:
+        headFormat(r);
+        if (csvRun() && !r.cancelled()) {
+            if (!csvOpened_) {
+                csv_->CsvOpen(QString());
+                csvOpened_ = true;
+            }
+            csv_->CsvPut(QStringLiteral("PageHeader"));
+        }
+        break;
+    case SectionKind::Detail: detailFormat(r, s); break;
+    case SectionKind::PageFooter:
+        footFormat(r);
+        if (csvRun() && !r.cancelled())
+            csv_->CsvPut(QStringLiteral("PageFooter"));
+        break;
+    default: break;
+    }
+}
+
+void clsPrintTateguKK::printed(Report&, const Section& s)
+{
+    if (s.kind == SectionKind::Detail && csvRun())
+        csv_->CsvPut(QStringLiteral("Detail"));
+}
+
+void clsPrintTateguKK::headFormat(Report& r)
+{
+    if (cancelWhilePrinting(r))
+        return;
+    ++page_;
+    rows_ = 0;
+    if (page_ >= int(plan_.size()))
+        return;
+    const PagePlan& p = plan_[size_t(page_)];
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), args_.date);
+    l.setText(QStringLiteral("Hedページ"), PageText(pageNo_++));
+    l.setText(QStringLiteral("Hedサイド"), SideText(p.side));
+    l.setText(QStringLiteral("Hed内外"), grid_.heading(grid_.rows[size_t(p.firstRow)]));
+    l.setText(QStringLiteral("fld建具計"), p.side == 1 ? QStringLiteral("計") : QString());
+    const bool counts = grid_.typeColumns && p.firstRowPage;
+    l.setText(QStringLiteral("Lblタイプ個数"), counts ? QStringLiteral("ﾀｲﾌﾟ個数") : QString());
+    for (int k = 1; k <= kColumnsPerSide; ++k) {
+        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+        QString title, count;
+        if (c < grid_.columns.size()) {
+            title = grid_.columns[c].title;
+            if (grid_.typeColumns)
+                title = func::SjisCutB(title, 8);
+            if (counts)
+                count = kkNum(grid_.columns[c].typeCount);
+        }
+        l.setText(QStringLiteral("fld階%1").arg(k), title);
+        l.setText(QStringLiteral("fldタイプ計%1").arg(k), count);
+    }
+}
+
+void clsPrintTateguKK::detailFormat(Report& r, Section& s)
+{
+    s.newPageAfter = false;
+    if (page_ < 0 || page_ >= int(plan_.size()) || rows_ >= kRowsPerPage)
+        return; // the last page is full: the report ends
+    const PagePlan& p = plan_[size_t(page_)];
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("fld名称"), QString());
+    l.setText(QStringLiteral("fld計"), QString());
+    for (int k = 1; k <= kColumnsPerSide; ++k)
+        l.setText(QStringLiteral("fld値%1").arg(k), QString());
+    if (rows_ < p.rowCount) {
+        const GridRow& row = grid_.rows[size_t(p.firstRow + rows_)];
+        l.setText(QStringLiteral("fld名称"), row.symbol);
+        if (p.side == 1)
+            l.setText(QStringLiteral("fld計"), kkNum(row.total));
+        for (int k = 1; k <= kColumnsPerSide; ++k) {
+            const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+            if (c < row.cells.size() && row.cells[c])
+                l.setText(QStringLiteral("fld値%1").arg(k), kkNum(*row.cells[c]));
+        }
+    }
+    ++rows_;
+    r.repeatDetail();
+    if (rows_ == kRowsPerPage && page_ + 1 < int(plan_.size()))
+        s.newPageAfter = true;
+}
+
+void clsPrintTateguKK::footFormat(Report& r)
+{
+    if (cancelWhilePrinting(r))
+        return;
+    Layout& l = r.layout();
+    for (const char* f : {"Lbl合計", "fld行計", "Lbl数量合計", "fld合計"})
+        l.setText(QString::fromUtf8(f), QString());
+    for (int k = 1; k <= kColumnsPerSide; ++k) {
+        l.setText(QStringLiteral("fld計%1").arg(k), QString());
+        l.setText(QStringLiteral("fld合計%1").arg(k), QString());
+    }
+    if (page_ < 0 || page_ >= int(plan_.size()))
+        return;
+    const PagePlan& p = plan_[size_t(page_)];
+    if (!p.groupEnds)
+        return;
+    // The column sums over the whole group, on every row page it covers.
+    std::vector<long long> sums(grid_.columns.size(), 0);
+    for (int i = p.groupFirstRow; i < p.firstRow + p.rowCount; ++i)
+        for (size_t c = 0; c < sums.size(); ++c)
+            sums[c] += grid_.rows[size_t(i)].cells[c].value_or(0);
+    l.setText(QStringLiteral("Lbl合計"), grid_.typeColumns ? QStringLiteral("1ﾀｲﾌﾟ数量") : QStringLiteral("計"));
+    if (grid_.typeColumns)
+        l.setText(QStringLiteral("Lbl数量合計"), QStringLiteral("数量×個数計"));
+    for (int k = 1; k <= kColumnsPerSide; ++k) {
+        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+        if (c >= sums.size())
+            break;
+        l.setText(QStringLiteral("fld計%1").arg(k), kkNumOrEmpty(sums[c]));
+        l.setText(QStringLiteral("fld合計%1").arg(k), kkNumOrEmpty(sums[c] * grid_.columns[c].typeCount));
+    }
+    if (p.side == 1) {
+        long long plain = 0, weighted = 0;
+        for (size_t c = 0; c < sums.size(); ++c) {
+            plain += sums[c];
+            weighted += sums[c] * grid_.columns[c].typeCount;
+        }
+        if (grid_.typeColumns)
+            l.setText(QStringLiteral("fld合計"), QString::number(weighted));
+        else
+            l.setText(QStringLiteral("fld行計"), QString::number(plain));
+    }
+}
+
+void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
+{
+    ctx.PrnAbortFlg = 0;
+    platform::Messages& box = ctx.services->messages();
+    Args a;
+    if (!ParseArgs(in, a, box))
+        return;
+    ctx.CsvFileName = a.csvFile;
+    ctx.PrnOutFlg = a.printer ? 1 : 0;
+    if (!QFileInfo::exists(a.workFile))
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルが見つかりません: ") + a.workFile);
+    Grid grid;
+    {
+        auto work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        grid = ReadGrid(*work, a, Csv_Create::NaigaiSort::read(platform::UserStore()));
+        work->close();
+    }
+    if (grid.rows.empty())
+        return;
+    const bool type = grid.typeColumns;
+    clsPrintTateguKK events(ctx, a, std::move(grid));
+    ctx.PrnMaxPage = int(events.plan().size());
+    ctx.PrnCancelFlg = 0;
+    Report report(apPrintTateguKK(type), events);
+    mdlACT::OutputReport(ctx, report, type ? kTypeName : kFloorName);
+}
+
+} // namespace PrintTateguKK

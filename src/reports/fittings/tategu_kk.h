@@ -1,0 +1,155 @@
+#pragma once
+// The fittings summary by floor (建具階別集計表, program TateguKaik) and by
+// building type (建具ﾀｲﾌﾟ別集計表, program TateguType): a cross table of the
+// entered fitting bodies, one row per fitting symbol, one column per floor of
+// the floor make-up or per building type, each cell the number of that
+// fitting there, with the row total and, per group of inside/outside, finish
+// class, cost item and summary code, the column totals.
+//
+// The grid is read whole (ReadGrid), then cut into row pages of 25 rows of
+// one group and each row page into page sides of 22 columns (PlanPages); the
+// format class fills the bands page by page from that plan. In CSV mode
+// every band of every page goes to one file (the CSV map of the report).
+#include "reports/runtime/naigai_sort.h"
+#include "reports/runtime/runtime.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+namespace platform {
+class Messages;
+}
+
+namespace PrintTateguKK {
+
+inline const QString kProgram = QStringLiteral("TateguKaik");
+inline const QString kTypeProgram = QStringLiteral("TateguType");
+inline const QString kFloorName = QStringLiteral("建具階別集計表");
+inline const QString kTypeName = QStringLiteral("建具ﾀｲﾌﾟ別集計表");
+
+constexpr int kRowsPerPage = 25;
+constexpr int kColumnsPerSide = 22;
+
+// Cells 1 to 9 of a run.
+struct Args {
+    QString workFile, title, date;
+    bool printer = false; // 4: anything but "1"
+    int naigai = 0;       // 5: 0 all, else the inside/outside code + 1
+    int shiage = 0;       // 6: the finish class, 0 all
+    int startPage = 0;    // 7
+    QString csvFile;      // 8, trimmed
+    QString typeFlag;     // 9: "0" by floor, "1" by type (before the project's settings)
+};
+// The cells checked (the common head and five of the report's own); false
+// after the check's message.
+bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box);
+
+// The word of an inside/outside code of the grid: "内部" (0), "外部" (1),
+// "共用" (2).
+QString NaigaiWord(const QString& code);
+
+struct Column {
+    QString title;     // "B1", "1階", "P1" or the type name
+    int typeCount = 0; // the type's count (ﾀｲﾌﾟ個数, 1 when not a number); 0 for floors
+};
+
+// One grid row: a fitting symbol of one group, its count per column
+// (nullopt: none there) and its total.
+struct GridRow {
+    QString naigai;  // "0" inside, "1" outside, "2" shared
+    int shiage = 0;  // 仕上区分ｺｰﾄﾞ
+    QString kamoku;  // 本体科目コード, trimmed
+    QString shukei;  // 本体集計コード, trimmed
+    QString symbol;  // 建具記号, trimmed
+    int total = 0;
+    std::vector<std::optional<int>> cells;
+    bool sameGroup(const GridRow& o) const
+    {
+        return naigai == o.naigai && shiage == o.shiage && kamoku == o.kamoku && shukei == o.shukei;
+    }
+};
+
+struct Grid {
+    bool typeColumns = false;
+    std::vector<Column> columns;
+    std::vector<GridRow> rows;
+    // The names of the group headings: cost items by 分類2, summary names
+    // by 分類3, finish classes by their code as a whole number.
+    QHash<QString, QString> kamokuNames, shukeiNames, kubunNames;
+    // The group heading of a row: the inside/outside word, then each name
+    // found, separated by one blank.
+    QString heading(const GridRow& row) const;
+};
+
+// The grid of a run from the work file: the column kind settled by
+// `オプションＶ５`.TYPE_COEXIST and `オプションＶ４`.V4_Opt_階別指示, the
+// columns, the bodies of `O_建具拾１` (or `O_建具拾1TYPE`) in the range of
+// the arguments counted into them (two bodies of one cell add up; a body
+// whose floor or type has no column is left out), the rows in the order of
+// `sort` for the inside/outside code, then finish class, cost item, summary
+// code and symbol. No columns or no rows: an empty grid. Throws
+// platform::Error when a table cannot be read.
+Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiSort sort);
+
+// One printed page: a row page (at most 25 rows of one group) on one side.
+struct PagePlan {
+    int firstRow = 0;       // grid row index
+    int rowCount = 0;
+    int side = 1;           // from 1
+    int sides = 1;
+    bool groupEnds = false; // the group's last row is on this row page
+    int groupFirstRow = 0;  // first grid row of the group
+    bool firstRowPage = false;
+};
+// The pages of a grid: the row pages in order, each printed once per side.
+std::vector<PagePlan> PlanPages(const Grid& grid);
+
+// "PAGE-" and the number right-aligned in 4 (whole above 9999).
+QString PageText(int page);
+// "SIDE-" and the side right-aligned in 3.
+QString SideText(int side);
+
+platform::report::Layout apPrintTateguKK(bool typeColumns);
+
+class clsPrintTateguKK : public mdlACT::ReportHandler {
+public:
+    clsPrintTateguKK(mdlACT::RunContext& ctx, const Args& args, Grid grid);
+    ~clsPrintTateguKK() override;
+    void initialize(platform::report::Report& r) override;
+    void reportStart(platform::report::Report& r) override;
+    void format(platform::report::Report& r, platform::report::Section& s) override;
+    void printed(platform::report::Report& r, const platform::report::Section& s) override;
+    void reportEnd(platform::report::Report& r) override;
+    const std::vector<PagePlan>& plan() const { return plan_; }
+
+private:
+    class CsvMap;
+    std::unique_ptr<CsvMap> csv_;
+    bool csvRun() const;
+    bool cancelWhilePrinting(platform::report::Report& r);
+    void headFormat(platform::report::Report& r);
+    void detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void footFormat(platform::report::Report& r);
+
+    Args args_;
+    Grid grid_;
+    std::vector<PagePlan> plan_;
+    int page_ = -1;   // index into plan_ of the page being formatted
+    int rows_ = 0;    // detail rows on the page
+    int pageNo_ = 1;  // the number the next page prints
+    bool csvOpened_ = false, ended_ = false;
+};
+
+// The entry of both programs: the arguments checked, the grid read; nothing
+// is produced when it has no row. A failure reading the work file throws,
+// which the dispatcher reports as the report's print error.
+class Entry : public mdlACT::ReportKind {
+public:
+    void ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args) override;
+};
+
+} // namespace PrintTateguKK

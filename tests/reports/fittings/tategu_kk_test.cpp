@@ -1,0 +1,350 @@
+// The fittings summary by floor or type on a small project worked by hand:
+// a make-up of B1 and three floors, a shared, an outside and an inside
+// fitting; two bodies in one cell add up, a floor without a column counts
+// nowhere, the shared group heads the pages under its own word. The grid on
+// both backends; the pages and sides of the plan at their edges; the pages
+// against a reviewed golden with the IPA fonts embedded; the CSV files of
+// both column kinds byte for byte; a failing read as the entry's failure.
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "platform/messages.h"
+#include "platform/report/paint.h"
+#include "reports/fittings/tategu_kk.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/tools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tategu_kk_test {
+
+using namespace PrintTateguKK;
+using platform::db::Connection;
+
+namespace {
+
+const platform::db::DatabaseDef& workDef()
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kWorkFileTemplate))
+            return db.def;
+    throw std::runtime_error("no work file template");
+}
+
+void body(Connection& c, const char* table, int key, const char* symbol, const char* naigai, const char* floor, const char* count,
+          const char* kamoku = "010", const char* shukei = "05")
+{
+    c.execute(QStringLiteral("INSERT INTO %1 (キー１, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所) "
+                             "VALUES (?, ?, 11, ?, ?, ?, ?, ?)")
+                  .arg(QString::fromUtf8(table)),
+              {key, symbol, floor, kamoku, shukei, naigai, count});
+}
+
+void name(Connection& c, const char* table, const char* b2, const char* b3, const char* text)
+{
+    c.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', ?, ?, ?)")
+                  .arg(QString::fromUtf8(table)),
+              {b2, b3, text});
+}
+
+// B1 and floors 1 to 3. AW1 outside: 2 on 1階, 1 (count blank) on 2階, 3
+// on 3階; SD1 inside: 1 and 1 on B1, 2 on floor 7 (no column); KV1 shared
+// (a blank mark): 4 on 2階. Type take-off: types A (3 units) and B (count
+// blank, 1 unit), AW1 2 in A and 1 in B.
+void fill(Connection& c)
+{
+    testsupport::createTables(c, workDef().tables,
+                              {u"O_建具拾１", u"O_建具拾1TYPE", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称", u"科目名称", u"集計名称",
+                               u"区分名称", u"オプションＶ４", u"オプションＶ５"});
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, 0, 'B1', ' 3', '')"));
+    body(c, "O_建具拾１", 1, "AW1     ", "1", " 1", "  2");
+    body(c, "O_建具拾１", 2, "AW1     ", "1", " 2", "   ");
+    body(c, "O_建具拾１", 3, "AW1     ", "1", " 3", "  3");
+    body(c, "O_建具拾１", 4, "SD1     ", "0", "B1", "  1", "020", "07");
+    body(c, "O_建具拾１", 5, "SD1     ", "0", "B1", "  1", "020", "07");
+    body(c, "O_建具拾１", 6, "SD1     ", "0", " 7", "  2", "020", "07");
+    body(c, "O_建具拾１", 7, "KV1     ", " ", " 2", "  4");
+    body(c, "O_建具拾1TYPE", 1, "AW1     ", "1", "A ", "  2");
+    body(c, "O_建具拾1TYPE", 2, "AW1     ", "1", "B ", "  1");
+    c.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, 0, 'A', '001', '  3')"));
+    c.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (2, 0, 'B', '002', '   ')"));
+    name(c, "ﾀｲﾌﾟ名称", "000", "001", "Ａタイプ住戸");
+    name(c, "ﾀｲﾌﾟ名称", "000", "002", "Ｂ型");
+    name(c, "科目名称", "010", "000", "建具");
+    name(c, "集計名称", "000", "005", "アルミ建具");
+    name(c, "区分名称", "000", "011", "一般");
+    c.execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '')"));
+}
+
+void setTypeCoexist(Connection& c, int on)
+{
+    c.execute(QStringLiteral("DELETE FROM オプションＶ５"));
+    c.execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', ?)"), {on});
+}
+
+Args floorArgs()
+{
+    Args a;
+    a.typeFlag = QStringLiteral("0");
+    return a;
+}
+
+QString cells(const GridRow& r)
+{
+    QStringList out;
+    for (const auto& c : r.cells)
+        out << (c ? QString::number(*c) : QStringLiteral("-"));
+    return r.symbol + u':' + out.join(u',') + u'=' + QString::number(r.total);
+}
+
+class TateguKKGrid : public testsupport::DbTest {};
+
+TEST_P(TateguKKGrid, CountsBodiesPerFloorOrTypeInGroupOrder)
+{
+    auto c = newDatabase();
+    fill(*c);
+    Grid g = ReadGrid(*c, floorArgs(), {});
+    ASSERT_FALSE(g.typeColumns);
+    ASSERT_EQ(g.columns.size(), 4u);
+    EXPECT_EQ(g.columns[0].title, QStringLiteral("B1"));
+    EXPECT_EQ(g.columns[3].title, QStringLiteral("3階"));
+    ASSERT_EQ(g.rows.size(), 3u);
+    // Shared first, then outside, then inside; two bodies of B1 add up and
+    // floor 7 is in no cell and not in the total.
+    EXPECT_EQ(cells(g.rows[0]), QStringLiteral("KV1:-,-,4,-=4"));
+    EXPECT_EQ(cells(g.rows[1]), QStringLiteral("AW1:-,2,1,3=6"));
+    EXPECT_EQ(cells(g.rows[2]), QStringLiteral("SD1:2,-,-,-=2"));
+    EXPECT_EQ(g.heading(g.rows[0]), QStringLiteral("共用 一般 建具 アルミ建具"));
+    EXPECT_EQ(g.heading(g.rows[1]), QStringLiteral("外部 一般 建具 アルミ建具"));
+    EXPECT_EQ(g.heading(g.rows[2]), QStringLiteral("内部 一般"));
+
+    // The plain order, and the range of cells 5 and 6.
+    Csv_Create::NaigaiSort plain;
+    plain.order = Csv_Create::NaigaiOrder::Plain;
+    g = ReadGrid(*c, floorArgs(), plain);
+    ASSERT_EQ(g.rows.size(), 3u);
+    EXPECT_EQ(g.rows[0].symbol, QStringLiteral("SD1"));
+    Args outside = floorArgs();
+    outside.naigai = 2;
+    g = ReadGrid(*c, outside, {});
+    ASSERT_EQ(g.rows.size(), 1u);
+    EXPECT_EQ(g.rows[0].symbol, QStringLiteral("AW1"));
+    outside.naigai = 0;
+    outside.shiage = 12;
+    EXPECT_TRUE(ReadGrid(*c, outside, {}).rows.empty());
+
+    // Type columns: from the separate type take-off when it coexists, and
+    // from the floor column when the project keeps types there.
+    setTypeCoexist(*c, 1);
+    Args type = floorArgs();
+    type.typeFlag = QStringLiteral("1");
+    g = ReadGrid(*c, type, {});
+    ASSERT_TRUE(g.typeColumns);
+    ASSERT_EQ(g.columns.size(), 2u);
+    EXPECT_EQ(g.columns[0].title, QStringLiteral("Ａタイプ住戸"));
+    EXPECT_EQ(g.columns[0].typeCount, 3);
+    EXPECT_EQ(g.columns[1].typeCount, 1);
+    ASSERT_EQ(g.rows.size(), 1u);
+    EXPECT_EQ(cells(g.rows[0]), QStringLiteral("AW1:2,1=3"));
+    EXPECT_FALSE(ReadGrid(*c, floorArgs(), {}).typeColumns);
+    setTypeCoexist(*c, 0);
+    c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+    g = ReadGrid(*c, floorArgs(), {});
+    EXPECT_TRUE(g.typeColumns);
+    EXPECT_TRUE(g.rows.empty()); // the floor codes of O_建具拾１ are no type codes
+}
+
+TEV_DB_TEST_SUITE(TateguKKGrid);
+
+// The plan of a grid of `rows` rows in groups of `groupSize` and `columns`
+// columns: the pages as "first+count/side of sides" with "E" when the group ends.
+QString planOf(int rows, int groupSize, int columns)
+{
+    Grid g;
+    g.columns.assign(size_t(columns), Column{});
+    for (int i = 0; i < rows; ++i) {
+        GridRow r;
+        r.naigai = QString::number(i / groupSize);
+        g.rows.push_back(r);
+    }
+    QStringList out;
+    for (const PagePlan& p : PlanPages(g))
+        out << QStringLiteral("%1+%2/%3of%4%5").arg(p.firstRow).arg(p.rowCount).arg(p.side).arg(p.sides).arg(p.groupEnds ? "E" : "");
+    return out.join(u' ');
+}
+
+TEST(TateguKKPlan, RowPagesOf25AndSidesOf22)
+{
+    struct Case {
+        int rows, group, columns;
+        const char* plan;
+    } cases[] = {
+        {25, 100, 4, "0+25/1of1E"},
+        {26, 100, 4, "0+25/1of1 25+1/1of1E"},
+        {30, 100, 10, "0+25/1of1 25+5/1of1E"},
+        {6, 3, 22, "0+3/1of1E 3+3/1of1E"},
+        {2, 100, 23, "0+2/1of2E 0+2/2of2E"},
+        {1, 100, 44, "0+1/1of2E 0+1/2of2E"},
+        {1, 100, 45, "0+1/1of3E 0+1/2of3E 0+1/3of3E"},
+        {1, 100, 0, "0+1/1of1E"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(planOf(k.rows, k.group, k.columns), QString::fromUtf8(k.plan)) << k.rows << " " << k.columns;
+    EXPECT_EQ(PageText(7), QStringLiteral("PAGE-   7"));
+    EXPECT_EQ(PageText(12345), QStringLiteral("PAGE-12345"));
+    EXPECT_EQ(SideText(2), QStringLiteral("SIDE-  2"));
+}
+
+class Services : public mdlACT::ReportServices {
+public:
+    platform::ScriptedMessages box;
+    platform::report::PageList pages;
+    int previews = 0;
+    platform::Messages& messages() override { return box; }
+    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
+    {
+        ++previews;
+        r.run();
+        pages = r.pages();
+    }
+    int selectPages(mdlACT::RunContext&) override { return -1; }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
+    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+void expectGoldenBytes(const QByteArray& bytes, const QString& file)
+{
+    QFile g(QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QLatin1Char('/') + file);
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && g.open(QIODevice::WriteOnly)) {
+        g.write(bytes);
+        g.close();
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_EQ(bytes.toStdString(), g.readAll().toStdString()) << file.toStdString();
+}
+
+// One work file for the report runs of the suite.
+class TateguKKReport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        work = dir->filePath(QStringLiteral("WKQ80_建具.Q80"));
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        fill(*c);
+        setTypeCoexist(*c, 0);
+        c->close();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override { ctx.services = &services; }
+    static mdlACT::ReportArgs args(const QString& csv = {}, const QString& type = QStringLiteral("0"))
+    {
+        return {work, QStringLiteral("池袋計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
+                {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), csv, type}};
+    }
+    static void withTypeCoexist(int on)
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        setTypeCoexist(*c, on);
+        c->close();
+    }
+    QByteArray csvOf(const mdlACT::ReportArgs& a, const QString& file)
+    {
+        Entry().ActMain(ctx, a);
+        EXPECT_EQ(services.previews, 0);
+        EXPECT_TRUE(services.box.calls().empty());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return f.readAll();
+    }
+    static QTemporaryDir* dir;
+    static QString work;
+    Services services;
+    mdlACT::RunContext ctx;
+};
+
+QTemporaryDir* TateguKKReport::dir = nullptr;
+QString TateguKKReport::work;
+
+TEST_F(TateguKKReport, PagesMatchTheGolden)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
+    Entry().ActMain(ctx, args());
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_TRUE(services.box.calls().empty());
+    ASSERT_EQ(services.pages.count(), 3); // a row page per group, one side each
+    const QString pdf = dir->filePath(QStringLiteral("kk.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kFloorName));
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/tategu_kk.pdf"));
+    expectGoldenBytes(testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).toUtf8(),
+                      QStringLiteral("tategu_kk_pdf.txt"));
+    const QStringList fonts = testsupport::runTool(pdffonts, {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts)
+        EXPECT_TRUE(line.contains(QStringLiteral("IPA")) && line.split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("yes")))
+            << line.toStdString();
+}
+
+TEST_F(TateguKKReport, CsvFilesOfBothColumnKindsEqualTheirGoldens)
+{
+    const QString floor = dir->filePath(QStringLiteral("階別.csv"));
+    expectGoldenBytes(csvOf(args(floor), floor), QStringLiteral("tategu_kk_floor.csv"));
+    withTypeCoexist(1);
+    const QString type = dir->filePath(QStringLiteral("ﾀｲﾌﾟ別.csv"));
+    const QByteArray bytes = csvOf(args(type, QStringLiteral("1")), type);
+    withTypeCoexist(0);
+    expectGoldenBytes(bytes, QStringLiteral("tategu_kk_type.csv"));
+}
+
+TEST_F(TateguKKReport, ACompletePrintNumbersOnAndBadRunsGiveNothing)
+{
+    mdlACT::ActPrintRpt_Template collector(ctx);
+    ctx.collector = &collector;
+    ctx.IssikiFlg = 1;
+    ctx.IssikiLastPage = 6;
+    Entry().ActMain(ctx, args());
+    ASSERT_EQ(collector.pages().count(), 3);
+    ctx.collector = nullptr;
+    ctx.IssikiFlg = 0;
+    // No row in the range: nothing, no message.
+    mdlACT::ReportArgs a = args();
+    a.cells[1] = QStringLiteral("99");
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_TRUE(services.box.calls().empty());
+    // A short argument list: the check's message.
+    a.cells.removeLast();
+    Entry().ActMain(ctx, a);
+    ASSERT_EQ(services.box.calls().size(), 1u);
+    EXPECT_EQ(services.box.calls()[0].text, mdlACT::kBadParameters);
+    // A work file that cannot be read fails the entry once, which the
+    // dispatcher reports as the report's print error.
+    const QString broken = dir->filePath(QStringLiteral("壊れ.Q80"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+    }
+    mdlACT::ReportRegistry registry;
+    Entry entry;
+    registry.add(kProgram, entry);
+    a = args();
+    a.workFile = broken;
+    EXPECT_EQ(registry.ActPrgCall(ctx, a, mdlACT::ReportRegistry::programPath(kProgram)), -1);
+    EXPECT_EQ(services.previews, 0);
+}
+
+} // namespace
+
+} // namespace tategu_kk_test
