@@ -628,6 +628,7 @@ tev_unity_group(reports_6
   reports/selection/print_info_row.cpp
   reports/selection/run_start.cpp
   reports/fittings/tategu_kk.cpp
+  reports/fittings/tategu_hon.cpp
 )
 tev_unity_group(reports_7
   reports/calcsheet/room_range.cpp

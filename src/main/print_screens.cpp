@@ -96,6 +96,9 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     // column kind from its arguments and the project's settings).
     registry_.add(PrintTateguKK::kProgram, tateguKK_);
     registry_.add(PrintTateguKK::kTypeProgram, tateguKK_);
+    // The fittings body summary of both take-offs.
+    registry_.add(PrintTategu::kProgram, tategu_);
+    registry_.add(PrintTategu::kTypeProgram, tategu_);
 }
 
 PrintScreens::~PrintScreens() = default;

@@ -18,6 +18,7 @@
 #include "reports/by_part_documents/bui_siryou.h"
 #include "reports/portion/bubun.h"
 #include "reports/comparison/shikaku.h"
+#include "reports/fittings/tategu_hon.h"
 #include "reports/fittings/tategu_kk.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
@@ -74,6 +75,7 @@ private:
     PrintP_Bubun::Entry bubun_;
     PrintPBuiSiryou::Entry buiSiryou_;
     PrintTateguKK::Entry tateguKK_; // the fittings summary by floor or by type
+    PrintTategu::Entry tategu_;     // the fittings body summary
     // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
     // registered here together with their summary table: a kind registered
     // without it would offer boxes that print nothing.
