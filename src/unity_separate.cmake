@@ -636,6 +636,7 @@ tev_unity_group(reports_7
   reports/calcsheet/sheet_rooms.cpp
   reports/calcsheet/siage_builder.cpp
   reports/selection/print_dispatch.cpp
+  reports/fittings/tategu_keisan.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp

@@ -99,6 +99,9 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     // The fittings body summary of both take-offs.
     registry_.add(PrintTategu::kProgram, tategu_);
     registry_.add(PrintTategu::kTypeProgram, tategu_);
+    // The fittings calculation sheet of both take-offs.
+    registry_.add(PrintTateguK::kProgram, tateguK_);
+    registry_.add(PrintTateguK::kTypeProgram, tateguK_);
 }
 
 PrintScreens::~PrintScreens() = default;

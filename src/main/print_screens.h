@@ -19,6 +19,7 @@
 #include "reports/portion/bubun.h"
 #include "reports/comparison/shikaku.h"
 #include "reports/fittings/tategu_hon.h"
+#include "reports/fittings/tategu_keisan.h"
 #include "reports/fittings/tategu_kk.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
@@ -76,6 +77,7 @@ private:
     PrintPBuiSiryou::Entry buiSiryou_;
     PrintTateguKK::Entry tateguKK_; // the fittings summary by floor or by type
     PrintTategu::Entry tategu_;     // the fittings body summary
+    PrintTateguK::Entry tateguK_;   // the fittings calculation sheet
     // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
     // registered here together with their summary table: a kind registered
     // without it would offer boxes that print nothing.
