@@ -242,6 +242,7 @@ public:
             const Body* on = (cur_ >= 0 && (linesLeft() || next_ >= s_.bodies.size())) ? &s_.bodies[size_t(cur_)]
                                                                                         : &s_.bodies[next_];
             p.shiage = on->shiage;
+            pageClass_ = p.shiage;
             p.heading = s_.kubun.value(QString::number(p.shiage));
             p.csvKey = classKey.value(p.shiage);
             for (int n = 0; n < kLinesPerPage; ++n)
@@ -259,6 +260,7 @@ private:
     int specAt_ = -1;     // the next body specification line, or -1
     int memoOf_ = -1;     // the item whose memo is due, or -1
     Rules rules_ = Rules::All;
+    int pageClass_ = 0; // the class the page belongs to
 
     QString symbol(QString t) const
     {
@@ -336,8 +338,10 @@ private:
             return l;
         }
         const Body& b = s_.bodies[next_];
-        if (cur && b.shiage != cur->shiage && onPage >= 1) {
-            ruled(LineKind::EmptyRuled, Rules::All); // the next class begins a page
+        if (cur && b.shiage != pageClass_ && onPage >= 1) {
+            // The next class begins a page; a page begun for it (with the
+            // heading of its first group) goes on with its bodies.
+            ruled(LineKind::EmptyRuled, Rules::All);
             return l;
         }
         const bool headingDue = b.shukei != groupShukei_ || (!tkNumeric(b.shukei) && b.kamoku != groupKamoku_);
@@ -608,6 +612,8 @@ void clsPrintTateguK::detailFormat(Report& r, Section& s)
 
 void PrintSheet(mdlACT::RunContext& ctx, const Args& a, const QHash<QString, QString>& units)
 {
+    ctx.CsvFileName = a.csvFile;
+    ctx.PrnOutFlg = a.printer ? 1 : 0;
     if (!QFileInfo::exists(a.workFile)) {
         ctx.services->messages().msgBox(QStringLiteral("データベースを開くことができません。"), platform::mb::Exclamation);
         return;
@@ -636,8 +642,6 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Args a;
     if (!ParseArgs(in, a, ctx.services->messages()))
         return;
-    ctx.CsvFileName = a.csvFile;
-    ctx.PrnOutFlg = a.printer ? 1 : 0;
     // The unit names from the project's unit master; none without a
     // project (an unknown unit prints blank).
     QHash<QString, QString> units;

@@ -1,0 +1,265 @@
+// The fittings calculation sheet on a calculated project worked by hand:
+// an outside window with a specification line and two surroundings (a
+// paint with a memo and a specification line, a glass), a shared door
+// without surroundings in the same class, a door of a second class. The
+// sheet read on both backends; its lines (headings, body, specification,
+// surroundings, memo, the class's page filled with empty ruled lines); the
+// paging edges of 40 lines as a table; the pages against a reviewed golden;
+// one CSV file per class byte for byte.
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "platform/messages.h"
+#include "platform/report/paint.h"
+#include "reports/fittings/tategu_keisan.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tategu_keisan_test {
+
+using namespace PrintTateguK;
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+const platform::db::DatabaseDef& workDef()
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kWorkFileTemplate))
+            return db.def;
+    throw std::runtime_error("no work file template");
+}
+
+void body(Connection& c, int key, int shiage, const char* kamoku, const char* shukei, const char* symbol, const char* naigai,
+          const char* material, const char* multiple, const char* total, const Value& area, const char* formula, const char* memo)
+{
+    c.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 本体科目コード, 本体集計コード, 本体巾, 本体高さ, 本体増減巾, "
+                             "本体増減高さ, 内外, 本体個所, 本体材料名称, 本体規格名称, 単位, 計算式, 倍数, 数量, 合計数量, 巾木指示, 階ｺｰﾄﾞ1, 表示計算式) "
+                             "VALUES (?, ?, ?, ?, ?, '  1800', '  2100', '      ', '   300', ?, ?, ?, '引違い', '1', ?, ?, '', ?, '1', ' 1', ?)"),
+              {key, key, symbol, kamoku, shukei, naigai, multiple, material, formula, multiple, total, memo});
+    c.execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, SEQNO, キー１, 建具面積) "
+                             "VALUES (0, ?, ' 1', ?, ?, ?, ?, ?)"),
+              {shiage, symbol, naigai, key, key, area});
+}
+
+void item(Connection& c, int key1, int key2, const char* material, const char* spec, const char* formula, const char* fittings,
+          const char* total, const char* memo)
+{
+    c.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 附属材料名称, 附属規格名称, 単位, 附属計算式, 附属個所, 数量, 附属倍数, "
+                             "附属合計数量, 附属科目コード, 附属集計コード, 表示計算式) VALUES (?, ?, ?, ?, '2', ?, '  1', '3.6', ?, ?, '010', '05', ?)"),
+              {key1, key2, material, spec, formula, fittings, total, memo});
+}
+
+void spec(Connection& c, int key1, int key2, const char* second, const char* third, const char* fourth)
+{
+    c.execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称2, 規格名称3, 規格名称4) VALUES (?, ?, ?, ?, ?)"),
+              {key1, key2, second, third, fourth});
+}
+
+void name(Connection& c, const char* table, const char* b2, const char* b3, const char* text)
+{
+    c.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', ?, ?, ?)")
+                  .arg(QString::fromUtf8(table)),
+              {b2, b3, text});
+}
+
+void fill(Connection& c)
+{
+    testsupport::createTables(c, workDef().tables,
+                              {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"C_建具拾", u"科目名称", u"集計名称", u"区分名称", u"オプションＶ２"});
+    body(c, 1, 11, "010", "05", "AW_1", "1", "アルミサッシ", "  2", "3.78", 1.89, "(1.8+2.1)*2+0.3*2", "外周");
+    body(c, 2, 11, "020", "  ", "SD1", " ", "鋼製扉", "   ", "2.10", Value::null(), "", "");
+    body(c, 3, 12, "010", "05", "KV1", "0", "木製扉", "  1", "1.60", 1.6, "0.8*2", "");
+    spec(c, 1, 0, "網戸付", "", "読まれない");
+    item(c, 1, 1, "塗装", "ＳＯＰ", "1.8*2", "", "7.2", "枠のみ");
+    spec(c, 1, 1, "二回塗り", "", "");
+    item(c, 1, 2, "ガラス", "ＦＬ５", "1.8*2.1", "3", "11.34", "");
+    name(c, "科目名称", "010", "000", "アルミ建具工事");
+    name(c, "科目名称", "020", "000", "木製建具");
+    name(c, "集計名称", "000", "005", "アルミ建具");
+    name(c, "区分名称", "000", "011", "一般");
+    name(c, "区分名称", "000", "012", "店舗");
+    c.execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (1)"));
+}
+
+QString text(const Line& l)
+{
+    QStringList parts;
+    for (const QString& f : l.fields)
+        parts << f;
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    return parts.join(u'|');
+}
+
+const QHash<QString, QString> kUnits{{QStringLiteral("1"), QStringLiteral("箇所")}, {QStringLiteral("2"), QStringLiteral("m2")}};
+
+class TateguKeisanSheet : public testsupport::DbTest {};
+
+TEST_P(TateguKeisanSheet, LinesOfBodiesSurroundingsAndClasses)
+{
+    auto c = newDatabase();
+    fill(*c);
+    Sheet s = ReadSheet(*c, Args{});
+    ASSERT_EQ(s.bodies.size(), 3u);
+    s.units = kUnits;
+    const std::vector<SheetPage> pages = LayOutPages(s);
+    ASSERT_EQ(pages.size(), 2u); // each class on a page of its own
+    EXPECT_EQ(pages[0].heading, QStringLiteral("一般"));
+    EXPECT_EQ(pages[0].csvKey, QStringLiteral("一般_外部建具"));
+    EXPECT_EQ(pages[1].csvKey, QStringLiteral("店舗_内部建具"));
+    const std::vector<std::pair<LineKind, QString>> expect = {
+        {LineKind::Heading, QStringLiteral("アルミ建具")},
+        {LineKind::Body, QStringLiteral("AW-1|外|1800|2100||300|1.89|2|3.78|アルミサッシ|引違い|箇所|外周(1.8+2.1)*2+0.3*2|||||||あり|1")},
+        {LineKind::BodySpec, QStringLiteral("||||||||||網戸付")},
+        {LineKind::Item, QStringLiteral("|||||||||塗装|ＳＯＰ|m2|1.8*2|1|3.6|2|7.2|アルミ建|アルミ建")},
+        {LineKind::Memo, QStringLiteral("|||||||||枠のみ")},
+        {LineKind::Item, QStringLiteral("||||||||||二回塗り")},
+        {LineKind::Item, QStringLiteral("|||||||||ガラス|ＦＬ５|m2|1.8*2.1|1|3.6|3|11.34|アルミ建|アルミ建")},
+        {LineKind::Heading, QStringLiteral("木製建具")},
+        {LineKind::Body, QStringLiteral("SD1|共|1800|2100||300||1|2.10|鋼製扉|引違い|箇所||||||||あり|1")},
+    };
+    ASSERT_EQ(pages[0].lines.size(), size_t(kLinesPerPage));
+    for (size_t i = 0; i < expect.size(); ++i) {
+        EXPECT_EQ(pages[0].lines[i].kind, expect[i].first) << i;
+        EXPECT_EQ(text(pages[0].lines[i]).toStdString(), expect[i].second.toStdString()) << i;
+    }
+    EXPECT_EQ(pages[0].lines[4].rules, Rules::Memo);
+    EXPECT_EQ(pages[0].lines[0].rules, Rules::None);
+    for (size_t i = expect.size(); i < size_t(kLinesPerPage); ++i)
+        EXPECT_EQ(pages[0].lines[i].kind, LineKind::EmptyRuled) << i;
+    EXPECT_EQ(text(pages[1].lines[1]), QStringLiteral("KV1|内|1800|2100||300|1.60|1|1.60|木製扉|引違い|箇所|0.8*2|||||||あり|1"));
+
+    Args only12;
+    only12.shiage = 12;
+    EXPECT_EQ(ReadSheet(*c, only12).bodies.size(), 1u);
+    Args type;
+    type.typeKbn = 1;
+    testsupport::createTables(*c, workDef().tables, {u"O_建具拾1TYPE"});
+    EXPECT_TRUE(ReadSheet(*c, type).bodies.empty());
+}
+
+TEV_DB_TEST_SUITE(TateguKeisanSheet);
+
+// The pages of `groups` groups of bodies (each of its own summary code):
+// "n" lines per page, "H" where a page begins with a heading.
+QString pagesOf(std::initializer_list<int> groups)
+{
+    Sheet s;
+    int key = 0, g = 0;
+    for (int n : groups) {
+        ++g;
+        for (int i = 0; i < n; ++i) {
+            Body b;
+            b.key1 = ++key;
+            b.shiage = 11;
+            b.shukei = QString::number(g);
+            b.symbol = QStringLiteral("X%1").arg(key);
+            s.bodies.push_back(b);
+        }
+    }
+    QStringList out;
+    for (const SheetPage& p : LayOutPages(s)) {
+        int used = 0;
+        for (const Line& l : p.lines)
+            if (l.kind != LineKind::EmptyRuled && l.kind != LineKind::Empty)
+                ++used;
+        out << QString::number(used) + (p.lines.front().kind == LineKind::Heading ? QStringLiteral("H") : QString());
+    }
+    return out.join(u' ');
+}
+
+TEST(TateguKeisanPaging, FortyLinesAPageAndAHeadingNeverLast)
+{
+    EXPECT_EQ(pagesOf({39}), QStringLiteral("40H"));         // heading and 39 bodies end on line 40
+    EXPECT_EQ(pagesOf({40}), QStringLiteral("40H 1"));       // one over
+    EXPECT_EQ(pagesOf({38, 1}), QStringLiteral("39H 2H"));   // a heading due on line 40 opens the next page
+    EXPECT_EQ(pagesOf({37, 1}), QStringLiteral("40H"));      // on line 39 it stays
+    EXPECT_EQ(NameSize(QString(15, u'あ')), 8);
+    EXPECT_EQ(NameSize(QString(15, u'あ') + u'A'), 6);
+    EXPECT_EQ(NameSize(QString(20, u'あ')), 6);
+    EXPECT_EQ(NameSize(QString(20, u'あ') + u'A'), 5);
+}
+
+class Services : public mdlACT::ReportServices {
+public:
+    platform::ScriptedMessages box;
+    platform::report::PageList pages;
+    int previews = 0;
+    platform::Messages& messages() override { return box; }
+    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
+    {
+        ++previews;
+        r.run();
+        pages = r.pages();
+    }
+    int selectPages(mdlACT::RunContext&) override { return -1; }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
+    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+void expectGoldenBytes(const QByteArray& bytes, const QString& file)
+{
+    QFile g(QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QLatin1Char('/') + file);
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && g.open(QIODevice::WriteOnly)) {
+        g.write(bytes);
+        g.close();
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_EQ(bytes.toStdString(), g.readAll().toStdString()) << file.toStdString();
+}
+
+TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("WKQ80_計算書.Q80"));
+    {
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        fill(*c);
+        c->close();
+    }
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    Args a;
+    a.workFile = work;
+    a.title = QStringLiteral("池袋計画");
+    a.date = QStringLiteral("2026年 1月 5日");
+    a.startPage = 12345;
+    PrintSheet(ctx, a, kUnits);
+    ASSERT_EQ(services.previews, 1);
+    ASSERT_EQ(services.pages.count(), 2);
+    const QString pdf = dir.filePath(QStringLiteral("keisan.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kDocumentName));
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/tategu_keisan.pdf"));
+    expectGoldenBytes(testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).toUtf8(),
+                      QStringLiteral("tategu_keisan_pdf.txt"));
+
+    const QString csvDir = dir.filePath(QStringLiteral("csv"));
+    QDir().mkpath(csvDir);
+    a.csvFile = csvDir + QStringLiteral("/計算書.csv");
+    PrintSheet(ctx, a, kUnits);
+    EXPECT_TRUE(services.box.calls().empty());
+    const QStringList files = QDir(csvDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{QStringLiteral("計算書_一般_外部建具.csv"), QStringLiteral("計算書_店舗_内部建具.csv")}));
+    for (int i = 0; i < files.size(); ++i) {
+        QFile in(csvDir + u'/' + files[i]);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        expectGoldenBytes(in.readAll(), QStringLiteral("tategu_keisan_%1.csv").arg(i + 1));
+    }
+}
+
+} // namespace
+
+} // namespace tategu_keisan_test
