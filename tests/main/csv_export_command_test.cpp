@@ -226,7 +226,8 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     messages_->clear();
     whenShown([&](Frm_CSV_OUT& d) {
         EXPECT_TRUE(d.kindButton(5)->isEnabled());
-        EXPECT_FALSE(d.kindButton(16)->isEnabled()); // 建具計算書: no report in the table
+        EXPECT_TRUE(d.kindButton(16)->isEnabled());  // 建具計算書 is in the table
+        EXPECT_FALSE(d.kindButton(6)->isEnabled());  // 建具塗装集計表: no report in the table
         d.kindButton(5)->click();
         d.fileNameBox()->setText(out + QStringLiteral("/本体"));
         messages_->answer(platform::mb::OK); // replace the existing file
