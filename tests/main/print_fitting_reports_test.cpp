@@ -1,0 +1,111 @@
+// The fittings reports of the program's report table on a calculated
+// project: after 計算 on the golden fittings, a normal print run with the
+// boxes of 建具計算書, 建具本体集計表 and 建具階別集計表 on previews each of
+// them with pages and no message; a complete print collects their pages
+// numbered on from the run's start page.
+#include "support/fittings_project.h"
+
+#include "app/open_project.h"
+#include "app/workfile.h"
+#include "main/print_screens.h"
+#include "reports/selection/print_copy.h"
+#include "reports/selection/print_dispatch.h"
+
+#include <QFile>
+
+namespace print_fitting_reports_test {
+
+using namespace mdlACT;
+
+namespace {
+
+class Services : public ReportServices {
+public:
+    QStringList previews;
+    std::vector<int> pageCounts;
+    platform::Messages& messages() override { return platform::Messages::current(); }
+    void showPreview(RunContext&, platform::report::Report& r, const QString& name, Toolbar toolbar) override
+    {
+        if (toolbar != Toolbar::Collector)
+            r.run();
+        previews << name;
+        pageCounts.push_back(r.pages().count());
+    }
+    int selectPages(RunContext&) override { return -1; }
+    PrintOutcome printPages(RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
+    void showPrintProgress(RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+class PrintFittingReportsTest : public testsupport::FittingsProject {};
+
+TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinACompletePrint)
+{
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_FALSE(w.isNull());
+        ASSERT_EQ(calculate(*w).join(u'\n'), QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
+    }
+    program_.reset();
+    auto project = std::make_unique<app::OpenProject>(s_, kName);
+    project->loadMasters();
+    ASSERT_TRUE(project->openConnections()) << boxes().toStdString();
+    project->loadOptions();
+    FPrint_logic::PrintCopy copy(s_, project->databases());
+    ASSERT_TRUE(FPrint_logic::PrintCopy::ok(copy.make(project->project()))) << boxes().toStdString();
+    const QString work = copy.localWorkFile();
+    ASSERT_TRUE(FPrint_logic::GetDb(work, *messages_));
+    {
+        auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+        QStringList set;
+        for (const auto& r : DispatchReports()) {
+            const bool on = r.column == QStringLiteral("建具計算書") || r.column == QStringLiteral("建具本体集計表") ||
+                            r.column == QStringLiteral("建具階別集計表");
+            set << r.column + (on ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
+        }
+        c->execute(QStringLiteral("UPDATE 印刷情報 SET ") + set.join(QStringLiteral(", ")));
+        // The golden fittings carry no floor; entered on the first floor they
+        // count in the by-floor summary.
+        c->execute(QStringLiteral("UPDATE O_建具拾１ SET 階ｺｰﾄﾞ1 = ' 1'"));
+    }
+    wiring::PrintScreens screens(s_);
+    for (const char* p : {"Tateguk", "Tategu", "TateguKaik", "TateguTypek", "TateguTypeHon", "TateguType"})
+        EXPECT_TRUE(screens.registry().contains(ReportRegistry::programPath(QString::fromLatin1(p)))) << p;
+    PrintDispatch dispatch(screens.registry());
+    Services services;
+    RunContext ctx;
+    ctx.services = &services;
+    ctx.project = project.get();
+    messages_->clear();
+    dispatch.ActPrintMain(ctx, work, 0);
+    EXPECT_EQ(services.previews, (QStringList{QStringLiteral("建具計算書"), QStringLiteral("建具本体集計表"), QStringLiteral("建具階別集計表")}))
+        << boxes().toStdString();
+    int pages = 0;
+    for (int n : services.pageCounts) {
+        EXPECT_GE(n, 1);
+        pages += n;
+    }
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    // The complete print: the three reports' pages in one collection.
+    RunContext all;
+    all.services = &services;
+    all.project = project.get();
+    all.IssikiOrder = {5, 6, 17};
+    all.IssikiStartPage = 3;
+    all.IssikiFlg = 1;
+    services.previews.clear();
+    services.pageCounts.clear();
+    dispatch.ActPrintIssiki(all, work, 0);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    ASSERT_EQ(services.previews, QStringList{QStringLiteral("一式印刷")});
+    EXPECT_EQ(services.pageCounts, std::vector<int>{pages});
+    EXPECT_EQ(all.IssikiLastPage, 2 + pages); // numbered on from page 3
+    project->close();
+}
+
+TEV_DB_TEST_SUITE(PrintFittingReportsTest);
+
+} // namespace
+
+} // namespace print_fitting_reports_test
