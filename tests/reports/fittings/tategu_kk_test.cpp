@@ -201,7 +201,15 @@ class Services : public mdlACT::ReportServices {
 public:
     platform::ScriptedMessages box;
     platform::report::PageList pages;
-    int previews = 0;
+    int previews = 0, printed = 0;
+    QStringList progress;
+    mdlACT::RunContext* stopAtStart = nullptr; // the stop button pressed as printing starts
+    void startPrintProgress(const QString& title, int maxPages) override
+    {
+        progress << title + QStringLiteral(" %1").arg(maxPages);
+        if (stopAtStart)
+            stopAtStart->PrnCancelFlg = 1;
+    }
     platform::Messages& messages() override { return box; }
     void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
     {
@@ -210,7 +218,11 @@ public:
         pages = r.pages();
     }
     int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int from, int to) override
+    {
+        printed += to - from + 1;
+        return PrintOutcome::Printed;
+    }
     void showPrintProgress(mdlACT::RunContext&, int) override {}
     void showCollectProgress(int, int) override {}
 };
@@ -343,6 +355,17 @@ TEST_F(TateguKKReport, ACompletePrintNumbersOnAndBadRunsGiveNothing)
     a.workFile = broken;
     EXPECT_EQ(registry.ActPrgCall(ctx, a, mdlACT::ReportRegistry::programPath(kProgram)), -1);
     EXPECT_EQ(services.previews, 0);
+    // To the printer: the three pages under the progress title; the stop
+    // pressed as printing starts ends the report before its first page.
+    a = args();
+    a.output = QStringLiteral("0");
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.printed, 3);
+    EXPECT_EQ(services.progress, QStringList{QStringLiteral("建具階別集計表　印刷中 3")});
+    services.stopAtStart = &ctx;
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.printed, 3);
+    EXPECT_EQ(ctx.PrnAbortFlg, -1);
 }
 
 } // namespace
