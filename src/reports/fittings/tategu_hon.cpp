@@ -438,8 +438,14 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
 {
     s.newPageAfter = false;
     Layout& l = r.layout();
-    for (const char* f : kHonFields)
-        l.setText(QString::fromUtf8(f), QString());
+    static const std::vector<QString> fields = [] {
+        std::vector<QString> v;
+        for (const char* f : kHonFields)
+            v.push_back(QString::fromUtf8(f));
+        return v;
+    }();
+    for (const QString& f : fields)
+        l.setText(f, QString());
     if (lines_ >= kLinesPerPage && !current())
         return; // the last page is full: the report ends
     if (cancelWhilePrinting(r))

@@ -222,7 +222,11 @@ namespace {
 // decide them.
 class TkBuilder {
 public:
-    explicit TkBuilder(const Sheet& s) : s_(s) {}
+    explicit TkBuilder(const Sheet& s) : s_(s)
+    {
+        for (size_t i = 0; i < s_.items.size(); ++i)
+            itemsOf_[s_.items[i].key1].push_back(i);
+    }
 
     std::vector<SheetPage> run()
     {
@@ -254,6 +258,10 @@ public:
 
 private:
     const Sheet& s_;
+    // The items of each body in list order; itemAt_ is the position in the
+    // current body's list of its next item.
+    QHash<int, std::vector<size_t>> itemsOf_;
+    const std::vector<size_t>* curItems_ = nullptr;
     int cur_ = -1;
     size_t next_ = 0, itemAt_ = 0;
     QString groupShukei_, groupKamoku_;
@@ -268,16 +276,12 @@ private:
             t.replace(u'_', u'-');
         return t;
     }
-    // The next item of the current body from the cursor, or -1.
+    // The next item of the current body, or -1.
     int nextItem() const
     {
-        if (cur_ < 0)
+        if (!curItems_ || itemAt_ >= curItems_->size())
             return -1;
-        const int key = s_.bodies[size_t(cur_)].key1;
-        for (size_t i = itemAt_; i < s_.items.size(); ++i)
-            if (s_.items[i].key1 == key)
-                return int(i);
-        return -1;
+        return int((*curItems_)[itemAt_]);
     }
     bool linesLeft() const { return memoOf_ >= 0 || specAt_ >= 0 || nextItem() >= 0; }
 
@@ -328,7 +332,7 @@ private:
             if (!it.shukei.isEmpty())
                 l.fields[fShukei] = kyotu::SjisMidB(s_.shukei.value(QStringLiteral("0") + it.shukei), 1, 8);
             l.fields[fSkirting] = it.skirting == QStringLiteral("1") ? QStringLiteral("あり") : QString();
-            itemAt_ = size_t(i) + 1;
+            ++itemAt_;
             if (!it.memo.isEmpty())
                 memoOf_ = i;
             return l;
@@ -388,6 +392,8 @@ private:
         groupShukei_ = b.shukei;
         groupKamoku_ = b.kamoku;
         itemAt_ = 0;
+        const auto items = itemsOf_.constFind(b.key1);
+        curItems_ = items == itemsOf_.constEnd() ? nullptr : &*items;
         specAt_ = s_.bodySpecs.contains(b.key1) ? 0 : -1;
         return l;
     }
@@ -592,15 +598,27 @@ void clsPrintTateguK::detailFormat(Report& r, Section& s)
         return;
     const Line& line = pages_[size_t(page_)].lines[size_t(lines_)];
     Layout& l = r.layout();
+    static const std::vector<QString> fieldNames = [] {
+        std::vector<QString> v;
+        for (const TkField& f : kTkFields)
+            v.push_back(QString::fromUtf8(f.name));
+        return v;
+    }();
+    static const std::vector<QString> ruleNames = [] {
+        std::vector<QString> v;
+        for (int x : kTkInner)
+            v.push_back(QStringLiteral("LineD%1").arg(x));
+        return v;
+    }();
     for (int i = 0; i < kFieldCount; ++i)
-        l.setText(QString::fromUtf8(kTkFields[i].name), line.fields[size_t(i)]);
+        l.setText(fieldNames[size_t(i)], line.fields[size_t(i)]);
     auto& symbol = l.control(QStringLiteral("fld建具記号"));
     symbol.width = line.kind == LineKind::Heading ? 3000 : 660;
     l.control(QStringLiteral("fld材料名称")).font.size = line.materialSize > 0 ? line.materialSize : 7.5;
     l.control(QStringLiteral("fld規格名称")).font.size = line.specSize > 0 ? line.specSize : 7.5;
     for (int k = 0; k < 20; ++k) {
         const bool shown = line.rules == Rules::All || (line.rules == Rules::Memo && k < 9);
-        l.setVisible(QStringLiteral("LineD%1").arg(kTkInner[k]), shown);
+        l.setVisible(ruleNames[size_t(k)], shown);
     }
     ++lines_;
     auto& last = l.control(QStringLiteral("LineLast"));

@@ -62,6 +62,27 @@ constexpr int kTotalRight = 1498;
 constexpr int kRight = 15874;
 
 QString kkNum(int n) { return QString::number(n); }
+
+// The names of the side controls ("fld値1" to "fld値22" and the rest), made once.
+struct KkNames {
+    std::vector<QString> floor, count, value, total, weighted;
+};
+const KkNames& kkNames()
+{
+    static const KkNames names = [] {
+        KkNames n;
+        for (int i = 1; i <= kColumnsPerSide; ++i) {
+            const QString k = QString::number(i);
+            n.floor.push_back(QStringLiteral("fld階") + k);
+            n.count.push_back(QStringLiteral("fldタイプ計") + k);
+            n.value.push_back(QStringLiteral("fld値") + k);
+            n.total.push_back(QStringLiteral("fld計") + k);
+            n.weighted.push_back(QStringLiteral("fld合計") + k);
+        }
+        return n;
+    }();
+    return names;
+}
 QString kkNumOrEmpty(long long n) { return n == 0 ? QString() : QString::number(n); }
 
 } // namespace
@@ -541,8 +562,8 @@ void clsPrintTateguKK::headFormat(Report& r)
             if (counts)
                 count = kkNum(grid_.columns[c].typeCount);
         }
-        l.setText(QStringLiteral("fld階%1").arg(k), title);
-        l.setText(QStringLiteral("fldタイプ計%1").arg(k), count);
+        l.setText(kkNames().floor[size_t(k - 1)], title);
+        l.setText(kkNames().count[size_t(k - 1)], count);
     }
 }
 
@@ -556,7 +577,7 @@ void clsPrintTateguKK::detailFormat(Report& r, Section& s)
     l.setText(QStringLiteral("fld名称"), QString());
     l.setText(QStringLiteral("fld計"), QString());
     for (int k = 1; k <= kColumnsPerSide; ++k)
-        l.setText(QStringLiteral("fld値%1").arg(k), QString());
+        l.setText(kkNames().value[size_t(k - 1)], QString());
     if (rows_ < p.rowCount) {
         const GridRow& row = grid_.rows[size_t(p.firstRow + rows_)];
         l.setText(QStringLiteral("fld名称"), row.symbol);
@@ -565,7 +586,7 @@ void clsPrintTateguKK::detailFormat(Report& r, Section& s)
         for (int k = 1; k <= kColumnsPerSide; ++k) {
             const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
             if (c < row.cells.size() && row.cells[c])
-                l.setText(QStringLiteral("fld値%1").arg(k), kkNum(*row.cells[c]));
+                l.setText(kkNames().value[size_t(k - 1)], kkNum(*row.cells[c]));
         }
     }
     ++rows_;
@@ -582,8 +603,8 @@ void clsPrintTateguKK::footFormat(Report& r)
     for (const char* f : {"Lbl合計", "fld行計", "Lbl数量合計", "fld合計"})
         l.setText(QString::fromUtf8(f), QString());
     for (int k = 1; k <= kColumnsPerSide; ++k) {
-        l.setText(QStringLiteral("fld計%1").arg(k), QString());
-        l.setText(QStringLiteral("fld合計%1").arg(k), QString());
+        l.setText(kkNames().total[size_t(k - 1)], QString());
+        l.setText(kkNames().weighted[size_t(k - 1)], QString());
     }
     if (page_ < 0 || page_ >= int(plan_.size()))
         return;
@@ -602,8 +623,8 @@ void clsPrintTateguKK::footFormat(Report& r)
         const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
         if (c >= sums.size())
             break;
-        l.setText(QStringLiteral("fld計%1").arg(k), kkNumOrEmpty(sums[c]));
-        l.setText(QStringLiteral("fld合計%1").arg(k), kkNumOrEmpty(sums[c] * grid_.columns[c].typeCount));
+        l.setText(kkNames().total[size_t(k - 1)], kkNumOrEmpty(sums[c]));
+        l.setText(kkNames().weighted[size_t(k - 1)], kkNumOrEmpty(sums[c] * grid_.columns[c].typeCount));
     }
     if (p.side == 1) {
         long long plain = 0, weighted = 0;

@@ -1,0 +1,256 @@
+// The fittings reports on a work file of the calculation benchmark's size:
+// 5,000 calculated fittings on five floors, inside and outside, under five
+// summary codes, each with 4 surroundings items. Beside each measure, in the
+// same run, the bare operation it stands on:
+// - each report to PDF (read, pages, PDF) against raw sqlite3 reading its
+//   rows plus a bare QPdfWriter loop drawing the same page texts and rules;
+// - its CSV files against the same raw read plus QFile writing the same bytes;
+// - its first preview page (read, the first page formatted, its image)
+//   against the raw read plus the bare image of that page.
+// Times are the fastest of three runs in ms; "ratio" is report / bare. The
+// reports read the local work file, which is SQLite whatever the server.
+// With the argument "csv" only the CSV runs are made (for a profiler).
+#include "cost_item_bench_project.h"
+#include "report_bare.h"
+
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "platform/db/connection.h"
+#include "platform/report/paint.h"
+#include "reports/fittings/tategu_hon.h"
+#include "reports/fittings/tategu_keisan.h"
+#include "reports/fittings/tategu_kk.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+using platform::Value;
+using platform::db::Connection;
+using namespace bench::bare;
+
+namespace {
+
+constexpr int kFittings = 5000;
+constexpr int kItems = 4;
+
+const platform::db::DatabaseDef& workDef()
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kWorkFileTemplate))
+            return db.def;
+    throw std::runtime_error("no work file template");
+}
+
+void fill(Connection& c)
+{
+    for (const auto& t : workDef().tables)
+        for (const char16_t* n : {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"C_建具拾", u"O_共通概要A12", u"階構成", u"科目名称",
+                                  u"集計名称", u"区分名称", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５", u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"})
+            if (t.name == QString::fromUtf16(n))
+                c.createTable(t);
+    c.beginTrans();
+    std::vector<std::vector<Value>> bodies, calc, items;
+    for (int k = 1; k <= kFittings; ++k) {
+        const QString symbol = QStringLiteral("W%1").arg(k);
+        const QString floor = QStringLiteral("%1").arg(1 + k % 5, 2);
+        const QString naigai = QString::number(k % 2);
+        const QString shukei = QStringLiteral("%1").arg(1 + k % 5, 2, 10, QLatin1Char('0'));
+        bodies.push_back({k, k, symbol, QStringLiteral("010"), shukei, QStringLiteral("  1800"), QStringLiteral("  1200"), naigai,
+                          QStringLiteral("  2"), QStringLiteral("アルミサッシ"), QStringLiteral("1"), QStringLiteral("(1.8+1.2)*2"),
+                          QStringLiteral("  2"), QStringLiteral("4.32"), floor});
+        calc.push_back({0, 11, floor, symbol, QStringLiteral("010"), shukei, QStringLiteral("1"), 1.8, 1.2, 0.0, 0.0, naigai,
+                        QStringLiteral("  2"), 2.16, k, QStringLiteral("アルミサッシ"), QStringLiteral("引違い"), k,
+                        QStringLiteral("(1.8+1.2)*2")});
+        for (int i = 1; i <= kItems; ++i)
+            items.push_back({k, i, QStringLiteral("材料%1").arg(i), QStringLiteral("規格"), QStringLiteral("2"), QStringLiteral("(W+H)*2"),
+                             QStringLiteral("  1"), QStringLiteral("6.0"), QStringLiteral("2"), QStringLiteral("12.0"),
+                             QStringLiteral("010"), shukei});
+    }
+    c.bulkInsert(QStringLiteral("O_建具拾１"),
+                 QStringLiteral("キー１,キー２,建具記号,本体科目コード,本体集計コード,本体巾,本体高さ,内外,本体個所,本体材料名称,単位,計算式,倍数,"
+                                "合計数量,階ｺｰﾄﾞ1")
+                     .split(u','),
+                 bodies);
+    c.bulkInsert(QStringLiteral("C_建具拾"),
+                 QStringLiteral("タイプ区分,仕上区分ｺｰﾄﾞ,階ｺｰﾄﾞ1,建具記号,振替科目,集計,形状,建具巾,建具高,増減分巾,増減分高,内外指示,建具個所,"
+                                "建具面積,SEQNO,材料名称,規格名称,キー１,計算式")
+                     .split(u','),
+                 calc);
+    c.bulkInsert(QStringLiteral("O_建具拾２"),
+                 QStringLiteral("キー１,キー２,附属材料名称,附属規格名称,単位,附属計算式,附属個所,数量,附属倍数,附属合計数量,附属科目コード,"
+                                "附属集計コード")
+                     .split(u','),
+                 items);
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, 0, '', ' 5', '')"));
+    for (int f = 1; f <= 5; ++f)
+        c.execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (?, ?, 0)"), {f, QStringLiteral("%1").arg(f, 2)});
+    c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '010', '000', '建具')"));
+    for (int s = 1; s <= 5; ++s)
+        c.execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', ?, ?)"),
+                  {QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("集計%1").arg(s)});
+    c.execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '011', '一般')"));
+    c.execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (0)"));
+    c.commitTrans();
+}
+
+void report(const char* what, double ms, double bare)
+{
+    std::printf("%-44s %9.1f ms   bare %9.1f ms   ratio %.2f\n", what, ms, bare, ms / bare);
+}
+
+QByteArray filesUnder(const QString& dir)
+{
+    QByteArray all;
+    for (QDirIterator it(dir, QDir::Files); it.hasNext();) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        all += f.readAll();
+    }
+    return all;
+}
+
+struct Kind {
+    const char* name;
+    std::function<void(mdlACT::RunContext&, const QString& csv)> run;
+    QStringList rawSql;
+    // The first page of a preview: the report read and its first page formatted.
+    std::function<platform::report::Page(mdlACT::RunContext&)> firstPage;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("TEV_DATA_ROOT", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("TEV_CONFIG_ROOT", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    const QString work = dir.filePath(QStringLiteral("WKQ80_BENCH.Q80"));
+    {
+        auto cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        fill(*c);
+    }
+    auto head = [&](const QStringList& cells) {
+        return mdlACT::ReportArgs{work, QStringLiteral("ベンチ"), QStringLiteral(" "), QStringLiteral("1"), cells};
+    };
+    bench::QuietReportServices services;
+    const std::vector<Kind> kinds = {
+        {"建具階別集計表",
+         [&](mdlACT::RunContext& ctx, const QString& csv) {
+             PrintTateguKK::Entry().ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), csv,
+                                                       QStringLiteral("0")}));
+         },
+         {QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM O_建具拾１")},
+         [&](mdlACT::RunContext& ctx) {
+             auto c = Connection::open(kyotu::JetSettings(work));
+             PrintTateguKK::Args a;
+             a.typeFlag = QStringLiteral("0");
+             PrintTateguKK::Grid g = PrintTateguKK::ReadGrid(*c, a, {});
+             const bool type = g.typeColumns;
+             PrintTateguKK::clsPrintTateguKK events(ctx, a, std::move(g));
+             platform::report::Report r(PrintTateguKK::apPrintTateguKK(type), events);
+             r.formatSome(1);
+             return r.pages().page(0);
+         }},
+        {"建具本体集計表",
+         [&](mdlACT::RunContext& ctx, const QString& csv) {
+             PrintTategu::Entry().ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), csv,
+                                                     QStringLiteral("0")}));
+         },
+         {QStringLiteral("SELECT * FROM C_建具拾 WHERE タイプ区分 = 0 ORDER BY SEQNO"), QStringLiteral("SELECT * FROM 階構成")},
+         [&](mdlACT::RunContext& ctx) {
+             auto c = Connection::open(kyotu::JetSettings(work));
+             PrintTategu::Args a;
+             a.floorMode = 1;
+             auto rows = PrintTategu::ReadRows(*c, a, {});
+             PrintTategu::clsPrintTategu events(ctx, a, std::move(rows), PrintTategu::ReadNames(*c, a));
+             platform::report::Report r(PrintTategu::apPrintTategu(), events);
+             r.formatSome(1);
+             return r.pages().page(0);
+         }},
+        {"建具計算書",
+         [&](mdlACT::RunContext& ctx, const QString& csv) {
+             PrintTateguK::Args a;
+             a.workFile = work;
+             a.title = QStringLiteral("ベンチ");
+             a.csvFile = csv;
+             PrintTateguK::PrintSheet(ctx, a, {{QStringLiteral("1"), QStringLiteral("箇所")}, {QStringLiteral("2"), QStringLiteral("m2")}});
+         },
+         {QStringLiteral("SELECT * FROM O_建具拾１ LEFT JOIN C_建具拾 ON O_建具拾１.キー１ = C_建具拾.キー１"),
+          QStringLiteral("SELECT * FROM O_建具拾２"), QStringLiteral("SELECT * FROM O_建具拾３")},
+         [&](mdlACT::RunContext& ctx) {
+             auto c = Connection::open(kyotu::JetSettings(work));
+             PrintTateguK::Args a;
+             PrintTateguK::Sheet s = PrintTateguK::ReadSheet(*c, a);
+             PrintTateguK::clsPrintTateguK events(ctx, a, PrintTateguK::LayOutPages(s), QStringLiteral("階"));
+             platform::report::Report r(PrintTateguK::apPrintTateguK(), events);
+             r.formatSome(1);
+             return r.pages().page(0);
+         }},
+    };
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf")), barePdfFile = dir.filePath(QStringLiteral("b.pdf"));
+    // With the argument "csv" only the CSV measures run (for a profiler).
+    const bool csvOnly = argc > 1 && QByteArray(argv[1]) == "csv";
+    const int only = argc > 2 ? QByteArray(argv[2]).toInt() : -1; // "csv N": only kind N
+    for (const Kind& k : kinds) {
+        if (only >= 0 && &k != &kinds[size_t(only)])
+            continue;
+        mdlACT::RunContext ctx;
+        ctx.services = &services;
+        if (csvOnly) {
+            for (int i = 0; i < 5; ++i) {
+                mdlACT::RunContext c;
+                c.services = &services;
+                k.run(c, dir.filePath(QStringLiteral("p.csv")));
+            }
+            continue;
+        }
+        const double toPdf = best(3, [&] {
+            k.run(ctx, QString());
+            writePdf(pdf, services.pages, QString::fromUtf8(k.name));
+        });
+        const platform::report::PageList pages = services.pages;
+        qint64 rows = 0;
+        const double toPdfBare = best(3, [&] {
+            rows = rawRead(work, k.rawSql);
+            barePdf(pages, barePdfFile);
+        });
+        std::printf("%s: %d pages, %lld rows\n", k.name, pages.count(), rows);
+        report((std::string(k.name) + " to PDF").c_str(), toPdf, toPdfBare);
+
+        const QString csvDir = dir.filePath(QStringLiteral("csv_") + QString::fromUtf8(k.name));
+        QDir().mkpath(csvDir);
+        const double toCsv = best(3, [&] {
+            mdlACT::RunContext c;
+            c.services = &services;
+            k.run(c, csvDir + QStringLiteral("/out.csv"));
+        });
+        const QByteArray bytes = filesUnder(csvDir);
+        const double toCsvBare = best(3, [&] {
+            rawRead(work, k.rawSql);
+            QFile out(dir.filePath(QStringLiteral("b.csv")));
+            out.open(QIODevice::WriteOnly);
+            out.write(bytes);
+            out.close();
+        });
+        std::printf("%s CSV: %lld bytes\n", k.name, qint64(bytes.size()));
+        report((std::string(k.name) + " to CSV").c_str(), toCsv, toCsvBare);
+
+        platform::report::Page first;
+        const double preview = best(3, [&] {
+            first = k.firstPage(ctx);
+            (void)platform::report::renderPage(first, 100);
+        });
+        const double previewBare = best(3, [&] {
+            rawRead(work, k.rawSql);
+            (void)bareImage(first);
+        });
+        report((std::string(k.name) + " first preview page").c_str(), preview, previewBare);
+    }
+    return 0;
+}
