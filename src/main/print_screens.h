@@ -19,6 +19,8 @@
 #include "reports/portion/bubun.h"
 #include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
+#include "reports/lists/peror.h"
+#include "reports/lists/touroku.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_dispatch.h"
 #include "reports/ui/report_services.h"
@@ -64,6 +66,8 @@ private:
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
+    PrintPEror::Entry peror_;
+    PrintPName::Entry touroku_;
     Printbuibet::Entry buibet_;
     Printbuibet::ListEntry buibetList_; // the by-part summary against a comparison project
     PrintSHikaku::Entry shikaku_;
