@@ -20,6 +20,7 @@
 #include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/lists/peror.h"
+#include "reports/lists/saglst.h"
 #include "reports/lists/touroku.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_dispatch.h"
@@ -68,6 +69,7 @@ private:
     PrintMitoroku::Entry mitoroku_;
     PrintPEror::Entry peror_;
     PrintPName::Entry touroku_;
+    PrintSaglstB1::Entry saglst_;
     Printbuibet::Entry buibet_;
     Printbuibet::ListEntry buibetList_; // the by-part summary against a comparison project
     PrintSHikaku::Entry shikaku_;
