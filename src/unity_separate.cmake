@@ -627,6 +627,8 @@ tev_unity_group(reports_6
   reports/selection/print_copy.cpp
   reports/selection/print_info_row.cpp
   reports/selection/run_start.cpp
+  reports/lists/peror.cpp
+  reports/lists/saglst.cpp
 )
 tev_unity_group(reports_7
   reports/calcsheet/room_range.cpp
@@ -634,6 +636,7 @@ tev_unity_group(reports_7
   reports/calcsheet/sheet_rooms.cpp
   reports/calcsheet/siage_builder.cpp
   reports/selection/print_dispatch.cpp
+  reports/lists/touroku.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp
