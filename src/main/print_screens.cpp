@@ -74,7 +74,8 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
 {
     // The report kinds of the report areas.
     registry_.add(PrintMitoroku::kProgram, mitoroku_);
-    // The proof error list and the registered-names list.
+    // The proof list, the proof error list and the registered-names list.
+    registry_.add(PrintPrulst::kProgram, prulst_);
     registry_.add(PrintPEror::kProgram, peror_);
     registry_.add(PrintPName::kProgram, touroku_);
     // The project's finish list (also its CSV file).

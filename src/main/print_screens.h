@@ -20,6 +20,7 @@
 #include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/lists/peror.h"
+#include "reports/lists/prulst.h"
 #include "reports/lists/saglst.h"
 #include "reports/lists/touroku.h"
 #include "reports/runtime/runtime.h"
@@ -67,6 +68,7 @@ private:
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
+    PrintPrulst::Entry prulst_;
     PrintPEror::Entry peror_;
     PrintPName::Entry touroku_;
     PrintSaglstB1::Entry saglst_;
