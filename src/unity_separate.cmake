@@ -638,6 +638,7 @@ tev_unity_group(reports_7
   reports/selection/print_dispatch.cpp
   reports/lists/touroku.cpp
   reports/lists/prulst.cpp
+  reports/lists/list_handler.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp

@@ -120,70 +120,23 @@ platform::report::Layout apPrintPEror()
 }
 
 clsPrintPEror::clsPrintPEror(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, Data data)
-    : ReportHandler(ctx), args_(args), data_(std::move(data))
+    : ListHandler(ctx, args, QStringLiteral("仕上ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ　印刷中"), QStringLiteral("（仕上　プルーフエラーリスト）")),
+      data_(std::move(data))
 {
 }
 
-void clsPrintPEror::initialize(Report&)
-{
-    if (ctx_.ZoomValue <= 0)
-        ctx_.ZoomValue = mdlACT::ReadZoom();
-    stage_ = 5;
-}
-
-void clsPrintPEror::reportStart(Report&)
+void clsPrintPEror::startRows()
 {
     next_ = 0;
     lines_ = 0;
     stage_ = data_.rows.empty() ? 0 : 5;
     finished_ = false;
     lastArea_.clear();
-    page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->startPrintProgress(QStringLiteral("仕上ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ　印刷中"), ctx_.PrnMaxPage);
-}
-
-void clsPrintPEror::reportEnd(Report& r)
-{
-    ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->endPrintProgress();
-}
-
-bool clsPrintPEror::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
-void clsPrintPEror::format(Report& r, Section& s)
-{
-    if (s.kind == SectionKind::PageHeader)
-        headFormat(r);
-    else if (s.kind == SectionKind::Detail)
-        detailFormat(r, s);
-}
-
-void clsPrintPEror::headFormat(Report& r)
-{
-    if (cancelWhilePrinting(r))
-        return;
-    auto& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　プルーフエラーリスト）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), PrintMitoroku::PageText(page_));
-    ++page_;
-    lines_ = 0;
 }
 
 void clsPrintPEror::detailFormat(Report& r, Section& s)
 {
-    s.newPageAfter = false;
-    if (cancelWhilePrinting(r) || finished_)
+    if (finished_)
         return;
     auto& l = r.layout();
     if (stage_ == 5)

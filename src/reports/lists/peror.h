@@ -10,6 +10,7 @@
 // the report's entry, registered as the program "peror": its arguments are
 // the common head only (work file, title, date, output).
 #include "platform/db/connection.h"
+#include "reports/lists/list_handler.h"
 #include "reports/runtime/runtime.h"
 
 #include <memory>
@@ -65,26 +66,19 @@ inline const QString kOverflowCount = QStringLiteral("増減式文字ｵｰﾊ�
 
 platform::report::Layout apPrintPEror();
 
-class clsPrintPEror : public mdlACT::ReportHandler {
+class clsPrintPEror : public PrintLists::ListHandler {
 public:
     clsPrintPEror(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, Data data);
 
-    void initialize(platform::report::Report& r) override;
-    void reportStart(platform::report::Report& r) override;
-    void format(platform::report::Report& r, platform::report::Section& s) override;
-    void reportEnd(platform::report::Report& r) override;
-
 private:
-    bool cancelWhilePrinting(platform::report::Report& r);
-    void headFormat(platform::report::Report& r);
-    void detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void startRows() override;
+    void pageStarted() override { lines_ = 0; }
+    void detailFormat(platform::report::Report& r, platform::report::Section& s) override;
     void dataLine(platform::report::Layout& l, platform::report::Section& s);
     void closingLine(platform::report::Layout& l);
 
-    mdlACT::ReportArgs args_;
     Data data_;
     size_t next_ = 0;
-    int page_ = 1;
     int lines_ = 0;
     int stage_ = 5; // 5 before the data end, 0..3 the count lines, 4 the blank lines
     bool finished_ = false;

@@ -321,61 +321,21 @@ platform::report::Layout apPrintPrulst()
 }
 
 clsPrintPrulst::clsPrintPrulst(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, std::vector<Record> records)
-    : ReportHandler(ctx), args_(args), records_(std::move(records))
+    : ListHandler(ctx, args, QStringLiteral("仕上プルーフリスト　印刷中"), QStringLiteral("（仕上　プルーフリスト）")),
+      records_(std::move(records))
 {
 }
 
-void clsPrintPrulst::initialize(Report&)
-{
-    if (ctx_.ZoomValue <= 0)
-        ctx_.ZoomValue = mdlACT::ReadZoom();
-}
-
-void clsPrintPrulst::reportStart(Report&)
+void clsPrintPrulst::startRows()
 {
     printed_ = {};
     next_ = 0;
     dataEnd_ = records_.empty();
-    page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->startPrintProgress(QStringLiteral("仕上プルーフリスト　印刷中"), ctx_.PrnMaxPage);
     stopped_ = false;
 }
 
-void clsPrintPrulst::reportEnd(Report& r)
+void clsPrintPrulst::pageStarted()
 {
-    ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->endPrintProgress();
-}
-
-bool clsPrintPrulst::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
-void clsPrintPrulst::format(Report& r, Section& s)
-{
-    if (s.kind == SectionKind::PageHeader)
-        headFormat(r);
-    else if (s.kind == SectionKind::Detail)
-        detailFormat(r, s);
-}
-
-void clsPrintPrulst::headFormat(Report& r)
-{
-    if (cancelWhilePrinting(r))
-        return;
-    auto& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　プルーフリスト）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), PrintMitoroku::PageText(page_));
-    ++page_;
     rows_ = 0;
     filler_ = dataEnd_ ? 1 : 0;
     lastArea_.reset();
@@ -385,8 +345,7 @@ void clsPrintPrulst::headFormat(Report& r)
 
 void clsPrintPrulst::detailFormat(Report& r, Section& s)
 {
-    s.newPageAfter = false;
-    if (cancelWhilePrinting(r) || stopped_)
+    if (stopped_)
         return;
     ++rows_;
     auto& l = r.layout();

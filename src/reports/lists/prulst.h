@@ -12,6 +12,7 @@
 // registered as the program "prulst": cells 5 the area ("-1" all, "0" to
 // "4" one, anything else none), 6 and 7 the SEQ bounds (numeric only).
 #include "platform/db/connection.h"
+#include "reports/lists/list_handler.h"
 #include "reports/runtime/runtime.h"
 
 #include <array>
@@ -43,26 +44,19 @@ int ExpectedPages(const std::array<std::vector<Record>, kAreas>& areas, int area
 
 platform::report::Layout apPrintPrulst();
 
-class clsPrintPrulst : public mdlACT::ReportHandler {
+class clsPrintPrulst : public PrintLists::ListHandler {
 public:
     static constexpr int kDataRows = 36;
     clsPrintPrulst(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, std::vector<Record> records);
 
-    void initialize(platform::report::Report& r) override;
-    void reportStart(platform::report::Report& r) override;
-    void format(platform::report::Report& r, platform::report::Section& s) override;
-    void reportEnd(platform::report::Report& r) override;
-
 private:
-    bool cancelWhilePrinting(platform::report::Report& r);
-    void headFormat(platform::report::Report& r);
-    void detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void startRows() override;
+    void pageStarted() override;
+    void detailFormat(platform::report::Report& r, platform::report::Section& s) override;
 
-    mdlACT::ReportArgs args_;
     std::vector<Record> records_;
     size_t next_ = 0;
     bool dataEnd_ = false;
-    int page_ = 1;
     int rows_ = 0;
     int filler_ = 0;
     bool stopped_ = false;

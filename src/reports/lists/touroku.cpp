@@ -94,68 +94,20 @@ platform::report::Layout apPrintTouroku()
 }
 
 clsPrintTouroku::clsPrintTouroku(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, std::vector<Name> names)
-    : ReportHandler(ctx), args_(args), names_(std::move(names))
+    : ListHandler(ctx, args, QStringLiteral("仕上名称リスト　印刷中"), QStringLiteral("（仕上　名称リスト）")),
+      names_(std::move(names))
 {
 }
 
-void clsPrintTouroku::initialize(Report&)
-{
-    if (ctx_.ZoomValue <= 0)
-        ctx_.ZoomValue = mdlACT::ReadZoom();
-}
-
-void clsPrintTouroku::reportStart(Report&)
+void clsPrintTouroku::startRows()
 {
     next_ = 0;
     rows_ = 0;
     ended_ = names_.empty();
-    page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->startPrintProgress(QStringLiteral("仕上名称リスト　印刷中"), ctx_.PrnMaxPage);
-}
-
-void clsPrintTouroku::reportEnd(Report& r)
-{
-    ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->endPrintProgress();
-}
-
-bool clsPrintTouroku::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
-void clsPrintTouroku::format(Report& r, Section& s)
-{
-    if (s.kind == SectionKind::PageHeader)
-        headFormat(r);
-    else if (s.kind == SectionKind::Detail)
-        detailFormat(r, s);
-}
-
-void clsPrintTouroku::headFormat(Report& r)
-{
-    if (cancelWhilePrinting(r))
-        return;
-    auto& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　名称リスト）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), PrintMitoroku::PageText(page_));
-    ++page_;
-    rows_ = 0;
 }
 
 void clsPrintTouroku::detailFormat(Report& r, Section& s)
 {
-    s.newPageAfter = false;
-    if (cancelWhilePrinting(r))
-        return;
     if (rows_ >= kRowsPerPage && ended_)
         return; // the list ends after the last row of its page
     ++rows_;

@@ -10,6 +10,7 @@
 // `Entry` (PrintPName) the report's entry, registered as the program
 // "Touroku": its arguments are the common head only.
 #include "platform/db/connection.h"
+#include "reports/lists/list_handler.h"
 #include "reports/runtime/runtime.h"
 
 #include <vector>
@@ -30,26 +31,19 @@ int ExpectedPages(int names);
 
 platform::report::Layout apPrintTouroku();
 
-class clsPrintTouroku : public mdlACT::ReportHandler {
+class clsPrintTouroku : public PrintLists::ListHandler {
 public:
     static constexpr int kRowsPerPage = 40;
     static constexpr int kNamesPerRow = 3;
     clsPrintTouroku(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, std::vector<Name> names);
 
-    void initialize(platform::report::Report& r) override;
-    void reportStart(platform::report::Report& r) override;
-    void format(platform::report::Report& r, platform::report::Section& s) override;
-    void reportEnd(platform::report::Report& r) override;
-
 private:
-    bool cancelWhilePrinting(platform::report::Report& r);
-    void headFormat(platform::report::Report& r);
-    void detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void startRows() override;
+    void pageStarted() override { rows_ = 0; }
+    void detailFormat(platform::report::Report& r, platform::report::Section& s) override;
 
-    mdlACT::ReportArgs args_;
     std::vector<Name> names_;
     size_t next_ = 0;
-    int page_ = 1;
     int rows_ = 0;
     bool ended_ = false;
 };
