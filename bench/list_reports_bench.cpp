@@ -9,11 +9,14 @@
 // - the first preview page of the finish list beside the bare page image
 //   and its query.
 // The lists read the local work file, which is always a SQLite file.
+#include "app/name_kinds.h"
 #include "app/schema/finishlist_tables.h"
+#include "app/schema/master_tables.h"
 #include "app/schema/summary_tables.h"
 #include "app/workfile.h"
 #include "bench_times.h"
 #include "platform/db/connection.h"
+#include "platform/messages.h"
 #include "platform/report/engine.h"
 #include "platform/report/paint.h"
 #include "reports/lists/peror.h"
@@ -63,6 +66,8 @@ const QString& workFile()
                 c->createTable(t);
         for (const auto& t : schema::finishListWorkTables())
             c->createTable(t);
+        c->createTable(schema::nameTable(meisho::tableNumber(meisho::NameTable::Bui)));
+        c->createTable(schema::nameTable(meisho::tableNumber(meisho::NameTable::Kamoku)));
         c->beginTrans();
         for (int i = 1; i <= kFindings; ++i)
             c->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, カラム位置, ｴﾗｰﾒｯｾｰｼﾞ, "
@@ -191,10 +196,60 @@ void BM_FinishListPdf(benchmark::State& state)
     }
 }
 
+// The rows the finish list prints for the query rows: a blank row before
+// each finish but the first, its place-name row, then the line rows.
+BareRows finishListRows(const BareRows& lines)
+{
+    BareRows out;
+    for (const QStringList& r : lines.rows) {
+        if (!r[0].isEmpty()) {
+            if (!out.rows.empty())
+                out.rows.push_back({});
+            out.rows.push_back({r[0], QString(), r[2], r[1]});
+        }
+        QStringList l = r;
+        l[0].clear();
+        l[1].clear();
+        l[2].clear();
+        out.rows.push_back(l);
+    }
+    return out;
+}
+
+// The finish list's bare page: its rows' texts and, per row, the column
+// rules, 36 rows a page.
 void BM_BareFinishListPdf(benchmark::State& state)
 {
-    for (auto _ : state)
-        barePdf(QStringLiteral("saglst_bare.pdf"), bareQuery(kListSql, 10), 36, kListLefts, 225);
+    static const int borders[] = {0, 1620, 1960, 5760, 8700, 9180, 9885, 11565, 12105, 13995, 14402, 14677, 15188};
+    for (auto _ : state) {
+        const BareRows rows = finishListRows(bareQuery(kListSql, 10));
+        QPdfWriter writer(tmp().filePath(QStringLiteral("saglst_bare.pdf")));
+        writer.setResolution(1440);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        QPainter p(&writer);
+        QFont f(QStringLiteral("IPAMincho"));
+        f.setPixelSize(140);
+        p.setFont(f);
+        QPen pen(Qt::black);
+        pen.setWidthF(10);
+        size_t i = 0;
+        for (int page = 0; i < rows.rows.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            for (int l = 0; l < 36 && i < rows.rows.size(); ++l, ++i) {
+                const double y = 2349 + l * 225;
+                p.setPen(Qt::black);
+                for (int k = 0; k < rows.rows[i].size(); ++k)
+                    if (!rows.rows[i][k].isEmpty())
+                        p.drawText(QRectF(737 + kListLefts[size_t(k)], y, 2500, 225),
+                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, rows.rows[i][k]);
+                p.setPen(pen);
+                for (int b : borders)
+                    p.drawLine(QPointF(737 + b, y), QPointF(737 + b, y + 225));
+            }
+        }
+        p.end();
+    }
 }
 
 void BM_FinishListCsv(benchmark::State& state)

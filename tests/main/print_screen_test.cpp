@@ -205,6 +205,41 @@ TEST_P(PrintScreenTest, OkPreviewsTheUnregisteredNamesAndTheirCancelStopsTheRun)
     close(f);
 }
 
+// The registered-names list and the finish list from the print copy job 3
+// made: the project's name list reaches it, the finish list's lines and
+// their unit names; both previews follow each other, no message.
+TEST_P(PrintScreenTest, TheRegisteredNamesAndTheFinishListFromThePrintCopy)
+{
+    QPointer<MDI_data_main> w = openShellWithPrinter();
+    ASSERT_FALSE(w.isNull());
+    {
+        // What a check leaves in the project: the name list and the print copy of the finish list.
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO 名称ﾘｽﾄ (名称ｺｰﾄﾞ, 名称) VALUES ('1   1   2', 'ビニル床タイル')"));
+        c->execute(QStringLiteral("DELETE FROM P_仕上ﾘｽﾄB1"));
+        c->execute(QStringLiteral("INSERT INTO P_仕上ﾘｽﾄB1 SELECT * FROM O_仕上ﾘｽﾄB1"));
+    }
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->Check2->setChecked(true);
+    f->Check3->setChecked(true);
+    QStringList titles;
+    std::function<void()> next = [&] {
+        whenModal<platform::ui::ReportPreview>([&](platform::ui::ReportPreview& p) {
+            titles << p.windowTitle();
+            if (titles.size() < 2)
+                next();
+            p.clickTool(mdlACT::ToolNext);
+        });
+    };
+    next();
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("登録名称リスト"), QStringLiteral("仕上リスト")}));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    close(f);
+}
+
 TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");

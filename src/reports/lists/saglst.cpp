@@ -56,6 +56,8 @@ qlonglong saglstNumber(const Value& v)
         return 0;
     }
 }
+// A cell text as drawn: one blank is none.
+QString saglstShown(const QString& t) { return t == kSaglstBlank ? QString() : t; }
 // 4 pt from 41 bytes of the right-trimmed text, else 7 pt.
 double saglstNameSize(const QString& s) { return kyotu::SjisLenB(saglstRtrim(s)) >= 41 ? 4 : 7; }
 // A finish code without its leading "0" characters, keeping the last one
@@ -506,11 +508,11 @@ void clsPrintSaglstB1::csvCodes(platform::report::Layout& l)
     const QString part = reader_.CurPartCode.trimmed();
     const QString finish = reader_.CurFinishCode.trimmed();
     if (!saglstBlank(l.control(kPartCode).text) && part == csvLastPart_) {
-        l.setText(kPartCode, kSaglstBlank);
-        l.setText(kPartName, kSaglstBlank);
+        l.setText(kPartCode, QString());
+        l.setText(kPartName, QString());
     }
     if (!saglstBlank(l.control(kFinishCode).text) && csvLastPart_ == part && csvLastFinish_ == finish)
-        l.setText(kFinishCode, kSaglstBlank);
+        l.setText(kFinishCode, QString());
     if (!saglstBlank(l.control(kPartCode).text))
         csvLastPart_ = part;
     if (!saglstBlank(l.control(kFinishCode).text))
@@ -524,8 +526,9 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
         return false;
     ++rowCount_;
     auto& l = r.layout();
+    // A cell of one blank is drawn as none.
     for (const QString& f : kSaglstFields)
-        l.setText(f, kSaglstBlank);
+        l.setText(f, QString());
     const bool separator = reader_.RowKind != 0;
     if (separator) {
         reader_.RowKind = 2;
@@ -591,12 +594,12 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 }
                 l.setText(kFinishName, QStringLiteral("　") + line.finishName);
                 l.setText(kSpecName, line.specName);
-                l.setText(QStringLiteral("fld合成"), line.gosei == 1 ? QStringLiteral("合成") : kSaglstBlank);
-                l.setText(QStringLiteral("fld結合"), line.ketsugo == 1 ? QStringLiteral("結合") : kSaglstBlank);
-                l.setText(QStringLiteral("fld単位"), unitText(line));
-                l.setText(QStringLiteral("fld変換係数"), PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
-                l.setText(QStringLiteral("fld改行"), PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks));
-                l.setText(QStringLiteral("fld科目名称"), kamokuText(line));
+                l.setText(QStringLiteral("fld合成"), line.gosei == 1 ? QStringLiteral("合成") : QString());
+                l.setText(QStringLiteral("fld結合"), line.ketsugo == 1 ? QStringLiteral("結合") : QString());
+                l.setText(QStringLiteral("fld単位"), saglstShown(unitText(line)));
+                l.setText(QStringLiteral("fld変換係数"), saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor)));
+                l.setText(QStringLiteral("fld改行"), saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks)));
+                l.setText(QStringLiteral("fld科目名称"), saglstShown(kamokuText(line)));
                 l.setText(QStringLiteral("fld集計"), line.shukei.trimmed());
                 l.setText(QStringLiteral("fld資"), line.shiryo);
                 spec_ = nullptr;
