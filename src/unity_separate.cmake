@@ -637,9 +637,14 @@ tev_unity_group(reports_7
   reports/calcsheet/siage_builder.cpp
   reports/selection/print_dispatch.cpp
   reports/fittings/tategu_keisan.cpp
+  reports/lists/list_handler.cpp
+  reports/lists/peror.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp
+  reports/lists/prulst.cpp
+  reports/lists/saglst.cpp
+  reports/lists/touroku.cpp
 )
 tev_unity_group(reports_9
   reports/cost_item/kamoku_data.cpp

@@ -132,7 +132,10 @@ QStringList SetPrintTblNames()
            + names({u"O_仕上ﾘｽﾄB2", u"O_建具拾３", u"O_木材拾E91", u"C_仕上拾D1",
                   u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9", u"C_建具拾", u"C_建具廻", u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録",
                   u"増減式新", u"科目鑑", u"部分鑑", u"科目別集計", u"部分別集計", u"仕上リスト連番", u"仕上計算書",
-                  u"P_仕上ﾘｽﾄB1", u"部位別資料", u"部位別集計横軸"});
+                  u"P_仕上ﾘｽﾄB1", u"部位別資料", u"部位別集計横軸",
+                  // the project's flat name list, which the registered-names
+                  // list prints
+                  u"名称ﾘｽﾄ"});
 }
 
 QStringList SetCalcTblNames()

@@ -55,7 +55,7 @@ using app::AppState;
 
 // The tables the copy jobs move, in the order they move them.
 QStringList SetWorkTblNames();        // master copy into a work file (53)
-QStringList SetPrintTblNames();       // project into the print work file (53)
+QStringList SetPrintTblNames();       // project into the print work file (54)
 QStringList SetCalcTblNames();        // project into the calculation copy (34)
 QStringList SetResultTblNames();      // calculation results back into the project (31)
 QStringList SetCheckResultTblNames(); // check-run results back into the project (16)

@@ -74,6 +74,12 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
 {
     // The report kinds of the report areas.
     registry_.add(PrintMitoroku::kProgram, mitoroku_);
+    // The proof list, the proof error list and the registered-names list.
+    registry_.add(PrintPrulst::kProgram, prulst_);
+    registry_.add(PrintPEror::kProgram, peror_);
+    registry_.add(PrintPName::kProgram, touroku_);
+    // The project's finish list (also its CSV file).
+    registry_.add(PrintSaglstB1::kProgram, saglst_);
     // The by-part summary and the finish comparison table, each for the
     // finish take-off and the type take-off (one entry, told apart by its
     // arguments).

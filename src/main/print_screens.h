@@ -22,6 +22,10 @@
 #include "reports/fittings/tategu_keisan.h"
 #include "reports/fittings/tategu_kk.h"
 #include "reports/lists/mitoroku.h"
+#include "reports/lists/peror.h"
+#include "reports/lists/prulst.h"
+#include "reports/lists/saglst.h"
+#include "reports/lists/touroku.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_dispatch.h"
 #include "reports/ui/report_services.h"
@@ -67,6 +71,10 @@ private:
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
+    PrintPrulst::Entry prulst_;
+    PrintPEror::Entry peror_;
+    PrintPName::Entry touroku_;
+    PrintSaglstB1::Entry saglst_;
     Printbuibet::Entry buibet_;
     Printbuibet::ListEntry buibetList_; // the by-part summary against a comparison project
     PrintSHikaku::Entry shikaku_;

@@ -241,7 +241,12 @@ QStringList TblList_All()
         QStringLiteral("P_仕上ﾘｽﾄB2"),
         QStringLiteral("O_柱型"),
         QStringLiteral("O_柱型TYPE"),
-        QStringLiteral("O_ショット三角形")};
+        QStringLiteral("O_ショット三角形"),
+        // What the finish list and the registered-names list print: the
+        // further specification lines of the finish-list lines and the
+        // project's flat name list.
+        QStringLiteral("O_仕上ﾘｽﾄB2"),
+        QStringLiteral("名称ﾘｽﾄ")};
 }
 
 QStringList TblList_OtherOut()

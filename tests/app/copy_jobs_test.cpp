@@ -117,6 +117,7 @@ protected:
 TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
 {
     project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上表仕上ｺｰﾄﾞ) VALUES (1, '0000000001'), (2, '0000000002')"));
+    project_->execute(QStringLiteral("INSERT INTO 名称ﾘｽﾄ (名称ｺｰﾄﾞ, 名称) VALUES ('1   1   2', 'ビニル床タイル')"));
     {
         // A template left by an older installation: the copy is brought up to date.
         auto t = Connection::open(kyotu::JetSettings(share(QStringLiteral("CALC")) + QString::fromUtf16(schema::kWorkFileTemplate)));
@@ -133,6 +134,8 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
     EXPECT_EQ(work, QStringLiteral("WKQ80_物件.Q80"));
     const QString local = mdlChgSQL::LocalTempFolder() + work;
     EXPECT_EQ(count(local, QStringLiteral("O_仕上ﾘｽﾄB1")), 2);
+    // The project's name list, which the registered-names list prints.
+    EXPECT_EQ(count(local, QStringLiteral("名称ﾘｽﾄ")), 1);
     EXPECT_EQ(count(mdlChgSQL::LocalTempFolder() + QStringLiteral("Q80_単位ﾏｽﾀｰ.Q80"), QStringLiteral("単位ﾏｽﾀｰ")), 1);
     EXPECT_EQ(count(share(QStringLiteral("PRINT")) + work, QStringLiteral("O_仕上ﾘｽﾄB1")), 2);
     EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + work));

@@ -88,7 +88,7 @@ TEST_F(WorkFileTest, TableListsHaveTheirSizesAndNoRepeats)
     const struct {
         QStringList names;
         int count;
-    } lists[] = {{mdlChgSQL::SetWorkTblNames(), 53},   {mdlChgSQL::SetPrintTblNames(), 53},
+    } lists[] = {{mdlChgSQL::SetWorkTblNames(), 53},   {mdlChgSQL::SetPrintTblNames(), 54},
                  {mdlChgSQL::SetCalcTblNames(), 34},   {mdlChgSQL::SetResultTblNames(), 31},
                  {mdlChgSQL::SetCheckResultTblNames(), 16}};
     for (const auto& l : lists) {

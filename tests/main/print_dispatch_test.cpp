@@ -74,7 +74,7 @@ public:
     QString status;
 };
 
-const char* const kPrograms[] = {"peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "buibetSpc", "buibetTypeSpc",
+const char* const kPrograms[] = {"prulst", "peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "buibetSpc", "buibetTypeSpc",
                                  "ShiageK", "SHikaku", "Tateguk", "Tategu", "TateguS", "mokzai", "MokuK", "kamoku",
                                  "bubun", "TateguKaik", "ShiageTypeK", "SHikakuType", "TateguTypek", "TateguTypeHon",
                                  "TateguTypeS", "TateguType"};
@@ -186,7 +186,7 @@ QStringList withClasses(QStringList order)
 
 TEST_P(PrintDispatchTest, TheFixedOrderAndItsPageNumberVariant)
 {
-    const QStringList fixed = withClasses({"peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "buibetSpc", "buibetTypeSpc",
+    const QStringList fixed = withClasses({"prulst", "peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "buibetSpc", "buibetTypeSpc",
                                            "ShiageK", "SHikaku", "Tateguk", "Tategu", "TateguS", "mokzai", "MokuK", "kamoku",
                                            "kamoku", "bubun", "TateguKaik", "ShiageTypeK", "SHikakuType", "TateguTypek",
                                            "TateguTypeHon", "TateguTypeS", "TateguType"});
@@ -197,16 +197,16 @@ TEST_P(PrintDispatchTest, TheFixedOrderAndItsPageNumberVariant)
     const std::vector<Case> cases = {
         {false, false, false, fixed},
         {true, false, false,
-         withClasses({"peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "ShiageK", "buibetSpc", "buibetTypeSpc", "SHikaku",
+         withClasses({"prulst", "peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "ShiageK", "buibetSpc", "buibetTypeSpc", "SHikaku",
                       "Tateguk", "Tategu", "TateguS", "mokzai", "MokuK", "kamoku", "kamoku", "bubun", "TateguKaik",
                       "ShiageTypeK", "SHikakuType", "TateguTypek", "TateguTypeHon", "TateguTypeS", "TateguType"})},
         {false, true, true,
-         withClasses({"peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "ShiageK", "ShiageTypeK", "SHikakuType",
+         withClasses({"prulst", "peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "ShiageK", "ShiageTypeK", "SHikakuType",
                       "buibetSpc", "buibetTypeSpc", "SHikaku", "Tateguk", "Tategu", "TateguS", "mokzai", "MokuK", "kamoku",
                       "kamoku", "bubun", "TateguKaik", "TateguTypek", "TateguTypeHon", "TateguTypeS", "TateguType"})},
         // The type sheet's page numbers without the type sheet: its comparison still runs, once.
         {false, true, false,
-         withClasses({"peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "ShiageK", "buibetSpc", "buibetTypeSpc", "SHikaku",
+         withClasses({"prulst", "peror", "Mitoroku", "Touroku", "saglst", "BuiSiryou", "ShiageK", "buibetSpc", "buibetTypeSpc", "SHikaku",
                       "Tateguk", "Tategu", "TateguS", "mokzai", "MokuK", "kamoku", "kamoku", "bubun", "TateguKaik",
                       "ShiageTypeK", "SHikakuType", "TateguTypek", "TateguTypeHon", "TateguTypeS", "TateguType"})},
     };
@@ -252,13 +252,17 @@ TEST_P(PrintDispatchTest, EveryKindsFieldsFromTheStoredRow)
          {QStringLiteral("科目別集計表備考指示"), 2},
          {QStringLiteral("階別科目別集計表"), 1},
          {QStringLiteral("部分別集計表"), 1},
-         {QStringLiteral("建具階別集計表"), 1}, {QStringLiteral("ﾀｲﾌﾟ積算_部位別集計表"), 1}});
+         {QStringLiteral("建具階別集計表"), 1}, {QStringLiteral("ﾀｲﾌﾟ積算_部位別集計表"), 1},
+         {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ"), 1}, {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲"), 1}, {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲区分"), 4},
+         {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQS"), 10}, {QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"), 0}});
     RunContext ctx = context();
     PrintDispatch d(registry_);
     d.ActPrintMain(ctx, work_, 0);
     const QString head = work_ + QStringLiteral("|池袋計画, 第二期|2026年 1月 5日|1|");
     const QString server = s_.serverName + QStringLiteral("|Q80_計算|2026年 1月 5日|1|");
     const std::vector<std::pair<QString, QString>> expected = {
+        // The proof list: the area entry 4 (仕上拾い) is area code 3; a bound of 0 is none.
+        {QStringLiteral("prulst"), head + QStringLiteral("3|10|")},
         {QStringLiteral("saglst"), head + QStringLiteral("002|999|1|1|3|")},
         {QStringLiteral("BuiSiryou"), head + QStringLiteral("   |999|11|1|")},
         {QStringLiteral("buibetSpc"), server + QStringLiteral("0|0|   |999|0||0||Q80_別件|0")},

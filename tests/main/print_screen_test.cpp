@@ -47,7 +47,9 @@ TEST_P(PrintScreenTest, PrintOpensTheScreenUnderLock20AndItsCloseGivesItBack)
     EXPECT_TRUE(f->Check9->isEnabled());  // 科目別集計表
     EXPECT_TRUE(f->Check10->isEnabled()); // 部分別集計表
     EXPECT_TRUE(f->Check22->isEnabled()); // 部位別資料
-    for (QCheckBox* b : {f->Check1, f->Check11, f->Check2, f->Check3})
+    for (QCheckBox* b : {f->Check1, f->Check11, f->Check2, f->Check3}) // プルーフ, エラー, 登録名称, 仕上リスト
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (QCheckBox* b : {f->Check7, f->Check8}) // 木材集計表, 木材計算書
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 
@@ -203,15 +205,57 @@ TEST_P(PrintScreenTest, OkPreviewsTheUnregisteredNamesAndTheirCancelStopsTheRun)
     close(f);
 }
 
+// The registered-names list and the finish list from the print copy job 3
+// made: the project's name list reaches it, the finish list's lines and
+// their unit names; both previews follow each other, no message.
+TEST_P(PrintScreenTest, TheRegisteredNamesAndTheFinishListFromThePrintCopy)
+{
+    QPointer<MDI_data_main> w = openShellWithPrinter();
+    ASSERT_FALSE(w.isNull());
+    {
+        // What a check leaves in the project: the name list and the print copy of the finish list.
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO 名称ﾘｽﾄ (名称ｺｰﾄﾞ, 名称) VALUES ('1   1   2', 'ビニル床タイル')"));
+        c->execute(QStringLiteral("DELETE FROM P_仕上ﾘｽﾄB1"));
+        c->execute(QStringLiteral("INSERT INTO P_仕上ﾘｽﾄB1 SELECT * FROM O_仕上ﾘｽﾄB1"));
+    }
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->Check2->setChecked(true);
+    f->Check3->setChecked(true);
+    QStringList titles;
+    std::function<void()> next = [&] {
+        whenModal<platform::ui::ReportPreview>([&](platform::ui::ReportPreview& p) {
+            titles << p.windowTitle();
+            if (titles.size() < 2)
+                next();
+            p.clickTool(mdlACT::ToolNext);
+        });
+    };
+    next();
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("登録名称リスト"), QStringLiteral("仕上リスト")}));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    close(f);
+}
+
 TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
-    PagesKind peror(QStringLiteral("試験帳票"), 1);
     QPointer<MDI_data_main> w = openShellWithPrinter();
     ASSERT_FALSE(w.isNull());
-    program_->printScreens().registry().add(QStringLiteral("peror"), peror);
     unregisteredNames(250); // two pages of 200
+    // Two errors of area A and a warning of area B for the proof error list.
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        for (auto [seq, level, area, name] : {std::tuple{1, "E", "A1", "内部仕上"}, {2, "E", "A1", "内部仕上"}, {1, "W", "B1", "外部仕上"}})
+            c->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, ｴﾗｰﾒｯｾｰｼﾞ, 内容, ﾍﾟｱSEQ) "
+                                      "VALUES (?, 'E0101', ?, ?, ?, '名称ｺｰﾄﾞ', '名称が登録されていません', '名称を登録してください', 0)"),
+                       {seq, QString::fromLatin1(level), QString::fromLatin1(area), QString::fromUtf8(name)});
+    }
     FPrint* f = print(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     ASSERT_TRUE(f->Check11->isEnabled());
@@ -258,7 +302,10 @@ TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("PAGE-   6"))) << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("8 00 250")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("PAGE-   7"))) << pages[2].toStdString();
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("試験帳票")));
+    // The proof error list numbered on after the two pages of names.
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("プルーフエラーリスト")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("外部仕上")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("エラー件数"))) << pages[2].toStdString();
     const QStringList fonts =
         testsupport::runTool(pdffonts, {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fonts.isEmpty());

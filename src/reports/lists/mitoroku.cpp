@@ -98,68 +98,20 @@ platform::report::Layout apPrintMitoroku()
 }
 
 clsPrintMitoroku::clsPrintMitoroku(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, std::vector<Name> names)
-    : ReportHandler(ctx), args_(args), names_(std::move(names))
+    : ListHandler(ctx, args, QStringLiteral("仕上名称未登録ﾘｽﾄ　印刷中"), QStringLiteral("（仕上　名称未登録リスト）")),
+      names_(std::move(names))
 {
 }
 
-void clsPrintMitoroku::initialize(Report&)
-{
-    if (ctx_.ZoomValue <= 0)
-        ctx_.ZoomValue = mdlACT::ReadZoom();
-}
-
-void clsPrintMitoroku::reportStart(Report&)
+void clsPrintMitoroku::startRows()
 {
     next_ = 0;
     rows_ = 0;
     ended_ = false;
-    page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->startPrintProgress(QStringLiteral("仕上名称未登録ﾘｽﾄ　印刷中"), ctx_.PrnMaxPage);
-}
-
-void clsPrintMitoroku::reportEnd(Report& r)
-{
-    ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
-        ctx_.services->endPrintProgress();
-}
-
-bool clsPrintMitoroku::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
-void clsPrintMitoroku::format(Report& r, Section& s)
-{
-    if (s.kind == SectionKind::PageHeader)
-        headFormat(r);
-    else if (s.kind == SectionKind::Detail)
-        detailFormat(r, s);
-}
-
-void clsPrintMitoroku::headFormat(Report& r)
-{
-    if (cancelWhilePrinting(r))
-        return;
-    auto& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　名称未登録リスト）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), PageText(page_));
-    ++page_;
-    rows_ = 0;
 }
 
 void clsPrintMitoroku::detailFormat(Report& r, Section& s)
 {
-    s.newPageAfter = false;
-    if (cancelWhilePrinting(r))
-        return;
     if (rows_ >= kRowsPerPage && ended_)
         return; // the list ends after the last row of its page
     ++rows_;

@@ -10,6 +10,7 @@
 // `PrintMitoroku` the report's entry, registered in the report table as the
 // program "Mitoroku": its arguments are the common head only (work file,
 // title, date, output).
+#include "reports/lists/list_handler.h"
 #include "reports/runtime/runtime.h"
 
 #include <vector>
@@ -35,28 +36,21 @@ platform::report::Layout apPrintMitoroku();
 // in four characters, only its last four digits above 9999.
 QString PageText(int page);
 
-class clsPrintMitoroku : public mdlACT::ReportHandler {
+class clsPrintMitoroku : public PrintLists::ListHandler {
 public:
     static constexpr int kRowsPerPage = 40;
     static constexpr int kEntriesPerRow = 5;
     clsPrintMitoroku(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, std::vector<Name> names);
 
-    void initialize(platform::report::Report& r) override;
-    void reportStart(platform::report::Report& r) override;
-    void format(platform::report::Report& r, platform::report::Section& s) override;
-    void reportEnd(platform::report::Report& r) override;
-
 private:
-    mdlACT::ReportArgs args_;
     std::vector<Name> names_;
     size_t next_ = 0;
-    int page_ = 1;
     int rows_ = 0;
     bool ended_ = false;
 
-    bool cancelWhilePrinting(platform::report::Report& r);
-    void headFormat(platform::report::Report& r);
-    void detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void startRows() override;
+    void pageStarted() override { rows_ = 0; }
+    void detailFormat(platform::report::Report& r, platform::report::Section& s) override;
 };
 
 inline const QString kDocumentName = QStringLiteral("名称未登録リスト");

@@ -38,6 +38,7 @@ bool typeTwin(const DispatchReport& r)
 const std::vector<DispatchReport>& DispatchReports()
 {
     static const std::vector<DispatchReport> reports = {
+        rep(13, QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ"), "prulst", QStringLiteral("プルーフリスト")),
         rep(14, QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ"), "peror", QStringLiteral("プルーフエラーリスト")),
         rep(25, QStringLiteral("名称未登録ﾘｽﾄ"), "Mitoroku", QStringLiteral("名称未登録リスト")),
         rep(15, QStringLiteral("登録名称ﾘｽﾄ"), "Touroku", QStringLiteral("登録名称リスト")),
@@ -255,6 +256,16 @@ ReportArgs ReportArgsFor(const DispatchReport& r, const PrintInfoRow& row, const
     const QString p = r.program;
     if (p == QLatin1String("peror") || p == QLatin1String("Touroku") || p == QLatin1String("Mitoroku")) {
         // the head only
+    } else if (p == QLatin1String("prulst")) {
+        // The area list's entries are one above the area codes (0, its
+        // blank entry, and no range: every area); a bound of 0 is none.
+        const bool range = f.on(QStringLiteral("範囲"));
+        const auto bound = [&](const QString& suffix) {
+            const int n = f.number(suffix);
+            return range && n != 0 ? QString::number(n) : QString();
+        };
+        c << (range ? QString::number(f.number(QStringLiteral("範囲区分")) - 1) : QStringLiteral("-1"))
+          << bound(QStringLiteral("範囲SEQS")) << bound(QStringLiteral("範囲SEQE"));
     } else if (p == QLatin1String("saglst")) {
         const bool range = f.on(QStringLiteral("範囲"));
         c << (range ? f.storedOr(QStringLiteral("範囲部位S"), QStringLiteral("   ")) : QStringLiteral("   "))

@@ -1,0 +1,695 @@
+#include "reports/lists/saglst.h"
+
+#include "app/open_project.h"
+#include "app/schema/builder.h"
+#include "app/workfile.h"
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "finishlist/engine.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "reports/library_list.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+namespace PrintSaglstB1 {
+
+using platform::report::Align;
+using platform::report::Font;
+using platform::report::LayoutBuilder;
+using platform::report::Report;
+using platform::report::Section;
+using platform::report::SectionKind;
+
+namespace {
+
+const QString kSaglstBlank = QStringLiteral(" ");
+constexpr int kUnitCacheKind = 20;
+
+QString saglstText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+bool saglstBlank(const QString& s) { return s.trimmed().isEmpty(); }
+QString saglstRtrim(QString s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+int saglstFlag(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    try {
+        return int(v.toDouble());
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+qlonglong saglstNumber(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    try {
+        return v.toInt();
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+// A cell text as drawn: one blank is none.
+QString saglstShown(const QString& t) { return t == kSaglstBlank ? QString() : t; }
+// 4 pt from 41 bytes of the right-trimmed text, else 7 pt.
+double saglstNameSize(const QString& s) { return kyotu::SjisLenB(saglstRtrim(s)) >= 41 ? 4 : 7; }
+// A finish code without its leading "0" characters, keeping the last one
+// of a code of zeros only (at most nine are removed).
+QString saglstCodeKey(const QString& code)
+{
+    int n = 0;
+    while (n < 9 && n < code.size() - 1 && code.at(n) == u'0')
+        ++n;
+    return code.mid(n);
+}
+
+const QStringList kSaglstFields = {
+    QStringLiteral("fld部位コード"),     QStringLiteral("fld部位名称"),      QStringLiteral("fld合成"),
+    QStringLiteral("fld仕上コード"),     QStringLiteral("fld仕上名称"),      QStringLiteral("fld規格名称"),
+    QStringLiteral("fld単位"),           QStringLiteral("fld変換係数"),      QStringLiteral("fld集計先部位CD"),
+    QStringLiteral("fld集計先部位名称"), QStringLiteral("fld改行"),          QStringLiteral("fld科目名称"),
+    QStringLiteral("fld結合"),           QStringLiteral("fld資"),            QStringLiteral("fld集計"),
+    QStringLiteral("fld細目")};
+
+const QString kPartCode = QStringLiteral("fld部位コード");
+const QString kPartName = QStringLiteral("fld部位名称");
+const QString kFinishCode = QStringLiteral("fld仕上コード");
+const QString kFinishName = QStringLiteral("fld仕上名称");
+const QString kSpecName = QStringLiteral("fld規格名称");
+const QString kSumCode = QStringLiteral("fld集計先部位CD");
+const QString kSumName = QStringLiteral("fld集計先部位名称");
+
+} // namespace
+
+std::optional<Args> ParseArgs(const mdlACT::ReportArgs& in, platform::Messages& messages)
+{
+    if (!mdlACT::CheckArgs(in, 6, messages))
+        return std::nullopt;
+    Args a;
+    a.workFile = in.workFile;
+    a.title = in.title;
+    a.date = in.date;
+    a.printer = in.output != QStringLiteral("1");
+    a.partFrom = in.cells[0];
+    a.partTo = in.cells[1];
+    a.kikaku = in.cells[2].trimmed().toInt() & 0xff;
+    a.basyo = in.cells[3].trimmed().toInt() & 0xff;
+    a.startPage = in.cells[4].trimmed().toInt();
+    a.csvFile = in.cells[5].trimmed();
+    return a;
+}
+
+std::optional<QString> Names::find(const std::vector<std::pair<QString, QString>>& table, const QString& code)
+{
+    for (const auto& [c, name] : table)
+        if (c == code)
+            return name;
+    return std::nullopt;
+}
+
+namespace {
+
+void saglstFill(platform::db::Connection& c, const QString& sql, std::vector<std::pair<QString, QString>>& into)
+{
+    for (auto rs = c.query(sql); !rs->eof(); rs->moveNext())
+        into.emplace_back(saglstText(rs->value(0)), saglstText(rs->value(1)));
+}
+
+QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString>& codes)
+{
+    QHash<QString, QString> units;
+    if (source.project) {
+        app::OpenProject& p = *source.project;
+        struct Hold {
+            app::OpenProject& p;
+            ~Hold() { p.names().clear(kUnitCacheKind); }
+        } hold{p};
+        p.loadNames(kUnitCacheKind);
+        for (const QString& code : codes)
+            if (const auto* e = p.names().find(kUnitCacheKind, code))
+                units.insert(code, e->name);
+        return units;
+    }
+    if (source.unitMasterFile.isEmpty() || !QFileInfo::exists(source.unitMasterFile))
+        return units;
+    auto c = platform::db::Connection::open(kyotu::JetSettings(source.unitMasterFile));
+    for (auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ")); !rs->eof(); rs->moveNext()) {
+        const QString code = saglstText(rs->value(0));
+        if (codes.contains(code) && !units.contains(code))
+            units.insert(code, saglstText(rs->value(1)));
+    }
+    return units;
+}
+
+} // namespace
+
+Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units, platform::db::Connection* project)
+{
+    Data d;
+    // The finishes the range chooses: their first line carries the list part code.
+    work.beginTrans();
+    try {
+        work.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));
+        work.execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) SELECT DISTINCT 連番 FROM P_仕上ﾘｽﾄB1 "
+                                    "WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ >= ? AND 仕上ﾘｽﾄ部位ｺｰﾄﾞ <= ?"),
+                     {args.partFrom, args.partTo});
+        work.commitTrans();
+    } catch (...) {
+        work.rollbackTrans();
+        throw;
+    }
+    try {
+        d.codeNum = finishlist::Is_SiageCodeNum(project ? *project : work);
+    } catch (const platform::Error&) {
+        d.codeNum = true;
+    }
+    auto rs = work.query(QStringLiteral(
+                             "SELECT 連番, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 集計先部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                             "場所名称, 仕上名称, 規格名称, 単位, 振替科目, 仕上名称ｺｰﾄﾞ科目, 変換係数, 改行数, 集計ｺｰﾄﾞ, 資料有無, "
+                             "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 連番 IN (SELECT 連番 FROM 仕上リスト連番) "
+                             "AND 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
+                         {args.partFrom, args.partTo});
+    QSet<QString> unitCodes;
+    for (; !rs->eof(); rs->moveNext()) {
+        Line l;
+        l.renban = saglstNumber(rs->value(0));
+        l.edaban = saglstNumber(rs->value(1));
+        l.listPart = rs->value(2);
+        l.listFinish = rs->value(3);
+        l.sumPart = rs->value(4);
+        l.tablePart = saglstText(rs->value(5));
+        l.tableFinish = saglstText(rs->value(6));
+        l.place = saglstText(rs->value(7));
+        l.finishName = saglstText(rs->value(8));
+        l.specName = saglstText(rs->value(9));
+        l.unit = saglstText(rs->value(10));
+        l.furikae = saglstText(rs->value(11));
+        l.kamoku = saglstText(rs->value(12));
+        l.factor = rs->value(13);
+        l.breaks = rs->value(14);
+        l.shukei = saglstText(rs->value(15));
+        l.shiryo = saglstText(rs->value(16));
+        l.gosei = saglstFlag(rs->value(17));
+        l.ketsugo = saglstFlag(rs->value(18));
+        unitCodes.insert(l.unit);
+        d.lines.push_back(std::move(l));
+    }
+    rs.reset();
+    if (d.codeNum)
+        std::stable_sort(d.lines.begin(), d.lines.end(), [](const Line& a, const Line& b) {
+            return std::tie(a.renban, a.edaban) < std::tie(b.renban, b.edaban);
+        });
+    else
+        std::stable_sort(d.lines.begin(), d.lines.end(), [](const Line& a, const Line& b) {
+            return std::tuple(a.tablePart, saglstCodeKey(a.tableFinish), a.edaban) <
+                   std::tuple(b.tablePart, saglstCodeKey(b.tableFinish), b.edaban);
+        });
+    if (d.lines.empty())
+        return d;
+    saglstFill(work, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"), d.names.bui);
+    saglstFill(work, QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称"), d.names.kamoku);
+    d.names.units = saglstUnits(units, unitCodes);
+    if (args.kikaku != 0) {
+        QStringList cols{QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")};
+        for (int n = 2; n <= 50; ++n)
+            cols << schema::numbered(u"規格名称", n);
+        for (auto s = work.query(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB2").arg(cols.join(QStringLiteral(", "))));
+             !s->eof(); s->moveNext()) {
+            const SpecKey key{saglstText(s->value(0)), saglstText(s->value(1)), saglstNumber(s->value(2))};
+            if (d.specs.count(key))
+                continue; // the first record of a line counts
+            SpecLines lines;
+            for (int i = 0; i < kSpecLines; ++i)
+                lines[size_t(i)] = saglstText(s->value(3 + i));
+            d.specs.emplace(key, std::move(lines));
+        }
+    }
+    return d;
+}
+
+// ---- the reader ----
+
+QString Reader::partName(const QString& code) const
+{
+    return Names::find(data_.names.bui, saglstText(kyotu::LSpaceToZero(code))).value_or(kSaglstBlank);
+}
+
+void Reader::take(bool first)
+{
+    const Line& l = line();
+    const QString part = saglstText(l.listPart);
+    const QString finish = saglstText(l.listFinish);
+    if (!l.listPart.isNull() && (!saglstBlank(part) || !saglstBlank(finish))) {
+        const QString code = part.left(6).leftJustified(6, u' ');
+        if (!first)
+            PartChanged = code.trimmed() != CurPartCode.trimmed();
+        CurPartCode = code;
+        CurPartName = partName(part);
+    }
+    const QString sum = saglstText(l.sumPart);
+    if (!saglstBlank(sum)) {
+        CurSumPartCode = sum.left(6).leftJustified(6, u' ');
+        CurSumPartName = partName(sum);
+    }
+    if (first) {
+        CurFinishCode = saglstBlank(finish) ? QString() : saglstText(kyotu::LZeroToSpace(finish));
+    } else if (!saglstBlank(finish)) {
+        CurFinishCode = saglstText(kyotu::LZeroToSpace(finish));
+        RowKind = 1;
+    } else {
+        RowKind = 0;
+    }
+}
+
+void Reader::ReadFirst()
+{
+    pos_ = 0;
+    DataEndFlg = data_.lines.empty();
+    if (!DataEndFlg)
+        take(true);
+}
+
+bool Reader::ReadNext()
+{
+    if (DataEndFlg || pos_ + 1 >= data_.lines.size()) {
+        DataEndFlg = true;
+        RowKind = 3;
+        PartChanged = false;
+        return false;
+    }
+    ++pos_;
+    take(false);
+    return true;
+}
+
+// ---- the layout ----
+
+platform::report::Layout apPrintSaglstB1()
+{
+    const auto font = [](double size) { return Font{QStringLiteral("ＭＳ 明朝"), size, false}; };
+    const int borders[] = {0, 1620, 1960, 5760, 8700, 9180, 9885, 11565, 12105, 13995, 14402, 14677, 15188};
+    constexpr int kWidth = 15188, kHeader = 1215, kRow = 225;
+    LayoutBuilder b(QStringLiteral("apPrintSaglstB1"));
+    b.page(platform::report::kA4LongTwips, platform::report::kA4ShortTwips).margins(737, 1134, 283, 0);
+    b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), kHeader)
+        .font(font(9))
+        .label(QStringLiteral("Hed帳表名"), 0, 0, 3600, 210, QStringLiteral("（仕上　仕上リスト）"))
+        .font(font(12))
+        .field(QStringLiteral("Hedタイトル"), 615, 220, 10771, 270, QString(), Align::Center)
+        .font(font(9))
+        .field(QStringLiteral("Hed日付"), 11680, 270, 1590, 210)
+        .field(QStringLiteral("Hedページ"), 14402, 270, 1080, 210)
+        .line(QStringLiteral("HedLine1"), 0, 680, kWidth, 680)
+        .line(QStringLiteral("HedLine2"), 0, 1180, kWidth, 1180);
+    for (size_t i = 0; i < std::size(borders); ++i)
+        b.line(QStringLiteral("HedV%1").arg(i), borders[i], 680, borders[i], kHeader);
+    b.line(QStringLiteral("HedVHidden"), 14855, 680, 14855, kHeader);
+    b.last().visible = false;
+    const struct {
+        const char* name;
+        int from, to;
+        const char16_t* caption;
+        Align align;
+    } captions[] = {
+        {"Label1", 0, 1620, u" ｺｰﾄﾞ 部位名称", Align::Left},
+        {"Label12", 1620, 1960, u"合成", Align::Center},
+        {"Label2", 1960, 5760, u"ｺｰﾄﾞ       仕　上　名　称", Align::Left},
+        {"Label3", 5760, 8700, u"規　格　名　称", Align::Center},
+        {"Label4", 8700, 9180, u"単位", Align::Center},
+        {"Label5", 9180, 9885, u"変換係数", Align::Center},
+        {"Label11", 9885, 11565, u" ｺｰﾄﾞ 集計先部位名称", Align::Left},
+        {"Label10", 11565, 12105, u"改行数", Align::Center},
+        {"Label6", 12105, 13995, u"科　目　名　称", Align::Center},
+        {"Label13", 13995, 14402, u"結合", Align::Center},
+        {"Label8", 14402, 14677, u"資", Align::Center},
+        {"Label9", 14677, 15188, u"集計", Align::Center},
+    };
+    b.font(font(7));
+    for (const auto& c : captions)
+        b.label(QString::fromLatin1(c.name), c.from + 30, 810, c.to - c.from - 60, 200, QString::fromUtf16(c.caption),
+                c.align);
+    b.label(QStringLiteral("Label7"), 14430, 810, 350, 200, QStringLiteral("細目"));
+    b.last().visible = false;
+
+    b.section(SectionKind::Detail, QStringLiteral("Detail"), kRow).font(font(7));
+    const struct {
+        const char* name;
+        int left, width;
+        Align align;
+    } fields[] = {
+        {"fld部位コード", 30, 320, Align::Left},        {"fld部位名称", 375, 1200, Align::Left},
+        {"fld合成", 1620, 330, Align::Center},          {"fld仕上コード", 2000, 825, Align::Left},
+        {"fld仕上名称", 2775, 3045, Align::Left},       {"fld規格名称", 5775, 2970, Align::Left},
+        {"fld単位", 8685, 480, Align::Center},          {"fld変換係数", 9180, 690, Align::Right},
+        {"fld集計先部位CD", 9960, 320, Align::Left},    {"fld集計先部位名称", 10335, 1200, Align::Left},
+        {"fld改行", 11670, 375, Align::Right},          {"fld科目名称", 12135, 1875, Align::Left},
+        {"fld結合", 14010, 390, Align::Center},         {"fld資", 14415, 255, Align::Right},
+        {"fld集計", 14805, 270, Align::Right},          {"fld細目", 14430, 350, Align::Right},
+    };
+    // fld資 stands 30 twips left of its column's border so that its
+    // right-aligned flag ends inside the column and not on the rule.
+    for (const auto& f : fields) {
+        const QString name = QString::fromUtf8(f.name);
+        const int top = name == kPartCode || name == kFinishCode ? 10 : 15;
+        b.field(name, f.left, top, f.width, 195, QString(), f.align);
+    }
+    b.last().visible = false; // fld細目
+    for (size_t i = 0; i < std::size(borders); ++i)
+        b.line(QStringLiteral("DetV%1").arg(i), borders[i], 0, borders[i], kRow);
+    b.line(QStringLiteral("DetVHidden"), 14855, 0, 14855, kRow);
+    b.last().visible = false;
+    b.line(QStringLiteral("brk_Line"), 0, 217, kWidth, 217);
+    b.last().visible = false;
+    b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
+    return b.build();
+}
+
+void SiageListCsvMap::RegisterItems(platform::report::CsvWriter& w)
+{
+    const QString ph = QStringLiteral("PageHeader");
+    int col = 1;
+    const auto fixedText = [&](const char* text) { w.addItem(1, col, ph, QString(), QString::fromUtf8(text)); };
+    const auto label = [&](const char* name) { w.addItem(1, col, ph, QString::fromLatin1(name)); };
+    fixedText("ｺｰﾄﾞ");
+    fixedText("部位名称");
+    label("Label12");
+    fixedText("ｺｰﾄﾞ");
+    fixedText("仕上名称");
+    for (const char* name : {"Label3", "Label4", "Label5", "Label10", "Label6", "Label13", "Label7", "Label8", "Label9"})
+        label(name);
+    col = 1;
+    const QString d = QStringLiteral("Detail");
+    for (const char* f : {"fld部位コード", "fld部位名称", "fld合成", "fld仕上コード"})
+        w.addItem(1, col, d, QString::fromUtf8(f));
+    // The finish name keeps the full-width blank its line row begins with.
+    w.addItem(1, col, d, kFinishName, {}, {}, {}, platform::report::CsvWriter::Trim::Right);
+    for (const char* f : {"fld規格名称", "fld単位", "fld変換係数", "fld改行", "fld科目名称", "fld結合", "fld細目", "fld資", "fld集計"})
+        w.addItem(1, col, d, QString::fromUtf8(f));
+}
+
+// ---- the rows ----
+
+clsPrintSaglstB1::clsPrintSaglstB1(mdlACT::RunContext& ctx, const Args& args, const Data& data)
+    : ReportHandler(ctx), args_(args), data_(data), reader_(data)
+{
+}
+
+clsPrintSaglstB1::~clsPrintSaglstB1() = default;
+
+QString clsPrintSaglstB1::unitText(const Line& l) const
+{
+    const auto at = data_.names.units.constFind(l.unit);
+    if (at == data_.names.units.constEnd())
+        return kSaglstBlank;
+    const QString name = at->trimmed();
+    return name.isEmpty() ? kSaglstBlank : name;
+}
+
+QString clsPrintSaglstB1::kamokuText(const Line& l) const
+{
+    const QString code = !saglstBlank(l.furikae) ? l.furikae : l.kamoku;
+    if (saglstBlank(code))
+        return kSaglstBlank;
+    const auto name = Names::find(data_.names.kamoku, saglstText(kyotu::LSpaceToZero(code)));
+    if (!name)
+        return kSaglstBlank;
+    const QString cut = kyotu::SjisMidB(*name, 1, 24);
+    return cut.isEmpty() ? kSaglstBlank : cut;
+}
+
+void clsPrintSaglstB1::initialize(Report& r)
+{
+    if (ctx_.ZoomValue <= 0)
+        ctx_.ZoomValue = mdlACT::ReadZoom();
+    ctx_.PageEndCnt = 0;
+    if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
+        csv_ = std::make_unique<SiageListCsvMap>(ctx_, ctx_.services->messages());
+        csv_->ClrCsvErr();
+        csvHeader_ = true;
+        csv_->CsvItemSet(r.layout());
+    }
+}
+
+void clsPrintSaglstB1::reportStart(Report&)
+{
+    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    finished_ = false;
+    ended_ = false;
+    lastShownSumPart_.clear();
+    placePart_.clear();
+    placeFinish_.clear();
+    placeRowPending_ = specPending_ = false;
+    csvLastPart_.clear();
+    csvLastFinish_.clear();
+    reader_.ReadFirst();
+}
+
+bool clsPrintSaglstB1::stopped(Report& r)
+{
+    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg == 0)
+        return false;
+    ctx_.PrnAbortFlg = -1;
+    r.cancel();
+    return true;
+}
+
+void clsPrintSaglstB1::format(Report& r, Section& s)
+{
+    if (s.kind == SectionKind::PageHeader) {
+        headFormat(r);
+        if (csv_ && csv_->IsCsvOut() && csvHeader_) {
+            csv_->CsvOpen(QString());
+            csv_->CsvPut(QStringLiteral("PageHeader"));
+            csvHeader_ = false;
+        }
+    } else if (s.kind == SectionKind::Detail) {
+        if (!detailFormat(r, s))
+            return;
+        auto& l = r.layout();
+        const QString code = l.control(kFinishCode).text;
+        // Character codes stand left; numeric ones keep their blanks for zeros.
+        if (!data_.codeNum && !saglstBlank(code)) {
+            qsizetype n = 0;
+            while (n < code.size() && code.at(n) == u' ')
+                ++n;
+            l.setText(kFinishCode, code.mid(n));
+        }
+        if (csv_ && csv_->IsCsvOut())
+            csv_->CsvPut(QStringLiteral("Detail"));
+    }
+}
+
+void clsPrintSaglstB1::headFormat(Report& r)
+{
+    if (stopped(r))
+        return;
+    auto& l = r.layout();
+    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　仕上リスト）"));
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), args_.date);
+    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + QString::number(pageNo_).rightJustified(4, u' '));
+    ++pageNo_;
+    rowCount_ = 0;
+    lastShownPart_.clear();
+    lastShownFinish_.clear();
+    reader_.RowKind = 0;
+    reader_.PartChanged = false;
+}
+
+void clsPrintSaglstB1::csvCodes(platform::report::Layout& l)
+{
+    const QString part = reader_.CurPartCode.trimmed();
+    const QString finish = reader_.CurFinishCode.trimmed();
+    if (!saglstBlank(l.control(kPartCode).text) && part == csvLastPart_) {
+        l.setText(kPartCode, QString());
+        l.setText(kPartName, QString());
+    }
+    if (!saglstBlank(l.control(kFinishCode).text) && csvLastPart_ == part && csvLastFinish_ == finish)
+        l.setText(kFinishCode, QString());
+    if (!saglstBlank(l.control(kPartCode).text))
+        csvLastPart_ = part;
+    if (!saglstBlank(l.control(kFinishCode).text))
+        csvLastFinish_ = finish;
+}
+
+bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
+{
+    s.newPageAfter = false;
+    if (stopped(r) || finished_)
+        return false;
+    ++rowCount_;
+    auto& l = r.layout();
+    // A cell of one blank is drawn as none.
+    for (const QString& f : kSaglstFields)
+        l.setText(f, QString());
+    const bool separator = reader_.RowKind != 0;
+    if (separator) {
+        reader_.RowKind = 2;
+    } else {
+        const Line& line = reader_.line();
+        l.control(kFinishName).font.size = 7;
+        l.control(kSpecName).font.size = 7;
+        const auto partCells = [&] {
+            l.setText(kPartCode, reader_.CurPartCode);
+            l.setText(kPartName, func::SjisCutB(reader_.CurPartName, 16));
+        };
+        const auto sumCells = [&] {
+            l.setText(kSumCode, reader_.CurSumPartCode);
+            l.setText(kSumName, func::SjisCutB(reader_.CurSumPartName, 16));
+        };
+        if (args_.kikaku != 0 && specPending_ && spec_) {
+            if (specIndex_ < 50)
+                ++specIndex_;
+            const QString& text = (*spec_)[size_t(specIndex_ - 2)];
+            l.control(kSpecName).font.size = saglstNameSize(text);
+            l.setText(kSpecName, text);
+            if (rowCount_ == 1) {
+                partCells();
+                sumCells();
+                l.setText(kFinishCode, reader_.CurFinishCode);
+                lastShownPart_ = reader_.CurPartCode;
+                lastShownSumPart_ = reader_.CurSumPartCode;
+                lastShownFinish_ = reader_.CurFinishCode;
+            }
+            if (specIndex_ >= 50 || saglstBlank((*spec_)[size_t(specIndex_ - 1)]))
+                specPending_ = false;
+        } else {
+            const bool partNew = reader_.CurPartCode != lastShownPart_;
+            if (partNew)
+                partCells();
+            const bool sumNew = reader_.CurSumPartCode != lastShownSumPart_;
+            if (sumNew)
+                sumCells();
+            const bool hasPlace = !saglstBlank(line.place);
+            if (args_.basyo == 1) {
+                if (hasPlace)
+                    placeRowPending_ = !placeRowPending_;
+            } else if (reader_.CurFinishCode != placeFinish_ || reader_.CurPartCode != placePart_) {
+                if (hasPlace)
+                    placeRowPending_ = !placeRowPending_;
+            } else {
+                placeRowPending_ = false;
+            }
+            if (reader_.CurFinishCode != lastShownFinish_ || partNew || rowCount_ == 1) {
+                l.setText(kFinishCode, reader_.CurFinishCode);
+                lastShownFinish_ = placeFinish_ = reader_.CurFinishCode;
+            }
+            if (partNew)
+                lastShownPart_ = placePart_ = reader_.CurPartCode;
+            if (sumNew)
+                lastShownSumPart_ = reader_.CurSumPartCode;
+            if (placeRowPending_) {
+                l.setText(kFinishName, line.place);
+            } else {
+                if (args_.kikaku != 0) {
+                    l.control(kFinishName).font.size = saglstNameSize(line.finishName);
+                    l.control(kSpecName).font.size = saglstNameSize(line.specName);
+                }
+                l.setText(kFinishName, QStringLiteral("　") + line.finishName);
+                l.setText(kSpecName, line.specName);
+                l.setText(QStringLiteral("fld合成"), line.gosei == 1 ? QStringLiteral("合成") : QString());
+                l.setText(QStringLiteral("fld結合"), line.ketsugo == 1 ? QStringLiteral("結合") : QString());
+                l.setText(QStringLiteral("fld単位"), saglstShown(unitText(line)));
+                l.setText(QStringLiteral("fld変換係数"), saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor)));
+                l.setText(QStringLiteral("fld改行"), saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks)));
+                l.setText(QStringLiteral("fld科目名称"), saglstShown(kamokuText(line)));
+                l.setText(QStringLiteral("fld集計"), line.shukei.trimmed());
+                l.setText(QStringLiteral("fld資"), line.shiryo);
+                spec_ = nullptr;
+                if (args_.kikaku != 0) {
+                    const auto at = data_.specs.find(
+                        {reader_.CurPartCode.trimmed(), saglstText(kyotu::LSpaceToZero(reader_.CurFinishCode)), line.edaban});
+                    if (at != data_.specs.end() && !saglstBlank(at->second[0])) {
+                        spec_ = &at->second;
+                        specIndex_ = 1;
+                        specPending_ = true;
+                    }
+                }
+            }
+        }
+        if (csv_ && csv_->IsCsvOut())
+            csvCodes(l);
+        if (!placeRowPending_ && !specPending_)
+            reader_.ReadNext();
+    }
+    // The end of every row: the rule, the blank rows after the data, the page.
+    if (rowCount_ == kRowsPerPage)
+        reader_.PartChanged = true;
+    l.setVisible(QStringLiteral("brk_Line"), reader_.PartChanged && (separator || rowCount_ == kRowsPerPage));
+    if (separator) {
+        if (reader_.DataEndFlg)
+            reader_.PartChanged = false;
+        else
+            reader_.RowKind = 0;
+    }
+    if (rowCount_ == kRowsPerPage && reader_.DataEndFlg)
+        finished_ = true;
+    if (rowCount_ == kRowsPerPage && !finished_)
+        s.newPageAfter = true;
+    r.repeatDetail();
+    return true;
+}
+
+void clsPrintSaglstB1::endOnce(Report& r)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    ctx_.PrnMaxPage = ctx_.PageEndCnt;
+    ctx_.LastPageCnt = pageNo_ - 1;
+    ReportHandler::reportEnd(r);
+    if (csv_ && csv_->IsCsvOut()) {
+        csv_->CsvClose();
+        csv_->CsvInit();
+    }
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+        ctx_.services->startPrintProgress(QStringLiteral("仕上リスト　印刷中"), ctx_.PrnMaxPage);
+}
+
+void clsPrintSaglstB1::queryClose(Report& r) { endOnce(r); }
+void clsPrintSaglstB1::reportEnd(Report& r) { endOnce(r); }
+
+void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
+{
+    ctx.PrnAbortFlg = 0;
+    platform::Messages& box = ctx.services->messages();
+    const auto args = ParseArgs(in, box);
+    if (!args)
+        return;
+    ctx.CsvFileName = args->csvFile;
+    ctx.PrnOutFlg = args->printer ? 1 : 0;
+    const QString failed = QStringLiteral("データベースを開くことができません。");
+    if (!QFileInfo::exists(args->workFile)) {
+        box.msgBox(failed, platform::mb::Exclamation);
+        return;
+    }
+    Data data;
+    try {
+        auto work = platform::db::Connection::open(kyotu::JetSettings(args->workFile));
+        platform::db::Connection* project = ctx.project ? ctx.project->projectConnectionIfOpen() : nullptr;
+        data = DataOpen(*work, *args, UnitSource{ctx.project, unitMaster_}, project);
+        work->close();
+    } catch (const platform::Error& e) {
+        box.msgBox(QStringLiteral("テーブルを開くことができません。") + e.description(), platform::mb::Exclamation,
+                   QStringLiteral("PrintSaglstB1"));
+        return;
+    }
+    if (data.lines.empty())
+        return;
+    ctx.PrnCancelFlg = 0;
+    ctx.PageEndCnt = 0;
+    clsPrintSaglstB1 events(ctx, *args, data);
+    Report report(apPrintSaglstB1(), events);
+    mdlACT::OutputReport(ctx, report, kDocumentName);
+    if (ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
+        ctx.services->endPrintProgress();
+}
+
+} // namespace PrintSaglstB1

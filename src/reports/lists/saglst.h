@@ -1,0 +1,183 @@
+#pragma once
+// The project's finish list (仕上リスト) from the print copy `P_仕上ﾘｽﾄB1`
+// of the work file: every finish whose list part code lies in the chosen
+// range, with all its lines whose part code lies in it too (only a
+// finish's first line carries the list part code: the finishes chosen are
+// kept in `仕上リスト連番`), in list order for numeric finish codes or by
+// part, finish code (leading zeros left out) and line for character codes.
+// A ruled table of 36 rows a page: a blank row before each finish (not at
+// the top of a page), place-name rows, the line, its further specification
+// lines (from `O_仕上ﾘｽﾄB2`), blank rows filling the last page; part,
+// totalling part and finish codes printed where they change and at the top
+// of a page; a rule under the row that closes a part and under row 36.
+// In CSV mode the same rows are written as lines of 14 cells.
+//
+// `DataOpen` reads the lines and the names they look up, `Reader` walks
+// the lines, `clsPrintSaglstB1` decides row by row what is printed; the
+// entry `Entry` is registered as the program "saglst".
+#include "platform/db/connection.h"
+#include "reports/runtime/print_csv_out.h"
+#include "reports/runtime/runtime.h"
+
+#include <QHash>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace PrintSaglstB1 {
+
+using platform::Value;
+
+inline constexpr int kRowsPerPage = 36;
+inline constexpr int kSpecLines = 49; // 規格名称２ .. 規格名称５０
+
+// The ten argument cells: the common head, then 5/6 the part range (text
+// order, both ends included), 7 the specification-line switch, 8 the
+// place-name switch (1 before every line with a place name), 9 the first
+// page (above 0 outside a complete print), 10 the CSV file name.
+struct Args {
+    QString workFile, title, date;
+    bool printer = false;
+    QString partFrom, partTo;
+    int kikaku = 0, basyo = 0;
+    int startPage = 0;
+    QString csvFile;
+};
+// The arguments of a run; none after the runtime's message.
+std::optional<Args> ParseArgs(const mdlACT::ReportArgs& in, platform::Messages& messages);
+
+struct Line {
+    qlonglong renban = 0, edaban = 0;
+    Value listPart, listFinish, sumPart;
+    QString tablePart, tableFinish;
+    QString place, finishName, specName;
+    QString unit, furikae, kamoku;
+    Value factor, breaks;
+    QString shukei, shiryo;
+    int gosei = 0, ketsugo = 0;
+};
+
+// The names a run looks codes up in, each in table order (the first entry
+// of a code counts).
+struct Names {
+    std::vector<std::pair<QString, QString>> bui;    // 部位名称: 分類3, 分類名称
+    std::vector<std::pair<QString, QString>> kamoku; // 科目名称: 分類2, 分類名称
+    QHash<QString, QString> units;                   // 単位ｺｰﾄﾞ -> 単位名称 (first entry)
+    static std::optional<QString> find(const std::vector<std::pair<QString, QString>>& table, const QString& code);
+};
+
+// The specification lines 2 to 50 of a line, by list part code, list
+// finish code (leading zeros kept) and line number.
+using SpecKey = std::tuple<QString, QString, qlonglong>;
+using SpecLines = std::array<QString, kSpecLines>;
+
+struct Data {
+    std::vector<Line> lines;
+    Names names;
+    std::map<SpecKey, SpecLines> specs;
+    bool codeNum = true; // finish codes numeric (list order)
+};
+
+// Where the unit names come from: the open project's unit-master cache,
+// else the unit master file given (none: every unit prints blank).
+struct UnitSource {
+    app::OpenProject* project = nullptr;
+    QString unitMasterFile;
+};
+
+// `仕上リスト連番` refilled in one transaction with the finishes whose list
+// part code lies in the range, then the lines of those finishes whose
+// part code lies in it, the names and, with the specification switch, the
+// specification lines. Throws platform::Error when the work file cannot
+// be read.
+Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units,
+              platform::db::Connection* project);
+
+class Reader {
+public:
+    explicit Reader(const Data& data) : data_(data) {}
+    void ReadFirst();
+    bool ReadNext();
+    const Line& line() const { return data_.lines.at(pos_); }
+
+    QString CurPartCode, CurPartName;       // list part code in 6 characters, its name (one blank: none)
+    QString CurSumPartCode, CurSumPartName; // the last totalling part that was not blank
+    QString CurFinishCode;                  // list finish code, leading zeros as blanks
+    int RowKind = 0; // 0 line, 1 a finish begins, 2 a separator was printed, 3 no line left
+    bool PartChanged = false;
+    bool DataEndFlg = false;
+
+private:
+    QString partName(const QString& code) const;
+    void take(bool first);
+    const Data& data_;
+    size_t pos_ = 0;
+};
+
+platform::report::Layout apPrintSaglstB1();
+
+// The CSV map: one title line and one line per printed row, 14 cells each.
+class SiageListCsvMap : public PrintCsvOut::CsvMap {
+public:
+    using PrintCsvOut::CsvMap::CsvMap;
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& writer) override;
+};
+
+class clsPrintSaglstB1 : public mdlACT::ReportHandler {
+public:
+    clsPrintSaglstB1(mdlACT::RunContext& ctx, const Args& args, const Data& data);
+    ~clsPrintSaglstB1() override;
+
+    void initialize(platform::report::Report& r) override;
+    void reportStart(platform::report::Report& r) override;
+    void format(platform::report::Report& r, platform::report::Section& s) override;
+    void queryClose(platform::report::Report& r) override;
+    void reportEnd(platform::report::Report& r) override;
+
+    // What a cell of a line row shows.
+    QString unitText(const Line& l) const;
+    QString kamokuText(const Line& l) const;
+
+private:
+    bool stopped(platform::report::Report& r);
+    void headFormat(platform::report::Report& r);
+    // False when the report ends without this row.
+    bool detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void csvCodes(platform::report::Layout& l);
+    void endOnce(platform::report::Report& r);
+
+    Args args_;
+    const Data& data_;
+    Reader reader_;
+    std::unique_ptr<SiageListCsvMap> csv_;
+    bool csvHeader_ = false;
+    int pageNo_ = 1;
+    int rowCount_ = 0;
+    bool finished_ = false, ended_ = false;
+    QString lastShownPart_, lastShownFinish_, lastShownSumPart_;
+    QString placePart_, placeFinish_;
+    bool placeRowPending_ = false;
+    bool specPending_ = false;
+    int specIndex_ = 1;
+    const SpecLines* spec_ = nullptr;
+    QString csvLastPart_, csvLastFinish_;
+};
+
+inline const QString kDocumentName = QStringLiteral("仕上リスト");
+inline const QString kProgram = QStringLiteral("saglst");
+
+class Entry : public mdlACT::ReportKind {
+public:
+    void ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args) override;
+    // Without an open project: the unit master file the names come from.
+    void setUnitMaster(const QString& file) { unitMaster_ = file; }
+
+private:
+    QString unitMaster_;
+};
+
+} // namespace PrintSaglstB1
