@@ -3,11 +3,18 @@
 // worked by hand, and a failure that leaves the open project as it was.
 // Both backends.
 #include "exchange/docking/docking_run.h"
+#include "exchange/docking/ui/frm_dokkingu.h"
 
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
+#include "support/scripted_messages.h"
 #include "support/snapshot_copy.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 namespace docking_run_test {
@@ -266,6 +273,60 @@ TEST_P(DockingRunTest, AValueWiderThanTheOpenProjectsColumnIsRefused)
     EXPECT_TRUE(o.message.contains(U("部屋名称")) && o.message.contains(U("分類名称")) && o.message.contains(U("012")))
         << o.message.toStdString();
     EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM 部屋名称"), J({U("0")}));
+}
+
+TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
+{
+    using docking::ui::Frm_Dokkingu;
+    testsupport::ScriptedMessagesScope msgs;
+    exec(*s, "INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '', '', '012', '倉庫')");
+    exec(*s, "INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称) VALUES ('A1', 11, '内部')");
+    {
+        Frm_Dokkingu plain(*p, sourceName, U("S"), *s, false, nullptr);
+        EXPECT_TRUE(plain.Check1[docking::kTypeSiage]->isHidden());
+        EXPECT_TRUE(plain.Option2->isChecked());
+        EXPECT_TRUE(plain.Check3->isChecked());
+        EXPECT_FALSE(plain.Option3->isEnabled());
+        EXPECT_TRUE(plain.windowTitle().startsWith(U("ドッキングメニュー")));
+    }
+    Frm_Dokkingu menu(*p, sourceName, U("S"), *s, true, nullptr);
+    EXPECT_FALSE(menu.Check1[docking::kTypeSiage]->isHidden());
+    EXPECT_FALSE(menu.Check1[docking::kTateguHiroi]->isEnabled()); // no fittings docking
+    menu.Check1[docking::kTypeSiage]->setChecked(true);
+    EXPECT_TRUE(menu.Check1[docking::kGaiyo3Type]->isChecked());
+    EXPECT_FALSE(menu.Check1[docking::kGaiyo3Type]->isEnabled());
+    menu.Check1[docking::kTypeSiage]->setChecked(false);
+    EXPECT_TRUE(menu.Check1[docking::kGaiyo3Type]->isEnabled());
+    EXPECT_TRUE(menu.Check1[docking::kGaiyo3Type]->isChecked());
+    menu.Command2_Click();
+    EXPECT_FALSE(menu.choice().any());
+    menu.Command4_Click();
+    const docking::Choice all = menu.choice();
+    for (int i : {0, 1, 2, 3, 4, 6, 9})
+        EXPECT_TRUE(all.parts[size_t(i)]) << i;
+    for (int i : {5, 7, 8})
+        EXPECT_FALSE(all.parts[size_t(i)]) << i;
+    EXPECT_TRUE(all.names && all.details && !all.overwriteNames && !all.listCheckOff);
+
+    msgs->answer(platform::mb::Yes);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(menu.Check1[0], &key);
+    EXPECT_TRUE(menu.choice().listCheckOff);
+    EXPECT_EQ(msgs->calls().back().text, U("仕上表の重複ﾁｪｯｸをはずします。"));
+
+    // Only the outline's finish classes and the names: one question, then the run.
+    menu.Command2_Click();
+    menu.Check1[docking::kGaiyo2]->setChecked(true);
+    menu.Check2->setChecked(true);
+    msgs->answer(platform::mb::Cancel);
+    EXPECT_FALSE(menu.Command1_Click());
+    EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM 部屋名称"), "0");
+    msgs->answer(platform::mb::OK);
+    EXPECT_TRUE(menu.Command1_Click()) << menu.outcome().message.toStdString();
+    EXPECT_EQ(msgs->calls().back().text, U("概要２はすべて上書きされます。よろしいですか？"));
+    EXPECT_EQ(rows(*p, "SELECT 分類3 FROM 部屋名称"), "012");
+    EXPECT_EQ(rows(*p, "SELECT 仕上区分名称 FROM O_概要２"), U("内部").toStdString());
+    EXPECT_TRUE(msgs->unexpectedCalls().empty());
 }
 
 TEV_DB_TEST_SUITE(DockingRunTest);
