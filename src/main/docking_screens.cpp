@@ -53,8 +53,8 @@ private:
         bool docked = false;
         {
             docking::ui::Frm_Dokkingu menu(project.connection(), source, dockingSourceName(source), *src,
-                                           project.options().typeCoexist, nullptr, &shell);
-            docked = menu.exec() == QDialog::Accepted;
+                                           project.options(), nullptr, &shell);
+            docked = menu.exec() == QDialog::Accepted && menu.outcome().ok;
         }
         src.reset();
         if (docked) {

@@ -275,6 +275,100 @@ TEST_P(DockingRunTest, AValueWiderThanTheOpenProjectsColumnIsRefused)
     EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM 部屋名称"), J({U("0")}));
 }
 
+// The mismatch dialog's answer, and the rows it was shown.
+struct AnswerQuestions : docking::RunQuestions {
+    bool go = true;
+    std::vector<takeoff::screen::JSInfoRow> shown;
+    bool continueDocking(const std::vector<takeoff::screen::JSInfoRow>& rows) override
+    {
+        shown = rows;
+        return go;
+    }
+};
+
+TEST_P(DockingRunTest, ComparisonShowsTheFirstDifferenceOfAnItemAndOkRewritesTheTakeoff)
+{
+    auto line = [&](Connection& c, int key, const char* part, const char* finish, int branch, const char* listPart,
+                    const char* listFinish, const char* name) {
+        exec(c, "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称) "
+                "VALUES (?, 'B1', ?, ?, ?, ?, ?, ?)",
+             {Value(key), Value(U(part)), Value(U(finish)), Value(branch), Value(U(listPart)), Value(U(listFinish)), Value(U(name))});
+    };
+    // 010/0000000001: "12" and "012" are one code; line 3 differs in its name.
+    line(*p, 1, "010", "0000000001", 1, "12", "1", "床");
+    line(*p, 2, "010", "0000000001", 2, "", "", "下地");
+    line(*p, 3, "010", "0000000001", 3, "", "", "ﾓﾙﾀﾙ");
+    line(*s, 1, "010", "0000000001", 1, "012", "1", "床");
+    line(*s, 2, "010", "0000000001", 2, "", "", "下地");
+    line(*s, 3, "010", "0000000001", 3, "", "", "ﾓﾙﾀﾙ金ｺﾞﾃ");
+    // 020/0000000001: the open project's three blank substrate lines count for nothing.
+    line(*p, 4, "020", "0000000001", 1, "020", "1", "壁");
+    for (int b = 2; b <= 4; ++b)
+        line(*p, 3 + b, "020", "0000000001", b, "", "", "");
+    line(*s, 4, "020", "0000000001", 1, "020", "1", "壁");
+    // 030/0000000001 only in the source: not compared.
+    line(*s, 5, "030", "0000000001", 1, "030", "1", "天井");
+    exec(*p, "INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '', '', '012', '床仕上')");
+    // An old room of the open project and a source room, both with the item 010/0000000001.
+    auto room = [&](Connection& c, int key) {
+        exec(c, "INSERT INTO O_仕上拾Ｄ１ (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1) VALUES ('D1', 1, ?, 1, '01')", {Value(key)});
+        const char* names[] = {"床", "下地", c.settings().database == sourceName ? "ﾓﾙﾀﾙ金ｺﾞﾃ" : "ﾓﾙﾀﾙ"};
+        for (int b = 1; b <= 3; ++b)
+            exec(c, "INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                    "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式) VALUES ('D9', ?, ?, 1, ?, ?, '010', '0000000001', ?, ?, ?, ?)",
+                 {Value(key), Value(key), Value(b), Value(b), Value(U(b == 1 ? "010" : "")), Value(U(b == 1 ? "0000000001" : "")),
+                  Value(U(names[b - 1])), Value(U(b == 1 ? "A" : ""))});
+    };
+    room(*p, 1);
+    room(*s, 1);
+    exec(*p, "UPDATE O_仕上拾Ｄ９ SET 仕上名称 = 'X' WHERE キー１ = 1 AND キー３ = 1"); // the old room drifted from the list
+
+    AnswerQuestions q;
+    q.go = false;
+    docking::Choice c;
+    c.parts[docking::kSiageHiroi] = true;
+    {
+        docking::DockingRun run(*p, sourceName, *s);
+        run.setQuestions(&q);
+        const auto rowsFound = run.ChkD_SListCode_B1();
+        ASSERT_EQ(rowsFound.size(), 1u);
+        EXPECT_EQ(rowsFound[0].list, U("床仕上0000000001"));
+        EXPECT_EQ(rowsFound[0].item, U("３行目 仕上名称が一致しません"));
+        const docking::Outcome o = run.run(c);
+        EXPECT_TRUE(o.cancelled);
+        EXPECT_EQ(q.shown.size(), 1u);
+    }
+    EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM O_仕上拾Ｄ１"), "1"); // ｷｬﾝｾﾙ: nothing docked
+    q.go = true;
+    docking::DockingRun run(*p, sourceName, *s);
+    run.setQuestions(&q);
+    const docking::Outcome o = run.run(c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    // ＯＫ: both rooms' items follow the open project's list, the old room too.
+    EXPECT_EQ(rows(*p, "SELECT キー１, キー３, 仕上名称 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー３"),
+              J({U("1|1|床"), U("1|2|下地"), U("1|3|ﾓﾙﾀﾙ"), U("2|1|床"), U("2|2|下地"), U("2|3|ﾓﾙﾀﾙ")}));
+}
+
+TEST_P(DockingRunTest, UnknownFittingSymbolsRefuseTheRun)
+{
+    exec(*p, "INSERT INTO O_建具拾１ (キー１, 建具記号) VALUES (1, 'W1')");
+    exec(*s, "INSERT INTO O_建具拾１ (キー１, 建具記号) VALUES (1, 'D1')");
+    exec(*s, "INSERT INTO O_仕上拾Ｄ１ (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1) VALUES ('D1', 1, 1, 1, '01')");
+    exec(*s, "INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 枝番, 増減式) VALUES ('D9', 1, 1, 1, 1, 1, ?)", {Value(U("W2"))});
+    docking::Choice c;
+    c.parts[docking::kSiageHiroi] = true;
+    c.symbolCheck = true;
+    const docking::Outcome o = dock(c);
+    EXPECT_TRUE(o.refused);
+    EXPECT_TRUE(o.message.startsWith(U("増減式に使用している建具記号がありません。"))) << o.message.toStdString();
+    EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM O_仕上拾Ｄ１"), "0");
+    exec(*s, "UPDATE O_仕上拾Ｄ９ SET 増減式 = 'W1+2'");
+    EXPECT_TRUE(dock(c).ok);
+    // A symbol of the source's fittings is known only when they are docked too.
+    exec(*s, "UPDATE O_仕上拾Ｄ９ SET 増減式 = 'D1'");
+    EXPECT_TRUE(dock(c).refused);
+}
+
 TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
 {
     using docking::ui::Frm_Dokkingu;
@@ -282,14 +376,16 @@ TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
     exec(*s, "INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '', '', '012', '倉庫')");
     exec(*s, "INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称) VALUES ('A1', 11, '内部')");
     {
-        Frm_Dokkingu plain(*p, sourceName, U("S"), *s, false, nullptr);
+        Frm_Dokkingu plain(*p, sourceName, U("S"), *s, app::ProjectOptions{}, nullptr);
         EXPECT_TRUE(plain.Check1[docking::kTypeSiage]->isHidden());
         EXPECT_TRUE(plain.Option2->isChecked());
         EXPECT_TRUE(plain.Check3->isChecked());
         EXPECT_FALSE(plain.Option3->isEnabled());
         EXPECT_TRUE(plain.windowTitle().startsWith(U("ドッキングメニュー")));
     }
-    Frm_Dokkingu menu(*p, sourceName, U("S"), *s, true, nullptr);
+    app::ProjectOptions options;
+    options.typeCoexist = true;
+    Frm_Dokkingu menu(*p, sourceName, U("S"), *s, options, nullptr);
     EXPECT_FALSE(menu.Check1[docking::kTypeSiage]->isHidden());
     EXPECT_FALSE(menu.Check1[docking::kTateguHiroi]->isEnabled()); // no fittings docking
     menu.Check1[docking::kTypeSiage]->setChecked(true);

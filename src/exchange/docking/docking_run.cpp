@@ -8,6 +8,7 @@
 #include "finishlist/propagation.h"
 #include "platform/error.h"
 #include "platform/textfold.h"
+#include "takeoff/roomcalc/d9_kigo.h"
 #include "takeoff/roomlist/room_store.h"
 
 #include <QSet>
@@ -805,6 +806,256 @@ void DockingRun::D1D9_Dokkingu(bool type)
     }
 }
 
+// ---- checks and the finish-list transfer ----
+
+QString DockingRun::Chk_TateguKigo()
+{
+    const bool normal = choice_->parts[kSiageHiroi];
+    const bool typed = choice_->parts[kTypeSiage];
+    if (!normal && !typed)
+        return {};
+    // Known symbols, exactly as stored (no fold: "W1" and "Ｗ１" differ).
+    QStringList known{QString()};
+    QSet<QString> seen;
+    auto add = [&](const QString& sql) {
+        for (auto rs = cn_.query(sql); !rs->eof(); rs->moveNext()) {
+            const QString k = kyotu::RTrim(dockText(rs->value(0)));
+            if (!rs->value(0).isNull() && !seen.contains(k)) {
+                seen.insert(k);
+                known << k;
+            }
+        }
+    };
+    add(QStringLiteral("SELECT 建具記号 FROM O_建具拾１ WHERE 建具記号 IS NOT NULL"));
+    add(QStringLiteral("SELECT 建具記号 FROM O_建具拾1TYPE WHERE 建具記号 IS NOT NULL"));
+    if (choice_->parts[kTateguHiroi])
+        add(QStringLiteral("SELECT m.建具記号 FROM %1 m WHERE m.建具記号 IS NOT NULL").arg(src(QStringLiteral("O_建具拾１"))));
+    if (choice_->parts[kTypeTategu])
+        add(QStringLiteral("SELECT m.建具記号 FROM %1 m WHERE m.建具記号 IS NOT NULL").arg(src(QStringLiteral("O_建具拾1TYPE"))));
+    const QStringList none{QString()};
+    for (const auto& [on, table] : {std::pair{normal, QStringLiteral("O_仕上拾Ｄ９")}, std::pair{typed, QStringLiteral("O_仕上拾D9TYPE")}}) {
+        if (!on)
+            continue;
+        for (auto rs = cn_.query(QStringLiteral("SELECT m.増減式 FROM %1 m WHERE RTRIM(m.増減式) <> ''").arg(src(table))); !rs->eof();
+             rs->moveNext()) {
+            QString symbol;
+            if (!D9_Cal::Find_NoTateguKigo(dockText(rs->value(0)).trimmed(), known, none, symbol, choice_->tatKigoInputX))
+                return QStringLiteral("増減式に使用している建具記号がありません。\r建具拾いもしくはﾀｲﾌﾟ建具拾いもドッキングしてください");
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// One line of a finish list with its specification line.
+struct ListLine {
+    std::vector<Value> v; // the compared fields, in kCompared order, then 規格名称２.. and 規格コード２..
+    long long branch = 0;
+    QString part, finish; // 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ
+    bool head = false;    // carries a list finish code
+};
+struct ListItem {
+    ListLine head;
+    std::vector<ListLine> subs;
+};
+using ListItems = std::map<std::pair<QString, QString>, std::vector<ListItem>>;
+
+enum class Cmp { Pad, TrimPad, RTrim, Stored, SpaceZero };
+struct Compared {
+    const char16_t* column;
+    Cmp how;
+    int width;
+    const char16_t* item;
+    bool substrate; // weighed when an extra substrate line is blank or not
+};
+const Compared kCompared[] = {
+    {u"仕上ﾘｽﾄ部位ｺｰﾄﾞ", Cmp::Pad, 3, u"部位ｺｰﾄﾞ", true},
+    {u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", Cmp::Pad, 10, u"仕上ｺｰﾄﾞ", false},
+    {u"場所名称ｺｰﾄﾞ", Cmp::Pad, 3, u"場所名称ｺｰﾄﾞ", false},
+    {u"場所名称", Cmp::RTrim, 0, u"場所名称", false},
+    {u"仕上名称ｺｰﾄﾞ科目", Cmp::TrimPad, 3, u"仕上名称ｺｰﾄﾞ科目", true},
+    {u"仕上名称ｺｰﾄﾞ材料", Cmp::TrimPad, 3, u"仕上名称ｺｰﾄﾞ材料", true},
+    {u"振替科目", Cmp::Pad, 3, u"振替科目", true},
+    {u"集計ｺｰﾄﾞ", Cmp::Pad, 2, u"集計ｺｰﾄﾞ", true},
+    {u"仕上名称", Cmp::RTrim, 0, u"仕上名称", true},
+    {u"規格名称ｺｰﾄﾞ分類", Cmp::TrimPad, 3, u"規格名称ｺｰﾄﾞ分類", true},
+    {u"規格名称ｺｰﾄﾞ規格", Cmp::TrimPad, 3, u"規格名称ｺｰﾄﾞ規格", true},
+    {u"規格名称", Cmp::RTrim, 0, u"規格名称", true},
+    {u"単位", Cmp::Stored, 0, u"単位", true},
+    {u"変換係数", Cmp::SpaceZero, 0, u"変換係数", true},
+    {u"集計先部位ｺｰﾄﾞ", Cmp::TrimPad, 3, u"集計先部位ｺｰﾄﾞ", true},
+};
+constexpr int kComparedCount = int(sizeof(kCompared) / sizeof(kCompared[0]));
+
+QString dockCompareText(const Value& v, Cmp how, int width)
+{
+    const QString t = dockText(v);
+    switch (how) {
+    case Cmp::Pad: return kyotu::PadZeroLB(t, width);
+    case Cmp::TrimPad: return kyotu::PadZeroLB(t.trimmed(), width);
+    case Cmp::RTrim: return kyotu::RTrim(t);
+    case Cmp::SpaceZero: return dockText(kyotu::SpaceToZeroB(v));
+    case Cmp::Stored: return t;
+    }
+    return t;
+}
+
+} // namespace
+
+std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
+{
+    const Columns& b2 = columnsOf(QStringLiteral("O_仕上ﾘｽﾄB2"));
+    QStringList specNames, specCodes;
+    for (int i = 2; i <= 50; ++i) {
+        const QString n = platform::textfold::toFullWidth(QString::number(i));
+        if (b2.has(QStringLiteral("規格名称") + n))
+            specNames << QStringLiteral("規格名称") + n;
+        if (b2.has(QStringLiteral("規格コード") + n))
+            specCodes << QStringLiteral("規格コード") + n;
+    }
+    QStringList select{QStringLiteral("a.枝番"), QStringLiteral("a.仕上表部位ｺｰﾄﾞ"), QStringLiteral("a.仕上表仕上ｺｰﾄﾞ")};
+    for (const Compared& c : kCompared)
+        select << QStringLiteral("a.") + QString::fromUtf16(c.column);
+    for (const QString& n : specNames)
+        select << QStringLiteral("b.") + n;
+    for (const QString& n : specCodes)
+        select << QStringLiteral("b.") + n;
+    select << QStringLiteral("a.合成ﾌﾗｸﾞ") << QStringLiteral("a.結合ﾌﾗｸﾞ");
+    auto read = [&](const QString& b1, const QString& b2t) {
+        ListItems items;
+        std::vector<std::pair<QString, QString>> order;
+        auto rs = cn_.query(QStringLiteral("SELECT %1 FROM %2 a LEFT JOIN %3 b ON b.部位コード = a.仕上表部位ｺｰﾄﾞ "
+                                           "AND b.仕上コード = a.仕上表仕上ｺｰﾄﾞ AND b.枝番 = a.枝番 "
+                                           "ORDER BY a.仕上表部位ｺｰﾄﾞ, a.仕上表仕上ｺｰﾄﾞ, a.枝番")
+                                .arg(select.join(QStringLiteral(", ")), b1, b2t));
+        for (; !rs->eof(); rs->moveNext()) {
+            ListLine l;
+            l.branch = dockLong(rs->value(0));
+            l.part = kyotu::RTrim(dockText(rs->value(1)));
+            l.finish = kyotu::RTrim(dockText(rs->value(2)));
+            for (int i = 3; i < rs->fieldCount(); ++i)
+                l.v.push_back(rs->value(i));
+            l.head = !dockText(l.v[1]).trimmed().isEmpty();
+            auto& list = items[{l.part, l.finish}];
+            if (l.head)
+                list.push_back({l, {}});
+            else if (!list.empty())
+                list.back().subs.push_back(l);
+            // A substrate line before any item of its finish belongs to none.
+        }
+        return items;
+    };
+    const ListItems open = read(QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"));
+    const ListItems source = read(src(QStringLiteral("O_仕上ﾘｽﾄB1")), src(QStringLiteral("O_仕上ﾘｽﾄB2")));
+
+    const int specCount = int(specNames.size() + specCodes.size());
+    // The first differing field of two lines; empty when they agree.
+    auto differ = [&](const ListLine& a, const ListLine& b) -> QString {
+        for (int i = 0; i < kComparedCount; ++i) {
+            const Compared& c = kCompared[i];
+            if (c.how == Cmp::Stored && (a.v[size_t(i)].isNull() || b.v[size_t(i)].isNull()))
+                continue;
+            if (dockCompareText(a.v[size_t(i)], c.how, c.width) != dockCompareText(b.v[size_t(i)], c.how, c.width))
+                return QString::fromUtf16(c.item);
+        }
+        for (int j = 0; j < specCount; ++j) {
+            const size_t i = size_t(kComparedCount + j);
+            if (kyotu::RTrim(dockText(a.v[i])) != kyotu::RTrim(dockText(b.v[i]))) {
+                const bool name = j < specNames.size();
+                const QString col = name ? specNames[j] : specCodes[j - specNames.size()];
+                return (name ? QStringLiteral("規格名称（") : QStringLiteral("規格コード（"))
+                       + col.mid(name ? 4 : 5) + QStringLiteral("）");
+            }
+        }
+        for (const char16_t* flag : {u"合成ﾌﾗｸﾞ", u"結合ﾌﾗｸﾞ"}) {
+            const size_t i = size_t(kComparedCount + specCount + (flag[0] == u'合' ? 0 : 1));
+            if (!a.v[i].isNull() && !b.v[i].isNull() && dockLong(a.v[i]) != dockLong(b.v[i]))
+                return QString::fromUtf16(flag);
+        }
+        return {};
+    };
+    // An extra substrate line counts when a weighed field holds something.
+    auto blankSubstrate = [&](const ListLine& l) {
+        for (int i = 0; i < kComparedCount; ++i)
+            if (kCompared[i].substrate && !dockText(l.v[size_t(i)]).trimmed().isEmpty())
+                return false;
+        for (int j = 0; j < specNames.size(); ++j)
+            if (!dockText(l.v[size_t(kComparedCount + j)]).trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    QHash<QString, QString> partNames;
+    for (auto rs = cn_.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext())
+        partNames.insert(dockText(rs->value(0)).trimmed(), dockText(rs->value(1)));
+
+    std::vector<takeoff::screen::JSInfoRow> rows;
+    for (const auto& [code, items] : open) {
+        const auto other = source.find(code);
+        if (other == source.end())
+            continue; // only one project has the finish
+        for (size_t n = 0; n < std::min(items.size(), other->second.size()); ++n) {
+            const ListItem& a = items[n];
+            const ListItem& b = other->second[n];
+            QString item, line;
+            auto compareLines = [&](const ListLine& x, const ListLine& y) {
+                item = differ(x, y);
+                if (!item.isEmpty())
+                    line = platform::textfold::toFullWidth(QString::number(y.branch)) + QStringLiteral("行目");
+                return item.isEmpty();
+            };
+            if (compareLines(a.head, b.head)) {
+                const size_t common = std::min(a.subs.size(), b.subs.size());
+                for (size_t j = 0; j < common && item.isEmpty(); ++j)
+                    compareLines(a.subs[j], b.subs[j]);
+                if (item.isEmpty()) {
+                    auto extra = [&](const std::vector<ListLine>& subs) {
+                        return std::any_of(subs.begin() + long(common), subs.end(), [&](const ListLine& l) { return !blankSubstrate(l); });
+                    };
+                    if (extra(a.subs) || extra(b.subs)) {
+                        item = QStringLiteral("下地材の数");
+                        line.clear();
+                    }
+                }
+            }
+            if (item.isEmpty())
+                continue;
+            const QString listPart = dockText(a.head.v[0]);
+            const QString listFinish = dockText(a.head.v[1]).trimmed();
+            const QString name = kyotu::SjisMidB(kyotu::RTrim(partNames.value(kyotu::PadZeroLB(listPart.trimmed(), 3))), 1, 6);
+            bool numeric = false;
+            const qlonglong number = listFinish.toLongLong(&numeric);
+            takeoff::screen::JSInfoRow r;
+            r.list = name.trimmed() + (numeric ? QStringLiteral("%1").arg(number, 10, 10, QChar(u'0')) : listFinish);
+            const bool bare = item == QStringLiteral("部位ｺｰﾄﾞ") || item == QStringLiteral("仕上ｺｰﾄﾞ") || item == QStringLiteral("下地材の数");
+            r.item = (bare ? QString() : line + QStringLiteral(" ")) + item + QStringLiteral("が一致しません");
+            rows.push_back(r);
+        }
+    }
+    return rows;
+}
+
+void DockingRun::SList_Furikae(bool type)
+{
+    std::vector<std::pair<QString, QString>> finishes;
+    for (auto rs = cn_.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ仕上ｺｰﾄﾞ IS NOT NULL "
+                                            "AND RTRIM(仕上ﾘｽﾄ仕上ｺｰﾄﾞ) <> '' ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, キー１"));
+         !rs->eof(); rs->moveNext()) {
+        QString part = dockText(rs->value(0));
+        if (part.trimmed().isEmpty())
+            part = QStringLiteral("   ");
+        const std::pair<QString, QString> f{part, dockText(rs->value(1))};
+        if (std::find(finishes.begin(), finishes.end(), f) == finishes.end())
+            finishes.push_back(f);
+    }
+    if (!type) {
+        func::Read_SiageListsIn(cn_, finishes, false);
+        return;
+    }
+    for (const auto& [part, finish] : finishes)
+        func::Read_SiageList2In(cn_, part, finish, 0);
+}
+
 // ---- the run ----
 
 Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
@@ -815,13 +1066,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
     columns_.clear();
     Outcome out;
     QString part;
-    const bool v7 = func::Is_CreatedByV7(srcConn_);
-    if (window) {
-        window->open(QStringLiteral("ドッキング処理"), false);
-        window->setBar1(0);
-        window->setStep(QStringLiteral("仕上ドッキング処理"));
-        progress::DoEvents();
-    }
+    bool transfer = false; // ＯＫ in the mismatch dialog: the take-off follows the open project's list
     auto show = [&](int bar, const QString& label) {
         if (!window)
             return;
@@ -829,10 +1074,50 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
         window->setStep(label);
         progress::DoEvents();
     };
+    auto closeWindow = [&] {
+        if (window && window->isOpen()) {
+            window->setBar1(100);
+            window->close();
+        }
+    };
     try {
+        const bool v7 = func::Is_CreatedByV7(srcConn_);
         // The source is attached (SQLite) before the transaction begins.
         (void)cn_.driver().qualifierFor(source_);
         Connection::CatalogueHold hold(cn_);
+        if (choice.symbolCheck) {
+            const QString refusal = Chk_TateguKigo();
+            if (!refusal.isEmpty()) {
+                out.refused = true;
+                out.message = refusal;
+                choice_ = &defaultChoice_;
+                return out;
+            }
+        }
+        if (window) {
+            window->open(QStringLiteral("ドッキング処理"), false);
+            window->setBar1(0);
+            window->setStep(QStringLiteral("仕上ドッキング処理"));
+            progress::DoEvents();
+        }
+        if (!choice.listCheckOff && (choice.parts[kSiageList] || choice.parts[kSiageHiroi] || choice.parts[kTypeSiage])) {
+            show(0, QStringLiteral("仕上表 重複チェック"));
+            const auto rows = ChkD_SListCode_B1();
+            if (!rows.empty()) {
+                if (window)
+                    window->close();
+                if (!questions_ || !questions_->continueDocking(rows)) {
+                    out.cancelled = true;
+                    choice_ = &defaultChoice_;
+                    return out;
+                }
+                transfer = true;
+                if (window) {
+                    window->open(QStringLiteral("ドッキング処理"), false);
+                    window->setStep(QStringLiteral("仕上ドッキング処理"));
+                }
+            }
+        }
         cn_.beginWriteTrans();
         struct Step {
             int part;
@@ -864,10 +1149,20 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
                 break;
             case kSiageHiroi:
                 D1D9_Dokkingu(false);
+                if (transfer) {
+                    show(s.bar, QStringLiteral("仕上リスト振替中"));
+                    SList_Furikae(false);
+                }
                 if (!v7)
                     kyotu::ReNum_EdabanCur(cn_);
                 break;
-            case kTypeSiage: D1D9_Dokkingu(true); break;
+            case kTypeSiage:
+                D1D9_Dokkingu(true);
+                if (transfer) {
+                    show(s.bar, QStringLiteral("仕上リスト振替中"));
+                    SList_Furikae(true);
+                }
+                break;
             case kTateguHiroi:
             case kMokuzaiHiroi:
             case kTypeTategu:
@@ -888,10 +1183,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
         out.message = (part.isEmpty() ? QString() : QStringLiteral("「%1」のドッキングに失敗しました。\n").arg(part))
                       + e.description() + QStringLiteral("\nこの物件は変更されていません。");
     }
-    if (window) {
-        window->setBar1(100);
-        window->close();
-    }
+    closeWindow();
     choice_ = &defaultChoice_;
     return out;
 }

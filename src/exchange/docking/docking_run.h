@@ -16,6 +16,7 @@
 // (the fittings and timber docking); without one their ticks are disabled.
 #include "common/progress.h"
 #include "platform/value.h"
+#include "takeoff/screen/js_info.h"
 
 #include "platform/db/connection.h"
 
@@ -53,6 +54,8 @@ struct Choice {
     bool overwriteNames = false; // 上書き はい
     bool details = true;        // 細目
     bool listCheckOff = false;  // Ctrl+Shift+X: no finish-list comparison
+    bool symbolCheck = false;   // 増減式チェック of the shell: the fitting-symbol check
+    bool tatKigoInputX = false; // TATKIGO_INPUT_X of the open project
     bool any() const;
 };
 
@@ -77,10 +80,22 @@ public:
     virtual void dock(Context& ctx, int part) = 0;
 };
 
+// What the run asks while it runs.
+class RunQuestions {
+public:
+    virtual ~RunQuestions() = default;
+    // The mismatch dialog `Frm_JSInfo` in its docking use: true for ＯＫ
+    // (go on; the take-off items of those finishes are rewritten from the
+    // open project's list), false for ｷｬﾝｾﾙ.
+    virtual bool continueDocking(const std::vector<takeoff::screen::JSInfoRow>& rows) = 0;
+};
+
 // The result of a run.
 struct Outcome {
     bool ok = false;
-    QString message;      // the failure as the user sees it (empty when ok)
+    bool refused = false;   // the fitting-symbol check refused: nothing done, the menu stays
+    bool cancelled = false; // ｷｬﾝｾﾙ in the mismatch dialog: nothing docked, the menu closes
+    QString message;      // the failure or refusal as the user sees it (empty when ok)
     bool typeCoexistOff = false; // TYPE_COEXIST became 0 in this run
 };
 
@@ -91,6 +106,7 @@ public:
     // connection to the source (its version row).
     DockingRun(platform::db::Connection& project, const QString& source, platform::db::Connection& sourceConnection);
     void setOtherTakeoffs(OtherTakeoffs* other) { other_ = other; }
+    void setQuestions(RunQuestions* questions) { questions_ = questions; }
 
     // The ticked parts in their fixed order, in one transaction, under the
     // progress window when one is given (caption "ドッキング処理", no stop).
@@ -106,6 +122,20 @@ public:
     void MeiSho_Add_Main();
     // The finish take-off (type = the type take-off).
     void D1D9_Dokkingu(bool type);
+
+    // `Frm_Dokkingu.Chk_TateguKigo`: empty when every fitting symbol of the
+    // source's formulas of the ticked take-offs is known after the docking
+    // (the open project's fittings, and the source's of a ticked fittings
+    // part; symbols of another width or case are other symbols), else the
+    // message to show.
+    QString Chk_TateguKigo();
+    // `Frm_Dokkingu.ChkD_SListCode_B1`: one row per finish-list item that
+    // both projects have under one finish code and that differ (the first
+    // differing field, or "下地材の数"); one ordered read per side.
+    std::vector<takeoff::screen::JSInfoRow> ChkD_SListCode_B1();
+    // `Frm_Dokkingu.SList_Furikae`: the take-off items (type: of the type
+    // take-off) of every finish of the open project's list rewritten from it.
+    void SList_Furikae(bool type);
 
     // `Frm_Dokkingu.NullToSpace`: `length` blanks for a Null, otherwise the
     // value as text.
@@ -144,6 +174,7 @@ private:
     QString source_;
     platform::db::Connection& srcConn_;
     OtherTakeoffs* other_ = nullptr;
+    RunQuestions* questions_ = nullptr;
     const Choice* choice_ = nullptr;
     Choice defaultChoice_;
     bool b2Done_ = false;

@@ -1,6 +1,7 @@
 #include "exchange/docking/ui/frm_dokkingu.h"
 
 #include "platform/messages.h"
+#include "takeoff/ui/frm_js_info.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,10 @@ namespace docking::ui {
 namespace mb = platform::mb;
 
 Frm_Dokkingu::Frm_Dokkingu(platform::db::Connection& project, const QString& sourceDb, const QString& sourceName,
-                           platform::db::Connection& source, bool typeCoexist, OtherTakeoffs* other, QWidget* parent)
-    : QDialog(parent), project_(project), sourceDb_(sourceDb), source_(source), typeCoexist_(typeCoexist), other_(other)
+                           platform::db::Connection& source, const app::ProjectOptions& options, OtherTakeoffs* other,
+                           QWidget* parent)
+    : QDialog(parent), project_(project), sourceDb_(sourceDb), source_(source), typeCoexist_(options.typeCoexist),
+      symbolCheck_(options.checks.zogenChk), tatKigoInputX_(options.tatKigoInputX), other_(other)
 {
     setObjectName(QStringLiteral("Frm_Dokkingu"));
     setWindowTitle(QStringLiteral("ドッキングメニュー  ") + sourceName);
@@ -116,6 +119,8 @@ Choice Frm_Dokkingu::choice() const
     c.overwriteNames = Option1->isChecked();
     c.details = Check3->isChecked();
     c.listCheckOff = listCheckOff_;
+    c.symbolCheck = symbolCheck_;
+    c.tatKigoInputX = tatKigoInputX_;
     return c;
 }
 
@@ -180,14 +185,34 @@ bool Frm_Dokkingu::Command1_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DockingRun run(project_, sourceDb_, source_);
     run.setOtherTakeoffs(other_);
+    run.setQuestions(this);
     outcome_ = run.run(c, &progress::runWindow());
     QApplication::restoreOverrideCursor();
     setEnabled(true);
+    if (outcome_.cancelled)
+        return true; // ｷｬﾝｾﾙ in the mismatch dialog ends the run and the menu
+    if (!isVisible() && parentWidget())
+        show();
+    if (outcome_.refused) {
+        platform::msgBox(outcome_.message, mb::Exclamation, QStringLiteral("エラー"));
+        return false;
+    }
     if (!outcome_.ok) {
         platform::msgBox(outcome_.message, mb::Critical, QStringLiteral("確認"));
         return false;
     }
     return true;
+}
+
+bool Frm_Dokkingu::continueDocking(const std::vector<takeoff::screen::JSInfoRow>& rows)
+{
+    QApplication::restoreOverrideCursor();
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    const bool go = takeoff::ui::Frm_JSInfo::ask(rows, 2, parentWidget());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return go;
 }
 
 } // namespace docking::ui

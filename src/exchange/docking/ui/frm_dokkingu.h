@@ -5,6 +5,7 @@
 // docking::DockingRun under the run window; a run that docked or was
 // cancelled in the comparison closes the menu, a refused or failed one
 // leaves it open with its ticks.
+#include "app/project_options.h"
 #include "exchange/docking/docking_run.h"
 
 #include <QDialog>
@@ -17,16 +18,17 @@ class QRadioButton;
 
 namespace docking::ui {
 
-class Frm_Dokkingu : public QDialog {
+class Frm_Dokkingu : public QDialog, public RunQuestions {
     Q_OBJECT
 public:
     // `project`: the open project's connection; `sourceDb`: the source's
     // database ("Q80_" + name), `sourceName` the name shown; `source`: a
-    // read-only connection to it; `typeCoexist`: TYPE_COEXIST of the open
-    // project; `other`: the fittings and timber docking (nullptr: their
-    // ticks disabled).
+    // read-only connection to it; `options`: the open project's options
+    // (TYPE_COEXIST, TATKIGO_INPUT_X, the shell's 増減式チェック); `other`: the
+    // fittings and timber docking (nullptr: their ticks disabled).
     Frm_Dokkingu(platform::db::Connection& project, const QString& sourceDb, const QString& sourceName,
-                 platform::db::Connection& source, bool typeCoexist, OtherTakeoffs* other, QWidget* parent = nullptr);
+                 platform::db::Connection& source, const app::ProjectOptions& options, OtherTakeoffs* other,
+                 QWidget* parent = nullptr);
 
     // The ticks and options as the run reads them.
     Choice choice() const;
@@ -38,6 +40,8 @@ public:
     bool Command1_Click();
     // Ctrl+Shift+X on a part tick: asks, and switches the comparison off.
     void switchComparisonOff();
+    // RunQuestions: the mismatch dialog `Frm_JSInfo` (use 2) with the menu hidden.
+    bool continueDocking(const std::vector<takeoff::screen::JSInfoRow>& rows) override;
     // The outcome of the last run.
     const Outcome& outcome() const { return outcome_; }
 
@@ -64,6 +68,8 @@ private:
     QString sourceDb_;
     platform::db::Connection& source_;
     bool typeCoexist_ = false;
+    bool symbolCheck_ = false;
+    bool tatKigoInputX_ = false;
     OtherTakeoffs* other_ = nullptr;
     bool listCheckOff_ = false;
     Outcome outcome_;
