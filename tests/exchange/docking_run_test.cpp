@@ -3,6 +3,7 @@
 // worked by hand, and a failure that leaves the open project as it was.
 // Both backends.
 #include "exchange/docking/docking_run.h"
+#include "exchange/docking/source_upgrade.h"
 #include "exchange/docking/ui/frm_dokkingu.h"
 
 #include "app/schema/databases.h"
@@ -367,6 +368,39 @@ TEST_P(DockingRunTest, UnknownFittingSymbolsRefuseTheRun)
     // A symbol of the source's fittings is known only when they are docked too.
     exec(*s, "UPDATE O_仕上拾Ｄ９ SET 増減式 = 'D1'");
     EXPECT_TRUE(dock(c).refused);
+}
+
+TEST_P(DockingRunTest, AnOlderSourceGetsItsColumnsAndOnlyNewPrintColumnsAreReset)
+{
+    using platform::db::ColumnDef;
+    using platform::db::SqlType;
+    // The older layout: two print columns and the list's remark missing, its name narrower.
+    s->dropColumn(U("印刷情報"), U("建具計算書"));
+    s->dropColumn(U("印刷情報"), U("科目別集計表備考指示"));
+    s->dropColumn(U("O_仕上ﾘｽﾄB1"), U("備考"));
+    s->alterColumn(U("O_仕上ﾘｽﾄB1"), ColumnDef{U("仕上名称"), SqlType::VarChar, 32});
+    exec(*s, "DELETE FROM 印刷情報");
+    exec(*s, "INSERT INTO 印刷情報 (キー, 建具計算書範囲, 建具計算書開始頁) VALUES (1, 5, 7)");
+    exec(*s, "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上名称) VALUES (1, 'B1', '010', '001', 1, 'A')");
+    docking::Choice c;
+    c.parts[docking::kSiageList] = true;
+    const docking::Outcome o = dock(c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(rows(*s, "SELECT 建具計算書, 建具計算書範囲, 建具計算書開始頁, 科目別集計表備考指示 FROM 印刷情報"), "0|5|7|0");
+    bool remark = false;
+    int width = 0;
+    for (const auto& col : s->tableColumns(U("O_仕上ﾘｽﾄB1"))) {
+        remark = remark || col.name == U("備考");
+        if (col.name == U("仕上名称"))
+            width = col.size;
+    }
+    EXPECT_TRUE(remark);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(rows(*p, "SELECT 仕上名称, 備考 FROM O_仕上ﾘｽﾄB1"), (U("A|") + QString(20, u' ')).toStdString());
+    // Up to date now: nothing is touched again, the print settings stay.
+    exec(*s, "UPDATE 印刷情報 SET 建具計算書 = 3");
+    EXPECT_TRUE(docking::Src_SchemaUp(*s).isEmpty());
+    EXPECT_EQ(rows(*s, "SELECT 建具計算書 FROM 印刷情報"), "3");
 }
 
 TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)

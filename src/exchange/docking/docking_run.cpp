@@ -5,6 +5,7 @@
 #include "app/project_state.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "exchange/docking/source_upgrade.h"
 #include "finishlist/propagation.h"
 #include "platform/error.h"
 #include "platform/textfold.h"
@@ -13,6 +14,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace docking {
@@ -1084,7 +1086,6 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
         const bool v7 = func::Is_CreatedByV7(srcConn_);
         // The source is attached (SQLite) before the transaction begins.
         (void)cn_.driver().qualifierFor(source_);
-        Connection::CatalogueHold hold(cn_);
         if (choice.symbolCheck) {
             const QString refusal = Chk_TateguKigo();
             if (!refusal.isEmpty()) {
@@ -1100,7 +1101,18 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
             window->setStep(QStringLiteral("仕上ドッキング処理"));
             progress::DoEvents();
         }
-        if (!choice.listCheckOff && (choice.parts[kSiageList] || choice.parts[kSiageHiroi] || choice.parts[kTypeSiage])) {
+        const bool compare = !choice.listCheckOff && (choice.parts[kSiageList] || choice.parts[kSiageHiroi] || choice.parts[kTypeSiage]);
+        if (compare) {
+            // Under the source's "90": its layout brought up to the one the
+            // comparison and the copies read. A failure stops the run here.
+            part = QStringLiteral("仕上表 重複チェック");
+            if (!Src_SchemaUp(srcConn_).isEmpty())
+                columns_.clear();
+            part.clear();
+        }
+        std::optional<Connection::CatalogueHold> hold;
+        hold.emplace(cn_);
+        if (compare) {
             show(0, QStringLiteral("仕上表 重複チェック"));
             const auto rows = ChkD_SListCode_B1();
             if (!rows.empty()) {
