@@ -221,6 +221,19 @@ TEST_P(DockingRunTest, FinishListAddsOnlyWhatTheOpenProjectLacksOnce)
     EXPECT_EQ(rows(*p, "SELECT 仕上, ﾘｽﾄ FROM 入力編集ﾁｪｯｸ"), J({U("1|0")}));
 }
 
+TEST_P(DockingRunTest, OlderFinishListDockingFoldsCodesAndCarriesTheLinesDetailCodes)
+{
+    exec(*p, "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番) VALUES (4, 'B1', '010', '00A', 1)");
+    exec(*s, "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番) VALUES (1, 'B1', '010', '00a', 1)");
+    exec(*s, "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 細目内１, 細目内１枝番, 備考, 場所名称) "
+             "VALUES (2, 'B1', '020', '001', 1, 'A1', 2, 'x', ?)",
+         {Value(U("廊\r\n下"))});
+    docking::DockingRun run(*p, sourceName, *s);
+    run.B12_Dokkingu();
+    EXPECT_EQ(rows(*p, "SELECT キー１, 仕上表部位ｺｰﾄﾞ, 細目内１, 細目内１枝番, 備考, 場所名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"),
+              J({U("4|010||||"), U("5|020|A1|2||廊下")}));
+}
+
 TEST_P(DockingRunTest, NamesAreAddedAndOverwrittenByTheFoldedCode)
 {
     exec(*p, "INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '', '', '005', '打合せ')");

@@ -349,14 +349,9 @@ void DockingRun::A4_Dokkingu()
 
 // ---- finish list ----
 
-void DockingRun::B2_Dokkingu()
+std::pair<QStringList, QStringList> DockingRun::specColumns()
 {
-    const QString table = QStringLiteral("O_仕上ﾘｽﾄB2");
-    std::set<std::pair<QString, QString>> present;
-    for (auto rs = cn_.query(QStringLiteral("SELECT 部位コード, 仕上コード FROM O_仕上ﾘｽﾄB2")); !rs->eof(); rs->moveNext())
-        present.emplace(dockText(rs->value(0)), dockText(rs->value(1)));
-    const Columns& cols = columnsOf(table);
-    QStringList columns{QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")};
+    const Columns& cols = columnsOf(QStringLiteral("O_仕上ﾘｽﾄB2"));
     QStringList names, codes;
     for (int i = 2; i <= 50; ++i) {
         const QString n = platform::textfold::toFullWidth(QString::number(i));
@@ -365,6 +360,17 @@ void DockingRun::B2_Dokkingu()
         if (cols.has(QStringLiteral("規格コード") + n))
             codes << QStringLiteral("規格コード") + n;
     }
+    return {names, codes};
+}
+
+void DockingRun::B2_Dokkingu()
+{
+    const QString table = QStringLiteral("O_仕上ﾘｽﾄB2");
+    std::set<std::pair<QString, QString>> present;
+    for (auto rs = cn_.query(QStringLiteral("SELECT 部位コード, 仕上コード FROM O_仕上ﾘｽﾄB2")); !rs->eof(); rs->moveNext())
+        present.emplace(dockText(rs->value(0)), dockText(rs->value(1)));
+    QStringList columns{QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")};
+    const auto [names, codes] = specColumns();
     columns << names << codes;
     std::vector<std::vector<Value>> rows;
     for (auto rs = cn_.query(QStringLiteral("SELECT %1 FROM %2 m").arg(columns.join(QStringLiteral(", ")), src(table))); !rs->eof();
@@ -383,22 +389,33 @@ void DockingRun::B2_Dokkingu()
     });
 }
 
-void DockingRun::B1_Dokkingu()
+void DockingRun::B1_Dokkingu() { dockListLines(false); }
+
+void DockingRun::B12_Dokkingu() { dockListLines(true); }
+
+void DockingRun::dockListLines(bool older)
 {
     const QString table = QStringLiteral("O_仕上ﾘｽﾄB1");
+    // The code pairs of the open project: exact texts, or for the older
+    // docking as the database's collation compares them.
+    auto pairKey = [&](const Value& part, const Value& finish) {
+        return older ? std::pair{dockKey(dockText(part)), dockKey(dockText(finish))} : std::pair{dockText(part), dockText(finish)};
+    };
     std::set<std::pair<QString, QString>> present;
     for (auto rs = cn_.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1")); !rs->eof(); rs->moveNext())
-        present.emplace(dockText(rs->value(0)), dockText(rs->value(1)));
+        present.insert(pairKey(rs->value(0), rs->value(1)));
     long long key = dockLong(cn_.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"))) + 1;
 
     // The columns written, with the blank width of a Null (0: copied as it
     // is; -1: an empty text) and whether CR/LF is removed.
     struct Rule {
-        const char16_t* column;
+        QString column;
         int blanks;
         bool crlf;
+        Rule(const char16_t* c, int b, bool x) : column(QString::fromUtf16(c)), blanks(b), crlf(x) {}
+        Rule(QString c, int b, bool x) : column(std::move(c)), blanks(b), crlf(x) {}
     };
-    static const Rule rules[] = {
+    static const Rule current[] = {
         {u"枝番", 0, false},          {u"仕上表部位ｺｰﾄﾞ", 3, false},  {u"仕上表仕上ｺｰﾄﾞ", 3, false},
         {u"仕上ﾘｽﾄ部位ｺｰﾄﾞ", 3, false}, {u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", 3, false}, {u"仕上名称ｺｰﾄﾞ科目", 3, false},
         {u"仕上名称ｺｰﾄﾞ材料", 3, false}, {u"振替科目", 3, false},       {u"資料有無", 1, false},
@@ -409,13 +426,32 @@ void DockingRun::B1_Dokkingu()
         {u"場所名称", -1, true},      {u"備考", 20, false},           {u"単価", 1, false},
         {u"集計先部位ｺｰﾄﾞ", -1, false}, {u"合成ﾌﾗｸﾞ", 0, false},       {u"結合ﾌﾗｸﾞ", 0, false},
     };
+    // The older layout: the columns up to 出力順ＮＯ, the per-line detail
+    // codes of its nine positions, then the location.
+    std::vector<Rule> rules;
+    for (const Rule& r : current) {
+        if (older && r.column == QStringLiteral("場所名称ｺｰﾄﾞ"))
+            break;
+        rules.push_back(r);
+    }
+    if (older) {
+        // As the finish list stores them: 細目内１, 細目内１枝番, 細目外１ …
+        for (int n = 1; n <= 9; ++n)
+            for (const char16_t* k : {u"内", u"外", u"雑", u"無"}) {
+                const QString c = QStringLiteral("細目") + QString::fromUtf16(k) + platform::textfold::toFullWidth(QString::number(n));
+                rules.push_back({c, 0, false});
+                rules.push_back({c + QStringLiteral("枝番"), 0, false});
+            }
+        rules.push_back({QStringLiteral("場所名称ｺｰﾄﾞ"), 3, false});
+        rules.push_back({QStringLiteral("場所名称"), -1, true});
+    }
     const Columns& cols = columnsOf(table);
     std::vector<const Rule*> used;
     QStringList read;
     for (const Rule& r : rules)
-        if (cols.has(QString::fromUtf16(r.column))) {
+        if (cols.has(r.column)) {
             used.push_back(&r);
-            read << QString::fromUtf16(r.column);
+            read << r.column;
         }
     QStringList columns{QStringLiteral("キー１"), QStringLiteral("区分"), QStringLiteral("連番")};
     columns << read;
@@ -433,7 +469,7 @@ void DockingRun::B1_Dokkingu()
                               QStringLiteral("キー１"),    QStringLiteral("キー２"),   QStringLiteral("科目"),
                               QStringLiteral("集計"),      QStringLiteral("細目"),     QStringLiteral("細目枝番"),
                               QStringLiteral("更新")};
-    if (choice_->details) {
+    if (choice_->details && !older) {
         for (auto rs = cn_.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２")); !rs->eof(); rs->moveNext())
             classes.insert(dockLong(rs->value(0)));
         for (auto rs = cn_.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 仕上区分, 内外 FROM 細目 WHERE 拾い区分 = 1")); !rs->eof();
@@ -462,17 +498,22 @@ void DockingRun::B1_Dokkingu()
          !rs->eof(); rs->moveNext()) {
         std::vector<Value> row{Value(key), Value(QStringLiteral("B1")), Value(0)};
         QString part, finish;
+        Value partValue, finishValue;
         long long branch = 0;
         for (size_t i = 0; i < used.size(); ++i) {
             const Rule& r = *used[i];
             const Value v = rs->value(int(i));
-            const QString name = QString::fromUtf16(r.column);
+            const QString& name = r.column;
             if (name == QStringLiteral("枝番"))
                 branch = dockLong(v);
-            if (name == QStringLiteral("仕上表部位ｺｰﾄﾞ"))
+            if (name == QStringLiteral("仕上表部位ｺｰﾄﾞ")) {
                 part = dockText(v);
-            if (name == QStringLiteral("仕上表仕上ｺｰﾄﾞ"))
+                partValue = v;
+            }
+            if (name == QStringLiteral("仕上表仕上ｺｰﾄﾞ")) {
                 finish = dockText(v);
+                finishValue = v;
+            }
             const bool text = platform::db::isTextType(cols.target[dockFold(name)].type);
             if (r.blanks == 0 || !text)
                 row.push_back(name == QStringLiteral("罫線指示") && v.isNull() ? Value(0) : v);
@@ -481,7 +522,7 @@ void DockingRun::B1_Dokkingu()
             else
                 row.push_back(Value(NullToSpace(v, r.blanks)));
         }
-        if (present.count({part, finish}))
+        if (present.count(pairKey(partValue, finishValue)))
             continue;
         rows.push_back(std::move(row));
         ++key;
@@ -907,15 +948,7 @@ QString dockCompareText(const Value& v, Cmp how, int width)
 
 std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
 {
-    const Columns& b2 = columnsOf(QStringLiteral("O_仕上ﾘｽﾄB2"));
-    QStringList specNames, specCodes;
-    for (int i = 2; i <= 50; ++i) {
-        const QString n = platform::textfold::toFullWidth(QString::number(i));
-        if (b2.has(QStringLiteral("規格名称") + n))
-            specNames << QStringLiteral("規格名称") + n;
-        if (b2.has(QStringLiteral("規格コード") + n))
-            specCodes << QStringLiteral("規格コード") + n;
-    }
+    const auto [specNames, specCodes] = specColumns();
     QStringList select{QStringLiteral("a.枝番"), QStringLiteral("a.仕上表部位ｺｰﾄﾞ"), QStringLiteral("a.仕上表仕上ｺｰﾄﾞ")};
     for (const Compared& c : kCompared)
         select << QStringLiteral("a.") + QString::fromUtf16(c.column);

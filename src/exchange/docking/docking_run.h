@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace docking {
@@ -119,6 +120,11 @@ public:
     void A4_Dokkingu();
     void B2_Dokkingu();
     void B1_Dokkingu();
+    // The older finish-list docking (no command starts it): the lines of
+    // the finishes the open project lacks, code pairs compared as the
+    // database's collation compares them, with the per-line detail codes of
+    // the older layout, without 備考, 単価, 集計先部位ｺｰﾄﾞ, the join flags and 細目.
+    void B12_Dokkingu();
     void MeiSho_Add_Main();
     // The finish take-off (type = the type take-off).
     void D1D9_Dokkingu(bool type);
@@ -168,6 +174,9 @@ private:
     void copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
                     const QString& where, const platform::db::Params& whereParams);
     void copyOptions(const QStringList& columns);
+    void dockListLines(bool older);
+    // The specification columns 規格名称２… and 規格コード２… both projects' O_仕上ﾘｽﾄB2 have.
+    std::pair<QStringList, QStringList> specColumns();
     void setInputEdit(int kind);
 
     platform::db::Connection& cn_;
