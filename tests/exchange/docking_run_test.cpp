@@ -234,6 +234,35 @@ TEST_P(DockingRunTest, OlderFinishListDockingFoldsCodesAndCarriesTheLinesDetailC
               J({U("4|010||||"), U("5|020|A1|2||廊下")}));
 }
 
+TEST_P(DockingRunTest, TakeoffItemsRealignedToTheirFinishListLines)
+{
+    auto list = [&](int key, const char* part, int branch, const char* listPart, const char* listFinish, const char* name) {
+        exec(*p, "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称) "
+                 "VALUES (?, 'B1', 0, ?, '0000000001', ?, ?, ?, ?)",
+             {Value(key), Value(U(part)), Value(branch), Value(U(listPart)), Value(U(listFinish)), Value(U(name))});
+    };
+    list(1, "010", 1, "010", "0000000001", "床");
+    list(2, "010", 2, "", "", "下地");
+    list(3, "010", 3, "", "", "ﾓﾙﾀﾙ");
+    list(4, "020", 1, "020", "0000000001", "壁");
+    exec(*p, "INSERT INTO O_仕上拾Ｄ１ (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1) VALUES ('D1', 1, 1, 1, '01')");
+    auto line = [&](int item, int key3, const char* listPart, const char* name, const char* formula) {
+        exec(*p, "INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                 "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式) VALUES ('D9', 1, ?, 1, ?, ?, ?, ?, '0000000001', ?, ?, ?, ?)",
+             {Value(item), Value(item), Value(key3), Value(key3), Value(U(item == 1 ? "010" : "020")), Value(U(listPart)),
+              Value(U(*listPart ? "0000000001" : "")), Value(U(name)), Value(U(formula))});
+    };
+    line(1, 1, "010", "X", "A");
+    line(1, 2, "", "old", "");
+    line(2, 1, "020", "壁", "C");
+    line(2, 2, "", "", "");
+    line(2, 3, "", "残り", "B");
+    docking::DockingRun run(*p, sourceName, *s);
+    run.D9_SListCodeSync();
+    EXPECT_EQ(rows(*p, "SELECT 連番Ｄ９, キー２, キー３, RTRIM(仕上名称), 増減式 FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３"),
+              J({U("1|1|1|床|A"), U("1|1|2|下地|"), U("1|1|3|ﾓﾙﾀﾙ|") + QString(54, u' '), U("2|2|1|壁|C"), U("2|2|3||B")}));
+}
+
 TEST_P(DockingRunTest, NamesAreAddedAndOverwrittenByTheFoldedCode)
 {
     exec(*p, "INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '', '', '005', '打合せ')");

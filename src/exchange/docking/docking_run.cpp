@@ -9,6 +9,7 @@
 #include "finishlist/propagation.h"
 #include "platform/error.h"
 #include "platform/textfold.h"
+#include "takeoff/expand/eda_no_set.h"
 #include "takeoff/roomcalc/d9_kigo.h"
 #include "takeoff/roomlist/room_store.h"
 
@@ -534,6 +535,142 @@ void DockingRun::dockListLines(bool older)
     insertRows(QStringLiteral("細目"), detailColumns, detailRows, [&](size_t r) {
         return QStringLiteral("%1 %2 %3").arg(dockText(detailRows[r][3]), dockText(detailRows[r][4]), dockText(detailRows[r][5]));
     });
+}
+
+void DockingRun::D9_SListCodeSync()
+{
+    // The columns a take-off line takes from its finish-list line, with the
+    // blank width they get when the list runs out first.
+    struct Taken {
+        const char16_t* line;
+        const char16_t* list;
+        int blanks;
+        bool crlf;
+    };
+    static const Taken taken[] = {
+        {u"仕上ﾘｽﾄｺｰﾄﾞ部位", u"仕上ﾘｽﾄ部位ｺｰﾄﾞ", 3, false}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", 3, false},
+        {u"仕上名称コード科目", u"仕上名称ｺｰﾄﾞ科目", 3, false}, {u"仕上名称コード材料", u"仕上名称ｺｰﾄﾞ材料", 3, false},
+        {u"振替科目", u"振替科目", 3, false},           {u"資料有無", u"資料有無", 1, false},
+        {u"集計ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", 2, false},           {u"仕上名称", u"仕上名称", 64, true},
+        {u"規格名称ｺｰﾄﾞ分類", u"規格名称ｺｰﾄﾞ分類", 3, false}, {u"規格名称ｺｰﾄﾞ規格", u"規格名称ｺｰﾄﾞ規格", 3, false},
+        {u"規格名称", u"規格名称", 64, true},           {u"単位", u"単位", 1, false},
+        {u"変換係数", u"変換係数", 6, false},           {u"集計先部位ｺｰﾄﾞ", u"集計先部位ｺｰﾄﾞ", 3, false},
+    };
+    QStringList listColumns, lineColumns, sets;
+    for (const Taken& t : taken) {
+        listColumns << QString::fromUtf16(t.list);
+        lineColumns << QString::fromUtf16(t.line);
+        sets << QString::fromUtf16(t.line) + QStringLiteral(" = ?");
+    }
+    // The finish-list lines of a code, as the take-off takes them.
+    auto listLines = [&](const QString& part, const QString& finish) {
+        std::vector<std::vector<Value>> out;
+        for (auto rs = cn_.query(QStringLiteral("SELECT %1, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
+                                                "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 連番, 枝番, SEQNO, キー１")
+                                     .arg(listColumns.join(QStringLiteral(", "))),
+                                 {Value(part), Value(finish)});
+             !rs->eof(); rs->moveNext()) {
+            std::vector<Value> row;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                Value v = rs->value(i);
+                if (i < int(std::size(taken)) && taken[i].crlf)
+                    v = Value(kyotu::DelCrLf(dockText(v)));
+                row.push_back(v);
+            }
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    // The items to realign: the head lines of the list, then the take-off
+    // items (room, item number) that carry each list code, once each.
+    struct Collected {
+        long long room, item;
+        QString part, finish;
+    };
+    std::vector<Collected> collected;
+    std::set<std::pair<long long, long long>> seen;
+    {
+        std::vector<std::pair<QString, QString>> heads;
+        for (auto rs = cn_.query(QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
+                                                "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, キー１"));
+             !rs->eof(); rs->moveNext())
+            if (!kyotu::IsNullOrBlank(rs->value(1)))
+                heads.emplace_back(dockText(rs->value(0)), dockText(rs->value(1)));
+        for (const auto& [listPart, listFinish] : heads)
+            for (auto rs = cn_.query(QStringLiteral("SELECT 連番Ｄ１, 連番Ｄ９, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM O_仕上拾Ｄ９ "
+                                                    "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? ORDER BY 連番Ｄ１, 連番Ｄ９"),
+                                     {Value(listPart), Value(listFinish)});
+                 !rs->eof(); rs->moveNext()) {
+                const std::pair<long long, long long> k{dockLong(rs->value(0)), dockLong(rs->value(1))};
+                if (!seen.insert(k).second)
+                    continue;
+                QString part = dockText(kyotu::LSpaceToZero(dockText(rs->value(2))));
+                if (part == QStringLiteral("000"))
+                    part = QStringLiteral("   ");
+                collected.push_back({k.first, k.second, part, dockText(rs->value(3))});
+            }
+    }
+    long long branch = dockLong(cn_.scalar(QStringLiteral("SELECT MAX(枝番) FROM O_仕上拾Ｄ９")));
+    for (const Collected& c : collected) {
+        // The item's lines: the line with the code and the lines of its item
+        // number after it (the walk starts anew for every collected item).
+        struct ItemLine {
+            Value key1, key2, key3;
+            bool listCode = false;
+            bool blankFormula = true;
+        };
+        std::vector<ItemLine> item;
+        for (auto rs = cn_.query(QStringLiteral("SELECT キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式 FROM O_仕上拾Ｄ９ "
+                                                "WHERE 連番Ｄ１ = ? AND 連番Ｄ９ = ? ORDER BY キー１, キー２, キー３"),
+                                 {Value(c.room), Value(c.item)});
+             !rs->eof(); rs->moveNext())
+            item.push_back({rs->value(0), rs->value(1), rs->value(2), !kyotu::IsNullOrBlank(rs->value(3)),
+                            kyotu::IsNullOrBlank(rs->value(4)) && kyotu::IsNullOrBlank(rs->value(5)) && kyotu::IsNullOrBlank(rs->value(6))});
+        while (!item.empty() && !item.front().listCode)
+            item.erase(item.begin());
+        if (item.empty())
+            continue;
+        const auto list = listLines(c.part, c.finish);
+        const size_t common = std::min(item.size(), list.size());
+        for (size_t i = 0; i < common; ++i) {
+            Params p(list[i].begin(), list[i].begin() + long(std::size(taken)));
+            p.insert(p.end(), {item[i].key1, item[i].key2, item[i].key3});
+            cn_.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET %1 WHERE キー１ = ? AND キー２ = ? AND キー３ = ?").arg(sets.join(QStringLiteral(", "))),
+                        p);
+        }
+        // Finish-list lines left over become new lines of the item.
+        long long key3 = dockLong(cn_.scalar(QStringLiteral("SELECT MAX(キー３) FROM O_仕上拾Ｄ９ WHERE キー１ = ? AND キー２ = ?"),
+                                             {item.front().key1, item.front().key2}));
+        for (size_t i = common; i < list.size(); ++i) {
+            Params p{Value(QStringLiteral("D9")), Value(c.room), Value(c.item), Value(++branch), list[i][std::size(taken)],
+                     list[i][std::size(taken) + 1]};
+            p.insert(p.end(), list[i].begin(), list[i].begin() + long(std::size(taken)));
+            p.insert(p.end(), {Value(QString(20, u' ')), Value(QStringLiteral(" ")), Value(QString(54, u' ')), item.front().key1,
+                               item.front().key2, Value(++key3)});
+            cn_.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, %1, メモ, 自動演算, "
+                                       "増減式, キー１, キー２, キー３) VALUES (%2)")
+                            .arg(lineColumns.join(QStringLiteral(", ")), QStringList(int(p.size()), QStringLiteral("?")).join(QStringLiteral(", "))),
+                        p);
+        }
+        // Take-off lines left over, without a list code: gone when they hold
+        // no formula, else without their finish-list columns.
+        for (size_t i = common; i < item.size(); ++i) {
+            if (item[i].listCode)
+                continue;
+            const Params k{item[i].key1, item[i].key2, item[i].key3};
+            if (item[i].blankFormula) {
+                cn_.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"), k);
+                continue;
+            }
+            Params p;
+            for (const Taken& t : taken)
+                p.push_back(Value(QString(t.blanks, u' ')));
+            p.insert(p.end(), k.begin(), k.end());
+            cn_.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET %1 WHERE キー１ = ? AND キー２ = ? AND キー３ = ?").arg(sets.join(QStringLiteral(", "))),
+                        p);
+        }
+    }
+    eda_no_set::D1D9_EdaNoSet(cn_, 0);
 }
 
 // ---- names ----

@@ -125,6 +125,13 @@ public:
     // database's collation compares them, with the per-line detail codes of
     // the older layout, without 備考, 単価, 集計先部位ｺｰﾄﾞ, the join flags and 細目.
     void B12_Dokkingu();
+    // The take-off line realignment (no command starts it), on the open
+    // project alone: every take-off item that carries a finish-list code
+    // follows the lines of that code in the list (lines taken over in
+    // order, list lines left over added, the item's trailing lines without
+    // a list code deleted when they hold no formula or else cleared), then
+    // the branch numbers renumbered. The walk starts anew at each item.
+    void D9_SListCodeSync();
     void MeiSho_Add_Main();
     // The finish take-off (type = the type take-off).
     void D1D9_Dokkingu(bool type);
