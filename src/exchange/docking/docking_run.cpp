@@ -911,12 +911,19 @@ void DockingRun::D1D9_Dokkingu(bool type)
         return -1;
     }();
     long long key = store.nextRoomKey();
-    QSet<long long> shotsDone;
+    std::map<int, long long> nextPosition; // per category, read once
+    std::vector<std::vector<Value>> roomRows, linkRows;
+    std::vector<std::pair<long long, long long>> keyMap;  // source room key -> new room key
+    std::vector<std::pair<long long, long long>> shotMap; // source shot code -> new shot code
+    QStringList described;
     for (const SrcRoom& r : src_) {
         const QString floor1 = iFloor >= 0 ? dockText(r.values[size_t(iFloor)]) : QString();
-        const long long position = store.nextPosition(takeoff::roomlist::categoryOf(floor1));
+        const int category = takeoff::roomlist::categoryOf(floor1);
+        auto pos = nextPosition.find(category);
+        if (pos == nextPosition.end())
+            pos = nextPosition.emplace(category, store.nextPosition(category)).first;
+        const long long position = pos->second++;
         const QString roomNo = iRoomNo >= 0 ? dockText(r.values[size_t(iRoomNo)]).trimmed() : QString();
-        long long link = 0;
         if (type) {
             const QList<long long> links = srcLinks.value(r.key1);
             const QString code = links.size() == 1 ? srcTypeCode.value(links.front()) : QString();
@@ -924,7 +931,7 @@ void DockingRun::D1D9_Dokkingu(bool type)
                 dockRefuse(QStringLiteral("タイプ仕上拾いの部屋 %1（キー %2）にタイプのリンクがありません。").arg(roomNo).arg(r.key1));
             if (!openTypeLink.contains(code))
                 dockRefuse(QStringLiteral("タイプ仕上拾いの部屋 %1 のタイプ %2 がこの物件にありません。").arg(roomNo, code));
-            link = openTypeLink.value(code);
+            linkRows.push_back({Value(QStringLiteral("A4")), Value(openTypeLink.value(code)), Value(key)});
         }
         std::vector<Value> row;
         QString typeText;
@@ -955,30 +962,72 @@ void DockingRun::D1D9_Dokkingu(bool type)
                 v = Value(0);
             row.push_back(std::move(v));
         }
-        insertRows(rooms, columns, {row}, [&](size_t) { return QStringLiteral("部屋ＮＯ %1（キー %2）").arg(roomNo).arg(r.key1); });
-        if (type)
-            cn_.execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES (?, ?, ?)"),
-                        {Value(QStringLiteral("A4")), Value(link), Value(key)});
-        const Value oldKey(r.key1), newKey(key);
-        auto keyed = [](const QString& column, const Value& v) { return SetExpr{column, QStringLiteral("?"), {v}}; };
-        auto noCrLf = [](const QString& column) { return SetExpr{column, dockNoCrLf(column), {Value(kCr), Value(kLf)}}; };
-        copySelect(shapes, shapeColumns, {keyed(QStringLiteral("部屋形状キー１"), newKey)}, QStringLiteral("m.部屋形状キー１ = ?"), {oldKey});
-        copySelect(lines, lineColumns,
-                   {keyed(QStringLiteral("連番Ｄ１"), newKey), noCrLf(QStringLiteral("場所名称")), noCrLf(QStringLiteral("仕上名称")),
-                    noCrLf(QStringLiteral("規格名称")), noCrLf(QStringLiteral("メモ")), keyed(QStringLiteral("キー１"), newKey)},
-                   QStringLiteral("m.キー１ = ?"), {oldKey});
-        copySelect(QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns, {keyed(QStringLiteral("キー１"), newKey)},
-                   QStringLiteral("m.キー１ = ? AND m.タイプ区分 = ?"), {oldKey, Value(type ? 1 : 0)});
-        copySelect(pillars, pillarColumns, {keyed(QStringLiteral("柱型キー１"), newKey)}, QStringLiteral("m.柱型キー１ = ?"), {oldKey});
-        if (r.shot != 0 && !shotsDone.contains(r.newShot)) {
-            shotsDone.insert(r.newShot);
-            const std::vector<SetExpr> set{keyed(QStringLiteral("ショットコード"), Value(r.newShot))};
-            const QString where = QStringLiteral("m.ショットコード = ?");
-            copySelect(QStringLiteral("O_ショット"), shotColumns, set, where, {Value(r.shot)});
-            copySelect(QStringLiteral("O_ショット座標"), sideColumns, set, where, {Value(r.shot)});
-            copySelect(QStringLiteral("O_ショット三角形"), triangleColumns, set, where, {Value(r.shot)});
-        }
+        roomRows.push_back(std::move(row));
+        described << QStringLiteral("部屋ＮＯ %1（キー %2）").arg(roomNo).arg(r.key1);
+        keyMap.emplace_back(r.key1, key);
+        if (r.shot != 0)
+            shotMap.emplace_back(r.shot, r.newShot);
         ++key;
+    }
+    insertRows(rooms, columns, roomRows, [&](size_t r) { return described[qsizetype(r)]; });
+    if (type)
+        insertRows(QStringLiteral("O_仕上TYPEﾘﾝｸ"), {QStringLiteral("区分"), QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), QStringLiteral("仕上ﾘﾝｸｷｰ")}, linkRows,
+                   [](size_t) { return QString(); });
+
+    // What hangs off the rooms, a few hundred rooms a statement: the new
+    // key from the old by one CASE.
+    auto noCrLf = [](const QString& column) { return SetExpr{column, dockNoCrLf(column), {Value(kCr), Value(kLf)}}; };
+    const auto mapped = [&](const QString& table, const QStringList& cols, const QString& from, const QStringList& to,
+                            const std::vector<std::pair<long long, long long>>& map, std::vector<SetExpr> more, const QString& andWhere,
+                            const Params& andParams) {
+        constexpr size_t kChunk = 400;
+        for (size_t at = 0; at < map.size(); at += kChunk) {
+            const size_t end = std::min(map.size(), at + kChunk);
+            // The mapped values are whole numbers, written as such on every backend.
+            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
+            Params caseParams, in;
+            QStringList marks;
+            for (size_t i = at; i < end; ++i) {
+                caseExpr += QStringLiteral(" WHEN ? THEN ?");
+                caseParams.push_back(Value(map[i].first));
+                caseParams.push_back(Value(map[i].second));
+                in.push_back(Value(map[i].first));
+                marks << QStringLiteral("?");
+            }
+            caseExpr += QStringLiteral(" END AS INT)");
+            std::vector<SetExpr> set = more;
+            for (const QString& t : to)
+                set.push_back({t, caseExpr, caseParams});
+            Params where = in;
+            where.insert(where.end(), andParams.begin(), andParams.end());
+            copySelect(table, cols, set, QStringLiteral("m.%1 IN (%2)%3").arg(from, marks.join(QStringLiteral(", ")), andWhere), where);
+        }
+    };
+    mapped(shapes, shapeColumns, QStringLiteral("部屋形状キー１"), {QStringLiteral("部屋形状キー１")}, keyMap, {}, {}, {});
+    mapped(lines, lineColumns, QStringLiteral("キー１"), {QStringLiteral("連番Ｄ１"), QStringLiteral("キー１")}, keyMap,
+           {noCrLf(QStringLiteral("場所名称")), noCrLf(QStringLiteral("仕上名称")), noCrLf(QStringLiteral("規格名称")),
+            noCrLf(QStringLiteral("メモ"))},
+           {}, {});
+    mapped(QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns, QStringLiteral("キー１"), {QStringLiteral("キー１")}, keyMap, {},
+           QStringLiteral(" AND m.タイプ区分 = ?"), {Value(type ? 1 : 0)});
+    mapped(pillars, pillarColumns, QStringLiteral("柱型キー１"), {QStringLiteral("柱型キー１")}, keyMap, {}, {}, {});
+    // The shot outlines: a shared source code is copied once per room that
+    // had it, so the pairs go in rounds in which every source code is once.
+    std::vector<std::vector<std::pair<long long, long long>>> rounds;
+    {
+        std::map<long long, size_t> uses;
+        for (const auto& pair : shotMap) {
+            const size_t round = uses[pair.first]++;
+            if (rounds.size() <= round)
+                rounds.resize(round + 1);
+            rounds[round].push_back(pair);
+        }
+    }
+    for (const auto& round : rounds) {
+        mapped(QStringLiteral("O_ショット"), shotColumns, QStringLiteral("ショットコード"), {QStringLiteral("ショットコード")}, round, {}, {}, {});
+        mapped(QStringLiteral("O_ショット座標"), sideColumns, QStringLiteral("ショットコード"), {QStringLiteral("ショットコード")}, round, {}, {}, {});
+        mapped(QStringLiteral("O_ショット三角形"), triangleColumns, QStringLiteral("ショットコード"), {QStringLiteral("ショットコード")}, round, {},
+               {}, {});
     }
     if (!choice_->parts[kSiageList] && !b2Done_) {
         b2Done_ = true;
