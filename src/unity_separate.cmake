@@ -214,12 +214,15 @@ tev_unity_group(exchange_1
 )
 tev_unity_group(exchange_2
   exchange/master_archive.cpp
+  exchange/docking/docking_run.cpp
+  exchange/docking/source_upgrade.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
   exchange/ui/master_screens.cpp
   exchange/ui/screen_parts.cpp
   exchange/docking/ui/frm_doc.cpp
+  exchange/docking/ui/frm_dokkingu.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

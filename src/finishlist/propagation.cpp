@@ -691,7 +691,11 @@ void ReNum_Edaban(app::AppState& s, const QString& path, int mode)
 
 void ReNum_EdabanCur(app::AppState& s)
 {
-    Connection& c = func::ProjectConnection(s);
+    ReNum_EdabanCur(func::ProjectConnection(s));
+}
+
+void ReNum_EdabanCur(Connection& c)
+{
     struct Line {
         Value key1, key2, key3, edaban;
         QString part, finish, listFinish;

@@ -75,5 +75,8 @@ void ReNum_Edaban(app::AppState& s, const QString& path, int mode);
 // code, and moves the matching lines of `O_仕上ﾘｽﾄB2` along. Failures
 // are thrown.
 void ReNum_EdabanCur(app::AppState& s);
+// The same on the project connection `project` (inside the caller's
+// transaction when one is open).
+void ReNum_EdabanCur(platform::db::Connection& project);
 
 } // namespace kyotu
