@@ -357,9 +357,11 @@ tev_unity_group(fittings_3
   fittings/store/saimoku_rows.cpp
   fittings/store/tategu_io.cpp
   fittings/terms/minus_shiage.cpp
+  fittings/commands/surroundings_delete.cpp
 )
 tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
+  fittings/commands/symbol_replace.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
@@ -370,6 +372,10 @@ tev_unity_group(fittings_ui_1
   fittings/ui/data_c1s2_tategu_shape.cpp
   fittings/ui/frm_joinery_sort_conditions.cpp
   fittings/ui/tategu_pictures.cpp
+)
+tev_unity_group(fittings_ui_2
+  fittings/ui/frm_tategu_all_delete.cpp
+  fittings/ui/frm_tategu_all_replace.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
@@ -408,6 +414,7 @@ tev_unity_group(main_4
   main/type_screens.cpp
   main/v2_output_files.cpp
   main/docking_screens.cpp
+  main/fittings_command_screens.cpp
 )
 tev_unity_group(masters_1
   masters/small_masters.cpp

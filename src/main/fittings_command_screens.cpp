@@ -1,0 +1,106 @@
+#include "main/fittings_command_screens.h"
+
+#include "app/open_project.h"
+#include "finishlist/ui/frm_shiage_cd_search.h"
+#include "fittings/commands/symbol_replace.h"
+#include "fittings/ui/frm_tategu_all_delete.h"
+#include "fittings/ui/frm_tategu_all_replace.h"
+#include "main/error_list_takeoff.h"
+#include "main/takeoff_screens.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <QPointer>
+
+namespace wiring {
+
+namespace {
+
+class SurroundingsDeleteOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        platform::db::Connection* c = project.project();
+        if (!c)
+            return;
+        fittings::ui::Frm_TateguAllDelete dialog(*c, &shell);
+        dialog.exec();
+    }
+};
+
+// The replacement result's room on the take-off screen, at the line of its
+// SEQNO: a floor-wise line through the finish take-off's jump, a type line
+// through the type take-off's. One per shell, a child of it.
+class SymbolUseMover : public QObject, public finishlist::ResultMover {
+public:
+    SymbolUseMover(MDI_data_main& shell, app::OpenProject& project) : QObject(&shell), shell_(shell), project_(project)
+    {
+        setObjectName(QStringLiteral("fittings_SymbolUseMover"));
+    }
+    app::OpenProject& project() { return project_; }
+    void setScreens(TakeoffScreenSource* screens)
+    {
+        if (screens)
+            screens_ = screens;
+    }
+
+    void moveTo(int kind, long long roomKey, long long seq) override
+    {
+        platform::db::Connection* c = project_.project();
+        if (!c || (kind != 1 && kind != 2))
+            return;
+        bool exists = false;
+        try {
+            exists = fittings::commands::ChkD1Find(*c, roomKey, kind);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::Critical);
+            return;
+        }
+        if (!exists) {
+            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), platform::mb::Critical);
+            return;
+        }
+        const QString seqNo = QString::number(seq);
+        if (kind == 1)
+            jumpToTakeoff(shell_, QStringLiteral("仕上拾い"), seqNo);
+        else
+            jumpToTypeTakeoff(shell_, screens_, seqNo);
+    }
+
+private:
+    MDI_data_main& shell_;
+    app::OpenProject& project_;
+    TakeoffScreenSource* screens_ = nullptr;
+};
+
+class SymbolReplaceOpener : public shell::ScreenOpener {
+public:
+    explicit SymbolReplaceOpener(TakeoffScreenSource* screens) : screens_(screens) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        auto* m = shell.findChild<SymbolUseMover*>(QStringLiteral("fittings_SymbolUseMover"), Qt::FindDirectChildrenOnly);
+        if (m && &m->project() != &project) {
+            delete m;
+            m = nullptr;
+        }
+        if (!m)
+            m = new SymbolUseMover(shell, project);
+        m->setScreens(screens_);
+        fittings::ui::OpenSymbolReplace(project, m, &shell);
+    }
+
+private:
+    TakeoffScreenSource* screens_;
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> surroundingsDeleteOpener() { return std::make_unique<SurroundingsDeleteOpener>(); }
+
+std::unique_ptr<shell::ScreenOpener> symbolReplaceOpener(TakeoffScreenSource* screens)
+{
+    return std::make_unique<SymbolReplaceOpener>(screens);
+}
+
+} // namespace wiring
