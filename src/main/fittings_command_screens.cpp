@@ -6,10 +6,13 @@
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "main/error_list_takeoff.h"
+#include "main/finishlist_screens.h"
 #include "main/takeoff_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/ui/data_d9.h"
 
 #include <QPointer>
 
@@ -62,10 +65,33 @@ public:
             return;
         }
         const QString seqNo = QString::number(seq);
-        if (kind == 1)
-            jumpToTakeoff(shell_, QStringLiteral("仕上拾い"), seqNo);
-        else
+        if (kind == 2) {
             jumpToTypeTakeoff(shell_, screens_, seqNo);
+            return;
+        }
+        takeoff::ui::Data_D9* screen = openTakeoff(shell_);
+        if (screen && screen->isVisible() && screen->takeoffKind() == 1 && !screen->newRoomOpen()
+            && screen->openRoomKey() == roomKey && selectTakeoffLine(*screen, seqNo))
+            return;
+        if (!screen) {
+            // No take-off screen yet: made here, once the room list is free.
+            takeoff::roomlist::RoomLocks locks(project_);
+            if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+                platform::msgBox(takeoff::roomlist::listBusyMessage(project_.state().haitaUser), platform::mb::Exclamation,
+                                 QStringLiteral("確認"));
+                return;
+            }
+            screen = screens_ ? screens_->takeoffScreen(shell_, project_) : nullptr;
+            if (!screen)
+                return;
+        }
+        QPointer<takeoff::ui::Data_D9> made(screen);
+        const bool shown = screen->isVisible();
+        if (moveTakeoffToRoom(project_, *screen, roomKey)) {
+            selectTakeoffLine(*screen, seqNo);
+        } else if (made && !shown && !made->isVisible()) {
+            made->close(); // a screen made for this move that shows no room
+        }
     }
 
 private:

@@ -193,10 +193,21 @@ TEST_P(CommandsTest, SearchListsTheUsesAndReplacementWritesThemAllOrNone)
     EXPECT_EQ(FindSymbolUses(*db_, q, false).size(), 1u);
 
     // A line whose new formula exceeds the column fails the whole batch.
-    const std::string before = formulas();
-    std::vector<SymbolUse> failing = all;
-    failing[1].formula = QStringLiteral("AW1+") + QString(1019, u'1');
+    const QString longest = QStringLiteral("AW1+") + QString(1020, u'1');
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = ? WHERE キー１ = 2 AND キー３ = 2"), {longest});
+    const std::string withLongest = formulas();
+    std::vector<SymbolUse> failing{all[0], all[3]};
+    failing[1].key3 = 2;
+    failing[1].formula = longest;
     EXPECT_THROW(ReplaceSymbolUses(*db_, failing, QStringLiteral("AW1"), QStringLiteral("AWD10"), false), platform::Error);
+    EXPECT_EQ(formulas(), withLongest);
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'ＡＷ1' WHERE キー１ = 2 AND キー３ = 2"));
+    const std::string before = formulas();
+
+    // A line changed since the search is left alone.
+    std::vector<SymbolUse> stale{all[1]};
+    stale[0].formula = QStringLiteral("AW1-AW1");
+    EXPECT_EQ(ReplaceSymbolUses(*db_, stale, QStringLiteral("AW1"), QStringLiteral("AWD10"), false), 0);
     EXPECT_EQ(formulas(), before);
 
     // The ticked lines change exactly at the listed uses; the others stay.

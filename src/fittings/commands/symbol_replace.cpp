@@ -195,13 +195,19 @@ int ReplaceSymbolUses(Connection& project, const std::vector<SymbolUse>& ticked,
     }
     if (changes.empty())
         return 0;
-    platform::db::inLockedTransaction(project, QStringLiteral("O_仕上拾Ｄ９"), [&] {
+    // A line whose formula is no longer the one listed (the take-off saved
+    // its room since the search) is left as it is.
+    return platform::db::inLockedTransaction(project, QStringLiteral("O_仕上拾Ｄ９"), [&] {
+        long long written = 0;
         for (const Change& c : changes)
-            project.execute(QStringLiteral("UPDATE %1 SET 増減式 = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?")
-                                .arg(c.line->type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９")),
-                            {Value(c.formula), Value(c.line->key1), Value(c.line->key2), Value(c.line->key3)});
+            written += project.execute(
+                QStringLiteral("UPDATE %1 SET 増減式 = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ? AND "
+                               "RTRIM(増減式) COLLATE Japanese_BIN = ?")
+                    .arg(c.line->type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９")),
+                {Value(c.formula), Value(c.line->key1), Value(c.line->key2), Value(c.line->key3),
+                 Value(withoutTrailingBlanks(c.line->formula))});
+        return int(written);
     });
-    return int(changes.size());
 }
 
 bool ChkD1Find(Connection& project, long long key1, int typeF)

@@ -74,7 +74,8 @@ std::vector<SymbolUse> FindSymbolUses(platform::db::Connection& project, const R
                                       bool tatKigoInputX);
 
 // Rewrites the formula of every line of `ticked` whose formula changes, in
-// one transaction (all or nothing; the error goes to the caller). The
+// one transaction (all or nothing; the error goes to the caller). A line
+// whose stored formula is no longer the listed one is left alone. The
 // number of lines written; 0 writes nothing.
 int ReplaceSymbolUses(platform::db::Connection& project, const std::vector<SymbolUse>& ticked, const QString& from,
                       const QString& to, bool tatKigoInputX);
