@@ -362,6 +362,7 @@ tev_unity_group(fittings_3
 tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
   fittings/commands/symbol_replace.cpp
+  fittings/imports/opening_import.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp

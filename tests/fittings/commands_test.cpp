@@ -6,6 +6,9 @@
 #include "app/schema/databases.h"
 #include "fittings/commands/surroundings_delete.h"
 #include "fittings/commands/symbol_replace.h"
+#include "fittings/imports/opening_import.h"
+#include "fittings/store/kind.h"
+#include "app/schema/builder.h"
 #include "support/dbtest.h"
 #include "support/run_rows.h"
 
@@ -221,6 +224,53 @@ TEST_P(CommandsTest, SearchListsTheUsesAndReplacementWritesThemAllOrNone)
     EXPECT_TRUE(ChkD1Find(*db_, 2, 1));
     EXPECT_FALSE(ChkD1Find(*db_, 2, 2));
     EXPECT_TRUE(ChkD1Find(*db_, 7, 2));
+}
+
+// The openings of a structural project: keys after the largest stored,
+// areas by the editor's formulas, codec forms; the cost item of 科目設定; a
+// failing row writes nothing; the structural project is unchanged.
+TEST_P(CommandsTest, OpeningsBecomeBodiesAfterTheLargestKeys)
+{
+    std::unique_ptr<Connection> kd = newDatabase(QStringLiteral("K80_現場"));
+    schema::Table list(u"建具開口リスト");
+    list.integer(u"キー").varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10).varchar(u"寸法Ａ", 10).varchar(u"寸法Ｂ", 10)
+        .varchar(u"建具形状", 4);
+    kd->createTable(list.def());
+    const auto opening = [&](int key, const char* symbol, const char* w, const char* h, const char* a, const char* b,
+                             const char* shape) {
+        kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {key, symbol, w, h, a, b, shape});
+    };
+    const fittings::store::Kind& normal = fittings::store::Kind::normal();
+    EXPECT_EQ(fittings::imports::Exec_TateguKaiko(*kd, *db_, normal), 0); // an empty list
+
+    opening(1, "W1", "1800", "2100", "600", "900", "3");
+    opening(2, "D'2", "900", "2000", "", "", "3");
+    opening(3, "K3", "1200", "", "", "", "");
+    if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM 科目設定")).toInt() == 0)
+        db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目２) VALUES ('190')"));
+    else
+        db_->execute(QStringLiteral("UPDATE 科目設定 SET 集計先科目２ = '190'"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (7, 5, 'AW1')"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (3, 2, 'AW2')"));
+    std::vector<int> steps;
+    EXPECT_EQ(fittings::imports::Exec_TateguKaiko(*kd, *db_, normal, [&](int p) { steps.push_back(p); }), 3);
+    EXPECT_EQ(steps, (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, キー２, 連番, 区分, 建具記号, 本体科目コード, 本体巾, 本体高さ, "
+                                                                 "本体増減巾, 本体増減高さ, 建具形状, 表示計算式, 合計数量 FROM O_建具拾１ "
+                                                                 "WHERE キー１ > 7 ORDER BY キー１"))),
+              "8|6|6|C1|W1      |190|  1800|  2100|   600|   900|3|1.80*2.10-0.60*0.90|3.24\n"
+              "9|7|7|C1|D'2     |190|   900|  2000|      |      |3|0.90*2.00|1.80\n"
+              "10|8|8|C1|K3      |190|  1200|      |      |      | |                                                  |"
+              "                    ");
+    EXPECT_EQ(kd->scalar(QStringLiteral("SELECT COUNT(*) FROM 建具開口リスト")).toInt(), 3);
+
+    // A size that is no number beside both increase/decrease sizes: nothing written.
+    opening(4, "X4", "1.5", "2000", "100", "100", "1");
+    const std::string before = lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾1TYPE")));
+    EXPECT_THROW(fittings::imports::Exec_TateguKaiko(*kd, *db_, fittings::store::Kind::typeTakeoff()),
+                 fittings::imports::OpeningImportError);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾1TYPE"))), before);
 }
 
 } // namespace
