@@ -1,8 +1,11 @@
 #include "main/fittings_command_screens.h"
 
+#include "app/locks.h"
 #include "app/open_project.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "fittings/commands/symbol_replace.h"
+#include "fittings/imports/opening_import.h"
+#include "fittings/ui/frm_kd.h"
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "main/error_list_takeoff.h"
@@ -10,6 +13,7 @@
 #include "main/takeoff_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/ui/data_d9.h"
@@ -120,7 +124,25 @@ private:
     TakeoffScreenSource* screens_;
 };
 
+// KD建具取込: the older folder's import when no newer structural program
+// is installed and that folder holds project files.
+class KdFittingsOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (shell::KdImportVersion() == 0 && !fittings::imports::KdProjectFiles(project.state().shareRoot).empty()) {
+            fittings::ui::frmKD dialog(project, &shell);
+            dialog.exec();
+            return;
+        }
+        // Nothing opens for the newer programs yet: the command's lock goes back.
+        mdlChgSQL::HaitaUnlock91(project.state(), project.database());
+    }
+};
+
 } // namespace
+
+std::unique_ptr<shell::ScreenOpener> kdFittingsOpener() { return std::make_unique<KdFittingsOpener>(); }
 
 std::unique_ptr<shell::ScreenOpener> surroundingsDeleteOpener() { return std::make_unique<SurroundingsDeleteOpener>(); }
 

@@ -13,6 +13,10 @@ namespace wiring {
 class TakeoffScreenSource;
 
 std::unique_ptr<shell::ScreenOpener> surroundingsDeleteOpener();
+// KD建具取込: frmKD over the structural program's older data folder when no
+// newer program is installed and the folder holds project files; otherwise
+// the command's lock "91" is given back.
+std::unique_ptr<shell::ScreenOpener> kdFittingsOpener();
 // `screens` makes the take-off screen for a type room when the shell has none.
 std::unique_ptr<shell::ScreenOpener> symbolReplaceOpener(TakeoffScreenSource* screens = nullptr);
 

@@ -241,6 +241,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
     screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener(takeoffScreens));
     screens_.set(shell::Cmd::TateguAllDelete, surroundingsDeleteOpener());
+    screens_.set(shell::Cmd::KdTategu, kdFittingsOpener());
     screens_.set(shell::Cmd::TateguAllReplace, symbolReplaceOpener(takeoffScreens));
     screens_.set(shell::Cmd::Print, print_.printOpener());
     calc_.setPrintScreens(&print_);

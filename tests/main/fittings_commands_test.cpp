@@ -5,6 +5,9 @@
 // take-off screen at that line. 建具廻り一括削除 empties the chosen kind.
 #include "room_project_fixture.h"
 
+#include "app/schema/builder.h"
+#include "support/run_rows.h"
+#include "fittings/ui/frm_kd.h"
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "platform/messages.h"
@@ -14,6 +17,9 @@
 #include "takeoff/ui/data_s4.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -165,6 +171,53 @@ TEST_P(FittingsCommandsTest, DeletionFromTheMenuEmptiesTheChosenKind)
     EXPECT_TRUE(boxes().endsWith(QStringLiteral("削除が正常に終了しました。"))) << boxes().toStdString();
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２")).toInt(), 1);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾2TYPE")).toInt(), 0);
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
+}
+
+// KD建具取込 without a newer structural program: the older folder's project
+// files listed, the chosen project's openings written as bodies, the
+// command's lock given back.
+TEST_P(FittingsCommandsTest, KdImportFromTheOlderFolderWritesOneBodyPerOpening)
+{
+    std::unique_ptr<Connection> kd = newDatabase(QStringLiteral("KD現場"));
+    schema::Table list(u"建具開口リスト");
+    list.integer(u"キー").varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10).varchar(u"寸法Ａ", 10).varchar(u"寸法Ｂ", 10)
+        .varchar(u"建具形状", 4);
+    kd->createTable(list.def());
+    kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
+                               "VALUES (1, 'W1', '1800', '2100', '600', '900', '3')"));
+    kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
+                               "VALUES (2, 'K3', '1200', '', '', '', '')"));
+    const QString folder = s_.shareRoot + QStringLiteral("/TEV4SVKD/KD/DATA");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile marker(folder + QStringLiteral("/KD現場.MDF"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QString listed;
+    long long heldWhileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = shell->findChild<fittings::ui::frmKD*>();
+        ASSERT_NE(dialog, nullptr);
+        listed = dialog->txtName->text();
+        heldWhileOpen = locks("91");
+        QTimer::singleShot(0, [&] {
+            auto* got = dialog->findChild<fittings::ui::Frm_TateguGot*>();
+            ASSERT_NE(got, nullptr);
+            got->Command1->click();
+        });
+        dialog->ok();
+    });
+    shell->runCommand(shell::Cmd::KdTategu);
+    EXPECT_EQ(listed, QStringLiteral("KD現場"));
+    EXPECT_EQ(heldWhileOpen, 1);
+    EXPECT_EQ(locks("91"), 0);
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 合計数量 FROM O_建具拾１ WHERE キー１ > 2 ORDER BY キー１"),
+                                     true)
+                  .join(u';'),
+              QStringLiteral("3|W1|3.24;4|K3|")) << boxes().toStdString();
     EXPECT_TRUE(shell->close()) << boxes().toStdString();
 }
 

@@ -5,6 +5,9 @@
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 namespace fittings::imports {
@@ -127,6 +130,23 @@ int Exec_TateguKaiko(Connection& structural, Connection& project, const fittings
         throw OpeningImportError(QStringLiteral("取込実行ｴﾗｰ"), e.description());
     }
     return written;
+}
+
+QString KdDataFolder(const QString& shareRoot) { return shareRoot + QStringLiteral("/TEV4SVKD/KD/DATA"); }
+
+std::vector<KdProjectFile> KdProjectFiles(const QString& shareRoot)
+{
+    std::vector<KdProjectFile> files;
+    if (shareRoot.isEmpty())
+        return files;
+    const QDir dir(KdDataFolder(shareRoot));
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files))
+        if (f.suffix().compare(QLatin1String("mdf"), Qt::CaseInsensitive) == 0)
+            files.push_back({f.completeBaseName(), f.lastModified().date()});
+    std::sort(files.begin(), files.end(), [](const KdProjectFile& a, const KdProjectFile& b) {
+        return a.date != b.date ? a.date > b.date : a.name < b.name;
+    });
+    return files;
 }
 
 } // namespace fittings::imports

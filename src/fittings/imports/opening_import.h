@@ -13,9 +13,11 @@
 #include "fittings/store/kind.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace fittings::imports {
 
@@ -42,5 +44,16 @@ OpeningArea AreaOfOpening(const QString& shape, const QString& W, const QString&
 // Throws OpeningImportError.
 int Exec_TateguKaiko(platform::db::Connection& structural, platform::db::Connection& project,
                      const fittings::store::Kind& kind, const std::function<void(int)>& progress = {});
+
+// The project files of the structural program's older data folder
+// (<share root>/TEV4SVKD/KD/DATA, "*.MDF" in any case): each names a
+// database of the signed-in server (the file name without its extension).
+// Newest first, then by name.
+struct KdProjectFile {
+    QString name;
+    QDate date;
+};
+QString KdDataFolder(const QString& shareRoot);
+std::vector<KdProjectFile> KdProjectFiles(const QString& shareRoot);
 
 } // namespace fittings::imports
