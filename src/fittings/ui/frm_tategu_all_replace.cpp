@@ -4,6 +4,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/project_options.h"
+#include "common/ui/window_helpers.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -331,12 +332,8 @@ Frm_TateguAllReplace* OpenSymbolReplace(app::OpenProject& project, fl::ResultMov
     auto* w = new Frm_TateguAllReplace(project, mover, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     project.toolWindows().add(kSearchName, w);
-    if (parent) {
-        const QRect shell = parent->geometry();
-        w->adjustSize();
-        w->move(std::max(0, shell.x() + (shell.width() - w->width()) / 2),
-                std::max(0, shell.y() + (shell.height() - w->height()) / 2));
-    }
+    w->adjustSize();
+    func::CenterForm(w, parent);
     w->show();
     return w;
 }
