@@ -528,6 +528,7 @@ tev_unity_group(platform_5
 )
 tev_unity_group(platform_6
   platform/report/xlsx.cpp
+  platform/workbook/workbook.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/drawingview.cpp
