@@ -4,6 +4,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "fittings/store/kind.h"
+#include "fittings/ui/dialog_buttons.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -40,13 +41,9 @@ frmKD::frmKD(app::OpenProject& project, QWidget* parent) : QDialog(parent), proj
         vaSpread1->setItem(r, 1, new QTableWidgetItem(files[size_t(r)].date.toString(QStringLiteral("yyyy/MM/dd"))));
     }
     top->addWidget(vaSpread1, 1);
-    auto* buttons = new QHBoxLayout;
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    top->addLayout(buttons);
+    addButtonRow(*top, {cmdOk, cmdCancel});
     connect(cmdOk, &QPushButton::clicked, this, &frmKD::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(vaSpread1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
@@ -114,13 +111,9 @@ Frm_TateguGot::Frm_TateguGot(app::OpenProject& project, const QString& database,
     Text1->hide();
     top->addWidget(Label1);
     top->addWidget(Label2);
-    auto* buttons = new QHBoxLayout;
     Command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
     Command3 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command3);
-    top->addLayout(buttons);
+    addButtonRow(*top, {Command1, Command3});
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (importOpenings())
             accept();

@@ -1,6 +1,7 @@
 #include "fittings/ui/frm_tategu_all_delete.h"
 
 #include "fittings/commands/surroundings_delete.h"
+#include "fittings/ui/dialog_buttons.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -24,13 +25,9 @@ Frm_TateguAllDelete::Frm_TateguAllDelete(platform::db::Connection& project, QWid
     ChkTarget[1] = new QCheckBox(QStringLiteral("タイプ建具廻り"), this);
     top->addWidget(ChkTarget[0]);
     top->addWidget(ChkTarget[1]);
-    auto* buttons = new QHBoxLayout;
     cmdOk = new QPushButton(QStringLiteral("OK"), this);
     cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    top->addLayout(buttons);
+    addButtonRow(*top, {cmdOk, cmdCancel});
     connect(cmdOk, &QPushButton::clicked, this, &Frm_TateguAllDelete::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
