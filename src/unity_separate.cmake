@@ -360,9 +360,12 @@ tev_unity_group(fittings_3
   fittings/store/saimoku_rows.cpp
   fittings/store/tategu_io.cpp
   fittings/terms/minus_shiage.cpp
+  fittings/commands/surroundings_delete.cpp
 )
 tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
+  fittings/commands/symbol_replace.cpp
+  fittings/imports/opening_import.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
@@ -373,6 +376,11 @@ tev_unity_group(fittings_ui_1
   fittings/ui/data_c1s2_tategu_shape.cpp
   fittings/ui/frm_joinery_sort_conditions.cpp
   fittings/ui/tategu_pictures.cpp
+)
+tev_unity_group(fittings_ui_2
+  fittings/ui/frm_tategu_all_delete.cpp
+  fittings/ui/frm_tategu_all_replace.cpp
+  fittings/ui/frm_kd.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
@@ -411,6 +419,7 @@ tev_unity_group(main_4
   main/type_screens.cpp
   main/v2_output_files.cpp
   main/docking_screens.cpp
+  main/fittings_command_screens.cpp
 )
 tev_unity_group(masters_1
   masters/small_masters.cpp
@@ -522,6 +531,7 @@ tev_unity_group(platform_5
 )
 tev_unity_group(platform_6
   platform/report/xlsx.cpp
+  platform/workbook/workbook.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/drawingview.cpp

@@ -20,8 +20,9 @@ QString zeroFilled(const QString& code, int width)
 
 QString zerosAsBlanks(const QString& code) { return kyotu::LZeroToSpace(code).toText(); }
 
-// The category clause on the room's floor code.
-QString categoryClause(int category)
+} // namespace
+
+QString CategoryClause(int category)
 {
     switch (category) {
     case Interior: return QStringLiteral(" AND D1.階ｺｰﾄﾞ1 <> 'GG' AND D1.階ｺｰﾄﾞ1 <> 'ZZ'");
@@ -30,6 +31,8 @@ QString categoryClause(int category)
     default: return {};
     }
 }
+
+namespace {
 
 // The class clause of a chosen category: class c, and the unclassified
 // rooms too when c is that category's default class.
@@ -69,6 +72,24 @@ ClassOptions ReadClassOptions(Connection& c)
     return o;
 }
 
+QString ClassClause(int finishClass, int category, const ClassOptions& o, bool typeRooms, platform::db::Params& p)
+{
+    if (finishClass < 0)
+        return {};
+    const int c = finishClass;
+    if (typeRooms ? category == Interior : category != AnyCategory)
+        return chosenCategoryClass(c, o.defaults[size_t(category - 1)], p);
+    QString sql = QStringLiteral(" AND (D1.仕上区分ｺｰﾄﾞ = ?");
+    p.emplace_back(c);
+    // Type rooms know only the interior default.
+    for (int cat = Interior; cat <= (typeRooms ? Interior : Misc); ++cat)
+        if (o.sumZero[size_t(cat - 1)] && c == o.defaults[size_t(cat - 1)]) {
+            sql += QStringLiteral(" OR (D1.仕上区分ｺｰﾄﾞ = ?") + (typeRooms ? QString() : CategoryClause(cat)) + QStringLiteral(")");
+            p.emplace_back(0);
+        }
+    return sql + QStringLiteral(")");
+}
+
 QString SearchPartCode(const QString& partCode) { return zeroFilled(partCode, 3); }
 QString SearchFinishCode(const QString& finishCode) { return zeroFilled(finishCode, 10); }
 
@@ -85,22 +106,8 @@ SearchStatement FinishRoomStatement(const CodeSearchConditions& q, const ClassOp
     s.sql = QStringLiteral("SELECT D1.*, G2.仕上区分名称 FROM (O_仕上拾Ｄ１ AS D1 LEFT JOIN O_仕上拾Ｄ９ AS D9 "
                            "ON D1.キー１ = D9.キー１) LEFT JOIN O_概要２ AS G2 ON D1.仕上区分ｺｰﾄﾞ = G2.仕上区分コード");
     s.sql += lineClause(q, s.params);
-    if (q.finishClass >= 0) {
-        const int c = q.finishClass;
-        if (q.category != AnyCategory) {
-            s.sql += chosenCategoryClass(c, o.defaults[size_t(q.category - 1)], s.params);
-        } else {
-            s.sql += QStringLiteral(" AND (D1.仕上区分ｺｰﾄﾞ = ?");
-            s.params.emplace_back(c);
-            for (int cat = Interior; cat <= Misc; ++cat)
-                if (o.sumZero[size_t(cat - 1)] && c == o.defaults[size_t(cat - 1)]) {
-                    s.sql += QStringLiteral(" OR (D1.仕上区分ｺｰﾄﾞ = ?") + categoryClause(cat) + QStringLiteral(")");
-                    s.params.emplace_back(0);
-                }
-            s.sql += QStringLiteral(")");
-        }
-    }
-    s.sql += categoryClause(q.category);
+    s.sql += ClassClause(q.finishClass, q.category, o, false, s.params);
+    s.sql += CategoryClause(q.category);
     if (q.kind == FloorKind && !q.floorItem.trimmed().isEmpty()) {
         s.sql += QStringLiteral(" AND D1.階ｺｰﾄﾞ1 = ?");
         s.params.emplace_back(SearchFloorCode(q.floorItem));
@@ -118,21 +125,8 @@ SearchStatement TypeRoomStatement(const CodeSearchConditions& q, const ClassOpti
                            "LEFT JOIN O_概要２ AS G2 ON D1.仕上区分ｺｰﾄﾞ = G2.仕上区分コード")
                 .arg(meisho::tableName(meisho::NameTable::Type));
     s.sql += lineClause(q, s.params);
-    if (q.finishClass >= 0) {
-        const int c = q.finishClass;
-        if (q.category == Interior) {
-            s.sql += chosenCategoryClass(c, o.defaults[0], s.params);
-        } else {
-            s.sql += QStringLiteral(" AND (D1.仕上区分ｺｰﾄﾞ = ?");
-            s.params.emplace_back(c);
-            if (o.sumZero[0] && c == o.defaults[0]) {
-                s.sql += QStringLiteral(" OR (D1.仕上区分ｺｰﾄﾞ = ?)");
-                s.params.emplace_back(0);
-            }
-            s.sql += QStringLiteral(")");
-        }
-    }
-    s.sql += categoryClause(q.category);
+    s.sql += ClassClause(q.finishClass, q.category, o, true, s.params);
+    s.sql += CategoryClause(q.category);
     if (q.kind == TypeKind && q.typeCode >= 0) {
         s.sql += QStringLiteral(" AND D1.階ｺｰﾄﾞ1 = ?");
         s.params.emplace_back(zerosAsBlanks(kyotu::PadSpaceLB(QString::number(q.typeCode), 2)));

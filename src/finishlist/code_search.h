@@ -41,6 +41,14 @@ struct ClassOptions {
 };
 ClassOptions ReadClassOptions(platform::db::Connection& c);
 
+// The room conditions on alias D1 shared with the other searches over the
+// take-offs: the category's floor codes, and the rooms of class
+// `finishClass` (-1: no condition) under the class options, for the
+// floor-wise rooms (`typeRooms` false) or the type rooms (which know only
+// the interior default). Values are appended to `p`.
+QString CategoryClause(int category);
+QString ClassClause(int finishClass, int category, const ClassOptions& o, bool typeRooms, platform::db::Params& p);
+
 // '1' -> '001'; '12' -> '0000000012' (right-aligned, leading blanks to "0").
 QString SearchPartCode(const QString& partCode);
 QString SearchFinishCode(const QString& finishCode);

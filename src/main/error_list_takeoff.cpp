@@ -72,6 +72,8 @@ bool findLine(Data_D9& d9, const QString& seqNo)
 
 } // namespace
 
+bool selectTakeoffLine(Data_D9& d9, const QString& seqNo) { return findLine(d9, seqNo); }
+
 SeqTarget findSeqTarget(platform::db::Connection& project, const QString& seqNo)
 {
     SeqTarget t;

@@ -41,6 +41,10 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
 
 class TakeoffScreenSource;
 
+// Selects the line of SEQNO `seqNo` in the take-off grid, at the column the
+// screen's entry mode starts a line in; false when no line has it.
+bool selectTakeoffLine(takeoff::ui::Data_D9& d9, const QString& seqNo);
+
 // The jump of an error row of ﾀｲﾌﾟ部屋 / ﾀｲﾌﾟ仕上 to SEQNO `seqNo`: after
 // the type take-off's own refusals, a line of the type room shown is
 // selected in place; otherwise the type room that holds the number is

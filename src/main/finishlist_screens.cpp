@@ -78,8 +78,6 @@ public:
             openTypeRoom(shell_, project_, screens_, roomKey);
             return;
         }
-        app::AppState& s = project_.state();
-        takeoff::roomlist::RoomLocks locks(project_);
         auto* screen = openTakeoff(shell_);
         if (kind != 1 || !screen) {
             // A take-off screen not yet open is reached through 仕上拾い.
@@ -87,31 +85,7 @@ public:
                              QStringLiteral("確認"));
             return;
         }
-        if (!mdlChgSQL::chkHaitaD1D9(s, project_.database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
-            platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), mb::Exclamation,
-                             QStringLiteral("確認"));
-            return;
-        }
-        if (screen->isVisible() && !screen->leaveRoomForMove())
-            return;
-        if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
-            platform::msgBox(takeoff::roomlist::listBusyMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
-            return;
-        }
-        const long long oldKey = screen->newRoomOpen() ? 0 : screen->openRoomKey();
-        switch (locks.moveRoomLock(oldKey, roomKey)) {
-        case takeoff::roomlist::RoomLocks::Move::Busy:
-            platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
-                             QStringLiteral("確認"));
-            return;
-        case takeoff::roomlist::RoomLocks::Move::Missing:
-            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
-            return;
-        case takeoff::roomlist::RoomLocks::Move::Moved: break;
-        }
-        screen->setTakenRoom(roomKey, false);
-        screen->DataS4_After(1);
-        screen->Display();
+        moveTakeoffToRoom(project_, *screen, roomKey);
     }
 
 private:
@@ -158,6 +132,37 @@ public:
 };
 
 } // namespace
+
+takeoff::ui::Data_D9* moveTakeoffToRoom(app::OpenProject& project, takeoff::ui::Data_D9& screen, long long roomKey)
+{
+    app::AppState& s = project.state();
+    takeoff::roomlist::RoomLocks locks(project);
+    if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
+        platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), mb::Exclamation, QStringLiteral("確認"));
+        return nullptr;
+    }
+    if (screen.isVisible() && !screen.leaveRoomForMove())
+        return nullptr;
+    if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+        platform::msgBox(takeoff::roomlist::listBusyMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+        return nullptr;
+    }
+    const long long oldKey = screen.newRoomOpen() ? 0 : screen.openRoomKey();
+    switch (locks.moveRoomLock(oldKey, roomKey)) {
+    case takeoff::roomlist::RoomLocks::Move::Busy:
+        platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
+                         QStringLiteral("確認"));
+        return nullptr;
+    case takeoff::roomlist::RoomLocks::Move::Missing:
+        platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+        return nullptr;
+    case takeoff::roomlist::RoomLocks::Move::Moved: break;
+    }
+    screen.setTakenRoom(roomKey, false);
+    screen.DataS4_After(1);
+    screen.Display();
+    return &screen;
+}
 
 std::unique_ptr<shell::ScreenOpener> codeSearchOpener(TakeoffScreenSource* screens)
 {

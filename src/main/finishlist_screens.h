@@ -11,9 +11,13 @@ class KikakuCalls;
 class PickerCalls;
 } // namespace pickers
 
-namespace takeoff::ui {
-class FinishListLinks;
+namespace app {
+class OpenProject;
 }
+namespace takeoff::ui {
+class Data_D9;
+class FinishListLinks;
+} // namespace takeoff::ui
 
 namespace wiring {
 
@@ -28,6 +32,12 @@ class TakeoffScreenSource;
 // A type room opens the take-off screen from `screens` when the shell has
 // none yet.
 std::unique_ptr<shell::ScreenOpener> codeSearchOpener(TakeoffScreenSource* screens = nullptr);
+// Moves the take-off screen `screen` to finish room `roomKey`: refused
+// while the type take-off holds the screen or another login edits the room
+// list or holds the room; a room shown is left (checked and saved) first,
+// then the room lock moves and the room is read and shown. nullptr when
+// refused (the message has been shown).
+takeoff::ui::Data_D9* moveTakeoffToRoom(app::OpenProject& project, takeoff::ui::Data_D9& screen, long long roomKey);
 // The same search from the take-off screen's menu.
 takeoff::ui::FinishListLinks* takeoffFinishListLinks();
 

@@ -11,6 +11,7 @@
 #include "main/error_list_screens.h"
 #include "finishlist/ui/library_open.h"
 #include "main/finishlist_screens.h"
+#include "main/fittings_command_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
 #include "main/overview_screens.h"
@@ -239,6 +240,9 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
     screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener(takeoffScreens));
+    screens_.set(shell::Cmd::TateguAllDelete, surroundingsDeleteOpener());
+    screens_.set(shell::Cmd::KdTategu, kdFittingsOpener());
+    screens_.set(shell::Cmd::TateguAllReplace, symbolReplaceOpener(takeoffScreens));
     screens_.set(shell::Cmd::Print, print_.printOpener());
     calc_.setPrintScreens(&print_);
     // ﾏｽﾀｰ: the masters' maintenance the manager opens, under the same locks.

@@ -237,20 +237,8 @@ void Frm_ShiageCdSearchRet::rowDoubleClicked(int row)
 {
     if (row < 0 || row >= int(rows_.size()) || !mover_)
         return;
-    app::AppState& s = project_.state();
-    const QString held = mdlChgSQL::GetSumHaitaKbn(s, project_.database());
-    if (held == QStringLiteral("27")) {
-        platform::msgBox(QStringLiteral("部位別集計編集中は移動できません。"), mb::Exclamation);
+    if (finishlist::ui::SummaryEditStopsMove(project_))
         return;
-    }
-    if (held == QStringLiteral("28")) {
-        platform::msgBox(QStringLiteral("科目別集計編集中は移動できません。"), mb::Exclamation);
-        return;
-    }
-    if (held == QStringLiteral("58")) {
-        platform::msgBox(QStringLiteral("仕上表編集中は他の画面へ移動できません。"), mb::Exclamation);
-        return;
-    }
     const finishlist::SearchResultRow& r = rows_[size_t(row)];
     const int kind = r[finishlist::ResKind] == finishlist::kKindFloor  ? 1
                      : r[finishlist::ResKind] == finishlist::kKindType ? 2
@@ -269,6 +257,19 @@ void Frm_ShiageCdSearchRet::closeEvent(QCloseEvent* e)
 }
 
 namespace finishlist::ui {
+
+bool SummaryEditStopsMove(app::OpenProject& project)
+{
+    const QString held = mdlChgSQL::GetSumHaitaKbn(project.state(), project.database());
+    const QString text = held == QStringLiteral("27")   ? QStringLiteral("部位別集計編集中は移動できません。")
+                         : held == QStringLiteral("28") ? QStringLiteral("科目別集計編集中は移動できません。")
+                         : held == QStringLiteral("58") ? QStringLiteral("仕上表編集中は他の画面へ移動できません。")
+                                                        : QString();
+    if (text.isEmpty())
+        return false;
+    platform::msgBox(text, mb::Exclamation);
+    return true;
+}
 
 Frm_ShiageCdSearch* OpenCodeSearch(app::OpenProject& project, ResultMover* mover, QWidget* parent)
 {

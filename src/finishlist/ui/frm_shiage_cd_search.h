@@ -91,6 +91,9 @@ private:
 };
 
 namespace finishlist::ui {
+// Whether an edit of the summaries (27, 28) or of the finish list (58) on
+// the project stops a move into the take-off (the warning has been shown).
+bool SummaryEditStopsMove(app::OpenProject& project);
 // Opens (or brings forward) the search window of the project, one of its
 // tool windows.
 Frm_ShiageCdSearch* OpenCodeSearch(app::OpenProject& project, ResultMover* mover, QWidget* parent);

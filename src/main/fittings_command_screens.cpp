@@ -1,0 +1,154 @@
+#include "main/fittings_command_screens.h"
+
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "finishlist/ui/frm_shiage_cd_search.h"
+#include "fittings/commands/symbol_replace.h"
+#include "fittings/imports/opening_import.h"
+#include "fittings/ui/frm_kd.h"
+#include "fittings/ui/frm_tategu_all_delete.h"
+#include "fittings/ui/frm_tategu_all_replace.h"
+#include "main/error_list_takeoff.h"
+#include "main/finishlist_screens.h"
+#include "main/takeoff_screens.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/mdi_data_main.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/ui/data_d9.h"
+
+#include <QPointer>
+
+namespace wiring {
+
+namespace {
+
+class SurroundingsDeleteOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        platform::db::Connection* c = project.project();
+        if (!c)
+            return;
+        fittings::ui::Frm_TateguAllDelete dialog(*c, &shell);
+        dialog.exec();
+    }
+};
+
+// The replacement result's room on the take-off screen, at the line of its
+// SEQNO: a floor-wise line through the finish take-off's jump, a type line
+// through the type take-off's. One per shell, a child of it.
+class SymbolUseMover : public QObject, public finishlist::ResultMover {
+public:
+    SymbolUseMover(MDI_data_main& shell, app::OpenProject& project) : QObject(&shell), shell_(shell), project_(project)
+    {
+        setObjectName(QStringLiteral("fittings_SymbolUseMover"));
+    }
+    app::OpenProject& project() { return project_; }
+    void setScreens(TakeoffScreenSource* screens)
+    {
+        if (screens)
+            screens_ = screens;
+    }
+
+    void moveTo(int kind, long long roomKey, long long seq) override
+    {
+        platform::db::Connection* c = project_.project();
+        if (!c || (kind != 1 && kind != 2))
+            return;
+        bool exists = false;
+        try {
+            exists = fittings::commands::ChkD1Find(*c, roomKey, kind);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::Critical);
+            return;
+        }
+        if (!exists) {
+            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), platform::mb::Critical);
+            return;
+        }
+        const QString seqNo = QString::number(seq);
+        if (kind == 2) {
+            jumpToTypeTakeoff(shell_, screens_, seqNo);
+            return;
+        }
+        takeoff::ui::Data_D9* screen = openTakeoff(shell_);
+        if (screen && screen->isVisible() && screen->takeoffKind() == 1 && !screen->newRoomOpen()
+            && screen->openRoomKey() == roomKey && selectTakeoffLine(*screen, seqNo))
+            return;
+        if (!screen) {
+            // No take-off screen yet: made here, once the room list is free.
+            takeoff::roomlist::RoomLocks locks(project_);
+            if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+                platform::msgBox(takeoff::roomlist::listBusyMessage(project_.state().haitaUser), platform::mb::Exclamation,
+                                 QStringLiteral("確認"));
+                return;
+            }
+            screen = screens_ ? screens_->takeoffScreen(shell_, project_) : nullptr;
+            if (!screen)
+                return;
+        }
+        QPointer<takeoff::ui::Data_D9> made(screen);
+        const bool shown = screen->isVisible();
+        if (moveTakeoffToRoom(project_, *screen, roomKey)) {
+            selectTakeoffLine(*screen, seqNo);
+        } else if (made && !shown && !made->isVisible()) {
+            made->close(); // a screen made for this move that shows no room
+        }
+    }
+
+private:
+    MDI_data_main& shell_;
+    app::OpenProject& project_;
+    TakeoffScreenSource* screens_ = nullptr;
+};
+
+class SymbolReplaceOpener : public shell::ScreenOpener {
+public:
+    explicit SymbolReplaceOpener(TakeoffScreenSource* screens) : screens_(screens) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        auto* m = shell.findChild<SymbolUseMover*>(QStringLiteral("fittings_SymbolUseMover"), Qt::FindDirectChildrenOnly);
+        if (m && &m->project() != &project) {
+            delete m;
+            m = nullptr;
+        }
+        if (!m)
+            m = new SymbolUseMover(shell, project);
+        m->setScreens(screens_);
+        fittings::ui::OpenSymbolReplace(project, m, &shell);
+    }
+
+private:
+    TakeoffScreenSource* screens_;
+};
+
+// KD建具取込: the older folder's import when no newer structural program
+// is installed and that folder holds project files.
+class KdFittingsOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (shell::KdImportVersion() == 0 && !fittings::imports::KdProjectFiles(project.state().shareRoot).empty()) {
+            fittings::ui::frmKD dialog(project, &shell);
+            dialog.exec();
+            return;
+        }
+        // Nothing opens for the newer programs yet: the command's lock goes back.
+        mdlChgSQL::HaitaUnlock91(project.state(), project.database());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> kdFittingsOpener() { return std::make_unique<KdFittingsOpener>(); }
+
+std::unique_ptr<shell::ScreenOpener> surroundingsDeleteOpener() { return std::make_unique<SurroundingsDeleteOpener>(); }
+
+std::unique_ptr<shell::ScreenOpener> symbolReplaceOpener(TakeoffScreenSource* screens)
+{
+    return std::make_unique<SymbolReplaceOpener>(screens);
+}
+
+} // namespace wiring

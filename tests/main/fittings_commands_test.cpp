@@ -1,0 +1,226 @@
+// The shell's fitting commands through the program: 建具記号一括置換 holds
+// its lock while open, refuses short symbols and a take-off another login
+// edits, replaces the symbol in the ticked lines and flags the take-off for
+// the next calculation; a double click opens the line's room on the
+// take-off screen at that line. 建具廻り一括削除 empties the chosen kind.
+#include "room_project_fixture.h"
+
+#include "app/schema/builder.h"
+#include "support/run_rows.h"
+#include "fittings/ui/frm_kd.h"
+#include "fittings/ui/frm_tategu_all_delete.h"
+#include "fittings/ui/frm_tategu_all_replace.h"
+#include "platform/messages.h"
+#include "shell/shell_commands.h"
+#include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_s4.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace fittings_menu_test {
+
+using namespace filestest;
+using fittings::ui::Frm_TateguAllReplace;
+using fittings::ui::Frm_TateguAllReplace2;
+using platform::Value;
+using takeoff::ui::Data_D9;
+namespace ss = takeoff::layout::ss;
+namespace mb = platform::mb;
+
+namespace {
+
+class FittingsCommandsTest : public RoomProject {
+protected:
+    void SetUp() override
+    {
+        RoomProject::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        sys_ = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+        // Room 1 (SEQNO 100) with lines 101 "AW1+AW12" and 102 "AW1:L".
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "
+                                    "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) "
+                                    "VALUES ('D1', 1, 1, 1, ' 1', '  ', '  10', '会議室', '  500', '  400', '  240', ' 60', ' ', 0, "
+                                    "0, 100)"));
+        const char* formulas[] = {"AW1+AW12", "AW1:L"};
+        for (int k3 = 1; k3 <= 2; ++k3)
+            db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                        "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ, 単位) "
+                                        "VALUES ('D9', 1, 1, 1, ?, '001', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', ?, ?, 'C')"),
+                         {Value(k3), Value(formulas[k3 - 1]), Value(100 + k3)});
+        for (const auto& [key, symbol] : {std::pair{1, "AW1"}, {2, "AWD10"}})
+            db_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, 建具記号) VALUES (?, ?)"), {key, symbol});
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        sys_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RoomProject::TearDown();
+    }
+    long long locks(const char* code)
+    {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ?"), {Value(QString::fromLatin1(code))})
+            .toInt();
+    }
+    // The formula of the line of SEQNO 100 + n (the take-off's save renumbers the keys).
+    QString formula(int n)
+    {
+        return db_->scalar(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９ WHERE ＳＥＱＮＯ = ?"), {Value(100 + n)})
+            .toDisplayText()
+            .trimmed();
+    }
+
+    std::unique_ptr<Connection> db_, sys_;
+};
+
+} // namespace
+
+TEST_P(FittingsCommandsTest, ReplacementRewritesTheTickedUsesAndOpensTheRoomAtItsLine)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    shell->runCommand(shell::Cmd::TateguAllReplace);
+    QPointer<Frm_TateguAllReplace> search
+        = qobject_cast<Frm_TateguAllReplace*>(shell->project().toolWindows().find(QStringLiteral("Frm_TateguAllReplace")));
+    ASSERT_FALSE(search.isNull()) << boxes().toStdString();
+    EXPECT_EQ(locks("G2"), 1);
+    ASSERT_EQ(search->cmbTateguKigo->count(), 2);
+
+    messages_->clear();
+    search->cmbTateguKigo->setCurrentText(QStringLiteral("AW"));
+    EXPECT_FALSE(search->search());
+    EXPECT_EQ(boxes(), QStringLiteral("２桁以下の建具記号は置換できません。")) << boxes().toStdString();
+    search->cmbTateguKigo->setCurrentText(QStringLiteral("AW1"));
+    ASSERT_TRUE(search->search());
+    QPointer<Frm_TateguAllReplace2> results = search->results();
+    ASSERT_FALSE(results.isNull());
+    EXPECT_FALSE(search->isVisible());
+    // "AW1:L" is no use of AW1.
+    ASSERT_EQ(results->rowCount(), 1);
+    EXPECT_EQ(results->spdSearchResult->item(0, Frm_TateguAllReplace2::Formula)->text(), QStringLiteral("AW1+AW12"));
+
+    // The double click: the take-off opens on the room at the line.
+    results->rowDoubleClicked(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<Data_D9> d9 = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_EQ(d9->openRoomKey(), 1);
+    EXPECT_EQ(d9->room().ss.text(ss::Seq, d9->room().ss.activeRow()).trimmed(), QStringLiteral("101"));
+    ASSERT_TRUE(d9->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Another login in the take-off: named, nothing written.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', '17')"));
+    results->cmbTateguKigo->setCurrentText(QStringLiteral("AWD10"));
+    results->cmdAllSelect->click();
+    messages_->clear();
+    EXPECT_FALSE(results->replace());
+    EXPECT_EQ(boxes(), QStringLiteral("「 佐藤 」 が仕上拾い編集中です。")) << boxes().toStdString();
+    EXPECT_EQ(formula(1), QStringLiteral("AW1+AW12"));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(results->replace()) << boxes().toStdString();
+    EXPECT_EQ(formula(1), QStringLiteral("AWD10+AW12"));
+    EXPECT_EQ(formula(2), QStringLiteral("AW1:L"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上 FROM 入力編集ﾁｪｯｸ")).toInt(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(results.isNull());
+    ASSERT_FALSE(search.isNull());
+    EXPECT_TRUE(search->isVisible());
+    search->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(locks("G2"), 0);
+    if (auto* list = shell->findChild<takeoff::ui::Data_S4*>())
+        list->close();
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
+}
+
+TEST_P(FittingsCommandsTest, DeletionFromTheMenuEmptiesTheChosenKind)
+{
+    for (const char* items : {"O_建具拾２", "O_建具拾2TYPE"})
+        db_->execute(QStringLiteral("INSERT INTO %1 (キー１, キー２) VALUES (1, 1)").arg(QString::fromUtf8(items)));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    long long heldWhileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = shell->findChild<fittings::ui::Frm_TateguAllDelete*>();
+        ASSERT_NE(dialog, nullptr);
+        heldWhileOpen = locks("55") + locks("T1");
+        messages_->clear();
+        dialog->cmdOk->click();
+        EXPECT_EQ(boxes(), QStringLiteral("削除する対象を選択してください。"));
+        dialog->ChkTarget[1]->setChecked(true);
+        messages_->answer(mb::Yes);
+        dialog->cmdOk->click();
+    });
+    shell->runCommand(shell::Cmd::TateguAllDelete);
+    EXPECT_EQ(heldWhileOpen, 2);
+    EXPECT_EQ(locks("55") + locks("T1"), 0);
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("削除が正常に終了しました。"))) << boxes().toStdString();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２")).toInt(), 1);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾2TYPE")).toInt(), 0);
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
+}
+
+// KD建具取込 without a newer structural program: the older folder's project
+// files listed, the chosen project's openings written as bodies, the
+// command's lock given back.
+TEST_P(FittingsCommandsTest, KdImportFromTheOlderFolderWritesOneBodyPerOpening)
+{
+    std::unique_ptr<Connection> kd = newDatabase(QStringLiteral("KD現場"));
+    schema::Table list(u"建具開口リスト");
+    list.integer(u"キー").varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10).varchar(u"寸法Ａ", 10).varchar(u"寸法Ｂ", 10)
+        .varchar(u"建具形状", 4);
+    kd->createTable(list.def());
+    kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
+                               "VALUES (1, 'W1', '1800', '2100', '600', '900', '3')"));
+    kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
+                               "VALUES (2, 'K3', '1200', '', '', '', '')"));
+    const QString folder = s_.shareRoot + QStringLiteral("/TEV4SVKD/KD/DATA");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile marker(folder + QStringLiteral("/KD現場.MDF"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QString listed;
+    long long heldWhileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = shell->findChild<fittings::ui::frmKD*>();
+        ASSERT_NE(dialog, nullptr);
+        listed = dialog->txtName->text();
+        heldWhileOpen = locks("91");
+        QTimer::singleShot(0, [&] {
+            auto* got = dialog->findChild<fittings::ui::Frm_TateguGot*>();
+            ASSERT_NE(got, nullptr);
+            got->Command1->click();
+        });
+        dialog->ok();
+    });
+    shell->runCommand(shell::Cmd::KdTategu);
+    EXPECT_EQ(listed, QStringLiteral("KD現場"));
+    EXPECT_EQ(heldWhileOpen, 1);
+    EXPECT_EQ(locks("91"), 0);
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 合計数量 FROM O_建具拾１ WHERE キー１ > 2 ORDER BY キー１"),
+                                     true)
+                  .join(u';'),
+              QStringLiteral("3|W1|3.24;4|K3|")) << boxes().toStdString();
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
+}
+
+TEV_DB_TEST_SUITE(FittingsCommandsTest);
+
+} // namespace fittings_menu_test
