@@ -21,7 +21,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db = newDatabase();
-        for (const char16_t* t : {u"科目別集計ワーク", u"その他集計ワーク3", u"部位別部屋別集計", u"部位別部屋別集計２"})
+        for (const char16_t* t : {u"科目別集計ワーク", u"その他集計ワーク3", u"部位別部屋別集計", u"部位別部屋別集計２", u"その他鑑",
+                                  u"その他集計", u"ロス率"})
             db->createTable(*exporttest::def(schema::kWorkFileTemplate).table(t));
     }
     void x(const char* sql, const platform::db::Params& p = {}) { db->execute(QString::fromUtf8(sql), p); }
@@ -121,6 +122,55 @@ TEST_P(OlderSum, BranchesAndFittingItemNumbersAreSetOnTheirOwnRows)
     EXPECT_EQ(column("SELECT 細目枝番 FROM 科目別集計ワーク ORDER BY タイプ区分, 区分１ DESC, キー１"),
               QStringList({"1", "3", "2", "1", "1", "99999", "99999", "99999", "1"}));
     EXPECT_EQ(column("SELECT 細目建具木材 FROM 科目別集計ワーク WHERE 区分１ = 1 ORDER BY キー１"), QStringList({"   20", "   20", "   70"}));
+}
+
+// The rows of two detail nodes: node 1 (type 4, exterior fittings: side 1,
+// cost item 8 as 1 and 008) selects the fitting rows T1 (two work rows
+// added up: 4.333 × 1.5 = 6.4995, 6.50) and T2, a joined continuation (2,
+// factor 0: 2.00, its order negative); node 2 (type 8, timber: floor " 1",
+// room " 101") the timber row M1 (10 at factor 0 with unit 6's loss of 5
+// %: 10.5000) and its lines 2 and 3 as specification rows after it. Blocks:
+// T1 starts block 1 (branch 1), T2 joins it (branch 2 at its head), M1
+// starts block 2. Each work row's SEQ becomes its group row's order. A
+// node of a type that selects by nothing is refused and nothing is written.
+TEST_P(OlderSum, TheOtherSummaryGroupsTheRowsOfEveryDetailNode)
+{
+    x("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('6', 5)");
+    const char* node = "INSERT INTO その他鑑 (階層ｺｰﾄﾞ, 階層ﾀｲﾌﾟ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, "
+                       "集計ｺｰﾄﾞ7, 集計ｺｰﾄﾞ8, 明細区分, 出力順) VALUES (2, ?, ?, ?, '    ', '    ', '    ', '    ', '    ', '    ', 1, ?)";
+    x(node, {4, "  1", "   8", 1});
+    x(node, {8, "  1", " 101", 2});
+    x(node, {9, "  1", "    ", 3});
+    const char* work = "INSERT INTO 科目別集計ワーク (タイプ区分, 区分１, 区分２, キー１, キー２, キー３, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ, 部屋NO, "
+                       "データ種別コード, 種目ｺｰﾄﾞ, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用, 集計_内外ｺｰﾄﾞ, 集計_科目ｺｰﾄﾞ, "
+                       "細目, 細目枝番, 細目規格出力順, 単位ｺｰﾄﾞ, 数量, 変換係数, 変換後数量, 結合フラグ, SEQ) "
+                       "VALUES (0, ?, 0, ?, 1, 1, '1', ' 1', ?, ?, '20', ?, '001', ?, '001', ?, ?, ?, 1, 0, ?, ?, ?, 0, ?, 0)";
+    x(work, {4, 1, " 101", 8, "009", "2", "2", "009", "M1", "6", 10.0, 0.0, 0});
+    x(work, {1, 2, "", 0, "008", "1", "1", "008", "T1", "1", 3.333, 1.5, 0});
+    x(work, {1, 3, "", 0, "008", "1", "1", "008", "T2", "1", 2.0, 0.0, 2});
+    x(work, {1, 4, "", 0, "008", "1", "1", "008", "T1", "1", 1.0, 1.5, 0});
+    x("INSERT INTO その他集計ワーク3 (タイプ区分, 区分１, 区分２, キー１, キー２, キー３, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ, 部屋NO, 規格名称２, "
+      "規格名称３) VALUES (0, 4, 0, 1, 1, 1, '1', ' 1', ' 101', '節有', '上小')");
+    const makeOtherLayerData::OutFlags none{};
+    EXPECT_THROW(k::OtherSum_Write(*db, none), platform::Error);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM その他集計")).toInt(), 0);
+    x("DELETE FROM その他鑑 WHERE 階層ﾀｲﾌﾟ = 9");
+    k::OtherSum_Write(*db, none);
+    QStringList got;
+    for (auto rs = db->query(QStringLiteral("SELECT 階層ﾀｲﾌﾟ, 出力順, SEQ, 細目枝番, 細目規格出力順, 細目, 規格名称, 数量, 変換後数量, "
+                                            "変換後数量２, 移動ﾃﾞｰﾀﾌﾗｸﾞ, 仕上名称 FROM その他集計 ORDER BY 階層ﾀｲﾌﾟ, 出力順"));
+         !rs->eof(); rs->moveNext()) {
+        QStringList f;
+        for (int i = 0; i < 7; ++i)
+            f << rs->value(i).toDisplayText().trimmed();
+        for (int i = 7; i < 10; ++i)
+            f << QString::number(rs->value(i).toDouble());
+        f << QStringLiteral("[%1][%2]").arg(rs->value(10).toDisplayText()).arg(rs->value(11).toDisplayText().size());
+        got << f.join(u'|');
+    }
+    EXPECT_EQ(got, QStringList({"4|-2|1|2|0|T2||2|2|2|[ ][0]", "4|1|1|1|0|T1||4.333|6.5|6.5|[ ][0]", "8|1|2|1|0|M1||10|10.5|10.5|[ ][0]",
+                                "8|2|2|1|1|M1|節有|0|0|0|[ ][64]", "8|3|2|1|2|M1|上小|0|0|0|[ ][64]"}));
+    EXPECT_EQ(column("SELECT SEQ FROM 科目別集計ワーク ORDER BY キー１"), QStringList({"1", "1", "2", "1"}));
 }
 
 TEV_DB_TEST_SUITE(OlderSum);

@@ -1,6 +1,7 @@
 #include "export/by_room/older_sum.h"
 
 #include "app/schema/builder.h"
+#include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
@@ -10,6 +11,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace makeOtherKamokuSum {
 
@@ -99,6 +103,12 @@ platform::db::Params olderSumWorkParams(const Value& v, const OlderSumRow& r)
     for (const QString& k : olderSumWorkKey())
         p.push_back(r.v.value(k));
     return p;
+}
+
+// A whole number of a row; Null and blanks read 0.
+long long olderSumInt(const Value& v)
+{
+    return v.toDisplayText().trimmed().isEmpty() ? 0 : v.toInt();
 }
 
 QString olderSumOr(const QString& code, const char* blank)
@@ -224,7 +234,7 @@ void SaimokuEdaban_Set(Connection& work, const SaimokuSettings& s)
                                                  olderSumSpecJoin(true), QStringLiteral("w.区分１ = 2"));
     olderSumSort(rows, [&](const OlderSumRow& r) {
         QStringList k{r.text(u"種目ｺｰﾄﾞ"), r.text(u"科目ｺｰﾄﾞ"), r.text(u"ﾀﾞﾐｰｺｰﾄﾞ"), r.text(u"集計ｺｰﾄﾞ"), r.text(u"内外区分ｺｰﾄﾞ"),
-                      r.text(u"細目"), QStringLiteral("%1").arg(r.value(u"細目枝番").toInt(), 10, 10, QLatin1Char('0')),
+                      r.text(u"細目"), QStringLiteral("%1").arg(olderSumInt(r.value(u"細目枝番")), 10, 10, QLatin1Char('0')),
                       r.text(u"仕上ﾘｽﾄｺｰﾄﾞ")};
         return k << olderSumNameOrder(r, s, true, true) << r.text(u"単位ｺｰﾄﾞ");
     });
@@ -240,7 +250,7 @@ void SaimokuEdaban_Set(Connection& work, const SaimokuSettings& s)
         }
         if (reset)
             c = 0;
-        const long long branch = r.value(u"細目枝番").toInt();
+        const long long branch = olderSumInt(r.value(u"細目枝番"));
         if (branch != 99999)
             c = branch;
         else
@@ -265,7 +275,7 @@ void TMSaimoku_Copy(Connection& work, const SaimokuSettings& s)
                                                  olderSumSpecJoin(true), QStringLiteral("w.区分１ = 1 AND w.区分２ = 0"));
     olderSumSort(rows, [&](const OlderSumRow& r) {
         return QStringList{r.text(u"建具記号")} << olderSumNameOrder(r, s, false, true) << r.text(u"建具寸法前") << r.text(u"単位ｺｰﾄﾞ")
-                                               << QStringLiteral("%1").arg(r.value(u"建具本体出力順").toInt(), 10, 10, QLatin1Char('0'));
+                                               << QStringLiteral("%1").arg(olderSumInt(r.value(u"建具本体出力順")), 10, 10, QLatin1Char('0'));
     });
     std::vector<std::pair<Value, const OlderSumRow*>> updates;
     const OlderSumRow* prev = nullptr;
@@ -315,7 +325,7 @@ void TMSaimoku_Number(Connection& work, int kind, const SaimokuSettings& s, TMSa
         if (kind != 1)
             k << r.text(u"細目") << r.text(u"建具記号") << olderSumNameOrder(r, s, false, true) << r.text(u"建具寸法前")
               << r.text(u"単位ｺｰﾄﾞ");
-        return k << QStringLiteral("%1").arg(r.value(u"発生順").toInt(), 10, 10, QLatin1Char('0'));
+        return k << QStringLiteral("%1").arg(olderSumInt(r.value(u"発生順")), 10, 10, QLatin1Char('0'));
     });
     std::vector<std::pair<QString, Value>> updates;
     const OlderSumRow* prev = nullptr;
@@ -351,6 +361,279 @@ void TMSaimoku_Number(Connection& work, int kind, const SaimokuSettings& s, TMSa
             work.execute(QStringLiteral("UPDATE 部位別部屋別集計 SET 細目建具木材 = ? WHERE 発生順 = ?"), {Value(text), seq});
     });
     counters = std::move(table);
+}
+
+namespace {
+
+// One condition of a node: the work row's column against the node's code
+// of the next level, zero-padded (`zero`) or blank-padded to `width`.
+struct OlderSumCond {
+    const char16_t* column;
+    int width;
+    bool zero;
+};
+
+std::vector<OlderSumCond> olderSumConditions(int type, const makeOtherLayerData::OutFlags& f)
+{
+    std::vector<OlderSumCond> c;
+    if (f[0])
+        c.push_back({u"集計_仕上区分ｺｰﾄﾞ", 3, true});
+    const OlderSumCond floor{u"階ｺｰﾄﾞ", 2, false}, room{u"部屋NO", 4, false}, kamoku{u"集計_科目ｺｰﾄﾞ", 3, true},
+        daibui{u"大部位ｺｰﾄﾞ", 3, true}, naigai{u"集計_内外ｺｰﾄﾞ", 1, true};
+    switch (type) {
+    case 1:
+        if (f[1])
+            c.push_back(daibui);
+        if (f[2])
+            c.insert(c.end(), {floor, room});
+        if (f[3])
+            c.push_back(kamoku);
+        break;
+    case 2:
+        if (f[6] != 1)
+            c.push_back(daibui);
+        if (f[4])
+            c.insert(c.end(), {floor, room});
+        if (f[5] || f[7])
+            c.push_back(kamoku);
+        break;
+    case 3:
+        c.push_back(floor);
+        if (f[4])
+            c.push_back(kamoku);
+        break;
+    case 4:
+    case 6: c.insert(c.end(), {naigai, kamoku}); break;
+    case 5:
+    case 7: c.insert(c.end(), {naigai, floor, kamoku}); break;
+    case 8: c.insert(c.end(), {floor, room}); break;
+    default: break;
+    }
+    return c;
+}
+
+QString olderSumRTrim(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == u' ')
+        --n;
+    return t.left(n);
+}
+
+platform::Currency olderSumMoney(const Value& v)
+{
+    const QString t = v.toDisplayText().trimmed();
+    return t.isEmpty() ? platform::Currency{} : v.toCurrency();
+}
+
+} // namespace
+
+void OtherSum_Write(Connection& work, const makeOtherLayerData::OutFlags& flags)
+{
+    std::vector<LossRateEntry> rates;
+    for (auto rs = work.query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, ロス率 FROM ロス率")); !rs->eof(); rs->moveNext())
+        rates.push_back({rs->value(0).toDisplayText(), double(rs->value(1).toInt())});
+    // The work rows with their further lines, in key order.
+    QStringList cols = olderSumWorkKey();
+    for (const char* c : {"部屋NO", "データ種別コード", "種目ｺｰﾄﾞ", "科目ｺｰﾄﾞ", "集計ｺｰﾄﾞ", "内外区分ｺｰﾄﾞ", "仕上区分ｺｰﾄﾞ集計用", "内外区分ｺｰﾄﾞ集計用",
+                          "集計_仕上区分ｺｰﾄﾞ", "集計_科目ｺｰﾄﾞ", "集計_内外ｺｰﾄﾞ", "細目", "細目建具木材", "細目枝番", "細目規格出力順",
+                          "仕上ﾘｽﾄｺｰﾄﾞ", "場所ｺｰﾄﾞ", "場所名称", "部位ｺｰﾄﾞ", "部位名称", "材料ｺｰﾄﾞ", "仕上名称", "規格ｺｰﾄﾞ", "規格名称",
+                          "単位ｺｰﾄﾞ", "単位名称", "建具記号", "建具寸法前", "建具寸法後", "数量", "変換係数", "変換後数量", "数量２",
+                          "変換係数２", "変換後数量２", "備考", "仕上表部位ｺｰﾄﾞ", "仕上表仕上ｺｰﾄﾞ", "仕上表枝番", "リンクキー１",
+                          "リンクキー２", "大部位ｺｰﾄﾞ", "大部位名称", "合成フラグ", "結合フラグ", "改行数", "単価", "SEQ"})
+        cols << QString::fromUtf8(c);
+    std::vector<OlderSumRow> rows = olderSumRead(work, QStringLiteral("科目別集計ワーク"), cols, QStringLiteral("その他集計ワーク3"),
+                                                 olderSumSpecJoin(true), QStringLiteral("1 = 1"));
+    olderSumSort(rows, [&](const OlderSumRow& r) {
+        QStringList k;
+        for (const QString& c : olderSumWorkKey())
+            k << r.v.value(c).toDisplayText().rightJustified(10);
+        return k;
+    });
+    std::vector<bool> linked(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        linked[i] = olderSumInt(rows[i].value(u"SEQ")) != 0;
+
+    struct Node {
+        int type;
+        std::array<QString, 8> codes;
+    };
+    std::vector<Node> nodes;
+    {
+        QStringList nc{QStringLiteral("階層ﾀｲﾌﾟ")};
+        for (int n = 1; n <= 8; ++n)
+            nc << QStringLiteral("集計ｺｰﾄﾞ%1").arg(n);
+        auto rs = work.query(QStringLiteral("SELECT ") + nc.join(QStringLiteral(", "))
+                             + QStringLiteral(" FROM その他鑑 WHERE 明細区分 = 1 ORDER BY 出力順"));
+        for (; !rs->eof(); rs->moveNext()) {
+            Node n{int(rs->value(0).toInt()), {}};
+            for (int i = 0; i < 8; ++i)
+                n.codes[size_t(i)] = rs->value(1 + i).toDisplayText();
+            nodes.push_back(std::move(n));
+        }
+    }
+
+    const QStringList groupText = {QStringLiteral("データ種別コード"), QStringLiteral("種目ｺｰﾄﾞ"), QStringLiteral("科目ｺｰﾄﾞ"),
+                                   QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("内外区分ｺｰﾄﾞ"),
+                                   QStringLiteral("仕上区分ｺｰﾄﾞ集計用"), QStringLiteral("内外区分ｺｰﾄﾞ集計用"), QStringLiteral("階ｺｰﾄﾞ"),
+                                   QStringLiteral("細目"), QStringLiteral("細目建具木材"), QStringLiteral("細目規格出力順"),
+                                   QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ"), QStringLiteral("場所ｺｰﾄﾞ"), QStringLiteral("場所名称"),
+                                   QStringLiteral("部位ｺｰﾄﾞ"), QStringLiteral("部位名称"), QStringLiteral("材料ｺｰﾄﾞ"),
+                                   QStringLiteral("仕上名称"), QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("規格名称"),
+                                   QStringLiteral("単位ｺｰﾄﾞ"), QStringLiteral("単位名称"), QStringLiteral("建具記号"),
+                                   QStringLiteral("建具寸法前"), QStringLiteral("建具寸法後"), QStringLiteral("変換係数"),
+                                   QStringLiteral("変換係数２"), QStringLiteral("備考"), QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                                   QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上表枝番"), QStringLiteral("リンクキー１"),
+                                   QStringLiteral("リンクキー２"), QStringLiteral("大部位ｺｰﾄﾞ"), QStringLiteral("大部位名称"),
+                                   QStringLiteral("タイプ区分"), QStringLiteral("合成フラグ"), QStringLiteral("結合フラグ")};
+    // The blank texts of a specification row, with their widths.
+    const std::vector<std::pair<const char16_t*, int>> blanks = {
+        {u"場所ｺｰﾄﾞ", 3},  {u"場所名称", 24}, {u"部位ｺｰﾄﾞ", 3},     {u"部位名称", 24},     {u"材料ｺｰﾄﾞ", 6},      {u"仕上名称", 64},
+        {u"単位ｺｰﾄﾞ", 1},  {u"単位名称", 4},  {u"建具記号", 8},     {u"建具寸法前", 15},   {u"建具寸法後", 15},   {u"備考", 20},
+        {u"仕上表部位ｺｰﾄﾞ", 3}, {u"仕上表仕上ｺｰﾄﾞ", 3}, {u"大部位ｺｰﾄﾞ", 3}, {u"大部位名称", 40}};
+
+    using Out = std::vector<std::pair<QString, Value>>;
+    std::vector<Out> out;
+    std::vector<std::pair<size_t, int>> backLinks; // work row, its SEQ
+    int block = 0;
+    QString remembered;
+    for (const Node& node : nodes) {
+        const std::vector<OlderSumCond> conds = olderSumConditions(node.type, flags);
+        if (conds.empty())
+            throw platform::Error(platform::err::ErrorsInCommand,
+                                  QStringLiteral("階層ﾀｲﾌﾟ%1の集計条件がありません。").arg(node.type), QStringLiteral("OtherSum_Write"));
+        // The node's rows, grouped by detail item.
+        using GroupKey = std::tuple<QString, QString, QString, QString, long long, QString, long long, long long, QString, QString>;
+        std::map<GroupKey, std::vector<size_t>> groups;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const OlderSumRow& r = rows[i];
+            bool in = true;
+            for (size_t n = 0; n < conds.size() && in; ++n) {
+                const QString code = node.codes[n].trimmed();
+                const QString want = conds[n].zero ? kyotu::PadZeroLB(code, conds[n].width) : kyotu::PadSpaceLB(code, conds[n].width);
+                in = olderSumRTrim(r.text(conds[n].column)) == olderSumRTrim(want);
+            }
+            if (!in)
+                continue;
+            const GroupKey k{olderSumRTrim(r.text(u"内外区分ｺｰﾄﾞ集計用")), olderSumRTrim(r.text(u"仕上区分ｺｰﾄﾞ集計用")),
+                             olderSumRTrim(r.text(u"細目")), olderSumRTrim(r.text(u"細目建具木材")), olderSumInt(r.value(u"細目枝番")),
+                             olderSumRTrim(r.text(u"仕上ﾘｽﾄｺｰﾄﾞ")), olderSumInt(r.value(u"細目規格出力順")), olderSumInt(r.value(u"仕上表枝番")),
+                             r.text(u"区分１"), r.text(u"区分２")};
+            groups[k].push_back(i);
+        }
+        QString nodeKey = QString::number(node.type);
+        for (const QString& c : node.codes)
+            nodeKey += u'|' + c;
+        int m = 0;
+        std::optional<int> nodeBlock;
+        int eda = 0;
+        for (const auto& [key, members] : groups) {
+            const OlderSumRow& g = rows[members.front()];
+            platform::Currency q, kq, q2;
+            for (size_t i : members) {
+                q = q + olderSumMoney(rows[i].value(u"数量"));
+                kq = kq + olderSumMoney(rows[i].value(u"変換後数量"));
+                q2 = q2 + olderSumMoney(rows[i].value(u"数量２"));
+            }
+            const platform::Currency factor = olderSumMoney(g.value(u"変換係数"));
+            Value converted;
+            if (olderSumInt(g.value(u"データ種別コード")) == 8) {
+                const platform::Currency loss = platform::Currency::fromDouble(Get_LossRitu(rates, g.text(u"単位ｺｰﾄﾞ")));
+                const platform::Currency base = q != platform::Currency{} ? (factor != platform::Currency{} ? factor * q : q) : kq;
+                converted = kyotu::RoundCur(Value(loss * base), 4, 0);
+            } else if (q != platform::Currency{}) {
+                converted = kyotu::RoundCur(Value(factor != platform::Currency{} ? factor * q : q), 2, 0);
+            } else {
+                converted = Value(kq);
+            }
+            const bool joined = olderSumInt(g.value(u"結合フラグ")) == 2;
+            const bool head = g.text(u"細目規格出力順").trimmed() == QStringLiteral("0");
+            const QString itemKey = nodeKey + u'|' + g.text(u"内外区分ｺｰﾄﾞ集計用") + u'|' + g.text(u"仕上区分ｺｰﾄﾞ集計用") + u'|'
+                                    + g.text(u"細目");
+            if (head && !joined && itemKey != remembered)
+                ++block;
+            if (!nodeBlock || *nodeBlock != block)
+                eda = 1;
+            else if (head)
+                ++eda;
+            if (!joined) {
+                remembered = itemKey;
+                nodeBlock = block;
+            }
+            auto nodeColumns = [&](Out& o, int order) {
+                o.push_back({QStringLiteral("階層ﾀｲﾌﾟ"), Value(node.type)});
+                for (int n = 0; n < 8; ++n)
+                    o.push_back({QStringLiteral("集計ｺｰﾄﾞ%1").arg(n + 1), Value(node.codes[size_t(n)])});
+                o.push_back({QStringLiteral("出力順"), Value(joined ? -order : order)});
+            };
+            auto orZero = [](const Value& v) { return v.isNull() ? Value(0) : v; };
+            Out row;
+            nodeColumns(row, ++m);
+            for (const QString& c : groupText)
+                row.push_back({c, g.v.value(c)});
+            row.push_back({QStringLiteral("数量"), Value(q)});
+            row.push_back({QStringLiteral("数量２"), Value(q2)});
+            row.push_back({QStringLiteral("変換後数量"), converted});
+            row.push_back({QStringLiteral("変換後数量２"), converted});
+            row.push_back({QStringLiteral("改行数"), orZero(g.value(u"改行数"))});
+            row.push_back({QStringLiteral("単価"), orZero(g.value(u"単価"))});
+            row.push_back({QStringLiteral("移動ﾃﾞｰﾀﾌﾗｸﾞ"), Value(QStringLiteral(" "))});
+            row.push_back({QStringLiteral("SEQ"), Value(block)});
+            row.push_back({QStringLiteral("細目枝番"), Value(eda)});
+            out.push_back(std::move(row));
+            // The work rows of the group's item still without a SEQ.
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (linked[i])
+                    continue;
+                bool same = true;
+                for (const char16_t* c : {u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"内外区分ｺｰﾄﾞ集計用", u"仕上区分ｺｰﾄﾞ集計用", u"区分１", u"区分２",
+                                          u"細目", u"細目建具木材", u"細目枝番", u"仕上ﾘｽﾄｺｰﾄﾞ", u"細目規格出力順"})
+                    same = same && olderSumRTrim(rows[i].text(c)) == olderSumRTrim(g.text(c));
+                if (same) {
+                    linked[i] = true;
+                    backLinks.push_back({i, m});
+                }
+            }
+            for (int n = 0; n < g.specCount(); ++n) {
+                Out spec;
+                nodeColumns(spec, ++m);
+                for (const char16_t* c : {u"データ種別コード", u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"仕上区分ｺｰﾄﾞ", u"内外区分ｺｰﾄﾞ",
+                                          u"仕上区分ｺｰﾄﾞ集計用", u"内外区分ｺｰﾄﾞ集計用", u"階ｺｰﾄﾞ", u"細目", u"細目建具木材", u"仕上ﾘｽﾄｺｰﾄﾞ",
+                                          u"合成フラグ", u"結合フラグ"})
+                    spec.push_back({QString::fromUtf16(c), g.value(c)});
+                spec.push_back({QStringLiteral("細目枝番"), Value(eda)});
+                spec.push_back({QStringLiteral("SEQ"), Value(block)});
+                spec.push_back({QStringLiteral("細目規格出力順"), Value(n + 1)});
+                spec.push_back({QStringLiteral("規格ｺｰﾄﾞ"), Value(g.specCodes[size_t(n)])});
+                spec.push_back({QStringLiteral("規格名称"), Value(g.specNames[size_t(n)])});
+                spec.push_back({QStringLiteral("改行数"), orZero(g.value(u"改行数"))});
+                spec.push_back({QStringLiteral("移動ﾃﾞｰﾀﾌﾗｸﾞ"), Value(QStringLiteral(" "))});
+                for (const char* c : {"数量", "変換係数", "変換後数量", "数量２", "変換係数２", "変換後数量２", "単価", "仕上表枝番",
+                                      "リンクキー１", "リンクキー２"})
+                    spec.push_back({QString::fromUtf8(c), Value(0)});
+                for (const auto& [c, width] : blanks)
+                    spec.push_back({QString::fromUtf16(c), Value(QString(width, u' '))});
+                out.push_back(std::move(spec));
+            }
+        }
+    }
+    platform::db::inLockedTransaction(work, QStringLiteral("その他集計"), [&] {
+        for (const Out& o : out) {
+            QStringList names, marks;
+            platform::db::Params p;
+            for (const auto& [c, v] : o) {
+                names << c;
+                marks << QStringLiteral("?");
+                p.push_back(v);
+            }
+            work.execute(QStringLiteral("INSERT INTO その他集計 (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                             + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                         p);
+        }
+        const QString sql = olderSumWorkUpdate(QStringLiteral("SEQ"));
+        for (const auto& [i, seq] : backLinks)
+            work.execute(sql, olderSumWorkParams(Value(seq), rows[i]));
+    });
 }
 
 } // namespace makeOtherKamokuSum

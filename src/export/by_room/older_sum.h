@@ -1,13 +1,16 @@
 #pragma once
-// The older "other" summary's numbering operations over an export work
-// file, which no command starts: the detail-item branch numbers of the
-// finish rows of `科目別集計ワーク` (SaimokuEdaban_Set), the fitting-body
-// detail numbers copied within an item (TMSaimoku_Copy) and the fitting and
-// timber detail numbers of `部位別部屋別集計` (TMSaimoku_Number), with the
-// small rules they share. Each reads its rows whole, works out the changes
-// in memory and writes them in one transaction: a failure leaves the work
-// file as it was. Rows are keyed with their pass (`タイプ区分`) too, so an
-// update never reaches the other pass's row of the same source.
+// The older "other" summary of an export work file (OtherSum_Write: the
+// rows of `その他集計` under the detail nodes of `その他鑑`) and its
+// numbering operations, which no command starts: the detail-item branch
+// numbers of the finish rows of `科目別集計ワーク` (SaimokuEdaban_Set), the
+// fitting-body detail numbers copied within an item (TMSaimoku_Copy) and the
+// fitting and timber detail numbers of `部位別部屋別集計`
+// (TMSaimoku_Number), with the small rules they share. Each reads its rows
+// whole, works out the changes in memory and writes them in one
+// transaction: a failure leaves the work file as it was. Rows are keyed
+// with their pass (`タイプ区分`) too, so an update never reaches the other
+// pass's row of the same source.
+#include "export/by_room/older_layer.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -64,5 +67,16 @@ using TMSaimokuTable = std::vector<TMSaimokuEntry>;
 // the counter of the item, blank-padded to 5; the counter of a group goes
 // on across calls through `table`. Another kind is refused.
 void TMSaimoku_Number(platform::db::Connection& work, int kind, const SaimokuSettings& s, TMSaimokuTable& table);
+
+// Appends to `その他集計` the rows of every detail node of `その他鑑`
+// (明細区分 1, in 出力順): the rows of `科目別集計ワーク` that the node's
+// codes select under `flags` (with their further lines from
+// `その他集計ワーク3`), grouped by detail item and added up, each group row
+// followed by its specification rows; converted quantities from the first
+// quantity and factor (timber with its unit's loss factor, four decimals;
+// the rest two); the items numbered into blocks (SEQ, 細目枝番); and SEQ of
+// the work rows still at 0 set to the group row's order. A node that
+// selects by nothing is refused naming its type. One transaction.
+void OtherSum_Write(platform::db::Connection& work, const makeOtherLayerData::OutFlags& flags);
 
 } // namespace makeOtherKamokuSum
