@@ -13,18 +13,10 @@ namespace {
 using exporttest::Value;
 namespace k = makeOtherKamokuSum;
 
-class OlderSum : public testsupport::DbTest {
+class OlderSum : public exporttest::WorkFileDb {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db = newDatabase();
-        for (const char16_t* t : {u"科目別集計ワーク", u"その他集計ワーク3", u"部位別部屋別集計", u"部位別部屋別集計２", u"その他鑑",
-                                  u"その他集計", u"ロス率"})
-            db->createTable(*exporttest::def(schema::kWorkFileTemplate).table(t));
-    }
+    void SetUp() override { open({u"科目別集計ワーク", u"その他集計ワーク3", u"部位別部屋別集計", u"部位別部屋別集計２", u"その他鑑",
+                                  u"その他集計", u"ロス率"}); }
     void x(const char* sql, const platform::db::Params& p = {}) { db->execute(QString::fromUtf8(sql), p); }
     QStringList column(const char* sql)
     {
@@ -33,7 +25,6 @@ protected:
             out << rs->value(0).toDisplayText();
         return out;
     }
-    std::unique_ptr<platform::db::Connection> db;
 };
 
 } // namespace

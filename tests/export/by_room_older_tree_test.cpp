@@ -24,17 +24,9 @@ QStringList olderTreeCells(const makeOtherKagami::LayerLayout& l)
     return out;
 }
 
-class OlderTree : public testsupport::DbTest {
+class OlderTree : public exporttest::WorkFileDb {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db = newDatabase();
-        for (const char16_t* t : {u"その他ワーク", u"その他鑑"})
-            db->createTable(*exporttest::def(schema::kWorkFileTemplate).table(t));
-    }
+    void SetUp() override { open({u"その他ワーク", u"その他鑑"}); }
     void path(int seq, int type, std::vector<const char*> codes, const char* name)
     {
         std::vector<Value> v{seq, type, int(codes.size())};
@@ -67,7 +59,6 @@ protected:
         }
         return out;
     }
-    std::unique_ptr<platform::db::Connection> db;
 };
 
 } // namespace
@@ -189,17 +180,13 @@ TEST(OlderLayerCodes, FloorsKeysAndTheirWrittenCodes)
 // 01, part 150 of major part 05); a type room; an exterior body, an
 // interior body of the type take-off, an exterior glass item; timber on
 // floors 1 and P1. Class 0 reads the defaults: exterior 4, interior 3.
-class OlderLayer : public testsupport::DbTest {
+class OlderLayer : public exporttest::WorkFileDb {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!open({u"その他ワーク", u"その他鑑", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE",
+                   u"C_建具拾", u"C_建具廻", u"C_木材拾E9", u"大小部位定義", u"オプションＶ４", u"オプションＶ５"}))
             return;
-        db = newDatabase();
-        for (const char16_t* t : {u"その他ワーク", u"その他鑑", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE",
-                                  u"C_建具拾", u"C_建具廻", u"C_木材拾E9", u"大小部位定義", u"オプションＶ４", u"オプションＶ５"})
-            db->createTable(*exporttest::def(schema::kWorkFileTemplate).table(t));
         x("INSERT INTO オプションＶ４ (キー, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部) VALUES (1, 3, 4)");
         x("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')");
         const char* part = "INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称, 小部位ｺｰﾄﾞ範囲1下限, 小部位ｺｰﾄﾞ範囲1上限, "
@@ -244,7 +231,6 @@ protected:
         }
         return out;
     }
-    std::unique_ptr<platform::db::Connection> db;
 };
 
 // Without switches: the exterior by floor alone (GG); the interior by

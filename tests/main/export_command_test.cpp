@@ -60,6 +60,22 @@ protected:
         });
         manager.runCommand(QStringLiteral("trelvanout"));
     }
+    // The project calculated by the shell's 計算 without the formula check,
+    // and the unit 式 in which the by-part-by-room statement counts its
+    // level rows.
+    void calculateForByRoom()
+    {
+        {
+            QPointer<MDI_data_main> w = openShell();
+            ASSERT_TRUE(w);
+            setFormulaCheckSwitch(*w, false);
+            const QStringList shown = calculate(*w);
+            ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
+        }
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '5'"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')"));
+    }
     static QByteArray fileBytes(const QString& path)
     {
         QFile f(path);
@@ -347,19 +363,7 @@ TEST_P(ExportCommandTest, EachDataOutputTypeWritesItsSummaryThroughTheDialog)
 // given back, the same export writes its Ver.7 file and gives the lock back.
 TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTheSystemFile)
 {
-    {
-        QPointer<MDI_data_main> w = openShell();
-        ASSERT_TRUE(w);
-        setFormulaCheckSwitch(*w, false);
-        const QStringList shown = calculate(*w);
-        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
-    }
-    // The statement's level rows are counted in 式.
-    {
-        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
-        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '5'"));
-        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')"));
-    }
+    ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
     testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
@@ -547,18 +551,7 @@ TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedBy
 //   lower.
 TEST_P(ExportCommandTest, TheByRoomExportThroughTheDialogWritesTheLinesWorkedByHand)
 {
-    {
-        QPointer<MDI_data_main> w = openShell();
-        ASSERT_TRUE(w);
-        setFormulaCheckSwitch(*w, false);
-        const QStringList shown = calculate(*w);
-        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
-    }
-    {
-        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
-        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '5'"));
-        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')"));
-    }
+    ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
     // Output by finish class asks every side to be summed by class.
     db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1', V4_Opt_外部仕上区分集計 = '1', "
                                  "V4_Opt_雑仕上区分集計 = '1'"));
