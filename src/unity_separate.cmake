@@ -240,6 +240,8 @@ tev_unity_group(export_2
   export/by_room/pattern.cpp
   export/by_room/rows.cpp
   export/by_room/steps.cpp
+  export/by_room/older_layer.cpp
+  export/by_room/older_sum.cpp
 )
 tev_unity_group(export_3
   export/text_file.cpp

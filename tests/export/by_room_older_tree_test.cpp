@@ -1,6 +1,7 @@
 // The older "other" hierarchy table of an export work file: the level
 // layout of the ten switches, and `その他鑑` built from the paths of
 // `その他ワーク` on both backends, worked by hand below.
+#include "export/by_room/older_layer.h"
 #include "export/by_room/older_tree.h"
 
 #include "app/schema/builder.h"
@@ -23,17 +24,9 @@ QStringList olderTreeCells(const makeOtherKagami::LayerLayout& l)
     return out;
 }
 
-class OlderTree : public testsupport::DbTest {
+class OlderTree : public exporttest::WorkFileDb {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db = newDatabase();
-        for (const char16_t* t : {u"その他ワーク", u"その他鑑"})
-            db->createTable(*exporttest::def(schema::kWorkFileTemplate).table(t));
-    }
+    void SetUp() override { open({u"その他ワーク", u"その他鑑"}); }
     void path(int seq, int type, std::vector<const char*> codes, const char* name)
     {
         std::vector<Value> v{seq, type, int(codes.size())};
@@ -66,7 +59,6 @@ protected:
         }
         return out;
     }
-    std::unique_ptr<platform::db::Connection> db;
 };
 
 } // namespace
@@ -158,5 +150,164 @@ TEST_P(OlderTree, AFailedBuildKeepsTheTableAsItWas)
 }
 
 TEV_DB_TEST_SUITE(OlderTree);
+
+// Floor codes as numbers and back, and the codes of a path as written.
+TEST(OlderLayerCodes, FloorsKeysAndTheirWrittenCodes)
+{
+    using namespace makeOtherLayerData;
+    for (const auto& [code, number] : std::vector<std::pair<const char*, int>>{{"B2", -2}, {"P1", 101}, {"GG", 200}, {" 3", 3}, {"", 0}}) {
+        EXPECT_EQ(KaiToNum(QString::fromLatin1(code)), number) << code;
+        EXPECT_EQ(NumToKai(number), QString::fromLatin1(code).trimmed().isEmpty() ? QStringLiteral("0") : QString::fromLatin1(code).trimmed());
+    }
+    LayerEntryRec e;
+    e.keys = {3, 0, 12, -3, 0, 0, 0, 0};
+    e.count = 4;
+    const auto codes = LayerCodes(e, 0);
+    EXPECT_EQ(codes[0], QStringLiteral("  3")); // the floor 3 at the floor position
+    EXPECT_EQ(codes[1], QStringLiteral("   0"));
+    EXPECT_EQ(codes[2], QStringLiteral("  12"));
+    EXPECT_EQ(codes[3], QStringLiteral("  -3"));
+    EXPECT_EQ(LayerCodes(e, -1)[0], QStringLiteral("  3"));
+    e.keys[0] = 12;
+    EXPECT_EQ(LayerCodes(e, -1)[0], QStringLiteral(" 12"));
+    e.keys[0] = 999; // " 999" is wider than the level-1 code
+    EXPECT_THROW(LayerCodes(e, -1), platform::Error);
+}
+
+// The paths of a small work file: an exterior face with a line of cost
+// item 007 and one without (no path); interior rooms on floors 1, 2 and
+// B1 with lines of cost items 005 and 006 (parts 001 and 002 of major part
+// 01, part 150 of major part 05); a type room; an exterior body, an
+// interior body of the type take-off, an exterior glass item; timber on
+// floors 1 and P1. Class 0 reads the defaults: exterior 4, interior 3.
+class OlderLayer : public exporttest::WorkFileDb {
+protected:
+    void SetUp() override
+    {
+        if (!open({u"その他ワーク", u"その他鑑", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE",
+                   u"C_建具拾", u"C_建具廻", u"C_木材拾E9", u"大小部位定義", u"オプションＶ４", u"オプションＶ５"}))
+            return;
+        x("INSERT INTO オプションＶ４ (キー, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部) VALUES (1, 3, 4)");
+        x("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')");
+        const char* part = "INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称, 小部位ｺｰﾄﾞ範囲1下限, 小部位ｺｰﾄﾞ範囲1上限, "
+                           "小部位ｺｰﾄﾞ範囲2下限, 小部位ｺｰﾄﾞ範囲2上限) VALUES (?, ?, ?, ?, ?, '000', '000')";
+        x(part, {1, "01", "床", "001", "099"});
+        x(part, {2, "05", "外壁", "100", "199"});
+        const char* room = "INSERT INTO %1 (キー１, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋ＮＯ) VALUES (?, ?, ?, ?)";
+        const char* line = "INSERT INTO %1 (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 振替科目) VALUES (?, 1, ?, ?, ?)";
+        for (const auto& r : std::vector<std::vector<Value>>{{1, 0, "GG", "   1"}, {2, 1, " 1", " 101"}, {3, 2, " 2", " 201"}, {4, 0, "B1", " 001"}})
+            x(QString::fromUtf8(room).arg(QStringLiteral("O_仕上拾Ｄ１")), r);
+        for (const auto& l : std::vector<std::vector<Value>>{{1, 1, "101", "007"}, {1, 2, "102", "   "}, {2, 1, "001", "005"},
+                                                             {2, 2, "002", "005"}, {3, 1, "001", "006"}, {4, 1, "150", "005"}})
+            x(QString::fromUtf8(line).arg(QStringLiteral("O_仕上拾Ｄ９")), l);
+        x(QString::fromUtf8(room).arg(QStringLiteral("O_仕上拾D1TYPE")), {10, 1, " 1", " 301"});
+        x(QString::fromUtf8(line).arg(QStringLiteral("O_仕上拾D9TYPE")), {10, 1, "001", "005"});
+        const char* body = "INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, 振替科目, 集計, SEQNO) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 1)";
+        x(body, {0, 0, " 1", "AW1", "1", "008", "3"});
+        x(body, {1, 1, "B1", "WD1", "2", "009", "1"});
+        x("INSERT INTO C_建具廻 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, 材料区分, 振替科目, 集計, SEQNO) "
+          "VALUES (0, 1, ' 1', 'AW1', '1', '2', '008', '4', 1)");
+        const char* timber = "INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO) VALUES (0, ?, ?, '  ', ?, ?)";
+        x(timber, {1, " 1", " 101", 1});
+        x(timber, {1, " 1", " 101", 2});
+        x(timber, {2, "P1", "   1", 3});
+    }
+    void x(const QString& sql, const platform::db::Params& p = {}) { db->execute(sql, p); }
+    void x(const char* sql, const platform::db::Params& p = {}) { db->execute(QString::fromUtf8(sql), p); }
+    // The rows: 連番|type|levels|[codes of the levels]|name.
+    QStringList rows()
+    {
+        QStringList out;
+        for (auto rs = db->query(QStringLiteral("SELECT 連番, 階層ﾀｲﾌﾟ, 階層数, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
+                                                "集計ｺｰﾄﾞ6, 集計ｺｰﾄﾞ7, 集計ｺｰﾄﾞ8, 集計名称, 明細区分 + 内外集計 + 仕上区分集計 "
+                                                "FROM その他ワーク ORDER BY 連番"));
+             !rs->eof(); rs->moveNext()) {
+            QString codes;
+            for (int i = 0; i < rs->value(2).toInt(); ++i)
+                codes += QLatin1Char('[') + rs->value(3 + i).toDisplayText() + QLatin1Char(']');
+            EXPECT_EQ(rs->value(12).toInt(), 0);
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(rs->value(0).toInt()).arg(rs->value(1).toInt()).arg(rs->value(2).toInt()).arg(codes, rs->value(11).toDisplayText());
+        }
+        return out;
+    }
+};
+
+// Without switches: the exterior by floor alone (GG); the interior by
+// major part (parts 001 and 002 give major part 1, part 150 major part 5;
+// the type room's line joins them, as type-wise output is off: major part
+// 1 a third time; equal paths next to each other after sorting are
+// written once); fittings by side, cost item and summary code (the
+// glass item of the exterior body after it, with its material class);
+// the interior type body as type 6 (no type split); timber by floor and
+// room, floor P1 written back as P1.
+// With 仕上区分, places, exterior cost items, rooms, type-wise output with
+// cost items, and openings split by type: the class first (class 0 by the
+// defaults), the floor at the second key; the type room as type 3; the
+// fittings with their type and floor, the type body as type 7.
+TEST_P(OlderLayer, ThePathsOfEveryHierarchyTypeWorkedByHand)
+{
+    using F = makeOtherLayerData::OutFlags;
+    struct Case {
+        F flags;
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {F{},
+         {"1|1|1|[ GG]|外部仕上工事", "2|2|1|[  1]|内部", "3|2|1|[  5]|内部", "4|4|3|[  1][   8][   3]|建具本体",
+          "5|4|4|[  1][   8][   4][   2]|建具廻", "6|6|3|[  2][   9][   1]|建具本体", "7|8|2|[  1][ 101]|木材本体",
+          "8|8|2|[ P1][   1]|木材本体"}},
+        {F{1, 0, 1, 1, 1, 0, 1, 1, 0, 1},
+         {"1|1|4|[  4][  GG][   1][   7]|外部仕上工事", "2|2|5|[  1][   1][ 101][   5][   0]|内部1",
+          "3|2|5|[  2][   2][ 201][   6][   0]|内部2", "4|2|5|[  3][  B1][   1][   5][   0]|内部3",
+          "5|3|5|[  1][   1][ 301][   5][   0]|内部1", "6|4|7|[  1][   1][   0][   1][   8][   4][   2]|建具廻",
+          "7|4|6|[  4][   1][   0][   1][   8][   3]|建具本体", "8|7|6|[  1][   2][   1][  B1][   9][   1]|建具本体",
+          "9|8|3|[  1][   1][ 101]|木材本体", "10|8|3|[  2][  P1][   1]|木材本体"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        EXPECT_EQ(makeOtherLayerData::otherLayerMain(*db, c.flags), int(c.rows.size()));
+        EXPECT_EQ(rows(), c.rows);
+    }
+}
+
+// The whole older build: その他ワーク, then その他鑑 from it (the exterior
+// path of the switches' second case gives four nodes, the last a leaf). A
+// failure in the first step (the timber table missing) leaves both tables
+// as the last build left them.
+TEST_P(OlderLayer, TheOlderBuildRebuildsBothTablesOrNeither)
+{
+    const auto flags = makeOtherKagami::OutFlags_Of(QStringLiteral("10111011010"));
+    EXPECT_EQ(flags, (makeOtherLayerData::OutFlags{1, 0, 1, 1, 1, 0, 1, 1, 0, 1}));
+    const auto layout = makeOtherKagami::otherKagamiMain(*db, flags);
+    EXPECT_EQ(layout.cells[1][0], QStringLiteral("SHKUBU"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM その他ワーク")).toInt(), 10);
+    auto nodes = [&] {
+        QStringList out;
+        for (auto rs = db->query(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 明細区分, 集計名称 "
+                                                "FROM その他鑑 WHERE 階層ﾀｲﾌﾟ = 1 ORDER BY 出力順"));
+             !rs->eof(); rs->moveNext())
+            out << QStringLiteral("%1|%2%3%4%5|%6|%7")
+                       .arg(rs->value(0).toInt())
+                       .arg(rs->value(1).toDisplayText(), rs->value(2).toDisplayText(), rs->value(3).toDisplayText(),
+                            rs->value(4).toDisplayText())
+                       .arg(rs->value(5).toInt())
+                       .arg(rs->value(6).toDisplayText());
+        return out;
+    };
+    const QStringList exterior = {"1|  4            |0|外部仕上工事", "2|  4  GG        |0|外部仕上工事",
+                                  "3|  4  GG   1    |0|外部仕上工事", "4|  4  GG   1   7|1|外部仕上工事"};
+    EXPECT_EQ(nodes(), exterior);
+    const int tree = db->scalar(QStringLiteral("SELECT COUNT(*) FROM その他鑑")).toInt();
+    EXPECT_GT(tree, 10);
+
+    db->dropTable(QStringLiteral("C_木材拾E9"));
+    EXPECT_THROW(makeOtherKagami::otherKagamiMain(*db, makeOtherLayerData::OutFlags{}), platform::Error);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM その他ワーク")).toInt(), 10);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM その他鑑")).toInt(), tree);
+    EXPECT_EQ(nodes(), exterior);
+}
+
+TEV_DB_TEST_SUITE(OlderLayer);
 
 } // namespace by_room_older_tree_test

@@ -119,4 +119,26 @@ protected:
     QString templateFile;
 };
 
+// A database holding tables of the work file's layout, for the operations
+// of the work file itself; `open` makes it in SetUp.
+class WorkFileDb : public testsupport::DbTest {
+protected:
+    bool open(std::initializer_list<const char16_t*> tables)
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return false;
+        db = newDatabase();
+        for (const char16_t* t : tables)
+            db->createTable(*def(schema::kWorkFileTemplate).table(t));
+        return true;
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+    std::unique_ptr<Connection> db;
+};
+
 } // namespace exporttest

@@ -60,6 +60,22 @@ protected:
         });
         manager.runCommand(QStringLiteral("trelvanout"));
     }
+    // The project calculated by the shell's 計算 without the formula check,
+    // and the unit 式 in which the by-part-by-room statement counts its
+    // level rows.
+    void calculateForByRoom()
+    {
+        {
+            QPointer<MDI_data_main> w = openShell();
+            ASSERT_TRUE(w);
+            setFormulaCheckSwitch(*w, false);
+            const QStringList shown = calculate(*w);
+            ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
+        }
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '5'"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')"));
+    }
     static QByteArray fileBytes(const QString& path)
     {
         QFile f(path);
@@ -104,6 +120,74 @@ std::string fileDifference(const QByteArray& got, const QByteArray& expected, in
            + expected.mid(i, 30).toStdString() + "]";
 }
 
+
+// The by-part-by-room export's Ver.7 lines (2816 bytes), field by field.
+// A quantity group: quantity (13), unit (4), a price of 0.0 (15), an
+// amount of 0 (13), decimals and unit number (3), then the price
+// reference: no work type, "0" and no cost item (4), no part, material or
+// specification, adopted 0, and, with `listing`, 10 blanks (74 or 64).
+QByteArray v7Group(const char* suryo, const char* unit, const char* decimalsUnit, bool listing)
+{
+    QByteArray g = QByteArray(suryo) + textField(unit, 4) + " 000000000000.0" + " 000000000000" + decimalsUnit + "  " + "0   "
+                   + QByteArray(9, ' ') + "0";
+    return listing ? g + QByteArray(10, ' ') : g;
+}
+
+// The codes from 種目 to Ｕコード３ (44 bytes): 種目 2, 科目 4, 部位,
+// 材料 and 摘要 3 each, 集計 3, 内外 1, リストコード 13, Ｕコード１ 4, two
+// empty Ｕコード.
+QByteArray v7Codes(const char* shumoku, const char* kamoku, const char* bui, const char* zairyo, const char* shukei,
+                   const char* naigai, const char* list, const char* u1)
+{
+    return textField(shumoku, 2) + textField(kamoku, 4) + textField(bui, 3) + textField(zairyo, 3) + QByteArray(3, ' ')
+           + textField(shukei, 3) + textField(naigai, 1) + textField(list, 13) + textField(u1, 4) + QByteArray(8, ' ');
+}
+
+struct V7Row {
+    int level;
+    std::vector<int> pos; // numbers of levels 1 to 12 (0 below the row's level)
+    int order;
+    const char* marks;    // データ種別 … 番号コード (9 bytes)
+    const char* part;     // 部位名 after its 20-byte key
+    const char* name;     // 名称下
+    const char* spec;     // 摘要下
+    const char* suryo;
+    const char* unit;
+    const char* decimalsUnit;
+    const char* kei;      // 計表現前
+    QByteArray codes;
+    QByteArray list10;    // the last ten of the list code
+};
+
+// One line: level (2), the twelve numbers (4 each), 16 zeros, the order
+// (4), the marks, 部位名 and the four name lines (32 each), the three
+// groups, two empty remarks (20 each), 計表現前 and 計表現後 (32 each), 従属
+// 行数 00, 別紙分母 " 000000.000", the codes, 均等割 and 別紙小数 "00",
+// 891 blanks, "1", 96 blanks, the first group without its listing, 320
+// blanks, the list code's last ten, 7 blanks, then the constant tail: four
+// blocks of 42 blanks, "000.0", " 000000000000.0" and 40 blanks, 81
+// blanks, four of "00000.00", 6 blanks, "0000000.000" and 6 blanks, 184
+// blanks, a blank mark and "00000".
+QByteArray v7Line(const V7Row& r)
+{
+    QByteArray l = QByteArray::number(r.level).rightJustified(2, '0');
+    for (size_t k = 0; k < 12; ++k)
+        l += QByteArray::number(k < r.pos.size() ? r.pos[k] : 0).rightJustified(4, '0');
+    l += QByteArray(16, '0') + QByteArray::number(r.order).rightJustified(4, '0') + r.marks;
+    l += textField(r.part, 32) + QByteArray(32, ' ') + textField(r.name, 32) + QByteArray(32, ' ') + textField(r.spec, 32);
+    l += v7Group(r.suryo, r.unit, r.decimalsUnit, true).repeated(3) + QByteArray(40, ' ') + textField(r.kei, 32) + QByteArray(32, ' ');
+    l += "00" " 000000.000" + r.codes + "00";
+    l += QByteArray(891, ' ') + "1" + QByteArray(96, ' ') + v7Group(r.suryo, r.unit, r.decimalsUnit, false) + QByteArray(320, ' ')
+         + r.list10 + QByteArray(7, ' ');
+    for (int i = 0; i < 4; ++i)
+        l += QByteArray(42, ' ') + "000.0" + " 000000000000.0" + QByteArray(40, ' ');
+    l += QByteArray(81, ' ');
+    for (int i = 0; i < 4; ++i)
+        l += QByteArray("00000.00") + QByteArray(6, ' ') + "0000000.000" + QByteArray(6, ' ');
+    l += QByteArray(184, ' ') + " 00000";
+    EXPECT_EQ(l.size(), 2816) << r.part;
+    return l;
+}
 } // namespace
 
 TEST_P(ExportCommandTest, TheSelectedProjectIsExportedUnderItsLock)
@@ -279,19 +363,7 @@ TEST_P(ExportCommandTest, EachDataOutputTypeWritesItsSummaryThroughTheDialog)
 // given back, the same export writes its Ver.7 file and gives the lock back.
 TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTheSystemFile)
 {
-    {
-        QPointer<MDI_data_main> w = openShell();
-        ASSERT_TRUE(w);
-        setFormulaCheckSwitch(*w, false);
-        const QStringList shown = calculate(*w);
-        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
-    }
-    // The statement's level rows are counted in 式.
-    {
-        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
-        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '5'"));
-        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '式', '1')"));
-    }
+    ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
     testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
@@ -448,6 +520,136 @@ TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedBy
     EXPECT_EQ(fileDifference(exportOf(2), perFloor, 500), "");
     EXPECT_EQ(shownBoxes(), QStringList({QStringLiteral("ﾌｧｲﾙ ") + file + QStringLiteral(" は既に存在しています。上書しますか？"),
                                          QStringLiteral("TRELVAN標準TXT出力終了")}));
+}
+
+// The by-part-by-room export of the calculated fixture through the
+// manager's command and the real dialog, Ver.7, the list's パターン１, ４
+// and １２ (patterns 1, 4 and 14) and パターン４ by finish class, each file
+// compared as bytes with the lines worked out here (the heading is the
+// project's, as for every export). The fixture: rooms 101 (floor 1:
+// finishes t2.0 17.28 ㎡ and t2.5 16.47 ㎡) and 201 (floor 2: t2.0 17.28
+// ㎡), all of part 001, cost item 010, summary code 001, class 11 (一般),
+// unit 2 (㎡, one decimal: 17.3, 16.5, 34.6 added up).
+// - Level rows: one 式 (unit 5) each, 計表現前 "計", shown as S with
+//   their children's level and kind; the first levels (work, sides,
+//   openings, the class) carry their number as 科目 ("0" and the number)
+//   and Ｕコード１, the levels below 種目 20, 科目 "0" and the three-digit
+//   number, Ｕコード１ the number.
+// - Detail rows: part 床, the finish in 名称下 and the specification in 摘要
+//   下, 種目 20, 科目 0010, part 001, material 001, 集計 001, inside 1, the
+//   list code 001 + finish code, Ｕコード１ the cost item 010.
+// - Pattern 1: the exterior categories (all empty; 外部開口部 the openings'
+//   place), under 内部仕上工事 the major parts of the project's table (the
+//   first nameless; part 001 in none of them goes to その他ｶﾃｺﾞﾘ), the t2.0
+//   finish of both rooms added up (34.6) and t2.5.
+// - Pattern 4: the categories, the rooms apart (" 1階 事務室", " 2階 事務室",
+//   counted 1 室, a unit without a number: 000) with their own quantities,
+//   開口部 with its two groups.
+// - Pattern 14: the rooms straight under 内部仕上工事, no categories (the
+//   exterior a detail level of its own).
+// - By class: the one class 一般 under the top, everything else a level
+//   lower.
+TEST_P(ExportCommandTest, TheByRoomExportThroughTheDialogWritesTheLinesWorkedByHand)
+{
+    ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
+    // Output by finish class asks every side to be summed by class.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1', V4_Opt_外部仕上区分集計 = '1', "
+                                 "V4_Opt_雑仕上区分集計 = '1'"));
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    const QString file = dlg_OutTrv_logic::defaultOutputFile(7);
+    auto exportOf = [&](int entry, bool perClass) {
+        messages_->clear();
+        whenShown([&](dlg_OutTrv& d) {
+            d.selectKind(3);
+            d.cmbPattern->setCurrentIndex(d.cmbPattern->findData(entry));
+            d.Chk_KubunOut->setChecked(perClass);
+            d.Command3->click();
+        });
+        manager->runCommand(QStringLiteral("trelvanout"));
+        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+        return fileBytes(file);
+    };
+    const QByteArray heading = modOutTrv::TxtRec_Heading(7, db()->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")));
+    auto fileOf = [&](const std::vector<V7Row>& rows) {
+        QByteArray f = heading + "\r\n";
+        for (const V7Row& r : rows)
+            f += v7Line(r) + "\r\n";
+        return f;
+    };
+    const char* one = " 0000001.0000";
+    auto top = [&](int level, std::vector<int> pos, int n, const char* marks, const char* part) {
+        const QByteArray no = QByteArray::number(n);
+        return V7Row{level, std::move(pos), n, marks, part, "", "", one, "式", "005", "計",
+                     v7Codes("", ("0" + no).constData(), "", "", "000", "", "", no.constData()), "0000000000"};
+    };
+    auto below = [&](int level, std::vector<int> pos, int n, const char* marks, const char* part, const char* unit = "式",
+                     const char* decimalsUnit = "005") {
+        const QByteArray no = QByteArray::number(n).rightJustified(3, '0');
+        return V7Row{level, std::move(pos), n, marks, part, "", "", one, unit, decimalsUnit, "計",
+                     v7Codes("20", ("0" + no).constData(), "", "", "000", "", "", no.constData()), "0000000000"};
+    };
+    auto detail = [&](int level, std::vector<int> pos, int n, const char* spec, const char* suryo, const char* finish) {
+        const QByteArray list = QByteArray("001000000000") + finish;
+        return V7Row{level, std::move(pos), n, "M00 M  00", "床", "ビニル床シート", spec, suryo, "㎡", "102", "",
+                     v7Codes("20", "0010", "001", "001", "001", "1", list.constData(), "010"), "000000000" + QByteArray(finish)};
+    };
+    const char* t20 = " 0000017.3000";
+    const char* t25 = " 0000016.5000";
+    const std::vector<std::pair<int, const char*>> categories = {{1, "屋根・屋上"}, {2, "外壁"}, {3, "外部雑"}, {4, "ﾊﾞﾙｺﾆｰ他"}, {5, "外部階段"}};
+
+    std::vector<V7Row> p1 = {top(1, {1}, 1, "S02SM  00", "建築工事"), top(2, {1, 1}, 1, "S03SM  00", "外部仕上工事"),
+                             top(2, {1, 2}, 2, "S03SM  00", "内部仕上工事")};
+    for (const auto& [n, name] : categories)
+        p1.push_back(below(3, {1, 1, n}, n, "S04MM  00", name));
+    p1.push_back(below(3, {1, 1, 6}, 6, "S04SM  00", "外部開口部"));
+    p1.push_back(below(3, {1, 2, 1}, 1, "S04MM  00", ""));
+    p1.push_back(below(3, {1, 2, 2}, 2, "S04MM  00", "その他ｶﾃｺﾞﾘ"));
+    p1.push_back(below(3, {1, 2, 3}, 3, "S04SM  00", "内部開口部"));
+    p1.push_back(detail(4, {1, 2, 2, 1}, 1, "t2.0", " 0000034.6000", "1"));
+    p1.push_back(detail(4, {1, 2, 2, 2}, 2, "t2.5", t25, "3"));
+    EXPECT_EQ(fileDifference(exportOf(1, false), fileOf(p1), 2816), "");
+
+    // Pattern 4, and by class (the class level 2, the rest one lower).
+    auto pattern4 = [&](bool byClass) {
+        const int d = byClass ? 1 : 0;
+        auto at = [&](std::vector<int> pos) {
+            if (byClass)
+                pos.insert(pos.begin() + 1, 1);
+            return pos;
+        };
+        auto m = [&](const char* plain, const char* shifted) { return byClass ? shifted : plain; };
+        std::vector<V7Row> rows = {top(1, {1}, 1, "S02SM  00", "建築工事")};
+        if (byClass)
+            rows.push_back(below(2, {1, 1}, 1, "S03SM  00", "一般"));
+        rows.push_back(top(2 + d, at({1, 1}), 1, m("S03SM  00", "S04SM  00"), "外部仕上工事"));
+        rows.push_back(top(2 + d, at({1, 2}), 2, m("S03SM  00", "S04SM  00"), "内部仕上工事"));
+        rows.push_back(top(2 + d, at({1, 3}), 3, m("S03SM  00", "S04SM  00"), "開口部"));
+        for (const auto& [n, name] : categories)
+            rows.push_back(below(3 + d, at({1, 1, n}), n, m("S04SM  00", "S05SM  00"), name));
+        rows.push_back(below(3 + d, at({1, 2, 1}), 1, m("S04MM  00", "S05MM  00"), " 1階 事務室", "室", "000"));
+        rows.push_back(below(3 + d, at({1, 2, 2}), 2, m("S04MM  00", "S05MM  00"), " 2階 事務室", "室", "000"));
+        rows.push_back(below(3 + d, at({1, 3, 1}), 1, m("S04SM  00", "S05SM  00"), "外部開口部"));
+        rows.push_back(below(3 + d, at({1, 3, 2}), 2, m("S04SM  00", "S05SM  00"), "内部開口部"));
+        rows.push_back(detail(4 + d, at({1, 2, 1, 1}), 1, "t2.0", t20, "1"));
+        rows.push_back(detail(4 + d, at({1, 2, 1, 2}), 2, "t2.5", t25, "3"));
+        rows.push_back(detail(4 + d, at({1, 2, 2, 1}), 1, "t2.0", t20, "2"));
+        return rows;
+    };
+    EXPECT_EQ(fileDifference(exportOf(4, false), fileOf(pattern4(false)), 2816), "");
+    // The class row's 科目 is its class number in four digits.
+    std::vector<V7Row> byClass = pattern4(true);
+    byClass[1].codes = v7Codes("", "0001", "", "", "000", "", "", "001");
+    EXPECT_EQ(fileDifference(exportOf(4, true), fileOf(byClass), 2816), "");
+
+    std::vector<V7Row> p14 = {top(1, {1}, 1, "S02SM  00", "建築工事"), top(2, {1, 1}, 1, "S03MM  00", "外部仕上工事"),
+                              top(2, {1, 2}, 2, "S03SM  00", "内部仕上工事"), top(2, {1, 3}, 3, "S03SM  00", "開口部"),
+                              below(3, {1, 2, 1}, 1, "S04MM  00", " 1階 事務室", "室", "000"),
+                              below(3, {1, 2, 2}, 2, "S04MM  00", " 2階 事務室", "室", "000"),
+                              below(3, {1, 3, 1}, 1, "S04SM  00", "外部開口部"), below(3, {1, 3, 2}, 2, "S04SM  00", "内部開口部"),
+                              detail(4, {1, 2, 1, 1}, 1, "t2.0", t20, "1"), detail(4, {1, 2, 1, 2}, 2, "t2.5", t25, "3"),
+                              detail(4, {1, 2, 2, 1}, 1, "t2.0", t20, "2")};
+    EXPECT_EQ(fileDifference(exportOf(12, false), fileOf(p14), 2816), "");
 }
 
 TEV_DB_TEST_SUITE(ExportCommandTest);

@@ -1,5 +1,6 @@
 #include "export/by_room/older_tree.h"
 
+#include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/db/transaction.h"
@@ -218,6 +219,39 @@ void KagMake(Connection& work)
             work.execute(sql, v);
         }
     });
+}
+
+OutFlags OutFlags_Of(const QString& patternChecks)
+{
+    OutFlags f{};
+    for (size_t i = 0; i < f.size(); ++i)
+        f[i] = qsizetype(i) < patternChecks.size() && patternChecks[qsizetype(i)] == u'1' ? 1 : 0;
+    return f;
+}
+
+LayerLayout KagPrepare(Connection& work, const OutFlags& flags)
+{
+    LayerLayout layout = KagLayout_Set(flags);
+    makeOtherLayerData::otherLayerMain(work, flags);
+    return layout;
+}
+
+LayerLayout otherKagamiMain(Connection& work, const OutFlags& flags)
+{
+    LayerLayout layout;
+    platform::db::inLockedTransaction(work, QStringLiteral("その他ワーク"), [&] {
+        layout = KagPrepare(work, flags);
+        KagMake(work);
+    });
+    return layout;
+}
+
+LayerLayout otherKagamiMain(const QString& path, const OutFlags& flags)
+{
+    auto work = Connection::open(kyotu::JetSettings(path));
+    LayerLayout layout = otherKagamiMain(*work, flags);
+    work->close();
+    return layout;
 }
 
 } // namespace makeOtherKagami

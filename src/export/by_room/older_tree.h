@@ -5,6 +5,7 @@
 // and the mark 明細区分 1 on the nodes that carry detail rows. No command
 // starts this build; it is an operation of the work file, kept with its
 // level layout (the level kinds each track of the layout lists).
+#include "export/by_room/older_layer.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -16,7 +17,10 @@ namespace makeOtherKagami {
 // category, 2 each place, 3 exterior by cost item, 4 interior by room,
 // 5 interior by cost item, 6 by type, 7 by cost item per type, 8 openings
 // as a level of their own, 9 openings split by type.
-using OutFlags = std::array<int, 10>;
+using OutFlags = makeOtherLayerData::OutFlags;
+
+// The switches of the run's pattern boxes ("1"/"0", the first ten).
+OutFlags OutFlags_Of(const QString& patternChecks);
 
 // The level layout: 8 levels by 10 tracks of level-kind codes ("SHMOKU",
 // "GASHKO", …; empty where nothing is laid out) and the depth, one more
@@ -40,5 +44,17 @@ LayerLayout KagLayout_Set(const OutFlags& flags);
 // node is a leaf (明細区分 1) unless the next path goes on from it in the
 // same hierarchy type. Throws platform::Error; the table is then as before.
 void KagMake(platform::db::Connection& work);
+
+// The first step of the build: the layout of the switches, and
+// `その他ワーク` rebuilt from the work file's tables
+// (makeOtherLayerData::otherLayerMain). Returns the layout.
+LayerLayout KagPrepare(platform::db::Connection& work, const OutFlags& flags);
+
+// The whole build on the work file `work` (or the file at `path`):
+// KagPrepare, then KagMake, in one transaction, so that both tables are
+// rebuilt or both stay as they were (platform::Error thrown). Returns the
+// layout.
+LayerLayout otherKagamiMain(platform::db::Connection& work, const OutFlags& flags);
+LayerLayout otherKagamiMain(const QString& path, const OutFlags& flags);
 
 } // namespace makeOtherKagami
