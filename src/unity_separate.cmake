@@ -364,6 +364,9 @@ tev_unity_group(fittings_4
   fittings/commands/symbol_replace.cpp
   fittings/imports/opening_import.cpp
 )
+tev_unity_group(fittings_5
+  fittings/imports/workbook_import.cpp
+)
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
   fittings/ui/data_c1s2_main.cpp
