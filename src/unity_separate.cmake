@@ -381,6 +381,7 @@ tev_unity_group(fittings_ui_2
   fittings/ui/frm_tategu_all_delete.cpp
   fittings/ui/frm_tategu_all_replace.cpp
   fittings/ui/frm_kd.cpp
+  fittings/ui/frm_tategu_excel.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
