@@ -369,6 +369,9 @@ tev_unity_group(fittings_4
   fittings/commands/symbol_replace.cpp
   fittings/imports/opening_import.cpp
 )
+tev_unity_group(fittings_5
+  fittings/imports/workbook_import.cpp
+)
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
   fittings/ui/data_c1s2_main.cpp
@@ -383,6 +386,7 @@ tev_unity_group(fittings_ui_2
   fittings/ui/frm_tategu_all_delete.cpp
   fittings/ui/frm_tategu_all_replace.cpp
   fittings/ui/frm_kd.cpp
+  fittings/ui/frm_tategu_excel.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp

@@ -6,6 +6,7 @@
 #include "fittings/commands/symbol_replace.h"
 #include "fittings/imports/opening_import.h"
 #include "fittings/ui/frm_kd.h"
+#include "fittings/ui/frm_tategu_excel.h"
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "main/error_list_takeoff.h"
@@ -140,7 +141,20 @@ public:
     }
 };
 
+class WorkbookFittingsOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (!project.project())
+            return;
+        fittings::ui::Frm_TateguExcel dialog(project, &shell);
+        dialog.exec();
+    }
+};
+
 } // namespace
+
+std::unique_ptr<shell::ScreenOpener> workbookFittingsOpener() { return std::make_unique<WorkbookFittingsOpener>(); }
 
 std::unique_ptr<shell::ScreenOpener> kdFittingsOpener() { return std::make_unique<KdFittingsOpener>(); }
 

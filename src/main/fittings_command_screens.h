@@ -17,6 +17,8 @@ std::unique_ptr<shell::ScreenOpener> surroundingsDeleteOpener();
 // newer program is installed and the folder holds project files; otherwise
 // the command's lock "91" is given back.
 std::unique_ptr<shell::ScreenOpener> kdFittingsOpener();
+// 建具Excel取込: the workbook import window, modal over the shell.
+std::unique_ptr<shell::ScreenOpener> workbookFittingsOpener();
 // `screens` makes the take-off screen for a type room when the shell has none.
 std::unique_ptr<shell::ScreenOpener> symbolReplaceOpener(TakeoffScreenSource* screens = nullptr);
 

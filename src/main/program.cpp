@@ -242,6 +242,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener(takeoffScreens));
     screens_.set(shell::Cmd::TateguAllDelete, surroundingsDeleteOpener());
     screens_.set(shell::Cmd::KdTategu, kdFittingsOpener());
+    screens_.set(shell::Cmd::TateguExcel, workbookFittingsOpener());
     screens_.set(shell::Cmd::TateguAllReplace, symbolReplaceOpener(takeoffScreens));
     screens_.set(shell::Cmd::Print, print_.printOpener());
     calc_.setPrintScreens(&print_);

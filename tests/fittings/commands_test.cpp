@@ -7,6 +7,7 @@
 #include "fittings/commands/surroundings_delete.h"
 #include "fittings/commands/symbol_replace.h"
 #include "fittings/imports/opening_import.h"
+#include "fittings/imports/workbook_import.h"
 #include "fittings/store/kind.h"
 #include "app/schema/builder.h"
 #include "support/dbtest.h"
@@ -271,6 +272,62 @@ TEST_P(CommandsTest, OpeningsBecomeBodiesAfterTheLargestKeys)
     EXPECT_THROW(fittings::imports::Exec_TateguKaiko(*kd, *db_, fittings::store::Kind::typeTakeoff()),
                  fittings::imports::OpeningImportError);
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾1TYPE"))), before);
+}
+
+// The fittings sheet of a workbook: one body with three surroundings
+// lines by the class and shape rules; a sheet without "C1" or with a
+// full-width symbol writes nothing.
+TEST_P(CommandsTest, AWorkbookSheetBecomesBodiesAndSurroundings)
+{
+    platform::workbook::SheetCells sheet;
+    const auto put = [&](int row, const char* col, const char* text) {
+        sheet.set(row - 1, platform::workbook::ColumnIndex(QString::fromLatin1(col)),
+                  {platform::workbook::CellKind::Text, QString::fromUtf8(text)});
+    };
+    for (const auto& [col, text] : {std::pair{"A", "C1"}, {"B", "AW1"}, {"D", "190"}, {"G", "1"}, {"H", "1"}, {"I", "1800"},
+                                    {"J", "600"}, {"K", "1"}, {"L", "2"}, {"O", "1"}})
+        put(5, col, text);
+    for (const auto& [col, text] : {std::pair{"I", "2100"}, {"J", "900"}, {"O", "2"}, {"Y", "1200"}, {"Z", "900"},
+                                    {"T", "1"}, {"U", "5"}, {"AA", "2"}})
+        put(6, col, text);
+    put(7, "O", "4");
+    put(7, "V", "A");
+    put(8, "O", "6");
+    put(8, "Y", "500");
+    const fittings::store::Kind& normal = fittings::store::Kind::normal();
+    fittings::codec::CostItemDefaults defaults;
+    for (int c = 1; c <= 7; ++c)
+        defaults.byClass[c] = QStringLiteral("13") + QString::number(c);
+    const fittings::imports::WorkbookNames names;
+    EXPECT_EQ(fittings::imports::ImportWorkbookSheet(sheet, QStringLiteral("建具"), *db_, normal, names, defaults), 1);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 本体科目コード, 本体集計コード, 内外, 本体個所, 建具面積, "
+                                        "合計数量, 表示計算式 FROM O_建具拾１"))),
+              "1|1|1|AW1|190|01|1|2|3.24|6.48|1.8*2.1-0.6*0.9");
+    EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属計算式, 数量, 附属合計数量, "
+                                                                 "附属個所, 附属倍数 FROM O_建具拾２ ORDER BY キー２"))),
+              "1|1|1|131|W*H-A*B|6.48|6.48|   |\n"
+              "1|2|2|132|1.20*0.90|1.62|3.24|1.5|2\n"
+              "1|3|4|134|(W+H)*2|7.80|7.80|   |\n"
+              "1|4|7|137|0.50|0.50|0.50|   |");
+
+    // Refusals: nothing more written.
+    const std::string before = lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ ORDER BY キー２")));
+    put(5, "A", "c1");
+    try {
+        fittings::imports::ImportWorkbookSheet(sheet, QStringLiteral("建具"), *db_, normal, names, defaults);
+        ADD_FAILURE();
+    } catch (const fittings::imports::WorkbookImportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("選択されたシートは所定のフォーマットではありません。"));
+    }
+    put(5, "A", "C1");
+    put(5, "B", "ＡＷ１");
+    try {
+        fittings::imports::ImportWorkbookSheet(sheet, QStringLiteral("建具"), *db_, normal, names, defaults);
+        ADD_FAILURE();
+    } catch (const fittings::imports::WorkbookImportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ﾜｰｸｼｰﾄ '建具' の 5行目に不正なデータがあります。"));
+    }
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ ORDER BY キー２"))), before);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/schema/builder.h"
 #include "support/run_rows.h"
 #include "fittings/ui/frm_kd.h"
+#include "fittings/ui/frm_tategu_excel.h"
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "platform/messages.h"
@@ -23,7 +24,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <xlsxwriter.h>
 
 namespace fittings_menu_test {
 
@@ -218,6 +222,52 @@ TEST_P(FittingsCommandsTest, KdImportFromTheOlderFolderWritesOneBodyPerOpening)
                                      true)
                   .join(u';'),
               QStringLiteral("3|W1|3.24;4|K3|")) << boxes().toStdString();
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
+}
+
+// 建具Excel取込 from the menu: the workbook's sheets listed, the chosen
+// sheet's fitting written with its surroundings.
+TEST_P(FittingsCommandsTest, WorkbookImportFromTheMenuWritesTheSheetsFittings)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("建具.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    workbook_add_worksheet(wb, "表紙");
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "建具");
+    worksheet_write_string(ws, 4, 0, "C1", nullptr);
+    worksheet_write_string(ws, 4, 1, "AW9", nullptr);
+    for (const auto& [col, v] : {std::pair{3, 190.0}, {6, 1.0}, {7, 1.0}, {8, 1800.0}, {9, 600.0}, {10, 1.0}, {11, 2.0},
+                                 {14, 1.0}})
+        worksheet_write_number(ws, 4, lxw_col_t(col), v, nullptr);
+    worksheet_write_number(ws, 5, 8, 2100, nullptr);
+    worksheet_write_number(ws, 5, 9, 900, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = shell->findChild<fittings::ui::Frm_TateguExcel*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->imtFormDir->setText(path);
+        dialog->Set_SheetList(path);
+        for (int i = 0; i < dialog->lstSheetName->count(); ++i)
+            listed << dialog->lstSheetName->item(i)->text();
+        dialog->lstSheetName->setCurrentRow(1);
+        messages_->clear();
+        EXPECT_TRUE(dialog->ok()) << boxes().toStdString();
+        dialog->Command1->click();
+    });
+    shell->runCommand(shell::Cmd::TateguExcel);
+    EXPECT_EQ(listed.join(u','), QStringLiteral("表紙,建具"));
+    EXPECT_EQ(boxes(), QStringLiteral("建具Excel取込が完了しました"));
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT 建具記号, 建具面積, 合計数量, 表示計算式 FROM O_建具拾１ WHERE キー１ > 2"), true)
+                  .join(u';'),
+              QStringLiteral("AW9|3.24|6.48|1.8*2.1-0.6*0.9"));
+    // The height row is a line of its own, without class or quantity.
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT 附属計算式, 数量 FROM O_建具拾２ WHERE キー１ > 2 ORDER BY キー２"), true)
+                  .join(u';'),
+              QStringLiteral("W*H-A*B|6.48;|"));
     EXPECT_TRUE(shell->close()) << boxes().toStdString();
 }
 

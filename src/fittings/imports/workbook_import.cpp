@@ -1,0 +1,417 @@
+#include "fittings/imports/workbook_import.h"
+
+#include "common/sjis_text.h"
+#include "fittings/editor/area_formulas.h"
+#include "platform/db/transaction.h"
+#include "platform/error.h"
+
+#include <optional>
+
+namespace fittings::imports {
+
+using platform::Value;
+using platform::db::Connection;
+namespace codec = fittings::codec;
+
+namespace {
+
+QString rtrimmed(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString noDots(QString s) { return s.remove(u'.'); }
+
+// Trimmed, "000" in front, the last three characters.
+QString threeDigits(const QString& code)
+{
+    const QString t = QStringLiteral("000") + code.trimmed();
+    return t.right(3);
+}
+
+// Every character two bytes in Shift-JIS (false for an empty text).
+bool allZenkaku(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (kyotu::SjisLenB(QStringView(&c, 1)) != 2)
+            return false;
+    return true;
+}
+
+std::optional<double> numberOf(const QString& s)
+{
+    bool ok = false;
+    const double v = s.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+double metres(const QString& mm) { return codec::RoundHalfUp(numberOf(mm).value_or(0) / 1000.0, 2); }
+
+QString fixed2(double v) { return QString::number(codec::RoundHalfUp(v, 2), 'f', 2); }
+
+// The symbolic formula with its letters replaced by the values' shortest texts.
+QString withValues(const QString& symbolic, double W, double H, double A, double B)
+{
+    QString out;
+    for (QChar c : symbolic) {
+        switch (c.unicode()) {
+        case u'W': out += codec::NumberText(W); break;
+        case u'H': out += codec::NumberText(H); break;
+        case u'A': out += codec::NumberText(A); break;
+        case u'B': out += codec::NumberText(B); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<double> valueOf(const QString& formula)
+{
+    if (formula.isEmpty())
+        return std::nullopt;
+    return codec::TextNumber(editor::Calc_MensekiShiki(formula, QString()).raw);
+}
+
+QString workbookMeiText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+} // namespace
+
+void WorkbookNames::load(Connection& project, Connection* nameMaster)
+{
+    const auto read = [](Connection& c, const char* table, std::vector<Entry>& into) {
+        auto rs = c.query(QStringLiteral("SELECT 分類2, 分類3, 分類名称 FROM %1 ORDER BY 分類1, 分類2, 分類3").arg(QString::fromUtf8(table)));
+        for (; !rs->eof(); rs->moveNext())
+            into.push_back({workbookMeiText(rs->value(0)).trimmed(), workbookMeiText(rs->value(1)).trimmed(),
+                            rtrimmed(workbookMeiText(rs->value(2)))});
+    };
+    read(project, "材料名称", lists[0]);
+    read(project, "摘要名称", lists[2]);
+    if (nameMaster) {
+        read(*nameMaster, "材料名称", lists[1]);
+        read(*nameMaster, "摘要名称", lists[3]);
+    }
+}
+
+QString WorkbookNames::find(int first, const QString& group, const QString& number) const
+{
+    for (int l : {first, first + 1})
+        for (const Entry& e : lists[l])
+            if (e.group == group && e.number == number)
+                return e.name;
+    return {};
+}
+
+QString WorkbookImportError::message() const
+{
+    if (row == 0)
+        return QStringLiteral("選択されたシートは所定のフォーマットではありません。");
+    return QStringLiteral("ﾜｰｸｼｰﾄ '%1' の %2行目に不正なデータがあります。").arg(sheet).arg(row);
+}
+
+bool BodyAreaOf(int s, const QString& Wt, const QString& Ht, const QString& At, const QString& Bt, const QString& places,
+                WorkbookBodyArea& out)
+{
+    out = {};
+    for (const QString* t : {&Wt, &Ht, &At, &Bt, &places})
+        if (!t->trimmed().isEmpty() && !numberOf(*t))
+            return false;
+    const bool w = !Wt.trimmed().isEmpty(), h = !Ht.trimmed().isEmpty();
+    const bool ab = !At.trimmed().isEmpty() && !Bt.trimmed().isEmpty();
+    out.W = metres(Wt), out.H = metres(Ht), out.A = metres(At), out.B = metres(Bt);
+    if (w && h && s != 13) {
+        if (!ab || s < 1 || s > 12)
+            out.symbolic = QStringLiteral("W*H");
+        else if (s <= 8)
+            out.symbolic = QStringLiteral("W*H-A*B");
+        else if (s == 9 || s == 11)
+            out.symbolic = QStringLiteral("W*(H-B)+A*B");
+        else
+            out.symbolic = QStringLiteral("(W-A)*H+A*B");
+    } else if (s == 13) {
+        // A circle of the width, also with a height given.
+        out.symbolic = QStringLiteral("W*W*3.14");
+    } else {
+        out.shownFormula = QString(50, u' ');
+        return true;
+    }
+    out.shownFormula = withValues(out.symbolic, out.W, out.H, out.A, out.B);
+    if (s == 13 && !w)
+        return true; // no width: no area
+    out.area = codec::RoundHalfUp(valueOf(out.shownFormula).value_or(0), 2);
+    const std::optional<double> p = places.trimmed().isEmpty() ? std::nullopt : numberOf(places);
+    out.total = p ? fixed2(*p * out.area) : fixed2(out.area);
+    return true;
+}
+
+int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QString& sheetName, Connection& project,
+                        const fittings::store::Kind& kind, const WorkbookNames& names,
+                        const codec::CostItemDefaults& defaults)
+{
+    const auto cell = [&](int row, const char* col) {
+        return sheet.text(row, platform::workbook::ColumnIndex(QString::fromLatin1(col)));
+    };
+    if (sheet.text(4, 0) != u"C1")
+        throw WorkbookImportError(sheetName, 0);
+
+    struct Pending {
+        codec::Row body;
+        std::vector<codec::Row> items;
+    };
+    std::vector<Pending> fittings;
+    WorkbookBodyArea area;
+    QString bodyCost, bodySummary, bodySymbol;
+    int shape = 0, line = 0;
+    struct Previous {
+        QString matName, specName, matCode, specCode, unit;
+    } previous;
+    int empty = 0;
+    for (int r = 4; r < 65535 && empty < 6 && r <= sheet.rowCount() + 6; ++r) {
+        const int worksheetRow = r + 1;
+        const auto invalid = [&] { return WorkbookImportError(sheetName, worksheetRow); };
+        const QString B = cell(r, "B");
+        const bool symbolRow = !B.trimmed().isEmpty();
+        if (symbolRow && (allZenkaku(B.trimmed()) || kyotu::SjisLenB(B.trimmed()) > codec::kSymbolWidth))
+            throw invalid();
+        // The worksheet numbers interior 6 and other 7.
+        QString O = cell(r, "O").trimmed();
+        if (O.startsWith(u'6'))
+            O[0] = u'7';
+        else if (O.startsWith(u'7'))
+            O[0] = u'6';
+        const int cls = O.size() == 1 && O[0] >= u'1' && O[0] <= u'7' ? O[0].unicode() - u'0' : 0;
+        QString N = cell(r, "N").trimmed();
+        if (N.isEmpty() && cls > 0)
+            N = threeDigits(defaults.byClass[cls]);
+        QString joined;
+        for (const char* c : {"B", "C", "G", "H", "I", "J", "K", "L", "M"})
+            joined += cell(r, c);
+        if (symbolRow)
+            joined += cell(r, "D") + cell(r, "E");
+        joined += N + O;
+        for (const char* c : {"P", "F", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB"})
+            joined += cell(r, c);
+        if (rtrimmed(joined).isEmpty()) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        if (symbolRow) {
+            const QString H = cell(r, "H").trimmed();
+            bool shapeOk = false;
+            shape = H.left(2).toInt(&shapeOk);
+            const QString L = cell(r, "L").trimmed().left(3);
+            const QString W = noDots(cell(r, "I").trimmed()).left(6), Hh = noDots(cell(r + 1, "I").trimmed()).left(6);
+            const QString A = noDots(cell(r, "J").trimmed()).left(6), Bb = noDots(cell(r + 1, "J").trimmed()).left(6);
+            if (!shapeOk || !BodyAreaOf(shape, W, Hh, A, Bb, L, area))
+                throw invalid();
+            const QString D = cell(r, "D").trimmed(), E = cell(r, "E").trimmed();
+            const QString group = threeDigits(E.isEmpty() ? D : E);
+            codec::Body b;
+            b.symbol = B.trimmed();
+            b.costItem = (D.isEmpty() ? E : D).left(3);
+            b.summary = cell(r, "G").trimmed();
+            b.shape = H.left(2);
+            b.W = W, b.H = Hh, b.A = A, b.B = Bb;
+            const QString K = cell(r, "K").trimmed();
+            b.naigai = K.isEmpty() ? QStringLiteral("0") : K.left(1);
+            b.count = L;
+            b.skirting = cell(r, "M").trimmed().startsWith(u'1');
+            b.materialName = names.material(group, threeDigits(cell(r, "F")));
+            b.specName = names.spec(group, threeDigits(cell(r + 1, "F")));
+            b.multiplier = QStringLiteral("1");
+            b.total = area.total;
+            b.shownFormula = area.shownFormula;
+            Pending p;
+            p.body = codec::BodyRow(b, 0, 0, defaults);
+            p.body.emplace_back(QStringLiteral("建具面積"), area.area);
+            for (auto& [name, value] : p.body) {
+                if (name == u"本体科目コード")
+                    bodyCost = value.toText();
+                if (name == u"本体集計コード")
+                    bodySummary = value.toText();
+            }
+            bodySymbol = b.symbol;
+            fittings.push_back(std::move(p));
+            line = 0;
+        } else if (fittings.empty()) {
+            throw invalid(); // a line before the first fitting belongs to none
+        }
+
+        // ---- the surroundings line ----
+        const QString V = cell(r, "V").trimmed(), X = cell(r, "X").trimmed();
+        const QString Y = noDots(cell(r, "Y").trimmed()), Z = noDots(cell(r, "Z").trimmed());
+        if ((!Y.isEmpty() && !numberOf(Y)) || (!Z.isEmpty() && !numberOf(Z)))
+            throw invalid();
+        const QString y = fixed2(metres(Y)), z = fixed2(metres(Z));
+        const bool yGiven = y != u"0.00", zGiven = z != u"0.00";
+        QString formula;
+        std::optional<double> base;
+        const auto bodyFormula = [&] {
+            formula = area.symbolic;
+            base = area.total.isEmpty() ? std::nullopt : numberOf(area.total);
+        };
+        if (!V.isEmpty()) {
+            formula = V.size() == 1 ? editor::PatternFormula(V[0], shape) : QString();
+            if (!formula.isEmpty())
+                base = valueOf(withValues(formula, area.W, area.H, area.A, area.B));
+        } else {
+            const auto yz = [&] {
+                formula = y + u'*' + z;
+                base = numberOf(y).value_or(0) * numberOf(z).value_or(0);
+            };
+            const auto yOnly = [&] {
+                formula = y;
+                base = numberOf(y);
+            };
+            switch (cls) {
+            case 1:
+            case 2:
+                if (zGiven)
+                    yz();
+                else if (yGiven || (cls == 2 && !X.isEmpty()))
+                    yOnly();
+                else
+                    bodyFormula();
+                break;
+            case 3:
+            case 4:
+                if (zGiven) {
+                } else if (yGiven) {
+                    yOnly();
+                } else {
+                    bodyFormula();
+                }
+                break;
+            case 5:
+                formula = QStringLiteral("1");
+                base = 1;
+                break;
+            case 6:
+            case 7:
+                if (zGiven) {
+                    if (yGiven)
+                        yz();
+                } else if (yGiven) {
+                    yOnly();
+                } else {
+                    bodyFormula();
+                }
+                break;
+            default: break;
+            }
+            const int len = int(rtrimmed(formula).size());
+            if (X == u"-" && len >= 1 && len <= 19)
+                formula = u'-' + formula;
+        }
+        const QString T = cell(r, "T").trimmed().left(1), U = cell(r, "U").trimmed().left(1);
+        QString places = !T.isEmpty() && !U.isEmpty() ? T + u'.' + U
+                         : !T.isEmpty()               ? T + QStringLiteral(".0")
+                         : !U.isEmpty()               ? QStringLiteral("0.") + U
+                                                      : QString();
+        if (!places.isEmpty() && !numberOf(places))
+            places.clear();
+        const QString AA3 = noDots(cell(r, "AA").trimmed()).left(3);
+        if (!AA3.isEmpty() && !numberOf(AA3))
+            throw invalid();
+
+        codec::Item it;
+        it.materialClass = O.left(1);
+        it.costItem = N.left(3);
+        const QString AB = cell(r, "AB").trimmed();
+        it.summary = AB.isEmpty() ? QString() : (QStringLiteral("00") + AB).right(2);
+        const QString P = cell(r, "P").trimmed(), R = cell(r, "R").trimmed();
+        const QString dflt = cls > 0 ? defaults.byClass[cls] : QString();
+        const auto firstOf = [](std::initializer_list<QString> l) {
+            for (const QString& s : l)
+                if (!s.trimmed().isEmpty())
+                    return threeDigits(s);
+            return QStringLiteral("000");
+        };
+        const QString matGroup = firstOf({P, N, dflt}), specGroup = firstOf({R, P, N, dflt});
+        const QString matNo = threeDigits(cell(r, "Q")), specNo = threeDigits(cell(r, "S"));
+        it.materialName = names.material(matGroup, matNo);
+        it.specName = names.spec(specGroup, specNo);
+        it.materialCode = matNo == u"000" ? QString() : matGroup + matNo;
+        it.specCode = specNo == u"000" ? QString() : specGroup + specNo;
+        it.pattern = V.left(1);
+        it.unit = cell(r, "W").trimmed().left(1);
+        if (!X.isEmpty() && (it.materialName + it.specName + it.materialCode + it.specCode + it.unit).trimmed().isEmpty()) {
+            it.materialName = previous.matName, it.specName = previous.specName;
+            it.materialCode = previous.matCode, it.specCode = previous.specCode, it.unit = previous.unit;
+        }
+        if ((it.unit.startsWith(u'4') || it.unit.startsWith(u'5')) && !it.materialClass.startsWith(u'5') &&
+            (!Y.isEmpty() || !Z.isEmpty())) {
+            const QString sizes = kyotu::PadSpaceLB(Y.isEmpty() ? QStringLiteral("0") : Y, 6) + QChar(0xD7) +
+                                  kyotu::PadSpaceLB(Z.isEmpty() ? QStringLiteral("0") : Z, 6);
+            const int bytes = kyotu::SjisLenB(it.specName);
+            if (it.specName.trimmed().isEmpty())
+                it.specName = QString(32, u' ') + sizes;
+            else if (bytes > 31 && bytes < 50)
+                it.specName = rtrimmed(it.specName) + u' ' + sizes;
+            else if (bytes < 50)
+                it.specName = kyotu::PadSpaceRB(rtrimmed(it.specName), 32) + sizes;
+            formula = QStringLiteral("1");
+        }
+        it.formula = formula;
+        if (base) {
+            const double q = codec::RoundHalfUp(*base * (places.isEmpty() ? 1.0 : *numberOf(places)), 2);
+            it.quantity = fixed2(q);
+            it.total = fixed2(AA3.isEmpty() ? q : q * *numberOf(AA3));
+        }
+        if (cls > 0) {
+            it.count = places;
+            it.multiplier = AA3;
+        }
+        previous = {it.materialName, it.specName, it.materialCode, it.specCode, it.unit};
+        ++line;
+        fittings.back().items.push_back(codec::ItemRow(it, 0, line, line == 1 ? bodySymbol : QString(), bodyCost,
+                                                       bodySummary, defaults));
+    }
+
+    platform::db::inLockedTransaction(project, kind.body, [&] {
+        long long key1 = 0, key2 = 0;
+        auto rs = project.query(QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind.body));
+        if (!rs->eof()) {
+            key1 = rs->value(0).isNull() ? 0 : rs->value(0).toInt();
+            key2 = rs->value(1).isNull() ? 0 : rs->value(1).toInt();
+        }
+        const auto insert = [&](const QString& table, const codec::Row& row) {
+            QStringList cols;
+            platform::db::Params values;
+            QStringList marks;
+            for (const auto& [name, value] : row) {
+                if (kind.type && !kind.itemsHaveLock && table == kind.items && (name == u"LOGIN" || name == u"排他区分"))
+                    continue;
+                cols << name;
+                values.push_back(value);
+                marks << QStringLiteral("?");
+            }
+            project.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")),
+                                                                                marks.join(QStringLiteral(", "))),
+                            values);
+        };
+        for (Pending& f : fittings) {
+            ++key1, ++key2;
+            for (auto& [name, value] : f.body)
+                if (name == u"キー１")
+                    value = key1;
+                else if (name == u"キー２" || name == u"連番")
+                    value = key2;
+            insert(kind.body, f.body);
+            for (codec::Row& item : f.items) {
+                for (auto& [name, value] : item)
+                    if (name == u"キー１" || name == u"連番")
+                        value = key1;
+                insert(kind.items, item);
+            }
+        }
+    });
+    return int(fittings.size());
+}
+
+} // namespace fittings::imports
