@@ -1,0 +1,243 @@
+// The docking run on SQLite: a source of 1,000 rooms × 30 lines, 2,000
+// finish-list lines and 12 name tables × 500 rows docked into an empty
+// project (仕上表, 仕上拾い, 名称追加, no comparison), beside the same rows
+// copied by bare INSERT … SELECT across the attached files in one raw
+// sqlite3 transaction; and the finish-list comparison of 2,000 lines a side
+// beside two bare ordered reads. Each iteration docks into a fresh copy of
+// the empty project (the copy is not timed). The ratios are printed last.
+#include "app/name_kinds.h"
+#include "app/schema/databases.h"
+#include "bench_times.h"
+#include "exchange/docking/docking_run.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace {
+
+constexpr int kRooms = 1000;
+constexpr int kLinesPerRoom = 30;
+constexpr int kListLines = 2000;
+constexpr int kNames = 500;
+
+struct Fixture {
+    QTemporaryDir dir;
+    ConnectionSettings settings(const QString& db) const
+    {
+        ConnectionSettings s;
+        s.database = db;
+        s.file = dir.path() + QStringLiteral("/") + db + QStringLiteral(".MDF");
+        const QString root = dir.path();
+        s.locateDatabase = [root](const QString& name) { return root + QStringLiteral("/") + name + QStringLiteral(".MDF"); };
+        return s;
+    }
+    std::unique_ptr<Connection> make(const QString& db)
+    {
+        const ConnectionSettings cs = settings(db);
+        platform::db::createDatabase(cs);
+        auto c = Connection::open(cs);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, db));
+        return c;
+    }
+    Fixture()
+    {
+        make(QStringLiteral("Q80_EMPTY"));
+        // The open project's side of the comparison: the same 2,000 lines.
+        auto s = make(QStringLiteral("Q80_S"));
+        s->beginTrans();
+        std::vector<std::vector<Value>> rooms, lines, list;
+        for (int r = 1; r <= kRooms; ++r) {
+            rooms.push_back({Value(QStringLiteral("D1")), Value(r), Value(r), Value(r), Value(QStringLiteral("01")),
+                             Value(QStringLiteral("%1").arg(r, 3, 10, QChar(u'0'))), Value(QStringLiteral("事務室"))});
+            for (int l = 1; l <= kLinesPerRoom; ++l)
+                lines.push_back({Value(QStringLiteral("D9")), Value(r), Value(r), Value(1), Value(l), Value(l), Value(QStringLiteral("010")),
+                                 Value(QStringLiteral("%1").arg(l, 10, 10, QChar(u'0'))), Value(QStringLiteral("ﾓﾙﾀﾙ金ｺﾞﾃ")),
+                                 Value(QStringLiteral("(3.6+0.45)*2.7"))});
+        }
+        for (int k = 1; k <= kListLines; ++k)
+            list.push_back({Value(k), Value(QStringLiteral("B1")), Value(QStringLiteral("010")),
+                            Value(QStringLiteral("%1").arg((k + 1) / 2, 10, 10, QChar(u'0'))), Value(2 - k % 2),
+                            Value(k % 2 ? QStringLiteral("010") : QString()),
+                            Value(k % 2 ? QStringLiteral("%1").arg((k + 1) / 2, 10, 10, QChar(u'0')) : QString()),
+                            Value(QStringLiteral("ﾓﾙﾀﾙ金ｺﾞﾃ"))});
+        s->bulkInsert(QStringLiteral("O_仕上拾Ｄ１"),
+                      {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                       QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("部屋ＮＯ"), QStringLiteral("部屋名称")},
+                      rooms);
+        s->bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
+                      {QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                       QStringLiteral("キー３"), QStringLiteral("枝番"), QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"),
+                       QStringLiteral("仕上名称"), QStringLiteral("増減式")},
+                      lines);
+        const QStringList listColumns{QStringLiteral("キー１"),          QStringLiteral("区分"),          QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                                      QStringLiteral("仕上表仕上ｺｰﾄﾞ"),  QStringLiteral("枝番"),          QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"),
+                                      QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称")};
+        s->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, list);
+        for (meisho::NameTable t : meisho::allTables()) {
+            std::vector<std::vector<Value>> names;
+            for (int n = 1; n <= kNames; ++n) {
+                // 分類1 and 分類2 are two wide, 分類3 three.
+                const QString code = QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
+                const QString c1 = QStringLiteral("%1").arg(n % 100, 2, 10, QChar(u'0'));
+                const QString c2 = QStringLiteral("%1").arg(n / 100, 2, 10, QChar(u'0'));
+                names.push_back({Value(QString(QChar(meisho::info(t).codeClass))), Value(c1), Value(c2), Value(code),
+                                 Value(QStringLiteral("名称%1").arg(n))});
+            }
+            s->bulkInsert(meisho::tableName(t),
+                          {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
+                           QStringLiteral("分類名称")},
+                          names);
+        }
+        s->commitTrans();
+        s.reset();
+        auto p = make(QStringLiteral("Q80_CMP"));
+        p->beginTrans();
+        p->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, list);
+        p->commitTrans();
+    }
+    // A fresh copy of the empty project as Q80_P.
+    void freshProject() const
+    {
+        const QString target = dir.path() + QStringLiteral("/Q80_P.MDF");
+        QFile::remove(target);
+        QFile::copy(dir.path() + QStringLiteral("/Q80_EMPTY.MDF"), target);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_DockingRun(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    docking::Choice c;
+    c.parts[docking::kSiageList] = c.parts[docking::kSiageHiroi] = true;
+    c.names = true;
+    c.listCheckOff = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.freshProject();
+        auto p = Connection::open(f.settings(QStringLiteral("Q80_P")));
+        auto s = Connection::open(f.settings(QStringLiteral("Q80_S")));
+        state.ResumeTiming();
+        docking::DockingRun run(*p, QStringLiteral("Q80_S"), *s);
+        const docking::Outcome o = run.run(c);
+        if (!o.ok)
+            state.SkipWithError(o.message.toStdString().c_str());
+    }
+}
+
+void rawExec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, err ? err : "");
+        sqlite3_free(err);
+    }
+}
+
+void BM_BareInsertSelect(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.freshProject();
+        sqlite3* db = nullptr;
+        sqlite3_open((f.dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db);
+        platform::db::registerSqliteFunctions(db);
+        const QByteArray attach = "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_S.MDF")).toUtf8() + "' AS s";
+        rawExec(db, attach.constData());
+        state.ResumeTiming();
+        rawExec(db, "BEGIN IMMEDIATE");
+        rawExec(db, "INSERT INTO \"O_仕上拾Ｄ１\" SELECT * FROM s.\"O_仕上拾Ｄ１\"");
+        rawExec(db, "INSERT INTO \"O_仕上拾Ｄ９\" SELECT * FROM s.\"O_仕上拾Ｄ９\"");
+        rawExec(db, "INSERT INTO \"O_仕上ﾘｽﾄB1\" SELECT * FROM s.\"O_仕上ﾘｽﾄB1\"");
+        for (meisho::NameTable t : meisho::allTables()) {
+            const QByteArray name = meisho::tableName(t).toUtf8();
+            rawExec(db, ("INSERT INTO \"" + name + "\" SELECT * FROM s.\"" + name + "\"").constData());
+        }
+        rawExec(db, "COMMIT");
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+void BM_Comparison(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    auto p = Connection::open(f.settings(QStringLiteral("Q80_CMP")));
+    auto s = Connection::open(f.settings(QStringLiteral("Q80_S")));
+    docking::DockingRun run(*p, QStringLiteral("Q80_S"), *s);
+    for (auto _ : state) {
+        const auto rows = run.ChkD_SListCode_B1();
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+
+void BM_BareOrderedReads(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    sqlite3* db = nullptr;
+    sqlite3_open((f.dir.path() + QStringLiteral("/Q80_CMP.MDF")).toUtf8().constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    const QByteArray attach = "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_S.MDF")).toUtf8() + "' AS s";
+    rawExec(db, attach.constData());
+    for (auto _ : state) {
+        long long n = 0;
+        for (const char* sql : {"SELECT * FROM \"O_仕上ﾘｽﾄB1\" a LEFT JOIN \"O_仕上ﾘｽﾄB2\" b ON b.\"部位コード\" = a.\"仕上表部位ｺｰﾄﾞ\" "
+                                "AND b.\"仕上コード\" = a.\"仕上表仕上ｺｰﾄﾞ\" AND b.\"枝番\" = a.\"枝番\" ORDER BY a.\"仕上表部位ｺｰﾄﾞ\", "
+                                "a.\"仕上表仕上ｺｰﾄﾞ\", a.\"枝番\"",
+                                "SELECT * FROM s.\"O_仕上ﾘｽﾄB1\" a LEFT JOIN s.\"O_仕上ﾘｽﾄB2\" b ON b.\"部位コード\" = a.\"仕上表部位ｺｰﾄﾞ\" "
+                                "AND b.\"仕上コード\" = a.\"仕上表仕上ｺｰﾄﾞ\" AND b.\"枝番\" = a.\"枝番\" ORDER BY a.\"仕上表部位ｺｰﾄﾞ\", "
+                                "a.\"仕上表仕上ｺｰﾄﾞ\", a.\"枝番\""}) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    n += sqlite3_column_bytes(st, i);
+            sqlite3_finalize(st);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_close(db);
+}
+
+} // namespace
+
+BENCHMARK(BM_DockingRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Comparison)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareOrderedReads)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* a, const char* b) {
+        const auto x = reporter.times.find(a), y = reporter.times.find(b);
+        if (x != reporter.times.end() && y != reporter.times.end() && y->second > 0)
+            std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
+    };
+    ratio("BM_DockingRun/iterations:3", "BM_BareInsertSelect/iterations:3");
+    ratio("BM_Comparison/iterations:5", "BM_BareOrderedReads/iterations:5");
+    benchmark::Shutdown();
+    return 0;
+}
