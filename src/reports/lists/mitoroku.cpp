@@ -125,15 +125,6 @@ void clsPrintMitoroku::reportEnd(Report& r)
         ctx_.services->endPrintProgress();
 }
 
-bool clsPrintMitoroku::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
 void clsPrintMitoroku::format(Report& r, Section& s)
 {
     if (s.kind == SectionKind::PageHeader)

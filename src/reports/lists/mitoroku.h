@@ -54,7 +54,6 @@ private:
     int rows_ = 0;
     bool ended_ = false;
 
-    bool cancelWhilePrinting(platform::report::Report& r);
     void headFormat(platform::report::Report& r);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
 };
