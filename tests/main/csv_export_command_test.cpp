@@ -208,7 +208,9 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     s_menu* manager = calculatedManager();
     ASSERT_TRUE(manager);
     FailingSecondFile body;
-    program_->printScreens().registry().add(QStringLiteral("Tategu"), body);
+    // A report of the table that has no entry of its own yet (the fittings
+    // summary by material class, whose first class is 塗装).
+    program_->printScreens().registry().add(QStringLiteral("TateguS"), body);
     const QString out = tempPath() + QStringLiteral("/out");
     ASSERT_TRUE(QDir().mkpath(out));
     {
@@ -225,10 +227,10 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     bool ran = true;
     messages_->clear();
     whenShown([&](Frm_CSV_OUT& d) {
-        EXPECT_TRUE(d.kindButton(5)->isEnabled());
-        EXPECT_TRUE(d.kindButton(16)->isEnabled());  // 建具計算書 is in the table
-        EXPECT_FALSE(d.kindButton(6)->isEnabled());  // 建具塗装集計表: no report in the table
-        d.kindButton(5)->click();
+        EXPECT_TRUE(d.kindButton(6)->isEnabled());
+        EXPECT_TRUE(d.kindButton(5)->isEnabled());  // 建具本体集計表 and
+        EXPECT_TRUE(d.kindButton(16)->isEnabled()); // 建具計算書 are in the table
+        d.kindButton(6)->click();
         d.fileNameBox()->setText(out + QStringLiteral("/本体"));
         messages_->answer(platform::mb::OK); // replace the existing file
         ran = d.Command1_Click();
@@ -241,7 +243,7 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     EXPECT_TRUE(boxes.contains(QStringLiteral("ＣＳＶファイル ") + out +
                                QStringLiteral("/本体.csv を作成できませんでした。出力したﾌｧｲﾙは削除しました。")))
         << boxes.join(u'|').toStdString();
-    EXPECT_FALSE(boxes.contains(QStringLiteral("建具本体集計表ＣＳＶファイル出力終了")));
+    EXPECT_FALSE(boxes.contains(QStringLiteral("建具塗装集計表ＣＳＶファイル出力終了")));
     EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("本体.csv")});
     QFile old(QDir(out).filePath(QStringLiteral("本体.csv")));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

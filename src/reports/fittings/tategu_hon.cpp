@@ -355,15 +355,6 @@ void clsPrintTategu::reportEnd(Report& r)
         ctx_.services->endPrintProgress();
 }
 
-bool clsPrintTategu::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
 void clsPrintTategu::format(Report& r, Section& s)
 {
     if (s.kind == SectionKind::PageHeader) {

@@ -99,7 +99,6 @@ private:
     class CsvMap;
     std::unique_ptr<CsvMap> csv_;
     bool csvRun() const;
-    bool cancelWhilePrinting(platform::report::Report& r);
     void headFormat(platform::report::Report& r);
     void setClassHead(platform::report::Layout& l);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);

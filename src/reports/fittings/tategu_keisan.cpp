@@ -536,15 +536,6 @@ void clsPrintTateguK::reportEnd(Report& r)
         ctx_.services->endPrintProgress();
 }
 
-bool clsPrintTateguK::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
 void clsPrintTateguK::format(Report& r, Section& s)
 {
     if (s.kind == SectionKind::PageHeader) {

@@ -121,7 +121,6 @@ private:
     class CsvMap;
     std::unique_ptr<CsvMap> csv_;
     bool csvRun() const;
-    bool cancelWhilePrinting(platform::report::Report& r);
     void headFormat(platform::report::Report& r);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
 

@@ -496,15 +496,6 @@ void clsPrintTateguKK::reportEnd(Report& r)
         ctx_.services->endPrintProgress();
 }
 
-bool clsPrintTateguKK::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
 void clsPrintTateguKK::format(Report& r, Section& s)
 {
     switch (s.kind) {

@@ -35,15 +35,6 @@ void ListHandler::reportEnd(Report& r)
         ctx_.services->endPrintProgress();
 }
 
-bool ListHandler::cancelWhilePrinting(Report& r)
-{
-    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
-        return false;
-    ctx_.PrnAbortFlg = -1;
-    r.cancel();
-    return true;
-}
-
 void ListHandler::format(Report& r, Section& s)
 {
     if (s.kind == SectionKind::Detail)

@@ -34,7 +34,6 @@ protected:
     int page_ = 1;
 
 private:
-    bool cancelWhilePrinting(platform::report::Report& r);
     QString progressTitle_, reportLabel_;
 };
 

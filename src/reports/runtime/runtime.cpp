@@ -262,6 +262,15 @@ void OutputReport(RunContext& ctx, Report& report, const QString& documentName)
     ctx.services->showPreview(ctx, report, documentName);
 }
 
+bool ReportHandler::cancelWhilePrinting(Report& r)
+{
+    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
+        return false;
+    ctx_.PrnAbortFlg = -1;
+    r.cancel();
+    return true;
+}
+
 void ReportHandler::printProgress(Report&, int page)
 {
     Act_PrintProgress(ctx_, page);

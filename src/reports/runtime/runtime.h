@@ -207,6 +207,11 @@ public:
     void reportEnd(platform::report::Report& r) override;
 
 protected:
+    // The stop of the printing progress window, tested at a page or line:
+    // while printing, a confirmed stop marks the report cancelled (abort
+    // flag -1) and stops its run; true then.
+    bool cancelWhilePrinting(platform::report::Report& r);
+
     RunContext& ctx_;
 };
 
