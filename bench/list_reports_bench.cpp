@@ -265,6 +265,18 @@ void BM_FinishListCsv(benchmark::State& state)
     state.counters["bytes"] = double(QFile(csv).size());
 }
 
+// The data step of the finish list alone: 仕上リスト連番 refilled, the
+// lines read and ordered, the names read.
+void BM_FinishListData(benchmark::State& state)
+{
+    NoServices services;
+    for (auto _ : state) {
+        const auto args = PrintSaglstB1::ParseArgs(listArgs(), services.messages());
+        auto work = platform::db::Connection::open(kyotu::JetSettings(workFile()));
+        benchmark::DoNotOptimize(PrintSaglstB1::DataOpen(*work, *args, {}, nullptr));
+    }
+}
+
 void BM_BareFinishListCsv(benchmark::State& state)
 {
     QFile made(tmp().filePath(QStringLiteral("saglst.csv")));
@@ -327,6 +339,7 @@ BENCHMARK(BM_FinishListPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareFinishListPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FinishListCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareFinishListCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FinishListData)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FinishListFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 

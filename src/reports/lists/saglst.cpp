@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "app/schema/builder.h"
+#include "app/schema/finishlist_tables.h"
 #include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
@@ -153,7 +154,12 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
 Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource& units, platform::db::Connection* project)
 {
     Data d;
-    // The finishes the range chooses: their first line carries the list part code.
+    // The finishes the range chooses: their first line carries the list part
+    // code. A work file made before the table existed gets it.
+    if (!work.tableExists(QStringLiteral("仕上リスト連番")))
+        for (const auto& t : schema::finishListWorkTables())
+            if (t.name == QStringLiteral("仕上リスト連番"))
+                work.createTable(t);
     work.beginTrans();
     try {
         work.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));

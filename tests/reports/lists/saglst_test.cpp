@@ -248,6 +248,13 @@ TEST(FinishList, RowsOfTheRangeAsPdfText)
     run(f, f.args(QStringLiteral("401"), QStringLiteral("499"), 0, 0), ctx, none);
     EXPECT_TRUE(none.shown.isEmpty());
     EXPECT_TRUE(messages->calls().empty());
+    // A work file without 仕上リスト連番 gets it.
+    f.c->dropTable(QStringLiteral("仕上リスト連番"));
+    Services again;
+    run(f, f.args(QStringLiteral("101"), QStringLiteral("201"), 1, 0), ctx, again);
+    EXPECT_EQ(again.pages, 1);
+    EXPECT_EQ(f.c->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上リスト連番")).toInt(), 2);
+    EXPECT_TRUE(messages->calls().empty());
 }
 
 // The CSV file of the sample byte for byte: one title line, a line per
