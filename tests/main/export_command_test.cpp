@@ -539,8 +539,8 @@ TEST_P(ExportCommandTest, TheCalculatedFixturesOwnSummariesAreExportedAsWorkedBy
 //   下, 種目 20, 科目 0010, part 001, material 001, 集計 001, inside 1, the
 //   list code 001 + finish code, Ｕコード１ the cost item 010.
 // - Pattern 1: the exterior categories (all empty; 外部開口部 the openings'
-//   place), under 内部仕上工事 the major parts of the project's table (the
-//   first nameless; part 001 in none of them goes to その他ｶﾃｺﾞﾘ), the t2.0
+//   place), under 内部仕上工事 the major parts (the project's table is
+//   empty: one nameless row; part 001, in none, goes to その他ｶﾃｺﾞﾘ), the t2.0
 //   finish of both rooms added up (34.6) and t2.5.
 // - Pattern 4: the categories, the rooms apart (" 1階 事務室", " 2階 事務室",
 //   counted 1 室, a unit without a number: 000) with their own quantities,
