@@ -5,6 +5,7 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
@@ -191,7 +192,7 @@ void Data_C1S2_Main::build()
     button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
-    button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
+    button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
     button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [] {}, false);
     button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
     buildMenus(bar);
@@ -1041,6 +1042,36 @@ void Data_C1S2_Main::specLinesKey()
     if (specLines_)
         specLines_->open(*this, row);
     refresh();
+}
+
+void Data_C1S2_Main::openBatchChange()
+{
+    closeShapePicker();
+    if (batchChange_)
+        return;
+    if (!editor_->takeBatchChangeLock()) {
+        refresh();
+        return;
+    }
+    auto* w = new aids::ui::Data_C1S2_Toso(editor_->project(), editor_->kind(), editor_->names(),
+                                           editor_->formulas().threeDecimals(), editor_->kind().type, this);
+    // Modal in effect: the editor and the shell wait until it has closed.
+    w->setWindowModality(Qt::ApplicationModal);
+    const auto release = [this] {
+        editor::locks::Release(editor_->state(), editor_->database(), editor_->kind().lockBatchChange);
+    };
+    connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, release](bool) {
+        release();
+        batchChange_ = nullptr;
+        editor_->ReLoad();
+        refresh();
+    });
+    if (!w->Display()) {
+        delete w;
+        release();
+        return;
+    }
+    batchChange_ = w;
 }
 
 void Data_C1S2_Main::openShapePicker()

@@ -35,6 +35,10 @@ namespace platform {
 class GridView;
 }
 
+namespace fittings::aids::ui {
+class Data_C1S2_Toso;
+}
+
 namespace fittings::ui {
 
 class ShapePicture;
@@ -140,6 +144,11 @@ public:
     // fitting shown left out); nothing on a list row without a fitting.
     void openReference();
     Data_C1S2_Reference* reference() const { return reference_; }
+    // 建具廻一括変更: after the editor's checks and its lock, the batch change
+    // window; when it has closed the lock is given back and the editor
+    // reloads its fittings.
+    void openBatchChange();
+    aids::ui::Data_C1S2_Toso* batchChange() const { return batchChange_; }
     // The key of the fitting on the list's active row (empty: none).
     QString activeFittingKey();
     // The row buffer holds rows copied elsewhere (the reference): the next
@@ -230,6 +239,7 @@ private:
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     Data_C1S2_Reference* reference_ = nullptr;
+    aids::ui::Data_C1S2_Toso* batchChange_ = nullptr;
     bool closed_ = false;
 };
 
