@@ -388,18 +388,19 @@ void MdlTateguToso::writeRows(const QString& code)
             it.unit = g.text(C::UnitCode, r).trimmed();
             it.count = g.text(C::Multiplier, r).trimmed();
             it.quantity = g.text(C::Quantity, r).trimmed();
+            it.formula = g.text(C::Formula, r).trimmed();
+            it.multiplier = g.text(C::Count, r).trimmed(); // empty stays empty: the column holds 3 characters
+            it.total = g.text(C::Total, r).trimmed();
+            it.shownFormula = g.text(C::Memo, r).trimmed();
             const codec::Row stored = codec::ItemRow(it, int(key1), int(key2), QString(), QString(), QString(), {});
-            auto col = [&](const char16_t* name) {
+            platform::db::Params values;
+            for (const char16_t* name : {u"附属材料名称コード", u"附属材料名称", u"附属規格名称コード", u"附属規格名称", u"単位", u"附属計算式",
+                                         u"附属個所", u"数量", u"附属倍数", u"附属合計数量", u"表示計算式"})
                 for (const auto& [n, v] : stored)
                     if (n == QStringView(name))
-                        return v;
-                return Value();
-            };
-            const QString count = g.text(C::Count, r).trimmed();
-            db_.execute(sql, {col(u"附属材料名称コード"), col(u"附属材料名称"), col(u"附属規格名称コード"), col(u"附属規格名称"),
-                              col(u"単位"), Value(g.text(C::Formula, r).trimmed()), col(u"附属個所"), col(u"数量"),
-                              Value(count.isEmpty() ? QStringLiteral("     ") : count), Value(g.text(C::Total, r).trimmed()),
-                              Value(g.text(C::Memo, r).trimmed()), Value(key1), Value(key2), Value(code)});
+                        values.push_back(v);
+            values.insert(values.end(), {Value(key1), Value(key2), Value(code)});
+            db_.execute(sql, values);
         }
         writeLines(key1, key2, r + 1, end);
         r = end;
@@ -637,7 +638,7 @@ bool MdlTateguToso::PickUnitByKey(int row, int key)
         return false;
     platform::GridModel& g = *grid_;
     g.setText(C::Unit, row, names_.tani[size_t(item - 1)].name);
-    g.setText(C::UnitCode, row, QString(QChar(key)).toUpper());
+    g.setText(C::UnitCode, row, names_.tani[size_t(item - 1)].code.trimmed());
     changed_ = true;
     return true;
 }

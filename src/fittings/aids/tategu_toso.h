@@ -112,7 +112,8 @@ public:
     void Toso_LeaveCell(int col, int row);
     // The change of (col, row): a unit picked by name gives its code.
     void Toso_Change(int col, int row);
-    // The unit column's key: a digit or letter picks list item 1..36.
+    // The unit column's key: a digit or letter picks list item 1..36 (item 0 is
+    // the blank one), whose code goes into the unit code cell.
     bool PickUnitByKey(int row, int key);
     // The locks of the data rows (spec-line rows only their text) and of
     // the closing row.

@@ -1057,6 +1057,7 @@ void Data_C1S2_Main::openBatchChange()
                                            editor_->formulas().threeDecimals(), editor_->kind().type, this);
     // Modal in effect: the editor and the shell wait until it has closed.
     w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
     const auto release = [this] {
         editor::locks::Release(editor_->state(), editor_->database(), editor_->kind().lockBatchChange);
     };

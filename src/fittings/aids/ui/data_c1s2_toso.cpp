@@ -34,7 +34,6 @@ Data_C1S2_Toso::Data_C1S2_Toso(Connection& project, const store::Kind& kind, sto
 {
     setObjectName(QStringLiteral("Data_C1S2_Toso"));
     setWindowTitle(QStringLiteral("建具廻一括変更"));
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
 }
 
