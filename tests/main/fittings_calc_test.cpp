@@ -17,6 +17,7 @@
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
+#include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_sub.h"
@@ -1935,6 +1936,53 @@ TEST_P(FittingsEditorTest, TheSaveStepDeletesFittingsThatLostTheirSymbol)
     EXPECT_EQ(count("O_建具拾３"), 0);
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号) FROM O_建具拾１ ORDER BY キー１"))), lines({"AW1", "KV1"}));
     EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 建具廻一括変更 from the editor's button: refused while another login has
+// the editor open, else under lock C4; an edit written at the close, the
+// lock given back and the editor showing the fitting as written.
+TEST_P(FittingsEditorTest, BatchChangeOfSurroundingsFromTheEditor)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    ASSERT_EQ(w->editor().currentRow(), 1);
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    const auto held = [&](const char* code) {
+        return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ?"), {QString::fromUtf8(code)}).toInt();
+    };
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '55')"), {kDatabase});
+    w->button(QStringLiteral("SSCmd_TateguToso"))->click();
+    EXPECT_EQ(w->batchChange(), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+    messages_->clear();
+
+    w->button(QStringLiteral("SSCmd_TateguToso"))->click();
+    fittings::aids::ui::Data_C1S2_Toso* t = w->batchChange();
+    ASSERT_NE(t, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(held("C4"), 1);
+    EXPECT_TRUE(t->option(0)->isChecked());
+    platform::GridModel& g = *t->grid()->gridModel();
+    namespace TC = fittings::aids::TosoCol;
+    ASSERT_EQ(g.text(TC::Symbol, 1), QStringLiteral("AW1"));
+    EXPECT_EQ(g.text(TC::Total, 1), QStringLiteral("12.00"));
+    typeIntoFittingGrid(t->grid(), TC::Formula, 1, QStringLiteral("W*H"));
+    t->grid()->moveActiveCell(TC::Symbol, 1);
+    EXPECT_EQ(g.text(TC::Total, 1), QStringLiteral("4.32"));
+    messages_->answer(platform::mb::Yes);
+    t->findChild<QPushButton*>(QStringLiteral("SSCmd_Close"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->batchChange(), nullptr);
+    EXPECT_EQ(held("C4"), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 附属計算式, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 1 AND キー２ = 1"))), "W*H|4.32");
+    const platform::GridModel& m = *w->mawariView()->gridModel();
+    EXPECT_EQ(m.text(fst::MawariCol::Formula, 1), QStringLiteral("W*H"));
+    EXPECT_EQ(m.text(fst::MawariCol::Total, 1), QStringLiteral("4.32"));
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
