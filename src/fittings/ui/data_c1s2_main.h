@@ -99,6 +99,7 @@ public:
     app::ProjectPicker* projectPicker() const { return projectPicker_; }
     // The name pickers of the master reference and the ﾏｽﾀｰ menu (nullptr: none).
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    pickers::PickerCalls* pickerCalls() const { return pickers_; }
     // The window of F5 (nullptr: F5 saves the rows and opens nothing).
     void setSpecLinesWindow(SpecLinesWindow* w) { specLines_ = w; }
     // The shape picker (made on the first 建具形状).

@@ -1,10 +1,12 @@
-// 建具廻一括変更 on both backends: the rows of one class across the fittings
+// The fittings editor's aids on both backends. 建具廻一括変更: the rows of one class across the fittings
 // in floor-family order with their specification lines, the editor's
 // quantity rule, the write-back in one transaction (edits, added and
 // deleted lines, deleted rows with their 細目 and the renumbering of the
 // rest), a failure that keeps tables and grid, and the window through its
-// widgets (key filters, class switch, close).
+// widgets (key filters, class switch, close). 規格複数行入力: fifty lines
+// with their codes, closed up, split at byte 32, saved in one transaction.
 #include "app/schema/databases.h"
+#include "fittings/aids/standards_lines.h"
 #include "fittings/aids/tategu_toso.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "platform/error.h"
@@ -20,7 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace aids_toso_test {
+namespace aids_test {
 
 using namespace fittings::aids;
 namespace C = TosoCol;
@@ -72,7 +74,7 @@ protected:
     }
 };
 
-class TosoTest : public testsupport::DbTest {
+class FittingAidsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
@@ -135,7 +137,7 @@ protected:
     CodeNames names_;
 };
 
-TEST_P(TosoTest, RowsByFloorFamilyWrittenBackInOneTransaction)
+TEST_P(FittingAidsTest, RowsByFloorFamilyWrittenBackInOneTransaction)
 {
     FailingToso t(*db_, Kind::normal(), names_, false);
     ASSERT_TRUE(t.open());
@@ -202,7 +204,7 @@ TEST_P(TosoTest, RowsByFloorFamilyWrittenBackInOneTransaction)
     EXPECT_EQ(stored(), after);
 }
 
-TEST_P(TosoTest, WindowFiltersKeysSwitchesClassesAndCloses)
+TEST_P(FittingAidsTest, WindowFiltersKeysSwitchesClassesAndCloses)
 {
     ui::Data_C1S2_Toso w(*db_, Kind::normal(), names_, false, false);
     ASSERT_TRUE(w.Display());
@@ -268,8 +270,75 @@ TEST_P(TosoTest, WindowFiltersKeysSwitchesClassesAndCloses)
     EXPECT_TRUE(closed.at(0).at(0).toBool());
 }
 
+class FailingLines : public StandardsMultipleLines {
+public:
+    using StandardsMultipleLines::StandardsMultipleLines;
+    int failAt = 0;
+
+protected:
+    void stepDone(int step) override
+    {
+        if (step == failAt)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
+
+TEST_P(FittingAidsTest, SpecLinesKeepTheirCodesAndCloseUp)
+{
+    // AW1's lines: line 1 in the body, lines 2, 3 and 50 with codes.
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体規格名称 = 'ｔ＝５' WHERE キー１ = 2"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称５０, "
+                                "規格コード５０) VALUES (2, 0, '二行目', '000002', '三行目', '000003', '五十行目', '000050')"));
+    FailingLines l(*db_, Kind::normal());
+    l.setFitting(QStringLiteral("AW1"), QStringLiteral(" 1800"), QStringLiteral("1200 "), QStringLiteral("2"));
+    EXPECT_EQ(l.sizeLabel().toStdString(), "1800 × 1200");
+    ASSERT_TRUE(l.LoadKikakuLines());
+    platform::GridModel& g = l.grid();
+    using LC = StandardsMultipleLines::Col;
+    EXPECT_EQ(g.text(LC::First, 1).toStdString(), "ｔ＝５");
+    EXPECT_EQ(g.text(LC::First, 50).toStdString(), "五十行目");
+    EXPECT_EQ(g.text(LC::Code, 50).toStdString(), "000050");
+    // A picked name of 40 half-width characters over both halves; a double-
+    // byte character across byte 32 goes on in the second half.
+    g.setActiveCell(LC::First, 5);
+    l.set_KikakuName(QString(40, u'a'), QStringLiteral("000005"));
+    EXPECT_EQ(g.text(LC::First, 5), QString(32, u'a'));
+    EXPECT_EQ(g.text(LC::Second, 5), QString(8, u'a'));
+    EXPECT_FALSE(l.typed());
+    g.setActiveCell(LC::First, 6);
+    l.set_KikakuName(QString(31, u'b') + QStringLiteral("鋼製"));
+    EXPECT_EQ(g.text(LC::First, 6), QString(31, u'b'));
+    EXPECT_EQ(g.text(LC::Second, 6).toStdString(), "鋼製");
+    const auto storedLines = [&] {
+        return lines(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")) +
+                     rows(QStringLiteral("SELECT 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称４, 規格コード４, 規格名称５, "
+                                         "規格コード５, 規格名称６, 規格コード６, 規格名称７, 規格名称５０ FROM O_建具拾３ WHERE キー１ = 2 AND キー２ = 0")));
+    };
+    // A failure at either statement keeps the tables and the lines as typed.
+    const std::string before = storedLines();
+    for (int step : {1, 2}) {
+        l.failAt = step;
+        EXPECT_FALSE(l.Save());
+        EXPECT_EQ(storedLines(), before);
+        EXPECT_EQ(g.text(LC::First, 50).toStdString(), "五十行目");
+        EXPECT_EQ(g.text(LC::First, 4), QString());
+    }
+    // Saved: the empty line 4 closes up, every code stays with its line.
+    l.failAt = 0;
+    ASSERT_TRUE(l.Save());
+    EXPECT_EQ(storedLines(), "ｔ＝５\n二行目|000002|三行目|000003|" + std::string(40, 'a') + "|000005|" + std::string(31, 'b') +
+                                 " 鋼製||五十行目|000050||");
+    EXPECT_EQ(g.text(LC::First, 6).toStdString(), "五十行目");
+    // The first line of three characters is stored padded to 32 bytes.
+    g.setText(LC::First, 1, QStringLiteral("abc"));
+    ASSERT_TRUE(l.Save());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")).value(0), QStringLiteral("abc"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")).toDisplayText(),
+              QStringLiteral("abc") + QString(29, u' '));
+}
+
 } // namespace
 
-TEV_DB_TEST_SUITE(TosoTest);
+TEV_DB_TEST_SUITE(FittingAidsTest);
 
-} // namespace aids_toso_test
+} // namespace aids_test
