@@ -17,6 +17,7 @@
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
+#include "fittings/aids/ui/data_c1s2_standards_lines.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/ui/data_c1s2_reference.h"
@@ -1939,10 +1940,10 @@ TEST_P(FittingsEditorTest, TheSaveStepDeletesFittingsThatLostTheirSymbol)
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
-// 建具廻一括変更 from the editor's button: refused while another login has
-// the editor open, else under lock C4; an edit written at the close, the
-// lock given back and the editor showing the fitting as written.
-TEST_P(FittingsEditorTest, BatchChangeOfSurroundingsFromTheEditor)
+// The editor's aids. 建具廻一括変更 from its button: refused while another
+// login has the editor open, else under lock C4; an edit written at the
+// close, the lock given back and the editor showing the fitting as written.
+TEST_P(FittingsEditorTest, AidsFromTheEditor)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
@@ -1983,6 +1984,36 @@ TEST_P(FittingsEditorTest, BatchChangeOfSurroundingsFromTheEditor)
     const platform::GridModel& m = *w->mawariView()->gridModel();
     EXPECT_EQ(m.text(fst::MawariCol::Formula, 1), QStringLiteral("W*H"));
     EXPECT_EQ(m.text(fst::MawariCol::Total, 1), QStringLiteral("4.32"));
+
+    // F5 on the specification name of the batch layout: the multi-line
+    // window on that fitting, the editor waiting; picked names land in the
+    // active line, 登録 stores them with their codes and the list shows line 1.
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    platform::GridView* list = w->listView();
+    list->gridModel()->setActiveCell(fst::ListCol::SpecName1, 1);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(list, &in);
+    QTest::keyClick(w, Qt::Key_F5);
+    auto* spec = shell->findChild<fittings::aids::ui::Data_C1S2_StandardsMultipleLines*>();
+    ASSERT_NE(spec, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(spec->isVisible());
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(spec->windowTitle(), QStringLiteral("規格複数行入力画面"));
+    EXPECT_EQ(spec->symbolLabel()->text(), QStringLiteral("AW1"));
+    EXPECT_EQ(spec->sizeLabel()->text(), QStringLiteral("1800 × 1200"));
+    spec->grid()->gridModel()->setActiveCell(1, 1);
+    spec->takePick({9, QStringLiteral("000123"), QStringLiteral("ｔ＝８"), pickers::PickSource::Master, QStringLiteral("nm_kikaku_s")});
+    spec->grid()->gridModel()->setActiveCell(1, 2);
+    spec->takeLinkedPick({true, QStringLiteral("010124"), QStringLiteral("網入り"), QStringLiteral("010"), pickers::PickSource::Master});
+    spec->findChild<QPushButton*>(QStringLiteral("CloseCmd"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(list->gridModel()->text(fst::ListCol::SpecName1, 1), QStringLiteral("ｔ＝８"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 1"))), "ｔ＝８");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 規格名称２, 規格コード２ FROM O_建具拾３ WHERE キー１ = 1 AND キー２ = 0"))), "網入り|010124");
+    EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
