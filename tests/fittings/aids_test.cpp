@@ -5,9 +5,13 @@
 // rest), a failure that keeps tables and grid, and the window through its
 // widgets (key filters, class switch, close). 規格複数行入力: fifty lines
 // with their codes, closed up, split at byte 32, saved in one transaction.
+// 建具廻一括入力: lines appended to the ticked fittings with their
+// quantities, refusals, a failure that writes nothing, the window.
 #include "app/schema/databases.h"
 #include "fittings/aids/standards_lines.h"
+#include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/tategu_toso.h"
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "platform/error.h"
 #include "platform/ui/gridview.h"
@@ -335,6 +339,114 @@ TEST_P(FittingAidsTest, SpecLinesKeepTheirCodesAndCloseUp)
     EXPECT_EQ(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")).value(0), QStringLiteral("abc"));
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")).toDisplayText(),
               QStringLiteral("abc") + QString(29, u' '));
+}
+
+class FailingIkkatsu : public clsTateguIkkatsu {
+public:
+    using clsTateguIkkatsu::clsTateguIkkatsu;
+    int failAt = 0;
+
+protected:
+    void fittingDone(int n) override
+    {
+        if (n == failAt)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
+
+TEST_P(FittingAidsTest, BatchEntryAppendsLinesToTheTickedFittings)
+{
+    testsupport::insertFitting(*db_, false, 5, 5, tosoBody("KV1", "1", "300", "300", "1"), {});
+    codec::CostItemDefaults defaults;
+    defaults.byClass[1] = QStringLiteral("131");
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, defaults, false);
+    ASSERT_TRUE(w.Display());
+    clsTateguIkkatsu& k = w.model();
+    platform::GridModel& list = k.list();
+    namespace LC = IkkatsuCol;
+    namespace MC = fittings::store::MawariCol;
+    QStringList symbols;
+    for (int r = 1; r <= list.maxRows(); ++r)
+        symbols << list.text(LC::Symbol, r);
+    EXPECT_EQ(list.maxRows(), 20);
+    EXPECT_EQ(symbols.mid(0, 6).join(u',').toStdString(), "AW1,GD1,KV1,PD1,SD1,");
+    QStringList floors;
+    for (int i = 0; i < w.filter(0)->count(); ++i)
+        floors << w.filter(0)->itemText(i);
+    EXPECT_EQ(floors.join(u',').toStdString(), ",B1,GG, 1, 2,P1"); // GG reads as floor 0
+    w.filter(0)->setCurrentIndex(1);
+    w.SSCmd_Search_Click();
+    EXPECT_EQ(list.text(LC::Symbol, 1).toStdString(), "AW1");
+    EXPECT_EQ(list.text(LC::Symbol, 2), QString());
+    w.filter(0)->setCurrentIndex(0);
+    w.SSCmd_Search_Click();
+
+    // Refusals: nothing ticked; a first line that only continues; a line
+    // with a formula but no class or unit.
+    platform::GridModel& g = k.lines();
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "追加する建具記号を選択してください。");
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_CheckOn"))->click();
+    EXPECT_EQ(list.text(LC::Tick, 5), QStringLiteral("1"));
+    EXPECT_EQ(list.text(LC::Tick, 6), QStringLiteral("0"));
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_CheckOff"))->click();
+    list.setText(LC::Tick, 3, QStringLiteral("1")); // KV1
+    list.setText(LC::Tick, 5, QStringLiteral("1")); // SD1
+    g.setText(MC::SpecName1, 2, QStringLiteral("網入り"));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "先頭行は規格複数行にはできません。 2行目");
+    g.setText(MC::Formula, 1, QStringLiteral("W*H"));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類・単位は入力必須です。　1行目");
+    g.setText(MC::Class, 1, QStringLiteral("塗装"));
+    g.setText(MC::UnitName, 1, QStringLiteral("㎡"));
+    g.setText(MC::Count, 1, QStringLiteral("2"));
+    g.setText(MC::SpecCode, 2, QStringLiteral("12"));
+
+    const auto stored = [&] {
+        return lines(rows(QStringLiteral("SELECT キー１, キー２, 建具記号, 材料区分, 単位, 附属科目コード, 附属計算式, 附属個所, 数量, 附属倍数, "
+                                         "附属合計数量 FROM O_建具拾２ WHERE キー１ IN (1, 5) ORDER BY キー１, キー２")) +
+                     rows(QStringLiteral("SELECT キー１, キー２, 規格コード２, 規格名称２ FROM O_建具拾３ WHERE キー１ IN (1, 5) AND キー２ > 3 OR "
+                                         "キー１ = 5 ORDER BY キー１")));
+    };
+    // G10: SD1 (900 × 2000, count 3, three lines) gets line 4; KV1 (no
+    // lines) line 1 with its symbol.
+    QSignalSpy closed(&w, &ui::Data_C1S2_Ikkatsu::closed);
+    messages_->answer(platform::mb::OK);
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_Submit"))->click();
+    ASSERT_EQ(closed.count(), 1) << messages_->calls().back().text.toStdString();
+    EXPECT_TRUE(closed.at(0).at(0).toBool());
+    EXPECT_EQ(g.text(MC::Count, 1), QStringLiteral("2.0"));
+    EXPECT_EQ(stored(), "1|1|SD1|1|2|010|W*H|2.0|||\n"
+                        "1|2||2|2|010|W*H||||\n"
+                        "1|3||1|2|010|(W+H)*2||||\n"
+                        "1|4||1|2|131|W*H|2.0|3.60||10.80\n"
+                        "5|1|KV1|1|2|131|W*H|2.0|0.18||0.18\n"
+                        "1|4|000012|網入り\n"
+                        "5|1|000012|網入り");
+}
+
+TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)
+{
+    FailingIkkatsu k(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(k.Load());
+    namespace MC = fittings::store::MawariCol;
+    for (int r = 1; r <= 4; ++r)
+        k.list().setText(IkkatsuCol::Tick, r, QStringLiteral("1"));
+    k.lines().setText(MC::Class, 1, QStringLiteral("塗装"));
+    k.lines().setText(MC::Unit, 1, QStringLiteral("2"));
+    k.lines().setText(MC::Formula, 1, QStringLiteral("W*H"));
+    const std::string before = lines(rows(QStringLiteral("SELECT * FROM O_建具拾２ ORDER BY キー１, キー２")));
+    k.failAt = 3;
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT * FROM O_建具拾２ ORDER BY キー１, キー２"))), before);
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("建具記号「PD1」の建具廻の登録に失敗しました。")))
+        << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(k.lines().text(MC::Formula, 1), QStringLiteral("W*H"));
 }
 
 } // namespace

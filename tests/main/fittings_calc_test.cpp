@@ -17,6 +17,7 @@
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/ui/data_c1s2_main.h"
@@ -1984,6 +1985,17 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     const platform::GridModel& m = *w->mawariView()->gridModel();
     EXPECT_EQ(m.text(fst::MawariCol::Formula, 1), QStringLiteral("W*H"));
     EXPECT_EQ(m.text(fst::MawariCol::Total, 1), QStringLiteral("4.32"));
+
+    // 建具廻一括入力 under lock C5; cancelled, the lock given back.
+    w->button(QStringLiteral("SSCmd_TateguIkkatsu"))->click();
+    fittings::aids::ui::Data_C1S2_Ikkatsu* entry = w->batchEntry();
+    ASSERT_NE(entry, nullptr) << boxes().toStdString();
+    EXPECT_EQ(held("C5"), 1);
+    EXPECT_EQ(entry->model().list().text(fittings::aids::IkkatsuCol::Symbol, 1), QStringLiteral("AW1"));
+    entry->findChild<QPushButton*>(QStringLiteral("SSCmd_Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->batchEntry(), nullptr);
+    EXPECT_EQ(held("C5"), 0);
 
     // F5 on the specification name of the batch layout: the multi-line
     // window on that fitting, the editor waiting; picked names land in the

@@ -362,18 +362,18 @@ void Editor::ReLoad()
     loadRow(row_);
 }
 
-bool Editor::takeBatchChangeLock()
+bool Editor::takeAidLock(const QString& lock, bool needsSurroundings)
 {
     if (!saveCurrent())
         return false;
     app::AppState& s = setup_.state;
     try {
-        const platform::Value n = setup_.project.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(setup_.kind.items));
-        if (n.toInt() == 0) {
+        if (needsSurroundings &&
+            setup_.project.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(setup_.kind.items)).toInt() == 0) {
             warn(QStringLiteral("建具廻のデータが存在しません。"));
             return false;
         }
-        if (!locks::TakeSoleLock(s, setup_.database, setup_.kind, setup_.kind.lockBatchChange)) {
+        if (!locks::TakeSoleLock(s, setup_.database, setup_.kind, lock)) {
             warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"));
             return false;
         }
@@ -381,7 +381,8 @@ bool Editor::takeBatchChangeLock()
         st::ShowDbError(e);
         return false;
     }
-    markChanged();
+    if (needsSurroundings)
+        markChanged();
     return true;
 }
 

@@ -155,12 +155,14 @@ public:
     // ReLoad: the list read again and the fitting of the row shown loaded
     // again (an aid changed the stored fittings).
     void ReLoad();
-    // Before 建具廻一括変更: the fitting shown saved, then refused with its
-    // message when the take-off has no surroundings ("建具廻のデータが存在し
-    // ません。") or another login has the editor open or anybody the batch
-    // change ("「 holder 」 が編集中です。"); else its lock (C4, T4) taken
-    // and the fittings marked changed.
-    bool takeBatchChangeLock();
+    // Before an aid (建具廻一括変更 lock C4/T4, 建具廻一括入力 C5/T5): the
+    // fitting shown saved, then refused with its message when
+    // `needsSurroundings` and the take-off has none ("建具廻のデータが存在し
+    // ません。") or another login has the editor open or anybody the aid's
+    // lock ("「 holder 」 が編集中です。"); else the lock taken (the batch
+    // change marks the fittings changed).
+    bool takeAidLock(const QString& lock, bool needsSurroundings);
+    const codec::CostItemDefaults& defaults() const { return setup_.defaults; }
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();
     // 表示順変更 after the sort dialog: `sortFlag` 1 (finish class, 内外,

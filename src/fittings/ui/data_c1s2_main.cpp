@@ -5,6 +5,7 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/data_c1s2_reference.h"
@@ -193,7 +194,7 @@ void Data_C1S2_Main::build()
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
-    button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [] {}, false);
+    button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [this] { openBatchEntry(); });
     button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
     buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
@@ -1049,7 +1050,7 @@ void Data_C1S2_Main::openBatchChange()
     closeShapePicker();
     if (batchChange_)
         return;
-    if (!editor_->takeBatchChangeLock()) {
+    if (!editor_->takeAidLock(editor_->kind().lockBatchChange, true)) {
         refresh();
         return;
     }
@@ -1073,6 +1074,39 @@ void Data_C1S2_Main::openBatchChange()
         return;
     }
     batchChange_ = w;
+}
+
+void Data_C1S2_Main::openBatchEntry()
+{
+    closeShapePicker();
+    if (batchEntry_)
+        return;
+    if (!editor_->takeAidLock(editor_->kind().lockBatchItems, false)) {
+        refresh();
+        return;
+    }
+    auto* w = new aids::ui::Data_C1S2_Ikkatsu(editor_->project(), editor_->kind(), editor_->names(), editor_->defaults(),
+                                             editor_->formulas().threeDecimals(), this);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    const auto release = [this] {
+        editor::locks::Release(editor_->state(), editor_->database(), editor_->kind().lockBatchItems);
+    };
+    connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, release](bool submitted) {
+        release();
+        batchEntry_ = nullptr;
+        if (submitted) {
+            editor_->markChanged();
+            editor_->ReLoad();
+        }
+        refresh();
+    });
+    if (!w->Display()) {
+        delete w;
+        release();
+        return;
+    }
+    batchEntry_ = w;
 }
 
 void Data_C1S2_Main::openShapePicker()

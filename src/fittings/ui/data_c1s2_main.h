@@ -36,8 +36,9 @@ class GridView;
 }
 
 namespace fittings::aids::ui {
+class Data_C1S2_Ikkatsu;
 class Data_C1S2_Toso;
-}
+} // namespace fittings::aids::ui
 
 namespace fittings::ui {
 
@@ -150,6 +151,10 @@ public:
     // reloads its fittings.
     void openBatchChange();
     aids::ui::Data_C1S2_Toso* batchChange() const { return batchChange_; }
+    // 建具廻一括入力: after the editor's checks and its lock C5 (T5), the
+    // batch entry window; after a submission the editor reloads.
+    void openBatchEntry();
+    aids::ui::Data_C1S2_Ikkatsu* batchEntry() const { return batchEntry_; }
     // The key of the fitting on the list's active row (empty: none).
     QString activeFittingKey();
     // The row buffer holds rows copied elsewhere (the reference): the next
@@ -241,6 +246,7 @@ private:
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     Data_C1S2_Reference* reference_ = nullptr;
     aids::ui::Data_C1S2_Toso* batchChange_ = nullptr;
+    aids::ui::Data_C1S2_Ikkatsu* batchEntry_ = nullptr;
     bool closed_ = false;
 };
 
