@@ -357,9 +357,12 @@ tev_unity_group(fittings_3
   fittings/store/saimoku_rows.cpp
   fittings/store/tategu_io.cpp
   fittings/terms/minus_shiage.cpp
+  fittings/aids/standards_lines.cpp
 )
 tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
+  fittings/aids/tategu_ikkatsu.cpp
+  fittings/aids/tategu_toso.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
@@ -370,6 +373,11 @@ tev_unity_group(fittings_ui_1
   fittings/ui/data_c1s2_tategu_shape.cpp
   fittings/ui/frm_joinery_sort_conditions.cpp
   fittings/ui/tategu_pictures.cpp
+)
+tev_unity_group(fittings_ui_2
+  fittings/aids/ui/data_c1s2_ikkatsu.cpp
+  fittings/aids/ui/data_c1s2_standards_lines.cpp
+  fittings/aids/ui/data_c1s2_toso.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
