@@ -1,6 +1,7 @@
 #include "fittings/aids/standards_lines.h"
 
 #include "app/schema/builder.h"
+#include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "fittings/store/codec.h"
 #include "fittings/store/tategu_io.h"
@@ -14,15 +15,7 @@ namespace fittings::aids {
 
 namespace {
 
-QString linesRt(const platform::Value& v)
-{
-    QString t = v.isNull() ? QString() : v.toDisplayText();
-    qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == u' ')
-        --n;
-    t.truncate(n);
-    return t;
-}
+QString linesRt(const platform::Value& v) { return kyotu::RTrim(v.isNull() ? QString() : v.toDisplayText()); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "fittings/aids/tategu_ikkatsu.h"
 
 #include "app/schema/builder.h"
+#include "common/code_text.h"
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/edit_grids.h"
 #include "fittings/store/tategu_io.h"
@@ -20,15 +21,7 @@ using platform::Value;
 
 namespace {
 
-QString ikRt(const Value& v)
-{
-    QString t = v.isNull() ? QString() : v.toDisplayText();
-    qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == u' ')
-        --n;
-    t.truncate(n);
-    return t;
-}
+QString ikRt(const platform::Value& v) { return kyotu::RTrim(v.isNull() ? QString() : v.toDisplayText()); }
 
 // The floor order of the list: penthouse floors after every other, basements first.
 int ikFloorKey(const QString& stored)

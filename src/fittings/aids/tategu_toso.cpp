@@ -27,15 +27,7 @@ constexpr int kLastLine = 50;
 QString tosoSpecName(int n) { return schema::numbered(u"規格名称", n); }
 QString tosoSpecCode(int n) { return schema::numbered(u"規格コード", n); }
 
-QString tosoRt(const Value& v)
-{
-    QString t = v.isNull() ? QString() : v.toDisplayText();
-    qsizetype n = t.size();
-    while (n > 0 && t[n - 1] == u' ')
-        --n;
-    t.truncate(n);
-    return t;
-}
+QString tosoRt(const platform::Value& v) { return kyotu::RTrim(v.isNull() ? QString() : v.toDisplayText()); }
 QString tosoTrim(const Value& v) { return v.isNull() ? QString() : v.toDisplayText().trimmed(); }
 
 // The floor family of a load pass: 0 basements (descending), 1 ordinary

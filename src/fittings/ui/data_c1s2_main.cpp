@@ -1045,12 +1045,29 @@ void Data_C1S2_Main::specLinesKey()
     refresh();
 }
 
+void Data_C1S2_Main::aidClosed(const QString& lock, bool reload)
+{
+    editor::locks::Release(editor_->state(), editor_->database(), lock);
+    if (reload)
+        editor_->ReLoad();
+    refresh();
+}
+
+bool Data_C1S2_Main::showAid(QWidget* w, bool shown, const QString& lock)
+{
+    if (!shown) {
+        delete w;
+        aidClosed(lock, false);
+        return false;
+    }
+    return true;
+}
+
 void Data_C1S2_Main::openBatchChange()
 {
     closeShapePicker();
-    if (batchChange_)
-        return;
-    if (!editor_->takeAidLock(editor_->kind().lockBatchChange, true)) {
+    const QString lock = editor_->kind().lockBatchChange;
+    if (batchChange_ || !editor_->takeAidLock(lock, true)) {
         refresh();
         return;
     }
@@ -1059,29 +1076,19 @@ void Data_C1S2_Main::openBatchChange()
     // Modal in effect: the editor and the shell wait until it has closed.
     w->setWindowModality(Qt::ApplicationModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    const auto release = [this] {
-        editor::locks::Release(editor_->state(), editor_->database(), editor_->kind().lockBatchChange);
-    };
-    connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, release](bool) {
-        release();
+    connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, lock](bool) {
         batchChange_ = nullptr;
-        editor_->ReLoad();
-        refresh();
+        aidClosed(lock, true);
     });
-    if (!w->Display()) {
-        delete w;
-        release();
-        return;
-    }
-    batchChange_ = w;
+    if (showAid(w, w->Display(), lock))
+        batchChange_ = w;
 }
 
 void Data_C1S2_Main::openBatchEntry()
 {
     closeShapePicker();
-    if (batchEntry_)
-        return;
-    if (!editor_->takeAidLock(editor_->kind().lockBatchItems, false)) {
+    const QString lock = editor_->kind().lockBatchItems;
+    if (batchEntry_ || !editor_->takeAidLock(lock, false)) {
         refresh();
         return;
     }
@@ -1089,24 +1096,14 @@ void Data_C1S2_Main::openBatchEntry()
                                              editor_->formulas().threeDecimals(), this);
     w->setWindowModality(Qt::ApplicationModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    const auto release = [this] {
-        editor::locks::Release(editor_->state(), editor_->database(), editor_->kind().lockBatchItems);
-    };
-    connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, release](bool submitted) {
-        release();
+    connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, lock](bool submitted) {
         batchEntry_ = nullptr;
-        if (submitted) {
+        if (submitted)
             editor_->markChanged();
-            editor_->ReLoad();
-        }
-        refresh();
+        aidClosed(lock, submitted);
     });
-    if (!w->Display()) {
-        delete w;
-        release();
-        return;
-    }
-    batchEntry_ = w;
+    if (showAid(w, w->Display(), lock))
+        batchEntry_ = w;
 }
 
 void Data_C1S2_Main::openShapePicker()

@@ -210,6 +210,11 @@ private:
     void specLinesKey();
     void openShapePicker();
     void closeShapePicker();
+    // An aid's window closed: its lock given back, the fittings reloaded
+    // when it wrote them. showAid: a window that could not show is deleted
+    // and its lock given back (false).
+    void aidClosed(const QString& lock, bool reload);
+    bool showAid(QWidget* w, bool shown, const QString& lock);
 
     std::vector<std::shared_ptr<void>> kept_; // outlives the editor
     std::unique_ptr<ScreenEditor> editor_;
