@@ -167,6 +167,7 @@ bool MdlTateguToso::Load_TosoRows(const QString& code)
     platform::GridModel& g = *grid_;
     hidden_.clear();
     bodyMultiplier_.clear();
+    withLines_.clear();
     QStringList specCols;
     for (int n = 2; n <= kLastLine; ++n)
         specCols << QStringLiteral("s.") + tosoSpecName(n);
@@ -177,7 +178,7 @@ bool MdlTateguToso::Load_TosoRows(const QString& code)
         a = db_.query(QStringLiteral("SELECT b.仕上区分ｺｰﾄﾞ, b.階ｺｰﾄﾞ1, b.本体巾, b.本体高さ, b.本体増減巾, b.本体増減高さ, b.内外, b.本体個所, "
                                      "b.建具記号, b.倍数, m.キー１, m.材料区分, m.附属材料名称コード, m.附属材料名称, m.附属規格名称コード, "
                                      "m.附属規格名称, m.単位, m.附属科目コード, m.附属集計コード, m.附属計算式, m.附属個所, m.数量, "
-                                     "m.附属倍数, m.附属合計数量, m.表示計算式, m.SEQNO, m.キー２, %1 "
+                                     "m.附属倍数, m.附属合計数量, m.表示計算式, m.SEQNO, m.キー２, %1, s.キー１ "
                                      "FROM (%2 m INNER JOIN %3 b ON b.キー１ = m.キー１) "
                                      "LEFT JOIN %4 s ON s.キー１ = m.キー１ AND s.キー２ = m.キー２ "
                                      "WHERE b.建具記号 IS NOT NULL AND m.材料区分 = ?")
@@ -257,6 +258,8 @@ bool MdlTateguToso::Load_TosoRows(const QString& code)
         row[C::Key1] = QString::number(k.key1);
         row[C::Key2] = QString::number(k.key2);
         bodyMultiplier_.insert(k.key1, tosoTrim(v(9)));
+        if (!v(F + 2 * (kLastLine - 1)).isNull())
+            withLines_.insert({k.key1, k.key2});
         rows.push_back(row);
         // The lines up to the first empty one; the stored ones after it are
         // kept aside and written back behind the lines shown.
@@ -420,9 +423,14 @@ void MdlTateguToso::writeLines(long long key1, long long key2, int firstRow, int
             n = place;
         }
     }
+    const bool had = withLines_.contains({key1, key2});
+    if (n < 2 && !had)
+        return; // nothing stored, nothing to store
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.specs), {key1, key2});
+    withLines_.remove({key1, key2});
     if (n < 2)
         return;
+    withLines_.insert({key1, key2});
     QStringList cols{QStringLiteral("キー１"), QStringLiteral("キー２")};
     platform::db::Params values{Value(key1), Value(key2)};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
@@ -481,6 +489,7 @@ bool MdlTateguToso::Save_TosoRows(const QString& code)
     ReCalc_TosoAll();
     QString step = QStringLiteral("建具廻りの更新");
     renumbered_.clear();
+    const QSet<QPair<long long, long long>> storedLines = withLines_; // as stored, should the write fail
     try {
         platform::db::inLockedTransaction(db_, kind_.items, [&] {
             writeRows(code);
@@ -489,6 +498,8 @@ bool MdlTateguToso::Save_TosoRows(const QString& code)
             deleteBuffered();
         });
     } catch (const platform::Error& e) {
+        withLines_ = storedLines;
+        renumbered_.clear();
         platform::msgBox(step + QStringLiteral("に失敗しました。\n") + e.description() + QStringLiteral("  ERRNO :") +
                              QString::number(e.number()),
                          mb::OKOnly | mb::Exclamation, QStringLiteral("確認"));
@@ -507,6 +518,10 @@ bool MdlTateguToso::Save_TosoRows(const QString& code)
     for (auto it = hidden_.cbegin(); it != hidden_.cend(); ++it)
         hidden.insert({it.key().first, renumbered_.value(it.key(), it.key().second)}, it.value());
     hidden_ = std::move(hidden);
+    QSet<QPair<long long, long long>> withLines;
+    for (const auto& k : std::as_const(withLines_))
+        withLines.insert({k.first, renumbered_.value(k, k.second)});
+    withLines_ = std::move(withLines);
     renumbered_.clear();
     changed_ = false;
     return true;

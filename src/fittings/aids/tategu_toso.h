@@ -18,6 +18,7 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -150,6 +151,9 @@ private:
         QString text, code;
     };
     QHash<QPair<long long, long long>, std::vector<HiddenLine>> hidden_;
+    // The rows whose spec-line row was read (only those, and rows with
+    // lines, are written there).
+    QSet<QPair<long long, long long>> withLines_;
     // The new キー２ of the rows a write-back renumbered, by (キー１, old キー２).
     QHash<QPair<long long, long long>, long long> renumbered_;
     bool changed_ = false;
