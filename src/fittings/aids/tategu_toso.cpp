@@ -374,27 +374,22 @@ void MdlTateguToso::writeRows(const QString& code)
         const long long key1 = g.text(C::Key1, r).toLongLong(), key2 = g.text(C::Key2, r).toLongLong();
         if (!g.text(C::Symbol, r).trimmed().isEmpty()) {
             // The stored forms of the item's columns as every writer makes them.
-            codec::Item it;
-            it.materialClass = code;
-            it.materialCode = g.text(C::MaterialCode, r).trimmed();
-            it.materialName = codec::TwoLineName(g.text(C::Material1, r), g.text(C::Material2, r));
-            it.specCode = g.text(C::SpecCode, r).trimmed();
-            it.specName = codec::TwoLineName(g.text(C::Spec1, r), g.text(C::Spec2, r));
-            it.unit = g.text(C::UnitCode, r).trimmed();
-            it.count = g.text(C::Multiplier, r).trimmed();
-            it.quantity = g.text(C::Quantity, r).trimmed();
-            it.formula = g.text(C::Formula, r).trimmed();
-            it.multiplier = g.text(C::Count, r).trimmed(); // empty stays empty: the column holds 3 characters
-            it.total = g.text(C::Total, r).trimmed();
-            it.shownFormula = g.text(C::Memo, r).trimmed();
-            const codec::Row stored = codec::ItemRow(it, int(key1), int(key2), QString(), QString(), QString(), {});
-            platform::db::Params values;
-            for (const char16_t* name : {u"附属材料名称コード", u"附属材料名称", u"附属規格名称コード", u"附属規格名称", u"単位", u"附属計算式",
-                                         u"附属個所", u"数量", u"附属倍数", u"附属合計数量", u"表示計算式"})
-                for (const auto& [n, v] : stored)
-                    if (n == QStringView(name))
-                        values.push_back(v);
-            values.insert(values.end(), {Value(key1), Value(key2), Value(code)});
+            const QString count = g.text(C::Count, r).trimmed(); // empty stays empty: the column holds 3 characters
+            const platform::db::Params values{
+                codec::ItemCode(g.text(C::MaterialCode, r), 6),
+                codec::TwoLineName(g.text(C::Material1, r), g.text(C::Material2, r)),
+                codec::ItemCode(g.text(C::SpecCode, r), 6),
+                codec::TwoLineName(g.text(C::Spec1, r), g.text(C::Spec2, r)),
+                codec::ItemUnit(g.text(C::UnitCode, r)),
+                g.text(C::Formula, r).trimmed(),
+                codec::ItemCount(g.text(C::Multiplier, r)),
+                codec::ItemQuantity(g.text(C::Quantity, r)),
+                count,
+                g.text(C::Total, r).trimmed(),
+                g.text(C::Memo, r).trimmed(),
+                key1,
+                key2,
+                code};
             db_.execute(sql, values);
         }
         writeLines(key1, key2, r + 1, end);
