@@ -368,6 +368,9 @@ tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
   fittings/commands/symbol_replace.cpp
   fittings/imports/opening_import.cpp
+  fittings/aids/standards_lines.cpp
+  fittings/aids/tategu_ikkatsu.cpp
+  fittings/aids/tategu_toso.cpp
 )
 tev_unity_group(fittings_5
   fittings/imports/workbook_import.cpp
@@ -387,6 +390,9 @@ tev_unity_group(fittings_ui_2
   fittings/ui/frm_tategu_all_replace.cpp
   fittings/ui/frm_kd.cpp
   fittings/ui/frm_tategu_excel.cpp
+  fittings/aids/ui/data_c1s2_ikkatsu.cpp
+  fittings/aids/ui/data_c1s2_standards_lines.cpp
+  fittings/aids/ui/data_c1s2_toso.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp

@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "finishlist/engine_learning.h"
+#include "fittings/aids/ui/data_c1s2_standards_lines.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
 #include "app/locks.h"
@@ -116,7 +117,7 @@ void hintKeys(MDI_data_main& shell, Data_C1S2_Main& screen)
 }
 
 Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type, pickers::PickerCalls* pickers,
-                           fittings::editor::Data_C1S2_Buffer* buffer)
+                           fittings::editor::Data_C1S2_Buffer* buffer, fittings::ui::SpecLinesWindow* specLines)
 {
     if (Data_C1S2_Main* open = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type))) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
@@ -175,6 +176,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     if (screen) {
         screen->setWindows(&project.toolWindows());
         screen->setPickerCalls(pickers);
+        screen->setSpecLinesWindow(specLines);
         screen->setProjectPicker(&otherProjectPicker(project, &shell));
         hintKeys(shell, *screen);
     }
@@ -186,7 +188,7 @@ public:
     FittingsOpener(bool type, pickers::PickerCalls* pickers) : type_(type), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        openEditor(shell, project, type_, pickers_, &buffer_);
+        openEditor(shell, project, type_, pickers_, &buffer_, &specLines_);
     }
 
 private:
@@ -195,6 +197,8 @@ private:
     // The take-off's scratch grids: a copy in one fitting (or one editor
     // session) is pasted into another.
     fittings::editor::Data_C1S2_Buffer buffer_;
+    // F5's multi-line specification window.
+    fittings::aids::ui::SpecLinesOpener specLines_;
 };
 
 // 建具関連ﾏｽﾀｰ on the open project: its lists from the project and the

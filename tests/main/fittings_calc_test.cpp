@@ -17,6 +17,9 @@
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_standards_lines.h"
+#include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_sub.h"
@@ -1934,6 +1937,94 @@ TEST_P(FittingsEditorTest, TheSaveStepDeletesFittingsThatLostTheirSymbol)
     EXPECT_EQ(count("O_建具拾２"), 0);
     EXPECT_EQ(count("O_建具拾３"), 0);
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号) FROM O_建具拾１ ORDER BY キー１"))), lines({"AW1", "KV1"}));
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// The editor's aids. 建具廻一括変更 from its button: refused while another
+// login has the editor open, else under lock C4; an edit written at the
+// close, the lock given back and the editor showing the fitting as written.
+TEST_P(FittingsEditorTest, AidsFromTheEditor)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    ASSERT_EQ(w->editor().currentRow(), 1);
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    const auto held = [&](const char* code) {
+        return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ?"), {QString::fromUtf8(code)}).toInt();
+    };
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '55')"), {kDatabase});
+    w->button(QStringLiteral("SSCmd_TateguToso"))->click();
+    EXPECT_EQ(w->batchChange(), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+    messages_->clear();
+
+    w->button(QStringLiteral("SSCmd_TateguToso"))->click();
+    fittings::aids::ui::Data_C1S2_Toso* t = w->batchChange();
+    ASSERT_NE(t, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(held("C4"), 1);
+    EXPECT_TRUE(t->option(0)->isChecked());
+    platform::GridModel& g = *t->grid()->gridModel();
+    namespace TC = fittings::aids::TosoCol;
+    ASSERT_EQ(g.text(TC::Symbol, 1), QStringLiteral("AW1"));
+    EXPECT_EQ(g.text(TC::Total, 1), QStringLiteral("12.00"));
+    typeIntoFittingGrid(t->grid(), TC::Formula, 1, QStringLiteral("W*H"));
+    t->grid()->moveActiveCell(TC::Symbol, 1);
+    EXPECT_EQ(g.text(TC::Total, 1), QStringLiteral("4.32"));
+    messages_->answer(platform::mb::Yes);
+    t->findChild<QPushButton*>(QStringLiteral("SSCmd_Close"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->batchChange(), nullptr);
+    EXPECT_EQ(held("C4"), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 附属計算式, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 1 AND キー２ = 1"))), "W*H|4.32");
+    const platform::GridModel& m = *w->mawariView()->gridModel();
+    EXPECT_EQ(m.text(fst::MawariCol::Formula, 1), QStringLiteral("W*H"));
+    EXPECT_EQ(m.text(fst::MawariCol::Total, 1), QStringLiteral("4.32"));
+
+    // 建具廻一括入力 under lock C5; cancelled, the lock given back.
+    w->button(QStringLiteral("SSCmd_TateguIkkatsu"))->click();
+    fittings::aids::ui::Data_C1S2_Ikkatsu* entry = w->batchEntry();
+    ASSERT_NE(entry, nullptr) << boxes().toStdString();
+    EXPECT_EQ(held("C5"), 1);
+    EXPECT_EQ(entry->model().list().text(fittings::aids::IkkatsuCol::Symbol, 1), QStringLiteral("AW1"));
+    entry->findChild<QPushButton*>(QStringLiteral("SSCmd_Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->batchEntry(), nullptr);
+    EXPECT_EQ(held("C5"), 0);
+
+    // F5 on the specification name of the batch layout: the multi-line
+    // window on that fitting, the editor waiting; picked names land in the
+    // active line, 登録 stores them with their codes and the list shows line 1.
+    messages_->clear();
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    platform::GridView* list = w->listView();
+    list->gridModel()->setActiveCell(fst::ListCol::SpecName1, 1);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(list, &in);
+    QTest::keyClick(w, Qt::Key_F5);
+    auto* spec = shell->findChild<fittings::aids::ui::Data_C1S2_StandardsMultipleLines*>();
+    ASSERT_NE(spec, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(spec->isVisible());
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(spec->windowTitle(), QStringLiteral("規格複数行入力画面"));
+    EXPECT_EQ(spec->symbolLabel()->text(), QStringLiteral("AW1"));
+    EXPECT_EQ(spec->sizeLabel()->text(), QStringLiteral("1800 × 1200"));
+    spec->grid()->gridModel()->setActiveCell(1, 1);
+    spec->takePick({9, QStringLiteral("000123"), QStringLiteral("ｔ＝８"), pickers::PickSource::Master, QStringLiteral("nm_kikaku_s")});
+    spec->grid()->gridModel()->setActiveCell(1, 2);
+    spec->takeLinkedPick({true, QStringLiteral("010124"), QStringLiteral("網入り"), QStringLiteral("010"), pickers::PickSource::Master});
+    spec->findChild<QPushButton*>(QStringLiteral("CloseCmd"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(list->gridModel()->text(fst::ListCol::SpecName1, 1), QStringLiteral("ｔ＝８"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 1"))), "ｔ＝８");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 規格名称２, 規格コード２ FROM O_建具拾３ WHERE キー１ = 1 AND キー２ = 0"))), "網入り|010124");
     EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }

@@ -302,55 +302,26 @@ void EditorFormulas::areaBoxes()
     b.total = Calc_MensekiSokei(a.raw, b.count);
 }
 
-namespace {
-
-// The body's sizes as the formulas take them: metres in their shortest text.
-struct SizeTexts {
-    QString W, H, A, B, count;
-    double countValue = 1; // the body's count as a row without its own takes it
-};
-
-SizeTexts sizesOf(const platform::GridModel& h1, bool three)
+MawariSizes MawariSizesOf(const QString& W, const QString& H, const QString& A, const QString& B, bool threeDecimals)
 {
-    auto size = [&](int col) {
+    auto size = [&](const QString& mm) {
         double v = 0;
-        numberOf(h1.text(col, 1), v);
-        return QString::number(metres(v, three), 'g', 15);
+        numberOf(mm, v);
+        return QString::number(metres(v, threeDecimals), 'g', 15);
     };
-    SizeTexts t{size(st::Hontai1Col::W), size(st::Hontai1Col::H), size(st::Hontai1Col::A), size(st::Hontai1Col::B),
-                st::Cell(h1, st::Hontai1Col::Count, 1)};
-    t.countValue = t.count.isEmpty() ? 1.0 : leadingNumber(t.count);
-    return t;
+    return {size(W), size(H), size(A), size(B)};
 }
 
-// The stored text of a surroundings cell (its columns are text cells, which
-// show their value as it stands).
-QString cellText(const platform::GridModel& m, int col, int row)
+MawariAmounts MawariQuantity(const QString& formula, const QString& multiplier, const QString& count,
+                             const MawariSizes& sizes, double countWhenBlank)
 {
-    const platform::Value& v = m.rawValue(col, row);
-    return v.isEmpty() ? QString() : v.toDisplayText();
-}
-
-void setIfOther(platform::GridModel& m, int col, int row, const QString& text)
-{
-    if (cellText(m, col, row) != text)
-        m.setText(col, row, text);
-}
-
-bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
-{
-    namespace C = st::MawariCol;
-    const QString F = cellText(m, C::Formula, row).trimmed();
-    const QString C21 = cellText(m, C::Multiplier, row).trimmed(); // 個所 (the count of the row)
-    bool removed = false;
-    const QString M = NormaliseMultiplier(cellText(m, C::Count, row), &removed); // 倍数 (its multiplier)
-    setIfOther(m, C::Count, row, M);
-    if (removed)
-        m.setActiveCell(C::Count, row);
+    MawariAmounts a;
+    const QString F = formula.trimmed();
+    const QString C21 = count.trimmed();
+    a.multiplier = NormaliseMultiplier(multiplier, &a.removed);
     if (F.isEmpty()) {
-        for (int c : {int(C::Quantity), int(C::Multiplier), int(C::Total)})
-            setIfOther(m, c, row, QString());
-        return !removed;
+        a.blank = true;
+        return a;
     }
     // A formula failing a check counts 0. The checks up to the syntax read
     // the text; the evaluation check (every size taken as 1) can only fail
@@ -377,14 +348,61 @@ bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
         if (calcNumberText(k.Get_Kaitou(), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
             Q = v;
     }
-    if (!M.isEmpty()) {
+    if (!a.multiplier.isEmpty()) {
         double mv = 0;
-        calcNumberText(M, mv);
+        calcNumberText(a.multiplier, mv);
         Q *= mv;
     }
-    setIfOther(m, C::Quantity, row, twoPlaces(Q));
-    setIfOther(m, C::Total, row, twoPlaces(Q * (!C21.isEmpty() ? leadingNumber(C21) : sizes.countValue)));
-    return !removed;
+    a.quantity = twoPlaces(Q);
+    a.total = twoPlaces(Q * (!C21.isEmpty() ? leadingNumber(C21) : countWhenBlank));
+    return a;
+}
+
+namespace {
+
+// The body's sizes as the formulas take them: metres in their shortest text.
+struct SizeTexts {
+    MawariSizes sizes;
+    QString count;
+    double countValue = 1; // the body's count as a row without its own takes it
+};
+
+SizeTexts sizesOf(const platform::GridModel& h1, bool three)
+{
+    SizeTexts t{MawariSizesOf(h1.text(st::Hontai1Col::W, 1), h1.text(st::Hontai1Col::H, 1), h1.text(st::Hontai1Col::A, 1),
+                              h1.text(st::Hontai1Col::B, 1), three),
+                st::Cell(h1, st::Hontai1Col::Count, 1)};
+    t.countValue = t.count.isEmpty() ? 1.0 : leadingNumber(t.count);
+    return t;
+}
+
+// The stored text of a surroundings cell (its columns are text cells, which
+// show their value as it stands).
+QString cellText(const platform::GridModel& m, int col, int row)
+{
+    const platform::Value& v = m.rawValue(col, row);
+    return v.isEmpty() ? QString() : v.toDisplayText();
+}
+
+void setIfOther(platform::GridModel& m, int col, int row, const QString& text)
+{
+    if (cellText(m, col, row) != text)
+        m.setText(col, row, text);
+}
+
+bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
+{
+    namespace C = st::MawariCol;
+    const MawariAmounts a = MawariQuantity(cellText(m, C::Formula, row), cellText(m, C::Count, row),
+                                           cellText(m, C::Multiplier, row), sizes.sizes, sizes.countValue);
+    setIfOther(m, C::Count, row, a.multiplier);
+    if (a.removed)
+        m.setActiveCell(C::Count, row);
+    setIfOther(m, C::Quantity, row, a.quantity);
+    setIfOther(m, C::Total, row, a.total);
+    if (a.blank)
+        setIfOther(m, C::Multiplier, row, QString());
+    return !a.removed;
 }
 
 } // namespace

@@ -48,6 +48,29 @@ int LeadingShape(const QString& shapeText);
 // cut (1.25 gives 1.2). Above 1000 it is removed (blank, `removed` set).
 QString NormaliseMultiplier(const QString& text, bool* removed = nullptr);
 
+// The sizes of a fitting (millimetres as typed) as the surroundings
+// formulas take them: metres rounded half up to 2 decimals (3 when
+// `threeDecimals`), a size that is no number 0.
+struct MawariSizes {
+    QString W, H, A, B;
+};
+MawariSizes MawariSizesOf(const QString& W, const QString& H, const QString& A, const QString& B, bool threeDecimals);
+// One surroundings row worked out, the quantity rule of every screen that
+// keeps surroundings: the multiplier (倍数) normalised (NormaliseMultiplier;
+// `removed` over 1000, then no multiplier); the formula's W, H, A and B
+// replaced by the sizes and evaluated (a formula failing a check gives 0);
+// the quantity times the multiplier in "0.00", the total times the count
+// (個所), or `countWhenBlank` for a blank count, in "0.00". A blank formula
+// gives `blank` with empty quantity and total (the count is then emptied).
+struct MawariAmounts {
+    QString multiplier;
+    bool removed = false;
+    bool blank = false;
+    QString quantity, total;
+};
+MawariAmounts MawariQuantity(const QString& formula, const QString& multiplier, const QString& count,
+                             const MawariSizes& sizes, double countWhenBlank);
+
 // The editor's formulas over its grids.
 // SetText_2Lines: a name of more than 32 bytes in (col, row) keeps its first
 // 32 (31 where byte 32 would cut a double-byte character); the rest goes

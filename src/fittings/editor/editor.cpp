@@ -134,20 +134,22 @@ void TakeEditorLock(app::AppState& s, const QString& db, const st::Kind& kind)
     });
 }
 
-bool TakeBatchLock(app::AppState& s, const QString& db, const st::Kind& kind)
+bool TakeSoleLock(app::AppState& s, const QString& db, const st::Kind& kind, const QString& lock)
 {
     return platform::db::inLockedTransaction(sys(s), QStringLiteral("排他制御"), [&] {
-        for (const auto& [code, except] : {std::pair{kind.lockEditor, s.loginName}, std::pair{kind.lockBatch, QString()}}) {
+        for (const auto& [code, except] : {std::pair{kind.lockEditor, s.loginName}, std::pair{lock, QString()}}) {
             const QString h = holderOf(s, db, code, except);
             if (!h.isEmpty()) {
                 s.haitaUser = h;
                 return false;
             }
         }
-        addOwn(s, db, kind.lockBatch);
+        addOwn(s, db, lock);
         return true;
     });
 }
+
+bool TakeBatchLock(app::AppState& s, const QString& db, const st::Kind& kind) { return TakeSoleLock(s, db, kind, kind.lockBatch); }
 
 void Release(app::AppState& s, const QString& db, const QString& code)
 {
@@ -351,6 +353,36 @@ bool Editor::saveCurrent()
     if (!skip && !store_->Save_IkkatuRow(row_))
         return false;
     deleteOrphans();
+    return true;
+}
+
+void Editor::ReLoad()
+{
+    store_->Read_IkkatuList();
+    loadRow(row_);
+}
+
+bool Editor::takeAidLock(const QString& lock, bool needsSurroundings)
+{
+    if (!saveCurrent())
+        return false;
+    app::AppState& s = setup_.state;
+    try {
+        if (needsSurroundings &&
+            setup_.project.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(setup_.kind.items)).toInt() == 0) {
+            warn(QStringLiteral("建具廻のデータが存在しません。"));
+            return false;
+        }
+        if (!locks::TakeSoleLock(s, setup_.database, setup_.kind, lock)) {
+            warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"));
+            return false;
+        }
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        return false;
+    }
+    if (needsSurroundings)
+        markChanged();
     return true;
 }
 

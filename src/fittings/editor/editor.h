@@ -152,6 +152,17 @@ public:
     // fitting shown kept, when the row's fitting is held by another login
     // ("「 holder 」 が編集中です。") or the save step refused.
     bool moveTo(int row);
+    // ReLoad: the list read again and the fitting of the row shown loaded
+    // again (an aid changed the stored fittings).
+    void ReLoad();
+    // Before an aid (建具廻一括変更 lock C4/T4, 建具廻一括入力 C5/T5): the
+    // fitting shown saved, then refused with its message when
+    // `needsSurroundings` and the take-off has none ("建具廻のデータが存在し
+    // ません。") or another login has the editor open or anybody the aid's
+    // lock ("「 holder 」 が編集中です。"); else the lock taken (the batch
+    // change marks the fittings changed).
+    bool takeAidLock(const QString& lock, bool needsSurroundings);
+    const codec::CostItemDefaults& defaults() const { return setup_.defaults; }
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();
     // 表示順変更 after the sort dialog: `sortFlag` 1 (finish class, 内外,
@@ -361,6 +372,8 @@ void TakeEditorLock(app::AppState& s, const QString& db, const store::Kind& kind
 // The batch layout's lock: refused (false, holder in haitaUser) while
 // another login holds the editor's lock or anybody the batch lock.
 bool TakeBatchLock(app::AppState& s, const QString& db, const store::Kind& kind);
+// An aid's lock `lock` taken on the same terms.
+bool TakeSoleLock(app::AppState& s, const QString& db, const store::Kind& kind, const QString& lock);
 void Release(app::AppState& s, const QString& db, const QString& code);
 } // namespace locks
 

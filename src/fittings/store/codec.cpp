@@ -344,7 +344,9 @@ QString pattern(QStringView s)
     return QStringLiteral(" ");
 }
 
-QString unit(QStringView s)
+} // namespace
+
+QString ItemUnit(QStringView s)
 {
     const QString t = trimmed(s);
     if (t.size() != 1)
@@ -354,7 +356,7 @@ QString unit(QStringView s)
     return ok ? t : QStringLiteral(" ");
 }
 
-QString itemCount(QStringView s)
+QString ItemCount(QStringView s)
 {
     const QString t = trimmed(s);
     if (t.isEmpty())
@@ -364,15 +366,13 @@ QString itemCount(QStringView s)
     return func::SjisLeftB(t, 5);
 }
 
-QString quantityText(QStringView s)
+QString ItemQuantity(QStringView s)
 {
     const QString t = trimmed(s);
     if (t.isEmpty() || !IsNumber(Value(t)))
         return blanks(20);
     return t;
 }
-
-} // namespace
 
 Row BodyRow(const Body& b, int key1, int key2, const CostItemDefaults& defaults)
 {
@@ -476,17 +476,17 @@ Row ItemRow(const Item& it, int key1, int n, const QString& symbol, const QStrin
         {QStringLiteral("附属規格名称コード"), ItemCode(it.specCode, 6)},
         {QStringLiteral("指示係数"), Factor(it.factor)},
         {QStringLiteral("材料形状"), pattern(it.pattern)},
-        {QStringLiteral("単位"), unit(it.unit)},
+        {QStringLiteral("単位"), ItemUnit(it.unit)},
         {QStringLiteral("符号"), sign},
         {QStringLiteral("附属巾"), RightAligned(it.width, kSizeWidth)},
         {QStringLiteral("附属高さ"), RightAligned(it.height, kSizeWidth)},
-        {QStringLiteral("附属個所"), itemCount(it.count)},
+        {QStringLiteral("附属個所"), ItemCount(it.count)},
         {QStringLiteral("附属集計コード"), summary},
         {QStringLiteral("本体材料名称"), QString()},
         {QStringLiteral("本体規格名称"), QString()},
         {QStringLiteral("附属材料名称"), TwoLineName(it.materialName)},
         {QStringLiteral("附属規格名称"), TwoLineName(it.specName)},
-        {QStringLiteral("数量"), quantityText(it.quantity)},
+        {QStringLiteral("数量"), ItemQuantity(it.quantity)},
         {QStringLiteral("キー１"), key1},
         {QStringLiteral("キー２"), n},
         {QStringLiteral("附属計算式"), it.formula},

@@ -76,6 +76,13 @@ QString BodyCostItem(QStringView typed, QStringView defaultCode = {});
 // 005). An empty code is blanks of the width; a material or specification
 // code (width 6) or summary code (width 2) that is then no number is blanks.
 QString ItemCode(QStringView typed, int width);
+// The stored forms of three surroundings columns: the unit code (one
+// letter or digit, else one blank), 附属個所 (three blanks when empty, five
+// when no number, else its first 5 bytes) and 数量 (20 blanks when empty
+// or no number).
+QString ItemUnit(QStringView typed);
+QString ItemCount(QStringView typed);
+QString ItemQuantity(QStringView typed);
 // The body's summary code: two digits (5 -> 05); blanks when empty or not a number.
 QString SummaryCode(QStringView typed);
 // The inside/outside code from the list code ("0", "1", "2" for 共用): "2"

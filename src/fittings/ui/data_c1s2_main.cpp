@@ -5,6 +5,8 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_tategu_shape.h"
@@ -191,8 +193,8 @@ void Data_C1S2_Main::build()
     button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
-    button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
-    button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [] {}, false);
+    button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
+    button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [this] { openBatchEntry(); });
     button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
     buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
@@ -1041,6 +1043,67 @@ void Data_C1S2_Main::specLinesKey()
     if (specLines_)
         specLines_->open(*this, row);
     refresh();
+}
+
+void Data_C1S2_Main::aidClosed(const QString& lock, bool reload)
+{
+    editor::locks::Release(editor_->state(), editor_->database(), lock);
+    if (reload)
+        editor_->ReLoad();
+    refresh();
+}
+
+bool Data_C1S2_Main::showAid(QWidget* w, bool shown, const QString& lock)
+{
+    if (!shown) {
+        delete w;
+        aidClosed(lock, false);
+        return false;
+    }
+    return true;
+}
+
+void Data_C1S2_Main::openBatchChange()
+{
+    closeShapePicker();
+    const QString lock = editor_->kind().lockBatchChange;
+    if (batchChange_ || !editor_->takeAidLock(lock, true)) {
+        refresh();
+        return;
+    }
+    auto* w = new aids::ui::Data_C1S2_Toso(editor_->project(), editor_->kind(), editor_->names(),
+                                           editor_->formulas().threeDecimals(), editor_->kind().type, this);
+    // Modal in effect: the editor and the shell wait until it has closed.
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, lock](bool) {
+        batchChange_ = nullptr;
+        aidClosed(lock, true);
+    });
+    if (showAid(w, w->Display(), lock))
+        batchChange_ = w;
+}
+
+void Data_C1S2_Main::openBatchEntry()
+{
+    closeShapePicker();
+    const QString lock = editor_->kind().lockBatchItems;
+    if (batchEntry_ || !editor_->takeAidLock(lock, false)) {
+        refresh();
+        return;
+    }
+    auto* w = new aids::ui::Data_C1S2_Ikkatsu(editor_->project(), editor_->kind(), editor_->names(), editor_->defaults(),
+                                             editor_->formulas().threeDecimals(), this);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, lock](bool submitted) {
+        batchEntry_ = nullptr;
+        if (submitted)
+            editor_->markChanged();
+        aidClosed(lock, submitted);
+    });
+    if (showAid(w, w->Display(), lock))
+        batchEntry_ = w;
 }
 
 void Data_C1S2_Main::openShapePicker()

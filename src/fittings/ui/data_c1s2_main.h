@@ -35,6 +35,11 @@ namespace platform {
 class GridView;
 }
 
+namespace fittings::aids::ui {
+class Data_C1S2_Ikkatsu;
+class Data_C1S2_Toso;
+} // namespace fittings::aids::ui
+
 namespace fittings::ui {
 
 class ShapePicture;
@@ -95,6 +100,7 @@ public:
     app::ProjectPicker* projectPicker() const { return projectPicker_; }
     // The name pickers of the master reference and the ﾏｽﾀｰ menu (nullptr: none).
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    pickers::PickerCalls* pickerCalls() const { return pickers_; }
     // The window of F5 (nullptr: F5 saves the rows and opens nothing).
     void setSpecLinesWindow(SpecLinesWindow* w) { specLines_ = w; }
     // The shape picker (made on the first 建具形状).
@@ -140,6 +146,15 @@ public:
     // fitting shown left out); nothing on a list row without a fitting.
     void openReference();
     Data_C1S2_Reference* reference() const { return reference_; }
+    // 建具廻一括変更: after the editor's checks and its lock, the batch change
+    // window; when it has closed the lock is given back and the editor
+    // reloads its fittings.
+    void openBatchChange();
+    aids::ui::Data_C1S2_Toso* batchChange() const { return batchChange_; }
+    // 建具廻一括入力: after the editor's checks and its lock C5 (T5), the
+    // batch entry window; after a submission the editor reloads.
+    void openBatchEntry();
+    aids::ui::Data_C1S2_Ikkatsu* batchEntry() const { return batchEntry_; }
     // The key of the fitting on the list's active row (empty: none).
     QString activeFittingKey();
     // The row buffer holds rows copied elsewhere (the reference): the next
@@ -195,6 +210,11 @@ private:
     void specLinesKey();
     void openShapePicker();
     void closeShapePicker();
+    // An aid's window closed: its lock given back, the fittings reloaded
+    // when it wrote them. showAid: a window that could not show is deleted
+    // and its lock given back (false).
+    void aidClosed(const QString& lock, bool reload);
+    bool showAid(QWidget* w, bool shown, const QString& lock);
 
     std::vector<std::shared_ptr<void>> kept_; // outlives the editor
     std::unique_ptr<ScreenEditor> editor_;
@@ -230,6 +250,8 @@ private:
     SpecLinesWindow* specLines_ = nullptr;
     Data_C1S2_TateguShape* shapePicker_ = nullptr;
     Data_C1S2_Reference* reference_ = nullptr;
+    aids::ui::Data_C1S2_Toso* batchChange_ = nullptr;
+    aids::ui::Data_C1S2_Ikkatsu* batchEntry_ = nullptr;
     bool closed_ = false;
 };
 

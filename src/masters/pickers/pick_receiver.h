@@ -81,6 +81,7 @@ enum class ReceiverForm {
     TateguKanren,       // Frm_Tategukanren_Mst: its two rule grids by the grid
                         // recorded; its cost-item and summary boxes take
                         // the pick whole
+    FittingsSpecLines,  // Data_C1S2_StandardsMultipleLines: takes the pick whole
 };
 
 // The cell a screen recorded when it asked for a picker (its hidden labels).

@@ -1,0 +1,341 @@
+#include "fittings/aids/tategu_ikkatsu.h"
+
+#include "app/schema/builder.h"
+#include "common/code_text.h"
+#include "fittings/editor/area_formulas.h"
+#include "fittings/store/edit_grids.h"
+#include "fittings/store/tategu_io.h"
+#include "platform/db/transaction.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace fittings::aids {
+
+namespace L = IkkatsuCol;
+namespace M = store::MawariCol;
+namespace mb = platform::mb;
+using platform::Value;
+
+namespace {
+
+QString ikRt(const platform::Value& v) { return kyotu::RTrim(v.isNull() ? QString() : v.toDisplayText()); }
+
+// The floor order of the list: penthouse floors after every other, basements first.
+int ikFloorKey(const QString& stored)
+{
+    const QString f = stored.isEmpty() ? QStringLiteral("1") : stored;
+    const int second = f.size() > 1 && f[1].isDigit() ? f[1].digitValue() : 0;
+    if (f.startsWith(u'P'))
+        return 100 * second;
+    if (f.startsWith(u'B'))
+        return -second;
+    bool ok = false;
+    const int n = f.left(2).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+void ikInsert(platform::db::Connection& db, const QString& table, const codec::Row& row)
+{
+    QStringList cols, marks;
+    platform::db::Params values;
+    for (const auto& [name, value] : row) {
+        cols << name;
+        marks << QStringLiteral("?");
+        values.push_back(value);
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", ")), values);
+}
+
+} // namespace
+
+clsTateguIkkatsu::clsTateguIkkatsu(platform::db::Connection& db, const store::Kind& kind, store::CodeNames names,
+                                   codec::CostItemDefaults defaults, bool threeDecimals)
+    : db_(db), kind_(kind), names_(std::move(names)), defaults_(std::move(defaults)), three_(threeDecimals),
+      list_(std::make_unique<platform::GridModel>(L::Count_, L::kMinRows)),
+      lines_(std::make_unique<platform::GridModel>(M::Count_, M::kMinRows))
+{
+}
+
+std::vector<IkkatsuFilter> clsTateguIkkatsu::floors()
+{
+    std::vector<IkkatsuFilter> out{{}};
+    auto rs = db_.query(QStringLiteral("SELECT DISTINCT 階ｺｰﾄﾞ1 FROM %1").arg(kind_.body));
+    std::vector<QString> codes;
+    for (; !rs->eof(); rs->moveNext())
+        if (const QString c = ikRt(rs->value(0)); !c.trimmed().isEmpty())
+            codes.push_back(c);
+    std::stable_sort(codes.begin(), codes.end(), [](const QString& a, const QString& b) { return ikFloorKey(a) < ikFloorKey(b); });
+    for (const QString& c : codes)
+        out.push_back({c, c});
+    return out;
+}
+
+std::vector<IkkatsuFilter> clsTateguIkkatsu::costItems()
+{
+    std::vector<IkkatsuFilter> out{{}};
+    auto rs = db_.query(QStringLiteral("SELECT DISTINCT 本体科目コード FROM %1 ORDER BY 本体科目コード").arg(kind_.body));
+    for (; !rs->eof(); rs->moveNext())
+        if (const QString c = ikRt(rs->value(0)).trimmed(); !c.isEmpty())
+            out.push_back({c + QStringLiteral("   ") + names_.kamokuName(c), c});
+    return out;
+}
+
+std::vector<IkkatsuFilter> clsTateguIkkatsu::summaries()
+{
+    std::vector<IkkatsuFilter> out{{}};
+    auto rs = db_.query(QStringLiteral("SELECT DISTINCT 本体集計コード FROM %1 ORDER BY 本体集計コード").arg(kind_.body));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString c = ikRt(rs->value(0)).trimmed();
+        if (c.isEmpty())
+            continue;
+        QString name;
+        for (const auto& [cost, list] : names_.syukei) {
+            for (const store::CodeName& n : list)
+                if (n.code.trimmed() == c && !n.name.isEmpty()) {
+                    name = n.name;
+                    break;
+                }
+            if (!name.isEmpty())
+                break;
+        }
+        out.push_back({c + QStringLiteral("   ") + name, c});
+    }
+    return out;
+}
+
+bool clsTateguIkkatsu::Load(const QString& floor, const QString& costItem, const QString& summary)
+{
+    platform::GridModel& g = *list_;
+    QString sql = QStringLiteral("SELECT 建具記号, 建具形状, 本体巾, 本体高さ, 本体増減巾, 本体増減高さ, 内外, 本体個所, 本体材料名称, "
+                                 "本体規格名称, 本体科目コード, 本体集計コード, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, キー１, キー２ FROM %1 WHERE 1 = 1")
+                      .arg(kind_.body);
+    platform::db::Params p;
+    if (!costItem.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND 本体科目コード = ?");
+        p.push_back(codec::ItemCode(costItem, 3));
+    }
+    if (!summary.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND 本体集計コード = ?");
+        p.push_back(codec::SummaryCode(summary));
+    }
+    if (!floor.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND 階ｺｰﾄﾞ1 = ?");
+        p.push_back(floor);
+    }
+    platform::db::RowArray a;
+    try {
+        a = db_.query(sql, p)->getRows();
+    } catch (const platform::Error& e) {
+        store::ShowDbError(e);
+        return false;
+    }
+    std::vector<int> order(size_t(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r)
+        order[size_t(r)] = r;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const auto key = [&](int r) {
+            return std::make_tuple(ikRt(a.at(6, r)), int(a.at(12, r).toInt()), ikRt(a.at(0, r)), ikFloorKey(ikRt(a.at(13, r))));
+        };
+        return key(x) < key(y);
+    });
+    const bool redraw = g.redraw();
+    g.setRedraw(false);
+    g.clearAll();
+    g.setMaxRows(std::max(a.rowCount, L::kMinRows));
+    for (int i = 0; i < int(order.size()); ++i) {
+        const int r = order[size_t(i)], row = i + 1;
+        auto put = [&](int col, const QString& t) {
+            if (!t.isEmpty())
+                g.setText(col, row, t);
+        };
+        put(L::Symbol, ikRt(a.at(0, r)));
+        put(L::Shape, ikRt(a.at(1, r)).trimmed());
+        put(L::W, ikRt(a.at(2, r)).trimmed());
+        put(L::H, ikRt(a.at(3, r)).trimmed());
+        put(L::A, ikRt(a.at(4, r)).trimmed());
+        put(L::B, ikRt(a.at(5, r)).trimmed());
+        put(L::Naigai, names_.naigaiName(a.at(6, r).isNull() ? QString() : a.at(6, r).toDisplayText()));
+        put(L::Count, ikRt(a.at(7, r)).trimmed());
+        put(L::MaterialName, ikRt(a.at(8, r)));
+        put(L::SpecName, ikRt(a.at(9, r)));
+        put(L::CostItem, ikRt(a.at(10, r)).trimmed());
+        put(L::Summary, ikRt(a.at(11, r)).trimmed());
+        put(L::FinishClass, names_.siageKbnName(QString::number(a.at(12, r).toInt())));
+        put(L::Floor, ikRt(a.at(13, r)));
+        put(L::Key1, QString::number(a.at(14, r).toInt()));
+        put(L::Key2, QString::number(a.at(15, r).toInt()));
+    }
+    g.setRedraw(redraw);
+    return true;
+}
+
+void clsTateguIkkatsu::tickAll(bool on)
+{
+    platform::GridModel& g = *list_;
+    for (int r = 1; r <= g.maxRows(); ++r)
+        g.setText(L::Tick, r, on && !g.text(L::Key1, r).isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool clsTateguIkkatsu::CanWriteTKigou(int row) const
+{
+    return list_->text(L::Tick, row) == u"1" && !list_->text(L::Key1, row).isEmpty();
+}
+
+bool clsTateguIkkatsu::CanWriteTMawari(int row, bool& continuation) const
+{
+    const platform::GridModel& g = *lines_;
+    const auto filled = [&](int c) { return !g.text(c, row).trimmed().isEmpty(); };
+    continuation = false;
+    for (int c = 1; c <= 25; ++c)
+        if ((c < M::SpecCode || c > M::SpecName2) && filled(c))
+            return true;
+    for (int c = M::SpecCode; c <= M::SpecName2; ++c)
+        if (filled(c)) {
+            continuation = true;
+            return true;
+        }
+    return false;
+}
+
+bool clsTateguIkkatsu::refuse(const QString& text, platform::GridModel& grid, int col, int row)
+{
+    platform::msgBox(text, mb::Exclamation);
+    grid.setActiveCell(col, row);
+    return false;
+}
+
+bool clsTateguIkkatsu::Submit()
+{
+    if (platform::msgBox(QStringLiteral("登録します。よろしいですか？"), mb::OKCancel | mb::Question, QStringLiteral("確認")) != mb::OK)
+        return false;
+    std::vector<int> fittings;
+    for (int r = 1; r <= list_->maxRows(); ++r)
+        if (CanWriteTKigou(r))
+            fittings.push_back(r);
+    if (fittings.empty())
+        return refuse(QStringLiteral("追加する建具記号を選択してください。"), *list_, 1, 1);
+    platform::GridModel& g = *lines_;
+    struct LineRow {
+        int row;
+        bool continuation;
+    };
+    std::vector<LineRow> rows;
+    int continued = 0;
+    for (int r = 1, last = g.lastDataRow(); r <= last; ++r) {
+        bool cont = false;
+        if (!CanWriteTMawari(r, cont))
+            continue;
+        if (rows.empty() && cont)
+            return refuse(QStringLiteral("先頭行は規格複数行にはできません。 %1行目").arg(r), g, 1, r);
+        if (cont) {
+            if (++continued >= 50)
+                return refuse(QStringLiteral("規格複数行は50行を超えて作成できません。 %1行目").arg(r), g, 1, r);
+        } else {
+            continued = 0;
+            bool any = !g.text(M::Formula, r).trimmed().isEmpty();
+            for (int c = 2; c <= 7; ++c)
+                any = any || !g.text(c, r).trimmed().isEmpty();
+            const bool noClass = g.text(M::Class, r).trimmed().isEmpty();
+            const bool noUnit = g.text(M::Unit, r).trimmed().isEmpty() && g.text(M::UnitName, r).trimmed().isEmpty();
+            if (any && noClass && noUnit)
+                return refuse(QStringLiteral("分類・単位は入力必須です。　%1行目").arg(r), g, 1, r);
+            if (any && noClass)
+                return refuse(QStringLiteral("分類は入力必須です。　%1行目").arg(r), g, 1, r);
+            if (any && noUnit)
+                return refuse(QStringLiteral("単位は入力必須です。　%1行目").arg(r), g, M::UnitName, r);
+        }
+        rows.push_back({r, cont});
+    }
+    if (rows.empty())
+        return refuse(QStringLiteral("追加する建具廻を入力してください。"), g, 1, 1);
+    // The multipliers normalised once, as every fitting takes them.
+    for (const LineRow& l : rows) {
+        if (l.continuation)
+            continue;
+        bool removed = false;
+        const QString m = editor::NormaliseMultiplier(g.text(M::Count, l.row), &removed);
+        if (g.text(M::Count, l.row) != m)
+            g.setText(M::Count, l.row, m);
+        if (removed)
+            g.setActiveCell(M::Count, l.row);
+    }
+
+    const platform::GridModel& list = *list_;
+    QString symbol;
+    try {
+        platform::db::inLockedTransaction(db_, kind_.items, [&] {
+            int n = 0;
+            for (int fr : fittings) {
+                symbol = list.text(L::Symbol, fr);
+                const long long key1 = list.text(L::Key1, fr).toLongLong();
+                const int existing =
+                    int(db_.scalar(QStringLiteral("SELECT COUNT(キー１) FROM %1 WHERE キー１ = ?").arg(kind_.items), {key1}).toInt());
+                const editor::MawariSizes sizes = editor::MawariSizesOf(list.text(L::W, fr), list.text(L::H, fr),
+                                                                         list.text(L::A, fr), list.text(L::B, fr), three_);
+                const QString bodyCount = list.text(L::Count, fr).trimmed();
+                const double countWhenBlank = bodyCount.isEmpty() ? 1.0 : codec::LeadingNumber(bodyCount);
+                int k = existing;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const int r = rows[i].row;
+                    if (rows[i].continuation) {
+                        // The group of further lines of line k.
+                        codec::Row spec{{QStringLiteral("キー１"), key1}, {QStringLiteral("キー２"), k}};
+                        int line = 1;
+                        for (; i < rows.size() && rows[i].continuation; ++i) {
+                            const int c = rows[i].row;
+                            ++line;
+                            spec.emplace_back(schema::numbered(u"規格コード", line), codec::ItemCode(g.text(M::SpecCode, c), 6));
+                            spec.emplace_back(schema::numbered(u"規格名称", line),
+                                              codec::TwoLineName(g.text(M::SpecName1, c), g.text(M::SpecName2, c)));
+                        }
+                        --i;
+                        if (k > existing)
+                            ikInsert(db_, kind_.specs, spec);
+                        continue;
+                    }
+                    ++k;
+                    const QString formula = g.text(M::Formula, r).trimmed();
+                    const QString places = g.text(M::Multiplier, r).trimmed();
+                    const editor::MawariAmounts q =
+                        editor::MawariQuantity(formula, g.text(M::Count, r), places, sizes, countWhenBlank);
+                    codec::Item it;
+                    it.materialClass = names_.bunruiCode(g.text(M::Class, r).trimmed());
+                    it.costItem = g.text(M::CostItem, r).trimmed();
+                    it.summary = g.text(M::Summary, r).trimmed();
+                    it.materialCode = g.text(M::MaterialCode, r);
+                    it.materialName = codec::TwoLineName(g.text(M::MaterialName1, r), g.text(M::MaterialName2, r));
+                    it.specCode = g.text(M::SpecCode, r);
+                    it.specName = codec::TwoLineName(g.text(M::SpecName1, r), g.text(M::SpecName2, r));
+                    it.factor = g.text(M::Factor, r);
+                    it.pattern = g.text(M::Pattern, r);
+                    it.unit = g.text(M::Unit, r).trimmed();
+                    if (it.unit.isEmpty())
+                        for (const store::CodeName& u : names_.tani)
+                            if (u.name == g.text(M::UnitName, r).trimmed())
+                                it.unit = u.code.trimmed();
+                    it.sign = g.text(M::Sign, r);
+                    it.count = q.multiplier;
+                    it.quantity = q.quantity;
+                    it.formula = formula;
+                    it.multiplier = formula.isEmpty() ? QString() : places;
+                    it.total = q.total;
+                    it.shownFormula = g.text(M::ShownFormula, r).trimmed();
+                    ikInsert(db_, kind_.items,
+                             codec::ItemRow(it, int(key1), k, symbol, codec::ItemCode(list.text(L::CostItem, fr), 3),
+                                            codec::SummaryCode(list.text(L::Summary, fr)), defaults_));
+                }
+                fittingDone(++n);
+            }
+        });
+    } catch (const platform::Error& e) {
+        platform::msgBox(QStringLiteral("建具記号「%1」の建具廻の登録に失敗しました。\n").arg(symbol.trimmed()) + e.description(),
+                         mb::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace fittings::aids

@@ -1,0 +1,208 @@
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+
+#include "fittings/editor/area_formulas.h"
+#include "fittings/store/edit_grids.h"
+#include "platform/error.h"
+#include "platform/grid/gridtypes.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace fittings::aids::ui {
+
+namespace L = IkkatsuCol;
+namespace M = store::MawariCol;
+
+namespace {
+
+QString ikTabList(const std::vector<store::CodeName>& list)
+{
+    QStringList names{QString()};
+    for (const store::CodeName& n : list)
+        names << n.name;
+    return names.join(u'\t');
+}
+
+} // namespace
+
+Data_C1S2_Ikkatsu::Data_C1S2_Ikkatsu(platform::db::Connection& project, const store::Kind& kind, store::CodeNames names,
+                                     codec::CostItemDefaults defaults, bool threeDecimals, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      model_(std::make_unique<clsTateguIkkatsu>(project, kind, std::move(names), std::move(defaults), threeDecimals))
+{
+    setObjectName(QStringLiteral("Data_C1S2_Ikkatsu"));
+    setWindowTitle(QStringLiteral("建具廻一括入力"));
+    build();
+}
+
+Data_C1S2_Ikkatsu::~Data_C1S2_Ikkatsu() = default;
+
+QComboBox* Data_C1S2_Ikkatsu::filter(int index) const { return index >= 0 && index < 3 ? filters_[index] : nullptr; }
+
+void Data_C1S2_Ikkatsu::build()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* search = new QGroupBox(QStringLiteral("検索"), this);
+    auto* searchRow = new QHBoxLayout(search);
+    const char* names[] = {"cmbKai", "cmbKamoku", "cmbSyukei"};
+    const QString captions[] = {model_->kind().type ? QStringLiteral("ﾀｲﾌﾟ") : QStringLiteral("階"), QStringLiteral("科目"),
+                                QStringLiteral("集計")};
+    for (int i = 0; i < 3; ++i) {
+        searchRow->addWidget(new QLabel(captions[i], search));
+        filters_[i] = new QComboBox(search);
+        filters_[i]->setObjectName(QLatin1String(names[i]));
+        searchRow->addWidget(filters_[i]);
+    }
+    auto* find = new QPushButton(QStringLiteral("検索"), search);
+    find->setObjectName(QStringLiteral("SSCmd_Search"));
+    connect(find, &QPushButton::clicked, this, [this] { SSCmd_Search_Click(); });
+    searchRow->addWidget(find);
+    bar->addWidget(search);
+    bar->addStretch();
+    const auto button = [&](const char* name, const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button("SSCmd_Submit", QStringLiteral("登録"), [this] { SSCmd_Submit_Click(); });
+    button("SSCmd_Cancel", QStringLiteral("ｷｬﾝｾﾙ"), [this] { close(); });
+    top->addLayout(bar);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(split);
+    auto* leftCol = new QVBoxLayout(left);
+    leftCol->setContentsMargins(0, 0, 0, 0);
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(new QLabel(QStringLiteral("追加する建具記号"), left));
+    for (const auto& [name, text, on] : {std::tuple{"SSCmd_CheckOn", "全選択", true}, std::tuple{"SSCmd_CheckOff", "全解除", false}}) {
+        auto* b = new QPushButton(QString::fromUtf8(text), left);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, [this, on = on] { model_->tickAll(on); });
+        ticks->addWidget(b);
+    }
+    leftCol->addLayout(ticks);
+    list_ = new platform::GridView(left);
+    list_->setObjectName(QStringLiteral("vaSpd_TIkkatu"));
+    platform::GridModel& lg = model_->list();
+    list_->setGridModel(&lg);
+    const char16_t* heads[] = {u"",     u"建具記号", u"形状", u"Ｗ",   u"Ｈ",   u"w(A)",     u"h(B)",   u"内外",  u"個所",
+                               u"材料名称", u"規格名称", u"科目", u"集計", u"仕上区分", u"階",     u"キー１", u"キー２"};
+    for (int c = 1; c <= L::Count_; ++c)
+        lg.setText(c, 0, c == L::Floor && model_->kind().type ? QStringLiteral("ﾀｲﾌﾟ") : QString::fromUtf16(heads[c - 1]));
+    lg.setCellType(platform::CellRange::column(L::Tick), platform::CellType::checkBox());
+    lg.setLocked(platform::CellRange::columns(L::Symbol, L::Count_), true);
+    lg.setColumnsHidden({L::Shape, L::A, L::B, L::MaterialName, L::SpecName, L::Key1, L::Key2}, true);
+    lg.setProtected(true);
+    // Only a fitting's tick takes input.
+    connect(list_, &platform::GridView::leaveCell, this, [this](int, int, int, int newRow, bool* cancel) {
+        if (model_->list().text(L::Key1, newRow).isEmpty())
+            *cancel = true;
+    });
+    leftCol->addWidget(list_, 1);
+    split->addWidget(left);
+
+    lines_ = new platform::GridView(split);
+    lines_->setObjectName(QStringLiteral("vaSpd_TMawari"));
+    platform::GridModel& mg = model_->lines();
+    lines_->setGridModel(&mg);
+    const char16_t* mh[] = {u"分類", u"材料ｺｰﾄﾞ", u"材料名称上", u"材料名称下", u"規格ｺｰﾄﾞ", u"規格名称上", u"規格名称下", u"単位ｺｰﾄﾞ",
+                            u"単位", u"科目ｺｰﾄﾞ", u"科目名称", u"集計ｺｰﾄﾞ", u"集計名称", u"細目ｺｰﾄﾞ", u"符号", u"計算式",
+                            u"形状", u"係数", u"倍数", u"数量", u"個所", u"合計数量", u"巾・面積", u"高さ(m)", u"ﾒﾓ",
+                            u"SEQ", u"枝番"};
+    for (int c = 1; c <= M::Count_; ++c)
+        mg.setText(c, 0, QString::fromUtf16(mh[c - 1]));
+    mg.setCellType(platform::CellRange::column(M::Class), platform::CellType::comboBox(ikTabList(model_->names().bunrui), false));
+    mg.setCellType(platform::CellRange::column(M::UnitName), platform::CellType::comboBox(ikTabList(model_->names().tani), false));
+    mg.setColumnsHidden({M::Blank14, M::Quantity, M::Total, M::Width, M::Height, M::SeqNo, M::OldKey2}, true);
+    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) {
+        platform::GridModel& g = model_->lines();
+        if (col == M::UnitName)
+            for (const store::CodeName& u : model_->names().tani)
+                if (u.name == g.text(M::UnitName, row))
+                    g.setText(M::Unit, row, u.code.trimmed());
+        if (col == M::Count) {
+            const QString m = editor::NormaliseMultiplier(g.text(M::Count, row));
+            if (m != g.text(M::Count, row))
+                g.setText(M::Count, row, m);
+        }
+    });
+    split->addWidget(lines_);
+    split->setStretchFactor(1, 3);
+    top->addWidget(split, 1);
+    resize(1000, 600); // 15000 twips wide
+}
+
+void Data_C1S2_Ikkatsu::fillFilters()
+{
+    const std::vector<IkkatsuFilter> lists[] = {model_->floors(), model_->costItems(), model_->summaries()};
+    for (int i = 0; i < 3; ++i) {
+        filters_[i]->clear();
+        for (const IkkatsuFilter& f : lists[i])
+            filters_[i]->addItem(f.text, f.value);
+        filters_[i]->setCurrentIndex(0);
+    }
+}
+
+bool Data_C1S2_Ikkatsu::Display()
+{
+    try {
+        fillFilters();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical);
+        return false;
+    }
+    if (!model_->Load())
+        return false;
+    show();
+    raise();
+    return true;
+}
+
+void Data_C1S2_Ikkatsu::SSCmd_Search_Click()
+{
+    model_->Load(filters_[0]->currentData().toString(), filters_[1]->currentData().toString(),
+                 filters_[2]->currentData().toString());
+}
+
+void Data_C1S2_Ikkatsu::SSCmd_Submit_Click()
+{
+    list_->stopEdit();
+    lines_->stopEdit();
+    if (!model_->Submit())
+        return;
+    submitted_ = true;
+    close();
+}
+
+void Data_C1S2_Ikkatsu::closeEvent(QCloseEvent* e)
+{
+    lines_->stopEdit();
+    if (!submitted_) {
+        bool any = false;
+        for (int r = 1, last = model_->lines().lastDataRow(); r <= last && !any; ++r) {
+            bool cont = false;
+            any = model_->CanWriteTMawari(r, cont);
+        }
+        if (any && platform::msgBox(QStringLiteral("建具廻に入力が存在します。終了してよろしいですか？"),
+                                    platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
+                                    QStringLiteral("確認")) != platform::mb::OK) {
+            e->ignore();
+            return;
+        }
+    }
+    emit closed(submitted_);
+    e->accept();
+}
+
+} // namespace fittings::aids::ui

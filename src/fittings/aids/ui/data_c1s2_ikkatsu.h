@@ -1,0 +1,56 @@
+#pragma once
+// 建具廻一括入力 (`Data_C1S2_Ikkatsu`): the same surroundings lines appended
+// to many fittings at once, opened from the fittings editor under the lock
+// C5 (type take-off T5) that the editor took. A thin window over
+// `fittings::aids::clsTateguIkkatsu`: the fitting list with its ticks and
+// the filters 階 (ﾀｲﾌﾟ), 科目 and 集計, the surroundings grid, 登録 and
+// ｷｬﾝｾﾙ. When it has closed the editor gives the lock back and, after a
+// submission, reloads (`closed`).
+#include "fittings/aids/tategu_ikkatsu.h"
+
+#include <QWidget>
+
+class QComboBox;
+
+namespace platform {
+class GridView;
+}
+
+namespace fittings::aids::ui {
+
+class Data_C1S2_Ikkatsu : public QWidget {
+    Q_OBJECT
+public:
+    Data_C1S2_Ikkatsu(platform::db::Connection& project, const store::Kind& kind, store::CodeNames names,
+                      codec::CostItemDefaults defaults, bool threeDecimals, QWidget* parent = nullptr);
+    ~Data_C1S2_Ikkatsu() override;
+
+    // Display: the list without filter and the filters filled, the window
+    // shown. False (nothing shown) when a read failed.
+    bool Display();
+    clsTateguIkkatsu& model() { return *model_; }
+    platform::GridView* listView() const { return list_; }
+    platform::GridView* linesView() const { return lines_; }
+    QComboBox* filter(int index) const; // 0 階, 1 科目, 2 集計
+    void SSCmd_Search_Click();
+    void SSCmd_Submit_Click();
+
+signals:
+    // The window has closed; `submitted` when lines were written.
+    void closed(bool submitted);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void fillFilters();
+
+    std::unique_ptr<clsTateguIkkatsu> model_;
+    platform::GridView* list_ = nullptr;
+    platform::GridView* lines_ = nullptr;
+    QComboBox* filters_[3] = {};
+    bool submitted_ = false;
+};
+
+} // namespace fittings::aids::ui

@@ -1,0 +1,456 @@
+// The fittings editor's aids on both backends. 建具廻一括変更: the rows of one class across the fittings
+// in floor-family order with their specification lines, the editor's
+// quantity rule, the write-back in one transaction (edits, added and
+// deleted lines, deleted rows with their 細目 and the renumbering of the
+// rest), a failure that keeps tables and grid, and the window through its
+// widgets (key filters, class switch, close). 規格複数行入力: fifty lines
+// with their codes, closed up, split at byte 32, saved in one transaction.
+// 建具廻一括入力: lines appended to the ticked fittings with their
+// quantities, refusals, a failure that writes nothing, the window.
+#include "app/schema/databases.h"
+#include "fittings/aids/standards_lines.h"
+#include "fittings/aids/tategu_ikkatsu.h"
+#include "fittings/aids/tategu_toso.h"
+#include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_toso.h"
+#include "platform/error.h"
+#include "platform/ui/gridview.h"
+#include "support/dbtest.h"
+#include "support/fittings_rows.h"
+#include "support/run_rows.h"
+#include "support/scripted_messages.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace aids_test {
+
+using namespace fittings::aids;
+namespace C = TosoCol;
+namespace codec = fittings::codec;
+using fittings::store::CodeNames;
+using fittings::store::Kind;
+using platform::db::Connection;
+using testsupport::lines;
+
+namespace {
+
+codec::Body tosoBody(const char* symbol, const char* floor, const char* W, const char* H, const char* count)
+{
+    codec::Body b;
+    b.symbol = QString::fromUtf8(symbol);
+    b.floor = QString::fromUtf8(floor);
+    b.costItem = QStringLiteral("010");
+    b.summary = QStringLiteral("01");
+    b.W = QString::fromUtf8(W);
+    b.H = QString::fromUtf8(H);
+    b.count = QString::fromUtf8(count);
+    b.multiplier = QString::fromUtf8(count);
+    return b;
+}
+
+codec::Item tosoItem(const char* cls, const char* formula, const char* multiplier = "", const char* name = "ＳＯＰ")
+{
+    codec::Item it;
+    it.materialClass = QString::fromUtf8(cls);
+    it.costItem = QStringLiteral("010");
+    it.materialName = QString::fromUtf8(name);
+    it.unit = QStringLiteral("2");
+    it.formula = QString::fromUtf8(formula);
+    it.count = QString::fromUtf8(multiplier);
+    return it;
+}
+
+// A write-back that fails at one step.
+class FailingToso : public TosoSession {
+public:
+    using TosoSession::TosoSession;
+    bool failRenumber = false;
+
+protected:
+    void stepDone(Step s) override
+    {
+        if (failRenumber && s == Step::Renumber)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
+
+class FittingAidsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = newDatabase(QStringLiteral("Q80_建具一括"));
+        schema::createDatabase(*db_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_建具一括")));
+        names_ = CodeNames::fixedLists();
+        names_.tani = {{QStringLiteral("1"), QStringLiteral("ｍ")}, {QStringLiteral("2"), QStringLiteral("㎡")},
+                       {QStringLiteral("3"), QStringLiteral("ヶ所")}};
+        // SD1 on floor 2 (painting W*H × 2.0, glass, painting (W+H)*2 with
+        // lines 2, an empty 3 and 4), AW1 in the basement, PD1 in the
+        // penthouse, GD1 on GG.
+        testsupport::insertFitting(*db_, false, 1, 1, tosoBody("SD1", "2", "900", "2000", "3"),
+                                   {tosoItem("1", "W*H", "2.0"), tosoItem("2", "W*H", "", "透明ガラス"), tosoItem("1", "(W+H)*2")});
+        testsupport::insertFitting(*db_, false, 2, 2, tosoBody("AW1", "B1", "1800", "1200", "2"), {tosoItem("1", "W*H")});
+        testsupport::insertFitting(*db_, false, 3, 3, tosoBody("PD1", "P1", "600", "600", ""), {tosoItem("1", "W*H")});
+        testsupport::insertFitting(*db_, false, 4, 4, tosoBody("GD1", "GG", "1000", "1000", "1"), {tosoItem("1", "W*H")});
+        QStringList cols{QStringLiteral("キー１"), QStringLiteral("キー２")}, marks{QStringLiteral("?"), QStringLiteral("?")};
+        platform::db::Params p{1, 3};
+        for (int n = 2; n <= 50; ++n) {
+            cols << schema::numbered(u"規格名称", n) << schema::numbered(u"規格コード", n);
+            marks << QStringLiteral("?") << QStringLiteral("?");
+            p.push_back(n == 2 ? QStringLiteral("二行目") : n == 4 ? QStringLiteral("四行目") : QString());
+            p.push_back(n == 2 ? QStringLiteral("000002") : n == 4 ? QStringLiteral("000004") : QString());
+        }
+        db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (%1) VALUES (%2)").arg(cols.join(u", "), marks.join(u", ")), p);
+        // Detail codes of SD1's first and third rows.
+        for (int key2 : {1, 3})
+            db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                        "細目, 細目枝番, 更新) VALUES (3, 0, '0', '   ', ' ', 0, 1, ?, '010', '01', ?, 1, 0)"),
+                         {key2, QStringLiteral("S%1").arg(key2)});
+    }
+    QStringList rows(const QString& sql) { return testsupport::valueRows(*db_, sql, true); }
+    std::string stored()
+    {
+        QStringList all = rows(QStringLiteral("SELECT キー１, キー２, 区分, 連番, 枝番, 材料区分, 附属計算式, 附属個所, 数量, 附属倍数, 附属合計数量 "
+                                              "FROM O_建具拾２ ORDER BY キー１, キー２"));
+        all += rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称４, 規格名称５, "
+                                   "規格コード５ FROM O_建具拾３ ORDER BY キー１, キー２"));
+        all += rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１, キー２"));
+        return lines(all);
+    }
+    static std::string shown(platform::GridModel& g)
+    {
+        QStringList out;
+        for (int r = 1; r <= g.maxRows(); ++r) {
+            QStringList cells;
+            for (int c : {int(C::Symbol), int(C::Floor), int(C::Spec1), int(C::SpecCode), int(C::Formula), int(C::Multiplier),
+                          int(C::Quantity), int(C::Count), int(C::Total), int(C::Key1), int(C::Key2), int(C::Line)})
+                cells << g.text(c, r);
+            out << cells.join(u'|');
+        }
+        return lines(out);
+    }
+
+    testsupport::ScriptedMessagesScope messages_;
+    std::unique_ptr<Connection> db_;
+    CodeNames names_;
+};
+
+TEST_P(FittingAidsTest, RowsByFloorFamilyWrittenBackInOneTransaction)
+{
+    FailingToso t(*db_, Kind::normal(), names_, false);
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(t.classCode(), QStringLiteral("1"));
+    platform::GridModel& g = t.grid();
+    // Basements, ordinary floors, penthouses, the rest; SD1's third row shows
+    // line 2 only (line 3 is empty); an empty count takes the body's 倍数,
+    // PD1's blank one counts 1.
+    EXPECT_EQ(shown(g), "AW1|B1|||W*H||2.16||4.32|2|1|\n"
+                        "SD1| 2|||W*H|2.0|3.60||10.80|1|1|\n"
+                        "SD1| 2|||(W+H)*2||5.80||17.40|1|3|\n"
+                        "||二行目|000002||||||1|3|2\n"
+                        "PD1|P1|||W*H||0.36||0.36|3|1|\n"
+                        "GD1|GG|||W*H||1.00||1.00|4|1|\n"
+                        "|||||||||||");
+    EXPECT_TRUE(g.isLocked(C::Symbol, 1));
+    EXPECT_FALSE(g.isLocked(C::Formula, 1));
+    EXPECT_TRUE(g.isLocked(C::Formula, 4)); // a line row: only its text
+    EXPECT_FALSE(g.isLocked(C::Spec1, 4));
+    EXPECT_TRUE(g.isLocked(C::Formula, 7)); // the closing row
+
+    // Edits: AW1's formula with a count of its own, a line 3 after line 2,
+    // SD1's first row deleted.
+    g.setText(C::Formula, 1, QStringLiteral("(W+H)*2"));
+    g.setText(C::Count, 1, QStringLiteral("4"));
+    t.Toso_LeaveCell(C::Formula, 1);
+    EXPECT_EQ(g.text(C::Quantity, 1).toStdString(), QStringLiteral("6.00").toStdString());
+    EXPECT_EQ(g.text(C::Total, 1).toStdString(), QStringLiteral("24.00").toStdString());
+    messages_->answer(platform::mb::OK);
+    ASSERT_TRUE(t.Add_KikakuRow(5));
+    EXPECT_EQ(g.text(C::Line, 5).toStdString(), QStringLiteral("3").toStdString());
+    g.setText(C::Spec1, 5, QStringLiteral("三行目's"));
+    ASSERT_TRUE(t.Delete_TosoRow(2));
+    EXPECT_EQ(g.text(C::Symbol, 2).toStdString(), QStringLiteral("SD1").toStdString());
+    EXPECT_EQ(g.text(C::Key2, 2).toStdString(), QStringLiteral("3").toStdString());
+
+    const std::string before = stored();
+    t.failRenumber = true;
+    EXPECT_FALSE(t.Save_TosoRows(QStringLiteral("1")));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(t.deleted().size(), 1u);
+    EXPECT_EQ(g.text(C::Formula, 1).toStdString(), QStringLiteral("(W+H)*2").toStdString());
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("削除した建具廻りの削除に失敗しました。")))
+        << messages_->calls().back().text.toStdString();
+
+    t.failRenumber = false;
+    ASSERT_TRUE(t.Save_TosoRows(QStringLiteral("1")));
+    EXPECT_TRUE(t.deleted().empty());
+    // SD1's rows renumbered 1, 2 with their lines and 細目; the deleted row's
+    // 細目 gone; the lines the grid did not show kept behind an empty line;
+    // codes with their lines.
+    EXPECT_EQ(stored(), "1|1|C1|1|1|2|W*H||||\n"
+                        "1|2|C1|1|2|1|(W+H)*2||5.80||17.40\n"
+                        "2|1|C1|2|1|1|(W+H)*2||6.00|4|24.00\n"
+                        "3|1|C1|3|1|1|W*H||0.36||0.36\n"
+                        "4|1|C1|4|1|1|W*H||1.00||1.00\n"
+                        "1|2|二行目|000002|三行目's|||四行目|000004\n"
+                        "1|2|S3");
+    EXPECT_EQ(g.text(C::Key2, 2).toStdString(), QStringLiteral("2").toStdString());
+    EXPECT_EQ(g.text(C::Key2, 3).toStdString(), QStringLiteral("2").toStdString());
+    // Written again with nothing changed, the tables stay as they are.
+    const std::string after = stored();
+    ASSERT_TRUE(t.Save_TosoRows(QStringLiteral("1")));
+    EXPECT_EQ(stored(), after);
+}
+
+TEST_P(FittingAidsTest, WindowFiltersKeysSwitchesClassesAndCloses)
+{
+    ui::Data_C1S2_Toso w(*db_, Kind::normal(), names_, false, false);
+    ASSERT_TRUE(w.Display());
+    EXPECT_TRUE(w.option(0)->isChecked());
+    platform::GridView* v = w.grid();
+    platform::GridModel& g = *v->gridModel();
+    EXPECT_EQ(g.text(C::Floor, 0).toStdString(), QStringLiteral("階").toStdString());
+    EXPECT_TRUE(g.isColHidden(C::Class));
+    EXPECT_FALSE(g.isColHidden(C::Formula));
+    auto type = [&](int col, int row, const char* keys) {
+        v->stopEdit();
+        g.setActiveCell(col, row);
+        v->activateWindow();
+        v->setFocus();
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), *k);
+        v->stopEdit();
+        v->moveActiveCell(col == C::Symbol ? 2 : 1, row); // the leave recalculates
+    };
+    // The multiplier: digits while below 1000, a point after a digit; the
+    // formula upper-cased; the count digits only.
+    type(C::Multiplier, 1, "999.9x9");
+    EXPECT_EQ(g.text(C::Multiplier, 1).toStdString(), QStringLiteral("999.9").toStdString());
+    type(C::Multiplier, 1, "1.25");
+    EXPECT_EQ(g.text(C::Multiplier, 1).toStdString(), QStringLiteral("1.2").toStdString());
+    g.setText(C::Formula, 1, QString());
+    type(C::Formula, 1, "w*h;");
+    EXPECT_EQ(g.text(C::Formula, 1).toStdString(), QStringLiteral("W*H").toStdString());
+    EXPECT_EQ(g.text(C::Quantity, 1).toStdString(), QStringLiteral("2.59").toStdString()); // 2.16 × 1.2
+    type(C::Count, 1, "a3");
+    EXPECT_EQ(g.text(C::Count, 1).toStdString(), QStringLiteral("3").toStdString());
+    EXPECT_EQ(g.text(C::Total, 1).toStdString(), QStringLiteral("7.78").toStdString());
+    // The unit column: a key picks a list item, its code follows.
+    type(C::Unit, 1, "c");
+    EXPECT_EQ(g.text(C::Unit, 1).toStdString(), "㎡"); // item 13: none, the unit kept
+    type(C::Unit, 1, "2");
+    EXPECT_EQ(g.text(C::Unit, 1).toStdString(), QStringLiteral("ヶ所").toStdString());
+    EXPECT_EQ(g.text(C::UnitCode, 1).toStdString(), QStringLiteral("3").toStdString());
+    ASSERT_TRUE(w.session().changed());
+
+    // ｶﾞﾗｽ after Yes: the edits written, the glass rows shown.
+    messages_->answer(platform::mb::Yes);
+    w.option(1)->click();
+    EXPECT_TRUE(w.option(1)->isChecked());
+    EXPECT_EQ(g.text(C::Spec1, 1).toStdString(), QString().toStdString());
+    EXPECT_EQ(g.text(C::Material1, 1).toStdString(), QStringLiteral("透明ガラス").toStdString());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 附属個所, 単位, 附属倍数, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 2"))), "1.2|3|3|7.78");
+    // ﾓﾙﾀﾙ has no rows: refused, ｶﾞﾗｽ stays.
+    w.option(2)->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "モルタルのデータが存在しません。");
+    EXPECT_TRUE(w.option(1)->isChecked());
+    // No at a switch keeps the class and its edits; closing then asks nothing.
+    type(C::Formula, 1, "W*H*2");
+    messages_->answer(platform::mb::No);
+    w.option(0)->click();
+    EXPECT_TRUE(w.option(1)->isChecked());
+    EXPECT_EQ(g.text(C::Formula, 1).toStdString(), QStringLiteral("W*H*2").toStdString());
+    QSignalSpy closed(&w, &ui::Data_C1S2_Toso::closed);
+    const size_t asked = messages_->calls().size();
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_Close"))->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(messages_->calls().size(), asked);
+    EXPECT_TRUE(closed.at(0).at(0).toBool());
+}
+
+class FailingLines : public StandardsMultipleLines {
+public:
+    using StandardsMultipleLines::StandardsMultipleLines;
+    int failAt = 0;
+
+protected:
+    void stepDone(int step) override
+    {
+        if (step == failAt)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
+
+TEST_P(FittingAidsTest, SpecLinesKeepTheirCodesAndCloseUp)
+{
+    // AW1's lines: line 1 in the body, lines 2, 3 and 50 with codes.
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体規格名称 = 'ｔ＝５' WHERE キー１ = 2"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称５０, "
+                                "規格コード５０) VALUES (2, 0, '二行目', '000002', '三行目', '000003', '五十行目', '000050')"));
+    FailingLines l(*db_, Kind::normal());
+    l.setFitting(QStringLiteral("AW1"), QStringLiteral(" 1800"), QStringLiteral("1200 "), QStringLiteral("2"));
+    EXPECT_EQ(l.sizeLabel().toStdString(), "1800 × 1200");
+    ASSERT_TRUE(l.LoadKikakuLines());
+    platform::GridModel& g = l.grid();
+    using LC = StandardsMultipleLines::Col;
+    EXPECT_EQ(g.text(LC::First, 1).toStdString(), "ｔ＝５");
+    EXPECT_EQ(g.text(LC::First, 50).toStdString(), "五十行目");
+    EXPECT_EQ(g.text(LC::Code, 50).toStdString(), "000050");
+    // A picked name of 40 half-width characters over both halves; a double-
+    // byte character across byte 32 goes on in the second half.
+    g.setActiveCell(LC::First, 5);
+    l.set_KikakuName(QString(40, u'a'), QStringLiteral("000005"));
+    EXPECT_EQ(g.text(LC::First, 5), QString(32, u'a'));
+    EXPECT_EQ(g.text(LC::Second, 5), QString(8, u'a'));
+    EXPECT_FALSE(l.typed());
+    g.setActiveCell(LC::First, 6);
+    l.set_KikakuName(QString(31, u'b') + QStringLiteral("鋼製"));
+    EXPECT_EQ(g.text(LC::First, 6), QString(31, u'b'));
+    EXPECT_EQ(g.text(LC::Second, 6).toStdString(), "鋼製");
+    const auto storedLines = [&] {
+        return lines(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")) +
+                     rows(QStringLiteral("SELECT 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称４, 規格コード４, 規格名称５, "
+                                         "規格コード５, 規格名称６, 規格コード６, 規格名称７, 規格名称５０ FROM O_建具拾３ WHERE キー１ = 2 AND キー２ = 0")));
+    };
+    // A failure at either statement keeps the tables and the lines as typed.
+    const std::string before = storedLines();
+    for (int step : {1, 2}) {
+        l.failAt = step;
+        EXPECT_FALSE(l.Save());
+        EXPECT_EQ(storedLines(), before);
+        EXPECT_EQ(g.text(LC::First, 50).toStdString(), "五十行目");
+        EXPECT_EQ(g.text(LC::First, 4), QString());
+    }
+    // Saved: the empty line 4 closes up, every code stays with its line.
+    l.failAt = 0;
+    ASSERT_TRUE(l.Save());
+    EXPECT_EQ(storedLines(), "ｔ＝５\n二行目|000002|三行目|000003|" + std::string(40, 'a') + "|000005|" + std::string(31, 'b') +
+                                 " 鋼製||五十行目|000050||");
+    EXPECT_EQ(g.text(LC::First, 6).toStdString(), "五十行目");
+    // The first line of three characters is stored padded to 32 bytes.
+    g.setText(LC::First, 1, QStringLiteral("abc"));
+    ASSERT_TRUE(l.Save());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")).value(0), QStringLiteral("abc"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 2")).toDisplayText(),
+              QStringLiteral("abc") + QString(29, u' '));
+}
+
+class FailingIkkatsu : public clsTateguIkkatsu {
+public:
+    using clsTateguIkkatsu::clsTateguIkkatsu;
+    int failAt = 0;
+
+protected:
+    void fittingDone(int n) override
+    {
+        if (n == failAt)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
+
+TEST_P(FittingAidsTest, BatchEntryAppendsLinesToTheTickedFittings)
+{
+    testsupport::insertFitting(*db_, false, 5, 5, tosoBody("KV1", "1", "300", "300", "1"), {});
+    codec::CostItemDefaults defaults;
+    defaults.byClass[1] = QStringLiteral("131");
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, defaults, false);
+    ASSERT_TRUE(w.Display());
+    clsTateguIkkatsu& k = w.model();
+    platform::GridModel& list = k.list();
+    namespace LC = IkkatsuCol;
+    namespace MC = fittings::store::MawariCol;
+    QStringList symbols;
+    for (int r = 1; r <= list.maxRows(); ++r)
+        symbols << list.text(LC::Symbol, r);
+    EXPECT_EQ(list.maxRows(), 20);
+    EXPECT_EQ(symbols.mid(0, 6).join(u',').toStdString(), "AW1,GD1,KV1,PD1,SD1,");
+    QStringList floors;
+    for (int i = 0; i < w.filter(0)->count(); ++i)
+        floors << w.filter(0)->itemText(i);
+    EXPECT_EQ(floors.join(u',').toStdString(), ",B1,GG, 1, 2,P1"); // GG reads as floor 0
+    w.filter(0)->setCurrentIndex(1);
+    w.SSCmd_Search_Click();
+    EXPECT_EQ(list.text(LC::Symbol, 1).toStdString(), "AW1");
+    EXPECT_EQ(list.text(LC::Symbol, 2), QString());
+    w.filter(0)->setCurrentIndex(0);
+    w.SSCmd_Search_Click();
+
+    // Refusals: nothing ticked; a first line that only continues; a line
+    // with a formula but no class or unit.
+    platform::GridModel& g = k.lines();
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "追加する建具記号を選択してください。");
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_CheckOn"))->click();
+    EXPECT_EQ(list.text(LC::Tick, 5), QStringLiteral("1"));
+    EXPECT_EQ(list.text(LC::Tick, 6), QStringLiteral("0"));
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_CheckOff"))->click();
+    list.setText(LC::Tick, 3, QStringLiteral("1")); // KV1
+    list.setText(LC::Tick, 5, QStringLiteral("1")); // SD1
+    g.setText(MC::SpecName1, 2, QStringLiteral("網入り"));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "先頭行は規格複数行にはできません。 2行目");
+    g.setText(MC::Formula, 1, QStringLiteral("W*H"));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類・単位は入力必須です。　1行目");
+    g.setText(MC::Class, 1, QStringLiteral("塗装"));
+    g.setText(MC::UnitName, 1, QStringLiteral("㎡"));
+    g.setText(MC::Count, 1, QStringLiteral("2"));
+    g.setText(MC::SpecCode, 2, QStringLiteral("12"));
+
+    const auto stored = [&] {
+        return lines(rows(QStringLiteral("SELECT キー１, キー２, 建具記号, 材料区分, 単位, 附属科目コード, 附属計算式, 附属個所, 数量, 附属倍数, "
+                                         "附属合計数量 FROM O_建具拾２ WHERE キー１ IN (1, 5) ORDER BY キー１, キー２")) +
+                     rows(QStringLiteral("SELECT キー１, キー２, 規格コード２, 規格名称２ FROM O_建具拾３ WHERE キー１ IN (1, 5) AND キー２ > 3 OR "
+                                         "キー１ = 5 ORDER BY キー１")));
+    };
+    // G10: SD1 (900 × 2000, count 3, three lines) gets line 4; KV1 (no
+    // lines) line 1 with its symbol.
+    QSignalSpy closed(&w, &ui::Data_C1S2_Ikkatsu::closed);
+    messages_->answer(platform::mb::OK);
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_Submit"))->click();
+    ASSERT_EQ(closed.count(), 1) << messages_->calls().back().text.toStdString();
+    EXPECT_TRUE(closed.at(0).at(0).toBool());
+    EXPECT_EQ(g.text(MC::Count, 1), QStringLiteral("2.0"));
+    EXPECT_EQ(stored(), "1|1|SD1|1|2|010|W*H|2.0|||\n"
+                        "1|2||2|2|010|W*H||||\n"
+                        "1|3||1|2|010|(W+H)*2||||\n"
+                        "1|4||1|2|131|W*H|2.0|3.60||10.80\n"
+                        "5|1|KV1|1|2|131|W*H|2.0|0.18||0.18\n"
+                        "1|4|000012|網入り\n"
+                        "5|1|000012|網入り");
+}
+
+TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)
+{
+    FailingIkkatsu k(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(k.Load());
+    namespace MC = fittings::store::MawariCol;
+    for (int r = 1; r <= 4; ++r)
+        k.list().setText(IkkatsuCol::Tick, r, QStringLiteral("1"));
+    k.lines().setText(MC::Class, 1, QStringLiteral("塗装"));
+    k.lines().setText(MC::Unit, 1, QStringLiteral("2"));
+    k.lines().setText(MC::Formula, 1, QStringLiteral("W*H"));
+    const std::string before = lines(rows(QStringLiteral("SELECT * FROM O_建具拾２ ORDER BY キー１, キー２")));
+    k.failAt = 3;
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT * FROM O_建具拾２ ORDER BY キー１, キー２"))), before);
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("建具記号「PD1」の建具廻の登録に失敗しました。")))
+        << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(k.lines().text(MC::Formula, 1), QStringLiteral("W*H"));
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(FittingAidsTest);
+
+} // namespace aids_test
