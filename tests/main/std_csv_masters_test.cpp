@@ -404,6 +404,14 @@ TEST_P(StdCsvMastersTest, TheVer5LayoutOfTheMastersGoesOutAndComesBackThroughThe
     EXPECT_TRUE(QFileInfo::exists(meiFile(QStringLiteral("Q80_五名称"))));
     EXPECT_EQ(costs_->scalar(QStringLiteral("SELECT 建具本体 FROM 科目設定")).toText(), QStringLiteral("077"));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
+    // A master that cannot be opened: asked first, then the run stops.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_FALSE(exchange::SaveMasterRun(s_, MasterArchiveKind::Names, QStringLiteral("無い"), outFolder_, {},
+                                         exchange::MasterFormat::V5));
+    EXPECT_EQ(mstBoxes(), QStringLiteral("選択されたマスタを圧縮出力しますか | データベース'無い'に接続できませんでした。\r変換を中止します。"));
+    EXPECT_FALSE(QFileInfo::exists(outFolder_ + QStringLiteral("/Q80_無い.Q21")));
 }
 
 TEST_P(StdCsvMastersTest, TheMenuItemsAreConnected)
