@@ -219,10 +219,18 @@ struct Project {
     QString name;
 };
 
-Project& benchProject(Backend backend)
+// The projects made once per backend. Released before main returns: a
+// PostgreSQL connection must close while the driver's session pool (a
+// static made after this map) still exists.
+std::map<Backend, Project>& benchProjects()
 {
     static std::map<Backend, Project> made;
-    auto& p = made[backend];
+    return made;
+}
+
+Project& benchProject(Backend backend)
+{
+    auto& p = benchProjects()[backend];
     if (!p.c) {
         p.name = QStringLiteral("Q80_交換ベンチ");
         p.c = freshProject(backend, p.name);
@@ -328,5 +336,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchProjects().clear();
     return 0;
 }
