@@ -1,8 +1,9 @@
 // The standard exchange archive of the calculation benchmark project (2,000
 // rooms x 60 lines): the Ver.7.0 archive written (SaveExtended and the LHA
 // archive), read back into a fresh project (extraction and LoadExtended in
-// one transaction), and the Ver.6.0 archive written (SaveBasic), on SQLite
-// and on PostgreSQL. Beside each, in the same run, the bare operation it
+// one transaction), the Ver.6.0 archive written (SaveBasic) and the Ver.5
+// archive written (SaveAllV5: the all-tables writer with the take-off lines
+// rebuilt room by room), on SQLite and on PostgreSQL. Beside each, in the same run, the bare operation it
 // stands on: raw sqlite3 (or libpq) SELECT * of the same tables written as
 // TAB-separated Shift-JIS lines with QFile and packed with platform::lha;
 // extraction plus raw sqlite3 prepared inserts of the same rows into a
@@ -15,6 +16,7 @@
 #include "exchange/texttables/text_tables.h"
 #include "platform/cp932.h"
 #include "platform/lha/archive.h"
+#include "takeoff/formula/conv_d9cal.h"
 #include "raw_sqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -217,10 +219,18 @@ struct Project {
     QString name;
 };
 
-Project& benchProject(Backend backend)
+// The projects made once per backend. Released before main returns: a
+// PostgreSQL connection must close while the driver's session pool (a
+// static made after this map) still exists.
+std::map<Backend, Project>& benchProjects()
 {
     static std::map<Backend, Project> made;
-    auto& p = made[backend];
+    return made;
+}
+
+Project& benchProject(Backend backend)
+{
+    auto& p = benchProjects()[backend];
     if (!p.c) {
         p.name = QStringLiteral("Q80_交換ベンチ");
         p.c = freshProject(backend, p.name);
@@ -230,9 +240,32 @@ Project& benchProject(Backend backend)
 }
 
 using ArchiveWriter = QString (*)(Connection&, const QString&, const QString&);
+using TableList = QStringList (*)(Connection&);
+
+// The tables the Ver.5 writer writes with data: every table of the project
+// but the excluded ones, the two written as empty files left out.
+QStringList allDataTables(Connection& c)
+{
+    QStringList candidates;
+    for (const auto& t : schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_交換ベンチ")).tables)
+        candidates << t.name;
+    QStringList out;
+    for (const QString& t : exchange::texttables::allTablesOf(c, candidates))
+        if (t != QStringLiteral("印刷情報") && t != QStringLiteral("ﾒﾓﾘ式物件"))
+            if (const auto stored = c.storedTableName(t))
+                out << *stored;
+    out.sort();
+    return out;
+}
+
+QString writeVer5(Connection& c, const QString& database, const QString& folder)
+{
+    D9_Cal::ConvFlags flags;
+    return exchange::WriteProjectArchiveV5(c, database, folder, flags);
+}
 
 // One writer of the project archive against the bare write of the same tables.
-void BM_Save(benchmark::State& state, Backend backend, ArchiveWriter write, const char* sub)
+void BM_Save(benchmark::State& state, Backend backend, ArchiveWriter write, const char* sub, TableList tablesOf = &dataTables)
 {
     if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
         state.SkipWithError("TEV_TEST_PG is not set");
@@ -242,7 +275,7 @@ void BM_Save(benchmark::State& state, Backend backend, ArchiveWriter write, cons
     const QString out = benchDir().path() + QStringLiteral("/out") + QLatin1String(sub);
     const QString bareFolder = benchDir().path() + QStringLiteral("/bare") + QLatin1String(sub);
     QDir().mkpath(out);
-    const QStringList tables = dataTables(*p.c);
+    const QStringList tables = tablesOf(*p.c);
     double best = 1e9, bestBare = 1e9;
     for (auto _ : state) {
         best = std::min(best, seconds([&] { write(*p.c, p.name, out); }));
@@ -256,6 +289,7 @@ void BM_Save(benchmark::State& state, Backend backend, ArchiveWriter write, cons
 
 void BM_SaveExtended(benchmark::State& state, Backend backend) { BM_Save(state, backend, &exchange::WriteProjectArchive, "7"); }
 void BM_SaveBasic(benchmark::State& state, Backend backend) { BM_Save(state, backend, &exchange::WriteProjectArchiveV6, "6"); }
+void BM_SaveAll(benchmark::State& state, Backend backend) { BM_Save(state, backend, &writeVer5, "5", &allDataTables); }
 
 void BM_LoadExtended(benchmark::State& state, Backend backend)
 {
@@ -288,9 +322,11 @@ void BM_LoadExtended(benchmark::State& state, Backend backend)
 BENCHMARK_CAPTURE(BM_SaveExtended, sqlite, Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_LoadExtended, sqlite, Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_SaveBasic, sqlite, Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SaveAll, sqlite, Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_SaveExtended, postgres, Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_LoadExtended, postgres, Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_SaveBasic, postgres, Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SaveAll, postgres, Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -300,5 +336,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchProjects().clear();
     return 0;
 }

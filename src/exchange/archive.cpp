@@ -115,9 +115,9 @@ QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& datab
                         [&](const QString& work) { return texttables::SaveBasic(db, work).files; });
 }
 
-QString projectArchiveNameV5(const QString& database)
+QString projectArchiveNameV5(const QString& database, int formatCode)
 {
-    return database + QStringLiteral(".Q20");
+    return database + (formatCode == 55 ? QStringLiteral(".Q10") : QStringLiteral(".Q20"));
 }
 
 namespace {
@@ -133,13 +133,13 @@ QStringList projectTablesOf(platform::db::Connection& db, const QString& databas
 } // namespace
 
 QString WriteProjectArchiveV5(platform::db::Connection& db, const QString& database, const QString& folder,
-                              D9_Cal::ConvFlags& flags)
+                              D9_Cal::ConvFlags& flags, int formatCode)
 {
     const QString refused = SaveV5Refusal(db);
     if (!refused.isEmpty())
         failWith(refused);
-    return WriteArchive(folder, projectArchiveNameV5(database), projectCheckFile(), [&](const QString& work) {
-        return texttables::SaveAllV5(db, projectTablesOf(db, database), work, flags).files;
+    return WriteArchive(folder, projectArchiveNameV5(database, formatCode), projectCheckFile(), [&](const QString& work) {
+        return texttables::SaveAllV5(db, projectTablesOf(db, database), work, flags, {}, formatCode).files;
     });
 }
 

@@ -95,9 +95,11 @@ QString WriteProjectArchiveV6(platform::db::Connection& db, const QString& datab
 // (ReadProjectArchive with V5) an archive is known by
 // "Q50_物件ファイル.txt", and its formulas are rewritten (ConvFormula_V5)
 // before its room shapes (ConvRoomShape).
-QString projectArchiveNameV5(const QString& database);
+// `formatCode` 55: the same run for Ver.5.5, "<database>.Q10", whose
+// 印刷情報 keeps every column.
+QString projectArchiveNameV5(const QString& database, int formatCode = 50);
 QString WriteProjectArchiveV5(platform::db::Connection& db, const QString& database, const QString& folder,
-                              D9_Cal::ConvFlags& flags);
+                              D9_Cal::ConvFlags& flags, int formatCode = 50);
 // The closing notice of a Ver.5 save: which symbols became numbers (empty
 // when none did).
 QString v5SaveNotice(const D9_Cal::ConvFlags& flags);

@@ -13,6 +13,7 @@
 #include "projects/manager.h"
 #include "projects/master_files.h"
 #include "projects/project_files.h"
+#include "takeoff/formula/conv_d9cal.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,6 @@ namespace {
 constexpr long kFileError = 75;
 const QString kPrefixIn = QStringLiteral("Q70_");
 const QString kPrefixOwn = QStringLiteral("Q80_");
-const QString kMasterExt = QStringLiteral(".Q41");
 const QString kInputLock = QStringLiteral("69");
 const QString kLearning = QStringLiteral("Q80_学習マスター");
 const QString kConfirm = QStringLiteral("確認");
@@ -103,6 +103,17 @@ QString tempParent(app::AppState& s)
         t = platform::paths::dataRoot() + QStringLiteral("/TEV8/QZ/TEMP");
     QDir().mkpath(t);
     return t;
+}
+
+// The text tables of a master written into `work` by the rules of
+// `format`'s all-tables writer (the Ver.5 one for V5).
+QStringList dumpMasterTables(Connection& c, const QStringList& tables, const QString& work, MasterFormat format)
+{
+    if (format == MasterFormat::V5) {
+        D9_Cal::ConvFlags unused;
+        return texttables::SaveAllV5(c, tables, work, unused).files;
+    }
+    return texttables::SaveAll(c, tables, work).files;
 }
 
 // The load of a master's text tables in one transaction on `c`.
@@ -307,6 +318,16 @@ const std::vector<OtherMasterEntry>& otherMasterEntries()
     return t;
 }
 
+QString masterArchiveExtension(MasterFormat format)
+{
+    switch (format) {
+    case MasterFormat::V6: return QStringLiteral(".Q31");
+    case MasterFormat::V5: return QStringLiteral(".Q21");
+    case MasterFormat::V7: break;
+    }
+    return QStringLiteral(".Q41");
+}
+
 QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterFormat format)
 {
     if (kind == MasterArchiveKind::Other)
@@ -322,8 +343,8 @@ QString WriteMasterArchive(Connection& master, MasterArchiveKind kind, const QSt
                             [&](const QString& work) { return texttables::SaveBasic(master, work).files; });
     const QString database = master.settings().database.isEmpty() ? base : master.settings().database;
     const QStringList tables = texttables::allTablesOf(master, schemaTables(database, kind));
-    return WriteArchive(folder, base + kMasterExt, masterCheckFile(kind, base),
-                        [&](const QString& work) { return texttables::SaveAll(master, tables, work).files; });
+    return WriteArchive(folder, base + masterArchiveExtension(format), masterCheckFile(kind, base),
+                        [&](const QString& work) { return dumpMasterTables(master, tables, work, format); });
 }
 
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
@@ -331,11 +352,13 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
 {
     const QString db = kPrefixOwn + name;
     std::unique_ptr<Connection> c;
-    try {
-        c = s.openDatabase(db);
-    } catch (const platform::Error&) {
-        platform::msgBox(QStringLiteral("物件データベース接続に失敗しました。"), mb::Exclamation);
-        return false;
+    if (format == MasterFormat::V7) {
+        try {
+            c = s.openDatabase(db);
+        } catch (const platform::Error&) {
+            platform::msgBox(QStringLiteral("物件データベース接続に失敗しました。"), mb::Exclamation);
+            return false;
+        }
     }
     if (folder.isEmpty()) {
         platform::msgBox(QStringLiteral("保存先フォルダを指定してください。"), mb::Exclamation, kSample);
@@ -345,6 +368,15 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
         return false;
     if (started)
         started();
+    if (!c) {
+        try {
+            c = s.openDatabase(db);
+        } catch (const platform::Error&) {
+            platform::msgBox(QStringLiteral("データベース'") + name + QStringLiteral("'に接続できませんでした。\r変換を中止します。"),
+                             mb::Critical);
+            return false;
+        }
+    }
     try {
         Hourglass wait;
         WriteMasterArchive(*c, kind, db, folder, format);
@@ -357,7 +389,7 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
 }
 
 int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
-                        const std::function<void()>& started)
+                        const std::function<void()>& started, MasterFormat format)
 {
     if (folder.isEmpty()) {
         platform::msgBox(QStringLiteral("保存先フォルダを指定してください。"), mb::Exclamation, kSample);
@@ -388,8 +420,8 @@ int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const 
             }
             try {
                 const QStringList tables = texttables::allTablesOf(*c, schemaTables(e.database, MasterArchiveKind::Other));
-                WriteArchive(folder, e.base + kMasterExt, masterCheckFile(MasterArchiveKind::Other, e.base),
-                             [&](const QString& work) { return texttables::SaveAll(*c, tables, work).files; });
+                WriteArchive(folder, e.base + masterArchiveExtension(format), masterCheckFile(MasterArchiveKind::Other, e.base),
+                             [&](const QString& work) { return dumpMasterTables(*c, tables, work, format); });
             } catch (const platform::Error& err) {
                 platform::msgBox(err.description() + QStringLiteral("\r変換を中止します。"), mb::Critical);
                 break;
@@ -405,6 +437,8 @@ bool isMasterInputArchive(const QString& fileName, MasterFormat format)
 {
     if (format == MasterFormat::V6)
         return fileName.startsWith(QLatin1String("Q60_")) && fileName.endsWith(QLatin1String(".Q41")) && fileName.size() > 8;
+    if (format == MasterFormat::V5)
+        return fileName.startsWith(QLatin1String("Q50_")) && fileName.endsWith(QLatin1String(".Q31")) && fileName.size() > 8;
     if (!fileName.startsWith(kPrefixIn) || fileName.size() <= 8)
         return false;
     return fileName.endsWith(QLatin1String(".Q51")) || fileName.endsWith(QLatin1String(".201")) ||
@@ -430,8 +464,9 @@ std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder, Ma
 
 std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName, MasterFormat format)
 {
-    const QStringList prefixes = format == MasterFormat::V6 ? QStringList{QStringLiteral("Q60_"), kPrefixIn}
-                                                            : QStringList{kPrefixIn, kPrefixOwn};
+    const QStringList prefixes = format == MasterFormat::V6   ? QStringList{QStringLiteral("Q60_"), kPrefixIn}
+                                 : format == MasterFormat::V5 ? QStringList{QStringLiteral("Q50_"), kPrefixOwn}
+                                                              : QStringList{kPrefixIn, kPrefixOwn};
     QString rest = archiveName;
     rest.chop(4);
     rest = rest.mid(4) + QStringLiteral(".TXT");
@@ -460,7 +495,7 @@ bool ImportMasterArchive(app::AppState& s, const QString& archive, MasterFormat 
     }
     try {
         Hourglass wait;
-        if (format == MasterFormat::V6 || file.endsWith(QLatin1String(".Q51")))
+        if (format != MasterFormat::V7 || file.endsWith(QLatin1String(".Q51")))
             return importTextTables(s, archive, format);
         return importDataFile(s, archive);
     } catch (const platform::Error& e) {

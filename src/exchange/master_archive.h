@@ -7,10 +7,12 @@
 // as "<base>.Q41" with an empty check file that names the kind: a name
 // master or a finish-list file N as "Q80_<N>.Q41" with
 // "Q80_仕上名称マスタ.txt" or "Q80_仕上リストファイル.txt", any other master
-// as "<base>.Q41" with "<base>.txt".
+// as "<base>.Q41" with "<base>.txt". The Ver.5 layout names them the same
+// way with ".Q21", written by the Ver.5 rules of the all-tables writer.
 //
 // In: archives "Q70_<N>.Q51" (text tables) and "Q70_<N>.201" / ".301" (a
-// name master's or finish-list file's own data file). The kind comes from
+// name master's or finish-list file's own data file); Ver.5: "Q50_<N>.Q31"
+// (text tables, check files "Q50_…"). The kind comes from
 // the check file; a name master or finish-list file becomes the new master
 // "Q80_<N>" in MEI or LIST (built as a work file, filled in one transaction,
 // then put in place and attached through the file journal); any other
@@ -31,8 +33,13 @@ namespace exchange {
 enum class MasterArchiveKind { Names, FinishList, Other };
 // The layouts of the master archives: Ver.7.0 (out "Q80_<N>.Q41", in
 // "Q70_<N>.Q51" / ".201" / ".301") and Ver.6.0 (out "Q70_<N>.Q31" by the
-// Ver.6.0 layout, check files "Q70_…"; in "Q60_<N>.Q41").
-enum class MasterFormat { V7 = 60, V6 = 55 };
+// Ver.6.0 layout, check files "Q70_…"; in "Q60_<N>.Q41") and Ver.5 (out
+// "Q80_<N>.Q21" and "<base>.Q21" by the Ver.5 rules, check files as
+// Ver.7.0; in "Q50_<N>.Q31").
+enum class MasterFormat { V7 = 60, V6 = 55, V5 = 50 };
+
+// The extension of the archives written in `format`: ".Q41", ".Q31" or ".Q21".
+QString masterArchiveExtension(MasterFormat format);
 
 // ---- out ----
 
@@ -51,13 +58,15 @@ const std::vector<OtherMasterEntry>& otherMasterEntries();
 QString masterCheckFile(MasterArchiveKind kind, const QString& base, MasterFormat format = MasterFormat::V7);
 
 // Writes the master behind `master` as "<folder>/<base>.Q41" (kind as
-// above). Answers the path; throws platform::Error with the message.
+// above; ".Q21" in the Ver.5 layout, "Q70_<N>.Q31" in the Ver.6.0 one). Answers the path; throws platform::Error with the message.
 QString WriteMasterArchive(platform::db::Connection& master, MasterArchiveKind kind, const QString& base,
                            const QString& folder, MasterFormat format = MasterFormat::V7);
 
 // FrmMasterOutput.Save_Run: the name master or finish-list file `name`
 // (without "Q80_") written into `folder`, with its question and messages.
-// True when written.
+// True when written. The Ver.7.0 run opens the master before anything
+// else ("物件データベース接続に失敗しました。"); the others open it after
+// the question ("データベース'<N>'に接続できませんでした。…").
 // `started` (when given) runs once the question is answered Yes, before
 // anything is written (the screen's busy state).
 bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name, const QString& folder,
@@ -66,13 +75,15 @@ bool SaveMasterRun(app::AppState& s, MasterArchiveKind kind, const QString& name
 // otherMasterEntries), in order, with the question and messages; the first
 // failure ends the loop, the closing message is shown however it ended.
 // Answers how many were written (-1: refused before anything was written).
+// `format` V7 writes "<base>.Q41", V5 "<base>.Q21" by the Ver.5 rules.
 int SaveOtherMastersRun(app::AppState& s, const std::vector<int>& chosen, const QString& folder,
-                        const std::function<void()>& started = {});
+                        const std::function<void()>& started = {}, MasterFormat format = MasterFormat::V7);
 
 // ---- in ----
 
 // The archives "Ver.7.0標準CSV入力" › "マスタ" lists: beginning "Q70_",
-// ending ".Q51", ".201" or ".301" (case as written).
+// ending ".Q51", ".201" or ".301" (case as written); Ver.6.0 "Q60_" … ".Q41",
+// Ver.5 "Q50_" … ".Q31".
 bool isMasterInputArchive(const QString& fileName, MasterFormat format = MasterFormat::V7);
 // The database an archive goes to: "Q80_" and the name from its fifth
 // character, its extension removed (Q70_本社.Q51 → Q80_本社).
@@ -90,7 +101,8 @@ std::vector<MasterArchiveFile> ListMasterInputArchives(const QString& folder, Ma
 // over the one named after the archive). Check files of the prefix "Q70_"
 // and of this system's own "Q80_" both count. nullopt: none of them.
 // The Ver.6.0 run takes the prefixes "Q60_" and "Q70_" (this system's
-// Ver.6.0 output).
+// Ver.6.0 output), the Ver.5 run "Q50_" and "Q80_" (this system's Ver.5
+// output).
 std::optional<MasterArchiveKind> MasterKindOfFolder(const QString& folder, const QString& archiveName,
                                                     MasterFormat format = MasterFormat::V7);
 

@@ -46,13 +46,14 @@ QString StdCsvFiles::refusal(platform::db::Connection& project, int format)
     return format == 55 ? exchange::SaveV6Refusal(project) : exchange::SaveV7Refusal(project);
 }
 
-QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format)
+QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format,
+                                  bool ver5Run)
 {
-    if (format == 55)
+    if (format == 55 && !ver5Run)
         return exchange::WriteProjectArchiveV6(project, database, folder);
-    if (format == 50) {
+    if (format == 50 || ver5Run) {
         D9_Cal::ConvFlags flags;
-        const QString path = exchange::WriteProjectArchiveV5(project, database, folder, flags);
+        const QString path = exchange::WriteProjectArchiveV5(project, database, folder, flags, format == 55 ? 55 : 50);
         const QString notice = exchange::v5SaveNotice(flags);
         if (!notice.isEmpty())
             platform::msgBox(notice, platform::mb::Information);
@@ -63,22 +64,31 @@ QString StdCsvFiles::writeProject(platform::db::Connection& project, const QStri
 
 bool StdCsvFiles::readProject(app::AppState& s, const QString& archive) { return exchange::ImportProjectArchive(s, archive); }
 
+namespace {
+
+exchange::MasterFormat masterFormatOf(int format)
+{
+    return format == 55 ? exchange::MasterFormat::V6 : format == 50 ? exchange::MasterFormat::V5 : exchange::MasterFormat::V7;
+}
+
+} // namespace
+
 void StdCsvMasters::masterOut(int index, QWidget* parent, int format)
 {
-    const auto f = format == 55 ? exchange::MasterFormat::V6 : exchange::MasterFormat::V7;
+    const auto f = masterFormatOf(format);
     if (index == 1 || index == 2) {
         exchange::ui::FrmMasterSelect list(s_, index == 1 ? exchange::MasterArchiveKind::Names : exchange::MasterArchiveKind::FinishList,
                                            f, parent);
         list.exec();
-    } else if (index == 3 && f == exchange::MasterFormat::V7) {
-        exchange::ui::FrmMasterOutput2 out(s_, parent);
+    } else if (index == 3 && f != exchange::MasterFormat::V6) {
+        exchange::ui::FrmMasterOutput2 out(s_, f, parent);
         out.exec();
     }
 }
 
 void StdCsvMasters::masterIn(QWidget* parent, int format)
 {
-    exchange::ui::FrmMasterInput in(s_, format == 55 ? exchange::MasterFormat::V6 : exchange::MasterFormat::V7, parent);
+    exchange::ui::FrmMasterInput in(s_, masterFormatOf(format), parent);
     in.exec();
 }
 

@@ -20,7 +20,8 @@ public:
 class StdCsvFiles : public projects::StdCsvWriter {
 public:
     QString refusal(platform::db::Connection& project, int format) override;
-    QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format) override;
+    QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder, int format,
+                         bool ver5Run) override;
     bool readProject(app::AppState& s, const QString& archive) override;
 };
 

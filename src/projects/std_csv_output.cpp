@@ -30,7 +30,7 @@ struct StdCsvHourglass {
 
 } // namespace
 
-void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format)
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format, bool ver5Run)
 {
     app::AppState& s = m.state();
     const QString name = m.txtName.trimmed();
@@ -61,14 +61,14 @@ void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format)
         return;
     }
     try {
-        const QString refused = writer.refusal(*project, format);
+        const QString refused = writer.refusal(*project, ver5Run ? 50 : format);
         if (!refused.isEmpty()) {
             platform::msgBox(refused, mb::Exclamation);
             return;
         }
         {
             StdCsvHourglass wait;
-            writer.writeProject(*project, db, *folder, format);
+            writer.writeProject(*project, db, *folder, format, ver5Run);
         }
         platform::msgBox(QStringLiteral("物件データ圧縮出力処理が終了しました。"), mb::Information);
     } catch (const platform::Error& e) {

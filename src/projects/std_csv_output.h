@@ -26,8 +26,10 @@ public:
     // Writes `<folder>/<database>.Q40` (Ver.6.0: `Q70_<project>.Q30`, Ver.5:
     // `<database>.Q20`) and
     // answers its path; throws platform::Error with the message to show.
+    // `ver5Run`: the Ver.5 layout whatever the code; with 55 the Ver.5.5
+    // archive `<database>.Q10`.
     virtual QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder,
-                                 int format) = 0;
+                                 int format, bool ver5Run) = 0;
     // "Ver.7.0標準CSV入力" › "物件" for the archive chosen: a new project in
     // the current folder; shows its own messages, true when one was made.
     virtual bool readProject(app::AppState& s, const QString& archive) = 0;
@@ -55,7 +57,9 @@ public:
 // project's output lock "60": the folder dialog "保存先ﾌｫﾙﾀﾞの選択"
 // (cancelled: nothing happens), the question, the checks, the archive.
 // Every outcome is shown in a message box.
-void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format = 60);
+// `ver5Run`: the Ver.5 checks and layout under `format` (55: the Ver.5.5
+// archive).
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer, int format = 60, bool ver5Run = false);
 
 // The input run: the file dialog for a Ver.7.0 archive ("Q70*.Q50"), the
 // question, the import, the list read again.

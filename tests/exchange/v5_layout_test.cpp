@@ -90,11 +90,27 @@ TEST_P(V5LayoutDb, ProjectWrittenAndReadBack)
     src->execute(QStringLiteral("INSERT INTO O_建具拾２ (区分, 連番, 枝番, キー１, キー２, 附属個所, 数量, 附属計算式) "
                                 "VALUES ('1', 1, 1, 1, 1, '1.5', '3', 'W*H')"));
 
+    src->execute(QStringLiteral("DELETE FROM 印刷情報"));
+    src->execute(QStringLiteral("INSERT INTO 印刷情報 (キー) VALUES (1)"));
+
     const QStringList tables = projectTables(*src, QStringLiteral("Q80_V5A"));
     D9_Cal::ConvFlags flags;
     const tt::SaveResult saved = tt::SaveAllV5(*src, tables, folder, flags);
     EXPECT_TRUE(saved.files.contains(QStringLiteral("O_仕上拾Ｄ９.txt")));
     EXPECT_FALSE(saved.files.contains(QStringLiteral("オプション.txt")));
+
+    // 印刷情報: five columns short for Ver.5, whole for the Ver.5.5 archive.
+    const qsizetype printColumns = qsizetype(src->tableColumns(QStringLiteral("印刷情報")).size());
+    EXPECT_EQ(tt::splitLines(file(QStringLiteral("印刷情報"))).front().split('\t').size(), printColumns - 5);
+    {
+        const QString v55 = folder + QStringLiteral("/v55");
+        QDir().mkpath(v55);
+        D9_Cal::ConvFlags unused;
+        tt::SaveAllV5(*src, {QStringLiteral("印刷情報")}, v55, unused, {}, 55);
+        QFile f(v55 + QStringLiteral("/印刷情報.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(tt::splitLines(f.readAll()).front().split('\t').size(), printColumns);
+    }
 
     // 32 values a line, the suffix cut, the long formula as its value.
     const std::vector<QByteArray> lines = tt::splitLines(file(QStringLiteral("O_仕上拾Ｄ９")));

@@ -19,6 +19,8 @@
 #include "projects/ui/s_menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDir>
 
 namespace std_csv_masters_test {
@@ -323,6 +325,93 @@ TEST_P(StdCsvMastersTest, TheVer6LayoutOfANameMasterGoesOutAndComesBack)
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT 分類名称 FROM 種目名称 WHERE 分類1 = '99'")).toText(), QStringLiteral("試験種目"));
     }
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+}
+
+TEST_P(StdCsvMastersTest, TheVer5LayoutOfTheMastersGoesOutAndComesBackThroughTheManager)
+{
+    wiring::Program program(s_);
+    s_menu* m = program.makeManager();
+    const QString source = names_->settings().database;
+    // 仕上名称マスタ: the list of the share's name masters (the fixture's
+    // master is not among them), then the save screen of a master.
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* list = dynamic_cast<exchange::ui::FrmMasterSelect*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        caption = list->windowTitle();
+        list->reject();
+    });
+    m->StdCsvOut_V50(1);
+    EXPECT_EQ(caption, QStringLiteral("仕上名称ﾏｽﾀｰCSV出力"));
+    {
+        exchange::ui::FrmMasterOutput out(s_, MasterArchiveKind::Names, source.mid(4), exchange::MasterFormat::V5);
+        messages_->answerText(outFolder_);
+        out.CmdBtn_Click(2);
+        messages_->answer(mb::Yes);
+        out.CmdBtn_Click(0);
+    }
+    // マスタ: the cost-item settings.
+    QTimer::singleShot(0, [&] {
+        auto* out = dynamic_cast<exchange::ui::FrmMasterOutput2*>(QApplication::activeModalWidget());
+        ASSERT_NE(out, nullptr);
+        out->ChkMaster[3]->setChecked(true);
+        messages_->answerText(outFolder_);
+        out->CmdBtn_Click(4);
+        messages_->answer(mb::Yes);
+        out->CmdBtn_Click(0);
+        out->reject();
+    });
+    m->StdCsvOut_V50(3);
+    EXPECT_EQ(mstBoxes(), QStringLiteral("選択されたマスタを圧縮出力しますか | マスタの圧縮出力処理が終了しました。 | "
+                                         "マスターデータを圧縮出力しますか | マスターデータ圧縮出力処理が終了しました。"));
+    std::vector<platform::lha::Entry> entries;
+    ASSERT_TRUE(platform::lha::readEntries(outFolder_ + u'/' + source + QStringLiteral(".Q21"), entries));
+    EXPECT_EQ(entries.back().fileName, QStringLiteral("Q80_仕上名称マスタ.txt"));
+    entries.clear();
+    ASSERT_TRUE(platform::lha::readEntries(outFolder_ + QStringLiteral("/Q80_科目設定.Q21"), entries));
+    EXPECT_EQ(entries.back().fileName, QStringLiteral("Q80_科目設定.txt"));
+
+    // In under the Ver.5 naming: only Q50_*.Q31 is listed; the name master
+    // becomes a new master, the cost items are reloaded.
+    rename(source + QStringLiteral(".Q21"), QStringLiteral("Q50_五名称.Q31"));
+    rename(QStringLiteral("Q80_科目設定.Q21"), QStringLiteral("Q50_科目設定.Q31"));
+    QFile(outFolder_ + QStringLiteral("/Q70_七名称.Q51")).open(QIODevice::WriteOnly);
+    costs_->execute(QStringLiteral("UPDATE 科目設定 SET 建具本体 = '999'"));
+    messages_->clear();
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* in = dynamic_cast<exchange::ui::FrmMasterInput*>(QApplication::activeModalWidget());
+        ASSERT_NE(in, nullptr);
+        messages_->answerText(outFolder_);
+        in->CmdBtn_Click(2);
+        for (int r = 0; r < in->SpdMaster->rowCount(); ++r)
+            listed << in->SpdMaster->item(r, 0)->text();
+        for (int r = 0; r < in->SpdMaster->rowCount(); ++r) {
+            in->SpdMaster->setCurrentCell(r, 0);
+            messages_->answer(mb::Yes);
+            in->CmdBtn_Click(0);
+        }
+        in->reject();
+    });
+    m->StdCsvIn_V50(1);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Q50_五名称.Q31"), QStringLiteral("Q50_科目設定.Q31")}));
+    EXPECT_EQ(mstBoxes().count(QStringLiteral("の取込処理が終了しました。")), 2) << mstBoxes().toStdString();
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_五名称"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 分類名称 FROM 種目名称 WHERE 分類1 = '99'")).toText(), QStringLiteral("試験種目"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(meiFile(QStringLiteral("Q80_五名称"))));
+    EXPECT_EQ(costs_->scalar(QStringLiteral("SELECT 建具本体 FROM 科目設定")).toText(), QStringLiteral("077"));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
+    // A master that cannot be opened: asked first, then the run stops.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_FALSE(exchange::SaveMasterRun(s_, MasterArchiveKind::Names, QStringLiteral("無い"), outFolder_, {},
+                                         exchange::MasterFormat::V5));
+    EXPECT_EQ(mstBoxes(), QStringLiteral("選択されたマスタを圧縮出力しますか | データベース'無い'に接続できませんでした。\r変換を中止します。"));
+    EXPECT_FALSE(QFileInfo::exists(outFolder_ + QStringLiteral("/Q80_無い.Q21")));
 }
 
 TEST_P(StdCsvMastersTest, TheMenuItemsAreConnected)

@@ -310,6 +310,18 @@ TEST_P(StdCsvOutputTest, TheVer5ArchiveGoesOutAndComesBackThroughTheManager)
     EXPECT_EQ(made->scalar(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９")).toDisplayText(), QStringLiteral("20+1"));
     EXPECT_EQ(made->scalar(QStringLiteral("SELECT 上中X FROM O_仕上拾Ｄ１")).toDouble(), 5.0);
     EXPECT_EQ(made->scalar(QStringLiteral("SELECT チェック計算フラグ FROM バージョン")).toInt(), 0);
+
+    // The Ver.5 run under the Ver.6.0 code: the same layout as the Ver.5.5 archive.
+    messages_->clear();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->manager().txtName = kStdCsvName; // the list read again chose no row
+    m->StdCsvOut_V55(0);
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 仕上拾いの整合を取るために増減式に使用されている以下の内容を"
+                                            "数値に変換しました。\r・部屋寸法記号 | 物件データ圧縮出力処理が終了しました。"));
+    std::vector<platform::lha::Entry> entries;
+    ASSERT_TRUE(platform::lha::readEntries(outFolder_ + QStringLiteral("/Q80_") + kStdCsvName + QStringLiteral(".Q10"), entries));
+    EXPECT_EQ(entries.back().fileName, QStringLiteral("Q80_物件ファイル.txt"));
 }
 
 TEST_P(StdCsvOutputTest, TickedArchivesLoadTopToBottomUntilTheFirstRefusal)

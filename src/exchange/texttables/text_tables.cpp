@@ -604,7 +604,7 @@ QByteArray v5FittingBytes(Connection& db, const QString& table, const QString& c
 } // namespace
 
 SaveResult SaveAllV5(Connection& db, const QStringList& tables, const QString& folder, D9_Cal::ConvFlags& flags,
-                     const TableProgress& progress)
+                     const TableProgress& progress, int formatCode)
 {
     SaveResult r;
     for (const QString& table : tables) {
@@ -619,7 +619,8 @@ SaveResult SaveAllV5(Connection& db, const QStringList& tables, const QString& f
         else if (same(table, QStringLiteral("O_仕上拾Ｄ９")))
             bytes = V5_TakeoffLinesBytes(db, flags, r.replaced);
         else if (same(table, kPrint))
-            bytes = tableBytes(db, table, int(v5Lacks(table, db.tableColumns(table)).size()), false, r.replaced);
+            bytes = tableBytes(db, table, formatCode == 55 ? 0 : int(v5Lacks(table, db.tableColumns(table)).size()), false,
+                               r.replaced);
         else if (allDropped(table, int(db.tableColumns(table).size())) >= 0)
             bytes = tableBytes(db, table, allDropped(table, int(db.tableColumns(table).size())), false, r.replaced);
         writeFile(QDir(folder).filePath(file), bytes);

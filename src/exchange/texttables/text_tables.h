@@ -108,8 +108,10 @@ LoadResult LoadAll(platform::db::Connection& db, const QStringList& tables, cons
 // and O_建具拾C1 by the count rule (v5_layout.h); the take-off lines
 // rebuilt room by room without the symbols the older formula language
 // lacks, `flags` telling which were replaced. Errors as SaveExtended.
+// `formatCode` 55 (the Ver.5.5 archive, "<database>.Q10") writes every
+// column of 印刷情報; 50 (Ver.5) leaves its last five off.
 SaveResult SaveAllV5(platform::db::Connection& db, const QStringList& tables, const QString& folder,
-                     D9_Cal::ConvFlags& flags, const TableProgress& progress = {});
+                     D9_Cal::ConvFlags& flags, const TableProgress& progress = {}, int formatCode = 50);
 // Loads a Ver.5 project folder inside the caller's transaction as LoadAll,
 // the columns the layout lacks filled with an empty text or 0, and
 // O_仕上部屋定型 and ﾒﾓﾘ式物件 left empty (the layout has none).

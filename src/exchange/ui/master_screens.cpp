@@ -214,7 +214,8 @@ void FrmMasterSelect::close_Click()
 
 // ---- FrmMasterOutput2 ----
 
-FrmMasterOutput2::FrmMasterOutput2(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
+FrmMasterOutput2::FrmMasterOutput2(app::AppState& s, MasterFormat format, QWidget* parent)
+    : QDialog(parent), s_(s), format_(format)
 {
     setObjectName(QStringLiteral("FrmMasterOutput2"));
     setWindowTitle(QStringLiteral("マスター圧縮ﾌｧｲﾙ保存"));
@@ -274,7 +275,7 @@ void FrmMasterOutput2::CmdBtn_Click(int index)
             if (ChkMaster[k]->isChecked())
                 chosen.push_back(int(k));
         Busy busy(this, LblInfo, QStringLiteral("マスタ出力中．．．"), false);
-        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); });
+        SaveOtherMastersRun(s_, chosen, LblSaveFolder->text(), [&] { busy.start(); }, format_);
         break;
     }
     case 1: reject(); break;

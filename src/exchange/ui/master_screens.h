@@ -74,7 +74,8 @@ private:
 
 class FrmMasterOutput2 : public QDialog {
 public:
-    FrmMasterOutput2(app::AppState& s, QWidget* parent = nullptr);
+    // `format` V7 writes "<base>.Q41", V5 "<base>.Q21".
+    FrmMasterOutput2(app::AppState& s, MasterFormat format = MasterFormat::V7, QWidget* parent = nullptr);
     // 0 "保存", 1 "ｷｬﾝｾﾙ", 2 "全選択", 3 "全解除", 4 "保存先ﾌｫﾙﾀﾞの選択".
     void CmdBtn_Click(int index);
     void Check_All(bool on);
@@ -86,6 +87,7 @@ public:
 
 private:
     app::AppState& s_;
+    MasterFormat format_;
 };
 
 } // namespace exchange::ui

@@ -561,12 +561,22 @@ void s_menu::StdCsvOut_V50(int index)
 {
     if (index == 0 && stdCsvWriter_)
         projects::StdCsvProjectOut(m_, *stdCsvWriter_, 50);
+    else if (index >= 1 && index <= 3 && stdCsvScreens_)
+        stdCsvScreens_->masterOut(index, this, 50);
+}
+
+void s_menu::StdCsvOut_V55(int index)
+{
+    if (index == 0 && stdCsvWriter_)
+        projects::StdCsvProjectOut(m_, *stdCsvWriter_, 55, true);
 }
 
 void s_menu::StdCsvIn_V50(int index)
 {
     if (index == 0 && stdCsvScreens_ && stdCsvScreens_->projectIn(this, 50) && m_.listRefresh())
         m_.listRefresh()->refreshList();
+    else if (index == 1 && stdCsvScreens_)
+        stdCsvScreens_->masterIn(this, 50);
 }
 
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)

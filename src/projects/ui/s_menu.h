@@ -86,11 +86,15 @@ public:
     // disabled.
     void setStdCsvMasters(projects::StdCsvMasterScreens* screens);
     // The Ver.5 layout (format code 50) has no item of its own: these run
-    // the Ver.7.0 items' project output and input (index 0, "物件") in that
-    // layout, through the writer and screens set above; other indexes and a
-    // missing writer or screens do nothing.
+    // the Ver.7.0 items in that layout, through the writer and screens set
+    // above: out 0 "物件", 1 "仕上名称マスタ", 2 "仕上リストファイル", 3
+    // "マスタ"; in 0 "物件", 1 "マスタ". Other indexes and a missing writer
+    // or screens do nothing.
     void StdCsvOut_V50(int index);
     void StdCsvIn_V50(int index);
+    // The Ver.5 run under the Ver.6.0 code (index 0, "物件"): the Ver.5
+    // layout as the Ver.5.5 archive "<database>.Q10"; no item either.
+    void StdCsvOut_V55(int index);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);
