@@ -149,13 +149,28 @@ TableMover::~TableMover()
     }
 }
 
+std::optional<QString> TableMover::storedName(Connection& c, StoredNames& names, const QString& name)
+{
+    const QString key = platform::textfold::identifierFold(name);
+    if (names.read)
+        if (const auto it = names.byFold.constFind(key); it != names.byFold.constEnd())
+            return *it;
+    names.byFold.clear();
+    for (const QString& t : c.driver().tablesOf(QString()))
+        names.byFold.insert(platform::textfold::identifierFold(t), t);
+    names.read = true;
+    if (const auto it = names.byFold.constFind(key); it != names.byFold.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
 {
     const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
-    const auto srcStored = source_.storedTableName(sourceTable);
+    const auto srcStored = storedName(source_, sourceNames_, sourceTable);
     if (!srcStored)
         failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), sourceTable);
-    const auto dstStored = target_.storedTableName(dstName);
+    const auto dstStored = storedName(target_, targetNames_, dstName);
     if (!dstStored)
         failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), dstName);
 
