@@ -311,12 +311,16 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         c.size = fi.definedSize;
         src.push_back(c);
     }
+    // The target's columns straight from its catalogue: the table was found
+    // by its stored name just before, so its whole table list is not read again.
     std::vector<ColumnInfo> dst;
     try {
-        dst = target_.tableColumns(targetTable);
+        dst = target_.driver().columns(targetTable);
     } catch (const platform::Error& e) {
         failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), e.description());
     }
+    if (dst.empty())
+        failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), targetTable);
     const std::vector<FieldMap> fields = mapFields(src, dst, targetTable);
     QStringList names;
     for (const FieldMap& f : fields)
