@@ -230,6 +230,15 @@ function(tev_build_settings)
       target_link_options(${t} PRIVATE ${TEV_LINK_OPTION})
     endif()
     set(pch tev_pch)
+    # Test and benchmark code declares no Qt object types of its own, so its
+    # targets skip the moc step and the compile of its empty output (a
+    # second or more for each target, the precompiled header loaded for
+    # nothing). A target that needs moc sets TEV_KEEP_AUTOMOC.
+    tev_is_test_code(${t} test_code)
+    get_target_property(keep_automoc ${t} TEV_KEEP_AUTOMOC)
+    if(test_code AND NOT keep_automoc)
+      set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+    endif()
     if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
       tev_unity_batches(${t} ${PROJECT_SOURCE_DIR}/tests TEV_UNITY_SEPARATE)
     endif()

@@ -149,13 +149,28 @@ TableMover::~TableMover()
     }
 }
 
+std::optional<QString> TableMover::storedName(Connection& c, StoredNames& names, const QString& name)
+{
+    const QString key = platform::textfold::identifierFold(name);
+    if (names.read)
+        if (const auto it = names.byFold.constFind(key); it != names.byFold.constEnd())
+            return *it;
+    names.byFold.clear();
+    for (const QString& t : c.driver().tablesOf(QString()))
+        names.byFold.insert(platform::textfold::identifierFold(t), t);
+    names.read = true;
+    if (const auto it = names.byFold.constFind(key); it != names.byFold.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
 {
     const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
-    const auto srcStored = source_.storedTableName(sourceTable);
+    const auto srcStored = storedName(source_, sourceNames_, sourceTable);
     if (!srcStored)
         failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), sourceTable);
-    const auto dstStored = target_.storedTableName(dstName);
+    const auto dstStored = storedName(target_, targetNames_, dstName);
     if (!dstStored)
         failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), dstName);
 
@@ -296,12 +311,16 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         c.size = fi.definedSize;
         src.push_back(c);
     }
+    // The target's columns straight from its catalogue: the table was found
+    // by its stored name just before, so its whole table list is not read again.
     std::vector<ColumnInfo> dst;
     try {
-        dst = target_.tableColumns(targetTable);
+        dst = target_.driver().columns(targetTable);
     } catch (const platform::Error& e) {
         failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), e.description());
     }
+    if (dst.empty())
+        failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), targetTable);
     const std::vector<FieldMap> fields = mapFields(src, dst, targetTable);
     QStringList names;
     for (const FieldMap& f : fields)

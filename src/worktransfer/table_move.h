@@ -15,8 +15,10 @@
 // Every road gives the same rows.
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace worktransfer {
 
@@ -30,7 +32,10 @@ struct MoveResult {
 
 // The moves of one job from `source` into `target`. While it lives, a
 // SQLite source file is attached to a SQLite target, so make it before the
-// target's transaction begins. A move runs inside the target's open
+// target's transaction begins. The table names of each side are read once
+// for all its moves (a server answers each such question with its whole
+// catalogue); a name not among them is looked for again, as another
+// connection may have made the table since. A move runs inside the target's open
 // transaction when there is one (the caller commits the whole job), else
 // inside one of its own.
 class TableMover {
@@ -55,9 +60,18 @@ private:
     bool sameStoredSql(const QString& srcStored, const QString& dstStored);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
 
+    // The tables of one side by their width fold, read when first asked.
+    struct StoredNames {
+        bool read = false;
+        QHash<QString, QString> byFold;
+    };
+    // The stored spelling of table `name` of `c`; empty when `c` has none.
+    static std::optional<QString> storedName(platform::db::Connection& c, StoredNames& names, const QString& name);
+
     platform::db::Connection& source_;
     platform::db::Connection& target_;
     QString alias_; // the attached source, empty when none
+    StoredNames sourceNames_, targetNames_;
 };
 
 // A move of `mover` shown as the transfer jobs show a failed table: one box

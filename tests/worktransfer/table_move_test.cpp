@@ -192,6 +192,34 @@ TEST_P(TableMoveTest, FailureLeavesTheTargetAsItWasAndIsShownOnce)
     EXPECT_EQ(rows().size(), 1);
 }
 
+// One mover for the tables of a job: a table made on either side by another
+// connection after its first move is found, and a name in the other width
+// finds the stored table.
+TEST_P(TableMoveTest, AMoverFindsTablesMadeAfterItsFirstMove)
+{
+    make(Pair::SameBackend, 20);
+    TableMover mover(*src_, *dst_);
+    EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 3);
+    {
+        auto s2 = connect(QStringLiteral("src"));
+        auto d2 = connect(QStringLiteral("dst"));
+        TableDef later = table(true, 20);
+        later.name = QStringLiteral("後表A");
+        later.primaryKey->name = QStringLiteral("PK_後表A");
+        s2->createTable(later);
+        d2->createTable(later);
+        s2->execute(QStringLiteral("INSERT INTO 後表A (キー, 名称, 備考, 数量, 元だけ) VALUES (7, '天', 'c', 3, 'w')"));
+    }
+    // Asked for in the other width.
+    EXPECT_EQ(mover.move(QStringLiteral("後表Ａ")).rows, 1);
+    EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM 後表A WHERE キー = 7")).toText(), QStringLiteral("天"));
+    // The first table again, from the names read before.
+    src_->execute(QStringLiteral("DELETE FROM 移動表 WHERE キー = 3"));
+    EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 2);
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
 TEV_DB_TEST_SUITE(TableMoveTest);
 
 } // namespace
