@@ -886,7 +886,7 @@ void clsPrintTateguS::headSet(Layout& l)
         const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
         QString left, right;
         func::SjisSplitB(kyotu::SjisMidB(padded, 1, take), at, left, right);
-        return left + u'\r' + right;
+        return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
     };
     for (int k = 0; k < width; ++k) {
         const Head* h = k < n ? &heads_[size_t(first + k)] : nullptr;
