@@ -637,6 +637,7 @@ tev_unity_group(reports_7
   reports/calcsheet/siage_builder.cpp
   reports/selection/print_dispatch.cpp
   reports/fittings/tategu_keisan.cpp
+  reports/fittings/tategu_s.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp
