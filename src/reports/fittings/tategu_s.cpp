@@ -417,9 +417,12 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
             p.outside = phase == 1;
             p.firstHead = g.first[phase];
             p.heads = g.last[phase] - g.first[phase] + 1;
+            // The finish class of the records as a number: a code written
+            // zero-filled or blank-padded is the same class.
+            const std::optional<int> code = tsWhole(g.key);
             std::vector<const Row*> in;
             for (const Row& r : rows)
-                if (QString::number(r.shiage) == g.key.trimmed() && (r.naigai != QStringLiteral("0")) == p.outside)
+                if (code && r.shiage == *code && (r.naigai != QStringLiteral("0")) == p.outside)
                     in.push_back(&r);
             if (in.empty())
                 continue;
@@ -953,7 +956,8 @@ void clsPrintTateguS::detailFormat(Report& r, Section& s)
     auto& last = l.control(QStringLiteral("LineLast"));
     last.visible = false;
     last.weight = LineWeight::Thin;
-    if (lines_ >= kLinesPerPage && sidePages_ - 1 >= p.pages()) {
+    const bool turned = lines_ >= kLinesPerPage && sidePages_ - 1 >= p.pages();
+    if (turned) {
         ++side_;
         cur_ = -1;
         if (side_ > p.sides()) {
@@ -965,7 +969,8 @@ void clsPrintTateguS::detailFormat(Report& r, Section& s)
     if (!noPartLeft_) {
         partEnd_ = listRead();
         const Part& q = part();
-        if (!partEnd_ && shown >= 0 && cur_ > 0) {
+        // A line that ends its side is ruled as a page end below.
+        if (!turned && !partEnd_ && shown >= 0 && cur_ > 0) {
             const Line& next = q.lines[size_t(cur_)];
             const Line& here = q.lines[size_t(shown)];
             if (next.row && here.row && next.row->symbol != here.row->symbol && next.kind == LineKind::Detail)

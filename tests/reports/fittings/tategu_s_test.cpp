@@ -26,6 +26,7 @@ namespace tategu_s_test {
 using namespace PrintTateguS;
 using platform::Value;
 using platform::db::Connection;
+using platform::report::Report;
 
 namespace {
 
@@ -238,6 +239,45 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
         QFile in(csvDir + u'/' + files[i]);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         expectGoldenBytes(in.readAll(), QStringLiteral("tategu_s_%1.csv").arg(i + 1));
+    }
+}
+
+// Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
+// `columns` material columns: 35 lines fill one page, 36 need two; a blank
+// line that falls first on a page is left out; each further side repeats
+// the pages.
+TEST(TateguSPaging, LinesPerPageAndSides)
+{
+    for (const auto& [fittings, columns, pages] : std::vector<std::tuple<int, int, int>>{
+             {32, 1, 1}, {33, 1, 2}, {32, 4, 2}, {33, 11, 6}}) {
+        std::vector<Head> heads;
+        for (int k = 0; k < columns; ++k)
+            heads.push_back({QStringLiteral("011"), true, QStringLiteral("1"), QString(), QString(), QString(),
+                             QStringLiteral("塗装%1").arg(k), QString()});
+        std::vector<Row> rows;
+        for (int i = 0; i < fittings; ++i) {
+            Row r;
+            r.shiage = 11;
+            r.naigai = QStringLiteral("1");
+            r.symbol = QStringLiteral("W%1").arg(i);
+            r.count = platform::Currency::fromScaled(platform::Currency::Scale);
+            r.area = Value(1.0);
+            r.hasMaterial = true;
+            r.material = QStringLiteral("塗装%1").arg(i % columns);
+            r.quantity = platform::Currency::fromScaled(platform::Currency::Scale);
+            rows.push_back(r);
+        }
+        Args a;
+        a.materialClass = 1;
+        std::vector<Part> parts = BuildParts(rows, heads, a, {}, {});
+        ASSERT_EQ(parts.size(), 1u);
+        Services services;
+        mdlACT::RunContext ctx;
+        ctx.services = &services;
+        clsPrintTateguS events(ctx, a, heads, std::move(parts), {}, {});
+        Report report(apPrintTateguS(), events);
+        report.run();
+        EXPECT_EQ(report.pages().count(), pages) << fittings << " " << columns;
     }
 }
 
