@@ -341,26 +341,9 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
 
 Names ReadNames(platform::db::Connection& work, const Args& a)
 {
-    Names n;
-    for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3")); !rs->eof(); rs->moveNext()) {
-        const QString code = QString::number(tsWhole(tsText(rs->value(0))).value_or(0));
-        if (!n.kubun.contains(code))
-            n.kubun.insert(code, mdlACT::RTrimSpace(func::SjisCutB(tsText(rs->value(1)), 24)));
-    }
-    if (a.floorMode == 2) {
-        QHash<int, QString> typeNames;
-        for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
-            if (const auto c = tsWhole(tsText(rs->value(0))); c && !typeNames.contains(*c))
-                typeNames.insert(*c, func::SjisCutB(mdlACT::RTrimSpace(tsText(rs->value(1))), 24));
-        for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext()) {
-            const QString code = tsText(rs->value(0));
-            if (n.types.contains(code))
-                continue;
-            const auto c = tsWhole(tsText(rs->value(1)));
-            n.types.insert(code, {c ? typeNames.value(*c) : QString(), tsWhole(tsText(rs->value(2))).value_or(1)});
-        }
-    }
-    return n;
+    PrintTategu::Args names;
+    names.floorMode = a.floorMode;
+    return PrintTategu::ReadNames(work, names);
 }
 
 Perimeter PerimeterCalc(const Value& w, const Value& h, const Value& extraW, const Value& extraH, const QString& shape)

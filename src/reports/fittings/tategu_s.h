@@ -8,6 +8,7 @@
 // side after side: side 1 with the fitting columns and 3 material columns,
 // every further side with 7 more; 35 lines a page. In CSV mode one file per
 // part, its sides joined line by line.
+#include "reports/fittings/tategu_hon.h"
 #include "reports/runtime/runtime.h"
 
 #include "platform/value.h"
@@ -87,14 +88,10 @@ Options ReadOptions(platform::db::Connection& work);
 // cannot be read.
 std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a);
 
-struct TypeEntry {
-    QString name;
-    int count = 1;
-};
-struct Names {
-    QHash<QString, QString> kubun;   // finish class as a whole number -> name
-    QHash<QString, TypeEntry> types; // floor mode 2: type code -> name, count
-};
+// The name lists of the fittings reports: the finish-class names and, in
+// floor mode 2, the building types with their counts.
+using TypeEntry = PrintTategu::TypeEntry;
+using Names = PrintTategu::Names;
 Names ReadNames(platform::db::Connection& work, const Args& a);
 
 // The perimeter of a fitting for mortar and caulking: its formula text and

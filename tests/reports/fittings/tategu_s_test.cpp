@@ -59,7 +59,7 @@ void item(Connection& c, int seq, const char* naigai, const char* symbol, const 
 void fill(Connection& c)
 {
     testsupport::createTables(c, workDef().tables,
-                              {u"C_建具拾", u"C_建具廻", u"印刷情報", u"区分名称", u"オプション", u"オプションＶ２", u"階構成", u"材料名称", u"摘要名称"});
+                              {u"C_建具拾", u"C_建具廻", u"印刷情報", u"区分名称", u"オプション", u"オプションＶ２", u"階構成", u"材料名称", u"摘要名称", u"科目名称", u"集計名称"});
     body(c, 1, "1", "AW_1", "05", "  2", 3.78, "1.8*2.1");
     body(c, 2, "1", "SD_2", "05", "  1", 2.0, "1.0*2.0");
     body(c, 3, "0", "KV1", "06", "  1", 1.0, "1.0*1.0");
