@@ -203,10 +203,10 @@ protected:
         c->close();
         ctx.services = &services;
     }
-    mdlACT::ReportArgs args(const QString& csv = {}) const
+    mdlACT::ReportArgs args(const QString& csv = {}, const QString& split = QStringLiteral("0")) const
     {
         return {work, QStringLiteral("池袋計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
-                {QString(), QStringLiteral("0"), QStringLiteral("0"), csv, QStringLiteral("0"), QString(), QStringLiteral("1"),
+                {QString(), QStringLiteral("0"), QStringLiteral("0"), csv, split, QString(), QStringLiteral("1"),
                  QStringLiteral("0")}};
     }
     QTemporaryDir dir;
@@ -239,6 +239,19 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
         QFile in(csvDir + u'/' + files[i]);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         expectGoldenBytes(in.readAll(), QStringLiteral("tategu_s_%1.csv").arg(i + 1));
+    }
+
+    // Split by 3 data fields: side 1 is all titles, so the outside part's
+    // second side (7 cells) makes three files, the inside part one.
+    const QString splitDir = dir.filePath(QStringLiteral("split"));
+    QDir().mkpath(splitDir);
+    Entry(head).ActMain(ctx, args(splitDir + QStringLiteral("/塗装.csv"), QStringLiteral("3")));
+    const QStringList split = QDir(splitDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(split.size(), 4) << split.join(u'|').toStdString();
+    for (int i = 0; i < split.size(); ++i) {
+        QFile in(splitDir + u'/' + split[i]);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        expectGoldenBytes(in.readAll(), QStringLiteral("tategu_s_split%1.csv").arg(i + 1));
     }
 }
 
