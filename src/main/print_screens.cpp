@@ -108,6 +108,10 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     // The fittings calculation sheet of both take-offs.
     registry_.add(PrintTateguK::kProgram, tateguK_);
     registry_.add(PrintTateguK::kTypeProgram, tateguK_);
+    // The fittings summary by material class of both take-offs, its
+    // material columns written by its pre-step.
+    registry_.add(PrintTateguS::kProgram, tateguS_);
+    registry_.add(PrintTateguS::kTypeProgram, tateguS_);
 }
 
 PrintScreens::~PrintScreens() = default;

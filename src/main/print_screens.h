@@ -21,6 +21,8 @@
 #include "reports/fittings/tategu_hon.h"
 #include "reports/fittings/tategu_keisan.h"
 #include "reports/fittings/tategu_kk.h"
+#include "reports/fittings/tategu_s.h"
+#include "reports/fittings/tategu_summary.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/lists/peror.h"
 #include "reports/lists/prulst.h"
@@ -86,9 +88,8 @@ private:
     PrintTateguKK::Entry tateguKK_; // the fittings summary by floor or by type
     PrintTategu::Entry tategu_;     // the fittings body summary
     PrintTateguK::Entry tateguK_;   // the fittings calculation sheet
-    // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
-    // registered here together with their summary table: a kind registered
-    // without it would offer boxes that print nothing.
+    PrintTateguS::Entry tateguSTable_;             // the fittings summary by material class
+    PrintTateguS::Kind tateguS_{&tateguSTable_}; // with its pre-step (Tatehead.txt)
     mdlACT::PrintDispatch dispatch_{registry_};
     reports_ui::QtReportServices services_;
     docking::ui::OtherProjects registered_{s_};

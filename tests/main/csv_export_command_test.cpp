@@ -42,7 +42,7 @@ public:
     void ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args) override
     {
         ++runs;
-        const QString file = args.cells.value(3);
+        const QString file = args.cells.value(1); // the timber summary's CSV file cell
         QFile f(platform::report::CsvWriter::nameWithSuffix(file, QStringLiteral("1")));
         if (f.open(QIODevice::WriteOnly))
             f.write(platform::report::CsvWriter::encodeLine({QStringLiteral("本体")}));
@@ -208,9 +208,9 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     s_menu* manager = calculatedManager();
     ASSERT_TRUE(manager);
     FailingSecondFile body;
-    // A report of the table that has no entry of its own yet (the fittings
-    // summary by material class, whose first class is 塗装).
-    program_->printScreens().registry().add(QStringLiteral("TateguS"), body);
+    // A report of the table that has no entry of its own yet (the timber
+    // summary).
+    program_->printScreens().registry().add(QStringLiteral("mokzai"), body);
     const QString out = tempPath() + QStringLiteral("/out");
     ASSERT_TRUE(QDir().mkpath(out));
     {
@@ -227,10 +227,11 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     bool ran = true;
     messages_->clear();
     whenShown([&](Frm_CSV_OUT& d) {
-        EXPECT_TRUE(d.kindButton(6)->isEnabled());
+        EXPECT_TRUE(d.kindButton(11)->isEnabled());
+        EXPECT_TRUE(d.kindButton(6)->isEnabled());  // 建具塗装集計表,
         EXPECT_TRUE(d.kindButton(5)->isEnabled());  // 建具本体集計表 and
         EXPECT_TRUE(d.kindButton(16)->isEnabled()); // 建具計算書 are in the table
-        d.kindButton(6)->click();
+        d.kindButton(11)->click();
         d.fileNameBox()->setText(out + QStringLiteral("/本体"));
         messages_->answer(platform::mb::OK); // replace the existing file
         ran = d.Command1_Click();
@@ -243,7 +244,7 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     EXPECT_TRUE(boxes.contains(QStringLiteral("ＣＳＶファイル ") + out +
                                QStringLiteral("/本体.csv を作成できませんでした。出力したﾌｧｲﾙは削除しました。")))
         << boxes.join(u'|').toStdString();
-    EXPECT_FALSE(boxes.contains(QStringLiteral("建具塗装集計表ＣＳＶファイル出力終了")));
+    EXPECT_FALSE(boxes.contains(QStringLiteral("木材集計表ＣＳＶファイル出力終了")));
     EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("本体.csv")});
     QFile old(QDir(out).filePath(QStringLiteral("本体.csv")));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

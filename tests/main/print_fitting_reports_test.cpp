@@ -37,39 +37,47 @@ public:
     void showCollectProgress(int, int) override {}
 };
 
-class PrintFittingReportsTest : public testsupport::FittingsProject {};
-
-TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinACompletePrint)
-{
+class PrintFittingReportsTest : public testsupport::FittingsProject {
+protected:
+    // Calculated, its print copy made with the boxes of `on` set; the
+    // project open.
+    QString prepare(std::unique_ptr<app::OpenProject>& project, const QStringList& on)
     {
-        QPointer<MDI_data_main> w = openShell();
-        ASSERT_FALSE(w.isNull());
-        ASSERT_EQ(calculate(*w).join(u'\n'), QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
-    }
-    program_.reset();
-    auto project = std::make_unique<app::OpenProject>(s_, kName);
-    project->loadMasters();
-    ASSERT_TRUE(project->openConnections()) << boxes().toStdString();
-    project->loadOptions();
-    FPrint_logic::PrintCopy copy(s_, project->databases());
-    ASSERT_TRUE(FPrint_logic::PrintCopy::ok(copy.make(project->project()))) << boxes().toStdString();
-    const QString work = copy.localWorkFile();
-    ASSERT_TRUE(FPrint_logic::GetDb(work, *messages_));
-    {
+        {
+            QPointer<MDI_data_main> w = openShell();
+            EXPECT_FALSE(w.isNull());
+            if (w.isNull())
+                return {};
+            EXPECT_EQ(calculate(*w).join(u'\n'), QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
+        }
+        program_.reset();
+        project = std::make_unique<app::OpenProject>(s_, kName);
+        project->loadMasters();
+        EXPECT_TRUE(project->openConnections()) << boxes().toStdString();
+        project->loadOptions();
+        FPrint_logic::PrintCopy copy(s_, project->databases());
+        EXPECT_TRUE(FPrint_logic::PrintCopy::ok(copy.make(project->project()))) << boxes().toStdString();
+        const QString work = copy.localWorkFile();
+        EXPECT_TRUE(FPrint_logic::GetDb(work, *messages_));
         auto c = platform::db::Connection::open(kyotu::JetSettings(work));
         QStringList set;
-        for (const auto& r : DispatchReports()) {
-            const bool on = r.column == QStringLiteral("建具計算書") || r.column == QStringLiteral("建具本体集計表") ||
-                            r.column == QStringLiteral("建具階別集計表");
-            set << r.column + (on ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
-        }
+        for (const auto& r : DispatchReports())
+            set << r.column + (on.contains(r.column) ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
         c->execute(QStringLiteral("UPDATE 印刷情報 SET ") + set.join(QStringLiteral(", ")));
         // The golden fittings carry no floor; entered on the first floor they
         // count in the by-floor summary.
         c->execute(QStringLiteral("UPDATE O_建具拾１ SET 階ｺｰﾄﾞ1 = ' 1'"));
+        return work;
     }
+};
+
+TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinACompletePrint)
+{
+    std::unique_ptr<app::OpenProject> project;
+    const QString work = prepare(project, {QStringLiteral("建具計算書"), QStringLiteral("建具本体集計表"), QStringLiteral("建具階別集計表")});
+    ASSERT_FALSE(work.isEmpty());
     wiring::PrintScreens screens(s_);
-    for (const char* p : {"Tateguk", "Tategu", "TateguKaik", "TateguTypek", "TateguTypeHon", "TateguType"})
+    for (const char* p : {"Tateguk", "Tategu", "TateguKaik", "TateguTypek", "TateguTypeHon", "TateguType", "TateguS", "TateguTypeS"})
         EXPECT_TRUE(screens.registry().contains(ReportRegistry::programPath(QString::fromLatin1(p)))) << p;
     PrintDispatch dispatch(screens.registry());
     Services services;
@@ -101,6 +109,31 @@ TEST_P(PrintFittingReportsTest, TheProgramsFittingReportsPreviewAndJoinAComplete
     ASSERT_EQ(services.previews, QStringList{QStringLiteral("一式印刷")});
     EXPECT_EQ(services.pageCounts, std::vector<int>{pages});
     EXPECT_EQ(all.IssikiLastPage, 2 + pages); // numbered on from page 3
+    project->close();
+}
+
+// 建具集計表: the pre-step writes the material columns of each class, and
+// every class with items of its own previews under its name.
+TEST_P(PrintFittingReportsTest, TheSummaryByMaterialClassPreviewsEachClassWithItems)
+{
+    std::unique_ptr<app::OpenProject> project;
+    const QString work = prepare(project, {QStringLiteral("建具集計表")});
+    ASSERT_FALSE(work.isEmpty());
+    wiring::PrintScreens screens(s_);
+    PrintDispatch dispatch(screens.registry());
+    Services services;
+    RunContext ctx;
+    ctx.services = &services;
+    ctx.project = project.get();
+    messages_->clear();
+    dispatch.ActPrintMain(ctx, work, 0);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    ASSERT_FALSE(services.previews.isEmpty());
+    for (int i = 0; i < services.previews.size(); ++i) {
+        EXPECT_TRUE(services.previews[i].startsWith(QStringLiteral("建具"))) << services.previews[i].toStdString();
+        EXPECT_TRUE(services.previews[i].endsWith(QStringLiteral("集計表"))) << services.previews[i].toStdString();
+        EXPECT_GE(services.pageCounts[size_t(i)], 1);
+    }
     project->close();
 }
 

@@ -1,0 +1,1175 @@
+#include "reports/fittings/tategu_s.h"
+
+#include "app/workfile.h"
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "fittings/calc/tatehead.h"
+#include "platform/cp932.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "reports/cost_item/number_format.h"
+#include "reports/runtime/field_helpers.h"
+#include "reports/runtime/print_csv_out.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace PrintTateguS {
+
+using platform::Currency;
+using platform::Value;
+using platform::report::Align;
+using platform::report::Font;
+using platform::report::Layout;
+using platform::report::LayoutBuilder;
+using platform::report::LineWeight;
+using platform::report::Report;
+using platform::report::Section;
+using platform::report::SectionKind;
+
+namespace {
+
+QString tsText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
+
+std::optional<int> tsWhole(const QString& t)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+Currency tsCur(const Value& v) { return v.isNull() ? Currency{} : reports::CurrencyOf(v); }
+
+QString tsNaigai(const Value& v)
+{
+    const QString t = tsText(v).trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+const char16_t* const kAreaPattern = u"##,##0.00";
+const char16_t* const kValuePattern = u"###,##0.00";
+
+QString tsArea(Currency c) { return c.scaled == 0 ? QString() : reports::RightIn(reports::FormatNumber(c, kAreaPattern), 9); }
+QString tsCount(Currency c)
+{
+    const Currency r = reports::RoundHalfUp(c, 0);
+    return r.scaled == 0 ? QString() : reports::RightIn(QString::number(r.scaled / Currency::Scale), 4);
+}
+QString tsValue(Currency c)
+{
+    const Currency r = reports::RoundHalfUp(c, 2);
+    return r.scaled == 0 ? QString() : reports::RightIn(reports::FormatNumber(r, kValuePattern), 10);
+}
+
+// A formula cut for its field: trailing blanks removed, and from `limit`
+// bytes on its first `keep` bytes followed by " ★".
+QString tsCut(const QString& text, int keep, int limit)
+{
+    const QString t = mdlACT::RTrimSpace(text);
+    return kyotu::SjisLenB(t) >= limit ? func::SjisCutB(t, keep) + QStringLiteral(" ★") : t;
+}
+
+QString tsNumber(const Value& v) { return v.isNull() ? QStringLiteral("0") : reports::CurrencyOf(v).toString(); }
+
+const int kP1Rules[] = {1560, 5593, 6067, 9865, 11736, 13607};
+const int kP2HeadRules[] = {2325, 4196, 6067, 7938, 9809, 11680, 13551};
+const int kP2DetailRules[] = {2325, 4200, 6067, 7935, 9810, 11685, 13551};
+const int kP1ValueLefts[] = {10217, 12088, 13959};
+const int kP2ValueLefts[] = {2670, 4545, 6405, 8295, 10155, 12030, 13905};
+const int kP1HeadLefts[] = {9875, 11746, 13617};
+const int kP1UnitLefts[] = {10589, 12470, 14341};
+const int kP2HeadLefts[] = {2335, 4206, 6077, 7948, 9819, 11690, 13561};
+const int kP2UnitLefts[] = {3059, 4920, 6791, 8670, 10545, 12420, 14280};
+
+QString tsName(const char* prefix, int side, int k) { return QStringLiteral("%1%2%3").arg(QString::fromUtf8(prefix)).arg(side).arg(k); }
+
+const char* const kSide1Fields[] = {"fld建具記号1", "fld階1", "fld形状", "fld寸法", "fld建具面積", "fld個所", "fld附属計算式", "fld符号"};
+const char* const kHeadingFields[] = {"fld計見出し", "fld計見出し1", "fld計見出し2", "fldタイプ倍1", "fldタイプ倍2"};
+
+} // namespace
+
+bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
+{
+    if (!mdlACT::CheckArgs(in, 8, box))
+        return false;
+    out.workFile = in.workFile;
+    out.title = in.title;
+    out.date = in.date;
+    out.printer = in.output != QStringLiteral("1");
+    out.edition6 = in.cells[0].trimmed() == QStringLiteral("6");
+    out.floorMode = mdlACT::LeadingDigits(in.cells[1]);
+    out.startPage = mdlACT::LeadingDigits(in.cells[2]);
+    out.csvFile = in.cells[3].trimmed();
+    out.splitCount = mdlACT::LeadingDigits(in.cells[4]);
+    out.csvTempDir = in.cells[5];
+    const QString cls = in.cells[6].trimmed();
+    out.materialClass = cls.size() == 1 && cls[0] >= u'1' && cls[0] <= u'7' ? cls.toInt() : 0;
+    out.typeKbn = mdlACT::LeadingDigits(in.cells[7]);
+    if (out.materialClass == 0) {
+        box.msgBox(QStringLiteral("パラメータの指定に誤りが有ります。確認してください"), platform::mb::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+QString ReportName(int c)
+{
+    switch (c) {
+    case 1: return QStringLiteral("建具塗装集計表");
+    case 2: return QStringLiteral("建具ガラス集計表");
+    case 3:
+    case 4: return QStringLiteral("建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表");
+    case 5: return QStringLiteral("建具金物集計表");
+    case 6: return QStringLiteral("建具その他集計表");
+    case 7: return QStringLiteral("建具内装集計表");
+    default: return {};
+    }
+}
+
+QString TitleLabel(int c)
+{
+    const QString n = ReportName(c);
+    return n.isEmpty() ? n : QStringLiteral("（仕上　") + n + QStringLiteral("）");
+}
+
+std::vector<Head> ReadHeads(const QByteArray& bytes, const QString& fileName)
+{
+    std::vector<Head> out;
+    const int n = int((bytes.size() + Tategu::kTateheadRecord / 2) / Tategu::kTateheadRecord);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray rec = bytes.mid(qsizetype(i) * Tategu::kTateheadRecord, Tategu::kTateheadRecord);
+        if (rec.size() < Tategu::kTateheadRecord - 2)
+            throw platform::Error(0, QStringLiteral("%1 の %2 行目が短すぎます。").arg(QFileInfo(fileName).fileName()).arg(i + 1), QStringLiteral("PrintP_TateguS"));
+        auto piece = [&rec](int from, int len) { return platform::cp932::decode(QByteArrayView(rec).sliced(from - 1, len)); };
+        Head h;
+        h.key = piece(1, 3);
+        h.outside = rec.at(3) != '0';
+        h.unit = piece(5, 1);
+        h.unitName = piece(6, 4);
+        h.nameCodes = piece(10, 6);
+        h.name = piece(16, 64);
+        h.specCodes = piece(112, 6);
+        h.spec = piece(118, 64);
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+Options ReadOptions(platform::db::Connection& work)
+{
+    Options o;
+    try {
+        auto rs = work.query(QStringLiteral("SELECT 建具記号変換 FROM オプションＶ２"));
+        o.symbolConversion = rs->eof() || !rs->value(0).isNumeric() ? 0 : int(rs->value(0).toInt());
+    } catch (const platform::Error&) {
+        o.symbolConversion = 0;
+    }
+    try {
+        auto rs = work.query(QStringLiteral("SELECT 細目設定 FROM オプション"));
+        if (!rs->eof() && rs->value(0).isNumeric()) {
+            static const int kModes[] = {10, 11, 12, 110, 111, 112, 1010, 1011, 1012, 1110, 1111, 1112};
+            const int m = int(rs->value(0).toInt());
+            o.detailCodes = std::find(std::begin(kModes), std::end(kModes), m) != std::end(kModes);
+        }
+    } catch (const platform::Error&) {
+        o.detailCodes = false;
+    }
+    return o;
+}
+
+std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
+{
+    const bool floors = a.floorMode == 1 || a.floorMode == 2;
+    // The range of 印刷情報 (the type take-off's own fields).
+    const QString pre = a.typeKbn != 0 ? QStringLiteral("タイプ積算_") : QString();
+    std::optional<QString> naigaiOnly;
+    int shiageOnly = 0;
+    {
+        auto rs = work.query(QStringLiteral("SELECT %1建具集計表範囲, %1建具集計表範囲内外, %1建具集計表範囲仕上区分 FROM 印刷情報").arg(pre));
+        if (!rs->eof() && rs->value(0).isNumeric() && rs->value(0).toInt() != 0) {
+            const int v = rs->value(1).isNumeric() ? int(rs->value(1).toInt()) : 2;
+            if (1 - v == 0 || 1 - v == 1)
+                naigaiOnly = QString::number(1 - v);
+            shiageOnly = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
+        }
+    }
+    // The floor order.
+    QHash<QString, double> floorOrder;
+    if (a.floorMode == 1 && a.typeKbn == 0) {
+        for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成")); !rs->eof(); rs->moveNext())
+            if (!floorOrder.contains(tsText(rs->value(0))))
+                floorOrder.insert(tsText(rs->value(0)), rs->value(1).isNumeric() ? rs->value(1).toDouble() : 0.0);
+    } else if (floors) {
+        for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext())
+            if (const auto c = tsWhole(tsText(rs->value(0))); c && !floorOrder.contains(tsText(rs->value(0))))
+                floorOrder.insert(tsText(rs->value(0)), double(*c));
+    }
+
+    // The material rows of the class, summed by their group.
+    struct Mat {
+        Row m;
+        int seq = 0;
+    };
+    const int cls = a.materialClass;
+    std::map<QString, std::vector<Mat>> mats; // by fitting key
+    std::map<QString, size_t> matAt;
+    QSet<QString> sides;
+    {
+        const QString sql = QStringLiteral(
+            "SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 附属材料名称, 附属規格名称, 単位, 符号, 附属計算式, 名称科目ｺｰﾄﾞ, "
+            "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 個所, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
+            "ORDER BY SEQNO");
+        for (auto rs = work.query(sql, {Value(a.typeKbn)}); !rs->eof(); rs->moveNext()) {
+            const QString mk = tsText(rs->value(17)).trimmed();
+            const bool match = (cls == 3 || cls == 4) ? (mk == QStringLiteral("3") || mk == QStringLiteral("4")) : mk == QString::number(cls);
+            if (!match)
+                continue;
+            Mat x;
+            x.m.naigai = tsNaigai(rs->value(0));
+            x.m.symbol = tsText(rs->value(1));
+            x.m.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
+            x.m.floor = floors ? tsText(rs->value(3)) : QString();
+            x.m.material = tsText(rs->value(4));
+            x.m.spec = tsText(rs->value(5));
+            x.m.unit = tsText(rs->value(6));
+            x.m.sign = tsText(rs->value(7));
+            x.m.matFormula = tsText(rs->value(8));
+            x.m.nameCodes = tsText(rs->value(9)) + tsText(rs->value(10));
+            x.m.specCodes = tsText(rs->value(11)) + tsText(rs->value(12));
+            x.seq = rs->value(14).isNumeric() ? int(rs->value(14).toInt()) : 0;
+            x.m.quantity = tsCur(rs->value(16));
+            x.m.hasMaterial = true;
+            const QString fit = QStringList{x.m.naigai, x.m.symbol, QString::number(x.m.shiage), x.m.floor}.join(QChar(0x1f));
+            const QString grp = QStringList{fit, x.m.material, x.m.spec, x.m.unit, x.m.sign, x.m.matFormula, x.m.nameCodes,
+                                            x.m.specCodes, tsText(rs->value(13)), QString::number(x.seq)}
+                                    .join(QChar(0x1e));
+            sides.insert(x.m.naigai);
+            if (const auto it = matAt.find(grp); it != matAt.end()) {
+                Mat& s = mats[fit][it->second];
+                s.m.quantity = s.m.quantity + x.m.quantity;
+                continue;
+            }
+            matAt.emplace(grp, mats[fit].size());
+            mats[fit].push_back(std::move(x));
+        }
+    }
+
+    // The fittings, summed by their group.
+    struct Fit {
+        Row f;
+        int seq = 0;
+        double floorKey = 0;
+        bool floorKnown = false;
+    };
+    std::vector<Fit> fits;
+    QHash<QString, size_t> fitAt;
+    {
+        QString sql = QStringLiteral("SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 集計, 形状, 計算式, 建具巾, 建具高, 増減分巾, 増減分高, "
+                                     "建具面積, 建具個所, SEQNO FROM C_建具拾 WHERE タイプ区分 = ?");
+        platform::db::Params p{Value(a.typeKbn)};
+        if (shiageOnly != 0) {
+            sql += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ?");
+            p.push_back(Value(shiageOnly));
+        }
+        sql += QStringLiteral(" ORDER BY SEQNO");
+        for (auto rs = work.query(sql, p); !rs->eof(); rs->moveNext()) {
+            Fit x;
+            x.f.naigai = tsNaigai(rs->value(0));
+            if (naigaiOnly && tsText(rs->value(0)) != *naigaiOnly)
+                continue;
+            if (!sides.contains(x.f.naigai))
+                continue;
+            x.f.symbol = tsText(rs->value(1));
+            x.f.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
+            x.f.floor = floors ? tsText(rs->value(3)) : QString();
+            x.f.shukei = tsText(rs->value(4));
+            x.f.shape = tsText(rs->value(5));
+            x.f.formula = tsText(rs->value(6));
+            x.f.width = rs->value(7);
+            x.f.height = rs->value(8);
+            x.f.extraWidth = rs->value(9);
+            x.f.extraHeight = rs->value(10);
+            x.f.area = rs->value(11);
+            Currency c;
+            x.f.count = Currency::parse(tsText(rs->value(12)).trimmed(), c) ? c : Currency{};
+            x.seq = rs->value(13).isNumeric() ? int(rs->value(13).toInt()) : 0;
+            const auto fo = floorOrder.constFind(x.f.floor);
+            x.floorKnown = fo != floorOrder.constEnd();
+            x.floorKey = x.floorKnown ? *fo : 0.0;
+            const QString key = QStringList{QString::number(x.f.shiage), x.f.naigai, x.f.symbol, x.f.shukei, x.f.floor}.join(QChar(0x1f));
+            if (const auto it = fitAt.constFind(key); it != fitAt.constEnd()) {
+                fits[*it].f.count = fits[*it].f.count + x.f.count;
+                continue;
+            }
+            fitAt.insert(key, fits.size());
+            fits.push_back(std::move(x));
+        }
+    }
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& x, const Fit& y) {
+        return std::tie(x.f.shiage, x.f.naigai, x.floorKnown, x.floorKey, x.f.shukei, x.seq) <
+               std::tie(y.f.shiage, y.f.naigai, y.floorKnown, y.floorKey, y.f.shukei, y.seq);
+    });
+    std::vector<Row> out;
+    for (const Fit& x : fits) {
+        const QString fit = QStringList{x.f.naigai, x.f.symbol, QString::number(x.f.shiage), x.f.floor}.join(QChar(0x1f));
+        const auto it = mats.find(fit);
+        if (it == mats.end()) {
+            out.push_back(x.f);
+            continue;
+        }
+        for (const Mat& m : it->second) {
+            Row r = x.f;
+            r.hasMaterial = true;
+            r.material = m.m.material;
+            r.spec = m.m.spec;
+            r.unit = m.m.unit;
+            r.sign = m.m.sign;
+            r.matFormula = m.m.matFormula;
+            r.nameCodes = m.m.nameCodes;
+            r.specCodes = m.m.specCodes;
+            r.quantity = m.m.quantity;
+            out.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+Names ReadNames(platform::db::Connection& work, const Args& a)
+{
+    PrintTategu::Args names;
+    names.floorMode = a.floorMode;
+    return PrintTategu::ReadNames(work, names);
+}
+
+Perimeter PerimeterCalc(const Value& w, const Value& h, const Value& extraW, const Value& extraH, const QString& shape)
+{
+    const Currency W = tsCur(w), H = tsCur(h);
+    const Currency two = Currency::fromScaled(2 * Currency::Scale);
+    const QString base = QStringLiteral("(") + tsNumber(w) + u'+' + tsNumber(h) + QStringLiteral(")*2");
+    const int s = tsWhole(shape).value_or(-1);
+    if ((s >= 0 && s <= 4) || (s >= 9 && s <= 12))
+        return {base, (W + H) * two};
+    if (s == 5 || s == 7)
+        return {base + u'+' + tsNumber(extraH) + QStringLiteral("*2"), (W + H) * two + tsCur(extraH) * two};
+    if (s == 6 || s == 8)
+        return {base + u'+' + tsNumber(extraW) + QStringLiteral("*2"), (W + H) * two + tsCur(extraW) * two};
+    if (s == 13)
+        return {tsNumber(w) + QStringLiteral("*2*3.14"), W * two * Currency::fromScaled(31400)};
+    return {};
+}
+
+int Part::sides() const
+{
+    if (pages() == 0)
+        return 0;
+    return heads <= kFirstSideColumns ? 1 : 1 + (heads - kFirstSideColumns + kSideColumns - 1) / kSideColumns;
+}
+
+std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Head>& heads, const Args& a, const Options& o,
+                             const Names& names, QStringList* skipped)
+{
+    // The groups of the material columns, in file order, with their sides.
+    struct Group {
+        QString key;
+        int first[2] = {-1, -1}, last[2] = {-1, -1}; // [inside, outside]
+    };
+    std::vector<Group> groups;
+    for (int i = 0; i < int(heads.size()); ++i) {
+        if (groups.empty() || groups.back().key != heads[size_t(i)].key)
+            groups.push_back({heads[size_t(i)].key, {-1, -1}, {-1, -1}});
+        Group& g = groups.back();
+        const int s = heads[size_t(i)].outside ? 1 : 0;
+        if (g.first[s] < 0)
+            g.first[s] = i;
+        g.last[s] = i;
+    }
+    const bool floors = a.floorMode == 1 || a.floorMode == 2;
+    const bool perimeter = a.materialClass == 3 || a.materialClass == 4;
+    std::vector<Part> parts;
+    for (int phase = 1; phase >= 0; --phase) {
+        for (const Group& g : groups) {
+            if (g.first[phase] < 0)
+                continue;
+            Part p;
+            p.key = g.key;
+            p.outside = phase == 1;
+            p.firstHead = g.first[phase];
+            p.heads = g.last[phase] - g.first[phase] + 1;
+            // The finish class of the records as a number: a code written
+            // zero-filled or blank-padded is the same class.
+            const std::optional<int> code = tsWhole(g.key);
+            std::vector<const Row*> in;
+            for (const Row& r : rows)
+                if (code && r.shiage == *code && (r.naigai != QStringLiteral("0")) == p.outside)
+                    in.push_back(&r);
+            if (in.empty())
+                continue;
+            int counter = 997;
+            auto bump = [&counter] {
+                if (++counter > kLinesPerPage - 1)
+                    counter = 0;
+            };
+            const Row* lastRow = nullptr;
+            auto blank = [&] {
+                if (counter + 1 <= kLinesPerPage - 1) {
+                    ++counter;
+                    p.lines.push_back({LineKind::Blank, lastRow, {}, {}, {}, -1, {}});
+                } else {
+                    counter = 0;
+                }
+            };
+            auto total = [&](LineKind k, Currency area, Currency count) {
+                bump();
+                p.lines.push_back({k, lastRow, {}, area, count, -1, {}});
+            };
+            Currency grandA, grandC;
+            size_t i = 0;
+            while (i < in.size()) {
+                // A floor run (the whole part without floors).
+                const QString floor = in[i]->floor;
+                Currency floorA, floorC;
+                while (i < in.size() && (!floors || in[i]->floor == floor)) {
+                    const QString shukei = in[i]->shukei;
+                    Currency subA, subC;
+                    const Row* summed = nullptr;
+                    while (i < in.size() && (!floors || in[i]->floor == floor) && in[i]->shukei == shukei) {
+                        const Row& r = *in[i];
+                        Line l;
+                        l.row = &r;
+                        if (perimeter) {
+                            const Perimeter pc = PerimeterCalc(r.width, r.height, r.extraWidth, r.extraHeight, r.shape);
+                            l.formula = pc.formula;
+                            l.area = pc.length;
+                        } else {
+                            l.formula = r.formula;
+                            l.area = tsCur(r.area);
+                        }
+                        l.count = reports::RoundHalfUp(r.count, 0);
+                        if (r.hasMaterial) {
+                            l.quantity = reports::RoundHalfUp(r.quantity, 2);
+                            for (int h = p.firstHead; h < p.firstHead + p.heads; ++h) {
+                                const Head& hd = heads[size_t(h)];
+                                if (hd.name.trimmed() == r.material.trimmed() && hd.spec.trimmed() == r.spec.trimmed() &&
+                                    hd.unit.trimmed() == r.unit.trimmed() &&
+                                    (!o.detailCodes || (hd.nameCodes == r.nameCodes && hd.specCodes == r.specCodes))) {
+                                    l.column = h - p.firstHead;
+                                    break;
+                                }
+                            }
+                            if (l.column < 0 && skipped)
+                                *skipped << r.symbol.trimmed() + QStringLiteral(" ") + r.material.trimmed();
+                        }
+                        bump();
+                        if (!summed || summed->symbol != r.symbol) {
+                            subA = subA + reports::RoundHalfUp(l.area, 2);
+                            subC = subC + reports::RoundHalfUp(r.count, 2);
+                            summed = &r;
+                        }
+                        lastRow = &r;
+                        p.lines.push_back(std::move(l));
+                        ++i;
+                    }
+                    total(LineKind::SubTotal, subA, subC);
+                    blank();
+                    floorA = floorA + subA;
+                    floorC = floorC + subC;
+                    if (!floors) {
+                        grandA = grandA + subA;
+                        grandC = grandC + subC;
+                    }
+                }
+                if (floors) {
+                    total(LineKind::FloorTotal, floorA, floorC);
+                    if (a.floorMode == 1) {
+                        blank();
+                        grandA = grandA + floorA;
+                        grandC = grandC + floorC;
+                    } else {
+                        const int k = names.types.value(floor, TypeEntry{QString(), 1}).count;
+                        const Currency kk = Currency::fromScaled(qint64(k) * Currency::Scale);
+                        total(LineKind::TypeTotal, floorA * kk, floorC * kk);
+                        blank();
+                        grandA = grandA + floorA * kk;
+                        grandC = grandC + floorC * kk;
+                    }
+                }
+            }
+            total(LineKind::GrandTotal, grandA, grandC);
+            parts.push_back(std::move(p));
+        }
+    }
+    return parts;
+}
+
+Layout apPrintTateguS()
+{
+    auto font = [](double size) { return Font{QStringLiteral("ＭＳ 明朝"), size, false}; };
+    LayoutBuilder b(QStringLiteral("apPrintTateguS"));
+    b.page(platform::report::kA4LongTwips, platform::report::kA4ShortTwips).margins(624, 1049, 0, 0);
+    b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), 630)
+        .font(font(9))
+        .label(QStringLiteral("Hed帳表名"), 0, 0, 3500, 180, {})
+        .font(font(12))
+        .field(QStringLiteral("Hedタイトル"), 660, 180, 10771, 270, {}, Align::Center)
+        .font(font(9))
+        .field(QStringLiteral("Hed日付"), 11732, 270, 1590, 180)
+        .font(font(10))
+        .field(QStringLiteral("Hedページ"), 13568, 270, 1170, 210)
+        .font(font(9))
+        .label(QStringLiteral("Hed内外"), 0, 425, 3898, 180, {})
+        .font(font(10))
+        .field(QStringLiteral("Hedサイド"), 14625, 270, 930, 210);
+
+    auto frame = [&b](const QString& p, const int* rules, int n) {
+        b.line(p + QStringLiteral("Top"), 0, 0, 15536, 0)
+            .line(p + QStringLiteral("Bottom"), 0, 1132, 15536, 1132)
+            .line(p + QStringLiteral("Left"), 0, 0, 0, 1132)
+            .line(p + QStringLiteral("Right"), 15536, 0, 15536, 1132)
+            .line(p + QStringLiteral("Mid"), 0, 888, 15536, 888);
+        for (int i = 0; i < n; ++i)
+            b.line(p + QStringLiteral("V%1").arg(i), rules[i], 0, rules[i], 1132);
+    };
+    b.section(SectionKind::GroupHeader, QStringLiteral("GrpHd_P1"), 1140).font(font(9));
+    frame(QStringLiteral("LineP1"), kP1Rules, 6);
+    b.label(QStringLiteral("Lbl階1"), 30, 660, 360, 180, {})
+        .label(QStringLiteral("Label1"), 360, 660, 780, 180, QStringLiteral("建具記号"))
+        .label(QStringLiteral("Label2"), 1160, 660, 420, 180, QStringLiteral("形状"))
+        .label(QStringLiteral("Label29"), 2295, 645, 300, 180, QStringLiteral("寸法"))
+        .label(QStringLiteral("Label31"), 3015, 645, 540, 180, QStringLiteral("法　"))
+        .label(QStringLiteral("Label7"), 4750, 645, 840, 180, QStringLiteral("建具面積"))
+        .label(QStringLiteral("Label9"), 5600, 660, 480, 180, QStringLiteral("個所"))
+        .label(QStringLiteral("Label41"), 6100, 660, 720, 180, QStringLiteral("計算式"))
+        .label(QStringLiteral("Label10"), 9405, 0, 420, 180, QStringLiteral("材料"))
+        .label(QStringLiteral("Label11"), 9405, 480, 420, 180, QStringLiteral("規格"));
+    for (int k = 0; k < 3; ++k) {
+        b.field(tsName("fld材料", 1, k + 1) + u'a', kP1HeadLefts[k], 0, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld規格", 1, k + 1) + u'a', kP1HeadLefts[k], 480, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld単位", 1, k + 1), kP1UnitLefts[k], 950, 465, 180);
+    }
+    b.section(SectionKind::GroupHeader, QStringLiteral("GrpHd_P2"), 1140).font(font(9));
+    frame(QStringLiteral("LineP2"), kP2HeadRules, 7);
+    b.label(QStringLiteral("Lbl階2"), 30, 660, 360, 180, {})
+        .label(QStringLiteral("Label32"), 360, 660, 780, 180, QStringLiteral("建具記号"))
+        .label(QStringLiteral("Label36"), 1860, 0, 420, 180, QStringLiteral("材料"))
+        .label(QStringLiteral("Label37"), 1860, 480, 420, 180, QStringLiteral("規格"));
+    for (int k = 0; k < 7; ++k) {
+        b.field(tsName("fld材料", 2, k + 1) + u'a', kP2HeadLefts[k], 0, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld規格", 2, k + 1) + u'a', kP2HeadLefts[k], 480, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld単位", 2, k + 1), kP2UnitLefts[k], 950, 465, 180);
+    }
+
+    b.section(SectionKind::Detail, QStringLiteral("Detail"), 230).font(font(9));
+    b.field(QStringLiteral("fld階1"), 45, 20, 270, 180)
+        .field(QStringLiteral("fld建具記号1"), 360, 20, 780, 180)
+        .field(QStringLiteral("fld形状"), 1155, 20, 300, 180)
+        .field(QStringLiteral("fld寸法"), 1575, 20, 3105, 180)
+        .field(QStringLiteral("fld建具面積"), 4732, 20, 850, 180, {}, Align::Right)
+        .field(QStringLiteral("fld個所"), 5605, 20, 425, 180, {}, Align::Right)
+        .field(QStringLiteral("fld附属計算式"), 6105, 20, 3331, 180)
+        .field(QStringLiteral("fld符号"), 9420, 20, 405, 180);
+    for (int k = 0; k < 3; ++k)
+        b.field(tsName("fld値", 1, k + 1), kP1ValueLefts[k], 20, 1020, 180, {}, Align::Right);
+    b.field(QStringLiteral("fld階2"), 45, 20, 283, 180).field(QStringLiteral("fld建具記号2"), 360, 20, 780, 180);
+    for (int k = 0; k < 7; ++k)
+        b.field(tsName("fld値", 2, k + 1), kP2ValueLefts[k], 20, 1020, 180, {}, Align::Right);
+    b.field(QStringLiteral("fld計見出し"), 1560, 20, 780, 180)
+        .field(QStringLiteral("fld計見出し1"), 3615, 20, 960, 180)
+        .field(QStringLiteral("fld計見出し2"), 1365, 20, 960, 180)
+        .field(QStringLiteral("fldタイプ倍1"), 1575, 20, 2055, 180)
+        .field(QStringLiteral("fldタイプ倍2"), 45, 20, 1320, 180);
+    b.line(QStringLiteral("LineD0"), 0, 0, 0, 225).line(QStringLiteral("LineDR"), 15536, 0, 15536, 225);
+    for (int x : kP1Rules)
+        b.line(QStringLiteral("LineD1_%1").arg(x), x, 0, x, 225);
+    for (int x : kP2DetailRules)
+        b.line(QStringLiteral("LineD2_%1").arg(x), x, 0, x, 225);
+    b.line(QStringLiteral("LineLast"), 0, 224, 15536, 224);
+    b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
+    return b.build();
+}
+
+// The CSV map (PrintCsvOut_TatSyukei): the part's heading, five heading
+// lines and one line per printed line; side 1 gives the fitting columns and
+// its three material columns, every further side its seven.
+class clsPrintTateguS::CsvMap : public PrintCsvOut::CsvMap {
+public:
+    CsvMap(mdlACT::RunContext& ctx, platform::Messages& box) : PrintCsvOut::CsvMap(ctx, box, KeyStore::Shared) {}
+    void CsvItemSet(const Layout& l)
+    {
+        PrintCsvOut::CsvMap::CsvItemSet(l);
+        resetBreaks();
+    }
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& w) override
+    {
+        auto row = [&w](int r, const QString& sec, std::initializer_list<QString> cells) {
+            int col = 1;
+            for (const QString& c : cells)
+                w.addItem(r, col, sec, c);
+        };
+        const QString e;
+        auto names = [](const char* p, int side, int n) {
+            std::vector<QString> v;
+            for (int k = 1; k <= n; ++k)
+                v.push_back(tsName(p, side, k));
+            return v;
+        };
+        auto add = [&w](int r, const QString& sec, int& col, const std::vector<QString>& cells) {
+            for (const QString& c : cells)
+                w.addItem(r, col, sec, c);
+        };
+        row(1, QStringLiteral("PageHeader"), {QStringLiteral("Hed内外")});
+        const QString p1 = QStringLiteral("GrpHd_P1");
+        int col = 1;
+        row(1, p1, {e, e, e, e, e, e, QStringLiteral("Label10")});
+        col = 8;
+        std::vector<QString> m1, s1;
+        for (int k = 1; k <= 3; ++k) {
+            m1.push_back(tsName("fld材料", 1, k) + u'a');
+            s1.push_back(tsName("fld規格", 1, k) + u'a');
+        }
+        add(1, p1, col, m1);
+        row(2, p1, {e, e, e, e, e, e, e});
+        row(3, p1, {e, e, e, e, e, e, QStringLiteral("Label11")});
+        col = 8;
+        add(3, p1, col, s1);
+        row(4, p1, {QStringLiteral("Lbl階1"), QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label29"),
+                    QStringLiteral("Label7"), QStringLiteral("Label9"), QStringLiteral("Label41")});
+        row(5, p1, {e, e, e, e, e, e, e});
+        col = 8;
+        add(5, p1, col, names("fld単位", 1, 3));
+        const QString p2 = QStringLiteral("GrpHd_P2");
+        std::vector<QString> m2, s2;
+        for (int k = 1; k <= 7; ++k) {
+            m2.push_back(tsName("fld材料", 2, k) + u'a');
+            s2.push_back(tsName("fld規格", 2, k) + u'a');
+        }
+        row(1, p2, {e, e, QStringLiteral("Label36")});
+        col = 4;
+        add(1, p2, col, m2);
+        row(2, p2, {e, e, e});
+        row(3, p2, {e, e, QStringLiteral("Label37")});
+        col = 4;
+        add(3, p2, col, s2);
+        row(4, p2, {QStringLiteral("Lbl階2"), QStringLiteral("Label32"), e});
+        row(5, p2, {e, e, e});
+        col = 4;
+        add(5, p2, col, names("fld単位", 2, 7));
+        row(1, QStringLiteral("Detail_11"), {QStringLiteral("fld階1"), QStringLiteral("fld建具記号1"), QStringLiteral("fld形状"),
+                                             QStringLiteral("fld寸法"), QStringLiteral("fld建具面積"), QStringLiteral("fld個所"),
+                                             QStringLiteral("fld附属計算式")});
+        col = 8;
+        add(1, QStringLiteral("Detail_11"), col, names("fld値", 1, 3));
+        row(1, QStringLiteral("Detail_12"), {e, e, e});
+        col = 4;
+        add(1, QStringLiteral("Detail_12"), col, names("fld値", 2, 7));
+        row(1, QStringLiteral("Detail_21"), {e, e, e, QStringLiteral("fld計見出し"), QStringLiteral("fld建具面積"), QStringLiteral("fld個所"), e});
+        col = 8;
+        add(1, QStringLiteral("Detail_21"), col, names("fld値", 1, 3));
+        row(1, QStringLiteral("Detail_31"), {e, e, QStringLiteral("fldタイプ倍1"), QStringLiteral("fld計見出し1"), QStringLiteral("fld建具面積"),
+                                             QStringLiteral("fld個所"), e});
+        col = 8;
+        add(1, QStringLiteral("Detail_31"), col, names("fld値", 1, 3));
+    }
+};
+
+clsPrintTateguS::clsPrintTateguS(mdlACT::RunContext& ctx, const Args& args, std::vector<Head> heads, std::vector<Part> parts,
+                                 Options options, Names names)
+    : ReportHandler(ctx), args_(args), heads_(std::move(heads)), parts_(std::move(parts)), options_(options), names_(std::move(names))
+{
+}
+
+clsPrintTateguS::~clsPrintTateguS() = default;
+
+bool clsPrintTateguS::csvRun() const { return csv_ && csv_->IsCsvOut(); }
+
+void clsPrintTateguS::initialize(Report& r)
+{
+    if (ctx_.ZoomValue <= 0)
+        ctx_.ZoomValue = mdlACT::ReadZoom();
+    lines_ = 0;
+    if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
+        csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
+        csv_->CsvItemSet(r.layout());
+        csv_->CsvSetTitle(args_.csvTempDir, args_.splitCount, 1, 13, 1, 3);
+        csvFirst_ = true;
+        csvMade_ = false;
+    }
+}
+
+bool clsPrintTateguS::nextPart()
+{
+    for (int i = partIdx_ + 1; i < int(parts_.size()); ++i) {
+        if (parts_[size_t(i)].pages() == 0)
+            continue;
+        partIdx_ = i;
+        if (ctx_.IssikiFlg != 1 || pageNo_ == 0)
+            pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
+        sidePages_ = 1;
+        side_ = 1;
+        cur_ = -1;
+        const size_t n = size_t(part().heads);
+        sub_.assign(n, {});
+        floor_.assign(n, {});
+        grand_.assign(n, {});
+        return true;
+    }
+    return false;
+}
+
+void clsPrintTateguS::reportStart(Report& r)
+{
+    pageKey_ = args_.startPage > 0 ? args_.startPage : 1;
+    lines_ = 0;
+    partIdx_ = -1;
+    Layout& l = r.layout();
+    l.section(QStringLiteral("GrpHd_P1")).visible = true;
+    l.section(QStringLiteral("GrpHd_P2")).visible = false;
+    QString floorWord;
+    if (args_.floorMode == 1)
+        floorWord = args_.typeKbn == 1 ? QStringLiteral("ﾀｲﾌﾟ") : QStringLiteral("階");
+    else if (args_.floorMode == 2)
+        floorWord = QStringLiteral("ﾀｲﾌﾟ");
+    l.setText(QStringLiteral("Lbl階1"), floorWord);
+    l.setText(QStringLiteral("Lbl階2"), floorWord);
+    l.setText(QStringLiteral("Hed帳表名"), TitleLabel(args_.materialClass));
+    if (args_.materialClass == 3 || args_.materialClass == 4)
+        l.setText(QStringLiteral("Label7"), QStringLiteral("周長"));
+    l.setVisible(QStringLiteral("Label7"), !args_.edition6);
+    noPartLeft_ = false;
+    pageNo_ = 0;
+    if (nextPart()) {
+        pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+        partEnd_ = listRead();
+    } else {
+        noPartLeft_ = true;
+        lines_ = kLinesPerPage;
+    }
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+        ctx_.services->startPrintProgress(ReportName(args_.materialClass) + QStringLiteral("　印刷中"), ctx_.PrnMaxPage);
+}
+
+void clsPrintTateguS::reportEnd(Report& r)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    ReportHandler::reportEnd(r);
+    if (csvRun() && !csvFirst_ && !csvMade_) {
+        csv_->TempClose();
+        csv_->CsvMake(csv_->GetBreakKey(), args_.splitCount);
+        csvMade_ = true;
+    }
+    if (csv_)
+        csv_->CsvInit();
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+        ctx_.services->endPrintProgress();
+}
+
+bool clsPrintTateguS::listRead()
+{
+    ++cur_;
+    return cur_ >= int(part().lines.size());
+}
+
+int clsPrintTateguS::sideFirst() const { return side_ == 1 ? 0 : kFirstSideColumns + kSideColumns * (side_ - 2); }
+
+int clsPrintTateguS::sideCount() const
+{
+    const int n = side_ == 1 ? kFirstSideColumns : kSideColumns;
+    return std::max(0, std::min(n, part().heads - sideFirst()));
+}
+
+void clsPrintTateguS::format(Report& r, Section& s)
+{
+    if (s.kind == SectionKind::PageHeader) {
+        headFormat(r);
+        if (!csvRun() || r.cancelled() || partIdx_ < 0)
+            return;
+        const QString head = QStringLiteral("PageHeader");
+        if (csvFirst_) {
+            csv_->ChkKeyBreak(key_, true);
+            csv_->TempOpen(side_);
+            csv_->TempPut(head, side_);
+            csvFirst_ = false;
+        } else if (csv_->ChkKeyBreak(key_, false)) {
+            csv_->TempClose();
+            csv_->CsvMake(csv_->GetBreakKey(), args_.splitCount);
+            if (!csv_->IsCsvOut())
+                return;
+            csv_->TempOpen(side_);
+            csv_->TempPut(head, side_);
+        } else if (csv_->ChkSideBreak(side_, false)) {
+            csv_->TempClose();
+            csv_->TempOpen(side_);
+            csv_->TempPut(head, side_);
+        }
+        // The side's headings, once per side.
+        const bool k = csv_->ChkKeyBreak(key_, true);
+        const bool sd = csv_->ChkSideBreak(side_, true);
+        if (k || sd)
+            csv_->TempPut(side_ == 1 ? QStringLiteral("GrpHd_P1") : QStringLiteral("GrpHd_P2"), side_);
+    } else if (s.kind == SectionKind::Detail) {
+        detailFormat(r, s);
+    } else if (s.kind == SectionKind::PageFooter) {
+        if (csvRun() && IsDataEnd() && !csvFirst_ && !csvMade_) {
+            csv_->TempClose();
+            csv_->CsvMake(csv_->GetBreakKey(), args_.splitCount);
+            csvMade_ = true;
+        }
+    }
+}
+
+void clsPrintTateguS::printed(Report&, const Section& s)
+{
+    if (s.kind != SectionKind::Detail || !csvRun() || printedLine_ < 0)
+        return;
+    const LineKind k = part().lines[size_t(printedLine_)].kind;
+    QString sec;
+    if (printedSide_ > 1)
+        sec = QStringLiteral("Detail_12");
+    else if (k == LineKind::Detail || k == LineKind::Blank)
+        sec = QStringLiteral("Detail_11");
+    else if (k == LineKind::TypeTotal)
+        sec = QStringLiteral("Detail_31");
+    else
+        sec = QStringLiteral("Detail_21");
+    csv_->TempPut(sec, printedSide_);
+}
+
+void clsPrintTateguS::headFormat(Report& r)
+{
+    if (cancelWhilePrinting(r))
+        return;
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), args_.date);
+    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNo_), 4));
+    l.setText(QStringLiteral("Hedサイド"), QStringLiteral("SIDE-") + reports::RightIn(QString::number(side_), 3));
+    Section& p1 = l.section(QStringLiteral("GrpHd_P1"));
+    Section& p2 = l.section(QStringLiteral("GrpHd_P2"));
+    p1.visible = side_ == 1;
+    p2.visible = side_ != 1;
+    p1.groupValue = p2.groupValue = QString::number(pageKey_++);
+    if (partIdx_ >= 0)
+        headSet(l);
+    lastSymbol_.clear();
+    floorFlag_ = true;
+}
+
+void clsPrintTateguS::headSet(Layout& l)
+{
+    const int first = part().firstHead + sideFirst();
+    const int n = sideCount();
+    const int sideNo = side_ == 1 ? 1 : 2;
+    const int width = side_ == 1 ? kFirstSideColumns : kSideColumns;
+    auto split = [](const QString& padded, int size) {
+        const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
+        QString left, right;
+        func::SjisSplitB(kyotu::SjisMidB(padded, 1, take), at, left, right);
+        return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
+    };
+    for (int k = 0; k < width; ++k) {
+        const Head* h = k < n ? &heads_[size_t(first + k)] : nullptr;
+        const QString blank(64, u' ');
+        const QString name = h ? h->name : blank, spec = h ? h->spec : blank;
+        for (const auto& [field, text] : {std::pair{tsName("fld材料", sideNo, k + 1) + u'a', name}, std::pair{tsName("fld規格", sideNo, k + 1) + u'a', spec}}) {
+            auto& c = l.control(field);
+            const int size = kyotu::SjisLenB(mdlACT::RTrimSpace(text)) >= 41 ? 5 : 9;
+            c.font.size = size;
+            c.text = h ? split(text.leftJustified(64, u' '), size) : QString();
+        }
+        l.setText(tsName("fld単位", sideNo, k + 1), h ? h->unitName : QString());
+    }
+    const QString word = part().outside ? QStringLiteral("外部建具") : QStringLiteral("内部建具");
+    QString name;
+    if (const auto c = tsWhole(part().key))
+        name = names_.kubun.value(QString::number(*c));
+    l.setText(QStringLiteral("Hed内外"), name.isEmpty() ? word : word + QStringLiteral("　") + name);
+    key_ = name.isEmpty() ? word : word + u'_' + name;
+}
+
+void clsPrintTateguS::detailLayout(Layout& l)
+{
+    const bool one = side_ == 1;
+    for (const char* f : kSide1Fields)
+        l.setVisible(QString::fromUtf8(f), one);
+    for (int k = 1; k <= 3; ++k)
+        l.setVisible(tsName("fld値", 1, k), one);
+    l.setVisible(QStringLiteral("fld階2"), !one);
+    l.setVisible(QStringLiteral("fld建具記号2"), !one);
+    for (int k = 1; k <= 7; ++k)
+        l.setVisible(tsName("fld値", 2, k), !one);
+    for (int x : kP1Rules)
+        l.setVisible(QStringLiteral("LineD1_%1").arg(x), one);
+    for (int x : kP2DetailRules)
+        l.setVisible(QStringLiteral("LineD2_%1").arg(x), !one);
+    for (const char* f : kHeadingFields)
+        l.setText(QString::fromUtf8(f), QString());
+}
+
+void clsPrintTateguS::detailFormat(Report& r, Section& s)
+{
+    s.newPageAfter = false;
+    printedLine_ = -1;
+    if (lines_ > kLinesPerPage - 1 && noPartLeft_)
+        return; // the last page is full: the report ends
+    if (cancelWhilePrinting(r))
+        return;
+    if (lines_ == 0) {
+        ++sidePages_;
+        ++pageNo_;
+    }
+    ++lines_;
+    Layout& l = r.layout();
+    detailLayout(l);
+    const Part& p = part();
+    if (!noPartLeft_) {
+        if (lines_ == 1 && !partEnd_ && p.lines[size_t(cur_)].kind == LineKind::Blank)
+            partEnd_ = listRead();
+        detailSet(l);
+    }
+    printedSide_ = side_;
+    const int shown = printedLine_;
+    auto& last = l.control(QStringLiteral("LineLast"));
+    last.visible = false;
+    last.weight = LineWeight::Thin;
+    const bool turned = lines_ >= kLinesPerPage && sidePages_ - 1 >= p.pages();
+    if (turned) {
+        ++side_;
+        cur_ = -1;
+        if (side_ > p.sides()) {
+            if (!nextPart())
+                noPartLeft_ = true;
+        }
+        sidePages_ = 1;
+    }
+    if (!noPartLeft_) {
+        partEnd_ = listRead();
+        const Part& q = part();
+        // A line that ends its side is ruled as a page end below.
+        if (!turned && !partEnd_ && shown >= 0 && cur_ > 0) {
+            const Line& next = q.lines[size_t(cur_)];
+            const Line& here = q.lines[size_t(shown)];
+            if (next.row && here.row && next.row->symbol != here.row->symbol && next.kind == LineKind::Detail)
+                last.visible = true;
+            if (next.kind == LineKind::SubTotal || next.kind == LineKind::FloorTotal)
+                last.visible = true;
+            if (here.kind == LineKind::Blank) {
+                last.visible = true;
+                last.weight = blankWeight_ ? LineWeight::Heavy : LineWeight::Thin;
+            }
+        }
+    }
+    r.repeatDetail();
+    if (lines_ >= kLinesPerPage) {
+        last.visible = true;
+        last.weight = LineWeight::Heavy;
+        if (!noPartLeft_) {
+            s.newPageAfter = true;
+            lines_ = 0;
+        }
+    }
+}
+
+void clsPrintTateguS::detailSet(Layout& l)
+{
+    const bool one = side_ == 1;
+    const int first = sideFirst(), n = sideCount();
+    for (int k = 1; k <= (one ? 3 : 7); ++k)
+        l.setText(tsName("fld値", one ? 1 : 2, k), QString());
+    for (const char* f : kSide1Fields)
+        l.setText(QString::fromUtf8(f), QString());
+    l.setText(QStringLiteral("fld建具記号2"), QString());
+    l.setText(QStringLiteral("fld階2"), QString());
+    l.setVisible(QStringLiteral("fld建具面積"), one && !args_.edition6);
+    if (partEnd_)
+        return;
+    printedLine_ = cur_;
+    const Line& line = part().lines[size_t(cur_)];
+    auto value = [&](int col, Currency v) {
+        if (col >= first && col < first + n)
+            l.setText(tsName("fld値", one ? 1 : 2, col - first + 1), tsValue(v));
+    };
+    auto sym = [this](const QString& t) {
+        QString s = t;
+        if (options_.symbolConversion == 1)
+            s.replace(u'_', u'-');
+        return s;
+    };
+    auto areaCount = [&] {
+        if (one) {
+            l.setText(QStringLiteral("fld建具面積"), tsArea(reports::RoundHalfUp(line.area, 2)));
+            l.setText(QStringLiteral("fld個所"), tsCount(line.count));
+        }
+    };
+    const bool floors = args_.floorMode == 1 || args_.floorMode == 2;
+    switch (line.kind) {
+    case LineKind::Detail: {
+        const Row& row = *line.row;
+        if (row.symbol != lastSymbol_) {
+            const QString floorText = floors && floorFlag_ ? row.floor : QString();
+            if (floors && floorFlag_)
+                floorFlag_ = false;
+            if (one) {
+                l.setText(QStringLiteral("fld建具記号1"), sym(row.symbol));
+                l.setText(QStringLiteral("fld階1"), floorText);
+                l.setText(QStringLiteral("fld形状"), row.shape.trimmed());
+                if (line.area.scaled != 0) {
+                    l.setText(QStringLiteral("fld寸法"), tsCut(line.formula, 30, 35));
+                    l.setText(QStringLiteral("fld建具面積"), tsArea(reports::RoundHalfUp(line.area, 2)));
+                }
+                l.setText(QStringLiteral("fld個所"), tsCount(line.count));
+            } else {
+                l.setText(QStringLiteral("fld建具記号2"), sym(row.symbol));
+                l.setText(QStringLiteral("fld階2"), floorText);
+            }
+            lastSymbol_ = row.symbol;
+        }
+        if (one)
+            l.setText(QStringLiteral("fld附属計算式"), sym(tsCut(row.matFormula, 32, 37)));
+        if (line.column >= first && line.column < first + n) {
+            sub_[size_t(line.column)] = sub_[size_t(line.column)] + line.quantity;
+            value(line.column, line.quantity);
+        }
+        return;
+    }
+    case LineKind::SubTotal:
+        l.setText(QStringLiteral("fld計見出し"), QStringLiteral("小  計"));
+        areaCount();
+        for (int c = first; c < first + n; ++c) {
+            value(c, sub_[size_t(c)]);
+            grand_[size_t(c)] = grand_[size_t(c)] + sub_[size_t(c)];
+            floor_[size_t(c)] = floor_[size_t(c)] + sub_[size_t(c)];
+            sub_[size_t(c)] = {};
+        }
+        blankWeight_ = (part().outside || args_.floorMode == 0) ? 1 : 0;
+        break;
+    case LineKind::FloorTotal: {
+        TypeEntry t{QString(), 1};
+        if (args_.floorMode == 1) {
+            floorFlag_ = true;
+            blankWeight_ = 1;
+            l.setText(QStringLiteral("fld計見出し"), line.row->floor.trimmed() + QStringLiteral("階  計"));
+        } else {
+            t = names_.types.value(line.row->floor, t);
+            l.setText(QStringLiteral("fld計見出し"), QStringLiteral("計"));
+        }
+        areaCount();
+        const Currency k = Currency::fromScaled(qint64(t.count) * Currency::Scale);
+        const Currency k1 = Currency::fromScaled(qint64(t.count - 1) * Currency::Scale);
+        for (int c = first; c < first + n; ++c) {
+            value(c, floor_[size_t(c)]);
+            if (args_.floorMode == 1) {
+                floor_[size_t(c)] = {};
+            } else {
+                grand_[size_t(c)] = grand_[size_t(c)] + floor_[size_t(c)] * k1;
+                floor_[size_t(c)] = floor_[size_t(c)] * k;
+            }
+        }
+        break;
+    }
+    case LineKind::TypeTotal: {
+        const TypeEntry t = names_.types.value(line.row->floor, TypeEntry{QString(), 1});
+        const QString head = QStringLiteral("合計") + reports::RightIn(QString::number(t.count), 4) + QStringLiteral("戸");
+        if (one) {
+            l.setText(QStringLiteral("fldタイプ倍1"), func::SjisCutB(t.name, 22));
+            l.setText(QStringLiteral("fld計見出し1"), head);
+        } else {
+            l.setText(QStringLiteral("fldタイプ倍2"), func::SjisCutB(t.name, 14));
+            l.setText(QStringLiteral("fld計見出し2"), head);
+        }
+        areaCount();
+        for (int c = first; c < first + n; ++c) {
+            value(c, floor_[size_t(c)]);
+            floor_[size_t(c)] = {};
+        }
+        blankWeight_ = 1;
+        floorFlag_ = true;
+        break;
+    }
+    case LineKind::GrandTotal:
+        l.setText(QStringLiteral("fld計見出し"), QStringLiteral("合  計"));
+        areaCount();
+        for (int c = first; c < first + n; ++c) {
+            value(c, grand_[size_t(c)]);
+            grand_[size_t(c)] = {};
+        }
+        break;
+    case LineKind::Blank: break;
+    }
+    lastSymbol_.clear();
+}
+
+void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
+{
+    ctx.PrnAbortFlg = 0;
+    platform::Messages& box = ctx.services->messages();
+    Args a;
+    if (!ParseArgs(in, a, box))
+        return;
+    ctx.CsvFileName = a.csvFile;
+    ctx.CsvSplitCnt = a.splitCount;
+    ctx.PrnOutFlg = a.printer ? 1 : 0;
+    const QString headFile = headFile_.isEmpty() ? Tategu::TateheadPath() : headFile_;
+    std::vector<Head> heads;
+    {
+        QFile f(headFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            box.msgBox(QStringLiteral("%1 を開くことができません。").arg(QFileInfo(headFile).fileName()), platform::mb::Exclamation);
+            return;
+        }
+        try {
+            heads = ReadHeads(f.readAll(), headFile);
+        } catch (const platform::Error& e) {
+            box.msgBox(e.description(), platform::mb::Exclamation);
+            return;
+        }
+    }
+    if (!QFileInfo::exists(a.workFile)) {
+        box.msgBox(QStringLiteral("データベースを開くことができません "), platform::mb::Exclamation);
+        return;
+    }
+    std::vector<Row> rows;
+    Names names;
+    Options options;
+    {
+        std::unique_ptr<platform::db::Connection> work;
+        try {
+            work = platform::db::Connection::open(kyotu::JetSettings(a.workFile));
+        } catch (const platform::Error& e) {
+            box.msgBox(QStringLiteral("データベースを開くことができません ") + e.description(), platform::mb::Exclamation);
+            return;
+        }
+        try {
+            options = ReadOptions(*work);
+            rows = ReadRows(*work, a);
+            names = ReadNames(*work, a);
+        } catch (const platform::Error& e) {
+            box.msgBox(QStringLiteral("テーブルを開くことができません。") + e.description(), platform::mb::Exclamation,
+                       QStringLiteral("PrintP_TateguS"));
+            return;
+        }
+        work->close();
+    }
+    if (rows.empty()) {
+        box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OK);
+        return;
+    }
+    QStringList skipped;
+    std::vector<Part> parts = BuildParts(rows, heads, a, options, names, &skipped);
+    if (parts.empty())
+        return;
+    ctx.PrnMaxPage = 0;
+    ctx.PrnCancelFlg = 0;
+    clsPrintTateguS events(ctx, a, std::move(heads), std::move(parts), options, std::move(names));
+    Report report(apPrintTateguS(), events);
+    mdlACT::OutputReport(ctx, report, ReportName(a.materialClass));
+}
+
+} // namespace PrintTateguS

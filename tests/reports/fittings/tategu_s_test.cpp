@@ -1,0 +1,311 @@
+// The fittings summary by material class on a work file worked by hand
+// (paint, class 1): an outside fitting AW_1 with two paints, an outside
+// fitting without paint, an inside fitting with one; its material columns
+// written by the pre-step itself. The rows on both backends; the parts and
+// their lines; the perimeter formulas of mortar and caulking; the pages of
+// a print (outside part first on two sides, then inside) against a reviewed
+// golden; one CSV file per part, its sides joined, byte for byte; a short
+// Tatehead record.
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "fittings/calc/tatehead.h"
+#include "platform/messages.h"
+#include "platform/report/paint.h"
+#include "reports/fittings/tategu_s.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tategu_s_test {
+
+using namespace PrintTateguS;
+using platform::Value;
+using platform::db::Connection;
+using platform::report::Report;
+
+namespace {
+
+const platform::db::DatabaseDef& workDef()
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kWorkFileTemplate))
+            return db.def;
+    throw std::runtime_error("no work file template");
+}
+
+void body(Connection& c, int seq, const char* naigai, const char* symbol, const char* shukei, const char* count, double area,
+          const char* formula)
+{
+    c.execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 振替科目, 集計, 形状, 建具巾, 建具高, 増減分巾, "
+                             "増減分高, 内外指示, 建具個所, 建具面積, SEQNO, キー１, 計算式) "
+                             "VALUES (0, 11, ' 1', ?, '010', ?, '5', 1.8, 2.1, 0, 0.3, ?, ?, ?, ?, ?, ?)"),
+              {symbol, shukei, naigai, count, area, seq, seq, formula});
+}
+
+void item(Connection& c, int seq, const char* naigai, const char* symbol, const char* kind, const QString& name, double qty,
+          const char* formula)
+{
+    c.execute(QStringLiteral("INSERT INTO C_建具廻 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, 材料区分, 名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, "
+                             "規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 単位, 符号, 個所, 数量, SEQNO, 附属材料名称, 附属規格名称, キー１, キー２, 附属計算式) "
+                             "VALUES (0, 11, ' 1', ?, ?, ?, '001', '002', '000', '000', '1', ' ', 1, ?, ?, ?, ?, ?, ?, ?)"),
+              {symbol, naigai, kind, qty, seq, name, QStringLiteral("ＳＯＰ"), seq, seq, formula});
+}
+
+void fill(Connection& c)
+{
+    testsupport::createTables(c, workDef().tables,
+                              {u"C_建具拾", u"C_建具廻", u"印刷情報", u"区分名称", u"オプション", u"オプションＶ２", u"階構成", u"材料名称", u"摘要名称", u"科目名称", u"集計名称"});
+    body(c, 1, "1", "AW_1", "05", "  2", 3.78, "1.8*2.1");
+    body(c, 2, "1", "SD_2", "05", "  1", 2.0, "1.0*2.0");
+    body(c, 3, "0", "KV1", "06", "  1", 1.0, "1.0*1.0");
+    item(c, 1, "1", "AW_1", "1", QStringLiteral("塗装Ａ"), 7.555, "3.78*2");
+    item(c, 2, "1", "AW_1", "1", QStringLiteral("塗装Ｂ"), 1.5, "(1.8+2.1)*2_1");
+    item(c, 3, "1", "AW_1", "2", QStringLiteral("ガラス"), 3.0, "");
+    item(c, 4, "0", "KV1", "1", QStringLiteral("塗装Ａ"), 2.0, "1.0*2");
+    c.execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '011', '一般')"));
+    c.execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (1)"));
+}
+
+Args paintArgs(int mode = 0)
+{
+    Args a;
+    a.floorMode = mode;
+    a.materialClass = 1;
+    return a;
+}
+
+QString describe(const Part& p)
+{
+    static const char* const kinds[] = {"D", "S", "F", "T", "G", "B"};
+    QStringList out;
+    for (const Line& l : p.lines) {
+        QString t = QString::fromLatin1(kinds[int(l.kind)]);
+        if (l.kind == LineKind::Detail)
+            t += u':' + l.row->symbol + u'/' + QString::number(l.column) + u'/' + l.quantity.toString();
+        else if (l.kind != LineKind::Blank)
+            t += u':' + l.area.toString() + u'/' + l.count.toString();
+        out << t;
+    }
+    return out.join(u' ');
+}
+
+class TateguSRows : public testsupport::DbTest {};
+
+TEST_P(TateguSRows, RowsPartsAndLinesOfAClass)
+{
+    auto c = newDatabase();
+    fill(*c);
+    const QString head = tempPath() + QStringLiteral("/Tatehead.txt");
+    Tategu::TateheadRequest req;
+    req.materialClass = 1;
+    ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
+    QFile f(head);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<Head> heads = ReadHeads(f.readAll(), head);
+    ASSERT_EQ(heads.size(), 3u); // inside 塗装Ａ, outside 塗装Ａ and 塗装Ｂ
+    EXPECT_FALSE(heads[0].outside);
+    EXPECT_EQ(heads[2].name.trimmed(), QStringLiteral("塗装Ｂ"));
+
+    const std::vector<Row> rows = ReadRows(*c, paintArgs());
+    ASSERT_EQ(rows.size(), 4u); // the glass of AW_1 is another class
+    const Options o = ReadOptions(*c);
+    EXPECT_EQ(o.symbolConversion, 1);
+    const std::vector<Part> parts = BuildParts(rows, heads, paintArgs(), o, ReadNames(*c, paintArgs()));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(parts[0].outside);
+    // AW_1 counts once in the subtotal; SD_2 has no paint and no column.
+    EXPECT_EQ(describe(parts[0]), QStringLiteral("D:AW_1/0/7.56 D:AW_1/1/1.5 D:SD_2/-1/0 S:5.78/3 B G:5.78/3"));
+    EXPECT_EQ(describe(parts[1]), QStringLiteral("D:KV1/0/2 S:1/1 B G:1/1"));
+    EXPECT_EQ(parts[0].pages(), 1);
+    EXPECT_EQ(parts[0].sides(), 1);
+
+    // The range: only the inside fittings.
+    c->execute(QStringLiteral("INSERT INTO 印刷情報 (キー, 建具集計表範囲, 建具集計表範囲内外, 建具集計表範囲仕上区分) VALUES (1, 1, 1, 0)"));
+    const std::vector<Row> inside = ReadRows(*c, paintArgs());
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].symbol, QStringLiteral("KV1"));
+}
+
+TEV_DB_TEST_SUITE(TateguSRows);
+
+TEST(TateguSLines, PerimeterSidesAndShortRecords)
+{
+    const Perimeter p = PerimeterCalc(Value(1.8), Value(2.1), Value(0), Value(0.3), QStringLiteral("5"));
+    EXPECT_EQ(p.formula, QStringLiteral("(1.8+2.1)*2+0.3*2"));
+    EXPECT_EQ(p.length.toString(), QStringLiteral("8.4"));
+    EXPECT_EQ(PerimeterCalc(Value(1.8), Value(2.1), Value(0.2), Value(0), QStringLiteral("6")).formula, QStringLiteral("(1.8+2.1)*2+0.2*2"));
+    EXPECT_EQ(PerimeterCalc(Value(1), Value(0), Value(0), Value(0), QStringLiteral("13")).length.toString(), QStringLiteral("6.28"));
+    EXPECT_TRUE(PerimeterCalc(Value(1), Value(1), Value(0), Value(0), QStringLiteral("14")).formula.isEmpty());
+    // Pages and sides: 35 lines one page, 36 two; 3 columns one side, 4 two, 10 two, 11 three.
+    for (const auto& [lines, heads, pages, sides] : std::vector<std::tuple<int, int, int, int>>{
+             {35, 3, 1, 1}, {36, 4, 2, 2}, {1, 10, 1, 2}, {1, 11, 1, 3}, {5, 0, 0, 0}}) {
+        Part part;
+        part.lines.resize(size_t(lines));
+        part.heads = heads;
+        EXPECT_EQ(part.pages(), pages) << lines << " " << heads;
+        EXPECT_EQ(part.sides(), sides) << lines << " " << heads;
+    }
+    EXPECT_THROW(ReadHeads(QByteArray(Tategu::kTateheadRecord + 150, ' '), QStringLiteral("/x/Tatehead.txt")), platform::Error);
+    EXPECT_EQ(TitleLabel(4), QStringLiteral("（仕上　建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表）"));
+}
+
+class Services : public mdlACT::ReportServices {
+public:
+    platform::ScriptedMessages box;
+    platform::report::PageList pages;
+    int previews = 0;
+    platform::Messages& messages() override { return box; }
+    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
+    {
+        ++previews;
+        r.run();
+        pages = r.pages();
+    }
+    int selectPages(mdlACT::RunContext&) override { return -1; }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
+    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+void expectGoldenBytes(const QByteArray& bytes, const QString& file)
+{
+    QFile g(QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QLatin1Char('/') + file);
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && g.open(QIODevice::WriteOnly)) {
+        g.write(bytes);
+        g.close();
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_EQ(bytes.toStdString(), g.readAll().toStdString()) << file.toStdString();
+}
+
+class TateguSReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        work = dir.filePath(QStringLiteral("WKQ80_集計.Q80"));
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        fill(*c);
+        // Four more paints of AW_1: six outside columns, on two sides.
+        const QString more[] = {QStringLiteral("塗装Ｃ"), QStringLiteral("塗装Ｄ"), QStringLiteral("塗装Ｅ"), QString(21, u'長')};
+        for (int k = 0; k < 4; ++k)
+            item(*c, 5 + k, "1", "AW_1", "1", more[k], 1.0 + k, "1*1");
+        head = dir.filePath(QStringLiteral("Tatehead.txt"));
+        Tategu::TateheadRequest req;
+        req.materialClass = 1;
+        ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
+        c->close();
+        ctx.services = &services;
+    }
+    mdlACT::ReportArgs args(const QString& csv = {}, const QString& split = QStringLiteral("0")) const
+    {
+        return {work, QStringLiteral("池袋計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
+                {QString(), QStringLiteral("0"), QStringLiteral("0"), csv, split, QString(), QStringLiteral("1"),
+                 QStringLiteral("0")}};
+    }
+    QTemporaryDir dir;
+    QString work, head;
+    Services services;
+    mdlACT::RunContext ctx;
+};
+
+TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    Entry(head).ActMain(ctx, args());
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_TRUE(services.box.calls().empty());
+    ASSERT_EQ(services.pages.count(), 3); // the outside part on two sides
+    const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/tategu_s.pdf"));
+    expectGoldenBytes(testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).toUtf8(),
+                      QStringLiteral("tategu_s_pdf.txt"));
+
+    const QString csvDir = dir.filePath(QStringLiteral("csv"));
+    QDir().mkpath(csvDir);
+    Entry(head).ActMain(ctx, args(csvDir + QStringLiteral("/塗装.csv")));
+    EXPECT_TRUE(services.box.calls().empty());
+    const QStringList files = QDir(csvDir).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{QStringLiteral("塗装_内部建具_一般.csv"), QStringLiteral("塗装_外部建具_一般.csv")}));
+    for (int i = 0; i < files.size(); ++i) {
+        QFile in(csvDir + u'/' + files[i]);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        expectGoldenBytes(in.readAll(), QStringLiteral("tategu_s_%1.csv").arg(i + 1));
+    }
+
+    // Split by 3 data fields: side 1 is all titles, so the outside part's
+    // second side (7 cells) makes three files, the inside part one.
+    const QString splitDir = dir.filePath(QStringLiteral("split"));
+    QDir().mkpath(splitDir);
+    Entry(head).ActMain(ctx, args(splitDir + QStringLiteral("/塗装.csv"), QStringLiteral("3")));
+    const QStringList split = QDir(splitDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(split.size(), 4) << split.join(u'|').toStdString();
+    for (int i = 0; i < split.size(); ++i) {
+        QFile in(splitDir + u'/' + split[i]);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        expectGoldenBytes(in.readAll(), QStringLiteral("tategu_s_split%1.csv").arg(i + 1));
+    }
+}
+
+// Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
+// `columns` material columns: 35 lines fill one page, 36 need two; a blank
+// line that falls first on a page is left out; each further side repeats
+// the pages.
+TEST(TateguSPaging, LinesPerPageAndSides)
+{
+    for (const auto& [fittings, columns, pages] : std::vector<std::tuple<int, int, int>>{
+             {32, 1, 1}, {33, 1, 2}, {32, 4, 2}, {33, 11, 6}}) {
+        std::vector<Head> heads;
+        for (int k = 0; k < columns; ++k)
+            heads.push_back({QStringLiteral("011"), true, QStringLiteral("1"), QString(), QString(), QString(),
+                             QStringLiteral("塗装%1").arg(k), QString()});
+        std::vector<Row> rows;
+        for (int i = 0; i < fittings; ++i) {
+            Row r;
+            r.shiage = 11;
+            r.naigai = QStringLiteral("1");
+            r.symbol = QStringLiteral("W%1").arg(i);
+            r.count = platform::Currency::fromScaled(platform::Currency::Scale);
+            r.area = Value(1.0);
+            r.hasMaterial = true;
+            r.material = QStringLiteral("塗装%1").arg(i % columns);
+            r.quantity = platform::Currency::fromScaled(platform::Currency::Scale);
+            rows.push_back(r);
+        }
+        Args a;
+        a.materialClass = 1;
+        std::vector<Part> parts = BuildParts(rows, heads, a, {}, {});
+        ASSERT_EQ(parts.size(), 1u);
+        Services services;
+        mdlACT::RunContext ctx;
+        ctx.services = &services;
+        clsPrintTateguS events(ctx, a, heads, std::move(parts), {}, {});
+        Report report(apPrintTateguS(), events);
+        report.run();
+        EXPECT_EQ(report.pages().count(), pages) << fittings << " " << columns;
+    }
+}
+
+TEST_F(TateguSReport, AShortMaterialFileIsNamedAndNothingIsPrinted)
+{
+    QFile f(head);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(150, ' ')); // an eighth record of 150 bytes
+    f.close();
+    Entry(head).ActMain(ctx, args());
+    EXPECT_EQ(services.previews, 0);
+    ASSERT_EQ(services.box.calls().size(), 1u);
+    EXPECT_EQ(services.box.calls()[0].text, QStringLiteral("Tatehead.txt の 8 行目が短すぎます。"));
+}
+
+} // namespace
+
+} // namespace tategu_s_test
