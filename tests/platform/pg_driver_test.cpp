@@ -8,6 +8,8 @@
 #include "support/dbtest.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -212,6 +214,37 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
     d.reset();
     closeIdleServerConnections();
     EXPECT_NE(scalar(*open(QStringLiteral("b")), pidSql), dPid);
+}
+
+// Connections kept in statics for a process's whole run are destroyed at
+// exit after the driver's session pool has ended: each closes its own server
+// session (an open cursor and transaction too) without touching the ended
+// pool. The process is run under valgrind when there is one, which reports
+// any write into the pool's freed memory as an error.
+TEST_P(PgTest, ConnectionsKeptInStaticsCloseCleanlyAfterThePoolHasEnded)
+{
+    auto db = newDb(QStringLiteral("exit"));
+    db->createTable(table(QStringLiteral("pg_exit_rows"), {col(QStringLiteral("n"), SqlType::Int)}));
+    db->exec(QStringLiteral("INSERT INTO pg_exit_rows SELECT generate_series(1, 5000)"));
+    db.reset();
+
+    QProcess p;
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    QStringList args{QStringLiteral(TEV_PG_EXIT_CHILD_EXE), pgSettings(QStringLiteral("exit")).database};
+    if (!valgrind.isEmpty()) {
+        p.setProgram(valgrind);
+        args = QStringList{QStringLiteral("-q"), QStringLiteral("--error-exitcode=99"), QStringLiteral("--leak-check=no")} + args;
+    } else {
+        p.setProgram(args.takeFirst());
+    }
+    p.setArguments(args);
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed(), QStringLiteral("done")) << err.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Invalid"))) << err.toStdString();
 }
 
 TEST_P(PgTest, DatabaseNamesMatchByTheWidthFoldAndMayBeLong)

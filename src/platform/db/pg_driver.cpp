@@ -54,6 +54,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <mutex>
 #include <unordered_map>
@@ -613,10 +614,16 @@ private:
     std::vector<const char*> ptrs_;
 };
 
+class SessionPool;
+
 // The connection shared by the driver and its statements.
 struct Session {
     PGconn* conn = nullptr;
     QByteArray poolKey;  // the settings it was opened with (empty: not pooled)
+    // Where the connection goes when closed; held, so that a session closed
+    // late at exit (a connection kept in a static) still finds it (null: the
+    // connection is closed outright).
+    std::shared_ptr<SessionPool> pool;
     QString database;   // the system's name
     QString schema;     // the schema of that database
     QString host;
@@ -1400,14 +1407,35 @@ PGconn* connectServer(const ConnectionSettings& s)
                           kSource, QStringLiteral("08001"), packSqlState(QStringLiteral("08001"))});
 }
 
+// Set when the process's pool has ended at exit: sessions opened after
+// that are not pooled. Trivially destructible, so it can be read at any
+// point of the exit.
+constinit bool sessionPoolEnded = false;
+
 // Idle connections of the process, newest last, each with the key of the
 // settings it was opened with and when it went idle.
+//
+// Every session holds the pool it came from, so the pool outlives them all
+// whatever the order of the exit's destructors. When the process's holder
+// ends, the idle connections are closed and the pool stops keeping any:
+// a session closed after that (a static connection) closes its own.
 class SessionPool {
 public:
-    static SessionPool& instance()
+    // The process's pool; null once it has ended at exit.
+    static std::shared_ptr<SessionPool> instance()
     {
-        static SessionPool pool;
-        return pool;
+        struct Holder {
+            std::shared_ptr<SessionPool> pool = std::make_shared<SessionPool>();
+            ~Holder()
+            {
+                sessionPoolEnded = true;
+                pool->end();
+            }
+        };
+        if (sessionPoolEnded)
+            return nullptr;
+        static Holder holder;
+        return holder.pool;
     }
     ~SessionPool() { closeAll(); }
     void closeAll()
@@ -1419,6 +1447,15 @@ public:
         }
         for (Idle& i : out)
             PQfinish(i.conn);
+    }
+    // No connection is kept from now on; the idle ones are closed.
+    void end()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            ended_ = true;
+        }
+        closeAll();
     }
 
     // A pooled connection of `key` made a fresh session again; null when
@@ -1460,11 +1497,15 @@ public:
         PGconn* out = nullptr;
         {
             std::lock_guard<std::mutex> g(m_);
-            dropStale();
-            idle_.push_back({conn, key, std::chrono::steady_clock::now()});
-            if (idle_.size() > kMaxIdle) {
-                out = idle_.front().conn;
-                idle_.pop_front();
+            if (ended_) {
+                out = conn;
+            } else {
+                dropStale();
+                idle_.push_back({conn, key, std::chrono::steady_clock::now()});
+                if (idle_.size() > kMaxIdle) {
+                    out = idle_.front().conn;
+                    idle_.pop_front();
+                }
             }
         }
         if (out)
@@ -1493,6 +1534,7 @@ private:
 
     std::mutex m_;
     std::deque<Idle> idle_;
+    bool ended_ = false;
 };
 
 // What a pooled connection must share with the settings of a new one: the
@@ -1515,8 +1557,10 @@ void Session::close()
     if (conn && streaming)
         streaming->letCursorGo();
     settle();
-    if (conn)
-        SessionPool::instance().give(conn, poolKey);
+    if (conn && pool)
+        pool->give(conn, poolKey);
+    else if (conn)
+        PQfinish(conn);
     conn = nullptr;
 }
 
@@ -1546,7 +1590,9 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
 {
     auto s = std::make_shared<Session>();
     const QByteArray key = poolKeyOf(settings);
-    s->conn = SessionPool::instance().take(key);
+    s->pool = SessionPool::instance();
+    if (s->pool)
+        s->conn = s->pool->take(key);
     if (!s->conn)
         s->conn = connectServer(settings);
     s->database = settings.database;
@@ -2394,7 +2440,11 @@ void pgDropDatabase(const ConnectionSettings& settings)
     }
 }
 
-void pgCloseIdleConnections() { SessionPool::instance().closeAll(); }
+void pgCloseIdleConnections()
+{
+    if (auto pool = SessionPool::instance())
+        pool->closeAll();
+}
 
 bool pgDatabaseExists(const ConnectionSettings& settings)
 {
