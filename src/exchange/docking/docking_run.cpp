@@ -1362,7 +1362,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
             {kSiageHiroi, 60, u"仕上拾い", 2},  {kMokuzaiHiroi, 70, u"木材拾い", 3},   {-1, 80, u"名称追加", -1},
             {kTypeTategu, 90, u"ﾀｲﾌﾟ建具拾い", 1}, {kTypeSiage, 95, u"ﾀｲﾌﾟ仕上拾い", 2},
         };
-        Context ctx{cn_, source_, choice};
+        Context ctx{cn_, source_, choice, this};
         for (const Step& s : steps) {
             const bool ticked = s.part < 0 ? choice.names : choice.parts[size_t(s.part)];
             if (!ticked)
