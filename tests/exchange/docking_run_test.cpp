@@ -684,6 +684,25 @@ TEST_P(DockingRunTest, AFailureInTheLastFittingOrTimberRoomLeavesBothProjectsAsT
     }
 }
 
+TEST_P(DockingRunTest, ANameIsMeasuredWithoutItsLineBreaks)
+{
+    s->alterColumn(QStringLiteral("O_建具拾１"), platform::db::ColumnDef{U("本体材料名称"), platform::db::SqlType::VarChar, 100});
+    exec(*s, "INSERT INTO O_建具拾１ (キー１, キー２, 本体材料名称) VALUES (1, 1, ?)", {Value(QString(63, u'A') + U("\r\nB"))});
+    docking::Choice c;
+    c.parts[docking::kTateguHiroi] = true;
+    docking::FittingsTimberDocking other;
+    docking::DockingRun run(*p, sourceName, *s);
+    run.setOtherTakeoffs(&other);
+    docking::Outcome o = run.run(c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(rows(*p, "SELECT 本体材料名称 FROM O_建具拾１"), (QString(63, u'A') + U("B")).toStdString());
+    exec(*s, "UPDATE O_建具拾１ SET 本体材料名称 = ?", {Value(QString(64, u'A') + U("\r\nB"))});
+    o = run.run(c);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.message.contains(U("「建具拾い」")) && o.message.contains(U("本体材料名称"))) << o.message.toStdString();
+    EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM O_建具拾１"), "1");
+}
+
 TEST_P(DockingRunTest, ASymbolOnlyTheSourceHasIsKnownWhenItsFittingsAreDockedToo)
 {
     exec(*s, "INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (4, 9, 'AW1')");

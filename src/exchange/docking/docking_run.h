@@ -181,6 +181,7 @@ public:
         QString column;
         QString expr;               // over the source row m, with '?'
         platform::db::Params params; // bound to the '?' of expr
+        bool checkSource = false;    // the source's value of the column is width-checked too
     };
     void copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
                     const QString& where, const platform::db::Params& whereParams);

@@ -37,7 +37,7 @@ bool otherSame(const QString& a, const QString& b)
 SetExpr otherNoCrLf(const QString& column)
 {
     return SetExpr{column, QStringLiteral("REPLACE(REPLACE(m.%1, ?, ''), ?, '')").arg(column),
-                   {Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}};
+                   {Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}, true};
 }
 
 // The CR/LF clean-up for those of `columns` both projects' `table` have.
@@ -300,7 +300,7 @@ void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
         const int width = std::max(0, roomCols.target.value(platform::textfold::identifierFold(QStringLiteral("部屋名称"))).size);
         roomSet.push_back({QStringLiteral("部屋名称"),
                            QStringLiteral("CASE WHEN m.部屋名称 IS NULL THEN ? ELSE REPLACE(REPLACE(m.部屋名称, ?, ''), ?, '') END"),
-                           {Value(QString(width, u' ')), Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}});
+                           {Value(QString(width, u' ')), Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}, true});
     }
     if (roomCols.has(QStringLiteral("LOGIN")))
         roomSet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
