@@ -192,6 +192,23 @@ KeyMap otherSourceKeys(Context& ctx, const QString& table)
     return out;
 }
 
+// The new keys of the source rows (in their order) after the open
+// project's largest キー１ and キー２ of `table`: source キー１ to the new
+// キー１ and to the new キー２.
+void otherNewKeys(Connection& cn, const QString& table, const KeyMap& source, KeyMap& key1s, KeyMap& key2s)
+{
+    long long key1 = 0, key2 = 0;
+    auto rs = cn.query(QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(table));
+    if (!rs->eof()) {
+        key1 = otherLong(rs->value(0));
+        key2 = otherLong(rs->value(1));
+    }
+    for (const auto& s : source) {
+        key1s.emplace_back(s.first, ++key1);
+        key2s.emplace_back(s.first, ++key2);
+    }
+}
+
 // The specification lines 2-50 under the new keys, キー２ kept; `clean`:
 // the names lose CR and LF.
 void otherSpecLines(DockingRun& run, const QString& table, const KeyMap& keys, bool clean)
@@ -230,22 +247,10 @@ void FittingsTimberDocking::C1C2_Dokkingu(Context& ctx, const fittings::store::K
         return;
     // C1_DokkinguNew1: the new keys after the open project's largest, taken
     // in this transaction.
-    long long key1 = 0, key2 = 0;
-    {
-        auto rs = cn.query(QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind.body));
-        if (!rs->eof()) {
-            key1 = otherLong(rs->value(0));
-            key2 = otherLong(rs->value(1));
-        }
-    }
     KeyMap keys, bodyKey2;
-    for (const auto& s : source) {
-        keys.emplace_back(s.first, ++key1);
-        bodyKey2.emplace_back(s.first, ++key2);
-    }
+    otherNewKeys(cn, kind.body, source, keys, bodyKey2);
     const QStringList names{QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"), QStringLiteral("附属材料名称"),
                             QStringLiteral("附属規格名称")};
-    const QStringList lock{QStringLiteral("LOGIN"), QStringLiteral("排他区分")};
     std::vector<SetExpr> bodySet;
     otherCleanUp(run, kind.body, names, bodySet);
     bodySet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
@@ -279,19 +284,8 @@ void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
     const KeyMap source = otherSourceKeys(ctx, rooms);
     if (source.empty())
         return;
-    long long key1 = 0, key2 = 0;
-    {
-        auto rs = cn.query(QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM O_木材拾E1"));
-        if (!rs->eof()) {
-            key1 = otherLong(rs->value(0));
-            key2 = otherLong(rs->value(1));
-        }
-    }
     KeyMap keys, roomKey2;
-    for (const auto& s : source) {
-        keys.emplace_back(s.first, ++key1);
-        roomKey2.emplace_back(s.first, ++key2);
-    }
+    otherNewKeys(cn, rooms, source, keys, roomKey2);
     // The room name: a Null gives blanks of the open project's width; CR
     // and LF removed.
     const auto& roomCols = run.columnsOf(rooms);
