@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/serverconn.h"
+#include "exchange/docking/other_takeoffs.h"
 #include "exchange/docking/ui/frm_doc.h"
 #include "exchange/docking/ui/frm_dokkingu.h"
 #include "platform/error.h"
@@ -52,8 +53,10 @@ private:
         }
         bool docked = false;
         {
+            // The fittings and timber parts dock through their own steps.
+            docking::FittingsTimberDocking other;
             docking::ui::Frm_Dokkingu menu(project.connection(), source, dockingSourceName(source), *src,
-                                           project.options(), nullptr, &shell);
+                                           project.options(), &other, &shell);
             docked = menu.exec() == QDialog::Accepted && menu.outcome().ok;
         }
         src.reset();

@@ -3,6 +3,7 @@
 // worked by hand, and a failure that leaves the open project as it was.
 // Both backends.
 #include "exchange/docking/docking_run.h"
+#include "exchange/docking/other_takeoffs.h"
 #include "exchange/docking/source_upgrade.h"
 #include "exchange/docking/ui/frm_dokkingu.h"
 
@@ -499,6 +500,233 @@ TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
     EXPECT_EQ(rows(*p, "SELECT 分類3 FROM 部屋名称"), "012");
     EXPECT_EQ(rows(*p, "SELECT 仕上区分名称 FROM O_概要２"), U("内部").toStdString());
     EXPECT_TRUE(msgs->unexpectedCalls().empty());
+}
+
+// ---- fittings and timber ----
+
+// A source fitting (キー１ 4, キー２ 9) of `kind` with three surroundings, the
+// body's and surroundings 2's specification lines and two detail items of
+// class 0 and one of class 12.
+void sourceFitting(Connection& s, const fittings::store::Kind& kind)
+{
+    const QString lock = kind.itemsHaveLock ? QStringLiteral(", LOGIN") : QString();
+    const QString lockValue = kind.itemsHaveLock ? QStringLiteral(", 'suzuki'") : QString();
+    s.execute(QStringLiteral("INSERT INTO %1 (区分, 連番, キー１, キー２, 建具記号, LOGIN, 排他区分, 本体材料名称) "
+                             "VALUES ('C1', 9, 4, 9, 'AW1', 'suzuki', 1, ?)").arg(kind.body),
+              {Value(U("ア\r\nルミ"))});
+    for (int i = 1; i <= 3; ++i)
+        s.execute(QStringLiteral("INSERT INTO %1 (区分, 連番, キー１, キー２, 附属材料名称%2) VALUES ('C2', ?, 4, ?, ?%3)")
+                      .arg(kind.items, lock, lockValue),
+                  {Value(i), Value(i), Value(i == 2 ? U("シー\nル") : U("枠"))});
+    s.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, 規格名称２) VALUES (4, 0, ?)").arg(kind.specs), {Value(U("厚\r\n5"))});
+    s.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, 規格名称２) VALUES (4, 2, 'B')").arg(kind.specs));
+    const char* detail = "INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 細目) "
+                         "VALUES (?, ?, '1', '010', '001', 1, 4, ?, '101', '   12')";
+    s.execute(U(detail), {Value(kind.bodyKind), Value(0), Value(9)});
+    s.execute(U(detail), {Value(kind.itemKind), Value(0), Value(2)});
+    s.execute(U(detail), {Value(kind.itemKind), Value(12), Value(3)});
+}
+
+TEST_P(DockingRunTest, FittingsFollowTheOpenProjectsKeysWithSurroundingsSpecLinesAndDetails)
+{
+    for (const fittings::store::Kind* kind : {&fittings::store::Kind::normal(), &fittings::store::Kind::typeTakeoff()}) {
+        SCOPED_TRACE(kind->body.toStdString());
+        exec(*p, "DELETE FROM 細目");
+        sourceFitting(*s, *kind);
+        const auto sourceBefore = testsupport::projectRows(*s);
+        docking::Choice c;
+        c.parts[kind->type ? docking::kTypeTategu : docking::kTateguHiroi] = true;
+        docking::FittingsTimberDocking other;
+        docking::DockingRun run(*p, sourceName, *s);
+        run.setOtherTakeoffs(&other);
+        docking::Outcome o = run.run(c);
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+        const std::string body = QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN, 排他区分, 本体材料名称 FROM %1 ORDER BY キー１")
+                                     .arg(kind->body).toStdString();
+        EXPECT_EQ(rows(*p, body.c_str()), J({U("1|1|1|AW1|||アルミ")}));
+        const std::string items = QStringLiteral("SELECT キー１, キー２, 附属材料名称 FROM %1 ORDER BY キー２").arg(kind->items).toStdString();
+        EXPECT_EQ(rows(*p, items.c_str()), J({U("1|1|枠"), U("1|2|シール"), U("1|3|枠")}));
+        if (kind->itemsHaveLock) {
+            const std::string locks = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LOGIN = ''").arg(kind->items).toStdString();
+            EXPECT_EQ(rows(*p, locks.c_str()), "3");
+        }
+        const std::string specs = QStringLiteral("SELECT キー１, キー２, 規格名称２ FROM %1 ORDER BY キー２").arg(kind->specs).toStdString();
+        EXPECT_EQ(rows(*p, specs.c_str()), J({U("1|0|厚5"), U("1|2|B")}));
+        // Class 12 is not one of the open project's.
+        EXPECT_EQ(rows(*p, "SELECT 拾い区分, キー１, キー２, 仕上区分 FROM 細目 ORDER BY 拾い区分"),
+                  J({QStringLiteral("%1|1|1|0").arg(kind->bodyKind), QStringLiteral("%1|1|2|0").arg(kind->itemKind)}));
+        EXPECT_EQ(testsupport::projectRows(*s), sourceBefore);
+
+        // Into a project whose largest keys are 7 and 5 (the first docking's
+        // fitting renumbered), the same source gets (8, 6).
+        p->execute(QStringLiteral("UPDATE %1 SET キー１ = 7, キー２ = 5").arg(kind->body));
+        o = run.run(c);
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+        const std::string second = QStringLiteral("SELECT キー１, キー２, 連番 FROM %1 WHERE キー１ = 8").arg(kind->body).toStdString();
+        EXPECT_EQ(rows(*p, second.c_str()), "8|6|6");
+        const std::string count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE キー１ = 8").arg(kind->items).toStdString();
+        EXPECT_EQ(rows(*p, count.c_str()), "3");
+        // The older spec-line copy on the same rules.
+        p->execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = 8").arg(kind->specs));
+        docking::Context ctx{*p, sourceName, c, &run};
+        p->beginWriteTrans();
+        docking::FittingsTimberDocking::C3_Dokkingu(ctx, *kind, {{4, 8}});
+        p->commitTrans();
+        const std::string older = QStringLiteral("SELECT キー２, 規格名称２ FROM %1 WHERE キー１ = 8 ORDER BY キー２").arg(kind->specs).toStdString();
+        EXPECT_EQ(rows(*p, older.c_str()), J({U("0|厚5"), U("2|B")}));
+    }
+}
+
+TEST_P(DockingRunTest, DetailItemsFollowTheOpenProjectsClassesAndKeys)
+{
+    sourceFitting(*s, fittings::store::Kind::normal());
+    exec(*s, "INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称) VALUES ('A1', 12, '外部')");
+    struct Case {
+        bool details, outline, present;
+        const char* expected; // kind|キー２|class of the rows at キー１ 1
+    } cases[] = {
+        {false, false, false, ""},
+        {true, false, false, "2|1|0\n3|2|0"},
+        {true, true, false, "2|1|0\n3|2|0\n3|3|12"},       // 12 docked by 概要２ earlier in the run
+        {true, false, true, "3|2|0"},                       // the open project's own row stays alone
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected);
+        exec(*p, "DELETE FROM O_建具拾１");
+        exec(*p, "DELETE FROM O_建具拾２");
+        exec(*p, "DELETE FROM O_建具拾３");
+        exec(*p, "DELETE FROM 細目");
+        exec(*p, "DELETE FROM O_概要２");
+        if (k.present)
+            exec(*p, "INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 細目) "
+                     "VALUES (2, 0, '1', '099', '001', 1, 1, 1, '    1')");
+        docking::Choice c;
+        c.parts[docking::kTateguHiroi] = true;
+        c.parts[docking::kGaiyo2] = k.outline;
+        c.details = k.details;
+        docking::FittingsTimberDocking other;
+        docking::DockingRun run(*p, sourceName, *s);
+        run.setOtherTakeoffs(&other);
+        const docking::Outcome o = run.run(c);
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+        EXPECT_EQ(rows(*p, "SELECT 拾い区分, キー２, 仕上区分 FROM 細目 WHERE 部位ｺｰﾄﾞ = '010' ORDER BY 拾い区分, キー２"), k.expected);
+    }
+}
+
+TEST_P(DockingRunTest, TimberRoomsFollowTheOpenProjectsKeysWithTheirLines)
+{
+    exec(*p, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO) VALUES ('E1', 10, 10, 4, '01', '001')");
+    exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO, LOGIN) VALUES ('E1', 3, 3, 1, '01', '001', 'sato')");
+    exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称) VALUES ('E1', 1, 1, 2, 'GG', '002', ?)",
+         {Value(U("事務\r\n室"))});
+    exec(*s, "INSERT INTO O_木材拾E1 (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称) VALUES ('E1', 2, 2, 3, 'ZZ', '003', 'B')");
+    exec(*s, "INSERT INTO O_木材拾E9 (区分, 連番E1, キー１, キー２, 木材材料名称, メモ) VALUES ('E9', 3, 3, 1, ?, ?)",
+         {Value(U("杉\r\n材")), Value(U("a\nb"))});
+    exec(*s, "INSERT INTO O_木材拾E9 (区分, 連番E1, キー１, キー２, 木材材料名称) VALUES ('E9', 1, 1, 1, '松')");
+    exec(*s, "INSERT INTO O_木材拾E9 (区分, 連番E1, キー１, キー２, 木材材料名称) VALUES ('E9', 1, 1, 2, '桧')");
+    exec(*s, "INSERT INTO O_木材拾E91 (キー１, キー２, 規格名称２) VALUES (3, 1, 'x')");
+    const char* detail = "INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２) VALUES (?, ?, '1', '010', '001', 1, ?, ?)";
+    exec(*s, detail, {Value(4), Value(0), Value(3), Value(1)});
+    exec(*s, detail, {Value(5), Value(0), Value(1), Value(2)});
+    exec(*s, detail, {Value(5), Value(12), Value(1), Value(1)});
+    const auto sourceBefore = testsupport::projectRows(*s);
+    docking::Choice c;
+    c.parts[docking::kMokuzaiHiroi] = true;
+    docking::FittingsTimberDocking other;
+    docking::DockingRun run(*p, sourceName, *s);
+    run.setOtherTakeoffs(&other);
+    const docking::Outcome o = run.run(c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    // A Null name gives blanks of the column's width (24).
+    EXPECT_EQ(rows(*p, "SELECT キー１, 連番, キー２, 階ｺｰﾄﾞ1, 部屋名称, LOGIN FROM O_木材拾E1 ORDER BY キー１"),
+              J({U("10|10|4|01||"), U("11|11|5|01|                        |"), U("12|12|6|GG|事務室|"), U("13|13|7|ZZ|B|")}));
+    EXPECT_EQ(rows(*p, "SELECT 連番E1, キー１, キー２, 木材材料名称, メモ FROM O_木材拾E9 ORDER BY キー１, キー２"),
+              J({U("11|11|1|杉材|ab"), U("12|12|1|松|"), U("12|12|2|桧|")}));
+    EXPECT_EQ(rows(*p, "SELECT キー１, キー２, 規格名称２ FROM O_木材拾E91"), "11|1|x");
+    EXPECT_EQ(rows(*p, "SELECT 拾い区分, キー１, キー２ FROM 細目 ORDER BY 拾い区分"), J({U("4|11|1"), U("5|12|2")}));
+    EXPECT_EQ(rows(*p, "SELECT 木材 FROM 入力編集ﾁｪｯｸ"), "1");
+    EXPECT_EQ(testsupport::projectRows(*s), sourceBefore);
+}
+
+TEST_P(DockingRunTest, AFailureInTheLastFittingOrTimberRoomLeavesBothProjectsAsTheyWere)
+{
+    s->alterColumn(QStringLiteral("O_建具拾１"), platform::db::ColumnDef{U("建具記号"), platform::db::SqlType::VarChar, 20});
+    s->alterColumn(QStringLiteral("O_木材拾E1"), platform::db::ColumnDef{U("部屋NO"), platform::db::SqlType::VarChar, 20});
+    exec(*p, "INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (1, 1, 'W1')");
+    exec(*s, "INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (1, 1, 'AW1')");
+    exec(*s, "INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (2, 2, 'AW123456789')");
+    exec(*s, "INSERT INTO O_木材拾E1 (区分, キー１, キー２, 部屋NO) VALUES ('E1', 1, 1, '001')");
+    exec(*s, "INSERT INTO O_木材拾E1 (区分, キー１, キー２, 部屋NO) VALUES ('E1', 2, 2, '0000000002')");
+    const auto before = testsupport::projectRows(*p);
+    const auto sourceBefore = testsupport::projectRows(*s);
+    struct Case {
+        int part;
+        const char* table;
+        const char* column;
+    } cases[] = {{docking::kTateguHiroi, "O_建具拾１", "建具記号"}, {docking::kMokuzaiHiroi, "O_木材拾E1", "部屋NO"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        docking::Choice c;
+        c.parts[docking::kTateguHiroi] = true; // the fittings always go first
+        c.parts[size_t(k.part)] = true;
+        if (k.part == docking::kMokuzaiHiroi)
+            exec(*s, "UPDATE O_建具拾１ SET 建具記号 = 'AW2' WHERE キー１ = 2");
+        docking::FittingsTimberDocking other;
+        docking::DockingRun run(*p, sourceName, *s);
+        run.setOtherTakeoffs(&other);
+        const docking::Outcome o = run.run(c);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.contains(U(k.table)) && o.message.contains(U(k.column))) << o.message.toStdString();
+        EXPECT_EQ(testsupport::projectRows(*p), before);
+        if (k.part == docking::kTateguHiroi) {
+            EXPECT_EQ(testsupport::projectRows(*s), sourceBefore);
+        }
+    }
+}
+
+TEST_P(DockingRunTest, ANameIsMeasuredWithoutItsLineBreaks)
+{
+    s->alterColumn(QStringLiteral("O_建具拾１"), platform::db::ColumnDef{U("本体材料名称"), platform::db::SqlType::VarChar, 100});
+    exec(*s, "INSERT INTO O_建具拾１ (キー１, キー２, 本体材料名称) VALUES (1, 1, ?)", {Value(QString(63, u'A') + U("\r\nB"))});
+    docking::Choice c;
+    c.parts[docking::kTateguHiroi] = true;
+    docking::FittingsTimberDocking other;
+    docking::DockingRun run(*p, sourceName, *s);
+    run.setOtherTakeoffs(&other);
+    docking::Outcome o = run.run(c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(rows(*p, "SELECT 本体材料名称 FROM O_建具拾１"), (QString(63, u'A') + U("B")).toStdString());
+    exec(*s, "UPDATE O_建具拾１ SET 本体材料名称 = ?", {Value(QString(64, u'A') + U("\r\nB"))});
+    o = run.run(c);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.message.contains(U("「建具拾い」")) && o.message.contains(U("本体材料名称"))) << o.message.toStdString();
+    EXPECT_EQ(rows(*p, "SELECT COUNT(*) FROM O_建具拾１"), "1");
+}
+
+TEST_P(DockingRunTest, ASymbolOnlyTheSourceHasIsKnownWhenItsFittingsAreDockedToo)
+{
+    exec(*s, "INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (4, 9, 'AW1')");
+    exec(*s, "INSERT INTO O_仕上拾Ｄ１ (区分, 連番, キー１, キー２, 階ｺｰﾄﾞ1) VALUES ('D1', 1, 1, 1, '01')");
+    exec(*s, "INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 枝番, 増減式) VALUES ('D9', 1, 1, 1, 1, 1, 'M-AW1')");
+    docking::Choice c;
+    c.parts[docking::kSiageHiroi] = true;
+    c.symbolCheck = true;
+    docking::FittingsTimberDocking other;
+    docking::DockingRun run(*p, sourceName, *s);
+    run.setOtherTakeoffs(&other);
+    EXPECT_TRUE(run.run(c).refused);
+    c.parts[docking::kTateguHiroi] = true;
+    const docking::Outcome o = run.run(c);
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(rows(*p, "SELECT 建具記号 FROM O_建具拾１"), "AW1");
+    EXPECT_EQ(rows(*p, "SELECT 建具 FROM 入力編集ﾁｪｯｸ"), "1");
+
+    // The menu with the fittings and timber docking: their ticks work.
+    docking::ui::Frm_Dokkingu menu(*p, sourceName, U("S"), *s, app::ProjectOptions{}, &other);
+    for (int i : {docking::kTateguHiroi, docking::kMokuzaiHiroi})
+        EXPECT_TRUE(menu.Check1[size_t(i)]->isEnabled()) << i;
+    menu.Command4_Click();
+    EXPECT_TRUE(menu.choice().parts[docking::kTateguHiroi] && menu.choice().parts[docking::kMokuzaiHiroi]);
 }
 
 TEV_DB_TEST_SUITE(DockingRunTest);

@@ -149,12 +149,38 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
     const Columns& cols = columnsOf(table);
     QStringList target, exprs;
     Params params;
+    // A source column wider than the open project's: a value that does not
+    // fit is refused, naming table, column and row.
+    const auto checkWidth = [&](const QString& f, const QString& expr, const Params& exprParams) {
+        const auto& t = cols.target[f];
+        const auto& sc = cols.source[f];
+        if (!platform::db::isTextType(t.type) || t.type == platform::db::SqlType::Text || t.size <= 0
+            || (sc.type != platform::db::SqlType::Text && sc.size <= t.size))
+            return;
+        const bool chars = t.type == platform::db::SqlType::NChar || t.type == platform::db::SqlType::NVarChar;
+        Params p = whereParams;
+        p.insert(p.end(), exprParams.begin(), exprParams.end());
+        auto rs = cn_.query(QStringLiteral("SELECT * FROM %1 m WHERE %2 AND %3(%4) > %5")
+                                .arg(src(table), where.isEmpty() ? QStringLiteral("1 = 1") : where,
+                                     chars ? QStringLiteral("LEN") : QStringLiteral("DATALENGTH"), expr)
+                                .arg(t.size),
+                            p);
+        if (!rs->eof()) {
+            QStringList row;
+            for (int i = 0; i < std::min(rs->fieldCount(), 6); ++i)
+                row << rs->field(i).name + QStringLiteral("=") + dockText(rs->value(i)).trimmed();
+            dockRefuse(QStringLiteral("ドッキング元の値が列の幅を超えています。\nテーブル: %1\n列: %2\n行: %3")
+                           .arg(table, t.name, row.join(QStringLiteral(", "))));
+        }
+    };
     for (const QString& c : columns) {
         const QString f = dockFold(c);
         if (!cols.target.contains(f))
             continue;
         const auto s = std::find_if(set.begin(), set.end(), [&](const SetExpr& e) { return dockFold(e.column) == f; });
         if (s != set.end()) {
+            if (s->checkSource && cols.source.contains(f))
+                checkWidth(f, s->expr, s->params);
             target << c;
             exprs << s->expr;
             params.insert(params.end(), s->params.begin(), s->params.end());
@@ -162,25 +188,7 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
         }
         if (!cols.source.contains(f))
             continue; // the open project's default
-        const auto& t = cols.target[f];
-        const auto& sc = cols.source[f];
-        if (platform::db::isTextType(t.type) && t.type != platform::db::SqlType::Text && t.size > 0
-            && (sc.type == platform::db::SqlType::Text || sc.size > t.size)) {
-            // The source's column is wider: a value that does not fit is refused.
-            const bool chars = t.type == platform::db::SqlType::NChar || t.type == platform::db::SqlType::NVarChar;
-            auto rs = cn_.query(QStringLiteral("SELECT * FROM %1 m WHERE %2 AND %3(m.%4) > %5")
-                                    .arg(src(table), where.isEmpty() ? QStringLiteral("1 = 1") : where,
-                                         chars ? QStringLiteral("LEN") : QStringLiteral("DATALENGTH"), c)
-                                    .arg(t.size),
-                                whereParams);
-            if (!rs->eof()) {
-                QStringList row;
-                for (int i = 0; i < std::min(rs->fieldCount(), 6); ++i)
-                    row << rs->field(i).name + QStringLiteral("=") + dockText(rs->value(i)).trimmed();
-                dockRefuse(QStringLiteral("ドッキング元の値が列の幅を超えています。\nテーブル: %1\n列: %2\n行: %3")
-                               .arg(table, t.name, row.join(QStringLiteral(", "))));
-            }
-        }
+        checkWidth(f, QStringLiteral("m.") + c, {});
         target << c;
         exprs << QStringLiteral("m.") + c;
     }
@@ -976,7 +984,7 @@ void DockingRun::D1D9_Dokkingu(bool type)
 
     // What hangs off the rooms, a few hundred rooms a statement: the new
     // key from the old by one CASE.
-    auto noCrLf = [](const QString& column) { return SetExpr{column, dockNoCrLf(column), {Value(kCr), Value(kLf)}}; };
+    auto noCrLf = [](const QString& column) { return SetExpr{column, dockNoCrLf(column), {Value(kCr), Value(kLf)}, true}; };
     const auto mapped = [&](const QString& table, const QStringList& cols, const QString& from, const QStringList& to,
                             const std::vector<std::pair<long long, long long>>& map, std::vector<SetExpr> more, const QString& andWhere,
                             const Params& andParams) {
@@ -1362,7 +1370,7 @@ Outcome DockingRun::run(const Choice& choice, progress::RunWindow* window)
             {kSiageHiroi, 60, u"仕上拾い", 2},  {kMokuzaiHiroi, 70, u"木材拾い", 3},   {-1, 80, u"名称追加", -1},
             {kTypeTategu, 90, u"ﾀｲﾌﾟ建具拾い", 1}, {kTypeSiage, 95, u"ﾀｲﾌﾟ仕上拾い", 2},
         };
-        Context ctx{cn_, source_, choice};
+        Context ctx{cn_, source_, choice, this};
         for (const Step& s : steps) {
             const bool ticked = s.part < 0 ? choice.names : choice.parts[size_t(s.part)];
             if (!ticked)

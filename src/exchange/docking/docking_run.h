@@ -65,11 +65,15 @@ struct Choice {
 // neither 概要２ nor 概要３科目 is ticked.
 QString confirmText(const Choice& c);
 
-// The two settings of the run every step reads.
+class DockingRun;
+
+// The two settings of the run every step reads, and the run whose copy
+// statements the steps use.
 struct Context {
     platform::db::Connection& project;
     QString source; // the source's database name ("Q80_" + project name)
     const Choice& choice;
+    DockingRun* run = nullptr;
 };
 
 // The fittings and timber parts, implemented by their docking.
@@ -154,7 +158,7 @@ public:
     // value as text.
     static QString NullToSpace(const platform::Value& v, int length);
 
-private:
+    // ---- the copy statements the steps share ----
     struct Columns {
         QStringList names;          // stored names of the open project, in its order
         QHash<QString, platform::db::ColumnInfo> target; // by folded name
@@ -177,9 +181,12 @@ private:
         QString column;
         QString expr;               // over the source row m, with '?'
         platform::db::Params params; // bound to the '?' of expr
+        bool checkSource = false;    // the source's value of the column is width-checked too
     };
     void copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
                     const QString& where, const platform::db::Params& whereParams);
+
+private:
     void copyOptions(const QStringList& columns);
     void dockListLines(bool older);
     // The specification columns 規格名称２… and 規格コード２… both projects' O_仕上ﾘｽﾄB2 have.

@@ -1,0 +1,314 @@
+#include "exchange/docking/other_takeoffs.h"
+
+#include "fittings/store/saimoku_rows.h"
+#include "platform/error.h"
+#include "platform/textfold.h"
+
+#include <QSet>
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+namespace docking {
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+using SetExpr = DockingRun::SetExpr;
+using KeyMap = std::vector<std::pair<long long, long long>>;
+
+namespace {
+
+long long otherLong(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    return static_cast<long long>(v.isNumeric() ? v.toDouble() : v.toDisplayText().trimmed().toDouble());
+}
+
+QString otherText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+bool otherSame(const QString& a, const QString& b)
+{
+    return platform::textfold::identifierFold(a) == platform::textfold::identifierFold(b);
+}
+
+// A text column with CR and LF removed in the copy statement.
+SetExpr otherNoCrLf(const QString& column)
+{
+    return SetExpr{column, QStringLiteral("REPLACE(REPLACE(m.%1, ?, ''), ?, '')").arg(column),
+                   {Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}, true};
+}
+
+// The CR/LF clean-up for those of `columns` both projects' `table` have.
+void otherCleanUp(DockingRun& run, const QString& table, const QStringList& columns, std::vector<SetExpr>& set)
+{
+    const auto& cols = run.columnsOf(table);
+    for (const QString& c : columns)
+        if (cols.has(c))
+            set.push_back(otherNoCrLf(c));
+}
+
+// The columns of the open project's `table` less `leave` (those get the
+// open project's defaults).
+QStringList otherColumns(DockingRun& run, const QString& table, const QStringList& leave)
+{
+    QStringList out;
+    for (const QString& c : run.columnsOf(table).names)
+        if (std::none_of(leave.begin(), leave.end(), [&](const QString& l) { return otherSame(l, c); }))
+            out << c;
+    return out;
+}
+
+// One mapping of the copy: the columns that get the mapped value and the
+// source key to the value, in the order of the source keys.
+struct OtherTarget {
+    QStringList columns;
+    const KeyMap* map;
+};
+
+// Copies the rows of the source's `table` whose `from` column is a source
+// key of the maps (all in one order), a few hundred keys a statement; the
+// columns of every target get its mapped value by one CASE, `more` sets
+// further columns.
+void otherMapped(DockingRun& run, const QString& table, const QStringList& columns, const QString& from,
+                 const std::vector<OtherTarget>& targets, const std::vector<SetExpr>& more)
+{
+    constexpr size_t kChunk = 400;
+    const KeyMap& first = *targets.front().map;
+    for (size_t at = 0; at < first.size(); at += kChunk) {
+        const size_t end = std::min(first.size(), at + kChunk);
+        Params in;
+        QStringList marks;
+        for (size_t i = at; i < end; ++i) {
+            in.push_back(Value(first[i].first));
+            marks << QStringLiteral("?");
+        }
+        std::vector<SetExpr> set = more;
+        for (const OtherTarget& t : targets) {
+            // The mapped values are whole numbers, written as such on every backend.
+            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
+            Params caseParams;
+            for (size_t i = at; i < end; ++i) {
+                caseExpr += QStringLiteral(" WHEN ? THEN ?");
+                caseParams.push_back(Value((*t.map)[i].first));
+                caseParams.push_back(Value((*t.map)[i].second));
+            }
+            caseExpr += QStringLiteral(" END AS INT)");
+            for (const QString& c : t.columns)
+                set.push_back({c, caseExpr, caseParams});
+        }
+        run.copySelect(table, columns, set, QStringLiteral("m.%1 IN (%2)").arg(from, marks.join(QStringLiteral(", "))), in);
+    }
+}
+
+// The detail items (細目) of the docked rows. `kinds` the kinds of line,
+// `keys` the source キー１ to the new one; `bodyKind` (0: none) takes its
+// キー２ from `bodyKey2` (source キー１ to the new キー２), the others keep
+// theirs.
+void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& keys, int bodyKind, const KeyMap& bodyKey2)
+{
+    if (!ctx.choice.details || keys.empty())
+        return;
+    Connection& cn = ctx.project;
+    // The finish classes of the open project, as this transaction sees them.
+    QSet<int> classes{0};
+    for (auto rs = cn.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２")); !rs->eof(); rs->moveNext())
+        if (!rs->value(0).isNull())
+            classes.insert(int(otherLong(rs->value(0))));
+    std::map<long long, long long> newKey(keys.begin(), keys.end());
+    std::map<long long, long long> newBodyKey2(bodyKey2.begin(), bodyKey2.end());
+    long long lowest = keys.front().second;
+    for (const auto& k : keys)
+        lowest = std::min(lowest, k.second);
+
+    QStringList marks;
+    Params kindParams;
+    for (int k : kinds) {
+        marks << QStringLiteral("?");
+        kindParams.push_back(Value(k));
+    }
+    using Key = std::tuple<int, long long, long long, int, QString>;
+    std::set<Key> present;
+    {
+        Params p = kindParams;
+        p.push_back(Value(lowest));
+        for (auto rs = cn.query(QStringLiteral("SELECT 拾い区分, キー１, キー２, 仕上区分, 内外 FROM 細目 WHERE 拾い区分 IN (%1) AND キー１ >= ?")
+                                    .arg(marks.join(QStringLiteral(", "))),
+                                p);
+             !rs->eof(); rs->moveNext())
+            present.emplace(int(otherLong(rs->value(0))), otherLong(rs->value(1)), otherLong(rs->value(2)),
+                            int(otherLong(rs->value(3))), otherText(rs->value(4)));
+    }
+    fittings::store::saimoku::MoveBuffer buffer;
+    for (auto rs = cn.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                           "細目枝番, 更新 FROM %1 m WHERE m.拾い区分 IN (%2) ORDER BY m.拾い区分, m.キー１, m.キー２")
+                                .arg(ctx.run->src(QStringLiteral("細目")), marks.join(QStringLiteral(", "))),
+                            kindParams);
+         !rs->eof(); rs->moveNext()) {
+        const int kind = int(otherLong(rs->value(0)));
+        const int finishClass = int(otherLong(rs->value(1)));
+        const auto key = newKey.find(otherLong(rs->value(6)));
+        if (key == newKey.end() || !classes.contains(finishClass))
+            continue;
+        long long key2 = otherLong(rs->value(7));
+        if (kind == bodyKind) {
+            const auto b = newBodyKey2.find(key->first);
+            if (b == newBodyKey2.end())
+                continue;
+            key2 = b->second;
+        }
+        const QString naigai = otherText(rs->value(2));
+        if (!present.emplace(kind, key->second, key2, finishClass, naigai).second)
+            continue; // the open project has that key already
+        fittings::store::saimoku::MovedRow m;
+        m.kind = kind;
+        m.finishClass = finishClass;
+        m.naigai = naigai;
+        m.partCode = otherText(rs->value(3));
+        m.finishCode = otherText(rs->value(4));
+        m.branch = int(otherLong(rs->value(5)));
+        m.key1 = key->second;
+        m.previousKey2 = 0;
+        m.newKey2 = key2;
+        m.costItem = otherText(rs->value(8));
+        m.summary = otherText(rs->value(9));
+        m.code = otherText(rs->value(10));
+        m.codeBranch = int(otherLong(rs->value(11)));
+        m.updated = int(otherLong(rs->value(12)));
+        buffer.push_back(std::move(m));
+    }
+    // Mode 1 of kind 0: the buffer written as new rows, on the run's connection.
+    fittings::store::saimoku::SaimokuRec_Upd(cn, 1, 0, 0, 0, 0, QString(), QString(), buffer);
+}
+
+// The source's rows of `table` in key order: (キー１, キー２).
+KeyMap otherSourceKeys(Context& ctx, const QString& table)
+{
+    KeyMap out;
+    for (auto rs = ctx.project.query(QStringLiteral("SELECT m.キー１, m.キー２ FROM %1 m ORDER BY m.キー２, m.キー１").arg(ctx.run->src(table)));
+         !rs->eof(); rs->moveNext())
+        out.emplace_back(otherLong(rs->value(0)), otherLong(rs->value(1)));
+    return out;
+}
+
+// The new keys of the source rows (in their order) after the open
+// project's largest キー１ and キー２ of `table`: source キー１ to the new
+// キー１ and to the new キー２.
+void otherNewKeys(Connection& cn, const QString& table, const KeyMap& source, KeyMap& key1s, KeyMap& key2s)
+{
+    long long key1 = 0, key2 = 0;
+    auto rs = cn.query(QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(table));
+    if (!rs->eof()) {
+        key1 = otherLong(rs->value(0));
+        key2 = otherLong(rs->value(1));
+    }
+    for (const auto& s : source) {
+        key1s.emplace_back(s.first, ++key1);
+        key2s.emplace_back(s.first, ++key2);
+    }
+}
+
+// The specification lines 2-50 under the new keys, キー２ kept; `clean`:
+// the names lose CR and LF.
+void otherSpecLines(DockingRun& run, const QString& table, const KeyMap& keys, bool clean)
+{
+    std::vector<SetExpr> set;
+    if (clean) {
+        QStringList names;
+        for (const QString& c : run.columnsOf(table).names)
+            if (c.startsWith(QStringLiteral("規格名称")))
+                names << c;
+        otherCleanUp(run, table, names, set);
+    }
+    otherMapped(run, table, otherColumns(run, table, {}), QStringLiteral("キー１"), {{{QStringLiteral("キー１")}, &keys}}, set);
+}
+
+} // namespace
+
+void FittingsTimberDocking::dock(Context& ctx, int part)
+{
+    if (!ctx.run)
+        throw platform::Error(0, QStringLiteral("ドッキングの実行がありません。"), QStringLiteral("Frm_Dokkingu"));
+    switch (part) {
+    case kTateguHiroi: C1C2_Dokkingu(ctx, fittings::store::Kind::normal()); break;
+    case kTypeTategu: C1C2_Dokkingu(ctx, fittings::store::Kind::typeTakeoff()); break;
+    case kMokuzaiHiroi: E1E9_Dokkingu(ctx); break;
+    default: break;
+    }
+}
+
+void FittingsTimberDocking::C1C2_Dokkingu(Context& ctx, const fittings::store::Kind& kind)
+{
+    DockingRun& run = *ctx.run;
+    Connection& cn = ctx.project;
+    const KeyMap source = otherSourceKeys(ctx, kind.body);
+    if (source.empty())
+        return;
+    // C1_DokkinguNew1: the new keys after the open project's largest, taken
+    // in this transaction.
+    KeyMap keys, bodyKey2;
+    otherNewKeys(cn, kind.body, source, keys, bodyKey2);
+    const QStringList names{QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"), QStringLiteral("附属材料名称"),
+                            QStringLiteral("附属規格名称")};
+    std::vector<SetExpr> bodySet;
+    otherCleanUp(run, kind.body, names, bodySet);
+    bodySet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
+    // The new キー２ (and 連番) by a second CASE over the source キー１.
+    otherMapped(run, kind.body, otherColumns(run, kind.body, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
+                {{{QStringLiteral("キー１")}, &keys}, {{QStringLiteral("キー２"), QStringLiteral("連番")}, &bodyKey2}}, bodySet);
+    // C1_DokkinguNew2: the surroundings under the new キー１.
+    std::vector<SetExpr> itemSet;
+    otherCleanUp(run, kind.items, names, itemSet);
+    if (kind.itemsHaveLock && run.columnsOf(kind.items).has(QStringLiteral("LOGIN")))
+        itemSet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
+    otherMapped(run, kind.items, otherColumns(run, kind.items, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
+                {{{QStringLiteral("キー１")}, &keys}}, itemSet);
+    // C1_DokkinguNew3: the specification lines 2-50.
+    otherSpecLines(run, kind.specs, keys, true);
+    otherDetails(ctx, {kind.bodyKind, kind.itemKind}, keys, kind.bodyKind, bodyKey2);
+}
+
+void FittingsTimberDocking::C3_Dokkingu(Context& ctx, const fittings::store::Kind& kind, const KeyMap& keys)
+{
+    if (!ctx.run || keys.empty())
+        return;
+    otherSpecLines(*ctx.run, kind.specs, keys, true);
+}
+
+void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
+{
+    DockingRun& run = *ctx.run;
+    Connection& cn = ctx.project;
+    const QString rooms = QStringLiteral("O_木材拾E1"), lines = QStringLiteral("O_木材拾E9"), specs = QStringLiteral("O_木材拾E91");
+    const KeyMap source = otherSourceKeys(ctx, rooms);
+    if (source.empty())
+        return;
+    KeyMap keys, roomKey2;
+    otherNewKeys(cn, rooms, source, keys, roomKey2);
+    // The room name: a Null gives blanks of the open project's width; CR
+    // and LF removed.
+    const auto& roomCols = run.columnsOf(rooms);
+    std::vector<SetExpr> roomSet;
+    if (roomCols.has(QStringLiteral("部屋名称"))) {
+        const int width = std::max(0, roomCols.target.value(platform::textfold::identifierFold(QStringLiteral("部屋名称"))).size);
+        roomSet.push_back({QStringLiteral("部屋名称"),
+                           QStringLiteral("CASE WHEN m.部屋名称 IS NULL THEN ? ELSE REPLACE(REPLACE(m.部屋名称, ?, ''), ?, '') END"),
+                           {Value(QString(width, u' ')), Value(QStringLiteral("\r")), Value(QStringLiteral("\n"))}, true});
+    }
+    if (roomCols.has(QStringLiteral("LOGIN")))
+        roomSet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
+    otherMapped(run, rooms, otherColumns(run, rooms, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
+                {{{QStringLiteral("キー１"), QStringLiteral("連番")}, &keys}, {{QStringLiteral("キー２")}, &roomKey2}}, roomSet);
+    std::vector<SetExpr> lineSet;
+    otherCleanUp(run, lines,
+                 {QStringLiteral("メモ"), QStringLiteral("木材材料名称"), QStringLiteral("木材規格名称"), QStringLiteral("塗装名称"),
+                  QStringLiteral("塗装規格名称")},
+                 lineSet);
+    otherMapped(run, lines, otherColumns(run, lines, {}), QStringLiteral("キー１"),
+                {{{QStringLiteral("連番E1"), QStringLiteral("キー１")}, &keys}}, lineSet);
+    otherSpecLines(run, specs, keys, false);
+    otherDetails(ctx, {4, 5}, keys, 0, {});
+}
+
+} // namespace docking
