@@ -257,6 +257,10 @@ function(tev_build_settings)
     get_target_property(no_pch ${t} TEV_NO_PCH)
     if(TEV_PCH AND NOT no_pch)
       tev_is_test_program(${t} test_program)
+      # The benchmarks keep the programs' header, not the test programs'
+      # larger one: loading that takes about 0.8 s more per source than the
+      # widget headers it spares a benchmark, whose compile is mostly its own
+      # code and the project headers it includes.
       if(test_program)
         target_precompile_headers(${t} REUSE_FROM tev_pch_tests_exe)
       elseif(type STREQUAL "EXECUTABLE")
