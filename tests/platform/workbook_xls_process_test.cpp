@@ -2,7 +2,8 @@
 // reader's stream decoded with every read checked (a table of well formed
 // and broken streams), and a reader that crashes, hangs, floods its output,
 // exits with a refusal or writes garbage refused with the damaged-file
-// message, never taken for a workbook.
+// message, never taken for a workbook; a crafted file on which libfreexl
+// reads past its buffer and crashes refused through the public reader.
 #include "platform/error.h"
 #include "platform/workbook/xls_process.h"
 #include "platform/workbook/xls_stream.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -174,6 +176,62 @@ TEST(WorkbookXlsProcessTest, TheBuiltReaderIsFoundAndRefusesWhatIsNoWorkbook)
     }
     const QString message = refusal(book, xls::DefaultRun(), true);
     EXPECT_TRUE(message.contains(QStringLiteral("cut.xls"))) << message.toStdString();
+}
+
+TEST(WorkbookXlsProcessTest, AFileThatCrashesTheParserIsRefusedAndThisProcessGoesOn)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("壊れ.xls"));
+    QProcess py;
+    // The Debian interpreter, which the package python3-xlwt serves.
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, xlwt\n"
+                             "b = xlwt.Workbook(encoding='utf-8')\n"
+                             "s = b.add_sheet('建具')\n"
+                             "s.write(4, 0, 'C1'); s.write(4, 1, 'AW1'); s.write(4, 3, 190); s.write(4, 8, 1800)\n"
+                             "s.write(4, 9, 1.5); s.write(5, 8, 2100); s.write(6, 2, -7)\n"
+                             "b.add_sheet('二枚目')\n"
+                             "b.save(sys.argv[1])\n"),
+              book});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    QByteArray bytes;
+    {
+        QFile f(book);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    // Two records of the sheet's settings with lengths that lie: 3 bytes
+    // where 2 stand, then 0x0702 where 2 stand; libfreexl 1.0.6 reads past
+    // the end of its buffer while opening the file.
+    ASSERT_EQ(bytes.size(), 5632);
+    ASSERT_EQ(bytes.mid(1594, 6).toHex(), QByteArray("2b0002000000"));
+    ASSERT_EQ(bytes.mid(1612, 6).toHex(), QByteArray("1a0002000000"));
+    bytes[1596] = 3;
+    bytes[1615] = 7;
+    {
+        QFile f(book);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // The reader program does crash on it (what the refusal below stands on).
+    QProcess reader;
+    reader.start(xls::ReaderProgram(), {QStringLiteral("sheets"), book});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitStatus(), QProcess::CrashExit);
+
+    for (bool cells : {false, true}) {
+        try {
+            if (cells)
+                ReadSheet(book, 0);
+            else
+                SheetList(book);
+            ADD_FAILURE() << "read as a workbook";
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("ﾌｧｲﾙ '壊れ.xls' を読み込めません。ファイルが壊れています。"));
+        }
+    }
 }
 
 } // namespace workbook_xls_process_test
