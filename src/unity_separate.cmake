@@ -545,6 +545,9 @@ tev_unity_group(platform_5
 tev_unity_group(platform_6
   platform/report/xlsx.cpp
   platform/workbook/workbook.cpp
+  platform/workbook/xls_process.cpp
+  platform/workbook/xls_stream.cpp
+  platform/workbook/xls_reader/main.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/drawingview.cpp

@@ -1,13 +1,13 @@
 #include "platform/workbook/workbook.h"
 
 #include "platform/error.h"
+#include "platform/workbook/xls_process.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <freexl.h>
 #include <memory>
 #include <zip.h>
 
@@ -17,11 +17,7 @@ namespace {
 
 const Cell kNoCell;
 
-[[noreturn]] void fail(const QString& path, const QString& why)
-{
-    throw Error(err::CannotOpen, QStringLiteral("ﾌｧｲﾙ '%1' を読み込めません。%2").arg(QFileInfo(path).fileName(), why),
-                QStringLiteral("workbook"));
-}
+[[noreturn]] void fail(const QString& path, const QString& why) { xls::RefuseFile(path, why); }
 
 bool isXls(const QString& path) { return path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive); }
 
@@ -218,75 +214,6 @@ SheetCells xlsxCells(const QString& path, int index)
     return cells;
 }
 
-// ---- xls ----
-
-struct XlsHandle {
-    const void* h = nullptr;
-    ~XlsHandle()
-    {
-        if (h)
-            freexl_close(h);
-    }
-};
-
-void openXls(const QString& path, XlsHandle& x)
-{
-    if (freexl_open(QFile::encodeName(path).constData(), &x.h) != FREEXL_OK) {
-        x.h = nullptr;
-        fail(path, QStringLiteral("Excel ブックではありません。"));
-    }
-}
-
-std::vector<SheetInfo> xlsSheets(const QString& path, XlsHandle& x)
-{
-    unsigned int count = 0;
-    if (freexl_get_info(x.h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        fail(path, QStringLiteral("ファイルが壊れています。"));
-    std::vector<SheetInfo> sheets;
-    for (unsigned short i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(x.h, i, &name) != FREEXL_OK)
-            fail(path, QStringLiteral("ファイルが壊れています。"));
-        sheets.push_back({QString::fromUtf8(name ? name : ""), true});
-    }
-    return sheets;
-}
-
-SheetCells xlsCells(const QString& path, int index)
-{
-    XlsHandle x;
-    openXls(path, x);
-    const std::vector<SheetInfo> sheets = xlsSheets(path, x);
-    if (index < 0 || index >= int(sheets.size()))
-        fail(path, QStringLiteral("シートがありません。"));
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(x.h, (unsigned short)index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
-        fail(path, QStringLiteral("ファイルが壊れています。"));
-    SheetCells cells;
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
-                fail(path, QStringLiteral("ファイルが壊れています。"));
-            Cell cell;
-            switch (v.type) {
-            case FREEXL_CELL_INT: cell = {CellKind::Number, QString::number(v.value.int_value)}; break;
-            case FREEXL_CELL_DOUBLE: cell = {CellKind::Number, NumberText(v.value.double_value)}; break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME: cell = {CellKind::Text, QString::fromUtf8(v.value.text_value)}; break;
-            default: break;
-            }
-            if (cell.kind != CellKind::Empty)
-                cells.set(int(r), int(c), std::move(cell));
-        }
-    return cells;
-}
-
 } // namespace
 
 const Cell& SheetCells::at(int row, int column) const
@@ -312,11 +239,8 @@ std::vector<SheetInfo> SheetList(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         fail(path, QStringLiteral("ファイルがありません。"));
-    if (isXls(path)) {
-        XlsHandle x;
-        openXls(path, x);
-        return xlsSheets(path, x);
-    }
+    if (isXls(path))
+        return xls::SheetListOf(path, xls::DefaultRun());
     Zip z = openZip(path);
     std::vector<SheetInfo> out;
     for (XlsxSheet& s : xlsxSheets(z.get(), path))
@@ -328,7 +252,7 @@ SheetCells ReadSheet(const QString& path, int index)
 {
     if (!QFileInfo(path).isFile())
         fail(path, QStringLiteral("ファイルがありません。"));
-    return isXls(path) ? xlsCells(path, index) : xlsxCells(path, index);
+    return isXls(path) ? xls::CellsOf(path, index, xls::DefaultRun()) : xlsxCells(path, index);
 }
 
 QString NumberText(double v)

@@ -1,8 +1,8 @@
 #pragma once
 // Workbooks read as the spreadsheet shows them, never written: `.xlsx`
 // (the zip package read with libzip, its parts with QXmlStreamReader) and
-// `.xls` (BIFF through libfreexl). The sheet list keeps every sheet with
-// whether it is visible; a sheet is read whole into a grid of cells whose
+// `.xls` (BIFF through libfreexl, in a process of its own: xls_process.h).
+// The sheet list keeps every sheet with whether it is visible; a sheet is read whole into a grid of cells whose
 // text is what the cell shows: strings, numbers in at most 15 significant
 // digits without exponent or trailing zeros (1800 -> "1800", 1.5 -> "1.5"),
 // booleans "TRUE"/"FALSE", error values ("#DIV/0!"), and the cached value
