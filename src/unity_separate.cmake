@@ -645,6 +645,7 @@ tev_unity_group(reports_8
 )
 tev_unity_group(reports_9
   reports/cost_item/kamoku_data.cpp
+  reports/timber/mokzai.cpp
 )
 tev_unity_group(reports_10
   reports/cost_item/kamoku_format.cpp
