@@ -8,6 +8,7 @@
 #include "app/workfile.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/report/page.h"
 #include "platform/report/paint.h"
 #include "reports/runtime/runtime.h"
 #include "reports/timber/mokzai.h"
@@ -296,6 +297,48 @@ TEST(TimberSummary, TypeTotalRow)
     EXPECT_EQ(d.rows[2].roomName, QStringLiteral("Aタイプ"));
     EXPECT_EQ(d.rows[2].countText, QStringLiteral("  3戸"));
     EXPECT_EQ(d.rows[2].values[0], 37035);
+}
+
+// 40 rooms and seven columns: 31 + 11 rows (the rooms, the subtotal, the
+// blank row) a side, two sides of two pages, numbered on from the first
+// page.
+TEST(TimberSummary, FortyRoomsOnTwoSides)
+{
+    Fixture f;
+    for (int n = 1; n <= 40; ++n) {
+        const QByteArray no = QByteArray::number(100 + n);
+        f.room(0, "1", no.constData(), "室", 1);
+        f.line(0, "1", no.constData(), "床", "杉", "30×40", "1", 1, 0);
+    }
+    std::vector<Head> hs;
+    for (int i = 0; i < 7; ++i)
+        hs.push_back({"1", "ｍ", i == 0 ? "床" : "壁", "杉", "30×40", 400000, 400000, ""});
+    f.heads(hs);
+    testsupport::ScriptedMessagesScope messages;
+    mdlACT::RunContext ctx;
+    Services services;
+    mdlACT::ReportArgs a = f.args();
+    a.cells[0] = QStringLiteral("0");
+    run(f, a, ctx, services);
+    ASSERT_EQ(services.pageList.count(), 4);
+    const QStringList want{QStringLiteral("PAGE-   1| SIDE-  1"), QStringLiteral("PAGE-   2| SIDE-  1"),
+                           QStringLiteral("PAGE-   3| SIDE-  2"), QStringLiteral("PAGE-   4| SIDE-  2")};
+    for (int p = 0; p < 4; ++p) {
+        QStringList texts;
+        for (const auto& op : services.pageList.page(p).ops) {
+            if (op.kind == platform::report::DrawOp::Kind::Text)
+                texts << op.lines.join(u' ');
+        }
+        EXPECT_TRUE(texts.contains(want[p].section(u'|', 0, 0))) << p;
+        EXPECT_TRUE(texts.contains(want[p].section(u'|', 1, 1))) << p;
+        // The second page of a side: rooms 132 to 140, then the subtotal.
+        if (p % 2 == 1) {
+            EXPECT_TRUE(texts.contains(QStringLiteral(" 140"))) << p;
+            EXPECT_TRUE(texts.contains(QStringLiteral("小  計"))) << p;
+            EXPECT_FALSE(texts.contains(QStringLiteral(" 131"))) << p;
+        }
+    }
+    EXPECT_EQ(ctx.LastPageCnt, 4);
 }
 
 // A missing head file and one of a broken length: a message naming the
