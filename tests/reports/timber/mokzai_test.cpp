@@ -13,6 +13,7 @@
 #include "reports/runtime/runtime.h"
 #include "reports/timber/mokzai.h"
 #include "support/schema_check.h"
+#include "support/pdf_text.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 
@@ -160,32 +161,25 @@ void sample(Fixture& f)
              {"1", "ｍ", "外部", "松", "30×40", 0, 0, ""}});
 }
 
+// The type-wise summary: type 01 (Aタイプ, 3 dwellings) with one room of
+// one line of 1.2345 m.
+void typeWise(Fixture& f)
+{
+    f.c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
+    f.c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '1', 'Aタイプ')"));
+    f.c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('01', '1', 3)"));
+    f.room(1, "01", "101", "居間", 1);
+    f.line(1, "01", "101", "床", "杉", "30×40", "1", 1.2345, 0);
+}
+
 QString pdfText(const platform::report::PageList& pages, const QString& pdftotext)
 {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("mokzai.pdf"));
-    EXPECT_TRUE(platform::report::writePdf(pdf, pages, kDocumentName));
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (QString l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        while (l.endsWith(u' '))
-            l.chop(1);
-        lines << l;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(u'\n') + u'\n';
+    return testsupport::pdfLayoutText(pages, pdftotext, kDocumentName);
 }
 
 void expectGolden(const QByteArray& bytes, const char* file)
 {
-    QFile golden(QStringLiteral(TEV_REPORT_GOLDEN_DIR "/") + QString::fromLatin1(file));
-    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(bytes), golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << file;
-    EXPECT_EQ(bytes.toStdString(), golden.readAll().toStdString());
+    testsupport::expectGoldenFile(bytes, QStringLiteral(TEV_REPORT_GOLDEN_DIR), file);
 }
 
 void run(Fixture& f, const mdlACT::ReportArgs& a, mdlACT::RunContext& ctx, Services& services)
@@ -237,11 +231,7 @@ TEST(TimberSummary, CsvJoinsTheSides)
 TEST(TimberSummary, TypeTotalsAndSplitCsv)
 {
     Fixture f;
-    f.c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
-    f.c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '1', 'Aタイプ')"));
-    f.c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('01', '1', 3)"));
-    f.room(1, "01", "101", "居間", 1);
-    f.line(1, "01", "101", "床", "杉", "30×40", "1", 1.2345, 0);
+    typeWise(f);
     std::vector<Head> hs;
     for (int i = 0; i < 12; ++i)
         hs.push_back({"1", "ｍ", i == 0 ? "床" : "壁", "杉", "30×40", 12345, 12345, ""});
@@ -283,11 +273,7 @@ TEST(TimberSummary, TypeTotalsAndSplitCsv)
 TEST(TimberSummary, TypeTotalRow)
 {
     Fixture f;
-    f.c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
-    f.c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '1', 'Aタイプ')"));
-    f.c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('01', '1', 3)"));
-    f.room(1, "01", "101", "居間", 1);
-    f.line(1, "01", "101", "床", "杉", "30×40", "1", 1.2345, 0);
+    typeWise(f);
     f.heads({{"1", "ｍ", "床", "杉", "30×40", 12345, 12345, ""}});
     const Data d = DataOpen(*f.c, ReadHeadFile(f.head));
     ASSERT_GE(d.rows.size(), 3u);
