@@ -80,6 +80,8 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     registry_.add(PrintPName::kProgram, touroku_);
     // The project's finish list (also its CSV file).
     registry_.add(PrintSaglstB1::kProgram, saglst_);
+    // The timber summary with its pre-step.
+    registry_.add(Printmokzai::kProgram, mokzaiKind_);
     // The by-part summary and the finish comparison table, each for the
     // finish take-off and the type take-off (one entry, told apart by its
     // arguments).

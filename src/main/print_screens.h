@@ -27,6 +27,9 @@
 #include "reports/lists/peror.h"
 #include "reports/lists/prulst.h"
 #include "reports/lists/saglst.h"
+#include "reports/timber/mokzai.h"
+#include "timber/mokuzaihead.h"
+#include "timber/mokuzaihead_kind.h"
 #include "reports/lists/touroku.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_dispatch.h"
@@ -77,6 +80,10 @@ private:
     PrintPEror::Entry peror_;
     PrintPName::Entry touroku_;
     PrintSaglstB1::Entry saglst_;
+    // The timber summary: its pre-step writes Mokuzaihead.txt, the table
+    // reads it.
+    Printmokzai::Entry mokzai_{mokuzai::MokuzaiheadPath()};
+    mokuzai::SummaryKind mokzaiKind_{&mokzai_};
     Printbuibet::Entry buibet_;
     Printbuibet::ListEntry buibetList_; // the by-part summary against a comparison project
     PrintSHikaku::Entry shikaku_;

@@ -2,6 +2,7 @@
 // quantities with room and type counts and the loss rate, the size text,
 // the record layout, no line giving an empty file, and the pre-step of a
 // report kind as the report run calls it.
+#include "reports/timber/mokzai.h"
 #include "support/run_rows.h"
 #include "timber/mokuzaihead.h"
 #include "timber/mokuzaihead_kind.h"
@@ -135,6 +136,36 @@ TEST_F(MokuzaiheadTest, NoLineGivesAnEmptyFileAndThePreStepSaysSo)
     args.mode = 30;
     EXPECT_TRUE(registry.find(mdlACT::ReportRegistry::programPath(QStringLiteral("mokzai")))->preStep(ctx, args));
     EXPECT_TRUE(screen.seen.isEmpty());
+}
+
+// The timber summary reads the file as the pre-step writes it: every line
+// finds its column (a counted item by its section and length too), and the
+// room values are the line quantities times the room counts.
+TEST_F(MokuzaiheadTest, TheSummaryFindsEveryLinesColumn)
+{
+    room(u" 1", u" 101", 2);
+    room(u" 1", u" 102", 1);
+    line(u" 1", u" 101", 1, u"4", 0.045, 0.09, 3, 3, 9, 0.0365);
+    line(u" 1", u" 101", 2, u"4", 0.045, 0.09, 4, 1, 4, 0.0162);
+    line(u" 1", u" 101", 3, u"1", 0.03, 0.04, 3, 2, 6.5, 0.0078);
+    line(u" 1", u" 102", 4, u"3", 0.03, 0.04, 3, 1, 3, 0.0036);
+    ASSERT_TRUE(mokuzai::Mokuzaihead_Create(*w_, nullptr, {}, nullptr, out_));
+    const Printmokzai::Data d = Printmokzai::DataOpen(*w_, Printmokzai::ReadHeadFile(out_));
+    ASSERT_EQ(d.heads.size(), 4u);
+    EXPECT_TRUE(d.skipped.isEmpty()) << d.skipped.join(u';').toStdString();
+    // Rows: 101, 102, the subtotal, the closing blank row.
+    ASSERT_EQ(d.rows.size(), 4u);
+    std::int64_t room101 = 0, room102 = 0, sub = 0;
+    for (size_t c = 0; c < d.heads.size(); ++c) {
+        room101 += d.rows[0].values[c];
+        room102 += d.rows[1].values[c];
+        sub += d.rows[2].values[c];
+        // Each column's subtotal equals the file's total of the column.
+        EXPECT_EQ(d.rows[2].values[c], d.heads[c].total) << c;
+    }
+    EXPECT_EQ(room101, 2 * (30000 + 10000 + 65000));
+    EXPECT_EQ(room102, 36);
+    EXPECT_EQ(sub, room101 + room102);
 }
 
 } // namespace mokuzaihead_test

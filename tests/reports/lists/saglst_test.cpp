@@ -12,6 +12,7 @@
 #include "platform/report/paint.h"
 #include "reports/lists/saglst.h"
 #include "reports/runtime/runtime.h"
+#include "support/pdf_text.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
 
@@ -185,30 +186,12 @@ Services& run(Fixture& f, const mdlACT::ReportArgs& a, mdlACT::RunContext& ctx, 
 
 QString pdfText(const platform::report::PageList& pages, const QString& pdftotext)
 {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    EXPECT_TRUE(platform::report::writePdf(pdf, pages, kDocumentName));
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (QString l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        while (l.endsWith(u' '))
-            l.chop(1);
-        lines << l;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(u'\n') + u'\n';
+    return testsupport::pdfLayoutText(pages, pdftotext, kDocumentName);
 }
 
 void expectGolden(const QByteArray& bytes, const char* file)
 {
-    QFile golden(QStringLiteral(TEV_REPORT_GOLDEN_DIR "/") + QString::fromLatin1(file));
-    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
-        golden.write(bytes), golden.close();
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << file;
-    EXPECT_EQ(bytes.toStdString(), golden.readAll().toStdString());
+    testsupport::expectGoldenFile(bytes, QStringLiteral(TEV_REPORT_GOLDEN_DIR), file);
 }
 
 } // namespace

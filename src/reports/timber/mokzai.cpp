@@ -1,0 +1,777 @@
+#include "reports/timber/mokzai.h"
+
+#include "app/workfile.h"
+#include "common/sjis_text.h"
+#include "platform/cp932.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace Printmokzai {
+
+using platform::Value;
+using platform::report::Font;
+using platform::report::LayoutBuilder;
+using platform::report::LineStyle;
+using platform::report::LineWeight;
+using platform::report::Report;
+using platform::report::Section;
+using platform::report::SectionKind;
+
+namespace {
+
+QString mkText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+QString mkRTrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && (s[n - 1] == u' ' || s[n - 1] == u'\u3000'))
+        --n;
+    return s.left(n);
+}
+long long mkWhole(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    bool ok = false;
+    const double d = mkText(v).trimmed().toDouble(&ok);
+    return ok ? static_cast<long long>(std::llround(d)) : 0;
+}
+// ×10⁴, half up.
+std::int64_t mkScaled(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    if (v.type() == Value::Type::Currency)
+        return v.asCurrency().scaled;
+    bool ok = false;
+    const double d = mkText(v).trimmed().toDouble(&ok);
+    if (!ok)
+        return 0;
+    const double a = std::floor(std::fabs(d) * 10000 + 0.5 + 1e-7);
+    return static_cast<std::int64_t>(d < 0 ? -a : a);
+}
+std::int64_t mkRound(double d, int digits)
+{
+    // Half up on the absolute value to `digits` decimals, then ×10⁴.
+    const double f = std::pow(10.0, digits);
+    const double a = std::floor(std::fabs(d) * f + 0.5 + 1e-7) / f;
+    const double s = std::floor(a * 10000 + 0.5 + 1e-7);
+    return static_cast<std::int64_t>(d < 0 ? -s : s);
+}
+// "##,###,##0.0000" right-aligned in 15.
+QString mkAmount(std::int64_t scaled)
+{
+    const bool neg = scaled < 0;
+    const std::int64_t a = neg ? -scaled : scaled;
+    QString whole = QLocale::c().toString(static_cast<qlonglong>(a / 10000));
+    const QString text = (neg ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') +
+                         QStringLiteral("%1").arg(static_cast<qlonglong>(a % 10000), 4, 10, QLatin1Char('0'));
+    return text.rightJustified(15, u' ');
+}
+QString mkField(const QByteArray& rec, int at, int width) { return platform::cp932::decode(QByteArrayView(rec).sliced(at, width)); }
+std::int64_t mkInt64(const QByteArray& rec, int at)
+{
+    std::int64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(rec[at + i]);
+    return v;
+}
+bool mkCodeMode(long long v)
+{
+    static const long long modes[] = {10, 11, 12, 110, 111, 112, 1010, 1011, 1012, 1110, 1111, 1112};
+    return std::find(std::begin(modes), std::end(modes), v) != std::end(modes);
+}
+
+const QString kSlotsOf[] = {QStringLiteral("場所"), QStringLiteral("材料"), QStringLiteral("規格")};
+
+} // namespace
+
+std::vector<HeadRec> ReadHeadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("%1 を開くことができません。").arg(QDir::toNativeSeparators(path)));
+    const QByteArray all = f.readAll();
+    if (all.size() % kHeadRecord != 0)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("%1 の %2 行目の長さが正しくありません。")
+                                                             .arg(QDir::toNativeSeparators(path))
+                                                             .arg(all.size() / kHeadRecord + 1));
+    std::vector<HeadRec> out;
+    for (qsizetype at = 0; at < all.size(); at += kHeadRecord) {
+        const QByteArray rec = all.mid(at, kHeadRecord);
+        if (rec.at(313) != '\r' || rec.at(314) != '\n')
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("%1 の %2 行目の長さが正しくありません。")
+                                                                 .arg(QDir::toNativeSeparators(path))
+                                                                 .arg(at / kHeadRecord + 1));
+        HeadRec h;
+        h.unit = mkField(rec, 0, 1);
+        h.unitName = mkField(rec, 1, 4);
+        h.finishCode = mkField(rec, 5, 6);
+        h.material = mkField(rec, 11, 64);
+        h.specCode = mkField(rec, 107, 6);
+        h.spec = mkField(rec, 113, 64);
+        h.total = mkInt64(rec, 209);
+        h.size = mkField(rec, 217, 19);
+        h.required = mkInt64(rec, 236);
+        h.rate = mkField(rec, 244, 3);
+        h.placeCode = mkField(rec, 247, 6);
+        h.place = mkField(rec, 253, 40);
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+namespace {
+
+// One line of the timber query, grouped as the summary groups it.
+struct MkLine {
+    int naigai = 0, order = 0, cls = 0;
+    QString floor1, floor2, roomNo, roomName, placeCode, place, material, spec, finishCode, specCode, unit;
+    int count = 1;
+    std::int64_t tate = 0, yoko = 0, length = 0;
+    long long pieces = 0;
+    std::int64_t volume = 0; // Σ round4(材積計)
+    double area = 0, lengthSum = 0;
+};
+
+int mkOrder(const QString& floor)
+{
+    const QString f = floor.trimmed();
+    if (f.startsWith(u'B') || f.startsWith(u'b'))
+        return 1;
+    bool ok = false;
+    const double n = f.toDouble(&ok);
+    if (f.isEmpty() || (ok && n > 0 && n < 100))
+        return 2;
+    if (f.startsWith(u'P') || f.startsWith(u'p'))
+        return 3;
+    if (f.compare(QLatin1String("GG"), Qt::CaseInsensitive) == 0)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
+{
+    Data d;
+    d.heads = std::move(heads);
+    bool codeMode = false;
+    {
+        auto rs = work.query(QStringLiteral("SELECT 細目設定 FROM オプション"));
+        codeMode = !rs->eof() && mkCodeMode(mkWhole(rs->value(0)));
+    }
+    int range = 0, naigai = 0, cls = 0;
+    QString floorS, floorE;
+    {
+        auto rs = work.query(QStringLiteral("SELECT 木材集計表範囲, 木材集計表範囲内外, 木材集計表範囲仕上区分, 木材集計表範囲階S, "
+                                            "木材集計表範囲階E FROM 印刷情報"));
+        if (!rs->eof()) {
+            range = int(mkWhole(rs->value(0)));
+            naigai = int(mkWhole(rs->value(1)));
+            cls = int(mkWhole(rs->value(2)));
+            floorS = mkText(rs->value(3));
+            floorE = mkText(rs->value(4));
+        }
+    }
+    QHash<QString, long long> floorKey;
+    for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成 ORDER BY 階ｺｰﾄﾞ")); !rs->eof(); rs->moveNext()) {
+        const QString code = mkRTrim(mkText(rs->value(0)));
+        if (!floorKey.contains(code))
+            floorKey.insert(code, mkWhole(rs->value(1)));
+    }
+    const bool byFloor = range == 1 && !floorS.trimmed().isEmpty();
+    const long long keyS = floorKey.value(mkRTrim(floorS), 1), keyE = floorKey.value(mkRTrim(floorE), 999);
+    {
+        auto rs = work.query(QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４"));
+        d.floorMode = rs->eof() ? QStringLiteral(" ") : mkText(rs->value(0));
+        if (d.floorMode.trimmed().isEmpty())
+            d.floorMode = QStringLiteral(" ");
+    }
+    const bool typeWise = d.floorMode == QLatin1String("2");
+    QHash<QString, QString> kubun;
+    for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3")); !rs->eof(); rs->moveNext())
+        kubun.insert(QString::number(mkWhole(rs->value(0))), mkRTrim(func::SjisCutB(mkText(rs->value(1)), 24)));
+
+    // The rooms by key (floor codes 1 and 2, room, finish class).
+    struct Room {
+        QString name;
+        int count = 0;
+    };
+    std::map<std::tuple<QString, QString, QString, int>, Room> rooms;
+    for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 部屋名称, 個所 FROM C_木材拾E1")); !rs->eof();
+         rs->moveNext())
+        rooms.emplace(std::tuple(mkText(rs->value(0)), mkText(rs->value(1)), mkText(rs->value(2)), int(mkWhole(rs->value(3)))),
+                      Room{mkText(rs->value(4)), int(mkWhole(rs->value(5)))});
+
+    // The lines, summed by room and item.
+    std::map<std::tuple<int, int, int, QString, QString, QString, QString, QString, QString, std::int64_t, std::int64_t,
+                        std::int64_t, QString, QString, QString, QString, QString>,
+             MkLine>
+        lines;
+    for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, "
+                                             "木材規格名称, 木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
+                                             "木材個所, 木材長さ計, 木材材積計 FROM C_木材拾E9"));
+         !rs->eof(); rs->moveNext()) {
+        MkLine l;
+        l.floor1 = mkText(rs->value(0));
+        l.floor2 = mkText(rs->value(1));
+        l.roomNo = mkText(rs->value(2));
+        l.cls = int(mkWhole(rs->value(3)));
+        l.placeCode = mkText(rs->value(4));
+        l.place = mkText(rs->value(5));
+        l.material = mkText(rs->value(6));
+        l.spec = mkText(rs->value(7));
+        if (l.material.trimmed().isEmpty() && l.spec.trimmed().isEmpty())
+            continue;
+        const QString f1 = l.floor1.trimmed();
+        if (range == 1) {
+            if (naigai == 1 && (f1 == QLatin1String("GG") || f1 == QLatin1String("ZZ")))
+                continue;
+            if (naigai == 2 && f1 != QLatin1String("GG"))
+                continue;
+            if (cls != 0 && l.cls != cls)
+                continue;
+            if (byFloor) {
+                const auto k = floorKey.constFind(mkRTrim(l.floor1));
+                if (k == floorKey.cend() || *k < keyS || *k > keyE)
+                    continue;
+            }
+            if (naigai != 1 && naigai != 2 && cls == 0 && !byFloor && f1 == QLatin1String("ZZ"))
+                continue;
+        } else if (f1 == QLatin1String("ZZ")) {
+            continue;
+        }
+        l.order = mkOrder(l.floor1);
+        if (l.order == 0)
+            continue;
+        const auto room = rooms.find(std::tuple(l.floor1, l.floor2, l.roomNo, l.cls));
+        if (room == rooms.end())
+            continue;
+        l.naigai = l.order == 4 ? 1 : 0;
+        l.roomName = room->second.name;
+        l.count = room->second.count;
+        l.finishCode = mkText(rs->value(8));
+        l.specCode = mkText(rs->value(9));
+        l.unit = mkText(rs->value(10));
+        l.tate = mkScaled(rs->value(11));
+        l.yoko = mkScaled(rs->value(12));
+        l.length = mkScaled(rs->value(13));
+        const long long pieces = mkWhole(rs->value(14));
+        const std::int64_t lengthSum = mkScaled(rs->value(15));
+        const std::int64_t volume = mkScaled(rs->value(16));
+        auto key = std::tuple(l.naigai, l.cls, l.order, l.floor1, l.floor2, l.roomNo, l.material, l.spec, l.unit, l.tate,
+                              l.yoko, l.length, l.placeCode, l.place, l.finishCode, l.specCode, l.roomName);
+        auto [it, fresh] = lines.try_emplace(key, l);
+        MkLine& m = it->second;
+        m.pieces += pieces;
+        m.volume += volume;
+        m.area += double(l.yoko) / 10000 * (double(lengthSum) / 10000);
+        m.lengthSum += double(lengthSum) / 10000;
+        (void)fresh;
+    }
+
+    // The column of a line: names, unit, the size of the counted units and,
+    // in the code mode, the codes.
+    auto columnOf = [&](const MkLine& l) -> int {
+        const QString unit = l.unit.trimmed();
+        const bool counted = unit == u"4" || unit == u"5" || unit == u"6";
+        QString size;
+        if (counted) {
+            auto part = [](std::int64_t v, int w) { return QString::number(std::llround(double(v) / 10)).rightJustified(w, u' '); };
+            size = part(l.tate, 4) + QStringLiteral(" X ") + part(l.yoko, 4) + QStringLiteral(" X ") + part(l.length, 5);
+        }
+        for (size_t c = 0; c < d.heads.size(); ++c) {
+            const HeadRec& h = d.heads[c];
+            if (mkRTrim(h.place) != mkRTrim(l.place) || mkRTrim(h.material) != mkRTrim(l.material) ||
+                mkRTrim(h.spec) != mkRTrim(l.spec) || h.unit.trimmed() != unit)
+                continue;
+            if (counted && h.size != size)
+                continue;
+            if (codeMode && (h.finishCode.trimmed() != l.finishCode.trimmed() || h.specCode.trimmed() != l.specCode.trimmed() ||
+                             h.placeCode.trimmed() != l.placeCode.trimmed()))
+                continue;
+            return int(c);
+        }
+        return -1;
+    };
+    auto quantity = [](const MkLine& l) -> std::int64_t {
+        const QString unit = l.unit.trimmed();
+        if (unit == u"4" || unit == u"5" || unit == u"6")
+            return std::int64_t(l.pieces) * 10000;
+        if (unit == u"1")
+            return mkRound(l.lengthSum, 4);
+        if (unit == u"2")
+            return mkRound(double(mkRound(l.area, 5)) / 10000, 4);
+        return l.volume;
+    };
+
+    // The type counts and names of the type-wise summary.
+    QHash<QString, std::pair<int, QString>> types;
+    if (typeWise) {
+        QHash<long long, QString> typeNames;
+        for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
+            typeNames.insert(mkWhole(rs->value(0)), mkText(rs->value(1)));
+        for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof();
+             rs->moveNext()) {
+            const long long n = mkWhole(rs->value(2));
+            types.insert(mkRTrim(mkText(rs->value(0))),
+                         {n <= 0 ? 1 : int(n), rs->value(1).isNull() ? QString() : typeNames.value(mkWhole(rs->value(1)))});
+        }
+    }
+
+    // The rows, by group (floor, finish class, 内外) and room.
+    const int cols = int(d.heads.size());
+    auto place = [&](Row row) {
+        // A subtotal of the type-wise summary never stands on a page's last
+        // row: it and its type total open the next page.
+        if (row.kind == Row::Kind::SubTotal && typeWise && d.rows.size() % kRowsPerPage == kRowsPerPage - 1)
+            d.rows.push_back(Row{});
+        // A blank row that would open a page is left out.
+        if (row.kind == Row::Kind::Blank && d.rows.size() % kRowsPerPage == 0)
+            return;
+        d.rows.push_back(std::move(row));
+    };
+    auto emptyRow = [&](Row::Kind kind) {
+        Row r;
+        r.kind = kind;
+        r.values.assign(size_t(cols), 0);
+        r.shown.assign(size_t(cols), false);
+        return r;
+    };
+    std::vector<std::int64_t> sub(size_t(cols), 0);
+    auto it = lines.begin();
+    while (it != lines.end()) {
+        const MkLine& g = it->second;
+        const auto groupKey = std::tuple(g.floor1, g.cls, g.naigai);
+        int groupCount = 0;
+        std::fill(sub.begin(), sub.end(), 0);
+        Row last;
+        MkLine lastLine = g;
+        bool firstOfGroup = true;
+        while (it != lines.end() && std::tuple(it->second.floor1, it->second.cls, it->second.naigai) == groupKey) {
+            const MkLine& l = it->second;
+            const auto roomKey = std::tuple(l.naigai, l.cls, l.floor1, l.floor2, l.roomNo, l.roomName);
+            Row r = emptyRow(Row::Kind::Room);
+            while (it != lines.end() &&
+                   std::tuple(it->second.naigai, it->second.cls, it->second.floor1, it->second.floor2, it->second.roomNo,
+                              it->second.roomName) == roomKey) {
+                const MkLine& m = it->second;
+                const int c = columnOf(m);
+                if (c < 0) {
+                    d.skipped << QStringLiteral("%1 %2 %3 %4").arg(m.roomNo.trimmed(), mkRTrim(m.place), mkRTrim(m.material), mkRTrim(m.spec));
+                } else {
+                    const std::int64_t v = quantity(m);
+                    const __int128 p = static_cast<__int128>(v) * l.count;
+                    r.values[size_t(c)] += static_cast<std::int64_t>(p);
+                    r.shown[size_t(c)] = true;
+                    sub[size_t(c)] += static_cast<std::int64_t>(p);
+                }
+                ++it;
+            }
+            groupCount += l.count;
+            r.roomNo = l.roomNo.trimmed().rightJustified(4, u' ');
+            r.roomName = func::SjisLeftB(l.roomName, 24);
+            r.countText = QString::number(l.count).rightJustified(5, u' ');
+            r.naigaiText = l.naigai == 0 ? QStringLiteral("内部") : QStringLiteral("外部");
+            const auto k = kubun.constFind(QString::number(l.cls));
+            r.kubunText = k == kubun.cend() ? QStringLiteral(" ") : func::SjisCutB(*k, 8);
+            r.floorText = l.floor1;
+            (void)firstOfGroup;
+            firstOfGroup = false;
+            lastLine = l;
+            place(std::move(r));
+        }
+        Row s = emptyRow(Row::Kind::SubTotal);
+        s.caption = typeWise ? QStringLiteral("ﾀｲﾌﾟ計") : QStringLiteral("小  計");
+        s.countText = QString::number(groupCount).rightJustified(5, u' ');
+        for (int c = 0; c < cols; ++c) {
+            s.values[size_t(c)] = sub[size_t(c)];
+            s.shown[size_t(c)] = sub[size_t(c)] > 0;
+        }
+        place(s);
+        if (typeWise) {
+            const auto t = types.value(mkRTrim(lastLine.floor1), {1, QString()});
+            Row tt = emptyRow(Row::Kind::TypeTotal);
+            tt.caption = QStringLiteral("合計");
+            tt.roomName = func::SjisLeftB(t.second, 24).trimmed();
+            tt.countText = QString::number(t.first).rightJustified(3, u' ') + QStringLiteral("戸");
+            for (int c = 0; c < cols; ++c) {
+                tt.values[size_t(c)] = sub[size_t(c)] * t.first;
+                tt.shown[size_t(c)] = sub[size_t(c)] > 0;
+            }
+            d.rows.push_back(std::move(tt));
+        }
+        if (it == lines.end() && d.rows.size() % kRowsPerPage == 0)
+            break;
+        place(emptyRow(Row::Kind::Blank));
+    }
+    // The first room row of a page shows its 内外, class and floor; later
+    // ones only what changed.
+    // (Backwards, so that the row before is still whole.)
+    for (size_t i = d.rows.size(); i-- > 0;) {
+        Row& r = d.rows[i];
+        if (r.kind != Row::Kind::Room)
+            continue;
+        const Row* prev = nullptr;
+        for (size_t j = i; j > 0 && (j % kRowsPerPage) != 0; --j)
+            if (d.rows[j - 1].kind == Row::Kind::Room) {
+                prev = &d.rows[j - 1];
+                break;
+            }
+        if (prev && prev->naigaiText == r.naigaiText)
+            r.naigaiText.clear();
+        if (prev && prev->kubunText == r.kubunText) {
+            if (prev->floorText == r.floorText)
+                r.floorText.clear();
+            r.kubunText.clear();
+        }
+    }
+    // Rules: dotted under a room followed by another room or its subtotal,
+    // solid under a blank row and under the last row of the data.
+    for (size_t i = 0; i < d.rows.size(); ++i) {
+        Row& r = d.rows[i];
+        const Row* next = i + 1 < d.rows.size() ? &d.rows[i + 1] : nullptr;
+        if (!next)
+            r.rule = Row::Rule::Solid;
+        else if (r.kind == Row::Kind::Room && (next->kind == Row::Kind::Room || next->kind == Row::Kind::SubTotal))
+            r.rule = Row::Rule::Dotted;
+        else if (r.kind == Row::Kind::Blank)
+            r.rule = Row::Rule::Solid;
+    }
+    return d;
+}
+
+platform::report::Layout apPrintMokzai()
+{
+    auto font = [](double size) { return Font{QStringLiteral("ＭＳ 明朝"), size, false}; };
+    LayoutBuilder b(QStringLiteral("apPrintMokzai"));
+    b.page(platform::report::kA4LongTwips, platform::report::kA4ShortTwips).margins(624, 1049, 0, 0);
+    b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), 3240)
+        .font(font(9))
+        .label(QStringLiteral("Hed帳表名"), 0, 60, 3500, 240, QStringLiteral("（仕上　木材集計表）"))
+        .font(font(12))
+        .field(QStringLiteral("Hedタイトル"), 105, 300, 10771, 270)
+        .font(font(9))
+        .field(QStringLiteral("Hed日付"), 11025, 270, 1590, 270)
+        .font(font(10))
+        .field(QStringLiteral("Hedページ"), 12705, 270, 1140, 270)
+        .field(QStringLiteral("Hedサイド"), 13830, 270, 990, 270)
+        .font(font(9));
+    static const struct {
+        const char* name;
+        int top;
+        const char* text;
+    } titles[] = {{"Label23", 650, "場　　所"}, {"Label10", 995, "材　　料"}, {"Label11", 1355, "規　　格"},
+                  {"Label12", 1715, "寸　　法"}, {"Label13", 1922, "単　　位"}, {"Label14", 2145, "合　　計"},
+                  {"Label15", 2374, "ロス率　"}, {"Label16", 2594, "所要数量"}};
+    for (const auto& t : titles)
+        b.label(QString::fromUtf8(t.name), 4665, t.top, 900, 240, QString::fromUtf8(t.text));
+    static const int slotLeft[] = {5745, 7727, 9712, 11697, 13682};
+    static const struct {
+        const char* name;
+        int top, width, height;
+    } slotDefs[] = {{"fld場所%1a", 650, 1860, 360}, {"fld材料%1a", 995, 1860, 360}, {"fld規格%1a", 1355, 1860, 360},
+                 {"fld寸法%1", 1715, 1860, 180},  {"fld単位%1", 1922, 1860, 240},  {"fld合計%1", 2145, 1650, 240},
+                 {"fldロス率%1", 2374, 1860, 225}, {"fld所要数量%1", 2594, 1650, 240}};
+    for (const auto& s : slotDefs)
+        for (int k = 0; k < kSlots; ++k)
+            b.field(QString::fromUtf8(s.name).arg(k + 1), slotLeft[k], s.top, s.width, s.height);
+    static const struct {
+        const char* name;
+        int left;
+        const char* text;
+    } columns[] = {{"Label21", 40, "内外"}, {"Label22", 495, "仕上区分"}, {"Label1", 1320, "階"},
+                   {"Label17", 1680, "№"},   {"Label2", 2100, "部屋名称"},  {"Label18", 4920, "個所"}};
+    for (const auto& c : columns)
+        b.label(QString::fromUtf8(c.name), c.left, 3046, 600, 190, QString::fromUtf8(c.text));
+    b.label(QStringLiteral("Label20"), 1800, 2820, 500, 190, QStringLiteral("部屋"));
+    static const int hy[] = {630, 1892, 2334, 2786, 3238};
+    static const char* hn[] = {"Line1", "Line18", "Line23", "Line24", "Line25"};
+    for (int i = 0; i < 5; ++i)
+        b.line(QString::fromUtf8(hn[i]), 0, hy[i], 15607, hy[i]);
+    static const int vx[] = {0, 15607, 5682, 7667, 9652, 11637, 13622};
+    static const char* vn[] = {"Line2", "Line3", "Line6", "Line7", "Line8", "Line15", "Line16"};
+    for (int i = 0; i < 7; ++i)
+        b.line(QString::fromUtf8(vn[i]), vx[i], 630, vx[i], 3255);
+
+    b.section(SectionKind::Detail, QStringLiteral("Detail"), 226).font(font(9));
+    b.field(QStringLiteral("fld内外"), 30, 0, 450, 240)
+        .field(QStringLiteral("fld区分"), 495, 0, 780, 240)
+        .field(QStringLiteral("fld階"), 1320, 0, 300, 240)
+        .field(QStringLiteral("fldNO"), 1620, 0, 510, 240)
+        .field(QStringLiteral("fld部屋名"), 2100, 0, 2295, 240)
+        .field(QStringLiteral("fld計見出し"), 3960, 0, 960, 240)
+        .field(QStringLiteral("fld個所"), 4920, 0, 600, 240);
+    static const int valueLeft[] = {5745, 7725, 9705, 11700, 13680};
+    for (int k = 0; k < kSlots; ++k)
+        b.field(QStringLiteral("fld値%1").arg(k + 1), valueLeft[k], 0, 1650, 240);
+    static const char* dn[] = {"Line9", "Line11", "Line12", "Line19", "Line20", "Line21", "Line22"};
+    static const int dx[] = {0, 5682, 7667, 9652, 11637, 13622, 15607};
+    for (int i = 0; i < 7; ++i)
+        b.line(QString::fromUtf8(dn[i]), dx[i], 0, dx[i], 225);
+    b.line(QStringLiteral("LineLast"), 0, 223, 15607, 223);
+    b.section(SectionKind::PageFooter, QStringLiteral("PageFooter"), 0);
+    return b.build();
+}
+
+void MokuSyukeiCsvMap::RegisterItems(platform::report::CsvWriter& w)
+{
+    const QString head = QStringLiteral("PageHeader");
+    auto blanks = [&](int row, int& col, int n) {
+        for (int i = 0; i < n; ++i)
+            w.addItem(row, col, head, QString());
+    };
+    static const char* rowTitle[] = {"Label23", nullptr, "Label10", nullptr, "Label11", nullptr,
+                                     "Label12", "Label13", "Label14", "Label15", "Label16"};
+    static const char* rowSlots[] = {"fld場所%1a", nullptr, "fld材料%1a", nullptr, "fld規格%1a", nullptr,
+                                     "fld寸法%1",  "fld単位%1", "fld合計%1", "fldロス率%1", "fld所要数量%1"};
+    for (int row = 1; row <= 11; ++row) {
+        int col = 1;
+        blanks(row, col, 6);
+        if (!rowTitle[row - 1]) {
+            w.addItem(row, col, head, QString());
+            continue;
+        }
+        w.addItem(row, col, head, QString::fromUtf8(rowTitle[row - 1]));
+        for (int k = 1; k <= kSlots; ++k)
+            w.addItem(row, col, head, QString::fromUtf8(rowSlots[row - 1]).arg(k));
+    }
+    int col = 1;
+    for (const char* c : {"Label21", "Label22", "Label1"})
+        w.addItem(12, col, head, QString::fromUtf8(c));
+    w.addItem(12, col, head, QStringLiteral("Label17"), QStringLiteral("部屋"));
+    w.addItem(12, col, head, QStringLiteral("Label2"));
+    w.addItem(12, col, head, QString());
+    w.addItem(12, col, head, QStringLiteral("Label18"));
+    for (int k = 0; k < kSlots; ++k)
+        w.addItem(12, col, head, QString());
+    const QString d1 = QStringLiteral("Detail_1"), d2 = QStringLiteral("Detail_2");
+    col = 1;
+    for (const char* c : {"fld内外", "fld区分", "fld階", "fldNO", "fld部屋名"})
+        w.addItem(1, col, d1, QString::fromUtf8(c));
+    w.addItem(1, col, d1, QString());
+    w.addItem(1, col, d1, QStringLiteral("fld個所"));
+    for (int k = 1; k <= kSlots; ++k)
+        w.addItem(1, col, d1, QStringLiteral("fld値%1").arg(k));
+    col = 1;
+    for (int i = 0; i < 4; ++i)
+        w.addItem(1, col, d2, QString());
+    w.addItem(1, col, d2, QStringLiteral("fld部屋名"));
+    w.addItem(1, col, d2, QStringLiteral("fld計見出し"));
+    w.addItem(1, col, d2, QStringLiteral("fld個所"));
+    for (int k = 1; k <= kSlots; ++k)
+        w.addItem(1, col, d2, QStringLiteral("fld値%1").arg(k));
+}
+
+clsPrintMokzai::clsPrintMokzai(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args, const Data& data, int firstPage)
+    : ReportHandler(ctx), args_(args), data_(data), csv_(ctx, ctx.services->messages()), firstPage_(firstPage)
+{
+}
+
+void clsPrintMokzai::initialize(Report& r)
+{
+    if (ctx_.ZoomValue <= 0)
+        ctx_.ZoomValue = mdlACT::ReadZoom();
+    ctx_.PageEndCnt = 0;
+    csv_.ClrCsvErr();
+    if (csv_.IsCsvOut()) {
+        csvFirst_ = true;
+        csv_.CsvItemSet(r.layout());
+        csv_.CsvSetTitle(ctx_.CsvTempDir, ctx_.CsvSplitCnt, 1, 7, 1, 7);
+    }
+}
+
+void clsPrintMokzai::reportStart(Report&)
+{
+    page_ = firstPage_;
+    side_ = 1;
+    rowInSide_ = 0;
+    dataEnd_ = false;
+    if (ctx_.PrnOutFlg == 1 && ctx_.CsvFileName.isEmpty() && ctx_.services)
+        ctx_.services->startPrintProgress(QStringLiteral("仕上木材集計表　印刷中"), data_.pages() * data_.sides());
+}
+
+void clsPrintMokzai::reportEnd(Report& r)
+{
+    ReportHandler::reportEnd(r);
+    ctx_.LastPageCnt = page_ - 1;
+    csv_.CsvTerm();
+    if (ctx_.PrnOutFlg == 1 && ctx_.CsvFileName.isEmpty() && ctx_.services)
+        ctx_.services->endPrintProgress();
+}
+
+bool clsPrintMokzai::cancelled(Report& r)
+{
+    if (ctx_.PrnOutFlg != 1 || ctx_.PrnCancelFlg != 1)
+        return false;
+    ctx_.PrnAbortFlg = -1;
+    r.cancel();
+    return true;
+}
+
+void clsPrintMokzai::format(Report& r, Section& s)
+{
+    if (s.kind == SectionKind::Detail)
+        s.newPageAfter = false;
+    if (dataEnd_ || cancelled(r))
+        return;
+    if (s.kind == SectionKind::PageHeader)
+        headFormat(r.layout());
+    else if (s.kind == SectionKind::Detail)
+        detailFormat(r, s);
+}
+
+void clsPrintMokzai::headFormat(platform::report::Layout& l)
+{
+    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　木材集計表）"));
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), args_.date);
+    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + QString::number(page_).rightJustified(4, u' '));
+    l.setText(QStringLiteral("Hedサイド"), QStringLiteral(" SIDE-") + QString::number(side_).rightJustified(3, u' '));
+    ++page_;
+    const QString floorTitle = data_.floorMode == u" "   ? QStringLiteral("階")
+                               : data_.floorMode == u"1" ? QStringLiteral(" ")
+                               : data_.floorMode == u"2" ? QStringLiteral("ﾀｲﾌﾟ")
+                                                         : l.control(QStringLiteral("Label1")).text;
+    l.setText(QStringLiteral("Label1"), floorTitle);
+    const int first = (side_ - 1) * kSlots;
+    for (int k = 0; k < kSlots; ++k) {
+        const int c = first + k;
+        const bool has = c < int(data_.heads.size());
+        const HeadRec h = has ? data_.heads[size_t(c)] : HeadRec{};
+        const QString n = QString::number(k + 1);
+        l.setText(QStringLiteral("fld場所") + n + u'a', has ? kyotu::PadSpaceRB(h.place, 40) : QString());
+        l.setText(QStringLiteral("fld材料") + n + u'a', has ? kyotu::PadSpaceRB(h.material, 64) : QString());
+        l.setText(QStringLiteral("fld規格") + n + u'a', has ? kyotu::PadSpaceRB(h.spec, 64) : QString());
+        l.control(QStringLiteral("fld材料") + n + u'a').font.size = kyotu::SjisLenB(mkRTrim(h.material)) >= 41 ? 6 : 9;
+        l.control(QStringLiteral("fld規格") + n + u'a').font.size = kyotu::SjisLenB(mkRTrim(h.spec)) >= 41 ? 6 : 9;
+        l.setText(QStringLiteral("fld寸法") + n, has ? h.size : QString());
+        l.setText(QStringLiteral("fld単位") + n, has ? h.unitName : QString());
+        l.setText(QStringLiteral("fld合計") + n, has ? mkAmount(h.total) : QString());
+        bool numeric = false;
+        const int rate = h.rate.trimmed().toInt(&numeric);
+        l.setText(QStringLiteral("fldロス率") + n,
+                  has && numeric && rate != 0 ? (h.rate.trimmed() + u'%').rightJustified(4, u' ') : QString());
+        l.setText(QStringLiteral("fld所要数量") + n, has ? mkAmount(h.required) : QString());
+    }
+    if (!csv_.IsCsvOut())
+        return;
+    if (csvFirst_) {
+        csv_.TempOpen(side_);
+        csv_.ChkSideBreak(side_, true);
+        csv_.TempPut(QStringLiteral("PageHeader"), side_);
+        csvFirst_ = false;
+    } else if (csv_.ChkSideBreak(side_, true)) {
+        csv_.TempClose();
+        csv_.TempOpen(side_);
+        csv_.TempPut(QStringLiteral("PageHeader"), side_);
+    }
+}
+
+void clsPrintMokzai::detailFormat(Report& r, Section& s)
+{
+    auto& l = r.layout();
+    const size_t pageRows = size_t(data_.pages()) * kRowsPerPage;
+    const Row blank;
+    const Row& row = size_t(rowInSide_) < data_.rows.size() ? data_.rows[size_t(rowInSide_)] : blank;
+    ++rowInSide_;
+    const int first = (side_ - 1) * kSlots;
+    l.setText(QStringLiteral("fld内外"), row.naigaiText);
+    l.setText(QStringLiteral("fld区分"), row.kubunText);
+    l.setText(QStringLiteral("fld階"), row.floorText);
+    l.setText(QStringLiteral("fldNO"), row.roomNo);
+    l.setText(QStringLiteral("fld部屋名"), row.roomName);
+    l.setText(QStringLiteral("fld計見出し"), row.caption);
+    l.setText(QStringLiteral("fld個所"), row.countText);
+    for (int k = 0; k < kSlots; ++k) {
+        const size_t c = size_t(first + k);
+        const bool shown = c < row.values.size() && row.shown[c];
+        l.setText(QStringLiteral("fld値") + QString::number(k + 1), shown ? mkAmount(row.values[c]) : QString());
+    }
+    const bool pageEnd = rowInSide_ % kRowsPerPage == 0;
+    auto& rule = l.control(QStringLiteral("LineLast"));
+    rule.visible = row.rule != Row::Rule::None || pageEnd;
+    rule.style = row.rule == Row::Rule::Dotted && !pageEnd ? LineStyle::Dotted : LineStyle::Solid;
+    rule.weight = rule.style == LineStyle::Solid ? LineWeight::Heavy : LineWeight::Thin;
+    if (csv_.IsCsvOut()) {
+        if (row.kind == Row::Kind::Room)
+            csv_.TempPut(QStringLiteral("Detail_1"), side_);
+        else if (row.kind == Row::Kind::SubTotal || row.kind == Row::Kind::TypeTotal)
+            csv_.TempPut(QStringLiteral("Detail_2"), side_);
+    }
+    if (size_t(rowInSide_) >= pageRows) {
+        // The side's last page is full: the next side, or the end.
+        ++side_;
+        rowInSide_ = 0;
+        if (side_ > data_.sides()) {
+            dataEnd_ = true;
+            if (csv_.IsCsvOut()) {
+                csv_.TempClose();
+                csv_.CsvMake(QString(), ctx_.CsvSplitCnt);
+            }
+            return;
+        }
+    }
+    if (pageEnd)
+        s.newPageAfter = true;
+    r.repeatDetail();
+}
+
+void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args)
+{
+    ctx.PrnAbortFlg = 0;
+    platform::Messages& box = ctx.services->messages();
+    if (!mdlACT::CheckArgs(args, 4, box))
+        return;
+    ctx.CsvFileName = args.cells.value(1).trimmed();
+    ctx.CsvSplitCnt = args.cells.value(2).trimmed().toInt();
+    ctx.CsvTempDir = args.cells.value(3).trimmed();
+    ctx.PrnOutFlg = args.output == QStringLiteral("1") ? 0 : 1;
+    std::vector<HeadRec> heads;
+    try {
+        heads = ReadHeadFile(headPath_);
+    } catch (const platform::Error& e) {
+        box.msgBox(e.description(), platform::mb::Exclamation, QStringLiteral("PrintP_mokzai"));
+        return;
+    }
+    if (!QFileInfo::exists(args.workFile)) {
+        box.msgBox(QStringLiteral("データベースを開くことができません。"), platform::mb::Exclamation);
+        return;
+    }
+    Data data;
+    try {
+        auto work = platform::db::Connection::open(kyotu::JetSettings(args.workFile));
+        data = DataOpen(*work, std::move(heads));
+        work->close();
+    } catch (const platform::Error&) {
+        box.msgBox(QStringLiteral("テーブルを開くことができません。"), platform::mb::Exclamation, QStringLiteral("PrintP_mokzai"));
+        return;
+    }
+    if (data.rows.empty() || data.heads.empty()) {
+        box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OKOnly);
+        return;
+    }
+    if (!data.skipped.isEmpty())
+        box.msgBox(QStringLiteral("集計列のない木材明細は印刷されません。\n") + data.skipped.join(u'\n'), platform::mb::Exclamation,
+                   QStringLiteral("PrintP_mokzai"));
+    bool numeric = false;
+    const int asked = args.cells.value(0).trimmed().toInt(&numeric);
+    const int first = ctx.IssikiFlg == 1 ? ctx.IssikiLastPage + 1 : (numeric && asked > 0 ? asked : 1);
+    ctx.PrnMaxPage = data.pages() * data.sides();
+    ctx.PrnCancelFlg = 0;
+    clsPrintMokzai events(ctx, args, data, first);
+    Report report(apPrintMokzai(), events);
+    mdlACT::OutputReport(ctx, report, kDocumentName);
+}
+
+} // namespace Printmokzai
