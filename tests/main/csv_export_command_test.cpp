@@ -209,8 +209,8 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     ASSERT_TRUE(manager);
     FailingSecondFile body;
     // A report of the table that has no entry of its own yet (the timber
-    // summary).
-    program_->printScreens().registry().add(QStringLiteral("mokzai"), body);
+    // calculation sheet).
+    program_->printScreens().registry().add(QStringLiteral("MokuK"), body);
     const QString out = tempPath() + QStringLiteral("/out");
     ASSERT_TRUE(QDir().mkpath(out));
     {
@@ -227,11 +227,12 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     bool ran = true;
     messages_->clear();
     whenShown([&](Frm_CSV_OUT& d) {
-        EXPECT_TRUE(d.kindButton(11)->isEnabled());
+        EXPECT_TRUE(d.kindButton(12)->isEnabled());
+        EXPECT_TRUE(d.kindButton(11)->isEnabled()); // 木材集計表,
         EXPECT_TRUE(d.kindButton(6)->isEnabled());  // 建具塗装集計表,
         EXPECT_TRUE(d.kindButton(5)->isEnabled());  // 建具本体集計表 and
         EXPECT_TRUE(d.kindButton(16)->isEnabled()); // 建具計算書 are in the table
-        d.kindButton(11)->click();
+        d.kindButton(12)->click();
         d.fileNameBox()->setText(out + QStringLiteral("/本体"));
         messages_->answer(platform::mb::OK); // replace the existing file
         ran = d.Command1_Click();
@@ -244,7 +245,7 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     EXPECT_TRUE(boxes.contains(QStringLiteral("ＣＳＶファイル ") + out +
                                QStringLiteral("/本体.csv を作成できませんでした。出力したﾌｧｲﾙは削除しました。")))
         << boxes.join(u'|').toStdString();
-    EXPECT_FALSE(boxes.contains(QStringLiteral("木材集計表ＣＳＶファイル出力終了")));
+    EXPECT_FALSE(boxes.contains(QStringLiteral("木材計算書ＣＳＶファイル出力終了")));
     EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("本体.csv")});
     QFile old(QDir(out).filePath(QStringLiteral("本体.csv")));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
