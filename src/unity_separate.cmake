@@ -363,6 +363,7 @@ tev_unity_group(fittings_4
   fittings/terms/tategu_jyoho.cpp
   fittings/aids/tategu_ikkatsu.cpp
   fittings/aids/tategu_toso.cpp
+  fittings/aids/symbol_joinery.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
