@@ -113,7 +113,8 @@ void SymbolJoinery::LoadData(const QString& costItem, const QString& summary)
         g.setText(SC::GroupKey, n, key);
         g.setText(SC::Formula, n, sjRtrim(sjText(a.at(7, r))));
         for (int c = 0; c < 7; ++c)
-            g.setText(SC::Symbol + c, n, c == 6 ? QString(parts[6]).remove(u'0') : parts[c]);
+            g.setText(SC::Symbol + c, n,
+                      c == 6 ? QString(parts[6]).remove(u'0') : c >= 2 ? parts[c].trimmed() : parts[c]);
     }
     modified_ = false;
 }
@@ -328,6 +329,7 @@ bool SymbolJoinery::SaveData()
         return false;
     }
     modified_ = false;
+    written_ = true;
     return true;
 }
 

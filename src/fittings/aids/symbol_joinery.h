@@ -47,6 +47,8 @@ public:
     const QString& summary() const { return summary_; }
     bool allowX() const { return allowX_; }
     bool modified() const { return modified_; }
+    // A save has written the tables since the window opened.
+    bool written() const { return written_; }
     void setModified(bool on) { modified_ = on; }
     // The rows kept by 行削除 since the last load (all nine columns).
     int deletedRows() const { return int(deleted_.size()); }
@@ -82,7 +84,7 @@ private:
     codec::CostItemDefaults defaults_;
     bool three_, allowX_;
     QString costItem_, summary_;
-    bool modified_ = false;
+    bool modified_ = false, written_ = false;
     std::unique_ptr<platform::GridModel> grid_;
     QHash<QString, std::vector<long long>> groups_;
     std::vector<QStringList> deleted_;

@@ -257,7 +257,7 @@ void Data_C1S2_SymbolJoinery::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    emit closed();
+    emit closed(model_->written());
 }
 
 } // namespace fittings::aids::ui

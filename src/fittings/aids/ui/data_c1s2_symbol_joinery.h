@@ -45,7 +45,8 @@ public:
     void deleteSelectedRows();
 
 signals:
-    void closed();
+    // The window has closed; `written` when a save wrote the tables.
+    void closed(bool written);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
