@@ -379,6 +379,7 @@ tev_unity_group(fittings_ui_2
   fittings/aids/ui/data_c1s2_ikkatsu.cpp
   fittings/aids/ui/data_c1s2_standards_lines.cpp
   fittings/aids/ui/data_c1s2_toso.cpp
+  fittings/aids/ui/data_c1s2_symbol_joinery.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
