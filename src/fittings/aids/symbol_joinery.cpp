@@ -62,18 +62,10 @@ SymbolJoinery::SymbolJoinery(platform::db::Connection& db, const store::Kind& ki
 {
 }
 
-static platform::db::RowArray SymbolJoinery_rows(platform::db::Connection& db, const QString& sql, const platform::db::Params& p)
-{
-    auto rs = db.query(sql, p);
-    if (rs->eof())
-        return {};
-    return rs->getRows();
-}
-
 std::pair<QString, QString> SymbolJoinery::summaryDestinations()
 {
     const platform::db::RowArray a =
-        SymbolJoinery_rows(db_, QStringLiteral("SELECT 集計先科目１, 集計先科目２ FROM 科目設定"), {});
+        codec::RowsOf(db_, QStringLiteral("SELECT 集計先科目１, 集計先科目２ FROM 科目設定"), {});
     if (a.rowCount == 0)
         return {};
     return {sjText(a.at(0, 0)).trimmed(), sjText(a.at(1, 0)).trimmed()};
@@ -88,7 +80,7 @@ void SymbolJoinery::LoadData(const QString& costItem, const QString& summary)
     platform::GridModel& g = *grid_;
     g.setMaxRows(SC::kMinRows);
     g.clearBlock(platform::CellRange::rows(1, g.maxRows()));
-    const platform::db::RowArray a = SymbolJoinery_rows(
+    const platform::db::RowArray a = codec::RowsOf(
         db_,
         QStringLiteral("SELECT 建具記号, 建具形状, 本体巾, 本体高さ, 本体増減巾, 本体増減高さ, 巾木指示, 表示計算式, キー１ "
                        "FROM %1 WHERE 建具記号 IS NOT NULL AND 本体科目コード = ? AND 本体集計コード = ? ORDER BY キー２")
@@ -141,7 +133,7 @@ SymbolCheck SymbolJoinery::CheckData()
     const platform::GridModel& g = *grid_;
     QStringList seen, other;
     {
-        const platform::db::RowArray a = SymbolJoinery_rows(
+        const platform::db::RowArray a = codec::RowsOf(
             db_,
             QStringLiteral("SELECT DISTINCT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号 FROM %1 WHERE 建具記号 IS NOT NULL "
                            "AND 本体科目コード <> ? AND 本体集計コード <> ?")
@@ -255,7 +247,7 @@ bool SymbolJoinery::SaveData()
             long long key1 = 0, key2 = 0;
             {
                 const platform::db::RowArray m =
-                    SymbolJoinery_rows(db_, QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind_.body), {});
+                    codec::RowsOf(db_, QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind_.body), {});
                 if (m.rowCount > 0) {
                     key1 = m.at(0, 0).isNull() ? 0 : m.at(0, 0).toInt();
                     key2 = m.at(1, 0).isNull() ? 0 : m.at(1, 0).toInt();
@@ -307,16 +299,7 @@ bool SymbolJoinery::SaveData()
                     for (const auto& [n2, v2] : values)
                         if (name == n2)
                             value = v2;
-                QStringList cols, marks;
-                platform::db::Params p;
-                for (const auto& [name, value] : row) {
-                    cols << name;
-                    marks << QStringLiteral("?");
-                    p.push_back(value);
-                }
-                db_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(kind_.body, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                            p);
+                codec::InsertRow(db_, kind_.body, row);
                 stepDone(Step::Insert);
             }
             step = "DeleteRows";
