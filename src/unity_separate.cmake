@@ -372,6 +372,7 @@ tev_unity_group(fittings_4
   fittings/aids/standards_lines.cpp
   fittings/aids/tategu_ikkatsu.cpp
   fittings/aids/tategu_toso.cpp
+  fittings/aids/symbol_joinery.cpp
 )
 tev_unity_group(fittings_5
   fittings/imports/workbook_import.cpp
@@ -394,6 +395,7 @@ tev_unity_group(fittings_ui_2
   fittings/aids/ui/data_c1s2_ikkatsu.cpp
   fittings/aids/ui/data_c1s2_standards_lines.cpp
   fittings/aids/ui/data_c1s2_toso.cpp
+  fittings/aids/ui/data_c1s2_symbol_joinery.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp

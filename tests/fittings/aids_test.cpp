@@ -7,11 +7,16 @@
 // with their codes, closed up, split at byte 32, saved in one transaction.
 // 建具廻一括入力: lines appended to the ticked fittings with their
 // quantities, refusals, a failure that writes nothing, the window.
+// 建具記号入力: one row per symbol group, the checks and their messages,
+// the save of edited, new, emptied and deleted groups in one transaction,
+// a failure that keeps tables and grid, the window through its widgets.
 #include "app/schema/databases.h"
 #include "fittings/aids/standards_lines.h"
+#include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/tategu_toso.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "platform/error.h"
 #include "platform/ui/gridview.h"
@@ -20,6 +25,7 @@
 #include "support/run_rows.h"
 #include "support/scripted_messages.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -447,6 +453,176 @@ TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)
     EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("建具記号「PD1」の建具廻の登録に失敗しました。")))
         << messages_->calls().back().text.toStdString();
     EXPECT_EQ(k.lines().text(MC::Formula, 1), QStringLiteral("W*H"));
+}
+
+class FailingSymbols : public SymbolJoinery {
+public:
+    using SymbolJoinery::SymbolJoinery;
+    bool failInsert = false;
+
+protected:
+    void stepDone(Step s) override
+    {
+        if (failInsert && s == Step::Insert)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
+
+namespace SC = SymbolCol;
+
+void setSymbolRow(platform::GridModel& g, int row, std::initializer_list<const char*> cells)
+{
+    int c = SC::Symbol;
+    for (const char* t : cells)
+        g.setText(c++, row, QString::fromUtf8(t));
+}
+
+TEST_P(FittingAidsTest, SymbolGroupsSavedInOneTransaction)
+{
+    // SD1 on floors 2 and 3 form one group; AW1 gets a detail row of its body.
+    testsupport::insertFitting(*db_, false, 5, 5, tosoBody("SD1", "3", "900", "2000", "2"), {tosoItem("1", "W*H")});
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (2, 0, '0', '   ', ' ', 0, 2, 2, '010', '01', 'A1', 1, 0)"));
+    SymbolJoinery s(*db_, Kind::normal(), {}, false, false);
+    s.LoadData(QStringLiteral("010"), QStringLiteral("01"));
+    platform::GridModel& g = s.grid();
+    ASSERT_EQ(g.maxRows(), SC::kMinRows);
+    QStringList shownRows;
+    for (int r = 1; r <= 5; ++r)
+        shownRows << g.text(SC::Symbol, r) + u'|' + g.text(SC::W, r) + u'|' + g.text(SC::Formula, r);
+    EXPECT_EQ(lines(shownRows), "SD1|900|\nAW1|1800|\nPD1|600|\nGD1|1000|\n||");
+
+    g.setText(SC::W, 1, QStringLiteral("950"));          // both SD1 bodies
+    g.clearBlock(platform::CellRange(SC::Symbol, 2, SC::Skirting, 2)); // AW1 emptied
+    s.deleteRows(3, 3);                                   // PD1 deleted; GD1 moves up
+    setSymbolRow(g, 4, {"SD9", "", "900", "2000"});
+    s.setModified(true);
+    EXPECT_EQ(s.CheckData().code, 0);
+
+    // A failure at the insert writes nothing and keeps the grid.
+    FailingSymbols f(*db_, Kind::normal(), {}, false, false);
+    f.LoadData(QStringLiteral("010"), QStringLiteral("01"));
+    f.grid().setText(SC::W, 1, QStringLiteral("950"));
+    setSymbolRow(f.grid(), 5, {"SD9", "", "900", "2000"});
+    f.failInsert = true;
+    f.setModified(true);
+    const std::string before = lines(rows(QStringLiteral("SELECT キー１, 本体巾 FROM O_建具拾１ ORDER BY キー１")));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(f.SaveData());
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("InsertData : "))) << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 本体巾 FROM O_建具拾１ ORDER BY キー１"))), before);
+    EXPECT_TRUE(f.modified());
+    EXPECT_EQ(f.grid().text(SC::Symbol, 5), QStringLiteral("SD9"));
+
+    ASSERT_TRUE(s.SaveData());
+    EXPECT_FALSE(s.modified());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 区分, 連番, 建具記号, 建具形状, 本体巾, 本体高さ, 階ｺｰﾄﾞ1, 内外, "
+                                        "仕上区分ｺｰﾄﾞ, 本体科目コード, 本体集計コード, 表示計算式, 合計数量 FROM O_建具拾１ ORDER BY キー１"))),
+              "1|1|C1|1|SD1||950|2000|2|0|0|010|01|0.95*2.00|1.90\n"
+              "4|4|C1|4|GD1||1000|1000|GG|0|0|010|01|1.00*1.00|1.00\n"
+              "5|5|C1|5|SD1||950|2000|3|0|0|010|01|0.95*2.00|1.90\n"
+              "6|6|C1|6|SD9||900|2000||0|0|010|01|0.90*2.00|1.80");
+    // The stored forms: symbol in 8, sizes right-aligned in 6, no floor.
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 建具記号 || '/' || 本体巾 || '/' || 階ｺｰﾄﾞ1 || '/' || 建具形状 FROM O_建具拾１ WHERE キー１ = 6")).toText(),
+              QStringLiteral("SD9     /   900/  / "));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT DISTINCT キー１ FROM O_建具拾２ ORDER BY キー１"))), "1\n4\n5");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 拾い区分 FROM 細目 ORDER BY キー１, キー２"))), "1|3\n1|3");
+}
+
+TEST_P(FittingAidsTest, SymbolChecksNameTheFault)
+{
+    testsupport::insertFitting(*db_, true, 1, 1, tosoBody("TD1", "  ", "900", "2000", ""), {});
+    struct Case {
+        std::initializer_list<const char*> cells;
+        int code;
+        const char* message;
+    };
+    const QString other = Kind::normal().duplicateOfOther;
+    const Case cases[] = {
+        {{"", "", "", "", "", "", "1"}, 1, "建具記号が未入力です。"},
+        {{"ab", "", "900", "2000"}, 5, "建具記号にaa～zzは使用できません。"},
+        {{"X1", "", "900", "2000"}, 6, "建具記号に不正なデータが設定されています。"},
+        {{"Ｄ１", "", "900", "2000"}, 6, "建具記号に不正なデータが設定されています。"},
+        {{"D 1", "", "900", "2000"}, 6, "建具記号に不正なデータが設定されています。"},
+        {{"D1", "", "9a", "2000"}, 2, "〈Ｗ〉、〈Ｈ〉、〈w(A)〉、〈h(B)〉のいずれかに不正なデータが設定されています。"},
+        {{"D1", "13", "1000", "5"}, 7, "形状が13の場合、\nＨ、w(A)、h(B)項目の入力は不要です。\n(1行目)"},
+        {{"D1", "13", ""}, 7, "形状が 13 の場合、\nＷ項目を入力して下さい。\n(1行目)"},
+        {{"D1", "5", "900", "2000", "300"}, 7, "形状が 5 の場合、\nＷ、Ｈ、w(A)、h(B)項目を入力して下さい。\n(1行目)"},
+        {{"D1", "", "900"}, 7, "Ｗ、Ｈ項目を入力して下さい。\n(1行目)"},
+        {{"D1", "", "900", "2000", "300"}, 7, "w(A)、h(B)項目の入力は不要です。\n(1行目)"},
+        {{"TD1", "", "900", "2000"}, 4, ""},
+        {{"abc", "13", "1000"}, 0, ""},
+        {{"SD1", "", "900", "2000"}, 3, "建具記号が重複しています。"}, // SD1 is already row 1 of 010/01
+    };
+    for (const Case& c : cases) {
+        SymbolJoinery s(*db_, Kind::normal(), {}, false, false);
+        const bool withSd1 = c.code == 3;
+        s.LoadData(QStringLiteral("010"), withSd1 ? QStringLiteral("01") : QStringLiteral("99"));
+        setSymbolRow(s.grid(), withSd1 ? 5 : 1, c.cells);
+        const SymbolCheck r = s.CheckData();
+        const std::string what = std::string(*c.cells.begin()) + " " + r.message.toStdString();
+        EXPECT_EQ(r.code, c.code) << what;
+        if (c.code == 4)
+            EXPECT_EQ(r.message, other + QStringLiteral("\n1行目　建具記号：TD1"));
+        else
+            EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << what;
+    }
+    SymbolJoinery x(*db_, Kind::normal(), {}, true, true);
+    x.LoadData(QStringLiteral("010"), QStringLiteral("99"));
+    setSymbolRow(x.grid(), 1, {"X1", "13", "1000"});
+    x.SetRowKeisanSiki(1);
+    EXPECT_EQ(x.CheckData().code, 0);
+    EXPECT_EQ(x.grid().text(SC::Formula, 1), QStringLiteral("1.000*1.000*3.14"));
+}
+
+TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
+{
+    db_->execute(QStringLiteral("DELETE FROM 科目設定"));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('020', '010')"));
+    names_.kamoku = {{QStringLiteral("010"), QStringLiteral("建具工事")}, {QStringLiteral("020"), QStringLiteral("木製建具工事")}};
+    names_.syukei[10] = {{QStringLiteral("01"), QStringLiteral("一般")}};
+    const auto run = [&](bool cancel) {
+        auto* w = new ui::Data_C1S2_SymbolJoinery(*db_, Kind::normal(), names_, {}, false, false, QStringLiteral("階別数量入力"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QSignalSpy closed(w, &ui::Data_C1S2_SymbolJoinery::closed);
+        EXPECT_TRUE(w->Display());
+        EXPECT_EQ(w->costItemBox()->currentText(), QStringLiteral("010   建具工事"));
+        EXPECT_EQ(w->model().grid().text(SC::Symbol, 1), QString()); // summary blank: none of 01
+        w->summaryBox()->setCurrentIndex(1);
+        emit w->summaryBox()->activated(1);
+        EXPECT_EQ(w->model().grid().text(SC::Symbol, 1), QStringLiteral("SD1"));
+        platform::GridView* v = w->gridView();
+        const auto type = [&](int col, const char* keys) {
+            v->stopEdit();
+            w->model().grid().setActiveCell(col, 5);
+            v->activateWindow();
+            v->setFocus();
+            for (const char* k = keys; *k; ++k)
+                QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), *k);
+            v->stopEdit();
+        };
+        type(SC::Symbol, "XS=D2"); // X refused, the rest typed
+        type(SC::W, "8a00");       // digits only
+        type(SC::H, "2100");
+        EXPECT_EQ(w->model().grid().text(SC::Symbol, 5), QStringLiteral("S=D2"));
+        EXPECT_EQ(w->model().grid().text(SC::Formula, 5), QStringLiteral("0.80*2.10"));
+        if (cancel) {
+            w->findChild<QPushButton*>(QStringLiteral("SSCmd_SymbolJoinery_Cancel"))->click();
+        } else {
+            messages_->answer(platform::mb::No);
+            w->SSCmd_SymbolJoinery_Close_Click(); // No: stays open
+            EXPECT_EQ(closed.count(), 0);
+            messages_->answer(platform::mb::Yes);
+            w->findChild<QPushButton*>(QStringLiteral("SSCmd_SymbolJoinery_Close"))->click();
+        }
+        EXPECT_EQ(closed.count(), 1);
+        return closed.count() ? closed.at(0).at(0).toBool() : false;
+    };
+    EXPECT_FALSE(run(true));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ WHERE 建具記号 = 'S=D2    '")).size(), 0);
+    EXPECT_TRUE(run(false));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 本体巾, 本体高さ, 合計数量 FROM O_建具拾１ WHERE 建具記号 = 'S=D2    '"))),
+              "5|800|2100|1.68");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "calc/ui/frm_error_list.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
+#include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/ui/data_c1s2_reference.h"
@@ -1996,6 +1997,16 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     QCoreApplication::processEvents();
     EXPECT_EQ(w->batchEntry(), nullptr);
     EXPECT_EQ(held("C5"), 0);
+
+    // 建具記号入力 under lock C3; cancelled, the lock given back.
+    w->button(QStringLiteral("SSCmd_TateguKigou"))->click();
+    fittings::aids::ui::Data_C1S2_SymbolJoinery* symbols = w->symbolEntry();
+    ASSERT_NE(symbols, nullptr) << boxes().toStdString();
+    EXPECT_EQ(held("C3"), 1);
+    symbols->findChild<QPushButton*>(QStringLiteral("SSCmd_SymbolJoinery_Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->symbolEntry(), nullptr);
+    EXPECT_EQ(held("C3"), 0);
 
     // F5 on the specification name of the batch layout: the multi-line
     // window on that fitting, the editor waiting; picked names land in the

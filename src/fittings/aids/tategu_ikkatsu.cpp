@@ -37,18 +37,6 @@ int ikFloorKey(const QString& stored)
     return ok ? n : 0;
 }
 
-void ikInsert(platform::db::Connection& db, const QString& table, const codec::Row& row)
-{
-    QStringList cols, marks;
-    platform::db::Params values;
-    for (const auto& [name, value] : row) {
-        cols << name;
-        marks << QStringLiteral("?");
-        values.push_back(value);
-    }
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", ")), values);
-}
-
 } // namespace
 
 clsTateguIkkatsu::clsTateguIkkatsu(platform::db::Connection& db, const store::Kind& kind, store::CodeNames names,
@@ -293,7 +281,7 @@ bool clsTateguIkkatsu::Submit()
                         }
                         --i;
                         if (k > existing)
-                            ikInsert(db_, kind_.specs, spec);
+                            codec::InsertRow(db_, kind_.specs, spec);
                         continue;
                     }
                     ++k;
@@ -323,7 +311,7 @@ bool clsTateguIkkatsu::Submit()
                     it.multiplier = formula.isEmpty() ? QString() : places;
                     it.total = q.total;
                     it.shownFormula = g.text(M::ShownFormula, r).trimmed();
-                    ikInsert(db_, kind_.items,
+                    codec::InsertRow(db_, kind_.items,
                              codec::ItemRow(it, int(key1), k, symbol, codec::ItemCode(list.text(L::CostItem, fr), 3),
                                             codec::SummaryCode(list.text(L::Summary, fr)), defaults_));
                 }

@@ -333,6 +333,26 @@ platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql)
     return rs->getRows();
 }
 
+platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql, const platform::db::Params& values)
+{
+    auto rs = db.query(sql, values);
+    if (rs->eof())
+        return {};
+    return rs->getRows();
+}
+
+void InsertRow(platform::db::Connection& db, const QString& table, const Row& row)
+{
+    QStringList cols, marks;
+    platform::db::Params values;
+    for (const auto& [name, value] : row) {
+        cols << name;
+        marks << QStringLiteral("?");
+        values.push_back(value);
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", ")), values);
+}
+
 namespace {
 
 // The pattern letter as entered when it is A to I in either case.

@@ -118,6 +118,9 @@ std::pair<QString, QString> CodeHalves(QStringView code);
 
 // Every row of a query of the fitting tables at once (none: no row).
 platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql);
+// The same with bound values.
+platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql, const platform::db::Params& values);
+
 
 // The code forms of one run: a code through kyotu::LSpaceToZeroCode
 // (leading blanks "0", "000" one blank), each distinct text worked out once.
@@ -179,6 +182,9 @@ struct CostItemDefaults {
 };
 
 using Row = std::vector<std::pair<QString, Value>>;
+
+// One row of stored columns inserted into `table` (a name from a Kind), every value bound.
+void InsertRow(platform::db::Connection& db, const QString& table, const Row& row);
 
 // The stored columns of a body row (O_建具拾１ or its twin) with its keys.
 Row BodyRow(const Body& b, int key1, int key2, const CostItemDefaults& defaults);

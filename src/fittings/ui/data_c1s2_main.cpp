@@ -6,6 +6,7 @@
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/data_c1s2_reference.h"
@@ -192,7 +193,7 @@ void Data_C1S2_Main::build()
     button("SSCmd_TateguSansyo", QStringLiteral("建具参照"), [this] { openReference(); });
     button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
     // Entered by the commands of their own screens.
-    button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
+    button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [this] { openSymbolEntry(); });
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
     button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [this] { openBatchEntry(); });
     button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
@@ -1104,6 +1105,29 @@ void Data_C1S2_Main::openBatchEntry()
     });
     if (showAid(w, w->Display(), lock))
         batchEntry_ = w;
+}
+
+void Data_C1S2_Main::openSymbolEntry()
+{
+    closeShapePicker();
+    const QString lock = editor_->kind().lockSymbolEntry;
+    if (symbolEntry_ || !editor_->takeAidLock(lock, false)) {
+        refresh();
+        return;
+    }
+    auto* w = new aids::ui::Data_C1S2_SymbolJoinery(
+        editor_->project(), editor_->kind(), editor_->names(), editor_->defaults(), editor_->formulas().threeDecimals(),
+        editor_->symbolX(), editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ別数量入力") : QStringLiteral("階別数量入力"), this);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_SymbolJoinery::closed, this, [this, lock](bool written) {
+        symbolEntry_ = nullptr;
+        if (written)
+            editor_->markChanged();
+        aidClosed(lock, true);
+    });
+    if (showAid(w, w->Display(), lock))
+        symbolEntry_ = w;
 }
 
 void Data_C1S2_Main::openShapePicker()

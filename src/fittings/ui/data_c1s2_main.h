@@ -37,6 +37,7 @@ class GridView;
 
 namespace fittings::aids::ui {
 class Data_C1S2_Ikkatsu;
+class Data_C1S2_SymbolJoinery;
 class Data_C1S2_Toso;
 } // namespace fittings::aids::ui
 
@@ -154,6 +155,9 @@ public:
     // 建具廻一括入力: after the editor's checks and its lock C5 (T5), the
     // batch entry window; after a submission the editor reloads.
     void openBatchEntry();
+    // 建具記号入力 under the lock C3 (T3); the editor reloads when it closes.
+    void openSymbolEntry();
+    aids::ui::Data_C1S2_SymbolJoinery* symbolEntry() const { return symbolEntry_; }
     aids::ui::Data_C1S2_Ikkatsu* batchEntry() const { return batchEntry_; }
     // The key of the fitting on the list's active row (empty: none).
     QString activeFittingKey();
@@ -252,6 +256,7 @@ private:
     Data_C1S2_Reference* reference_ = nullptr;
     aids::ui::Data_C1S2_Toso* batchChange_ = nullptr;
     aids::ui::Data_C1S2_Ikkatsu* batchEntry_ = nullptr;
+    aids::ui::Data_C1S2_SymbolJoinery* symbolEntry_ = nullptr;
     bool closed_ = false;
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+// 建具記号入力画面 (`Data_C1S2_SymbolJoinery`): the fitting types of one cost
+// item and summary, one row per symbol group, opened from the fittings
+// editor under the lock C3 (type take-off T3) that the editor took. A thin
+// window over `fittings::aids::SymbolJoinery`: the cost-item and summary
+// boxes, the grid, the edit menu, ｷｬﾝｾﾙ and 閉じる. Every save asks the
+// checks first and writes in one transaction; a save that fails keeps the
+// window open with its edits. When it has closed the editor gives the lock
+// back and reloads (`closed`).
+#include "fittings/aids/symbol_joinery.h"
+#include "fittings/store/code_names.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+
+namespace platform {
+class GridView;
+}
+
+namespace fittings::aids::ui {
+
+class Data_C1S2_SymbolJoinery : public QWidget {
+    Q_OBJECT
+public:
+    // `quantityCaption`: 階別数量入力 or ﾀｲﾌﾟ別数量入力.
+    Data_C1S2_SymbolJoinery(platform::db::Connection& project, const store::Kind& kind, store::CodeNames names,
+                            codec::CostItemDefaults defaults, bool threeDecimals, bool allowX,
+                            const QString& quantityCaption, QWidget* parent = nullptr);
+    ~Data_C1S2_SymbolJoinery() override;
+
+    // Display: the cost items filled (集計先科目１ and ２, the second
+    // chosen), its groups loaded, the window shown. False when a read failed.
+    bool Display();
+    SymbolJoinery& model() { return *model_; }
+    platform::GridView* gridView() const { return grid_; }
+    QComboBox* costItemBox() const { return kamoku_; }
+    QComboBox* summaryBox() const { return syukei_; }
+    // The variants of the check before a save: 0 choosing, 1 hand-over, 2 closing.
+    bool CheckAndSave(int variant);
+    void SSCmd_SymbolJoinery_Close_Click();
+    void SSCmd_SymbolJoinery_Cancel_Click();
+    // 行削除 of the selected rows after the two questions.
+    void deleteSelectedRows();
+
+signals:
+    // The window has closed; `written` when a save wrote the tables.
+    void closed(bool written);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void chooseCostItem();
+    void chooseSummary();
+    void fillSummaries();
+
+    std::unique_ptr<SymbolJoinery> model_;
+    store::CodeNames names_;
+    platform::GridView* grid_ = nullptr;
+    QComboBox* kamoku_ = nullptr;
+    QComboBox* syukei_ = nullptr;
+    QPushButton* quantity_ = nullptr;
+};
+
+} // namespace fittings::aids::ui
