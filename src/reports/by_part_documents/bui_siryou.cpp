@@ -91,12 +91,8 @@ const FootFigure kFoot[] = {
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 5, box))
+    if (!mdlACT::TakeCommonArgs(in, 5, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.siageKbn = mdlACT::LeadingDigits(in.cells[2]);
     out.oneClass = mdlACT::LeadingDigits(in.cells[3]) != 0;
     out.csvFile = in.cells[4].trimmed();

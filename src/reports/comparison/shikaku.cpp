@@ -98,12 +98,8 @@ const char* const kRatioFields[kCols] = {"fldFF", "fldBF", "fldMF", "fldWF", "fl
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 5, box))
+    if (!mdlACT::TakeCommonArgs(in, 5, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.siageKbn = mdlACT::LeadingDigits(in.cells[0]);
     out.startPage = mdlACT::LeadingDigits(in.cells[1]);
     out.floorMode = mdlACT::LeadingDigits(in.cells[2]);

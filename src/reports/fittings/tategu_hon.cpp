@@ -32,14 +32,6 @@ using platform::report::SectionKind;
 
 namespace {
 
-QString honText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
-
-std::optional<int> honWhole(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 // A stored count ("  3") as a number; blanks or no number count 0.
 Currency honCount(const QString& stored)
@@ -58,12 +50,8 @@ const char16_t* const kAreaPattern = u"###,###,##0.00";
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 5, box))
+    if (!mdlACT::TakeCommonArgs(in, 5, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.shiage = mdlACT::LeadingDigits(in.cells[0]);
     out.startPage = mdlACT::LeadingDigits(in.cells[1]);
     out.floorMode = mdlACT::LeadingDigits(in.cells[2]);
@@ -84,13 +72,13 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
     QHash<QString, std::tuple<double, double, QString>> floorOrder;
     if (a.floorMode == 1 && a.typeKbn == 0) {
         for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成")); !rs->eof(); rs->moveNext()) {
-            const QString code = honText(rs->value(0));
+            const QString code = mdlACT::FieldText(rs->value(0));
             if (!floorOrder.contains(code))
                 floorOrder.insert(code, {rs->value(1).isNumeric() ? rs->value(1).toDouble() : 0.0, 0.0, QString()});
         }
     } else if (a.floorMode == 1 || a.floorMode == 2) {
         for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, 連番, 枝番 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext()) {
-            const QString code = honText(rs->value(0));
+            const QString code = mdlACT::FieldText(rs->value(0));
             if (floorOrder.contains(code))
                 continue;
             if (a.floorMode == 1)
@@ -120,21 +108,21 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
     std::vector<Read> read;
     for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
         Read r;
-        const QString mark = honText(rs->value(0)).trimmed();
+        const QString mark = mdlACT::FieldText(rs->value(0)).trimmed();
         r.row.naigai = rs->value(0).isNull() ? QStringLiteral("0") : mark.isEmpty() ? QStringLiteral("2") : mark;
         r.row.shiage = rs->value(1).isNumeric() ? int(rs->value(1).toInt()) : 0;
-        r.row.furikae = honText(rs->value(2));
-        r.row.shukei = honText(rs->value(3));
-        r.row.symbol = honText(rs->value(4));
-        r.row.formula = honText(rs->value(5));
-        r.row.shape = honText(rs->value(6));
-        r.row.count = honText(rs->value(7));
+        r.row.furikae = mdlACT::FieldText(rs->value(2));
+        r.row.shukei = mdlACT::FieldText(rs->value(3));
+        r.row.symbol = mdlACT::FieldText(rs->value(4));
+        r.row.formula = mdlACT::FieldText(rs->value(5));
+        r.row.shape = mdlACT::FieldText(rs->value(6));
+        r.row.count = mdlACT::FieldText(rs->value(7));
         r.row.area = rs->value(8);
-        r.row.material = honText(rs->value(9));
-        r.row.spec = honText(rs->value(10));
-        r.row.floor = honText(rs->value(11));
+        r.row.material = mdlACT::FieldText(rs->value(9));
+        r.row.spec = mdlACT::FieldText(rs->value(10));
+        r.row.floor = mdlACT::FieldText(rs->value(11));
         r.seq = rs->value(12).isNumeric() ? int(rs->value(12).toInt()) : 0;
-        const int n = honWhole(r.row.naigai).value_or(9);
+        const int n = mdlACT::WholeNumber(r.row.naigai).value_or(9);
         r.rank = sort.order == Csv_Create::NaigaiOrder::Plain ? n : n == 2 ? 0 : n == 1 ? 1 : 2 + n;
         const auto f = floorOrder.constFind(r.row.floor);
         r.floorKnown = f != floorOrder.constEnd();
@@ -142,7 +130,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
             r.floorKey = *f;
         QStringList key{r.row.naigai, QString::number(r.row.shiage), r.row.furikae, r.row.shukei, r.row.symbol};
         for (int i = 13; i <= 18; ++i)
-            key << honText(rs->value(i));
+            key << mdlACT::FieldText(rs->value(i));
         key << r.row.material << r.row.spec << r.row.shape;
         r.mergeKey = key.join(QChar(0x1f));
         read.push_back(std::move(r));
@@ -187,29 +175,29 @@ Names ReadNames(platform::db::Connection& work, const Args& a)
     Names n;
     auto list = [&](const QString& sql, QHash<QString, QString>& into) {
         for (auto rs = work.query(sql); !rs->eof(); rs->moveNext()) {
-            const QString code = honText(rs->value(0)).trimmed();
+            const QString code = mdlACT::FieldText(rs->value(0)).trimmed();
             if (!into.contains(code))
-                into.insert(code, func::SjisCutB(mdlACT::RTrimSpace(honText(rs->value(1))), 24));
+                into.insert(code, func::SjisCutB(mdlACT::RTrimSpace(mdlACT::FieldText(rs->value(1))), 24));
         }
     };
     list(QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), n.kamoku);
     list(QStringLiteral("SELECT DISTINCT 分類3, 分類名称 FROM 集計名称"), n.shukei);
     for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3")); !rs->eof(); rs->moveNext()) {
-        const QString code = QString::number(honWhole(honText(rs->value(0))).value_or(0));
+        const QString code = QString::number(mdlACT::WholeNumber(mdlACT::FieldText(rs->value(0))).value_or(0));
         if (!n.kubun.contains(code))
-            n.kubun.insert(code, mdlACT::RTrimSpace(func::SjisCutB(honText(rs->value(1)), 24)));
+            n.kubun.insert(code, mdlACT::RTrimSpace(func::SjisCutB(mdlACT::FieldText(rs->value(1)), 24)));
     }
     if (a.floorMode == 2) {
         QHash<int, QString> typeNames;
         for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
-            if (const auto c = honWhole(honText(rs->value(0))); c && !typeNames.contains(*c))
-                typeNames.insert(*c, func::SjisCutB(mdlACT::RTrimSpace(honText(rs->value(1))), 24));
+            if (const auto c = mdlACT::WholeNumber(mdlACT::FieldText(rs->value(0))); c && !typeNames.contains(*c))
+                typeNames.insert(*c, func::SjisCutB(mdlACT::RTrimSpace(mdlACT::FieldText(rs->value(1))), 24));
         for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext()) {
-            const auto c = honWhole(honText(rs->value(1)));
-            const QString code = honText(rs->value(0));
+            const auto c = mdlACT::WholeNumber(mdlACT::FieldText(rs->value(1)));
+            const QString code = mdlACT::FieldText(rs->value(0));
             if (!c || !typeNames.contains(*c) || n.types.contains(code))
                 continue;
-            n.types.insert(code, {typeNames.value(*c), honWhole(honText(rs->value(2))).value_or(1)});
+            n.types.insert(code, {typeNames.value(*c), mdlACT::WholeNumber(mdlACT::FieldText(rs->value(2))).value_or(1)});
         }
     }
     try {
@@ -527,7 +515,7 @@ void clsPrintTategu::setDetailLine(Layout& l)
     curFloor_ = row.floor;
     if (!nameShown_) {
         QString name;
-        if (const auto n = honWhole(row.shukei))
+        if (const auto n = mdlACT::WholeNumber(row.shukei))
             name = names_.shukei.value(QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0')));
         else
             name = names_.kamoku.value(row.furikae.trimmed());

@@ -29,9 +29,8 @@ using platform::report::SectionKind;
 
 namespace {
 
-QString tkText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
-QString tkTrim(const Value& v) { return tkText(v).trimmed(); }
-int tkInt(const Value& v) { return v.isNumeric() ? int(v.toInt()) : mdlACT::LeadingDigits(tkText(v)); }
+QString tkTrim(const Value& v) { return mdlACT::FieldText(v).trimmed(); }
+int tkInt(const Value& v) { return v.isNumeric() ? int(v.toInt()) : mdlACT::LeadingDigits(mdlACT::FieldText(v)); }
 bool tkNumeric(const QString& t)
 {
     bool ok = false;
@@ -66,7 +65,7 @@ QStringList tkContinuations(const platform::db::Recordset& rs, int firstColumn)
 {
     QStringList out;
     for (int i = 0; i < 49; ++i) {
-        const QString t = mdlACT::RTrimSpace(tkText(rs.value(firstColumn + i)));
+        const QString t = mdlACT::RTrimSpace(mdlACT::FieldText(rs.value(firstColumn + i)));
         if (t.trimmed().isEmpty())
             break; // the walk stops at the first empty line
         out << t;
@@ -78,12 +77,8 @@ QStringList tkContinuations(const platform::db::Recordset& rs, int firstColumn)
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 6, box))
+    if (!mdlACT::TakeCommonArgs(in, 6, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.shiage = mdlACT::LeadingDigits(in.cells[0]);
     out.startPage = mdlACT::LeadingDigits(in.cells[1]);
     out.csvFile = in.cells[4].trimmed();
@@ -128,9 +123,9 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
         b.height = tkTrim(rs->value(6));
         b.plusWidth = tkTrim(rs->value(7));
         b.plusHeight = tkTrim(rs->value(8));
-        b.naigai = tkText(rs->value(9));
-        b.material = tkText(rs->value(10));
-        b.spec = tkText(rs->value(11));
+        b.naigai = mdlACT::FieldText(rs->value(9));
+        b.material = mdlACT::FieldText(rs->value(10));
+        b.spec = mdlACT::FieldText(rs->value(11));
         b.unit = tkTrim(rs->value(12));
         b.formula = tkTrim(rs->value(13));
         b.multiple = tkTrim(rs->value(14));
@@ -147,7 +142,7 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
         return s;
     auto list = [&](const QString& sql, QHash<QString, QString>& into, bool cutThenTrim) {
         for (auto rs = work.query(sql); !rs->eof(); rs->moveNext()) {
-            const QString name = tkText(rs->value(1));
+            const QString name = mdlACT::FieldText(rs->value(1));
             const QString shown =
                 cutThenTrim ? mdlACT::RTrimSpace(func::SjisCutB(name, 24)) : func::SjisCutB(mdlACT::RTrimSpace(name), 24);
             if (cutThenTrim) // 区分名称: a later row of the same class replaces an earlier one
@@ -183,8 +178,8 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
             .arg(t2, t1, where);
     for (auto rs = work.query(itemSql, params); !rs->eof(); rs->moveNext()) {
         Item it;
-        it.material = tkText(rs->value(0));
-        it.spec = tkText(rs->value(1));
+        it.material = mdlACT::FieldText(rs->value(0));
+        it.spec = mdlACT::FieldText(rs->value(1));
         it.unit = tkTrim(rs->value(2));
         it.formula = tkTrim(rs->value(3));
         it.perFitting = tkTrim(rs->value(4));
@@ -660,7 +655,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
              !rs->eof(); rs->moveNext()) {
             const QString code = tkTrim(rs->value(0));
             if (!units.contains(code))
-                units.insert(code, mdlACT::RTrimSpace(tkText(rs->value(1))));
+                units.insert(code, mdlACT::RTrimSpace(mdlACT::FieldText(rs->value(1))));
         }
     }
     PrintSheet(ctx, a, units);

@@ -27,15 +27,6 @@ using platform::report::SectionKind;
 
 namespace {
 
-QString kkText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
-
-// A text as a whole number; nullopt when it is none.
-std::optional<int> kkWhole(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 int kkNumber(const Value& v)
 {
@@ -89,12 +80,8 @@ QString kkNumOrEmpty(long long n) { return n == 0 ? QString() : QString::number(
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 5, box))
+    if (!mdlACT::TakeCommonArgs(in, 5, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.naigai = mdlACT::LeadingDigits(in.cells[0]);
     out.shiage = mdlACT::LeadingDigits(in.cells[1]);
     out.startPage = mdlACT::LeadingDigits(in.cells[2]);
@@ -124,7 +111,7 @@ QString Grid::heading(const GridRow& row) const
     };
     add(kubunNames, QString::number(row.shiage));
     add(kamokuNames, row.kamoku);
-    if (const auto n = kkWhole(row.shukei))
+    if (const auto n = mdlACT::WholeNumber(row.shukei))
         add(shukeiNames, QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0')));
     return h;
 }
@@ -137,7 +124,7 @@ QString kkOption(platform::db::Connection& work, const QString& sql, const QStri
 {
     try {
         auto rs = work.query(sql);
-        return rs->eof() ? fallback : kkText(rs->value(0)).trimmed();
+        return rs->eof() ? fallback : mdlACT::FieldText(rs->value(0)).trimmed();
     } catch (const platform::Error&) {
         return fallback;
     }
@@ -155,7 +142,7 @@ QString kkNaigai(const Value& v)
 
 int kkNaigaiRank(const QString& code, Csv_Create::NaigaiOrder order)
 {
-    const int n = kkWhole(code).value_or(9);
+    const int n = mdlACT::WholeNumber(code).value_or(9);
     if (order == Csv_Create::NaigaiOrder::Plain)
         return n;
     return n == 2 ? 0 : n == 1 ? 1 : 2 + n;
@@ -165,11 +152,11 @@ QHash<QString, QString> kkNames(platform::db::Connection& work, const QString& s
 {
     QHash<QString, QString> out;
     for (auto rs = work.query(sql); !rs->eof(); rs->moveNext()) {
-        QString code = kkText(rs->value(0)).trimmed();
+        QString code = mdlACT::FieldText(rs->value(0)).trimmed();
         if (wholeCode)
-            code = QString::number(kkWhole(code).value_or(0));
+            code = QString::number(mdlACT::WholeNumber(code).value_or(0));
         if (!out.contains(code))
-            out.insert(code, mdlACT::RTrimSpace(kkText(rs->value(1))));
+            out.insert(code, mdlACT::RTrimSpace(mdlACT::FieldText(rs->value(1))));
     }
     return out;
 }
@@ -180,7 +167,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
 {
     Grid g;
     const int coexist =
-        kkWhole(kkOption(work, QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"),
+        mdlACT::WholeNumber(kkOption(work, QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"),
                          QStringLiteral("0")))
             .value_or(0);
     if (coexist == 0)
@@ -193,28 +180,28 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     if (g.typeColumns) {
         QHash<int, QString> typeNames;
         for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
-            if (const auto n = kkWhole(kkText(rs->value(0))); n && !typeNames.contains(*n))
-                typeNames.insert(*n, mdlACT::RTrimSpace(kkText(rs->value(1))));
+            if (const auto n = mdlACT::WholeNumber(mdlACT::FieldText(rs->value(0))); n && !typeNames.contains(*n))
+                typeNames.insert(*n, mdlACT::RTrimSpace(mdlACT::FieldText(rs->value(1))));
         for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番, 枝番"));
              !rs->eof(); rs->moveNext()) {
-            const auto nameCode = kkWhole(kkText(rs->value(1)));
-            const QString code = kkText(rs->value(0)).trimmed();
+            const auto nameCode = mdlACT::WholeNumber(mdlACT::FieldText(rs->value(1)));
+            const QString code = mdlACT::FieldText(rs->value(0)).trimmed();
             if (!nameCode || !typeNames.contains(*nameCode) || code.isEmpty() || typeColumn.contains(code))
                 continue;
             typeColumn.insert(code, int(g.columns.size()));
-            g.columns.push_back({typeNames.value(*nameCode), kkWhole(kkText(rs->value(2))).value_or(1)});
+            g.columns.push_back({typeNames.value(*nameCode), mdlACT::WholeNumber(mdlACT::FieldText(rs->value(2))).value_or(1)});
         }
     } else {
         auto rs = work.query(QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12 ORDER BY 連番, 枝番"));
         if (rs->eof())
             return g; // no floor make-up: no columns can be formed
-        const QString under = kkText(rs->value(0)).trimmed();
-        const QString general = kkText(rs->value(1)).trimmed();
-        const QString ph = kkText(rs->value(2)).trimmed();
+        const QString under = mdlACT::FieldText(rs->value(0)).trimmed();
+        const QString general = mdlACT::FieldText(rs->value(1)).trimmed();
+        const QString ph = mdlACT::FieldText(rs->value(2)).trimmed();
         if (under.startsWith(u'B'))
             for (int n = mdlACT::LeadingDigits(under.mid(1)); n >= 1; --n)
                 g.columns.push_back({QStringLiteral("B%1").arg(n), 0});
-        for (int n = 1, last = kkWhole(general).value_or(0); n <= last; ++n)
+        for (int n = 1, last = mdlACT::WholeNumber(general).value_or(0); n <= last; ++n)
             g.columns.push_back({QStringLiteral("%1階").arg(n), 0});
         if (ph.startsWith(u'P'))
             for (int n = 1, last = mdlACT::LeadingDigits(ph.mid(1)); n <= last; ++n)
@@ -235,7 +222,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
                                         "WHERE 建具記号 IS NOT NULL")
                              .arg(table));
     for (; !rs->eof(); rs->moveNext()) {
-        const QString symbol = kkText(rs->value(0)).trimmed();
+        const QString symbol = mdlACT::FieldText(rs->value(0)).trimmed();
         if (symbol.isEmpty())
             continue;
         const int shiage = kkNumber(rs->value(1));
@@ -244,22 +231,22 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
             continue;
         if (a.shiage != 0 && shiage != a.shiage)
             continue;
-        const QString floor = kkText(rs->value(2)).trimmed();
+        const QString floor = mdlACT::FieldText(rs->value(2)).trimmed();
         if (floor.isEmpty())
             continue;
         int column = -1;
         if (g.typeColumns) {
             column = typeColumn.value(floor, -1);
         } else {
-            const auto n = kkWhole(floor);
+            const auto n = mdlACT::WholeNumber(floor);
             column = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : floor, -1);
         }
         if (column < 0)
             continue; // a floor or type without a column: in no cell and no total
-        const QString count = kkText(rs->value(6)).trimmed();
-        const int qty = count.isEmpty() ? 1 : kkWhole(count).value_or(mdlACT::LeadingDigits(count));
-        const QString kamoku = kkText(rs->value(3)).trimmed();
-        const QString shukei = kkText(rs->value(4)).trimmed();
+        const QString count = mdlACT::FieldText(rs->value(6)).trimmed();
+        const int qty = count.isEmpty() ? 1 : mdlACT::WholeNumber(count).value_or(mdlACT::LeadingDigits(count));
+        const QString kamoku = mdlACT::FieldText(rs->value(3)).trimmed();
+        const QString shukei = mdlACT::FieldText(rs->value(4)).trimmed();
         const Key key{kkNaigaiRank(naigai, sort.order), shiage, kamoku, shukei, symbol};
         auto [it, fresh] = rows.try_emplace(key);
         GridRow& row = it->second;

@@ -34,20 +34,12 @@ using platform::report::SectionKind;
 
 namespace {
 
-QString tsText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
-
-std::optional<int> tsWhole(const QString& t)
-{
-    bool ok = false;
-    const int n = t.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 Currency tsCur(const Value& v) { return v.isNull() ? Currency{} : reports::CurrencyOf(v); }
 
 QString tsNaigai(const Value& v)
 {
-    const QString t = tsText(v).trimmed();
+    const QString t = mdlACT::FieldText(v).trimmed();
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
@@ -95,12 +87,8 @@ const char* const kHeadingFields[] = {"fld計見出し", "fld計見出し1", "fl
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 8, box))
+    if (!mdlACT::TakeCommonArgs(in, 8, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.edition6 = in.cells[0].trimmed() == QStringLiteral("6");
     out.floorMode = mdlACT::LeadingDigits(in.cells[1]);
     out.startPage = mdlACT::LeadingDigits(in.cells[2]);
@@ -202,12 +190,12 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     QHash<QString, double> floorOrder;
     if (a.floorMode == 1 && a.typeKbn == 0) {
         for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成")); !rs->eof(); rs->moveNext())
-            if (!floorOrder.contains(tsText(rs->value(0))))
-                floorOrder.insert(tsText(rs->value(0)), rs->value(1).isNumeric() ? rs->value(1).toDouble() : 0.0);
+            if (!floorOrder.contains(mdlACT::FieldText(rs->value(0))))
+                floorOrder.insert(mdlACT::FieldText(rs->value(0)), rs->value(1).isNumeric() ? rs->value(1).toDouble() : 0.0);
     } else if (floors) {
         for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext())
-            if (const auto c = tsWhole(tsText(rs->value(0))); c && !floorOrder.contains(tsText(rs->value(0))))
-                floorOrder.insert(tsText(rs->value(0)), double(*c));
+            if (const auto c = mdlACT::WholeNumber(mdlACT::FieldText(rs->value(0))); c && !floorOrder.contains(mdlACT::FieldText(rs->value(0))))
+                floorOrder.insert(mdlACT::FieldText(rs->value(0)), double(*c));
     }
 
     // The material rows of the class, summed by their group.
@@ -225,28 +213,28 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 個所, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
             "ORDER BY SEQNO");
         for (auto rs = work.query(sql, {Value(a.typeKbn)}); !rs->eof(); rs->moveNext()) {
-            const QString mk = tsText(rs->value(17)).trimmed();
+            const QString mk = mdlACT::FieldText(rs->value(17)).trimmed();
             const bool match = (cls == 3 || cls == 4) ? (mk == QStringLiteral("3") || mk == QStringLiteral("4")) : mk == QString::number(cls);
             if (!match)
                 continue;
             Mat x;
             x.m.naigai = tsNaigai(rs->value(0));
-            x.m.symbol = tsText(rs->value(1));
+            x.m.symbol = mdlACT::FieldText(rs->value(1));
             x.m.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
-            x.m.floor = floors ? tsText(rs->value(3)) : QString();
-            x.m.material = tsText(rs->value(4));
-            x.m.spec = tsText(rs->value(5));
-            x.m.unit = tsText(rs->value(6));
-            x.m.sign = tsText(rs->value(7));
-            x.m.matFormula = tsText(rs->value(8));
-            x.m.nameCodes = tsText(rs->value(9)) + tsText(rs->value(10));
-            x.m.specCodes = tsText(rs->value(11)) + tsText(rs->value(12));
+            x.m.floor = floors ? mdlACT::FieldText(rs->value(3)) : QString();
+            x.m.material = mdlACT::FieldText(rs->value(4));
+            x.m.spec = mdlACT::FieldText(rs->value(5));
+            x.m.unit = mdlACT::FieldText(rs->value(6));
+            x.m.sign = mdlACT::FieldText(rs->value(7));
+            x.m.matFormula = mdlACT::FieldText(rs->value(8));
+            x.m.nameCodes = mdlACT::FieldText(rs->value(9)) + mdlACT::FieldText(rs->value(10));
+            x.m.specCodes = mdlACT::FieldText(rs->value(11)) + mdlACT::FieldText(rs->value(12));
             x.seq = rs->value(14).isNumeric() ? int(rs->value(14).toInt()) : 0;
             x.m.quantity = tsCur(rs->value(16));
             x.m.hasMaterial = true;
             const QString fit = QStringList{x.m.naigai, x.m.symbol, QString::number(x.m.shiage), x.m.floor}.join(QChar(0x1f));
             const QString grp = QStringList{fit, x.m.material, x.m.spec, x.m.unit, x.m.sign, x.m.matFormula, x.m.nameCodes,
-                                            x.m.specCodes, tsText(rs->value(13)), QString::number(x.seq)}
+                                            x.m.specCodes, mdlACT::FieldText(rs->value(13)), QString::number(x.seq)}
                                     .join(QChar(0x1e));
             sides.insert(x.m.naigai);
             if (const auto it = matAt.find(grp); it != matAt.end()) {
@@ -280,23 +268,23 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         for (auto rs = work.query(sql, p); !rs->eof(); rs->moveNext()) {
             Fit x;
             x.f.naigai = tsNaigai(rs->value(0));
-            if (naigaiOnly && tsText(rs->value(0)) != *naigaiOnly)
+            if (naigaiOnly && mdlACT::FieldText(rs->value(0)) != *naigaiOnly)
                 continue;
             if (!sides.contains(x.f.naigai))
                 continue;
-            x.f.symbol = tsText(rs->value(1));
+            x.f.symbol = mdlACT::FieldText(rs->value(1));
             x.f.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
-            x.f.floor = floors ? tsText(rs->value(3)) : QString();
-            x.f.shukei = tsText(rs->value(4));
-            x.f.shape = tsText(rs->value(5));
-            x.f.formula = tsText(rs->value(6));
+            x.f.floor = floors ? mdlACT::FieldText(rs->value(3)) : QString();
+            x.f.shukei = mdlACT::FieldText(rs->value(4));
+            x.f.shape = mdlACT::FieldText(rs->value(5));
+            x.f.formula = mdlACT::FieldText(rs->value(6));
             x.f.width = rs->value(7);
             x.f.height = rs->value(8);
             x.f.extraWidth = rs->value(9);
             x.f.extraHeight = rs->value(10);
             x.f.area = rs->value(11);
             Currency c;
-            x.f.count = Currency::parse(tsText(rs->value(12)).trimmed(), c) ? c : Currency{};
+            x.f.count = Currency::parse(mdlACT::FieldText(rs->value(12)).trimmed(), c) ? c : Currency{};
             x.seq = rs->value(13).isNumeric() ? int(rs->value(13).toInt()) : 0;
             const auto fo = floorOrder.constFind(x.f.floor);
             x.floorKnown = fo != floorOrder.constEnd();
@@ -351,7 +339,7 @@ Perimeter PerimeterCalc(const Value& w, const Value& h, const Value& extraW, con
     const Currency W = tsCur(w), H = tsCur(h);
     const Currency two = Currency::fromScaled(2 * Currency::Scale);
     const QString base = QStringLiteral("(") + tsNumber(w) + u'+' + tsNumber(h) + QStringLiteral(")*2");
-    const int s = tsWhole(shape).value_or(-1);
+    const int s = mdlACT::WholeNumber(shape).value_or(-1);
     if ((s >= 0 && s <= 4) || (s >= 9 && s <= 12))
         return {base, (W + H) * two};
     if (s == 5 || s == 7)
@@ -402,7 +390,7 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
             p.heads = g.last[phase] - g.first[phase] + 1;
             // The finish class of the records as a number: a code written
             // zero-filled or blank-padded is the same class.
-            const std::optional<int> code = tsWhole(g.key);
+            const std::optional<int> code = mdlACT::WholeNumber(g.key);
             std::vector<const Row*> in;
             for (const Row& r : rows)
                 if (code && r.shiage == *code && (r.naigai != QStringLiteral("0")) == p.outside)
@@ -888,7 +876,7 @@ void clsPrintTateguS::headSet(Layout& l)
     }
     const QString word = part().outside ? QStringLiteral("外部建具") : QStringLiteral("内部建具");
     QString name;
-    if (const auto c = tsWhole(part().key))
+    if (const auto c = mdlACT::WholeNumber(part().key))
         name = names_.kubun.value(QString::number(*c));
     l.setText(QStringLiteral("Hed内外"), name.isEmpty() ? word : word + QStringLiteral("　") + name);
     key_ = name.isEmpty() ? word : word + u'_' + name;

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/lists/mitoroku.h"
+#include "reports/runtime/field_helpers.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -76,13 +77,12 @@ std::vector<PrulstPiece> join(std::vector<PrulstPiece> a, const std::vector<Prul
     return a;
 }
 
-QString prulstText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
 
 QString piece(const PrulstPiece& p, const Value& v)
 {
     switch (p.put) {
     case PrulstPut::Literal: return p.column;
-    case PrulstPut::Text: return prulstText(v);
+    case PrulstPut::Text: return mdlACT::FieldText(v);
     case PrulstPut::Pad80: {
         if (v.isNull())
             return {};
@@ -97,7 +97,7 @@ QString piece(const PrulstPiece& p, const Value& v)
         return t.toDouble(&number) == 0 && number ? QStringLiteral("   ") : t.rightJustified(3, u' ');
     }
     case PrulstPut::Empty3: {
-        const QString t = prulstText(v);
+        const QString t = mdlACT::FieldText(v);
         return t.trimmed().isEmpty() ? QStringLiteral("   ") : t.rightJustified(3, u' ');
     }
     case PrulstPut::Right: return v.isNull() ? QString() : v.toDisplayText().rightJustified(p.width, u' ');
@@ -236,14 +236,14 @@ std::vector<Record> ReadArea(platform::db::Connection& work, int area, const Bou
             const Value seq = rs->value(0);
             r.seqNull = seq.isNull();
             r.seq = r.seqNull ? 0 : seq.toInt();
-            r.record.seq = prulstText(seq);
-            r.record.area = src.tag.isEmpty() ? prulstText(rs->value(1)) : src.tag;
+            r.record.seq = mdlACT::FieldText(seq);
+            r.record.area = src.tag.isEmpty() ? mdlACT::FieldText(rs->value(1)) : src.tag;
             for (size_t i = 0; i < src.pieces.size(); ++i)
                 r.record.field += piece(src.pieces[i], pieceAt[i] < 0 ? Value::null() : rs->value(pieceAt[i]));
             for (size_t i = 0; i < nameAt.size(); ++i)
-                r.record.names[i] = prulstText(rs->value(nameAt[i]));
+                r.record.names[i] = mdlACT::FieldText(rs->value(nameAt[i]));
             if (orderAt >= 0)
-                r.order = prulstText(rs->value(orderAt));
+                r.order = mdlACT::FieldText(rs->value(orderAt));
             r.source = int(si);
             rows.push_back(std::move(r));
         }

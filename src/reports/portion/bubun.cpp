@@ -53,12 +53,8 @@ const char* const kFields[] = {"fldコード", "fld部位建具名称", "fld仕�
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
 {
-    if (!mdlACT::CheckArgs(in, 6, box))
+    if (!mdlACT::TakeCommonArgs(in, 6, out, box))
         return false;
-    out.workFile = in.workFile;
-    out.title = in.title;
-    out.date = in.date;
-    out.printer = in.output != QStringLiteral("1");
     out.first = in.cells[0];
     out.last = in.cells[1];
     out.startPage = mdlACT::LeadingDigits(in.cells[2]);

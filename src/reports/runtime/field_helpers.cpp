@@ -60,4 +60,17 @@ int LeadingDigits(const QString& text)
     return n;
 }
 
+
+QString FieldText(const platform::Value& value)
+{
+    return value.isNull() ? QString() : value.toDisplayText();
+}
+
+std::optional<int> WholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
 } // namespace mdlACT

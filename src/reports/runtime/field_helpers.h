@@ -3,6 +3,7 @@
 #include "platform/value.h"
 
 #include <QString>
+#include <optional>
 
 namespace mdlACT {
 
@@ -23,5 +24,9 @@ QString RTrimSpace(const QString& text);
 // The whole number a text begins with (blanks before it skipped); 0 when
 // it begins with none.
 int LeadingDigits(const QString& text);
+// A field's value as shown: "" for Null, else its display text.
+QString FieldText(const platform::Value& value);
+// A text (blanks around it allowed) as a whole number; nullopt when it is none.
+std::optional<int> WholeNumber(const QString& text);
 
 } // namespace mdlACT

@@ -186,6 +186,20 @@ inline const QString kRunCancelled = QStringLiteral("印刷処理を中止しま
 // The check of a report entry's arguments: the common cells present and at
 // least `ownCells` cells of its own. Shows the message and returns false.
 bool CheckArgs(const ReportArgs& args, int ownCells, platform::Messages& messages);
+// The same check, and the common cells copied into a report's own arguments
+// (any type with the fields workFile, title, date and printer): the printer
+// unless output "1" (the preview) was asked for.
+template <class Own>
+bool TakeCommonArgs(const ReportArgs& args, int ownCells, Own& out, platform::Messages& messages)
+{
+    if (!CheckArgs(args, ownCells, messages))
+        return false;
+    out.workFile = args.workFile;
+    out.title = args.title;
+    out.date = args.date;
+    out.printer = args.output != QStringLiteral("1");
+    return true;
+}
 
 // A complete print goes to the screen or the printer; asked for Excel it is
 // refused with a message before any report runs.
