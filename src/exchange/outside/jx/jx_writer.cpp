@@ -1,0 +1,391 @@
+#include "exchange/outside/jx/jx_writer.h"
+
+#include "common/rounding.h"
+#include "common/sjis_text.h"
+#include "fittings/store/codec.h"
+#include "platform/error.h"
+
+#include <QHash>
+#include <vector>
+
+namespace exchange::jx {
+
+using platform::Value;
+using platform::db::Connection;
+using Row = fittings::codec::Row;
+
+namespace {
+
+QString jxBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+// The text padded on the left with blanks to n characters; a longer one whole.
+QString jxRight(const QString& text, int n)
+{
+    return text.size() >= n ? text : jxBlanks(n - static_cast<int>(text.size())) + text;
+}
+
+QString jxZero(long long v, int n) { return QStringLiteral("%1").arg(v, n, 10, QLatin1Char('0')); }
+
+// A failure of a step, naming the step, the section and the record.
+[[noreturn]] void jxFail(const QString& what, const QString& section, int line, const platform::Error& e)
+{
+    QString where = section;
+    if (line > 0)
+        where += QStringLiteral("(%1行目)").arg(line);
+    platform::ErrorInfo info = e.info();
+    info.description = QStringLiteral("%1の書き込みに失敗しました。%2\r%3").arg(what, where, e.description());
+    throw platform::Error(info);
+}
+
+void jxInsert(Connection& db, const QString& table, const Row& row) { fittings::codec::InsertRow(db, table, row); }
+
+platform::Currency jxTimes100(platform::Currency c) { return platform::Currency::fromScaled(c.scaled * 100); }
+
+} // namespace
+
+QString JxWorkTypeTarget::summaryCode() const
+{
+    return shukei.size() == 3 ? shukei.right(2) : jxBlanks(2);
+}
+
+QString JxWorkTypeKey(const QString& code, const QString& detailCode)
+{
+    return code + QChar(u'\x1F') + detailCode;
+}
+
+const JxWorkTypeTarget& JxCodeConversions::workType(const MemberRec& m) const
+{
+    static const JxWorkTypeTarget none;
+    const auto it = workTypes.constFind(JxWorkTypeKey(m.workType, m.detailCode));
+    return it == workTypes.cend() ? none : *it;
+}
+
+QString JxCodeConversions::unit(const MemberRec& m) const { return units.value(m.unit); }
+
+QString RoomKind_Conv(const QString& roomKind)
+{
+    if (roomKind == u"1")
+        return QStringLiteral("1");
+    if (roomKind == u"2")
+        return QStringLiteral("0");
+    return QStringLiteral("2");
+}
+
+bool Symbol_IsInvalid(const QString& symbol)
+{
+    for (const QChar ch : symbol) {
+        const char16_t c = ch.unicode();
+        const bool ok = c == u'\'' || c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
+        if (!ok)
+            return true;
+    }
+    return false;
+}
+
+QString JxDisplayFormula(std::int32_t width, std::int32_t height)
+{
+    return Value::doubleText(width / 1000.0) + QLatin1Char('*') + Value::doubleText(height / 1000.0);
+}
+
+std::int64_t JxRoundedArea(std::int32_t width, std::int32_t height)
+{
+    const platform::Currency area = platform::Currency::fromDouble((width / 1000.0) * (height / 1000.0));
+    return kyotu::RoundCur(Value(area), 0, 0).toInt();
+}
+
+void JxWriteOutline(Connection& db, const JxPreRead& data, const QDate& today)
+{
+    const QString project = QStringLiteral("[プロジェクト]");
+    const QString building = QStringLiteral("[棟]");
+    platform::Currency areas, floorAreas;
+    int basement = 0, ordinary = 0, penthouse = 0;
+    for (const BuildingRec& b : data.buildings) {
+        areas = areas + b.buildingArea;
+        floorAreas = floorAreas + b.totalFloorArea;
+        basement = std::max(basement, b.basementFloors);
+        ordinary = std::max(ordinary, b.ordinaryFloors);
+        penthouse = std::max(penthouse, b.penthouseFloors);
+    }
+    const QString title = data.projects.empty() ? QString() : data.projects.front().title();
+    try {
+        jxInsert(db, QStringLiteral("O_共通概要A11"),
+                 {{QStringLiteral("区分"), QStringLiteral("A1")},
+                  {QStringLiteral("戸数"), jxRight(QStringLiteral("0"), 5)},
+                  {QStringLiteral("資料延容積"), QStringLiteral("100")},
+                  {QStringLiteral("資料外壁面積"), QStringLiteral("100")},
+                  {QStringLiteral("連番"), 1},
+                  {QStringLiteral("枝番"), 0},
+                  {QStringLiteral("指示"), QStringLiteral("1")},
+                  {QStringLiteral("工事NO年"), jxZero(today.year(), 4)},
+                  {QStringLiteral("工事NO月"), jxZero(today.month(), 2)},
+                  {QStringLiteral("工事NO日"), jxZero(today.day(), 2)},
+                  {QStringLiteral("工事NO棟"), jxBlanks(1)},
+                  {QStringLiteral("工事名称"), func::SjisCutB(title, 40)},
+                  {QStringLiteral("資料用途ｺｰﾄﾞ"), jxRight(QStringLiteral("0"), 2)},
+                  {QStringLiteral("資料構造ｺｰﾄﾞ"), QStringLiteral("0")},
+                  {QStringLiteral("資料建築面積"), jxTimes100(areas).toString()},
+                  {QStringLiteral("資料延床面積"), jxTimes100(floorAreas).toString()},
+                  {QStringLiteral("SEQNO"), 1}});
+    } catch (const platform::Error& e) {
+        jxFail(QStringLiteral("工事概要"), project, 0, e);
+    }
+    try {
+        jxInsert(db, QStringLiteral("O_共通概要A12"),
+                 {{QStringLiteral("区分"), QStringLiteral("A1")},
+                  {QStringLiteral("連番"), 1},
+                  {QStringLiteral("枝番"), 0},
+                  {QStringLiteral("指示"), QStringLiteral("2")},
+                  {QStringLiteral("階構成地下"), QStringLiteral("B%1").arg(basement)},
+                  {QStringLiteral("階構成一般"), jxRight(QString::number(ordinary), 2)},
+                  {QStringLiteral("階構成PH"), QStringLiteral("P%1").arg(penthouse)},
+                  {QStringLiteral("SEQNO"), 1}});
+    } catch (const platform::Error& e) {
+        jxFail(QStringLiteral("階構成"), building, 0, e);
+    }
+    int i = 0;
+    for (const BuildingRec& b : data.buildings) {
+        ++i;
+        const QString name = func::SjisCutB(b.name, 40);
+        try {
+            jxInsert(db, QStringLiteral("O_概要２"),
+                     {{QStringLiteral("区分"), QStringLiteral("A5")},
+                      {QStringLiteral("仕上区分コード"), 10 + i},
+                      {QStringLiteral("仕上区分名称"), name},
+                      {QStringLiteral("資料建築面積"), jxRight(jxTimes100(b.buildingArea).toString(), 7)},
+                      {QStringLiteral("資料外壁面積"), jxRight(QStringLiteral("100"), 7)},
+                      {QStringLiteral("資料延床面積"), jxRight(jxTimes100(b.totalFloorArea).toString(), 8)},
+                      {QStringLiteral("資料延容積"), jxRight(QStringLiteral("100"), 9)},
+                      {QStringLiteral("資料戸数"), jxRight(QStringLiteral("0"), 5)},
+                      {QStringLiteral("SEQNO"), i}});
+            // The class name: the building's name, also over a name the name master gave the class.
+            const Value code = jxZero(10 + i, 3);
+            if (db.execute(QStringLiteral("UPDATE 区分名称 SET 分類名称 = ? WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND "
+                                          "分類2 = ? AND 分類3 = ?"),
+                           {name, QStringLiteral("B"), QStringLiteral("00"), QStringLiteral("000"), code})
+                == 0)
+                jxInsert(db, QStringLiteral("区分名称"),
+                         {{QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("B")},
+                          {QStringLiteral("分類1"), QStringLiteral("00")},
+                          {QStringLiteral("分類2"), QStringLiteral("000")},
+                          {QStringLiteral("分類3"), code},
+                          {QStringLiteral("分類名称"), name}});
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("仕上区分"), building + QStringLiteral(" 棟ID ") + b.buildingId, 0, e);
+        }
+    }
+    if (!data.buildings.empty()) {
+        try {
+            db.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = ?, V4_Opt_外部仕上区分集計 = ?, "
+                                      "V4_Opt_雑仕上区分集計 = ?, V4_Opt_仕上区分既定値_内部 = ?, "
+                                      "V4_Opt_仕上区分既定値_外部 = ?, V4_Opt_仕上区分既定値_雑 = ?"),
+                       {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), 11, 11, 11});
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("集計設定"), building, 0, e);
+        }
+    }
+}
+
+namespace {
+
+struct JxBodyGroup {
+    QString symbol, io;
+    int count = 0;
+    int replacement = 0;
+};
+
+struct JxItemGroup {
+    QString symbol;
+    int count = 0;
+    int replacement = 0;
+};
+
+QString jxGroupSymbol(const QString& symbol, int replacement)
+{
+    return replacement > 0 ? QStringLiteral("K%1").arg(replacement) : symbol;
+}
+
+QString jxMaterialClass(const QString& kind)
+{
+    if (kind.size() == 1 && kind[0] >= u'2' && kind[0] <= u'6')
+        return QString(QChar(kind[0].unicode() - 1));
+    return jxBlanks(1);
+}
+
+} // namespace
+
+void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, bool merge)
+{
+    const QString section = QStringLiteral("[建具・開口接続情報]");
+    struct Placed {
+        const ConnectionRec* c;
+        const OpeningRec* o;
+        QString io;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(data.connections.size());
+    // Placements per symbol and inside/outside code, of any opening kind: the multiplier of a merged body.
+    QHash<QString, int> placements;
+    for (const ConnectionRec& c : data.connections) {
+        const OpeningRec& o = data.Opening_Find(c.buildingId, c.openingId);
+        const QString io = RoomKind_Conv(data.Room_Find(c.buildingId, c.roomId).roomKind);
+        placed.push_back({&c, &o, io});
+        ++placements[o.symbol + QChar(u'\x1F') + io];
+    }
+
+    std::vector<JxBodyGroup> bodies;
+    std::vector<JxItemGroup> items;
+    QHash<QString, int> bodyIndex, itemIndex;
+    int s = 0;
+    int replacements = 0;
+    for (const Placed& p : placed) {
+        const OpeningRec& o = *p.o;
+        const MemberRec& m = data.Member_Find(o.memberId);
+        const JxWorkTypeTarget& w = codes.workType(m);
+        try {
+            if (o.kind == u"1") {
+                const QString key = o.symbol + QChar(u'\x1F') + p.io;
+                int g = bodyIndex.value(key);
+                bool first = false;
+                if (g > 0) {
+                    ++bodies[static_cast<size_t>(g - 1)].count;
+                } else {
+                    bodies.push_back({o.symbol, p.io, 1, Symbol_IsInvalid(o.symbol) ? ++replacements : 0});
+                    g = static_cast<int>(bodies.size());
+                    bodyIndex.insert(key, g);
+                    first = true;
+                }
+                if (merge && !first)
+                    continue;
+                const JxBodyGroup& group = bodies[static_cast<size_t>(g - 1)];
+                const int mult = merge ? placements.value(key) : 1;
+                ++s;
+                jxInsert(db, QStringLiteral("O_建具拾１"),
+                         {{QStringLiteral("区分"), QStringLiteral("C1")},
+                          {QStringLiteral("連番"), g},
+                          {QStringLiteral("枝番"), 0},
+                          {QStringLiteral("建具記号"), fittings::codec::Symbol(jxGroupSymbol(o.symbol, group.replacement))},
+                          {QStringLiteral("ﾀｲﾌﾟ１"), jxBlanks(2)},
+                          {QStringLiteral("ﾀｲﾌﾟ２"), jxBlanks(2)},
+                          {QStringLiteral("仕上区分ｺｰﾄﾞ"), 0},
+                          {QStringLiteral("階ｺｰﾄﾞ1"), jxBlanks(2)},
+                          {QStringLiteral("階ｺｰﾄﾞ2"), jxBlanks(2)},
+                          {QStringLiteral("本体科目コード"), w.kamoku},
+                          {QStringLiteral("本体場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+                          {QStringLiteral("本体材料名称コード"), jxBlanks(6)},
+                          {QStringLiteral("本体規格名称コード"), jxBlanks(6)},
+                          {QStringLiteral("本体集計コード"), w.summaryCode()},
+                          {QStringLiteral("建具形状"), o.shape == u"2" ? QStringLiteral("13") : jxBlanks(1)},
+                          {QStringLiteral("本体巾"), jxRight(QString::number(o.width), 6)},
+                          {QStringLiteral("本体高さ"), jxRight(QString::number(o.height), 6)},
+                          {QStringLiteral("本体増減巾"), jxBlanks(6)},
+                          {QStringLiteral("本体増減高さ"), jxBlanks(6)},
+                          {QStringLiteral("内外"), p.io == u"2" ? jxBlanks(1) : p.io},
+                          {QStringLiteral("本体個所"), jxRight(QStringLiteral("1"), 3)},
+                          {QStringLiteral("巾木指示"), p.c->skirtingFlag == u"1" ? QStringLiteral("1") : jxBlanks(1)},
+                          {QStringLiteral("附属科目コード"), jxBlanks(3)},
+                          {QStringLiteral("材料区分"), jxBlanks(1)},
+                          {QStringLiteral("附属材料名称コード"), jxBlanks(6)},
+                          {QStringLiteral("附属規格名称コード"), jxBlanks(6)},
+                          {QStringLiteral("指示係数"), jxBlanks(5)},
+                          {QStringLiteral("材料形状"), jxBlanks(1)},
+                          {QStringLiteral("単位"), jxBlanks(1)},
+                          {QStringLiteral("符号"), jxBlanks(1)},
+                          {QStringLiteral("附属巾"), jxBlanks(6)},
+                          {QStringLiteral("附属高さ"), jxBlanks(6)},
+                          {QStringLiteral("附属個所"), jxBlanks(3)},
+                          {QStringLiteral("附属集計コード"), jxBlanks(2)},
+                          {QStringLiteral("本体場所名称"), jxBlanks(24)},
+                          {QStringLiteral("本体材料名称"), func::SjisCutB(m.name, 64)},
+                          {QStringLiteral("本体規格名称"), func::SjisCutB(m.spec, 64)},
+                          {QStringLiteral("附属材料名称"), jxBlanks(64)},
+                          {QStringLiteral("附属規格名称"), jxBlanks(64)},
+                          {QStringLiteral("建具面積"), platform::Currency{}},
+                          {QStringLiteral("数量"), jxBlanks(20)},
+                          {QStringLiteral("細目"), jxBlanks(8)},
+                          {QStringLiteral("細目枝番"), 0},
+                          {QStringLiteral("SEQNO"), s},
+                          {QStringLiteral("LOGIN"), jxBlanks(20)},
+                          {QStringLiteral("排他区分"), 1},
+                          {QStringLiteral("キー１"), s},
+                          {QStringLiteral("キー２"), group.count},
+                          {QStringLiteral("計算式"), QString()},
+                          {QStringLiteral("倍数"), jxRight(QString::number(mult), 3)},
+                          {QStringLiteral("合計数量"), QString::number(mult * JxRoundedArea(o.width, o.height))},
+                          {QStringLiteral("附属計算式"), jxBlanks(50)},
+                          {QStringLiteral("附属倍数"), jxBlanks(3)},
+                          {QStringLiteral("附属合計数量"), jxBlanks(20)},
+                          {QStringLiteral("表示計算式"), JxDisplayFormula(o.width, o.height)}});
+            } else {
+                int g = itemIndex.value(o.symbol);
+                if (g > 0) {
+                    ++items[static_cast<size_t>(g - 1)].count;
+                } else {
+                    items.push_back({o.symbol, 1, Symbol_IsInvalid(o.symbol) ? ++replacements : 0});
+                    g = static_cast<int>(items.size());
+                    itemIndex.insert(o.symbol, g);
+                }
+                const JxItemGroup& group = items[static_cast<size_t>(g - 1)];
+                const QString quantity = o.quantity.toString();
+                ++s;
+                jxInsert(db, QStringLiteral("O_建具拾２"),
+                         {{QStringLiteral("区分"), QStringLiteral("C1")},
+                          {QStringLiteral("連番"), g},
+                          {QStringLiteral("枝番"), group.count},
+                          {QStringLiteral("建具記号"), fittings::codec::Symbol(jxGroupSymbol(o.symbol, group.replacement))},
+                          {QStringLiteral("ﾀｲﾌﾟ１"), jxBlanks(2)},
+                          {QStringLiteral("ﾀｲﾌﾟ２"), jxBlanks(2)},
+                          {QStringLiteral("仕上区分ｺｰﾄﾞ"), 0},
+                          {QStringLiteral("階ｺｰﾄﾞ1"), jxBlanks(2)},
+                          {QStringLiteral("階ｺｰﾄﾞ2"), jxBlanks(2)},
+                          {QStringLiteral("本体科目コード"), jxBlanks(3)},
+                          {QStringLiteral("本体場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+                          {QStringLiteral("本体材料名称コード"), jxBlanks(6)},
+                          {QStringLiteral("本体規格名称コード"), jxBlanks(6)},
+                          {QStringLiteral("本体集計コード"), jxBlanks(2)},
+                          {QStringLiteral("建具形状"), jxBlanks(1)},
+                          {QStringLiteral("本体巾"), jxBlanks(6)},
+                          {QStringLiteral("本体高さ"), jxBlanks(6)},
+                          {QStringLiteral("本体増減巾"), jxBlanks(6)},
+                          {QStringLiteral("本体増減高さ"), jxBlanks(6)},
+                          {QStringLiteral("内外"), jxBlanks(1)},
+                          {QStringLiteral("本体個所"), jxBlanks(3)},
+                          {QStringLiteral("巾木指示"), jxBlanks(1)},
+                          {QStringLiteral("附属科目コード"), w.kamoku},
+                          {QStringLiteral("材料区分"), jxMaterialClass(o.kind)},
+                          {QStringLiteral("附属材料名称コード"), jxBlanks(6)},
+                          {QStringLiteral("附属規格名称コード"), jxBlanks(6)},
+                          {QStringLiteral("指示係数"), jxBlanks(5)},
+                          {QStringLiteral("材料形状"), jxBlanks(1)},
+                          {QStringLiteral("単位"), codes.unit(m)},
+                          {QStringLiteral("符号"), jxBlanks(1)},
+                          {QStringLiteral("附属巾"), jxBlanks(6)},
+                          {QStringLiteral("附属高さ"), jxBlanks(6)},
+                          {QStringLiteral("附属個所"), jxBlanks(3)},
+                          {QStringLiteral("附属集計コード"), w.summaryCode()},
+                          {QStringLiteral("本体場所名称"), jxBlanks(24)},
+                          {QStringLiteral("本体材料名称"), jxBlanks(64)},
+                          {QStringLiteral("本体規格名称"), jxBlanks(64)},
+                          {QStringLiteral("附属材料名称"), func::SjisCutB(m.name, 64)},
+                          {QStringLiteral("附属規格名称"), func::SjisCutB(m.spec, 64)},
+                          {QStringLiteral("建具面積"), platform::Currency{}},
+                          {QStringLiteral("数量"), quantity},
+                          {QStringLiteral("細目"), jxBlanks(8)},
+                          {QStringLiteral("細目枝番"), 0},
+                          {QStringLiteral("SEQNO"), s},
+                          {QStringLiteral("キー１"), g},
+                          {QStringLiteral("キー２"), group.count},
+                          {QStringLiteral("計算式"), QStringLiteral("0")},
+                          {QStringLiteral("倍数"), jxBlanks(3)},
+                          {QStringLiteral("合計数量"), jxBlanks(20)},
+                          {QStringLiteral("附属計算式"), quantity},
+                          {QStringLiteral("附属倍数"), jxRight(QStringLiteral("1"), 3)},
+                          {QStringLiteral("附属合計数量"), quantity},
+                          {QStringLiteral("表示計算式"), jxBlanks(50)}});
+            }
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("建具"), section, p.c->line, e);
+        }
+    }
+}
+
+} // namespace exchange::jx

@@ -1,0 +1,68 @@
+#pragma once
+// The writer of a pre-read JX-Transfer building-data file into a new
+// project database, step by step: the outline (steps 1 and 2), one finish
+// class per building with its class name and the summary options (step 3),
+// and the fittings from the openings placed in rooms (step 6). Every value is
+// bound; names from the file are cut on a character boundary to their
+// columns' widths. A step writes on the caller's connection and transaction
+// (the import writes the whole project in one); a failure raises
+// platform::Error whose description names the step, the section and the
+// record.
+#include "exchange/outside/jx/jx_preread.h"
+
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+namespace exchange::jx {
+
+// The targets of an outside work type in the chosen conversion pattern.
+struct JxWorkTypeTarget {
+    QString shumoku; // TEV種目コード
+    QString kamoku;  // TEV科目コード: the cost-item code
+    QString shukei;  // TEV集計コード
+    // The summary code: the right-hand two characters of a three-character
+    // 集計 code, otherwise two blanks.
+    QString summaryCode() const;
+};
+
+// The conversions of the codes a file uses, keyed as the pre-read collected
+// them (JxPreRead::workTypes, partCodes, units); the import fills them from
+// the code conversion tables of its system kind and pattern. A code without
+// a conversion gives empty texts.
+struct JxCodeConversions {
+    QHash<QString, JxWorkTypeTarget> workTypes; // key: JxWorkTypeKey(code, detail code)
+    QHash<QString, QString> parts;              // outside part code -> TEV部位コード
+    QHash<QString, QString> units;              // outside unit name -> TEV単位コード
+
+    const JxWorkTypeTarget& workType(const MemberRec& m) const;
+    QString unit(const MemberRec& m) const;
+};
+QString JxWorkTypeKey(const QString& code, const QString& detailCode);
+
+// Inside/outside code of a room kind: "1" -> "1" exterior, "2" -> "0" interior, else "2".
+QString RoomKind_Conv(const QString& roomKind);
+// True when a fitting symbol holds a character other than an apostrophe, a
+// digit, a capital letter A-Z or an underscore (an empty symbol is valid).
+bool Symbol_IsInvalid(const QString& symbol);
+// The display formula of a fitting body of w × h millimetres: "1.8*1.2".
+QString JxDisplayFormula(std::int32_t width, std::int32_t height);
+// The rounded area of a body: w/1000 × h/1000 in four decimals, rounded half
+// away from zero to a whole number (1800 × 1200 -> 2).
+std::int64_t JxRoundedArea(std::int32_t width, std::int32_t height);
+
+// Steps 1 to 3: `O_共通概要A11` (job number of `today`), `O_共通概要A12`, per
+// building `O_概要２` and its class name in `区分名称` (the name replaces one
+// the name master already gave the class), and the summary options of
+// `オプションＶ４` when the file has a building.
+void JxWriteOutline(platform::db::Connection& db, const JxPreRead& data, const QDate& today);
+
+// Step 6: `O_建具拾１` for the openings of kind "1" placed in rooms, `O_建具拾２`
+// for the other kinds. `merge` ("同一建具は合算する。") writes one body per
+// symbol and inside/outside code with the number of its placements as the
+// multiplier.
+void JxWriteFittings(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes, bool merge);
+
+} // namespace exchange::jx

@@ -1,0 +1,186 @@
+// The writer of a JX-Transfer building-data file, steps 1 to 3 and 6, over
+// the hand-worked fixture into a project database: the outline, the finish
+// classes 11 and 12 with their names and options, and the fittings with
+// their display formulas, rounded totals, K symbols and merging. Both
+// backends.
+#include "exchange/outside/jx/jx_writer.h"
+#include "jx_fixture.h"
+
+#include "app/schema/databases.h"
+#include "platform/db/transaction.h"
+#include "support/dbtest.h"
+
+#include <gtest/gtest.h>
+
+namespace jx_writer_test {
+
+using namespace exchange::jx;
+using platform::db::Connection;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class JxWriterTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        p = newDatabase(QStringLiteral("Q80_JX"));
+        schema::createDatabase(*p, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_JX")));
+        if (p->scalar(U("SELECT COUNT(*) FROM オプションＶ４")).toInt() == 0)
+            p->execute(U("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '0')"));
+        JxReadFailure f;
+        ASSERT_TRUE(JxReadBytes(jx_fixture::bytes(), QStringLiteral("f.csv"), data, &f)) << f.message().toStdString();
+        codes.workTypes.insert(JxWorkTypeKey(QStringLiteral("140"), QString()),
+                               {QStringLiteral("03"), QStringLiteral("310"), QStringLiteral("105")});
+        codes.units.insert(U("箇所"), QStringLiteral("5"));
+    }
+    void TearDown() override
+    {
+        p.reset();
+        DbTest::TearDown();
+    }
+    std::string rows(const char* sql)
+    {
+        QStringList out;
+        for (auto rs = p->query(U(sql)); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n').toStdString();
+    }
+    std::unique_ptr<Connection> p;
+    JxPreRead data;
+    JxCodeConversions codes;
+};
+
+TEST_P(JxWriterTest, OutlineClassesAndOptions)
+{
+    p->execute(U("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '011', '既定')"));
+    JxWriteOutline(*p, data, QDate(2026, 3, 7));
+    EXPECT_EQ(rows("SELECT 区分, 連番, 指示, 工事NO年, 工事NO月, 工事NO日, 工事NO棟, 工事名称, 資料用途ｺｰﾄﾞ, "
+                   "資料構造ｺｰﾄﾞ, 資料建築面積, 資料外壁面積, 資料延床面積, 資料延容積, 戸数, SEQNO FROM O_共通概要A11"),
+              "A1|1|1|2026|03|07| |本社ビル新築工事| 0|0|70050|100|220000|100|    0|1");
+    EXPECT_EQ(rows("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12"), "B1| 3|P1");
+    EXPECT_EQ(rows("SELECT 仕上区分コード, 仕上区分名称, 資料建築面積, 資料外壁面積, 資料延床面積, 資料延容積, 資料戸数, "
+                   "SEQNO FROM O_概要２ ORDER BY SEQNO"),
+              "11|A棟|  50050|    100|  180000|      100|    0|1\n"
+              "12|B棟|  20000|    100|   40000|      100|    0|2");
+    EXPECT_EQ(rows("SELECT 分類3, 分類名称 FROM 区分名称 WHERE ｺｰﾄﾞ分類 = 'B' ORDER BY 分類3"), "011|A棟\n012|B棟");
+    EXPECT_EQ(rows("SELECT V4_Opt_内部仕上区分集計, V4_Opt_外部仕上区分集計, V4_Opt_雑仕上区分集計, "
+                   "V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, V4_Opt_仕上区分既定値_雑 FROM オプションＶ４"),
+              "1|1|1|11|11|11");
+}
+
+TEST_P(JxWriterTest, OutlineWithoutBuildingsAndALongTitle)
+{
+    JxPreRead bare;
+    ASSERT_TRUE(JxReadBytes(jx_fixture::bytes({U("[プロジェクト]"),
+                                               U("1,P,") + QString(19, QChar(u'あ')) + U("aい,,,,,,,")}),
+                            QStringLiteral("f.csv"), bare, nullptr));
+    JxWriteOutline(*p, bare, QDate(2026, 12, 31));
+    // 19 full-width characters and "a" are 39 bytes: "い" no longer fits the 40.
+    EXPECT_EQ(rows("SELECT 工事名称, 資料建築面積, 資料延床面積 FROM O_共通概要A11"),
+              (QString(19, QChar(u'あ')) + U("a|0|0")).toStdString());
+    EXPECT_EQ(rows("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12"), "B0| 0|P0");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM O_概要２"), "0");
+    EXPECT_EQ(rows("SELECT V4_Opt_内部仕上区分集計, V4_Opt_仕上区分既定値_内部 FROM オプションＶ４"), "|0");
+}
+
+TEST_P(JxWriterTest, FittingsOnePerPlacementOrMergedBySymbolAndInsideOutside)
+{
+    // The window AW1 in interior room 101; the door d-1 in interior room 101 and exterior room 102.
+    JxWriteFittings(*p, data, codes, false);
+    const char* bodies = "SELECT 連番, 建具記号, 本体科目コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, 内外, 本体個所, "
+                         "巾木指示, 本体材料名称, 本体規格名称, SEQNO, キー１, キー２, 倍数, 合計数量, 表示計算式, LOGIN, "
+                         "排他区分 FROM O_建具拾１ ORDER BY キー１";
+    const std::string blanks20(20, ' ');
+    EXPECT_EQ(rows(bodies), "1|AW1     |310|05| |  1800|  1200|0|  1| |アルミ窓|W1800|1|1|1|  1|2|1.8*1.2|" + blanks20 +
+                                "|1\n"
+                                "2|K1      |310|05| |   800|  2000|0|  1|1|木製扉|W800|2|2|1|  1|2|0.8*2|" + blanks20 +
+                                "|1\n"
+                                "3|K2      |310|05| |   800|  2000|1|  1| |木製扉|W800|3|3|1|  1|2|0.8*2|" + blanks20 + "|1");
+
+    // Merged: the door of the interior room and that of the exterior room stay two bodies; the second
+    // invalid symbol of the import is K2.
+    p->execute(U("DELETE FROM O_建具拾１"));
+    JxPreRead twice = data;
+    twice.connections.push_back(twice.connections[1]); // d-1 once more in room 101
+    twice.buildIndexes();
+    JxWriteFittings(*p, twice, codes, true);
+    EXPECT_EQ(rows("SELECT 連番, 建具記号, 内外, キー１, キー２, 倍数, 合計数量 FROM O_建具拾１ ORDER BY キー１"),
+              "1|AW1     |0|1|1|  1|2\n"
+              "2|K1      |0|2|1|  2|4\n"
+              "3|K2      |1|3|1|  1|2");
+    // Not merged, the same file gives four bodies, the second door of room 101 counting 2 in its group.
+    p->execute(U("DELETE FROM O_建具拾１"));
+    JxWriteFittings(*p, twice, codes, false);
+    EXPECT_EQ(rows("SELECT 連番, キー１, キー２, 倍数 FROM O_建具拾１ ORDER BY キー１"),
+              "1|1|1|  1\n2|2|1|  1\n3|3|1|  1\n2|4|2|  1");
+}
+
+TEST_P(JxWriterTest, OtherOpeningsBecomeSurroundingsRows)
+{
+    // Kind "4" (a third material class) of symbol "s 1" twice, and a body after them.
+    JxPreRead d;
+    ASSERT_TRUE(JxReadBytes(jx_fixture::bytes({U("[プロジェクト]"), U("1,P,題,,,,,,,"), U("[部屋情報]"),
+                                               U("1,1,3,,,a,b,1,室,0,0,0"), U("[建具・開口]"),
+                                               U("1,1,0,x,4,x,s 1,0,0,1,M07,0,0,0,2.5"),
+                                               U("1,2,0,x,1,x,AW_1,1750,1150,2,M07,0,0,0,1"), U("[建具・開口接続情報]"),
+                                               U("1,x,1,0,0,1,0,0,0,x,0"), U("1,x,1,0,0,1,0,0,0,x,0"),
+                                               U("1,x,1,0,0,2,0,0,0,x,0"), U("[部材仕様]"),
+                                               U("0,M07,x,x,アルミ窓,x,W1800,x,x,箇所,0,x,x,140,建具工事,,")}),
+                            QStringLiteral("f.csv"), d, nullptr));
+    JxWriteFittings(*p, d, codes, false);
+    EXPECT_EQ(rows("SELECT 連番, 枝番, 建具記号, 附属科目コード, 材料区分, 単位, 附属集計コード, 附属材料名称, 附属規格名称, "
+                   "数量, SEQNO, キー１, キー２, 計算式, 附属計算式, 附属倍数, 附属合計数量 FROM O_建具拾２ ORDER BY キー２"),
+              "1|1|K1      |310|3|5|05|アルミ窓|W1800|2.5|1|1|1|0|2.5|  1|2.5\n"
+              "1|2|K1      |310|3|5|05|アルミ窓|W1800|2.5|2|1|2|0|2.5|  1|2.5");
+    // A body of shape "2" in a miscellaneous room: shape 13, blank 内外; 1.75 × 1.15 = 2.0125 rounds to 2.
+    EXPECT_EQ(rows("SELECT 建具記号, 建具形状, 内外, SEQNO, 合計数量, 表示計算式 FROM O_建具拾１"),
+              "AW_1    |13| |3|2|1.75*1.15");
+}
+
+TEST_P(JxWriterTest, AFailureNamesTheStepSectionAndLineAndLeavesNothing)
+{
+    // A symbol row that the table refuses: the body key already taken.
+    p->execute(U("INSERT INTO O_建具拾１ (区分, キー１) VALUES ('C1', 3)"));
+    try {
+        platform::db::inLockedTransaction(*p, U("O_建具拾１"), [&] { JxWriteFittings(*p, data, codes, false); });
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(U("建具の書き込みに失敗しました。[建具・開口接続情報](37行目)\r")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM O_建具拾１"), "1");
+}
+
+TEST(JxWriterRules, SymbolsFormulasAndAreas)
+{
+    struct Sym { const char* symbol; bool invalid; };
+    for (const Sym& s : {Sym{"", false}, Sym{"AW1", false}, Sym{"A'_9", false}, Sym{"d-1", true}, Sym{"aw1", true},
+                         Sym{"A 1", true}, Sym{"Ａ1", true}, Sym{"ｱ1", true}})
+        EXPECT_EQ(Symbol_IsInvalid(U(s.symbol)), s.invalid) << s.symbol;
+    struct Area { int w, h; const char* formula; std::int64_t area; };
+    for (const Area& a : {Area{1800, 1200, "1.8*1.2", 2}, Area{1500, 1000, "1.5*1", 2}, Area{1000, 2450, "1*2.45", 2},
+                          Area{0, 0, "0*0", 0}, Area{2500, 1000, "2.5*1", 3}, Area{1234, 567, "1.234*0.567", 1}}) {
+        EXPECT_EQ(JxDisplayFormula(a.w, a.h), QString::fromLatin1(a.formula));
+        EXPECT_EQ(JxRoundedArea(a.w, a.h), a.area) << a.w << "x" << a.h;
+    }
+    EXPECT_EQ(RoomKind_Conv(QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(RoomKind_Conv(QStringLiteral("2")), QStringLiteral("0"));
+    EXPECT_EQ(RoomKind_Conv(QStringLiteral("3")), QStringLiteral("2"));
+    EXPECT_EQ((JxWorkTypeTarget{{}, {}, QStringLiteral("105")}.summaryCode()), QStringLiteral("05"));
+    EXPECT_EQ((JxWorkTypeTarget{{}, {}, QStringLiteral("5")}.summaryCode()), QStringLiteral("  "));
+}
+
+TEV_DB_TEST_SUITE(JxWriterTest);
+
+} // namespace
+
+} // namespace jx_writer_test
