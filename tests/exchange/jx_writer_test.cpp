@@ -160,6 +160,42 @@ TEST_P(JxWriterTest, AFailureNamesTheStepSectionAndLineAndLeavesNothing)
     EXPECT_EQ(rows("SELECT COUNT(*) FROM O_建具拾１"), "1");
 }
 
+TEST_P(JxWriterTest, FinishListOfTheUsedFinishesWithTheirFirstPart)
+{
+    codes.parts = {{QStringLiteral("0100"), QStringLiteral("001")}, {QStringLiteral("0200"), QStringLiteral("003")},
+                   {QStringLiteral("0300"), QStringLiteral("005")}, {QStringLiteral("2030"), QStringLiteral("002")}};
+    codes.units = {{U("㎡"), QStringLiteral("1")}, {U("㎡  "), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}};
+    codes.workTypes = {{JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000001")), {"01", "110", "101"}},
+                       {JxWorkTypeKey(QStringLiteral("999"), QString()), {"01", "120", ""}},
+                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000002")), {"01", "130", "102"}},
+                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000003")), {"01", "140", "103"}}};
+    const char* sql = "SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 振替科目, "
+                      "資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, 変換係数, 改行数, SEQNO, 罫線指示, 細目内１, "
+                      "細目無９枝番, 備考 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１";
+    const std::string b20(20, ' ');
+    JxRunCounters n;
+    JxWriteFinishList(*p, data, codes, n);
+    // Finish 2 is the wall's (first use), not the exterior wall's; finish 3 the skirting's.
+    EXPECT_EQ(rows(sql), "1|1|1|001|0000000001|001|0000000001|110|1|01|タイルカーペット|t=6.5|1|||1|1|     |0|" + b20 +
+                             "\n"
+                             "2|2|1|003|0000000002|003|0000000002|120|1|  |ＥＰ塗装|2回塗|1|||2|1|     |0|" + b20 +
+                             "\n"
+                             "3|2|2|003|0000000002|||130| |02|石膏ボード|t=12.5| |||3|0|     |0|" + b20 +
+                             "\n"
+                             "4|3|1|002|0000000003|002|0000000003|140|1|03|ソフト幅木|H=60|2|||4|1|     |0|" + b20);
+    EXPECT_EQ(n.listKey, 4);
+    EXPECT_EQ(n.finishNo, 3);
+
+    // A finish no part uses writes nothing and leaves no gap; a second layer of another unit gets it and "1000".
+    p->execute(U("DELETE FROM O_仕上ﾘｽﾄB1"));
+    codes.units[U("㎡")] = QStringLiteral("3");
+    data.finishLayers.insert(data.finishLayers.begin(), LayerRec{9, 1, QStringLiteral("M01")});
+    n = {};
+    JxWriteFinishList(*p, data, codes, n);
+    EXPECT_EQ(rows("SELECT キー１, 連番, 枝番, 単位, 変換係数 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"),
+              "1|1|1|3|\n2|2|1|1|\n3|2|2|3|1000\n4|3|1|2|");
+}
+
 TEST(JxWriterRules, SymbolsFormulasAndAreas)
 {
     struct Sym { const char* symbol; bool invalid; };

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 namespace exchange::jx {
@@ -385,6 +386,119 @@ void JxWriteFittings(Connection& db, const JxPreRead& data, const JxCodeConversi
         } catch (const platform::Error& e) {
             jxFail(QStringLiteral("建具"), section, p.c->line, e);
         }
+    }
+}
+
+namespace {
+
+struct JxUsage {
+    QString partCode, partName;
+    std::int32_t finishId = 0;
+};
+
+// The finishes the building parts use, each (part code, finish id) once, in the order of first use.
+std::vector<JxUsage> jxFinishUsage(const JxPreRead& data)
+{
+    std::vector<JxUsage> out;
+    QSet<QString> seen;
+    auto add = [&](const QString& code, const QString& name, std::int32_t finish) {
+        if (seen.contains(code + QChar(u'\x1F') + QString::number(finish)))
+            return;
+        seen.insert(code + QChar(u'\x1F') + QString::number(finish));
+        out.push_back({code, name, finish});
+    };
+    for (const PartRec& r : data.parts) {
+        add(r.partCode, r.partName, r.finishId);
+        if (r.skirtingFlag == u"1")
+            add(QStringLiteral("2030"), QStringLiteral("巾木"), r.skirtingFinishId);
+        if (r.corniceFlag == u"1")
+            add(QStringLiteral("2090"), QStringLiteral("廻り縁"), r.corniceFinishId);
+    }
+    return out;
+}
+
+// The detail columns of a finish-list row: 細目内１ … 細目無９ 5 blanks, their 枝番 0.
+void jxAddDetailColumns(Row& row)
+{
+    for (const char16_t* group : {u"細目内", u"細目外", u"細目雑", u"細目無"}) {
+        for (int m = 1; m <= 9; ++m) {
+            const QString col = QString::fromUtf16(group) + QChar(char16_t(0xFF10 + m));
+            row.emplace_back(col, jxBlanks(5));
+            row.emplace_back(col + QStringLiteral("枝番"), 0);
+        }
+    }
+}
+
+} // namespace
+
+void JxWriteFinishList(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
+{
+    const std::vector<JxUsage> usage = jxFinishUsage(data);
+    QHash<std::int32_t, qsizetype> firstUse;
+    for (size_t i = 0; i < usage.size(); ++i)
+        if (!firstUse.contains(usage[i].finishId))
+            firstUse.insert(usage[i].finishId, static_cast<qsizetype>(i));
+    QString previousUnit;
+    for (size_t i = 0; i < data.finishLayers.size(); ++i) {
+        const LayerRec& f = data.finishLayers[i];
+        const auto use = firstUse.constFind(f.finishId);
+        if (use == firstUse.cend())
+            continue;
+        ++n.listKey;
+        if (i > 0 && data.finishLayers[i - 1].finishId == f.finishId) {
+            ++n.finishLine;
+        } else {
+            ++n.finishNo;
+            n.finishLine = 1;
+        }
+        const bool first = n.finishLine == 1;
+        const MemberRec& m = data.Member_Find(f.memberId);
+        const QString part = codes.parts.value(usage[static_cast<size_t>(*use)].partCode);
+        const JxWorkTypeTarget& w = codes.workType(m);
+        const QString unit = codes.unit(m);
+        const bool unitWritten = first || unit != previousUnit;
+        const QString finishCode = jxZero(f.finishId, 10);
+        Row row = {{QStringLiteral("キー１"), n.listKey},
+                   {QStringLiteral("区分"), QStringLiteral("B1")},
+                   {QStringLiteral("連番"), n.finishNo},
+                   {QStringLiteral("枝番"), n.finishLine},
+                   {QStringLiteral("仕上表部位ｺｰﾄﾞ"), part},
+                   {QStringLiteral("仕上表仕上ｺｰﾄﾞ"), finishCode},
+                   {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), first ? part : QString()},
+                   {QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), first ? finishCode : QString()},
+                   {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+                   {QStringLiteral("場所名称"), jxBlanks(24)},
+                   {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), jxBlanks(3)},
+                   {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
+                   {QStringLiteral("振替科目"), w.kamoku},
+                   {QStringLiteral("資料有無"), first ? QStringLiteral("1") : jxBlanks(1)},
+                   {QStringLiteral("集計ｺｰﾄﾞ"), w.summaryCode()},
+                   {QStringLiteral("仕上名称"), func::SjisCutB(m.name, 64)},
+                   {QStringLiteral("規格名称ｺｰﾄﾞ分類"), jxBlanks(3)},
+                   {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
+                   {QStringLiteral("規格名称"), func::SjisCutB(m.spec, 64)},
+                   {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
+                   {QStringLiteral("変換係数"), !first && unitWritten ? QStringLiteral("1000") : QString()},
+                   {QStringLiteral("内訳数量"), jxBlanks(5)},
+                   {QStringLiteral("改行数"), Value::null()}};
+        jxAddDetailColumns(row);
+        row.insert(row.end(), {{QStringLiteral("SEQNO"), n.listKey},
+                               {QStringLiteral("罫線指示"), first ? 1 : 0},
+                               {QStringLiteral("出力順ＮＯ"), jxBlanks(10)},
+                               {QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
+                               {QStringLiteral("科目別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
+                               {QStringLiteral("単価"), platform::Currency{}},
+                               {QStringLiteral("備考"), jxBlanks(20)},
+                               {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
+                               {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
+                               {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+        try {
+            jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("仕上リスト"), QStringLiteral("[仕上下地リスト] 仕上ID ") + QString::number(f.finishId), 0,
+                   e);
+        }
+        previousUnit = unit;
     }
 }
 

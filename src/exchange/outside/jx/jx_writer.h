@@ -53,6 +53,22 @@ QString JxDisplayFormula(std::int32_t width, std::int32_t height);
 // away from zero to a whole number (1800 × 1200 -> 2).
 std::int64_t JxRoundedArea(std::int32_t width, std::int32_t height);
 
+// The counters the finish-list, room and line steps continue from one to
+// the next (the finish-list key, finish and line numbers; the room counter
+// and the largest room id; the take-off line counters).
+struct JxRunCounters {
+    int listKey = 0;    // K1, one per finish-list row
+    int finishNo = 0;   // n
+    int finishLine = 0; // k
+    int room = 0;       // c
+    int maxRoomId = 0;
+    int lineSeq = 0;    // q
+    int roomGroup = 0;  // p
+    int item = 0;       // l
+    int lineKey = 0;    // t
+    int lastItem = 0;   // w
+};
+
 // Steps 1 to 3: `O_共通概要A11` (job number of `today`), `O_共通概要A12`, per
 // building `O_概要２` and its class name in `区分名称` (the name replaces one
 // the name master already gave the class), and the summary options of
@@ -64,5 +80,11 @@ void JxWriteOutline(platform::db::Connection& db, const JxPreRead& data, const Q
 // symbol and inside/outside code with the number of its placements as the
 // multiplier.
 void JxWriteFittings(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes, bool merge);
+
+// Step 7: `O_仕上ﾘｽﾄB1` from the layer lines of "[仕上下地リスト]" whose finish
+// a building part, skirting or cornice of "[部位情報]" uses; a finish takes
+// the part of its first use.
+void JxWriteFinishList(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
+                       JxRunCounters& counters);
 
 } // namespace exchange::jx
