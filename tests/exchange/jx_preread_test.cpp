@@ -190,6 +190,8 @@ TEST(JxPreRead, ImportChecksNameTheEmptySectionOrTheConnectionLine)
     QStringList base = jx_fixture::lines();
     struct Case { QString from, to; const char* message; };
     const Case cases[] = {
+        {U("2,201,0,0100,床,1,1,0,0,4,0,0,0,0,0"), U("2,202,0,0100,床,1,1,0,0,4,0,0,0,0,0"),
+         "[部位情報]の部屋が[部屋情報]に存在しません。\r/in/a.csv(24行目)"},
         {U("1,x,102,0,0,2,0,0,0,x,0"), U("1,x,103,0,0,2,0,0,0,x,0"),
          "[建具・開口接続情報]の部屋が[部屋情報]に存在しません。\r/in/a.csv(37行目)"},
         {U("1,x,101,0,0,2,1,0,0,x,0"), U("2,x,201,0,0,2,1,0,0,x,0"),

@@ -196,6 +196,52 @@ TEST_P(JxWriterTest, FinishListOfTheUsedFinishesWithTheirFirstPart)
               "1|1|1|3|\n2|2|1|1|\n3|2|2|3|1000\n4|3|1|2|");
 }
 
+TEST_P(JxWriterTest, RoomsShapesAndLinesJoinTheirRoomsByKey)
+{
+    codes.parts = {{QStringLiteral("0100"), QStringLiteral("001")}, {QStringLiteral("0200"), QStringLiteral("003")},
+                   {QStringLiteral("0300"), QStringLiteral("005")}, {QStringLiteral("2030"), QStringLiteral("002")}};
+    codes.units = {{U("㎡"), QStringLiteral("1")}, {U("㎡  "), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}};
+    codes.workTypes = {{JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000001")), {"01", "110", "101"}},
+                       {JxWorkTypeKey(QStringLiteral("999"), QString()), {"01", "120", ""}},
+                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000002")), {"01", "130", "102"}},
+                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000003")), {"01", "140", "103"}}};
+    const char* roomsSql = "SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, 個所, 天井, 床面積, 周長, 壁面積, "
+                           "壁巾木影響無, ＳＥＱＮＯ, キー１, キー２, 新旧フラグ FROM O_仕上拾Ｄ１ ORDER BY キー１";
+    const char* shapesSql = "SELECT 部屋形状キー１, A, T FROM O_部屋形状 ORDER BY 部屋形状キー１";
+    const char* linesSql = "SELECT キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                           "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 振替科目, 資料有無, 仕上名称, 単位, 変換係数, 増減式, "
+                           "ＳＥＱＮＯ, 罫線指示 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３";
+    // Room 101 (interior): floor 9 m², wall 12000 mm × 2450 mm with a skirting of 2450 mm; room 102
+    // (exterior): wall 30 m²; room 201 of building 2: floor 4 m².
+    const std::string rooms = "1|11| 1| 101|事務室|1|  245|9|12|29.4|29.4|1|1|1|1\n"
+                              "10002|11|GG| 102|外部|1|    0|0|0|0|0|2|2|2|1\n"
+                              "3|12| 1| 201|倉庫|1|  240|4|8|19.2|19.2|3|3|3|1";
+    const std::string lines = "1|1|1|1|1|1|001|0000000001|001|0000000001|110|1|タイルカーペット|1||9|1|1\n"
+                              "1|2|2|1|2|2|003|0000000002|003|0000000002|120|1|ＥＰ塗装|1||12|2|1\n"
+                              "1|2|3|1|2|3|003|0000000002|||130| |石膏ボード| ||0|2|0\n"
+                              "1|3|4|1|3|4|002|0000000003|002|0000000003|140|1|ソフト幅木|2||2.45|3|1\n"
+                              "2|1|5|2|1|5|005|0000000002|005|0000000002|120|1|ＥＰ塗装|1||30|4|1\n"
+                              "2|1|6|2|1|6|005|0000000002|||130| |石膏ボード| ||0|4|0\n"
+                              "3|1|7|3|1|7|001|0000000001|001|0000000001|110|1|タイルカーペット|1||4|5|1";
+    JxRunCounters n;
+    JxWriteRooms(*p, data, codes, n);
+    EXPECT_EQ(rows(roomsSql), rooms);
+    EXPECT_EQ(rows(shapesSql), "1|0|0\n3|0|0");
+    EXPECT_EQ(rows(linesSql), lines);
+    EXPECT_EQ(n.room, 3);
+    EXPECT_EQ(n.maxRoomId, 201);
+    EXPECT_EQ(n.lineKey, 8);
+
+    // The wall of room 101 listed after the exterior room's part still joins room 101.
+    std::swap(data.parts[1], data.parts[2]);
+    for (const char* t : {"O_仕上拾Ｄ１", "O_部屋形状", "O_仕上拾Ｄ９"})
+        p->execute(U("DELETE FROM ") + U(t));
+    n = {};
+    JxWriteRooms(*p, data, codes, n);
+    EXPECT_EQ(rows(roomsSql), rooms);
+    EXPECT_EQ(rows(linesSql), lines);
+}
+
 TEST(JxWriterRules, SymbolsFormulasAndAreas)
 {
     struct Sym { const char* symbol; bool invalid; };

@@ -471,6 +471,9 @@ bool JxCheckForImport(const JxPreRead& data, const QString& path, JxReadFailure*
         return refuse(QStringLiteral("[部屋情報]が存在しません。"), 0);
     if (data.parts.empty())
         return refuse(QStringLiteral("[部位情報]が存在しません。"), 0);
+    for (const PartRec& r : data.parts)
+        if (!data.hasRoom(r.buildingId, r.roomId))
+            return refuse(QStringLiteral("[部位情報]の部屋が[部屋情報]に存在しません。"), r.line);
     for (const ConnectionRec& c : data.connections) {
         if (!data.hasRoom(c.buildingId, c.roomId))
             return refuse(QStringLiteral("[建具・開口接続情報]の部屋が[部屋情報]に存在しません。"), c.line);

@@ -227,8 +227,9 @@ bool JxReadBytes(QByteArrayView bytes, const QString& path, JxPreRead& out, JxRe
 // (error icon, title "確認").
 bool Vantorix_CsvIn(const QString& path, JxPreRead& out, bool showMessages, JxReadFailure* failure = nullptr);
 
-// Checks the import needs beyond the pre-read: rooms and parts present, and
-// every connection line's room and opening in the file. False with the
+// Checks the import needs beyond the pre-read: rooms and parts present,
+// every part's room in the file, and every connection line's room, opening
+// and the opening's member in the file. False with the
 // failure (the connection's line) when one fails.
 bool JxCheckForImport(const JxPreRead& data, const QString& path, JxReadFailure* failure);
 

@@ -502,4 +502,287 @@ void JxWriteFinishList(Connection& db, const JxPreRead& data, const JxCodeConver
     }
 }
 
+namespace {
+
+// The layer lines of each finish, in file order.
+QHash<std::int32_t, std::vector<const LayerRec*>> jxLayersByFinish(const std::vector<LayerRec>& layers)
+{
+    QHash<std::int32_t, std::vector<const LayerRec*>> out;
+    for (const LayerRec& f : layers)
+        out[f.finishId].push_back(&f);
+    return out;
+}
+
+QString jxQuotient(platform::Currency c) { return Value::doubleText(c.toDouble() / 1000.0); }
+
+// What one take-off line carries besides its keys.
+struct JxLine {
+    QString partCode; // outside part code of the item
+    const LayerRec* layer = nullptr;
+    bool first = false;
+    bool full = true;
+    QString formula;
+    int roomKey = 0; // p
+    int item = 0;    // l
+    int key = 0;     // t
+    int seq = 0;     // q
+};
+
+// Writes one O_仕上拾Ｄ９ row; `previousUnit` is the unit of the line built before it.
+void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, const JxLine& x,
+                  const QString& previousUnit)
+{
+    const MemberRec& m = data.Member_Find(x.layer->memberId);
+    const QString part = codes.parts.value(x.partCode);
+    const JxWorkTypeTarget& w = codes.workType(m);
+    const QString unit = codes.unit(m);
+    const QString finishCode = jxZero(x.layer->finishId, 10);
+    const bool unitWritten = x.full && (x.first || unit != previousUnit);
+    jxInsert(db, QStringLiteral("O_仕上拾Ｄ９"),
+             {{QStringLiteral("区分"), QStringLiteral("D9")},
+              {QStringLiteral("連番Ｄ１"), x.roomKey},
+              {QStringLiteral("連番Ｄ９"), x.item},
+              {QStringLiteral("枝番"), x.key},
+              {QStringLiteral("仕上部位ｺｰﾄﾞ"), part},
+              {QStringLiteral("仕上仕上ｺｰﾄﾞ"), finishCode},
+              {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), x.full && x.first ? part.trimmed() : QString()},
+              {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), x.full && x.first ? finishCode : QString()},
+              {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+              {QStringLiteral("場所名称"), jxBlanks(24)},
+              {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), jxBlanks(3)},
+              {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
+              {QStringLiteral("振替科目"), x.full ? w.kamoku : QString()},
+              {QStringLiteral("資料有無"), x.full && x.first ? QStringLiteral("1") : jxBlanks(1)},
+              {QStringLiteral("集計ｺｰﾄﾞ"), jxBlanks(2)},
+              {QStringLiteral("仕上名称"), x.full ? func::SjisCutB(m.name, 64) : QString()},
+              {QStringLiteral("規格名称ｺｰﾄﾞ分類"), jxBlanks(3)},
+              {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
+              {QStringLiteral("規格名称"), x.full ? func::SjisCutB(m.spec, 64) : QString()},
+              {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
+              {QStringLiteral("変換係数"), x.full && !x.first && unitWritten ? QStringLiteral("1000") : QString()},
+              {QStringLiteral("メモ"), QString()},
+              {QStringLiteral("自動演算"), QString()},
+              {QStringLiteral("増減式"), x.formula},
+              {QStringLiteral("行計"), QStringLiteral("0")},
+              {QStringLiteral("計"), QStringLiteral("0")},
+              {QStringLiteral("ＳＥＱＮＯ"), x.seq},
+              {QStringLiteral("ＳＥＱＮＯＳｕｂ"), x.seq},
+              {QStringLiteral("罫線指示"), x.first ? 1 : 0},
+              {QStringLiteral("キー１"), x.roomKey},
+              {QStringLiteral("キー２"), x.item},
+              {QStringLiteral("キー３"), x.key},
+              {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
+              {QStringLiteral("ﾏｲﾅｽ部位"), jxBlanks(3)},
+              {QStringLiteral("ﾏｲﾅｽ仕上"), jxBlanks(10)},
+              {QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("0")},
+              {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
+              {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+}
+
+// The room row of the take-off shared by rooms and pseudo-rooms.
+Row jxRoomRow(int number, int finishClass, const QString& floor, const QString& roomNo, const QString& name,
+              const QString& ceiling, int key)
+{
+    return {{QStringLiteral("区分"), QStringLiteral("D1")},
+            {QStringLiteral("連番"), number},
+            {QStringLiteral("枝番"), 0},
+            {QStringLiteral("仕上区分ｺｰﾄﾞ"), finishClass},
+            {QStringLiteral("階ｺｰﾄﾞ1"), floor},
+            {QStringLiteral("階ｺｰﾄﾞ2"), jxBlanks(2)},
+            {QStringLiteral("部屋ＮＯ"), roomNo},
+            {QStringLiteral("元の部屋階"), jxBlanks(2)},
+            {QStringLiteral("元の部屋部屋ＮＯ"), jxBlanks(4)},
+            {QStringLiteral("部屋名称ｺｰﾄﾞ"), jxBlanks(3)},
+            {QStringLiteral("部屋名称"), func::SjisCutB(name, 40)},
+            {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+            {QStringLiteral("場所名称"), jxBlanks(24)},
+            {QStringLiteral("個所"), QStringLiteral("1")},
+            {QStringLiteral("最大寸法Ｘ"), jxBlanks(5)},
+            {QStringLiteral("最大寸法Ｙ"), jxBlanks(5)},
+            {QStringLiteral("ﾀｲﾌﾟ"), jxBlanks(5)},
+            {QStringLiteral("増減寸法Ｘ"), jxBlanks(5)},
+            {QStringLiteral("増減寸法Ｙ"), jxBlanks(5)},
+            {QStringLiteral("天井"), ceiling},
+            {QStringLiteral("巾木"), jxBlanks(5)},
+            {QStringLiteral("部分別ｺｰﾄﾞ"), jxBlanks(3)},
+            {QStringLiteral("ＳＥＱＮＯ"), key},
+            {QStringLiteral("ＬＯＧＩＮ"), QString()},
+            {QStringLiteral("排他区分"), 0},
+            {QStringLiteral("キー１"), key},
+            {QStringLiteral("キー２"), key},
+            {QStringLiteral("D1_Chk"), 0},
+            {QStringLiteral("部位別集計編集ﾌﾗｸﾞ1"), jxBlanks(1)},
+            {QStringLiteral("部位別集計編集ﾌﾗｸﾞ2"), jxBlanks(1)},
+            {QStringLiteral("部位別集計編集キー１"), 0},
+            {QStringLiteral("備考"), QString()},
+            {QStringLiteral("ショットコード"), 0},
+            {QStringLiteral("新旧フラグ"), 1}};
+}
+
+void jxInsertShape(Connection& db, int key)
+{
+    Row row = {{QStringLiteral("部屋形状キー１"), key}};
+    for (char16_t side = u'A'; side <= u'T'; ++side)
+        row.emplace_back(QString(QChar(side)), platform::Currency{});
+    jxInsert(db, QStringLiteral("O_部屋形状"), row);
+}
+
+// A room id or building id of the file as a whole number; a refusal when it is none.
+int jxWholeId(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::Error(platform::err::TypeMismatch, QStringLiteral("%1が数値ではありません。").arg(what));
+    return v;
+}
+
+} // namespace
+
+void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
+{
+    const QString roomSection = QStringLiteral("[部屋情報]");
+    // The room key of every room, and the parts of each room in file order.
+    std::vector<int> roomKeys(data.rooms.size(), 0);
+    for (size_t i = 0; i < data.rooms.size(); ++i) {
+        const RoomRec& r = data.rooms[i];
+        ++n.room;
+        roomKeys[i] = n.room;
+        const QString io = RoomKind_Conv(r.roomKind);
+        const int number = n.room + (io == u"1" ? 10000 : io == u"2" ? 20000 : 0);
+        const QString floor = io == u"1" ? QStringLiteral("GG") : io == u"2" ? QStringLiteral("ZZ") : jxRight(r.floorCode, 2);
+        const platform::Currency perimeter = platform::Currency::fromDouble(r.perimeter.toDouble() / 1000.0);
+        const platform::Currency wall =
+            platform::Currency::fromDouble(r.perimeter.toDouble() / 1000.0 * (r.ceilingHeight.toDouble() / 1000.0));
+        try {
+            Row row = jxRoomRow(number, jxWholeId(r.buildingId, QStringLiteral("棟ID")) + 10, floor,
+                                jxRight(QString::number(r.roomId), 4), r.name,
+                                // Centimetres cut toward zero (2450 mm: 245).
+                                jxRight(QString::number(static_cast<long long>(r.ceilingHeight.scaled / 100000)), 5),
+                                n.room);
+            const std::pair<const char*, Value> quantities[] = {
+                {"床面積", r.floorArea}, {"周長", perimeter}, {"壁面積", wall}, {"床数量", 0}, {"床床面積当", 0},
+                {"巾木数量", 0}, {"巾木周長当", 0}, {"廻縁数量", 0}, {"廻縁周長当", 0}, {"天井数量", 0},
+                {"天井床面積当", 0}, {"壁数量", 0}, {"壁壁面積当", 0}, {"壁床面積当", 0}, {"壁巾木影響無", wall}};
+            for (const auto& [col, v] : quantities)
+                row.emplace_back(QString::fromUtf8(col), v);
+            jxInsert(db, QStringLiteral("O_仕上拾Ｄ１"), row);
+            if (io == u"0")
+                jxInsertShape(db, n.room);
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("部屋"), roomSection + QStringLiteral(" 部屋ID ") + QString::number(r.roomId), 0, e);
+        }
+        n.maxRoomId = std::max(n.maxRoomId, r.roomId);
+    }
+
+    // The parts grouped by their room, rooms in file order, parts in file order within a room.
+    QHash<QString, size_t> roomOf;
+    for (size_t i = data.rooms.size(); i-- > 0;)
+        roomOf.insert(data.rooms[i].buildingId + QChar(u'\x1F') + QString::number(data.rooms[i].roomId), i);
+    std::vector<std::vector<const PartRec*>> partsOfRoom(data.rooms.size());
+    for (const PartRec& r : data.parts) {
+        const auto it = roomOf.constFind(r.buildingId + QChar(u'\x1F') + QString::number(r.roomId));
+        if (it == roomOf.cend())
+            throw platform::Error(platform::err::ItemNotFound,
+                                  QStringLiteral("部位の書き込みに失敗しました。[部位情報](%1行目)\r部屋が[部屋情報]に存在しません。")
+                                      .arg(r.line));
+        partsOfRoom[*it].push_back(&r);
+    }
+
+    const QHash<std::int32_t, std::vector<const LayerRec*>> layers = jxLayersByFinish(data.finishLayers);
+    const std::vector<const LayerRec*> none;
+    auto layersOf = [&](std::int32_t finish) -> const std::vector<const LayerRec*>& {
+        const auto it = layers.constFind(finish);
+        return it == layers.cend() ? none : *it;
+    };
+    QString previousUnit;
+    const PartRec empty;
+    const PartRec* prev = &empty;
+    int prevRoom = 0; // room key of prev (0: none)
+    bool started = false;
+    auto build = [&](const JxLine& x, bool write, const PartRec& r) {
+        const MemberRec& m = data.Member_Find(x.layer->memberId);
+        if (write) {
+            try {
+                jxInsertLine(db, data, codes, x, previousUnit);
+            } catch (const platform::Error& e) {
+                jxFail(QStringLiteral("部位"), QStringLiteral("[部位情報]"), r.line, e);
+            }
+            n.lastItem = n.item;
+            ++n.lineKey;
+        }
+        previousUnit = codes.unit(m);
+    };
+    for (size_t ri = 0; ri < data.rooms.size(); ++ri) {
+        const int roomKey = roomKeys[ri];
+        for (const PartRec* rp : partsOfRoom[ri]) {
+            const PartRec& r = *rp;
+            const bool sameRoom = started && prevRoom == roomKey;
+            ++n.lineSeq;
+            if (!started) {
+                n.roomGroup = roomKey;
+                n.item = 1;
+                n.lineKey = 1;
+                started = true;
+            } else if (sameRoom) {
+                if (prev->finishId != r.finishId)
+                    ++n.item;
+            } else {
+                n.roomGroup = roomKey;
+                n.item = 1;
+            }
+            // The main item.
+            const bool continuation =
+                sameRoom && prev->finishId == r.finishId && prev->skirtingFinishId == 0 && prev->corniceFinishId == 0;
+            for (const LayerRec* f : layersOf(r.finishId)) {
+                JxLine x{r.partCode, f, n.item != n.lastItem, !continuation, QStringLiteral("0"), n.roomGroup, n.item,
+                         n.lineKey, n.lineSeq};
+                bool carries = false;
+                if (x.first) {
+                    if (r.quantityKind == u"1") {
+                        x.formula = r.area.toString();
+                        carries = r.area.scaled != 0;
+                    } else if (r.length1.scaled != 0) {
+                        x.formula = jxQuotient(r.length1);
+                        carries = true;
+                    } else if (r.length2.scaled != 0) {
+                        x.formula = jxQuotient(r.length2);
+                        carries = true;
+                    }
+                }
+                build(x, !sameRoom || prev->finishId != r.finishId || carries, r);
+            }
+            n.lastItem = 0;
+            // Skirting and cornice as items of their own.
+            struct Extra {
+                bool on;
+                std::int32_t finish;
+                const char* code;
+                platform::Currency length;
+            };
+            for (const Extra& e : {Extra{r.skirtingFlag == u"1", r.skirtingFinishId, "2030", r.length2},
+                                   Extra{r.corniceFlag == u"1", r.corniceFinishId, "2090", r.length1}}) {
+                if (!e.on)
+                    continue;
+                ++n.lineSeq;
+                if (r.finishId != e.finish)
+                    ++n.item;
+                for (const LayerRec* f : layersOf(e.finish)) {
+                    JxLine x{QString::fromLatin1(e.code), f, n.item != n.lastItem, r.finishId != e.finish,
+                             QStringLiteral("0"), n.roomGroup, n.item, n.lineKey, n.lineSeq};
+                    bool carries = false;
+                    if (x.first) {
+                        x.formula = jxQuotient(e.length);
+                        carries = e.length.scaled != 0;
+                    }
+                    build(x, r.finishId != e.finish || carries, r);
+                }
+                n.lastItem = 0;
+            }
+            prev = &r;
+            prevRoom = roomKey;
+        }
+    }
+}
+
 } // namespace exchange::jx

@@ -87,4 +87,13 @@ void JxWriteFittings(platform::db::Connection& db, const JxPreRead& data, const 
 void JxWriteFinishList(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
                        JxRunCounters& counters);
 
+// Step 8: a room of the take-off (`O_仕上拾Ｄ１`) per "[部屋情報]" line with an
+// empty room shape (`O_部屋形状`) for an interior room, then the finish items
+// of the building parts with their lines (`O_仕上拾Ｄ９`), a skirting and a
+// cornice as items of their own. The parts of a room are taken by its
+// building and room id wherever they stand in the file, so that every line
+// joins its room by key.
+void JxWriteRooms(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
+                  JxRunCounters& counters);
+
 } // namespace exchange::jx
