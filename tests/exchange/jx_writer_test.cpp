@@ -242,6 +242,68 @@ TEST_P(JxWriterTest, RoomsShapesAndLinesJoinTheirRoomsByKey)
     EXPECT_EQ(rows(linesSql), lines);
 }
 
+TEST_P(JxWriterTest, PartitionsAndHardwareContinueTheCountersInPseudoRooms)
+{
+    codes.parts = {{QStringLiteral("0400"), QStringLiteral("006")}};
+    codes.units = {{U("㎡"), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}, {U("箇所"), QStringLiteral("5")}};
+    JxRunCounters n;
+    JxWriteFinishList(*p, data, codes, n);
+    JxWriteRooms(*p, data, codes, n);
+    JxWritePartitions(*p, data, codes, n);
+    JxWriteMisc(*p, data, codes, n);
+    EXPECT_EQ(rows("SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, "
+                   "仕上名称ｺｰﾄﾞ科目, 規格名称ｺｰﾄﾞ分類, 仕上名称, 単位, 変換係数 FROM O_仕上ﾘｽﾄB1 WHERE キー１ > 4 ORDER BY キー１"),
+              "5|4|1|006|0000000005|006|0000000005|||軽量鉄骨壁下地|1|\n"
+              "6|5|1|   |0000000006|   |0000000006||   |手摺|2|");
+    EXPECT_EQ(rows("SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, 天井, 床面積, キー１ FROM O_仕上拾Ｄ１ "
+                   "WHERE キー１ > 3 ORDER BY キー１"),
+              "4|11| 1| 202|間仕切|     |0|4\n"
+              "20005|11|ZZ|   1|雑・金物|     |0|5");
+    EXPECT_EQ(rows("SELECT 部屋形状キー１ FROM O_部屋形状 ORDER BY 部屋形状キー１"), "1\n3\n4");
+    EXPECT_EQ(rows("SELECT キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                   "仕上ﾘｽﾄｺｰﾄﾞ仕上, 資料有無, 仕上名称, 単位, 増減式, ＳＥＱＮＯ, 罫線指示 FROM O_仕上拾Ｄ９ "
+                   "WHERE キー１ > 3 ORDER BY キー１"),
+              "4|1|8|4|1|006|0000000005|006|0000000005|1|軽量鉄骨壁下地|1|0|6|1\n"
+              "5|1|9|5|1|   |0000000006|   |0000000006|1|手摺|2|0|7|1");
+}
+
+TEST_P(JxWriterTest, PartitionGroupsByFloorKindAndBuildingAndHardwareGroups)
+{
+    JxPreRead d;
+    ASSERT_TRUE(JxReadBytes(jx_fixture::bytes({U("[プロジェクト]"), U("1,P,題,,,,,,,"), U("[間仕切リスト]"), U("0,5,1,M05"),
+                                               U("[間仕切]"), U("1,0,2,1,0400,壁,x,5,0"), U("1,0,2,2,0400,壁,x,5,0"),
+                                               U("1,0,1,1,0400,壁,x,5,0"), U("1,0,1,1,0400,壁,x,5,0"),
+                                               U("1,0,2,1,0400,壁,x,5,0"), U("[雑・金物]"), U("1,1,6,0500,金物,M06,0"),
+                                               U("1,1,6,0500,金物,M07,0"), U("1,2,7,0500,金物,M06,0"), U("[部材仕様]"),
+                                               U("0,M05,x,x,軽量鉄骨壁下地,x,65型,x,x,㎡,0,x,x,120,内装工事,,"),
+                                               U("0,M06,x,x,手摺,x,SUS,x,x,m,0,x,x,130,金物工事,,"),
+                                               U("0,M07,x,x,戸当り,x,SUS,x,x,箇所,0,x,x,130,金物工事,,")}),
+                            QStringLiteral("f.csv"), d, nullptr));
+    codes.units = {{U("㎡"), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}, {U("箇所"), QStringLiteral("5")}};
+    JxRunCounters n;
+    JxWritePartitions(*p, d, codes, n);
+    // Floors 1 and 2 inside, one exterior room on "GG" whatever its lines' floors; the group that
+    // returns to floor 1 writes no second room and counts a second item there.
+    EXPECT_EQ(rows("SELECT 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, キー１ FROM O_仕上拾Ｄ１ ORDER BY キー１"),
+              "1| 1|   1|1\n2| 2|   2|2\n10003|GG|   3|3");
+    EXPECT_EQ(rows("SELECT 部屋形状キー１ FROM O_部屋形状 ORDER BY 部屋形状キー１"), "1\n2");
+    EXPECT_EQ(rows("SELECT キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 仕上名称 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２"),
+              "1|1|0|1|1|軽量鉄骨壁下地\n1|2|4|5|1|軽量鉄骨壁下地\n2|1|1|2|1|軽量鉄骨壁下地\n"
+              "3|1|2|3|1|軽量鉄骨壁下地\n3|2|3|4|1|軽量鉄骨壁下地");
+
+    for (const char* t : {"O_仕上拾Ｄ１", "O_部屋形状", "O_仕上拾Ｄ９", "O_仕上ﾘｽﾄB1"})
+        p->execute(U("DELETE FROM ") + U(t));
+    n = {};
+    JxWriteMisc(*p, d, codes, n);
+    // A second line of another unit gets it and a factor of six blanks; groups 1 and 2 two rooms.
+    EXPECT_EQ(rows("SELECT キー１, 連番, 枝番, 単位, 変換係数 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"),
+              "1|1|1|2|\n2|1|2|5|      \n3|2|1|2|");
+    EXPECT_EQ(rows("SELECT 連番, 部屋ＮＯ, 部屋名称, キー１ FROM O_仕上拾Ｄ１ ORDER BY キー１"),
+              "20001|   1|雑・金物|1\n20003|   1|雑・金物|3");
+    EXPECT_EQ(rows("SELECT キー１, キー２, キー３, 仕上名称, 単位 FROM O_仕上拾Ｄ９ ORDER BY キー３"),
+              "1|1|0|手摺|2\n1|1|1|戸当り|5\n3|1|2|手摺|2");
+}
+
 TEST(JxWriterRules, SymbolsFormulasAndAreas)
 {
     struct Sym { const char* symbol; bool invalid; };

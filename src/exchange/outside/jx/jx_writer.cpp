@@ -431,21 +431,26 @@ void jxAddDetailColumns(Row& row)
 
 } // namespace
 
-void JxWriteFinishList(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
+namespace {
+
+// The finish-list rows of layer lines whose finish the usage list holds (the
+// building parts' or the partitions'); partitions leave the two name-code
+// columns empty and give every line after the first the factor "1000".
+void jxWriteListRows(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n,
+                     const std::vector<LayerRec>& layers, const std::vector<JxUsage>& usage, bool partitions)
 {
-    const std::vector<JxUsage> usage = jxFinishUsage(data);
     QHash<std::int32_t, qsizetype> firstUse;
     for (size_t i = 0; i < usage.size(); ++i)
         if (!firstUse.contains(usage[i].finishId))
             firstUse.insert(usage[i].finishId, static_cast<qsizetype>(i));
     QString previousUnit;
-    for (size_t i = 0; i < data.finishLayers.size(); ++i) {
-        const LayerRec& f = data.finishLayers[i];
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const LayerRec& f = layers[i];
         const auto use = firstUse.constFind(f.finishId);
         if (use == firstUse.cend())
             continue;
         ++n.listKey;
-        if (i > 0 && data.finishLayers[i - 1].finishId == f.finishId) {
+        if (i > 0 && layers[i - 1].finishId == f.finishId) {
             ++n.finishLine;
         } else {
             ++n.finishNo;
@@ -468,17 +473,18 @@ void JxWriteFinishList(Connection& db, const JxPreRead& data, const JxCodeConver
                    {QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), first ? finishCode : QString()},
                    {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
                    {QStringLiteral("場所名称"), jxBlanks(24)},
-                   {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), jxBlanks(3)},
+                   {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), partitions ? QString() : jxBlanks(3)},
                    {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
                    {QStringLiteral("振替科目"), w.kamoku},
                    {QStringLiteral("資料有無"), first ? QStringLiteral("1") : jxBlanks(1)},
                    {QStringLiteral("集計ｺｰﾄﾞ"), w.summaryCode()},
                    {QStringLiteral("仕上名称"), func::SjisCutB(m.name, 64)},
-                   {QStringLiteral("規格名称ｺｰﾄﾞ分類"), jxBlanks(3)},
+                   {QStringLiteral("規格名称ｺｰﾄﾞ分類"), partitions ? QString() : jxBlanks(3)},
                    {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
                    {QStringLiteral("規格名称"), func::SjisCutB(m.spec, 64)},
                    {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
-                   {QStringLiteral("変換係数"), !first && unitWritten ? QStringLiteral("1000") : QString()},
+                   {QStringLiteral("変換係数"),
+                    !first && (unitWritten || partitions) ? QStringLiteral("1000") : QString()},
                    {QStringLiteral("内訳数量"), jxBlanks(5)},
                    {QStringLiteral("改行数"), Value::null()}};
         jxAddDetailColumns(row);
@@ -495,11 +501,20 @@ void JxWriteFinishList(Connection& db, const JxPreRead& data, const JxCodeConver
         try {
             jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
         } catch (const platform::Error& e) {
-            jxFail(QStringLiteral("仕上リスト"), QStringLiteral("[仕上下地リスト] 仕上ID ") + QString::number(f.finishId), 0,
-                   e);
+            jxFail(QStringLiteral("仕上リスト"),
+                   (partitions ? QStringLiteral("[間仕切リスト]") : QStringLiteral("[仕上下地リスト]"))
+                       + QStringLiteral(" 仕上ID ") + QString::number(f.finishId),
+                   0, e);
         }
         previousUnit = unit;
     }
+}
+
+} // namespace
+
+void JxWriteFinishList(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
+{
+    jxWriteListRows(db, data, codes, n, data.finishLayers, jxFinishUsage(data), false);
 }
 
 namespace {
@@ -522,22 +537,44 @@ struct JxLine {
     bool first = false;
     bool full = true;
     QString formula;
-    int roomKey = 0; // p
-    int item = 0;    // l
+    int roomKey = 0; // p: 連番Ｄ１
+    int item = 0;    // l: 連番Ｄ９
     int key = 0;     // t
     int seq = 0;     // q
+    int key1 = 0;    // the room's key (0: roomKey)
+    int key2 = 0;    // the item's key in the room (0: item)
+    // A miscellaneous line: no part codes, its finish and member of its own, the unit on every line.
+    bool misc = false;
+    std::int32_t miscFinish = 0;
+    QString miscMember;
 };
+
+JxLine jxMakeLine(const QString& partCode, const LayerRec* layer, bool first, bool full, int roomKey, int item, int key,
+                  int seq)
+{
+    JxLine x;
+    x.partCode = partCode;
+    x.layer = layer;
+    x.first = first;
+    x.full = full;
+    x.formula = QStringLiteral("0");
+    x.roomKey = roomKey;
+    x.item = item;
+    x.key = key;
+    x.seq = seq;
+    return x;
+}
 
 // Writes one O_仕上拾Ｄ９ row; `previousUnit` is the unit of the line built before it.
 void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, const JxLine& x,
                   const QString& previousUnit)
 {
-    const MemberRec& m = data.Member_Find(x.layer->memberId);
-    const QString part = codes.parts.value(x.partCode);
+    const MemberRec& m = data.Member_Find(x.misc ? x.miscMember : x.layer->memberId);
+    const QString part = x.misc ? jxBlanks(3) : codes.parts.value(x.partCode);
     const JxWorkTypeTarget& w = codes.workType(m);
     const QString unit = codes.unit(m);
-    const QString finishCode = jxZero(x.layer->finishId, 10);
-    const bool unitWritten = x.full && (x.first || unit != previousUnit);
+    const QString finishCode = jxZero(x.misc ? x.miscFinish : x.layer->finishId, 10);
+    const bool unitWritten = x.misc || (x.full && (x.first || unit != previousUnit));
     jxInsert(db, QStringLiteral("O_仕上拾Ｄ９"),
              {{QStringLiteral("区分"), QStringLiteral("D9")},
               {QStringLiteral("連番Ｄ１"), x.roomKey},
@@ -545,7 +582,7 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
               {QStringLiteral("枝番"), x.key},
               {QStringLiteral("仕上部位ｺｰﾄﾞ"), part},
               {QStringLiteral("仕上仕上ｺｰﾄﾞ"), finishCode},
-              {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), x.full && x.first ? part.trimmed() : QString()},
+              {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), x.misc ? part : x.full && x.first ? part.trimmed() : QString()},
               {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), x.full && x.first ? finishCode : QString()},
               {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
               {QStringLiteral("場所名称"), jxBlanks(24)},
@@ -559,7 +596,8 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
               {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
               {QStringLiteral("規格名称"), x.full ? func::SjisCutB(m.spec, 64) : QString()},
               {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
-              {QStringLiteral("変換係数"), x.full && !x.first && unitWritten ? QStringLiteral("1000") : QString()},
+              {QStringLiteral("変換係数"),
+               !x.misc && x.full && !x.first && unitWritten ? QStringLiteral("1000") : QString()},
               {QStringLiteral("メモ"), QString()},
               {QStringLiteral("自動演算"), QString()},
               {QStringLiteral("増減式"), x.formula},
@@ -568,8 +606,8 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
               {QStringLiteral("ＳＥＱＮＯ"), x.seq},
               {QStringLiteral("ＳＥＱＮＯＳｕｂ"), x.seq},
               {QStringLiteral("罫線指示"), x.first ? 1 : 0},
-              {QStringLiteral("キー１"), x.roomKey},
-              {QStringLiteral("キー２"), x.item},
+              {QStringLiteral("キー１"), x.key1 ? x.key1 : x.roomKey},
+              {QStringLiteral("キー２"), x.key2 ? x.key2 : x.item},
               {QStringLiteral("キー３"), x.key},
               {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
               {QStringLiteral("ﾏｲﾅｽ部位"), jxBlanks(3)},
@@ -735,8 +773,8 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
             const bool continuation =
                 sameRoom && prev->finishId == r.finishId && prev->skirtingFinishId == 0 && prev->corniceFinishId == 0;
             for (const LayerRec* f : layersOf(r.finishId)) {
-                JxLine x{r.partCode, f, n.item != n.lastItem, !continuation, QStringLiteral("0"), n.roomGroup, n.item,
-                         n.lineKey, n.lineSeq};
+                JxLine x = jxMakeLine(r.partCode, f, n.item != n.lastItem, !continuation, n.roomGroup, n.item, n.lineKey,
+                                      n.lineSeq);
                 bool carries = false;
                 if (x.first) {
                     if (r.quantityKind == u"1") {
@@ -768,8 +806,8 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
                 if (r.finishId != e.finish)
                     ++n.item;
                 for (const LayerRec* f : layersOf(e.finish)) {
-                    JxLine x{QString::fromLatin1(e.code), f, n.item != n.lastItem, r.finishId != e.finish,
-                             QStringLiteral("0"), n.roomGroup, n.item, n.lineKey, n.lineSeq};
+                    JxLine x = jxMakeLine(QString::fromLatin1(e.code), f, n.item != n.lastItem, r.finishId != e.finish,
+                                          n.roomGroup, n.item, n.lineKey, n.lineSeq);
                     bool carries = false;
                     if (x.first) {
                         x.formula = jxQuotient(e.length);
@@ -782,6 +820,219 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
             prev = &r;
             prevRoom = roomKey;
         }
+    }
+}
+
+namespace {
+
+// A pseudo-room of partitions or miscellaneous items: no dimensions, no quantities.
+void jxInsertPseudoRoom(Connection& db, int number, int finishClass, const QString& floor, int roomNo,
+                        const QString& name, int key)
+{
+    Row row = jxRoomRow(number, finishClass, floor, jxRight(QString::number(roomNo), 4), name, jxBlanks(5), key);
+    for (const char* col : {"床面積", "周長", "壁面積", "床数量", "床床面積当", "巾木数量", "巾木周長当", "廻縁数量",
+                            "廻縁周長当", "天井数量", "天井床面積当", "壁数量", "壁壁面積当", "壁床面積当", "壁巾木影響無"})
+        row.emplace_back(QString::fromUtf8(col), platform::Currency{});
+    jxInsert(db, QStringLiteral("O_仕上拾Ｄ１"), row);
+}
+
+} // namespace
+
+void JxWritePartitions(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
+{
+    const QString section = QStringLiteral("[間仕切]");
+    // 1-2: the finish list of the partitions' finishes.
+    std::vector<JxUsage> usage;
+    QSet<QString> seen;
+    for (const PartitionRec& x : data.partitions) {
+        const QString key = x.partCode + QChar(u'\x1F') + QString::number(x.finishId);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            usage.push_back({x.partCode, x.partName, x.finishId});
+        }
+    }
+    jxWriteListRows(db, data, codes, n, data.partitionLayers, usage, true);
+
+    // The cell of a partition: floor, kind slot and building; its room key and its item counter.
+    std::vector<QString> floors(data.partitions.size());
+    std::vector<QString> cells(data.partitions.size());
+    std::vector<QString> kinds(data.partitions.size());
+    for (size_t i = 0; i < data.partitions.size(); ++i) {
+        const PartitionRec& x = data.partitions[i];
+        floors[i] = x.floor;
+        kinds[i] = RoomKind_Conv(x.roomKind);
+        try {
+            const int building = jxWholeId(x.buildingId, QStringLiteral("棟ID"));
+            const int floor = kinds[i] == u"0" ? jxWholeId(x.floor, QStringLiteral("階")) : 0;
+            const int slot = kinds[i] == u"0" ? 0 : kinds[i] == u"1" ? 1 : 2;
+            cells[i] = QStringLiteral("%1/%2/%3").arg(floor).arg(slot).arg(building);
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("間仕切"), section + QStringLiteral(" %1件目").arg(i + 1), 0, e);
+        }
+    }
+    auto newGroup = [&](size_t i) {
+        if (i == 0)
+            return true;
+        const PartitionRec& x = data.partitions[i];
+        const PartitionRec& y = data.partitions[i - 1];
+        return x.buildingId != y.buildingId || x.roomKind != y.roomKind || floors[i] != floors[i - 1];
+    };
+
+    // 3: the pseudo-rooms.
+    QHash<QString, int> roomKey, itemCount;
+    int z = n.maxRoomId;
+    for (size_t i = 0; i < data.partitions.size(); ++i) {
+        if (!newGroup(i))
+            continue;
+        ++z;
+        ++n.room;
+        if (roomKey.value(cells[i]) != 0)
+            continue;
+        roomKey.insert(cells[i], n.room);
+        const QString& io = kinds[i];
+        if (io == u"1")
+            floors[i] = QStringLiteral("GG");
+        else if (io == u"2")
+            floors[i] = QStringLiteral("ZZ");
+        const int number = n.room + (io == u"1" ? 10000 : io == u"2" ? 20000 : 0);
+        try {
+            jxInsertPseudoRoom(db, number, data.partitions[i].buildingId.trimmed().toInt() + 10, jxRight(floors[i], 2), z,
+                               QStringLiteral("間仕切"), n.room);
+            if (io == u"0")
+                jxInsertShape(db, n.room);
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("間仕切"), section + QStringLiteral(" %1件目").arg(i + 1), 0, e);
+        }
+    }
+
+    // 4: the lines.
+    const QHash<std::int32_t, std::vector<const LayerRec*>> layers = jxLayersByFinish(data.partitionLayers);
+    QString previousUnit;
+    for (size_t i = 0; i < data.partitions.size(); ++i) {
+        const PartitionRec& x = data.partitions[i];
+        ++n.lineSeq;
+        if (newGroup(i)) {
+            ++n.roomGroup;
+            n.item = 1;
+            ++itemCount[cells[i]];
+        } else if (x.finishId != data.partitions[i - 1].finishId) {
+            ++n.item;
+            ++itemCount[cells[i]];
+        }
+        // A new group (a room's new item) always names its finish.
+        const bool full = newGroup(i) || x.buildingId != data.partitions[i - 1].buildingId
+            || x.finishId != data.partitions[i - 1].finishId || floors[i] != floors[i - 1];
+        for (const LayerRec* f : layers.value(x.finishId)) {
+            JxLine line = jxMakeLine(x.partCode, f, n.item != n.lastItem, full, n.roomGroup, n.item, n.lineKey, n.lineSeq);
+            line.key1 = roomKey.value(cells[i]);
+            line.key2 = itemCount.value(cells[i]);
+            try {
+                jxInsertLine(db, data, codes, line, previousUnit);
+            } catch (const platform::Error& e) {
+                jxFail(QStringLiteral("間仕切"), section + QStringLiteral(" %1件目").arg(i + 1), 0, e);
+            }
+            previousUnit = codes.unit(data.Member_Find(f->memberId));
+            n.lastItem = n.item;
+            ++n.lineKey;
+        }
+        n.lastItem = 0;
+    }
+}
+
+void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
+{
+    const QString section = QStringLiteral("[雑・金物]");
+    const std::vector<MiscRec>& misc = data.miscs;
+    auto where = [&](size_t i) { return section + QStringLiteral(" %1件目").arg(i + 1); };
+    // 1: each line one finish-list line; consecutive lines of one finish id one finish.
+    QString previousUnit;
+    for (size_t i = 0; i < misc.size(); ++i) {
+        const MiscRec& x = misc[i];
+        ++n.listKey;
+        if (i > 0 && misc[i - 1].finishId == x.finishId) {
+            ++n.finishLine;
+        } else {
+            ++n.finishNo;
+            n.finishLine = 1;
+        }
+        const bool first = n.finishLine == 1;
+        const MemberRec& m = data.Member_Find(x.memberId);
+        const JxWorkTypeTarget& w = codes.workType(m);
+        const QString unit = codes.unit(m);
+        const bool unitWritten = first || unit != previousUnit;
+        const QString finishCode = jxZero(x.finishId, 10);
+        Row row = {{QStringLiteral("キー１"), n.listKey},
+                   {QStringLiteral("区分"), QStringLiteral("B1")},
+                   {QStringLiteral("連番"), n.finishNo},
+                   {QStringLiteral("枝番"), n.finishLine},
+                   {QStringLiteral("仕上表部位ｺｰﾄﾞ"), jxBlanks(3)},
+                   {QStringLiteral("仕上表仕上ｺｰﾄﾞ"), finishCode},
+                   {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), jxBlanks(3)},
+                   {QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), first ? finishCode : QString()},
+                   {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+                   {QStringLiteral("場所名称"), jxBlanks(24)},
+                   {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QString()},
+                   {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
+                   {QStringLiteral("振替科目"), w.kamoku},
+                   {QStringLiteral("資料有無"), first ? QStringLiteral("1") : jxBlanks(1)},
+                   {QStringLiteral("集計ｺｰﾄﾞ"), w.summaryCode()},
+                   {QStringLiteral("仕上名称"), func::SjisCutB(m.name, 64)},
+                   {QStringLiteral("規格名称ｺｰﾄﾞ分類"), jxBlanks(3)},
+                   {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
+                   {QStringLiteral("規格名称"), func::SjisCutB(m.spec, 64)},
+                   {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
+                   {QStringLiteral("変換係数"), first ? QString() : jxBlanks(6)},
+                   {QStringLiteral("内訳数量"), jxBlanks(5)},
+                   {QStringLiteral("改行数"), Value::null()}};
+        jxAddDetailColumns(row);
+        row.insert(row.end(), {{QStringLiteral("SEQNO"), n.listKey},
+                               {QStringLiteral("罫線指示"), first ? 1 : 0},
+                               {QStringLiteral("出力順ＮＯ"), jxBlanks(10)},
+                               {QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
+                               {QStringLiteral("科目別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
+                               {QStringLiteral("単価"), platform::Currency{}},
+                               {QStringLiteral("備考"), jxBlanks(20)},
+                               {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
+                               {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
+                               {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+        try {
+            jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("雑・金物の仕上リスト"), where(i), 0, e);
+        }
+        previousUnit = unit;
+    }
+
+    // 2-3: a room per building and group of consecutive lines, numbered per building, and the lines
+    // joined to it by its key.
+    int z = 0;
+    int room = 0;
+    for (size_t i = 0; i < misc.size(); ++i) {
+        const MiscRec& x = misc[i];
+        ++n.room;
+        const bool newBuilding = i == 0 || x.buildingId != misc[i - 1].buildingId;
+        if (newBuilding)
+            ++z;
+        try {
+            if (newBuilding || x.group != misc[i - 1].group) {
+                room = n.room;
+                jxInsertPseudoRoom(db, n.room + 20000, jxWholeId(x.buildingId, QStringLiteral("棟ID")) + 10,
+                                   QStringLiteral("ZZ"), z, QStringLiteral("雑・金物"), n.room);
+                n.item = 1;
+            } else if (x.finishId != misc[i - 1].finishId) {
+                ++n.item;
+            }
+            ++n.lineSeq;
+            ++n.roomGroup;
+            JxLine line = jxMakeLine(x.partCode, nullptr, true, true, room, n.item, n.lineKey, n.lineSeq);
+            line.misc = true;
+            line.miscFinish = x.finishId;
+            line.miscMember = x.memberId;
+            jxInsertLine(db, data, codes, line, QString());
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("雑・金物"), where(i), 0, e);
+        }
+        ++n.lineKey;
     }
 }
 

@@ -96,4 +96,16 @@ void JxWriteFinishList(platform::db::Connection& db, const JxPreRead& data, cons
 void JxWriteRooms(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
                   JxRunCounters& counters);
 
+// Step 9: the partitions' finishes in the finish list, one pseudo-room
+// "間仕切" per building, room kind and (interior) floor with a room shape for
+// the interior ones, and a line "0" per layer of every partition.
+void JxWritePartitions(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
+                       JxRunCounters& counters);
+
+// Step 10: the miscellaneous items and hardware: each line one finish-list
+// line, one pseudo-room "雑・金物" per building and group of consecutive lines,
+// and one line "0" per item joined to its group's room by key.
+void JxWriteMisc(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
+                 JxRunCounters& counters);
+
 } // namespace exchange::jx
