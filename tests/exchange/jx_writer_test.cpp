@@ -8,6 +8,7 @@
 
 #include "app/schema/databases.h"
 #include "platform/db/transaction.h"
+#include "platform/progress.h"
 #include "support/dbtest.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,113 @@ TEST_P(JxWriterTest, PartitionGroupsByFloorKindAndBuildingAndHardwareGroups)
               "20001|   1|雑・金物|1\n20003|   1|雑・金物|3");
     EXPECT_EQ(rows("SELECT キー１, キー２, キー３, 仕上名称, 単位 FROM O_仕上拾Ｄ９ ORDER BY キー３"),
               "1|1|0|手摺|2\n1|1|1|戸当り|5\n3|1|2|手摺|2");
+}
+
+TEST_P(JxWriterTest, CostItemsAndPartNamesOfThePattern)
+{
+    codes.pattern = QStringLiteral("2");
+    codes.workTypeTable = {{"1", "1", {"09", "900", "101"}}, {"1", "2", {"01", "110", "105"}},
+                           {"1", "2", {"01", "110", "102"}}, {"1", "2", {"01", "120", ""}},
+                           {"2", "2", {"05", "500", "101"}}, {"1", "2", {"02", "210", "1"}}};
+    JxWriteCostItems(*p, codes);
+    EXPECT_EQ(rows("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 明細区分, SEQNO FROM O_概要３ ORDER BY 連番"),
+              "1|01|110|  5|   |0|1\n2|   |   |  2|   |0|2\n3|   |120|   |   |0|3\n4|02|210|  1|   |0|4");
+    p->execute(U("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '003', '旧')"));
+    codes.partTable = {{"1", "1", "001", "床"}, {"1", "2", "001", "床"}, {"1", "2", "003", "壁"}, {"2", "2", "004", "天井"},
+                       {"1", "2", "003", "壁"}, {"1", "2", "005", "巾木"}};
+    JxWritePartNames(*p, codes);
+    // 001 was met first under pattern 1: no row; 003 renames the name master's row.
+    EXPECT_EQ(rows("SELECT 分類3, 分類名称 FROM 部位名称 WHERE ｺｰﾄﾞ分類 = '4' ORDER BY 分類3"), "003|壁\n005|巾木");
+}
+
+TEST_P(JxWriterTest, TheTenStepsInOneTransactionAndNothingLeftByAFailure)
+{
+    codes.workTypeTable = {{"1", "1", {"03", "310", "105"}}};
+    codes.partTable = {{"1", "1", "001", "床"}};
+    const char* tables[] = {"O_共通概要A11", "O_共通概要A12", "O_概要２", "区分名称", "O_概要３", "部位名称", "O_建具拾１",
+                            "O_建具拾２", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_部屋形状", "O_仕上拾Ｄ９"};
+    auto counts = [&](Connection& c) {
+        QStringList out;
+        for (const char* t : tables)
+            out << QString::number(c.scalar(U("SELECT COUNT(*) FROM ") + U(t)).toInt());
+        return out.join(u' ').toStdString();
+    };
+    // A failure in each step: a value too wide for its column, a key already taken, a building id
+    // that is no number. The rows there before stay, nothing else is written.
+    struct Case {
+        const char* from;   // line of the file replaced ("" none)
+        const char* to;
+        const char* sql;    // statement run before ("" none)
+        int costItems;      // 1: a cost item of four characters; 2: a part code of four; 3: building 1 of 60000 m²
+        const char* start;  // beginning of the message
+    };
+    const Case cases[] = {
+        {"1,A棟,RC,事務所,1,3,1,500.5,1800", "1,A棟,RC,事務所,1,3,1,100000,1800", "", 0,
+         "工事概要の書き込みに失敗しました。[プロジェクト]"},
+        {"1,A棟,RC,事務所,1,3,1,500.5,1800", "1,A棟,RC,事務所,10,3,1,500.5,1800", "", 0,
+         "階構成の書き込みに失敗しました。[棟]"},
+        {"2,B棟,S,倉庫,0,2,0,200,400", "2,B棟,S,倉庫,0,2,0,-50000,400",
+         "", 3,
+         "仕上区分の書き込みに失敗しました。[棟] 棟ID 2"},
+        {"", "", "", 1, "科目の書き込みに失敗しました。工種コード 1件目"},
+        {"", "", "", 2, "部位名称の書き込みに失敗しました。部位コード 1234"},
+        {"", "", "INSERT INTO O_建具拾１ (区分, キー１) VALUES ('C1', 3)", 0,
+         "建具の書き込みに失敗しました。[建具・開口接続情報](37行目)"},
+        {"", "", "INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１) VALUES ('B1', 2)", 0,
+         "仕上リストの書き込みに失敗しました。[仕上下地リスト] 仕上ID 2"},
+        {"", "", "INSERT INTO O_仕上拾Ｄ１ (区分, キー１) VALUES ('D1', 2)", 0,
+         "部屋の書き込みに失敗しました。[部屋情報] 部屋ID 102"},
+        {"", "", "INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３) VALUES ('D9', 1, 3, 4)", 0,
+         "部位の書き込みに失敗しました。[部位情報](22行目)"},
+        {"1,0,2,1,0400,間仕切壁,x,5,0", "x,0,2,1,0400,間仕切壁,x,5,0", "", 0,
+         "間仕切の書き込みに失敗しました。[間仕切] 1件目"},
+        {"1,1,6,0500,金物,M06,0", "x,1,6,0500,金物,M06,0", "", 0, "雑・金物の書き込みに失敗しました。[雑・金物] 1件目"},
+    };
+    // One database for every case: a failed run leaves it as it was.
+    Connection* db = p.get();
+    for (const Case& c : cases) {
+        if (*c.sql)
+            db->execute(U(c.sql));
+        const std::string before = counts(*db);
+        QStringList l = jx_fixture::lines();
+        if (*c.from)
+            l[l.indexOf(U(c.from))] = U(c.to);
+        if (c.costItems == 3) // the sum of the areas fits the outline, building 2's own area not its class
+            l[l.indexOf(U("1,A棟,RC,事務所,1,3,1,500.5,1800"))] = U("1,A棟,RC,事務所,1,3,1,60000,1800");
+        JxPreRead d;
+        ASSERT_TRUE(JxReadBytes(jx_fixture::bytes(l), QStringLiteral("f.csv"), d, nullptr));
+        JxCodeConversions cc = codes;
+        if (c.costItems == 1)
+            cc.workTypeTable[0].target.kamoku = QStringLiteral("3100");
+        if (c.costItems == 2)
+            cc.partTable[0].part = QStringLiteral("1234");
+        try {
+            Data_Write(*db, d, cc, {true, QDate(2026, 1, 2)});
+            ADD_FAILURE() << c.start;
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.description().startsWith(U(c.start))) << e.description().toStdString();
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(counts(*db), before) << c.start;
+        for (const char* t : {"O_建具拾１", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_仕上拾Ｄ９"})
+            db->execute(U("DELETE FROM ") + U(t));
+    }
+    try {
+        Data_Write(*p, data, codes, {false, QDate(2026, 1, 2)}, [](int v) { return v < 90; });
+        ADD_FAILURE() << "not stopped";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.description(), platform::kStopped);
+    }
+    EXPECT_EQ(counts(*p), "0 0 0 0 0 0 0 0 0 0 0 0");
+
+    // The whole run.
+    std::vector<int> told;
+    Data_Write(*p, data, codes, {false, QDate(2026, 1, 2)}, [&](int v) {
+        told.push_back(v);
+        return true;
+    });
+    EXPECT_EQ(counts(*p), "1 1 2 2 1 1 3 0 6 5 3 9");
+    EXPECT_EQ(told, (std::vector<int>{76, 78, 80, 84, 86, 90, 96, 100}));
 }
 
 TEST(JxWriterRules, SymbolsFormulasAndAreas)

@@ -4,8 +4,10 @@
 #include "common/sjis_text.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
+#include "platform/progress.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <vector>
 
@@ -1033,6 +1035,104 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
             jxFail(QStringLiteral("雑・金物"), where(i), 0, e);
         }
         ++n.lineKey;
+    }
+}
+
+void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
+{
+    const std::vector<JxWorkTypeRow>& table = codes.workTypeTable;
+    int j = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const JxWorkTypeRow& row = table[i];
+        if (row.kind != u"1" || row.pattern != codes.pattern)
+            continue;
+        ++j;
+        const JxWorkTypeRow* before = i > 0 ? &table[i - 1] : nullptr;
+        const bool first = j == 1 || !before || before->pattern != row.pattern
+            || before->target.shumoku != row.target.shumoku;
+        const bool second = first || before->target.kamoku != row.target.kamoku;
+        const QString shukei = row.target.shukei.right(2).trimmed();
+        const QString norm = shukei.isEmpty() ? QString() : QString::number(JxToLong(shukei));
+        try {
+            jxInsert(db, QStringLiteral("O_概要３"),
+                     {{QStringLiteral("区分"), QStringLiteral("A2")},
+                      {QStringLiteral("連番"), j},
+                      {QStringLiteral("集計ｺｰﾄﾞ1"), first ? jxRight(row.target.shumoku, 2) : jxBlanks(3)},
+                      {QStringLiteral("集計ｺｰﾄﾞ2"), second ? row.target.kamoku : jxBlanks(3)},
+                      {QStringLiteral("集計ｺｰﾄﾞ3"), jxRight(norm, 3)},
+                      {QStringLiteral("集計ｺｰﾄﾞ4"), jxBlanks(3)},
+                      {QStringLiteral("集計ｺｰﾄﾞ5"), jxBlanks(3)},
+                      {QStringLiteral("集計ｺｰﾄﾞ6"), jxBlanks(3)},
+                      {QStringLiteral("明細区分"), 0},
+                      {QStringLiteral("内外集計"), 0},
+                      {QStringLiteral("仕上区分集計"), 0},
+                      {QStringLiteral("SEQNO"), j}});
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("科目"), QStringLiteral("工種コード %1件目").arg(j), 0, e);
+        }
+    }
+}
+
+void JxWritePartNames(Connection& db, const JxCodeConversions& codes)
+{
+    QSet<QString> met;
+    for (const JxPartRow& row : codes.partTable) {
+        const bool earlier = met.contains(row.part);
+        met.insert(row.part);
+        if (earlier || row.kind != u"1" || row.pattern != codes.pattern)
+            continue;
+        try {
+            if (db.execute(QStringLiteral("UPDATE 部位名称 SET 分類名称 = ? WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? "
+                                          "AND 分類3 = ?"),
+                           {row.name, QStringLiteral("4"), QStringLiteral("00"), QStringLiteral("000"), row.part})
+                == 0)
+                jxInsert(db, QStringLiteral("部位名称"),
+                         {{QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("4")},
+                          {QStringLiteral("分類1"), QStringLiteral("00")},
+                          {QStringLiteral("分類2"), QStringLiteral("000")},
+                          {QStringLiteral("分類3"), row.part},
+                          {QStringLiteral("分類名称"), row.name}});
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("部位名称"), QStringLiteral("部位コード ") + row.part, 0, e);
+        }
+    }
+}
+
+void Data_Write(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, const JxWriteOptions& options,
+                const std::function<bool(int)>& progress)
+{
+    JxRunCounters n;
+    auto step = [&](int percent) {
+        if (progress && !progress(percent))
+            throw platform::Error(0, platform::kStopped);
+    };
+    db.beginTrans();
+    try {
+        JxWriteOutline(db, data, options.today);
+        step(76);
+        JxWriteCostItems(db, codes);
+        step(78);
+        JxWritePartNames(db, codes);
+        step(80);
+        JxWriteFittings(db, data, codes, options.mergeFittings);
+        step(84);
+        JxWriteFinishList(db, data, codes, n);
+        step(86);
+        JxWriteRooms(db, data, codes, n);
+        step(90);
+        JxWritePartitions(db, data, codes, n);
+        step(96);
+        JxWriteMisc(db, data, codes, n);
+        step(100);
+        db.commitTrans();
+    } catch (...) {
+        if (db.inTransaction()) {
+            try {
+                db.rollbackTrans();
+            } catch (...) {
+            }
+        }
+        throw;
     }
 }
 

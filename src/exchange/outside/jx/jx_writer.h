@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace exchange::jx {
 
@@ -32,7 +34,23 @@ struct JxWorkTypeTarget {
 // them (JxPreRead::workTypes, partCodes, units); the import fills them from
 // the code conversion tables of its system kind and pattern. A code without
 // a conversion gives empty texts.
+// A row of the work-type or part conversion table as loaded (every system
+// kind and pattern, in the table's order): the cost items and part names
+// of the new project come from the rows of the chosen kind and pattern.
+struct JxWorkTypeRow {
+    QString kind, pattern;
+    JxWorkTypeTarget target;
+};
+struct JxPartRow {
+    QString kind, pattern;
+    QString part; // TEV部位コード
+    QString name; // its name in the name master's part names (empty when none)
+};
+
 struct JxCodeConversions {
+    QString pattern = QStringLiteral("1");      // the chosen pattern "1".."5"; the system kind is "1"
+    std::vector<JxWorkTypeRow> workTypeTable;   // the whole work-type table, in order
+    std::vector<JxPartRow> partTable;           // the whole part table, in order
     QHash<QString, JxWorkTypeTarget> workTypes; // key: JxWorkTypeKey(code, detail code)
     QHash<QString, QString> parts;              // outside part code -> TEV部位コード
     QHash<QString, QString> units;              // outside unit name -> TEV単位コード
@@ -75,6 +93,14 @@ struct JxRunCounters {
 // `オプションＶ４` when the file has a building.
 void JxWriteOutline(platform::db::Connection& db, const JxPreRead& data, const QDate& today);
 
+// Step 4: `O_概要３`, one cost item per work-type row of kind "1" and the
+// chosen pattern (a blank 種目 or 科目 code repeats the row above).
+void JxWriteCostItems(platform::db::Connection& db, const JxCodeConversions& codes);
+// Step 5: `部位名称`, one part name per part code of kind "1" and the chosen
+// pattern not met in an earlier row of the table (the name replaces one the
+// name master already gave the code).
+void JxWritePartNames(platform::db::Connection& db, const JxCodeConversions& codes);
+
 // Step 6: `O_建具拾１` for the openings of kind "1" placed in rooms, `O_建具拾２`
 // for the other kinds. `merge` ("同一建具は合算する。") writes one body per
 // symbol and inside/outside code with the number of its placements as the
@@ -107,5 +133,17 @@ void JxWritePartitions(platform::db::Connection& db, const JxPreRead& data, cons
 // and one line "0" per item joined to its group's room by key.
 void JxWriteMisc(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
                  JxRunCounters& counters);
+
+struct JxWriteOptions {
+    bool mergeFittings = false; // "同一建具は合算する。"
+    QDate today;                // the job number's date
+};
+
+// The ten steps in their order on `db` in one transaction: nothing is left
+// when one fails (platform::Error naming the step, section and record) or
+// when `progress` (told 72 … 100 after each step) answers false
+// (platform::kStopped).
+void Data_Write(platform::db::Connection& db, const JxPreRead& data, const JxCodeConversions& codes,
+                const JxWriteOptions& options, const std::function<bool(int)>& progress = {});
 
 } // namespace exchange::jx
