@@ -7,8 +7,8 @@
 #include "platform/progress.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace exchange::jx {
