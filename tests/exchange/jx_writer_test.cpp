@@ -55,6 +55,17 @@ protected:
         }
         return out.join(u'\n').toStdString();
     }
+    // Conversions of the fixture's building-part finishes.
+    void useFinishCodes()
+    {
+        codes.parts = {{QStringLiteral("0100"), QStringLiteral("001")}, {QStringLiteral("0200"), QStringLiteral("003")},
+                       {QStringLiteral("0300"), QStringLiteral("005")}, {QStringLiteral("2030"), QStringLiteral("002")}};
+        codes.units = {{U("㎡"), QStringLiteral("1")}, {U("㎡  "), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}};
+        codes.workTypes = {{JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000001")), {"01", "110", "101"}},
+                           {JxWorkTypeKey(QStringLiteral("999"), QString()), {"01", "120", ""}},
+                           {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000002")), {"01", "130", "102"}},
+                           {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000003")), {"01", "140", "103"}}};
+    }
     std::unique_ptr<Connection> p;
     JxPreRead data;
     JxCodeConversions codes;
@@ -163,13 +174,7 @@ TEST_P(JxWriterTest, AFailureNamesTheStepSectionAndLineAndLeavesNothing)
 
 TEST_P(JxWriterTest, FinishListOfTheUsedFinishesWithTheirFirstPart)
 {
-    codes.parts = {{QStringLiteral("0100"), QStringLiteral("001")}, {QStringLiteral("0200"), QStringLiteral("003")},
-                   {QStringLiteral("0300"), QStringLiteral("005")}, {QStringLiteral("2030"), QStringLiteral("002")}};
-    codes.units = {{U("㎡"), QStringLiteral("1")}, {U("㎡  "), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}};
-    codes.workTypes = {{JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000001")), {"01", "110", "101"}},
-                       {JxWorkTypeKey(QStringLiteral("999"), QString()), {"01", "120", ""}},
-                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000002")), {"01", "130", "102"}},
-                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000003")), {"01", "140", "103"}}};
+    useFinishCodes();
     const char* sql = "SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 振替科目, "
                       "資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, 変換係数, 改行数, SEQNO, 罫線指示, 細目内１, "
                       "細目無９枝番, 備考 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１";
@@ -199,13 +204,7 @@ TEST_P(JxWriterTest, FinishListOfTheUsedFinishesWithTheirFirstPart)
 
 TEST_P(JxWriterTest, RoomsShapesAndLinesJoinTheirRoomsByKey)
 {
-    codes.parts = {{QStringLiteral("0100"), QStringLiteral("001")}, {QStringLiteral("0200"), QStringLiteral("003")},
-                   {QStringLiteral("0300"), QStringLiteral("005")}, {QStringLiteral("2030"), QStringLiteral("002")}};
-    codes.units = {{U("㎡"), QStringLiteral("1")}, {U("㎡  "), QStringLiteral("1")}, {QStringLiteral("m"), QStringLiteral("2")}};
-    codes.workTypes = {{JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000001")), {"01", "110", "101"}},
-                       {JxWorkTypeKey(QStringLiteral("999"), QString()), {"01", "120", ""}},
-                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000002")), {"01", "130", "102"}},
-                       {JxWorkTypeKey(QStringLiteral("123"), QStringLiteral("0000003")), {"01", "140", "103"}}};
+    useFinishCodes();
     const char* roomsSql = "SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, 個所, 天井, 床面積, 周長, 壁面積, "
                            "壁巾木影響無, ＳＥＱＮＯ, キー１, キー２, 新旧フラグ FROM O_仕上拾Ｄ１ ORDER BY キー１";
     const char* shapesSql = "SELECT 部屋形状キー１, A, T FROM O_部屋形状 ORDER BY 部屋形状キー１";

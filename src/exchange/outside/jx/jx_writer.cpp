@@ -431,6 +431,51 @@ void jxAddDetailColumns(Row& row)
     }
 }
 
+// The cells in which the finish-list rows of parts, partitions and miscellaneous items differ.
+struct JxListCells {
+    QString tablePart, finishCode, listPart, listFinish, nameCodeKamoku, specClass, unit, factor;
+};
+
+// One O_仕上ﾘｽﾄB1 row at the counters' key, finish and line.
+Row jxListRow(const JxRunCounters& n, bool first, const JxListCells& c, const MemberRec& m, const JxWorkTypeTarget& w)
+{
+    Row row = {{QStringLiteral("キー１"), n.listKey},
+               {QStringLiteral("区分"), QStringLiteral("B1")},
+               {QStringLiteral("連番"), n.finishNo},
+               {QStringLiteral("枝番"), n.finishLine},
+               {QStringLiteral("仕上表部位ｺｰﾄﾞ"), c.tablePart},
+               {QStringLiteral("仕上表仕上ｺｰﾄﾞ"), c.finishCode},
+               {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), c.listPart},
+               {QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), c.listFinish},
+               {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
+               {QStringLiteral("場所名称"), jxBlanks(24)},
+               {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), c.nameCodeKamoku},
+               {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
+               {QStringLiteral("振替科目"), w.kamoku},
+               {QStringLiteral("資料有無"), first ? QStringLiteral("1") : jxBlanks(1)},
+               {QStringLiteral("集計ｺｰﾄﾞ"), w.summaryCode()},
+               {QStringLiteral("仕上名称"), func::SjisCutB(m.name, 64)},
+               {QStringLiteral("規格名称ｺｰﾄﾞ分類"), c.specClass},
+               {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
+               {QStringLiteral("規格名称"), func::SjisCutB(m.spec, 64)},
+               {QStringLiteral("単位"), c.unit},
+               {QStringLiteral("変換係数"), c.factor},
+               {QStringLiteral("内訳数量"), jxBlanks(5)},
+               {QStringLiteral("改行数"), Value::null()}};
+    jxAddDetailColumns(row);
+    row.insert(row.end(), {{QStringLiteral("SEQNO"), n.listKey},
+                           {QStringLiteral("罫線指示"), first ? 1 : 0},
+                           {QStringLiteral("出力順ＮＯ"), jxBlanks(10)},
+                           {QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
+                           {QStringLiteral("科目別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
+                           {QStringLiteral("単価"), platform::Currency{}},
+                           {QStringLiteral("備考"), jxBlanks(20)},
+                           {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
+                           {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
+                           {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+    return row;
+}
+
 } // namespace
 
 namespace {
@@ -465,41 +510,12 @@ void jxWriteListRows(Connection& db, const JxPreRead& data, const JxCodeConversi
         const QString unit = codes.unit(m);
         const bool unitWritten = first || unit != previousUnit;
         const QString finishCode = jxZero(f.finishId, 10);
-        Row row = {{QStringLiteral("キー１"), n.listKey},
-                   {QStringLiteral("区分"), QStringLiteral("B1")},
-                   {QStringLiteral("連番"), n.finishNo},
-                   {QStringLiteral("枝番"), n.finishLine},
-                   {QStringLiteral("仕上表部位ｺｰﾄﾞ"), part},
-                   {QStringLiteral("仕上表仕上ｺｰﾄﾞ"), finishCode},
-                   {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), first ? part : QString()},
-                   {QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), first ? finishCode : QString()},
-                   {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
-                   {QStringLiteral("場所名称"), jxBlanks(24)},
-                   {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), partitions ? QString() : jxBlanks(3)},
-                   {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
-                   {QStringLiteral("振替科目"), w.kamoku},
-                   {QStringLiteral("資料有無"), first ? QStringLiteral("1") : jxBlanks(1)},
-                   {QStringLiteral("集計ｺｰﾄﾞ"), w.summaryCode()},
-                   {QStringLiteral("仕上名称"), func::SjisCutB(m.name, 64)},
-                   {QStringLiteral("規格名称ｺｰﾄﾞ分類"), partitions ? QString() : jxBlanks(3)},
-                   {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
-                   {QStringLiteral("規格名称"), func::SjisCutB(m.spec, 64)},
-                   {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
-                   {QStringLiteral("変換係数"),
-                    !first && (unitWritten || partitions) ? QStringLiteral("1000") : QString()},
-                   {QStringLiteral("内訳数量"), jxBlanks(5)},
-                   {QStringLiteral("改行数"), Value::null()}};
-        jxAddDetailColumns(row);
-        row.insert(row.end(), {{QStringLiteral("SEQNO"), n.listKey},
-                               {QStringLiteral("罫線指示"), first ? 1 : 0},
-                               {QStringLiteral("出力順ＮＯ"), jxBlanks(10)},
-                               {QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
-                               {QStringLiteral("科目別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
-                               {QStringLiteral("単価"), platform::Currency{}},
-                               {QStringLiteral("備考"), jxBlanks(20)},
-                               {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
-                               {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
-                               {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+        const Row row = jxListRow(n, first,
+                                  {part, finishCode, first ? part : QString(), first ? finishCode : QString(),
+                                   partitions ? QString() : jxBlanks(3), partitions ? QString() : jxBlanks(3),
+                                   unitWritten ? unit : jxBlanks(1),
+                                   !first && (unitWritten || partitions) ? QStringLiteral("1000") : QString()},
+                                  m, w);
         try {
             jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
         } catch (const platform::Error& e) {
@@ -963,40 +979,10 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
         const QString unit = codes.unit(m);
         const bool unitWritten = first || unit != previousUnit;
         const QString finishCode = jxZero(x.finishId, 10);
-        Row row = {{QStringLiteral("キー１"), n.listKey},
-                   {QStringLiteral("区分"), QStringLiteral("B1")},
-                   {QStringLiteral("連番"), n.finishNo},
-                   {QStringLiteral("枝番"), n.finishLine},
-                   {QStringLiteral("仕上表部位ｺｰﾄﾞ"), jxBlanks(3)},
-                   {QStringLiteral("仕上表仕上ｺｰﾄﾞ"), finishCode},
-                   {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), jxBlanks(3)},
-                   {QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), first ? finishCode : QString()},
-                   {QStringLiteral("場所名称ｺｰﾄﾞ"), jxBlanks(3)},
-                   {QStringLiteral("場所名称"), jxBlanks(24)},
-                   {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QString()},
-                   {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
-                   {QStringLiteral("振替科目"), w.kamoku},
-                   {QStringLiteral("資料有無"), first ? QStringLiteral("1") : jxBlanks(1)},
-                   {QStringLiteral("集計ｺｰﾄﾞ"), w.summaryCode()},
-                   {QStringLiteral("仕上名称"), func::SjisCutB(m.name, 64)},
-                   {QStringLiteral("規格名称ｺｰﾄﾞ分類"), jxBlanks(3)},
-                   {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
-                   {QStringLiteral("規格名称"), func::SjisCutB(m.spec, 64)},
-                   {QStringLiteral("単位"), unitWritten ? unit : jxBlanks(1)},
-                   {QStringLiteral("変換係数"), first ? QString() : jxBlanks(6)},
-                   {QStringLiteral("内訳数量"), jxBlanks(5)},
-                   {QStringLiteral("改行数"), Value::null()}};
-        jxAddDetailColumns(row);
-        row.insert(row.end(), {{QStringLiteral("SEQNO"), n.listKey},
-                               {QStringLiteral("罫線指示"), first ? 1 : 0},
-                               {QStringLiteral("出力順ＮＯ"), jxBlanks(10)},
-                               {QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
-                               {QStringLiteral("科目別集計編集ﾌﾗｸﾞ"), jxBlanks(1)},
-                               {QStringLiteral("単価"), platform::Currency{}},
-                               {QStringLiteral("備考"), jxBlanks(20)},
-                               {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
-                               {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
-                               {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+        const Row row = jxListRow(n, first,
+                                  {jxBlanks(3), finishCode, jxBlanks(3), first ? finishCode : QString(), QString(),
+                                   jxBlanks(3), unitWritten ? unit : jxBlanks(1), first ? QString() : jxBlanks(6)},
+                                  m, w);
         try {
             jxInsert(db, QStringLiteral("O_仕上ﾘｽﾄB1"), row);
         } catch (const platform::Error& e) {
