@@ -14,42 +14,54 @@ namespace exchange::jx {
 
 namespace {
 
-// A plain decimal number ("12", "-3.5", " 7 "): the only numbers the file writes.
-bool jxIsDecimalText(QStringView t)
-{
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    int digits = 0;
-    bool dot = false;
-    for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (c == u'.' && !dot)
-            dot = true;
-        else
-            return false;
-    }
-    return digits > 0;
-}
-
-// The text as an amount with four decimals; nullopt when it is no number or out of range.
+// The text as an amount with four decimals, ties of the fifth decimal to
+// even; nullopt when it is no plain decimal number ("12", "-3.5", " 7 ": the
+// only numbers the file writes) or has more than 14 whole digits.
 std::optional<platform::Currency> jxParseAmount(QStringView text)
 {
     const QStringView t = text.trimmed();
-    if (!jxIsDecimalText(t))
-        return std::nullopt;
-    // More than 14 whole digits do not fit an amount.
-    qsizetype i = t[0] == u'-' || t[0] == u'+' ? 1 : 0;
-    while (i < t.size() && t[i] == u'0')
+    qsizetype i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        neg = t[i] == u'-';
         ++i;
-    const qsizetype dot = t.indexOf(u'.');
-    if ((dot < 0 ? t.size() : dot) - i > 14)
+    }
+    std::int64_t whole = 0;
+    int digits = 0;
+    int significant = 0;
+    for (; i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++digits) {
+        const int d = t[i].unicode() - u'0';
+        if (whole != 0 || d != 0)
+            ++significant;
+        if (significant > 14)
+            return std::nullopt;
+        whole = whole * 10 + d;
+    }
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    int roundDigit = -1;
+    bool rest = false;
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; ++i, ++digits) {
+            const int d = t[i].unicode() - u'0';
+            if (fracDigits < 4) {
+                frac = frac * 10 + d;
+                ++fracDigits;
+            } else if (roundDigit < 0) {
+                roundDigit = d;
+            } else if (d != 0) {
+                rest = true;
+            }
+        }
+    }
+    if (i != t.size() || digits == 0)
         return std::nullopt;
-    platform::Currency c;
-    platform::Currency::parse(t, c); // false also for a value rounded to four decimals, which is still set
-    return c;
+    for (; fracDigits < 4; ++fracDigits)
+        frac *= 10;
+    std::int64_t scaled = whole * platform::Currency::Scale + frac;
+    if (roundDigit > 5 || (roundDigit == 5 && (rest || (scaled & 1))))
+        ++scaled;
+    return platform::Currency::fromScaled(neg ? -scaled : scaled);
 }
 
 // Rounded half to even to a whole number, as the conversions to whole numbers do.
@@ -402,19 +414,23 @@ bool JxReadBytes(QByteArrayView bytes, const QString& path, JxPreRead& out, JxRe
                 ++p;
             if (lineBytes.size() > kJxMaxLineBytes)
                 return refuse(QStringLiteral("1行が長すぎます。"), lineNo);
-            raw.clear();
-            raw.reserve(lineBytes.size());
-            for (const char c : lineBytes)
-                if (c != '"')
-                    raw.append(c);
-            if (raw.isEmpty())
+            QByteArrayView unquoted = lineBytes;
+            if (lineBytes.contains('"')) {
+                raw.clear();
+                raw.reserve(lineBytes.size());
+                for (const char c : lineBytes)
+                    if (c != '"')
+                        raw.append(c);
+                unquoted = raw;
+            }
+            if (unquoted.isEmpty())
                 continue;
             bool valid = true;
-            const QString text = platform::cp932::decode(raw, &valid);
+            const QString text = platform::cp932::decode(unquoted, &valid);
             if (!valid)
                 return refuse(QStringLiteral("Shift-JISとして読めない文字があります。"), lineNo);
             const QStringList fields = text.split(QLatin1Char(','));
-            const auto header = headers.constFind(fields.first());
+            const auto header = fields.first().startsWith(u'[') ? headers.constFind(fields.first()) : headers.cend();
             if (header != headers.cend()) {
                 current = *header;
                 continue;
