@@ -99,7 +99,7 @@ struct JxLineError {
 };
 
 // The strict whole number of a "[棟]" field: a 16-bit integer or a refusal naming the field.
-int jxStrictInt(const QString& field, const QString& what)
+int jxStrictInt(QStringView field, const QString& what)
 {
     const std::optional<platform::Currency> c = jxParseAmount(field);
     if (!c)
@@ -110,20 +110,20 @@ int jxStrictInt(const QString& field, const QString& what)
     return static_cast<int>(v);
 }
 
-void jxStore(JxSection section, const QStringList& f, int line, JxPreRead& d)
+void jxStore(JxSection section, const QList<QStringView>& f, int line, JxPreRead& d)
 {
     switch (section) {
     case JxSection::Project: {
         ProjectRec r;
         for (int i = 0; i < 10; ++i)
-            r.fields[static_cast<size_t>(i)] = f[i];
+            r.fields[static_cast<size_t>(i)] = f[i].toString();
         d.projects.push_back(std::move(r));
         break;
     }
     case JxSection::Building: {
         BuildingRec r;
-        r.buildingId = f[0];
-        r.name = f[1];
+        r.buildingId = f[0].toString();
+        r.name = f[1].toString();
         r.basementFloors = jxStrictInt(f[4], QStringLiteral("地下階数"));
         r.ordinaryFloors = jxStrictInt(f[5], QStringLiteral("地上階数"));
         r.penthouseFloors = jxStrictInt(f[6], QStringLiteral("塔屋階数"));
@@ -137,19 +137,19 @@ void jxStore(JxSection section, const QStringList& f, int line, JxPreRead& d)
         LayerRec r;
         r.finishId = JxToLong(f[1]);
         r.layerNo = JxToLong(f[2]);
-        r.memberId = f[3];
+        r.memberId = f[3].toString();
         (section == JxSection::FinishLayers ? d.finishLayers : d.partitionLayers).push_back(std::move(r));
         break;
     }
     case JxSection::Rooms: {
         RoomRec r;
-        r.buildingId = f[0];
+        r.buildingId = f[0].toString();
         r.roomId = JxToLong(f[1]);
-        r.roomKind = f[2];
-        r.text5 = f[5];
-        r.text6 = f[6];
-        r.floorCode = f[7];
-        r.name = f[8];
+        r.roomKind = f[2].toString();
+        r.text5 = f[5].toString();
+        r.text6 = f[6].toString();
+        r.floorCode = f[7].toString();
+        r.name = f[8].toString();
         r.ceilingHeight = JxToCur(f[9]);
         r.perimeter = JxToCur(f[10]);
         r.floorArea = JxToCur(f[11]);
@@ -158,18 +158,18 @@ void jxStore(JxSection section, const QStringList& f, int line, JxPreRead& d)
     }
     case JxSection::Parts: {
         PartRec r;
-        r.buildingId = f[0];
+        r.buildingId = f[0].toString();
         r.roomId = JxToLong(f[1]);
-        r.partCode = f[3];
-        r.partName = f[4];
-        r.quantityKind = f[5];
+        r.partCode = f[3].toString();
+        r.partName = f[4].toString();
+        r.quantityKind = f[5].toString();
         r.finishId = JxToLong(f[6]);
         r.length1 = JxToCur(f[7]);
         r.length2 = JxToCur(f[8]);
         r.area = JxToCur(f[9]);
-        r.skirtingFlag = f[10];
+        r.skirtingFlag = f[10].toString();
         r.skirtingFinishId = JxToLong(f[11]);
-        r.corniceFlag = f[12];
+        r.corniceFlag = f[12].toString();
         r.corniceFinishId = JxToLong(f[13]);
         r.line = line;
         d.addPart(r.partCode, r.partName);
@@ -182,11 +182,11 @@ void jxStore(JxSection section, const QStringList& f, int line, JxPreRead& d)
     }
     case JxSection::Partitions: {
         PartitionRec r;
-        r.buildingId = f[0];
-        r.roomKind = f[2];
-        r.floor = f[3];
-        r.partCode = f[4];
-        r.partName = f[5];
+        r.buildingId = f[0].toString();
+        r.roomKind = f[2].toString();
+        r.floor = f[3].toString();
+        r.partCode = f[4].toString();
+        r.partName = f[5].toString();
         r.finishId = JxToLong(f[7]);
         d.addPart(r.partCode, r.partName);
         d.partitions.push_back(std::move(r));
@@ -194,51 +194,51 @@ void jxStore(JxSection section, const QStringList& f, int line, JxPreRead& d)
     }
     case JxSection::Misc: {
         MiscRec r;
-        r.buildingId = f[0];
+        r.buildingId = f[0].toString();
         r.group = JxToLong(f[1]);
         r.finishId = JxToLong(f[2]);
-        r.partCode = f[3];
-        r.partName = f[4];
-        r.memberId = f[5];
+        r.partCode = f[3].toString();
+        r.partName = f[4].toString();
+        r.memberId = f[5].toString();
         d.addPart(r.partCode, r.partName);
         d.miscs.push_back(std::move(r));
         break;
     }
     case JxSection::Openings: {
         OpeningRec r;
-        r.buildingId = f[0];
+        r.buildingId = f[0].toString();
         r.openingId = JxToLong(f[1]);
-        r.kind = f[4];
-        r.symbol = f[6];
+        r.kind = f[4].toString();
+        r.symbol = f[6].toString();
         r.width = JxToLong(f[7]);
         r.height = JxToLong(f[8]);
-        r.shape = f[9];
-        r.memberId = f[10];
+        r.shape = f[9].toString();
+        r.memberId = f[10].toString();
         r.quantity = JxToCur(f[14]);
         d.openings.push_back(std::move(r));
         break;
     }
     case JxSection::Connections: {
         ConnectionRec r;
-        r.buildingId = f[0];
+        r.buildingId = f[0].toString();
         r.roomId = JxToLong(f[2]);
         r.openingId = JxToLong(f[5]);
-        r.skirtingFlag = f[6];
+        r.skirtingFlag = f[6].toString();
         r.line = line;
         d.connections.push_back(std::move(r));
         break;
     }
     case JxSection::Members: {
         MemberRec r;
-        r.memberId = f[1];
-        r.name = f[4];
-        r.spec = f[6];
-        r.unit = f[9].trimmed().isEmpty() ? QStringLiteral("㎡  ") : f[9];
-        const QString work = f[13].trimmed();
-        r.workType = work.isEmpty() ? QStringLiteral("999") : work.left(3);
-        r.workTypeName = f[14];
-        r.detailCode = f[15];
-        r.detailName = f[16];
+        r.memberId = f[1].toString();
+        r.name = f[4].toString();
+        r.spec = f[6].toString();
+        r.unit = f[9].trimmed().isEmpty() ? QStringLiteral("㎡  ") : f[9].toString();
+        const QStringView work = f[13].trimmed();
+        r.workType = work.isEmpty() ? QStringLiteral("999") : work.left(3).toString();
+        r.workTypeName = f[14].toString();
+        r.detailCode = f[15].toString();
+        r.detailName = f[16].toString();
         d.addUnit(r.unit);
         d.addWorkType(r.workType, r.workTypeName, r.detailCode, r.detailName);
         d.members.push_back(std::move(r));
@@ -429,8 +429,9 @@ bool JxReadBytes(QByteArrayView bytes, const QString& path, JxPreRead& out, JxRe
             const QString text = platform::cp932::decode(unquoted, &valid);
             if (!valid)
                 return refuse(QStringLiteral("Shift-JISとして読めない文字があります。"), lineNo);
-            const QStringList fields = text.split(QLatin1Char(','));
-            const auto header = fields.first().startsWith(u'[') ? headers.constFind(fields.first()) : headers.cend();
+            const QList<QStringView> fields = QStringView(text).split(u',');
+            const auto header =
+                fields.first().startsWith(u'[') ? headers.constFind(fields.first().toString()) : headers.cend();
             if (header != headers.cend()) {
                 current = *header;
                 continue;
