@@ -200,13 +200,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x != reporter.times.end() && y != reporter.times.end() && y->second > 0)
-            std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
-    };
-    ratio("BM_PreRead/iterations:5", "BM_BareDecodeSplit/iterations:5");
-    ratio("BM_Import/iterations:3", "BM_BareInsertSelect/iterations:3");
+    reporter.printRatio("BM_PreRead/iterations:5", "BM_BareDecodeSplit/iterations:5");
+    reporter.printRatio("BM_Import/iterations:3", "BM_BareInsertSelect/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

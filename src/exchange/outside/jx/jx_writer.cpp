@@ -431,6 +431,20 @@ void jxAddDetailColumns(Row& row)
     }
 }
 
+// The next finish-list key, and the next line of the same finish or the first
+// of a new one; true for a first line.
+bool jxNextListLine(JxRunCounters& n, bool sameFinish)
+{
+    ++n.listKey;
+    if (sameFinish) {
+        ++n.finishLine;
+    } else {
+        ++n.finishNo;
+        n.finishLine = 1;
+    }
+    return n.finishLine == 1;
+}
+
 // The cells in which the finish-list rows of parts, partitions and miscellaneous items differ.
 struct JxListCells {
     QString tablePart, finishCode, listPart, listFinish, nameCodeKamoku, specClass, unit, factor;
@@ -496,14 +510,7 @@ void jxWriteListRows(Connection& db, const JxPreRead& data, const JxCodeConversi
         const auto use = firstUse.constFind(f.finishId);
         if (use == firstUse.cend())
             continue;
-        ++n.listKey;
-        if (i > 0 && layers[i - 1].finishId == f.finishId) {
-            ++n.finishLine;
-        } else {
-            ++n.finishNo;
-            n.finishLine = 1;
-        }
-        const bool first = n.finishLine == 1;
+        const bool first = jxNextListLine(n, i > 0 && layers[i - 1].finishId == f.finishId);
         const MemberRec& m = data.Member_Find(f.memberId);
         const QString part = codes.parts.value(usage[static_cast<size_t>(*use)].partCode);
         const JxWorkTypeTarget& w = codes.workType(m);
@@ -966,14 +973,7 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
     QString previousUnit;
     for (size_t i = 0; i < misc.size(); ++i) {
         const MiscRec& x = misc[i];
-        ++n.listKey;
-        if (i > 0 && misc[i - 1].finishId == x.finishId) {
-            ++n.finishLine;
-        } else {
-            ++n.finishNo;
-            n.finishLine = 1;
-        }
-        const bool first = n.finishLine == 1;
+        const bool first = jxNextListLine(n, i > 0 && misc[i - 1].finishId == x.finishId);
         const MemberRec& m = data.Member_Find(x.memberId);
         const JxWorkTypeTarget& w = codes.workType(m);
         const QString unit = codes.unit(m);
