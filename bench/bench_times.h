@@ -4,6 +4,7 @@
 // by benchmark name, in the unit of the benchmark.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -19,6 +20,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    // Prints the ratio of the times of benchmarks a and b, when both ran.
+    void printRatio(const char* a, const char* b) const
+    {
+        const auto x = times.find(a), y = times.find(b);
+        if (x != times.end() && y != times.end() && y->second > 0)
+            std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
+    }
 };
 
 } // namespace bench

@@ -217,6 +217,8 @@ tev_unity_group(exchange_2
   exchange/docking/docking_run.cpp
   exchange/docking/source_upgrade.cpp
   exchange/docking/other_takeoffs.cpp
+  exchange/outside/jx/jx_preread.cpp
+  exchange/outside/jx/jx_writer.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -1,0 +1,207 @@
+// The JX-Transfer import on SQLite: a generated building-data file of 1,000
+// rooms × 10 parts with 2,000 openings placed in rooms. The pre-read beside
+// the bare decoding and byte split of the same file; the writer's ten steps
+// into a fresh copy of the empty project beside the same rows copied by
+// bare INSERT … SELECT from the written project in one raw sqlite3
+// transaction (the copy of the empty project is not timed). The ratios are
+// printed last.
+#include "app/schema/databases.h"
+#include "bench_times.h"
+#include "exchange/outside/jx/jx_writer.h"
+#include "platform/cp932.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace {
+
+constexpr int kRooms = 1000;
+constexpr int kPartsPerRoom = 10;
+constexpr int kOpenings = 2000;
+
+QByteArray generatedFile()
+{
+    QStringList l;
+    l << QStringLiteral("[プロジェクト]") << QStringLiteral("1,P,本社ビル新築工事,,,,,,,") << QStringLiteral("[棟]")
+      << QStringLiteral("1,A棟,RC,事務所,1,10,1,1500,15000") << QStringLiteral("[仕上下地リスト]");
+    for (int f = 1; f <= 20; ++f)
+        for (int k = 1; k <= 2; ++k)
+            l << QStringLiteral("0,%1,%2,M%3").arg(f).arg(k).arg(f * 2 + k);
+    l << QStringLiteral("[部屋情報]");
+    for (int r = 1; r <= kRooms; ++r)
+        l << QStringLiteral("1,%1,2,,,a,b,%2,事務室%1,2450,24000,36").arg(r).arg(r % 10 + 1, 2);
+    l << QStringLiteral("[部位情報]");
+    for (int r = 1; r <= kRooms; ++r)
+        for (int p = 1; p <= kPartsPerRoom; ++p)
+            l << QStringLiteral("1,%1,0,%2,部位%3,%4,%5,24000,2450,36,%6,3,0,0,0")
+                     .arg(r)
+                     .arg(p * 100, 4, 10, QChar(u'0'))
+                     .arg(p)
+                     .arg(p % 2)
+                     .arg(p % 20 + 1)
+                     .arg(p == 2 ? 1 : 0);
+    l << QStringLiteral("[建具・開口]");
+    for (int o = 1; o <= kOpenings; ++o)
+        l << QStringLiteral("1,%1,0,x,%2,x,AW%3,1800,1200,1,M3,0,0,0,1").arg(o).arg(o % 3 ? 1 : 4).arg(o % 50);
+    l << QStringLiteral("[建具・開口接続情報]");
+    for (int o = 1; o <= kOpenings; ++o)
+        l << QStringLiteral("1,x,%1,0,0,%2,0,0,0,x,0").arg(o % kRooms + 1).arg(o);
+    l << QStringLiteral("[部材仕様]");
+    for (int m = 1; m <= 42; ++m)
+        l << QStringLiteral("0,M%1,x,x,仕上材%1,x,規格%1,x,x,㎡,0,x,x,%2,内装工事,,").arg(m).arg(100 + m % 5);
+    QByteArray out;
+    for (const QString& line : l) {
+        out += platform::cp932::encode(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QByteArray file = generatedFile();
+    exchange::jx::JxPreRead data;
+    exchange::jx::JxCodeConversions codes;
+    ConnectionSettings settings(const QString& db) const
+    {
+        ConnectionSettings s;
+        s.database = db;
+        s.file = dir.path() + QStringLiteral("/") + db + QStringLiteral(".MDF");
+        return s;
+    }
+    Fixture()
+    {
+        auto e = make(QStringLiteral("Q80_EMPTY"));
+        e.reset();
+        exchange::jx::JxReadBytes(file, QStringLiteral("g.csv"), data, nullptr);
+        for (const auto& w : data.workTypes)
+            codes.workTypes.insert(exchange::jx::JxWorkTypeKey(w.code, w.detailCode), {"01", "010", "101"});
+        for (const auto& p : data.partCodes)
+            codes.parts.insert(p.code, QStringLiteral("001"));
+        for (const QString& u : data.units)
+            codes.units.insert(u, QStringLiteral("1"));
+        // The written project the bare copy reads.
+        QFile::copy(dir.path() + QStringLiteral("/Q80_EMPTY.MDF"), dir.path() + QStringLiteral("/Q80_W.MDF"));
+        auto w = Connection::open(settings(QStringLiteral("Q80_W")));
+        exchange::jx::Data_Write(*w, data, codes, {true, QDate(2026, 1, 1)});
+    }
+    std::unique_ptr<Connection> make(const QString& db)
+    {
+        const ConnectionSettings cs = settings(db);
+        platform::db::createDatabase(cs);
+        auto c = Connection::open(cs);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, db));
+        return c;
+    }
+    void freshProject() const
+    {
+        const QString target = dir.path() + QStringLiteral("/Q80_P.MDF");
+        QFile::remove(target);
+        QFile::copy(dir.path() + QStringLiteral("/Q80_EMPTY.MDF"), target);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+const char* const kTables[] = {"O_共通概要A11", "O_共通概要A12", "O_概要２", "区分名称",
+                               "O_建具拾１", "O_建具拾２", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ１", "O_部屋形状", "O_仕上拾Ｄ９"};
+
+void BM_PreRead(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        exchange::jx::JxPreRead d;
+        exchange::jx::JxReadBytes(f.file, QStringLiteral("g.csv"), d, nullptr);
+        benchmark::DoNotOptimize(d.parts.size());
+    }
+}
+
+void BM_BareDecodeSplit(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        qsizetype fields = 0;
+        for (const QByteArray& line : f.file.split('\n')) {
+            const QString text = platform::cp932::decode(line);
+            fields += text.split(QLatin1Char(',')).size();
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+}
+
+void BM_Import(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.freshProject();
+        auto p = Connection::open(f.settings(QStringLiteral("Q80_P")));
+        state.ResumeTiming();
+        exchange::jx::JxPreRead d;
+        exchange::jx::JxReadBytes(f.file, QStringLiteral("g.csv"), d, nullptr);
+        exchange::jx::Data_Write(*p, d, f.codes, {true, QDate(2026, 1, 1)});
+    }
+}
+
+void rawExec(sqlite3* db, const QByteArray& sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql.constData(), err ? err : "");
+        sqlite3_free(err);
+    }
+}
+
+void BM_BareInsertSelect(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.freshProject();
+        sqlite3* db = nullptr;
+        sqlite3_open((f.dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db);
+        platform::db::registerSqliteFunctions(db);
+        rawExec(db, "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_W.MDF")).toUtf8() + "' AS w");
+        state.ResumeTiming();
+        rawExec(db, "BEGIN IMMEDIATE");
+        for (const char* t : kTables)
+            rawExec(db, QByteArray("INSERT INTO \"") + t + "\" SELECT * FROM w.\"" + t + "\" WHERE 1 = 1");
+        rawExec(db, "COMMIT");
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PreRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareDecodeSplit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_PreRead/iterations:5", "BM_BareDecodeSplit/iterations:5");
+    reporter.printRatio("BM_Import/iterations:3", "BM_BareInsertSelect/iterations:3");
+    benchmark::Shutdown();
+    return 0;
+}
