@@ -132,28 +132,55 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tev_check_logic_libraries)
 
 # Tests of tests/<folder>: one executable per folder, every *_test.cpp in it.
-# OWN_PG_DATABASE gives each run of the program a database of its own on the
-# PostgreSQL test server (tests that make the system's databases under their
-# fixed names), so that its tests still run side by side. RESOURCE_LOCK names
-# a lock that the program's tests hold while they run.
+# OWN_PG_DATABASE gives each case of the program a database of its own on
+# the PostgreSQL test server (tests that make the system's databases under
+# their fixed names), so that its tests still run side by side. RESOURCE_LOCK
+# names a lock that the program's tests hold while they run.
+#
+# CTest runs the cases in groups, one process per suite and backend (split
+# when a suite is long), which the build lists once the program is linked
+# (cmake/TevTestGroups.cmake). Every case still has its own databases,
+# temporary folder and data and config roots (tests/support/test_main.cpp).
+set(TEV_TEST_GROUP_SIZE 8 CACHE STRING "Most cases of one suite and backend that CTest runs in one process")
+set(TEV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TevTestGroups.cmake)
 function(tev_tests name)
   cmake_parse_arguments(ARG "OWN_PG_DATABASE" "RESOURCE_LOCK" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} tev_testsupport GTest::gtest GTest::gmock)
+  set(target test_${name})
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} tev_testsupport GTest::gtest GTest::gmock)
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   set(args)
   if(ARG_OWN_PG_DATABASE)
-    set(args EXTRA_ARGS --tev-own-pg-database)
+    set(args --tev-own-pg-database)
   endif()
-  gtest_discover_tests(test_${name}
-    ${args}
-    PROPERTIES ${props}
-    DISCOVERY_TIMEOUT 60)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups_include.cmake)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${tests_file}
+    COMMAND ${CMAKE_COMMAND}
+            -D "TEST_TARGET=${target}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "TEST_EXTRA_ARGS=${args}"
+            -D "TEST_PROPERTIES=${props}"
+            -D "GROUP_SIZE=${TEV_TEST_GROUP_SIZE}"
+            -D "CTEST_FILE=${tests_file}"
+            -P ${TEV_TEST_GROUPS_SCRIPT}
+    VERBATIM)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n"
+    "  include(\"${tests_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  # A change of the grouping lists the cases again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TEV_TEST_GROUPS_SCRIPT})
 endfunction()

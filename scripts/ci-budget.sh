@@ -74,12 +74,12 @@ for run in $runs; do
   echo "  $summary; ccache $(ccache -s | grep -E '^ *Hits:' | head -n1 | tr -s ' ')"
   if [[ $run == cold || $runs != *cold* ]]; then
     case_times "$log" >"$work/case-times.txt"
-    awk '$1 ~ /\/Postgres$/ { p += $2; np++ } $1 ~ /\/Sqlite$/ { s += $2; ns++ }
-         END { printf "  CTest case times: PostgreSQL %d cases %.0f s, SQLite %d cases %.0f s, ratio %.2f\n", np, p, ns, s, (s > 0 ? p / s : 0) }' \
+    awk '$1 ~ /\/Postgres(#[0-9]+)?$/ { p += $2; np++ } $1 ~ /\/Sqlite(#[0-9]+)?$/ { s += $2; ns++ }
+         END { printf "  CTest times: PostgreSQL %d entries %.0f s, SQLite %d entries %.0f s, ratio %.2f\n", np, p, ns, s, (s > 0 ? p / s : 0) }' \
       "$work/case-times.txt"
     echo "  ten slowest test suites (CTest case times summed):"
-    awk '{ n = $1; sub(/^[^\/]*\//, "", n); if ($1 !~ /\//) n = $1; sub(/\..*/, "", n); t[n] += $2; c[n]++ }
-         END { for (k in t) printf "%8.1f s %4d cases  %s\n", t[k], c[k], k }' "$work/case-times.txt" | sort -rn | head -n10 | sed 's/^/  /'
+    awk '{ n = $1; sub(/#[0-9]+$/, "", n); sub(/\/(Sqlite|Postgres)$/, "", n); sub(/^.*\//, "", n); t[n] += $2; c[n]++ }
+         END { for (k in t) printf "%8.1f s %4d entries  %s\n", t[k], c[k], k }' "$work/case-times.txt" | sort -rn | head -n10 | sed 's/^/  /'
     echo "  build folder $(du -sh "$TEV_BUILD_DIR" | cut -f1), compiler cache $(du -sh "$CCACHE_DIR" | cut -f1)"
   fi
   if ((status != 0)); then

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.isValid());
+        hadRoot_ = qEnvironmentVariableIsSet("TEV_DATA_ROOT");
+        oldRoot_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", root_.path().toUtf8());
         file_ = root_.path() + QStringLiteral("/WKQ80_テスト.Q80");
         platform::db::ConnectionSettings cs = kyotu::JetSettings(file_);
@@ -41,8 +43,11 @@ protected:
     {
         platform::Messages::install(nullptr);
         work_.reset();
-        qunsetenv("TEV_DATA_ROOT");
+        // The data root as the next test expects it.
+        hadRoot_ ? qputenv("TEV_DATA_ROOT", oldRoot_) : qunsetenv("TEV_DATA_ROOT");
     }
+    bool hadRoot_ = false;
+    QByteArray oldRoot_;
     void setMasters(const QString& meisho, const QString& tani)
     {
         work_->execute(QStringLiteral("DELETE FROM オプション"));

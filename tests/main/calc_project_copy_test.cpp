@@ -1,8 +1,10 @@
-// The calculation project is made once per build of the test program and
-// copied for each test (support/calc_project.h, support/made_once.h). On
-// both backends: a test's project holds every row the kept state holds, and
-// what a test writes never reaches that state, so no later test sees it.
+// The calculation project, and the same with fittings and timber, are made
+// once per build of the test program and copied for each test
+// (support/calc_project.h, support/fittings_project.h, support/made_once.h).
+// On both backends: a test's project holds every row the kept state holds,
+// and what a test writes never reaches that state, so no later test sees it.
 #include "support/calc_project.h"
+#include "support/fittings_project.h"
 
 #include "support/made_once.h"
 #include "support/snapshot_copy.h"
@@ -35,6 +37,27 @@ TEST_P(CalcProjectCopyTest, AnotherCopyHoldsTheStateThisTestBeganWithAndNothingI
 }
 
 TEV_DB_TEST_SUITE(CalcProjectCopyTest);
+
+class FittingsProjectCopyTest : public testsupport::FittingsProject {};
+
+TEST_P(FittingsProjectCopyTest, AnotherCopyHoldsTheFittingsThisTestBeganWithAndNothingItWrote)
+{
+    const auto began = projectRows(*db());
+    ASSERT_EQ(began.at(QStringLiteral("O_建具拾１")).size(), 3);
+    ASSERT_EQ(began.at(QStringLiteral("O_木材拾E9")).size(), 3);
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM O_建具拾２"));
+        c->execute(QStringLiteral("UPDATE O_木材拾E9 SET 個所 = '  9'"));
+    }
+    ASSERT_NE(projectRows(*db()), began);
+
+    const testsupport::FixtureSnapshot snapshot(snapshotName(), backend());
+    ASSERT_TRUE(snapshot.ready());
+    EXPECT_EQ(testsupport::projectRowsOfNextCopy(snapshot, backend(), tempPath(), kDatabase), began);
+}
+
+TEV_DB_TEST_SUITE(FittingsProjectCopyTest);
 
 } // namespace
 

@@ -89,6 +89,8 @@ protected:
         ShellTest::SetUp();
         if (IsSkipped())
             return;
+        hadRoot_ = qEnvironmentVariableIsSet("TEV_DATA_ROOT");
+        oldRoot_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", tempPath().toUtf8());
         for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_名称M", "Q80_仕上L"})
             newDatabase(QString::fromUtf8(db));
@@ -101,8 +103,12 @@ protected:
     {
         shell_.reset();
         modDBCommon::ClearAll(s_);
+        // The data root as the next test expects it.
+        hadRoot_ ? qputenv("TEV_DATA_ROOT", oldRoot_) : qunsetenv("TEV_DATA_ROOT");
         ShellTest::TearDown();
     }
+    bool hadRoot_ = false;
+    QByteArray oldRoot_;
     shell::ShellLinks links() { return {&screens_, &link_, &steps_, &pickers_}; }
     CountingPickers pickers_;
     // The shell over the open project, which holds the fixture's in-use row.

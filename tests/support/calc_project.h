@@ -43,7 +43,7 @@ protected:
     // its own as if it had made it.
     void SetUp() override
     {
-        testsupport::FixtureSnapshot snapshot(QStringLiteral("calc"), backend());
+        testsupport::FixtureSnapshot snapshot(snapshotName(), backend());
         if (useSnapshot(snapshot, &masters_))
             return;
         NewProject::SetUp();
@@ -60,8 +60,16 @@ protected:
             fillFinishList(*c);
             fillRooms(*c);
         }
+        addToState();
+        if (HasFatalFailure())
+            return;
         keepSnapshot(snapshot, &masters_);
     }
+    // The name of the kept state. A fixture built on this one that adds to
+    // the project for all its tests names a state of its own and adds in
+    // addToState, so that its additions are kept with it.
+    virtual QString snapshotName() const { return QStringLiteral("calc"); }
+    virtual void addToState() {}
     void TearDown() override
     {
         program_.reset();

@@ -30,11 +30,11 @@ namespace testsupport {
 
 class FittingsProject : public CalcProject {
 protected:
-    void SetUp() override
+    // Made once per build and backend with the calculation project, and
+    // copied for each test as it is (support/made_once.h).
+    QString snapshotName() const override { return QStringLiteral("calc-fittings"); }
+    void addToState() override
     {
-        CalcProject::SetUp();
-        if (IsSkipped())
-            return;
         addNames();
         auto c = db();
         c->execute(QStringLiteral("UPDATE O_共通概要A12 SET 階構成一般 = ' 4'"));

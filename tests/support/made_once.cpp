@@ -352,7 +352,10 @@ void settleSqliteFiles(const QString& dir)
 FixtureSnapshot::FixtureSnapshot(const QString& fixture, Backend backend) : backend_(backend)
 {
     kind_ = QStringLiteral("fixture-") + fixture + (backend == Backend::Sqlite ? QStringLiteral("-sqlite-") : QStringLiteral("-pg-"));
-    const QString key = kind_ + QString::fromLatin1(programStamp());
+    QString key = kind_ + QString::fromLatin1(programStamp());
+    if (backend == Backend::Postgres)
+        key += u'-' + QString::fromLatin1(
+                          QCryptographicHash::hash(pgServerConninfo(), QCryptographicHash::Sha256).toHex().left(8));
     folder_ = QDir(madeOnceFolder()).filePath(key);
     if (backend == Backend::Postgres)
         pgDatabase_ = "tevfix_" + fixture.toLatin1() + '_' +

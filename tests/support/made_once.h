@@ -66,11 +66,12 @@ QByteArray pgTemplateDatabase(const QByteArray& server);
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& from = {});
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
 // Fixture states made once per build of a test program and copied for each
-// of its tests (a test program runs each test in a process of its own): the
-// files of the test's folder as the fixture left them, and on PostgreSQL a
-// server database copied from the test's own, kept as a template. Keyed by
-// the fixture, the backend and the build of the test program, so that a
-// change of the program or of the fixture's code makes them again.
+// of its tests: the files of the test's folder as the fixture left them, and
+// on PostgreSQL a server database copied from the test's own, kept as a
+// template. Keyed by the fixture, the backend and the build of the test
+// program, so that a change of the program or of the fixture's code makes
+// them again, and on PostgreSQL by the test server, so that two runs of one
+// build on two servers each keep the state their server holds.
 class FixtureSnapshot {
 public:
     FixtureSnapshot(const QString& fixture, platform::db::Backend backend);

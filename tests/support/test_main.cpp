@@ -15,6 +15,13 @@
 //
 // The store of test databases made once (support/made_once.h) is installed,
 // so that every database built from the schema data is a copy of one made once.
+//
+// CTest runs a program's cases in groups, many in one process
+// (cmake/TevTestGroups.cmake). Each case still starts as in a process of its
+// own: data and config roots of its own (removed when it ends) unless the
+// program was given them, and a program database of its own. A group whose
+// cases were all skipped prints TEV_EVERY_CASE_SKIPPED, which CTest reports
+// as skipped.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,18 +29,72 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "support/dbtest.h"
 #include "support/made_once.h"
+
+namespace {
+
+// What each case gets of its own, from its start to its end.
+class EachCaseOnItsOwn final : public ::testing::EmptyTestEventListener {
+public:
+    // programRoots: the folder of the roots the program set for itself
+    // (outside its cases); a root given by the environment stays as given.
+    EachCaseOnItsOwn(const QString& programRoots, bool ownDataRoot, bool ownConfigRoot, bool ownDatabase)
+        : programRoots_(programRoots), ownDataRoot_(ownDataRoot), ownConfigRoot_(ownConfigRoot),
+          ownDatabase_(ownDatabase)
+    {
+    }
+
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        roots_ = std::make_unique<QTemporaryDir>();
+        setRoots(roots_->path());
+    }
+
+    // After the fixture has gone.
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (ownDatabase_)
+            testsupport::endProgramPgDatabase();
+        setRoots(programRoots_);
+        roots_.reset();
+    }
+
+    void OnTestProgramEnd(const ::testing::UnitTest& run) override
+    {
+        if (run.skipped_test_count() > 0 && run.successful_test_count() == 0 && run.failed_test_count() == 0)
+            std::printf("TEV_EVERY_CASE_SKIPPED\n");
+    }
+
+private:
+    void setRoots(const QString& folder) const
+    {
+        if (ownDataRoot_)
+            qputenv("TEV_DATA_ROOT", QFile::encodeName(folder + QStringLiteral("/data")));
+        if (ownConfigRoot_)
+            qputenv("TEV_CONFIG_ROOT", QFile::encodeName(folder + QStringLiteral("/config")));
+    }
+
+    QString programRoots_;
+    bool ownDataRoot_, ownConfigRoot_, ownDatabase_;
+    std::unique_ptr<QTemporaryDir> roots_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir roots;
-    if (!qEnvironmentVariableIsSet("TEV_DATA_ROOT"))
+    const bool ownDataRoot = !qEnvironmentVariableIsSet("TEV_DATA_ROOT");
+    const bool ownConfigRoot = !qEnvironmentVariableIsSet("TEV_CONFIG_ROOT");
+    if (ownDataRoot)
         qputenv("TEV_DATA_ROOT", QFile::encodeName(roots.path() + QStringLiteral("/data")));
-    if (!qEnvironmentVariableIsSet("TEV_CONFIG_ROOT"))
+    if (ownConfigRoot)
         qputenv("TEV_CONFIG_ROOT", QFile::encodeName(roots.path() + QStringLiteral("/config")));
     bool ownDatabase = false;
     for (int i = 1; i < argc; ++i)
@@ -49,6 +110,8 @@ int main(int argc, char** argv)
     testsupport::installMadeOnceStore();
     if (ownDatabase)
         testsupport::startProgramPgDatabase();
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new EachCaseOnItsOwn(roots.path(), ownDataRoot, ownConfigRoot, ownDatabase));
     const int status = RUN_ALL_TESTS();
     testsupport::endProgramPgDatabase();
     return status;
