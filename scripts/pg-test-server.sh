@@ -8,6 +8,7 @@
 # runs with fsync off. It has a superuser role and database, both "tevtest".
 # initdb refuses to run as root, so as root the server runs as Debian's
 # "postgres" account; as anyone else it runs as the caller.
+# TEV_TEST_PG_OPTS adds server options (-c name=value ...) to a new server.
 # DIR defaults to $TEV_TEST_PG_DIR, else to the only such server running.
 # Messages go to stderr; stdout carries only the export lines.
 set -euo pipefail
@@ -67,6 +68,9 @@ start() {
   opts+=" -c port=$port -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
   # Test programs run side by side, each with a few connections open.
   opts+=" -c max_connections=600"
+  # Extra server options for a measuring run, e.g.
+  # TEV_TEST_PG_OPTS="-c shared_preload_libraries=pg_stat_statements".
+  opts+=" ${TEV_TEST_PG_OPTS:-}"
   if ! as_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$opts" -w -t 60 start >/dev/null; then
     cat "$dir/server.log" >&2 || true
     rm -rf "$dir"
