@@ -5,9 +5,14 @@
 #   scripts/pg-test-server.sh stop [DIR]        stop it and remove its folder
 # The server lives in a new folder /tmp/tevpg.XXXXXX (data, log and socket),
 # listens on that folder's unix socket only, trusts local connections and
-# runs with fsync off. It has a superuser role and database, both "tevtest".
+# runs with fsync off. Its data folder is on tmpfs (/dev/shm) when that has
+# room (TEV_TEST_PG_SHM names another, "none" keeps it in the folder): each
+# test copies a template database of some 1,500 files and drops it again, and
+# making and removing files costs a journaling file system two to three times
+# the server CPU it costs tmpfs. It has a superuser role and database, both "tevtest".
 # initdb refuses to run as root, so as root the server runs as Debian's
 # "postgres" account; as anyone else it runs as the caller.
+# TEV_TEST_PG_OPTS adds server options (-c name=value ...) to a new server.
 # DIR defaults to $TEV_TEST_PG_DIR, else to the only such server running.
 # Messages go to stderr; stdout carries only the export lines.
 set -euo pipefail
@@ -35,6 +40,28 @@ exports() {
   printf "export TEV_TEST_PG_DIR='%s'\n" "$dir"
 }
 
+# Removes a server folder and the data folder it links to.
+remove_dir() {
+  local dir=$1
+  if [[ -L $dir/data ]]; then
+    local data
+    data=$(readlink "$dir/data")
+    [[ $data == */tevpg-data.* ]] && rm -rf "$data"
+  fi
+  rm -rf "$dir"
+}
+
+# A data folder on tmpfs, when there is one with at least 2 GB free
+# (a container's /dev/shm is often 64 MB): its path, else nothing.
+shm_data_dir() {
+  local shm=${TEV_TEST_PG_SHM:-/dev/shm}
+  [[ $shm != none && -d $shm && -w $shm ]] || return 0
+  local free
+  free=$(df -Pk "$shm" 2>/dev/null | awk 'NR == 2 {print $4}')
+  [[ -n $free ]] && ((free >= 2 * 1024 * 1024)) || return 0
+  mktemp -d "$shm/tevpg-data.XXXXXX"
+}
+
 find_dir() {
   local dir=${1:-${TEV_TEST_PG_DIR:-}}
   if [[ -z $dir ]]; then
@@ -58,18 +85,28 @@ start() {
   dir=$(mktemp -d /tmp/tevpg.XXXXXX)
   ((EUID == 0)) && chown postgres:postgres "$dir"
   chmod 0700 "$dir"
+  local data
+  data=$(shm_data_dir)
+  if [[ -n $data ]]; then
+    ((EUID == 0)) && chown postgres:postgres "$data"
+    chmod 0700 "$data"
+    ln -s "$data" "$dir/data"
+  fi
   if ! as_owner "$pgbin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1; then
     cat "$dir/initdb.log" >&2
-    rm -rf "$dir"
+    remove_dir "$dir"
     die "initdb failed"
   fi
   local opts="-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0700"
   opts+=" -c port=$port -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
   # Test programs run side by side, each with a few connections open.
   opts+=" -c max_connections=600"
+  # Extra server options for a measuring run, e.g.
+  # TEV_TEST_PG_OPTS="-c shared_preload_libraries=pg_stat_statements".
+  opts+=" ${TEV_TEST_PG_OPTS:-}"
   if ! as_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$opts" -w -t 60 start >/dev/null; then
     cat "$dir/server.log" >&2 || true
-    rm -rf "$dir"
+    remove_dir "$dir"
     die "server did not start"
   fi
   as_owner "$pgbin/createuser" -h "$dir" -p "$port" -U postgres --superuser "$role"
@@ -96,7 +133,7 @@ stop() {
     as_owner "$pgbin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null || say "pg_ctl stop failed"
     say "stopped $dir after $sessions client sessions"
   fi
-  rm -rf "$dir"
+  remove_dir "$dir"
 }
 
 case ${1:-} in

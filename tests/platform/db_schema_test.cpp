@@ -134,6 +134,58 @@ TEST_P(DbSchema, CatalogueKeptBetweenQuestionsFollowsEveryChange)
     EXPECT_FALSE(other->tableExists(QStringLiteral("一時表")));
 }
 
+// Another connection's changes inside a transaction are seen once it
+// commits them, not while it works nor after it undoes them; a database
+// whose tables were taken over from another is seen with them by a
+// connection that asked before.
+TEST_P(DbSchema, CatalogueFollowsAnotherConnectionsTransactionsAndTakeOvers)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const auto ask = [&] {
+        const auto cols = c->tableColumns(QStringLiteral("品目"));
+        int width = -1;
+        for (const ColumnInfo& ci : cols)
+            if (ci.name == QStringLiteral("コード"))
+                width = ci.size;
+        return QStringLiteral("%1 %2 %3").arg(cols.size()).arg(width).arg(c->tableExists(QStringLiteral("後表")) ? "T" : "-");
+    };
+    EXPECT_EQ(ask(), QStringLiteral("5 10 -"));
+    auto other = connect();
+    TableDef later;
+    later.name = QStringLiteral("後表");
+    later.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    other->beginTrans();
+    other->addColumn(QStringLiteral("品目"), col(QStringLiteral("追加"), SqlType::Int));
+    other->createTable(later);
+    if (backend() == Backend::Postgres) { // (a SQLite file is locked to readers by its writer)
+        EXPECT_EQ(ask(), QStringLiteral("5 10 -"));
+    }
+    other->commitTrans();
+    EXPECT_EQ(ask(), QStringLiteral("6 10 T"));
+    other->beginTrans();
+    other->alterColumn(QStringLiteral("品目"), col(QStringLiteral("コード"), SqlType::VarChar, 30));
+    other->rollbackTrans();
+    EXPECT_EQ(ask(), QStringLiteral("6 10 T"));
+    other->beginTrans();
+    other->alterColumn(QStringLiteral("品目"), col(QStringLiteral("コード"), SqlType::VarChar, 30));
+    other->commitTrans();
+    EXPECT_EQ(ask(), QStringLiteral("6 30 T"));
+
+    // An empty database asked about, then given the tables of another.
+    auto empty = newDatabase(QStringLiteral("空"));
+    EXPECT_FALSE(empty->tableExists(QStringLiteral("品目")));
+    EXPECT_FALSE(empty->columnExists(QStringLiteral("後表"), QStringLiteral("ｺｰﾄﾞ")));
+    auto taker = connect(QStringLiteral("空"));
+    const QString from = settingsFor(QStringLiteral("testdb")).database;
+    c.reset();
+    other.reset();
+    if (!taker->takeOverDatabase(from))
+        return; // (a backend that copies files instead)
+    EXPECT_TRUE(empty->tableExists(QStringLiteral("品目")));
+    EXPECT_EQ(empty->tableColumns(QStringLiteral("後表")).size(), 1u);
+}
+
 TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
 {
     auto c = newDatabase();

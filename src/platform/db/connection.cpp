@@ -96,8 +96,8 @@ struct Connection::Impl final : TranslatorCatalog {
 
     // Catalogue questions answer from the database as it is now: other
     // connections change it too. What was read of the own database is kept
-    // while the backend's schema version says nothing changed it since (a
-    // file's schema version moves with every change of any connection); the
+    // while the backend's schema version says nothing changed it since (it
+    // moves with every schema change of any connection); the
     // catalogue of other databases is read again.
     void forgetCatalogue()
     {

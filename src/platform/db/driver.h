@@ -176,7 +176,9 @@ public:
         return out;
     }
     // A number that changes whenever any connection changes the schema of
-    // the own database (SQLite: the schema version of the file's header),
+    // the own database (SQLite: the schema version of the file's header;
+    // PostgreSQL: the database's number in the server's list of databases,
+    // moved on in the transaction of every schema change this system makes),
     // read without reading the schema; nullopt when the backend has none or
     // it cannot be read. What was read of the catalogue at one number still
     // holds at the same number.

@@ -58,6 +58,7 @@
 #include <optional>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::db {
 
@@ -550,6 +551,10 @@ const QString& setupScript()
         s += QStringLiteral(
             "CREATE TABLE IF NOT EXISTS public.tev_databases (name text PRIMARY KEY, display_name text NOT NULL, "
             "schema_name text NOT NULL UNIQUE);\n"
+            // Moved on by every schema change a session of this system makes
+            // in the database, in the change's own transaction: other
+            // sessions keep what they read of the catalogue while it stays.
+            "ALTER TABLE public.tev_databases ADD COLUMN IF NOT EXISTS schema_version bigint NOT NULL DEFAULT 0;\n"
             "CREATE SEQUENCE IF NOT EXISTS public.tev_schema_seq;\n"
             "CREATE COLLATION IF NOT EXISTS public.tev_ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
             "CREATE COLLATION IF NOT EXISTS public.tev_cs (provider = icu, locale = 'und-u-ks-level2-kc-true', deterministic = false);\n"
@@ -633,6 +638,7 @@ struct Session {
     bool savepoint = false;      // a savepoint is set in the transaction
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
+    bool schemaChangedInTx = false; // the commit moves the schema version on
     PgStatement* streaming = nullptr;
     // Cursors closed (or their transactions committed) whose answers are
     // still to come: read before the connection's next command, so a
@@ -760,13 +766,29 @@ struct Session {
             fail(r);
         return r;
     }
+    // The statement that moves the schema version of this session's database
+    // on (empty for the server database, which has none).
+    QString schemaVersionStep() const
+    {
+        if (schema.isEmpty() || schema == QLatin1String("public")) return QString();
+        return QStringLiteral("UPDATE public.tev_databases SET schema_version = schema_version + 1 WHERE schema_name = %1")
+            .arg(quoteLiteral(schema));
+    }
     void runDdl(const QString& sql)
     {
         // Several statements as one: a multi-statement text is one implicit
         // transaction outside BEGIN, and one savepoint step inside it.
+        // The schema version moves on in the same transaction as the change:
+        // last in the implicit one (its row is locked only to its end), at
+        // the commit inside BEGIN.
         drain();
         guard();
-        PGresult* r = PQexec(c(), sql.toUtf8().constData());
+        QString text = sql;
+        if (inTx)
+            schemaChangedInTx = true;
+        else if (const QString step = schemaVersionStep(); !step.isEmpty())
+            text += QStringLiteral(";\n") + step;
+        PGresult* r = PQexec(c(), text.toUtf8().constData());
         const auto st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
             fail(r);
@@ -1569,7 +1591,11 @@ void Session::close()
 // wait for each other on an advisory lock.
 void ensureSetup(Session& s)
 {
-    const QString probe = QStringLiteral("SELECT obj_description(to_regclass('public.tev_databases'), 'pg_class')");
+    // The note read straight from the catalogue (obj_description is a query
+    // function of its own: twice the cost, asked on every opening).
+    const QString probe = QStringLiteral("SELECT d.description FROM pg_description d "
+                                         "WHERE d.objoid = to_regclass('public.tev_databases') "
+                                         "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0");
     if (firstValue(s.run(probe)) == setupStamp())
         return;
     s.simple("BEGIN");
@@ -1643,7 +1669,7 @@ public:
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         s_->simple("BEGIN");
         s_->inTx = true;
-        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = false;
+        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = false;
     }
 
     void beginWithUpdateLock(const QString& table) override
@@ -1684,15 +1710,20 @@ public:
         s_->drain();
         const bool aborted = PQtransactionStatus(s_->c()) == PQTRANS_INERROR;
         s_->inTx = false;
+        const bool schemaChanged = std::exchange(s_->schemaChangedInTx, false);
         if (aborted) {
             PQclear(PQexec(s_->conn, "ROLLBACK"));
             s_->restoreTimeout();
             throw Error(err::ErrorsInCommand, QStringLiteral("トランザクションはエラーのため取り消されました。"), kSource);
         }
-        PGresult* r = PQexec(s_->conn, "COMMIT");
+        // A schema change commits with the step of the schema version, or not at all.
+        const QString step = schemaChanged ? s_->schemaVersionStep() : QString();
+        PGresult* r = PQexec(s_->conn, step.isEmpty() ? "COMMIT" : (step + QStringLiteral("; COMMIT")).toUtf8().constData());
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
             ErrorInfo e = errorOf(r, s_->conn);
             PQclear(r);
+            if (PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
+                PQclear(PQexec(s_->conn, "ROLLBACK"));
             s_->restoreTimeout();
             throw Error(e);
         }
@@ -1704,6 +1735,7 @@ public:
         if (!s_->inTx)
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
         s_->inTx = false;
+        s_->schemaChangedInTx = false;
         s_->simple("ROLLBACK");
         s_->restoreTimeout();
         s_->timeoutSetInTx = false;
@@ -1719,6 +1751,21 @@ public:
     }
 
     // ------------------------------------------------------------ catalogue
+
+    // The database's schema version (public.tev_databases), moved on by every
+    // schema change of this system's sessions: one indexed row read, where the
+    // table list alone reads the whole class catalogue. None for the server
+    // database or a database no longer listed.
+    std::optional<long long> schemaVersion() override
+    {
+        if (s_->schemaVersionStep().isEmpty()) return std::nullopt;
+        PGresult* r = s_->runCatalogue("tev_cat_version",
+                                       "SELECT schema_version FROM public.tev_databases WHERE schema_name = $1", {s_->schema});
+        std::optional<long long> v;
+        if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) v = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        PQclear(r);
+        return v;
+    }
 
     QStringList tables() override { return tablesIn(s_->schema); }
     std::vector<ColumnInfo> columns(const QString& table) override { return columnsIn(s_->schema, table); }
@@ -2319,7 +2366,8 @@ private:
                                                        {own}));
             if (objects != QLatin1String("0"))
                 throw Error(err::ErrorsInCommand, QStringLiteral("データベース '%1' は空ではありません。").arg(s_->database), kSource);
-            s_->simple(QStringLiteral("DROP SCHEMA %1; ALTER SCHEMA %2 RENAME TO %1").arg(quoteIdent(own), quoteIdent(from)));
+            s_->simple(QStringLiteral("DROP SCHEMA %1; ALTER SCHEMA %2 RENAME TO %1; %3")
+                           .arg(quoteIdent(own), quoteIdent(from), s_->schemaVersionStep()));
             PGresult* r = s_->run(QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = $1::regnamespace "
                                                  "AND EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c LIKE 'search\\_path=%') ORDER BY 1"),
                                   {own});
