@@ -5,6 +5,7 @@
 #include "app/shared_connections.h"
 #include "finishlist/engine_learning.h"
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
+#include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
 #include "app/locks.h"
@@ -188,6 +189,12 @@ public:
     FittingsOpener(bool type, pickers::PickerCalls* pickers) : type_(type), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
+        // The single-window take-off keeps the same fittings: one of the two at a time.
+        if (!type_ && fittings::older::ui::Data_C1S2::find(*shell.mdiArea)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(project.state().loginName), platform::mb::Exclamation,
+                             QStringLiteral("確認"));
+            return;
+        }
         openEditor(shell, project, type_, pickers_, &buffer_, &specLines_);
     }
 
@@ -291,8 +298,47 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
     w->Display();
 }
 
+// 建具拾い（旧画面）: the single-window take-off over the project's
+// fittings, with the unit master's count-only units; refused while the
+// fittings editor is open in this shell (both keep the fittings shown).
+class OlderFittingsOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        namespace older = fittings::older;
+        if (auto* open = older::ui::Data_C1S2::find(*shell.mdiArea)) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+                shell.mdiArea->setActiveSubWindow(sub);
+            return;
+        }
+        app::AppState& s = project.state();
+        if (Data_C1S2_Main::find(*shell.mdiArea, kindOf(false))) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s.loginName), platform::mb::Exclamation, QStringLiteral("確認"));
+            return;
+        }
+        platform::db::Connection* units = nullptr;
+        try {
+            if (project.connections().open(s, modDBCommon::Shared::TaniMst))
+                units = project.connections().get(modDBCommon::Shared::TaniMst);
+        } catch (const platform::Error&) {
+            // Without the unit master every unit is worked out from sizes.
+        }
+        older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
+                               older::OlderStore::CountOnlyUnits(units)};
+        auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
+        if (!w)
+            return;
+        shell.menuCtlInputForm(w, 1);
+        QObject::connect(w, &older::ui::Data_C1S2::closing, &shell, [&shell, w] {
+            if (shell.isVisible())
+                shell.menuCtlInputForm(w, 0);
+        });
+    }
+};
+
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
 {
+    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>());
     screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));

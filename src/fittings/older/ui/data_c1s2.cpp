@@ -1,0 +1,674 @@
+#include "fittings/older/ui/data_c1s2.h"
+
+#include "app/appstate.h"
+#include "app/editflags.h"
+#include "app/locks.h"
+#include "fittings/editor/area_formulas.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace fittings::older::ui {
+
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kOcTitle = QStringLiteral("確認");
+const QColor kOcKeptBack(192, 192, 192);
+constexpr int kOcBlankRows = 20;
+
+// The shapes a click steps through, as the list shows them.
+const QString kOcShapes[] = {QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+
+QString ocNaigaiName(const QString& code)
+{
+    return code == u"1" ? QStringLiteral("外") : code == u"2" ? QStringLiteral("共用") : QStringLiteral("内");
+}
+
+QString ocShapeCaption(const QString& shape)
+{
+    const QString s = shape.trimmed();
+    return s.isEmpty() ? QStringLiteral("形状なし") : QStringLiteral("形状 ") + s;
+}
+
+// A size of the list in metres (three decimals), 999.999 at most.
+QString ocListSize(const QString& mm)
+{
+    bool ok = false;
+    const double v = mm.trimmed().toDouble(&ok);
+    if (!ok)
+        return {};
+    return QString::number(std::min(v / 1000, 999.999), 'f', 3);
+}
+
+void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
+{
+    auto* it = g->item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        g->setItem(row, col, it);
+    }
+    it->setText(text);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable)
+        f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+}
+
+QString ocCell(const QTableWidget* g, int row, int col)
+{
+    const auto* it = g->item(row, col);
+    return it ? it->text() : QString();
+}
+
+} // namespace
+
+Data_C1S2* Data_C1S2::find(QMdiArea& area)
+{
+    for (QMdiSubWindow* w : area.subWindowList())
+        if (auto* s = qobject_cast<Data_C1S2*>(w->widget()))
+            return s;
+    return nullptr;
+}
+
+Data_C1S2* Data_C1S2::open(QMdiArea& area, Setup setup)
+{
+    auto* w = new Data_C1S2(std::move(setup));
+    if (!w->start()) {
+        w->closed_ = true;
+        delete w;
+        return nullptr;
+    }
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(1180, 720);
+    sub->show();
+    area.setActiveSubWindow(sub);
+    return w;
+}
+
+Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup))
+{
+    setObjectName(QStringLiteral("Data_C1S2"));
+    setWindowTitle(QStringLiteral("建具拾い"));
+    store_ = std::make_unique<OlderStore>(setup_.project, setup_.state.loginName, setup_.defaults,
+                                          OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
+    build();
+}
+
+Data_C1S2::~Data_C1S2()
+{
+    if (!closed_) {
+        // Closed without its close (the program ends): the locks go all the same.
+        try {
+            if (fitting_.key1)
+                store_->unlockRow(fitting_.key1);
+            if (lock55_)
+                Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+        } catch (const platform::Error&) {
+        }
+    }
+}
+
+bool Data_C1S2::start()
+{
+    try {
+        list_ = store_->list();
+        // The first fitting free for this login, else a new one after the list.
+        int start = int(list_.size());
+        for (size_t i = 0; i < list_.size(); ++i) {
+            if (store_->lockRow(list_[i].key1)) {
+                list_[i].login = setup_.state.loginName;
+                start = int(i);
+                break;
+            }
+        }
+        Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), false);
+        lock55_ = true;
+        fillList();
+        listRow_ = start;
+        fitting_ = start < int(list_.size()) ? store_->load(list_[size_t(start)].key1) : Fitting{};
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, kOcTitle);
+        if (lock55_)
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+        lock55_ = false;
+        return false;
+    }
+    showFitting();
+    return true;
+}
+
+void Data_C1S2::build()
+{
+    auto* top = new QHBoxLayout(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("PicSep"));
+    top->addWidget(split);
+
+    // The list area.
+    auto* left = new QWidget(split);
+    left->setObjectName(QStringLiteral("PicS2"));
+    auto* lv = new QVBoxLayout(left);
+    auto* frame1 = new QHBoxLayout;
+    ComDel = new QPushButton(QStringLiteral("行削除"), left);
+    ComDel->setObjectName(QStringLiteral("ComDel"));
+    frame1->addWidget(ComDel);
+    frame1->addStretch();
+    lv->addLayout(frame1);
+    SpS2 = new QTableWidget(0, ListCol::Count_, left);
+    SpS2->setObjectName(QStringLiteral("SpS2"));
+    SpS2->setHorizontalHeaderLabels({QStringLiteral("建具記号"), QStringLiteral("形状"), QStringLiteral("Ｗ"),
+                                     QStringLiteral("Ｈ"), QStringLiteral("LOGIN"), QStringLiteral("±Ｗ"),
+                                     QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
+                                     QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
+                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("キー１")});
+    SpS2->setColumnHidden(ListCol::Key1, true);
+    SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SpS2->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv->addWidget(SpS2, 1);
+    c1n_end = new QPushButton(QStringLiteral("閉じる"), left);
+    c1n_end->setObjectName(QStringLiteral("c1n_end"));
+    lv->addWidget(c1n_end, 0, Qt::AlignRight);
+
+    // The edit area.
+    auto* right = new QWidget(split);
+    right->setObjectName(QStringLiteral("PicC1"));
+    auto* rv = new QVBoxLayout(right);
+    auto* body = new QGridLayout;
+    const auto box = [&](QLineEdit*& e, const char* name, const QString& caption, int row, int col) {
+        e = new QLineEdit(right);
+        e->setObjectName(QLatin1String(name));
+        body->addWidget(new QLabel(caption, right), row, col);
+        body->addWidget(e, row, col + 1);
+        connect(e, &QLineEdit::textEdited, this, &Data_C1S2::bodyEdited);
+    };
+    box(Txt_Kigou, "Txt_Kigou", QStringLiteral("記号"), 0, 0);
+    box(Txt_Kasyo, "Txt_Kasyo", QStringLiteral("個所"), 0, 2);
+    box(Txt_ZName, "Txt_ZName", QStringLiteral("材料名称"), 1, 0);
+    box(Txt_Z2, "Txt_Z2", QStringLiteral("材料ｺｰﾄﾞ"), 1, 2);
+    box(Txt_KName, "Txt_KName", QStringLiteral("規格名称"), 2, 0);
+    box(Txt_K2, "Txt_K2", QStringLiteral("規格ｺｰﾄﾞ"), 2, 2);
+    box(Txt_A, "Txt_A", QStringLiteral("建具巾    (A)㎜"), 3, 0);
+    box(Txt_B, "Txt_B", QStringLiteral("建具高さ  (B)㎜"), 3, 2);
+    box(Txt_C, "Txt_C", QStringLiteral("増減分巾  (C)㎜"), 4, 0);
+    box(Txt_D, "Txt_D", QStringLiteral("増減分高さ(D)㎜"), 4, 2);
+    box(Txt_KC, "Txt_KC", QStringLiteral("科目"), 5, 0);
+    box(Txt_SC, "Txt_SC", QStringLiteral("集計"), 5, 2);
+    box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    Cmb_IO = new QComboBox(right);
+    Cmb_IO->setObjectName(QStringLiteral("Cmb_IO"));
+    Cmb_IO->addItems({QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具")});
+    body->addWidget(new QLabel(QStringLiteral("内外"), right), 6, 2);
+    body->addWidget(Cmb_IO, 6, 3);
+    Cmb_HSiji = new QComboBox(right);
+    Cmb_HSiji->setObjectName(QStringLiteral("Cmb_HSiji"));
+    Cmb_HSiji->addItems({QStringLiteral("巾木の影響無し"), QStringLiteral("仕上拾いで巾木が影響")});
+    body->addWidget(Cmb_HSiji, 7, 0, 1, 2);
+    Lbl_ClickP = new QLabel(right);
+    Lbl_ClickP->setObjectName(QStringLiteral("Lbl_ClickP"));
+    Lbl_ClickP->setFrameShape(QFrame::Box);
+    Lbl_ClickP->setAlignment(Qt::AlignCenter);
+    Lbl_ClickP->setMinimumSize(80, 40);
+    Lbl_ClickP->installEventFilter(this);
+    body->addWidget(Lbl_ClickP, 7, 2);
+    auto* area = new QHBoxLayout;
+    area->addWidget(new QLabel(QStringLiteral("建具面積"), right));
+    Lbl_TM = new QLabel(right);
+    Lbl_TM->setObjectName(QStringLiteral("Lbl_TM"));
+    area->addWidget(Lbl_TM);
+    area->addWidget(new QLabel(QStringLiteral("SEQ"), right));
+    Lbl_TH_SEQ = new QLabel(right);
+    Lbl_TH_SEQ->setObjectName(QStringLiteral("Lbl_TH_SEQ"));
+    area->addWidget(Lbl_TH_SEQ);
+    area->addStretch();
+    body->addLayout(area, 7, 3);
+    connect(Cmb_IO, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
+    connect(Cmb_HSiji, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
+    rv->addLayout(body);
+
+    TabZ = new QTabBar(right);
+    TabZ->setObjectName(QStringLiteral("TabZ"));
+    for (int t = 0; t <= 6; ++t)
+        TabZ->addTab(TabName(t));
+    rv->addWidget(TabZ);
+    auto* counts = new QHBoxLayout;
+    for (int t = 0; t <= 6; ++t) {
+        LblZSuu[t] = new QLabel(right);
+        LblZSuu[t]->setObjectName(QStringLiteral("LblZSuu%1").arg(t));
+        counts->addWidget(LblZSuu[t]);
+    }
+    rv->addLayout(counts);
+    SpC1MeiEdit = new QTableWidget(0, MeiCol::Count_, right);
+    SpC1MeiEdit->setObjectName(QStringLiteral("SpC1MeiEdit"));
+    SpC1MeiEdit->setHorizontalHeaderLabels({QStringLiteral("分類"), QStringLiteral("材料名称"), QStringLiteral("規格名称"),
+                                            QStringLiteral("単位"), QStringLiteral("形"), QStringLiteral("符"),
+                                            QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"), QStringLiteral("係"),
+                                            QStringLiteral("個所"), QStringLiteral("数量")});
+    rv->addWidget(SpC1MeiEdit, 1);
+    auto* buttons = new QHBoxLayout;
+    ComAddS2 = new QPushButton(QStringLiteral("建具追加"), right);
+    ComAddS2->setObjectName(QStringLiteral("ComAddS2"));
+    buttons->addStretch();
+    buttons->addWidget(ComAddS2);
+    rv->addLayout(buttons);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+
+    connect(SpS2, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (row != listRow_ && !chooseRow(row)) {
+            const QSignalBlocker b(SpS2);
+            SpS2->selectRow(listRow_);
+        }
+    });
+    connect(TabZ, &QTabBar::currentChanged, this, [this](int t) {
+        if (!filling_)
+            showTab(t);
+    });
+    connect(SpC1MeiEdit, &QTableWidget::cellChanged, this, &Data_C1S2::rowEdited);
+    connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
+    connect(ComDel, &QPushButton::clicked, this, &Data_C1S2::deleteFitting);
+    connect(c1n_end, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
+        nextShape();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Data_C1S2::fillList()
+{
+    const QSignalBlocker b(SpS2);
+    SpS2->setRowCount(int(list_.size()) + 1);
+    for (int r = 0; r < int(list_.size()); ++r) {
+        const Fitting& f = list_[size_t(r)];
+        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
+                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
+                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
+                                                QString::number(f.key1)};
+        for (int c = 0; c < ListCol::Count_; ++c)
+            ocSet(SpS2, r, c, cells[c], false);
+    }
+    for (int c = 0; c < ListCol::Count_; ++c)
+        ocSet(SpS2, int(list_.size()), c, QString(), false);
+}
+
+void Data_C1S2::showFitting()
+{
+    filling_ = true;
+    const Fitting& f = fitting_;
+    Txt_Kigou->setText(f.symbol);
+    Txt_Kasyo->setText(f.count);
+    Txt_ZName->setText(f.materialName);
+    Txt_Z2->setText(f.materialCode);
+    Txt_KName->setText(f.specName);
+    Txt_K2->setText(f.specCode);
+    Txt_A->setText(f.W);
+    Txt_B->setText(f.H);
+    Txt_C->setText(f.A);
+    Txt_D->setText(f.B);
+    Txt_KC->setText(f.costItem);
+    Txt_SC->setText(f.summary);
+    Txt_Kai->setText(f.floor);
+    Cmb_IO->setCurrentIndex(f.naigai == u"1" ? 1 : f.naigai == u"2" ? 2 : 0);
+    Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
+    Lbl_ClickP->setText(ocShapeCaption(f.shape));
+    Lbl_TH_SEQ->setText(f.seq);
+    TabZ->setCurrentIndex(tab_);
+    filling_ = false;
+    {
+        const QSignalBlocker b(SpS2);
+        SpS2->selectRow(listRow_);
+    }
+    refreshArea();
+    fillSurroundings();
+}
+
+std::vector<int> Data_C1S2::rowsOfTab() const
+{
+    std::vector<int> out;
+    const QString cls = QString::number(tab_);
+    for (int i = 0; i < int(fitting_.rows.size()); ++i)
+        if (tab_ == 0 || fitting_.rows[size_t(i)].in.cls.trimmed() == cls)
+            out.push_back(i);
+    return out;
+}
+
+void Data_C1S2::fillSurroundings()
+{
+    filling_ = true;
+    shownRows_ = rowsOfTab();
+    shownRows_.resize(shownRows_.size() + kOcBlankRows, -1);
+    SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
+    SpC1MeiEdit->setRowCount(int(shownRows_.size()));
+    for (int r = 0; r < SpC1MeiEdit->rowCount(); ++r) {
+        const int i = shownRows_[size_t(r)];
+        const Surrounding* s = i >= 0 ? &fitting_.rows[size_t(i)] : nullptr;
+        const Surrounding blank;
+        const Surrounding& v = s ? *s : blank;
+        const QString cells[MeiCol::Count_] = {v.in.cls, v.materialName, v.specName, v.in.unit, v.in.pattern,
+                                               v.in.sign, v.in.width, v.in.height, v.in.coefficient, v.in.count,
+                                               QString()};
+        for (int c = 0; c < MeiCol::Count_; ++c) {
+            ocSet(SpC1MeiEdit, r, c, cells[c], !v.kept && c != MeiCol::Quantity);
+            SpC1MeiEdit->item(r, c)->setBackground(v.kept ? QBrush(kOcKeptBack) : QBrush());
+        }
+        refreshQuantity(r);
+    }
+    filling_ = false;
+    refreshCounts();
+}
+
+void Data_C1S2::refreshQuantity(int gridRow)
+{
+    const bool was = filling_;
+    filling_ = true;
+    const int i = gridRow < int(shownRows_.size()) ? shownRows_[size_t(gridRow)] : -1;
+    if (i >= 0) {
+        const Surrounding& s = fitting_.rows[size_t(i)];
+        QString text = s.storedQuantity;
+        if (!s.kept) {
+            const RowQuantity q = store_->quantityOf(s, fitting_);
+            if (q.kind != RowQuantity::Unchanged)
+                text = q.text();
+        }
+        ocSet(SpC1MeiEdit, gridRow, MeiCol::Quantity, text, false);
+    } else {
+        ocSet(SpC1MeiEdit, gridRow, MeiCol::Quantity, QString(), false);
+    }
+    filling_ = was;
+}
+
+void Data_C1S2::refreshCounts()
+{
+    int n[7] = {};
+    for (const Surrounding& s : fitting_.rows) {
+        ++n[0];
+        const QString c = s.in.cls.trimmed();
+        if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'6')
+            ++n[c[0].unicode() - u'0'];
+    }
+    for (int t = 0; t <= 6; ++t)
+        LblZSuu[t]->setText(QString::number(n[t]));
+}
+
+void Data_C1S2::refreshArea()
+{
+    const QString shown = editor::KeisanSiki(fitting_.shape, fitting_.W, fitting_.H, fitting_.A, fitting_.B,
+                                             store_->decimals() == 3);
+    Lbl_TM->setText(shown.isEmpty() ? QString() : editor::Calc_MensekiShiki(shown, fitting_.manualFormula).one);
+}
+
+void Data_C1S2::readBodyFields()
+{
+    Fitting& f = fitting_;
+    f.symbol = Txt_Kigou->text().trimmed();
+    f.count = Txt_Kasyo->text().trimmed();
+    f.materialName = Txt_ZName->text();
+    f.materialCode = Txt_Z2->text().trimmed();
+    f.specName = Txt_KName->text();
+    f.specCode = Txt_K2->text().trimmed();
+    f.W = Txt_A->text().trimmed();
+    f.H = Txt_B->text().trimmed();
+    f.A = Txt_C->text().trimmed();
+    f.B = Txt_D->text().trimmed();
+    f.costItem = Txt_KC->text().trimmed();
+    f.summary = Txt_SC->text().trimmed();
+    f.floor = Txt_Kai->text().trimmed();
+    f.naigai = QString::number(std::max(0, Cmb_IO->currentIndex()));
+    f.skirting = Cmb_HSiji->currentIndex() == 1;
+}
+
+void Data_C1S2::bodyEdited()
+{
+    if (filling_)
+        return;
+    readBodyFields();
+    changed_ = true;
+    refreshArea();
+    for (int r = 0; r < int(shownRows_.size()); ++r)
+        refreshQuantity(r);
+}
+
+void Data_C1S2::nextShape()
+{
+    const QString now = fitting_.shape.trimmed().isEmpty() ? QStringLiteral(" ") : fitting_.shape.trimmed();
+    for (int i = 0; i < 4; ++i) {
+        if (kOcShapes[i] == now) {
+            fitting_.shape = kOcShapes[(i + 1) % 4];
+            break;
+        }
+    }
+    // A shape the window does not show stays as it is.
+    Lbl_ClickP->setText(ocShapeCaption(fitting_.shape));
+    changed_ = true;
+    refreshArea();
+    for (int r = 0; r < int(shownRows_.size()); ++r)
+        refreshQuantity(r);
+}
+
+void Data_C1S2::rowEdited(int row, int col)
+{
+    if (filling_ || col == MeiCol::Quantity || row < 0 || row >= int(shownRows_.size()))
+        return;
+    if (shownRows_[size_t(row)] < 0) {
+        // A blank row typed in: a new row of the tab's class.
+        Surrounding fresh;
+        if (tab_ != 0)
+            fresh.in.cls = QString::number(tab_);
+        fitting_.rows.push_back(fresh);
+        shownRows_[size_t(row)] = int(fitting_.rows.size()) - 1;
+    }
+    Surrounding& s = fitting_.rows[size_t(shownRows_[size_t(row)])];
+    if (s.kept)
+        return;
+    const int gridRow = row;
+    const auto cell = [&](int c) { return ocCell(SpC1MeiEdit, gridRow, c); };
+    if (tab_ == 0)
+        s.in.cls = cell(MeiCol::Class).trimmed();
+    s.materialName = cell(MeiCol::MaterialName);
+    s.specName = cell(MeiCol::SpecName);
+    s.in.unit = cell(MeiCol::Unit).trimmed();
+    s.in.pattern = cell(MeiCol::Pattern).trimmed().left(1).toUpper();
+    s.in.sign = cell(MeiCol::Sign).trimmed() == u"-" ? QStringLiteral("-") : QString();
+    // A size that is no number empties its cell.
+    for (int c : {int(MeiCol::Width), int(MeiCol::Height)}) {
+        bool ok = false;
+        const QString t = cell(c).trimmed();
+        if (!t.isEmpty()) {
+            t.toDouble(&ok);
+            if (!ok) {
+                filling_ = true;
+                ocSet(SpC1MeiEdit, gridRow, c, QString());
+                filling_ = false;
+            }
+        }
+    }
+    s.in.width = cell(MeiCol::Width).trimmed();
+    s.in.height = cell(MeiCol::Height).trimmed();
+    s.in.coefficient = cell(MeiCol::Coefficient).trimmed().left(3);
+    s.in.count = cell(MeiCol::Count).trimmed().left(3);
+    s.in.other = s.materialName + s.specName;
+    changed_ = true;
+    refreshQuantity(gridRow);
+    refreshCounts();
+}
+
+void Data_C1S2::showTab(int tab)
+{
+    if (tab < 0 || tab > 6)
+        return;
+    tab_ = tab;
+    if (TabZ->currentIndex() != tab) {
+        const QSignalBlocker b(TabZ);
+        TabZ->setCurrentIndex(tab);
+    }
+    fillSurroundings();
+}
+
+bool Data_C1S2::saveShown()
+{
+    readBodyFields();
+    if (!changed_)
+        return true;
+    try {
+        const QString refusal = store_->save(fitting_);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, mb::Exclamation, kOcTitle);
+            return false;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    changed_ = false;
+    anyChange_ = true;
+    // The list shows the fitting as saved.
+    const long long key = fitting_.key1;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+    }
+    for (int i = 0; i < int(list_.size()); ++i)
+        if (list_[size_t(i)].key1 == key)
+            listRow_ = i;
+    fillList();
+    return true;
+}
+
+bool Data_C1S2::chooseRow(int row)
+{
+    if (row < 0 || row > int(list_.size()))
+        return false;
+    if (row == listRow_)
+        return true;
+    if (!saveShown())
+        return false;
+    Fitting next;
+    try {
+        if (row < int(list_.size())) {
+            QString holder;
+            if (!store_->lockRow(list_[size_t(row)].key1, &holder)) {
+                platform::msgBox(mdlChgSQL::HaitaMessage(holder), mb::Exclamation, kOcTitle);
+                return false;
+            }
+            next = store_->load(list_[size_t(row)].key1);
+        }
+        if (fitting_.key1)
+            store_->unlockRow(fitting_.key1);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    fitting_ = std::move(next);
+    listRow_ = row;
+    changed_ = false;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+    }
+    fillList();
+    showFitting();
+    return true;
+}
+
+void Data_C1S2::addFitting()
+{
+    readBodyFields();
+    if (fitting_.symbol.isEmpty())
+        return;
+    if (!saveShown())
+        return;
+    chooseRow(int(list_.size()));
+    Txt_Kigou->setFocus();
+}
+
+void Data_C1S2::deleteFitting()
+{
+    if (listRow_ < 0 || listRow_ >= int(list_.size()))
+        return;
+    app::AppState& s = setup_.state;
+    const QString code = QStringLiteral("54");
+    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, code)) {
+        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         kOcTitle) != mb::OK)
+        return;
+    const long long key = list_[size_t(listRow_)].key1;
+    try {
+        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, false);
+        store_->remove(key);
+        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, true);
+    } catch (const platform::Error& e) {
+        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, true);
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return;
+    }
+    anyChange_ = true;
+    const int at = listRow_;
+    fitting_ = Fitting{};
+    changed_ = false;
+    listRow_ = -1;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+        list_.clear();
+    }
+    fillList();
+    chooseRow(std::min(at, int(list_.size())));
+}
+
+void Data_C1S2::closeEvent(QCloseEvent* e)
+{
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    if (!saveShown()) {
+        e->ignore();
+        return;
+    }
+    try {
+        if (fitting_.key1)
+            store_->unlockRow(fitting_.key1);
+        if (lock55_)
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+    } catch (const platform::Error&) {
+        // The locks of a lost connection go with the session.
+    }
+    lock55_ = false;
+    if (anyChange_)
+        mdlChgSQL::SetInputEditChk(&setup_.project, 1, 1);
+    closed_ = true;
+    emit closing();
+    e->accept();
+}
+
+} // namespace fittings::older::ui
