@@ -147,6 +147,10 @@ codec::Item OlderStore::itemOf(const Surrounding& s, const Fitting& f) const
     codec::Item it;
     it.materialClass = s.in.cls;
     it.costItem = s.costItem;
+    // Hardware and other rows without a cost item take the body's.
+    const QString cls = s.in.cls.trimmed();
+    if (it.costItem.trimmed().isEmpty() && (cls == u"5" || cls == u"6") && !f.costItem.trimmed().isEmpty())
+        it.costItem = f.costItem;
     it.summary = s.summary;
     it.materialCode = s.materialCode;
     it.specCode = s.specCode;

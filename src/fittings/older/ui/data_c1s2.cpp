@@ -258,7 +258,7 @@ void Data_C1S2::build()
     SpC1MeiEdit = new QTableWidget(0, MeiCol::Count_, right);
     SpC1MeiEdit->setObjectName(QStringLiteral("SpC1MeiEdit"));
     SpC1MeiEdit->setHorizontalHeaderLabels({QStringLiteral("分類"), QStringLiteral("材料名称"), QStringLiteral("規格名称"),
-                                            QStringLiteral("単位"), QStringLiteral("形"), QStringLiteral("符"),
+                                            QStringLiteral("単位"), QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("形"), QStringLiteral("符"),
                                             QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"), QStringLiteral("係"),
                                             QStringLiteral("個所"), QStringLiteral("数量")});
     rv->addWidget(SpC1MeiEdit, 1);
@@ -371,7 +371,7 @@ void Data_C1S2::fillSurroundings()
         const Surrounding* s = i >= 0 ? &fitting_.rows[size_t(i)] : nullptr;
         const Surrounding blank;
         const Surrounding& v = s ? *s : blank;
-        const QString cells[MeiCol::Count_] = {v.in.cls, v.materialName, v.specName, v.in.unit, v.in.pattern,
+        const QString cells[MeiCol::Count_] = {v.in.cls, v.materialName, v.specName, v.in.unit, v.costItem, v.summary, v.in.pattern,
                                                v.in.sign, v.in.width, v.in.height, v.in.coefficient, v.in.count,
                                                QString()};
         for (int c = 0; c < MeiCol::Count_; ++c) {
@@ -494,6 +494,8 @@ void Data_C1S2::rowEdited(int row, int col)
     s.materialName = cell(MeiCol::MaterialName);
     s.specName = cell(MeiCol::SpecName);
     s.in.unit = cell(MeiCol::Unit).trimmed();
+    s.costItem = cell(MeiCol::CostItem).trimmed();
+    s.summary = cell(MeiCol::Summary).trimmed();
     s.in.pattern = cell(MeiCol::Pattern).trimmed().left(1).toUpper();
     s.in.sign = cell(MeiCol::Sign).trimmed() == u"-" ? QStringLiteral("-") : QString();
     // A size that is no number empties its cell.

@@ -116,7 +116,7 @@ public:
 
 // The surroundings grid's columns (0-based).
 namespace MeiCol {
-enum : int { Class = 0, MaterialName, SpecName, Unit, Pattern, Sign, Width, Height, Coefficient, Count, Quantity, Count_ };
+enum : int { Class = 0, MaterialName, SpecName, Unit, CostItem, Summary, Pattern, Sign, Width, Height, Coefficient, Count, Quantity, Count_ };
 }
 // The list grid's columns (0-based).
 namespace ListCol {
