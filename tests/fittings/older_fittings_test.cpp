@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -304,7 +305,7 @@ TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReads
               QStringList{"1|1|AW1|1800|1200|3|010||1.80*1.20|6.48"});
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属科目コード, 附属巾, 附属高さ, 符号, 附属計算式, 附属個所, "
                                   "附属倍数, 数量, 附属合計数量 FROM O_建具拾２ ORDER BY キー２")),
-              (QStringList{"1|1|ＳＯＰ|011||||W*H|1.5|3|3.24|9.72", "2|2|透明ガラス|012|900|600||0.9*0.6||3|0.54|1.62",
+              (QStringList{"1|1|ＳＯＰ|011||||W*H|1.5||3.24|9.72", "2|2|透明ガラス|012|900|600||0.9*0.6|||0.54|1.62",
                            "3|2||012|300|||0-(0.3*1)||1|-0.30|-0.30", "4|5|クレセント|015||||1||2|1.00|2.00"}));
     EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具 FROM 入力編集ﾁｪｯｸ")), QStringList{"1"});
@@ -453,6 +454,109 @@ TEST_P(OlderFittingsTest, AFailedSaveLeavesTablesAndFitting)
     EXPECT_THROW(store.save(fresh), platform::Error);
     EXPECT_EQ(fresh.key1, 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"1"});
+}
+
+// Two fittings copied and inserted before the third: new keys after the
+// largest, the list renumbered, every stored column of their bodies,
+// surroundings and specification lines copied; a second insert makes
+// another pair.
+TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
+{
+    storeEditorFitting();
+    for (int k : {2, 3}) {
+        codec::Body b;
+        b.symbol = QStringLiteral("WD%1").arg(k);
+        b.W = QStringLiteral("800");
+        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+    }
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, ui::ListCol::Count_ - 1), true);
+    w->CmCopy->click();
+    w->SpS2->clearSelection();
+    ASSERT_TRUE(w->chooseRow(2));
+    w->ComInCopy->click();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|", "5|4|4|WD2|", "3|5|5|WD3|tanaka"}));
+    // The copy's items and lines are the original's but for their keys.
+    const auto without = [this](const QString& sql) {
+        QStringList out;
+        for (const QString& r : testsupport::valueRows(*db_, sql))
+            out << r;
+        return out;
+    };
+    EXPECT_EQ(without(QStringLiteral("SELECT 枝番, 材料区分, 附属計算式, 附属個所, 附属倍数, 附属材料名称, 数量 FROM O_建具拾２ WHERE キー１ = 4 ORDER BY キー２")),
+              without(QStringLiteral("SELECT 枝番, 材料区分, 附属計算式, 附属個所, 附属倍数, 附属材料名称, 数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 連番 FROM O_建具拾２ WHERE キー１ = 4")), (QStringList{"4|4", "4|4"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２１, 規格名称５０ FROM O_建具拾３ ORDER BY キー１")),
+              (QStringList{"1|1|二行目|000021|五十行目", "4|1|二行目|000021|五十行目"}));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    w->ComInCopy->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
+    closeWindow(w);
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
+}
+
+// 編集: refused while another login has the take-off open; in it the list
+// is edited over the whole window, a row with content but no symbol keeps
+// it in 編集, sizes are metres (1000 or more 999.999), and leaving it
+// writes every row with its surroundings worked out for the new sizes.
+TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    b.W = QStringLiteral("800");
+    b.H = QStringLiteral("2000");
+    b.count = QStringLiteral("1");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {}, defaults_);
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // A painting row of WD2 typed in 参照: 0.80 × 2.00 × 1.
+    ASSERT_TRUE(w->chooseRow(1));
+    w->TabZ->setCurrentIndex(1);
+    typeCells(w->SpC1MeiEdit, 0, {{ui::MeiCol::MaterialName, "ＯＰ"}, {ui::MeiCol::Unit, "2"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Quantity)->text(), QStringLiteral("1.60"));
+
+    app::AppState other;
+    other.cnSystem = basic_.get();
+    other.loginName = QStringLiteral("sato");
+    Edit_C1S2::upd_HaitaLock(other, kProject, QStringLiteral("55"), false);
+    w->Option1_1->click();
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    EXPECT_FALSE(w->editMode());
+    EXPECT_TRUE(w->Option1_0->isChecked());
+    Edit_C1S2::upd_HaitaLock(other, kProject, QStringLiteral("55"), true);
+
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    EXPECT_TRUE(w->PicC1->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 2")), QStringList{"1"}); // saved on entry
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT 排他区分 FROM 排他制御 ORDER BY 排他区分"), true),
+              (QStringList{"54", "55"}));
+    namespace L = ui::ListCol;
+    w->SpS2->item(1, L::W)->setText(QStringLiteral("1.2"));
+    w->SpS2->item(1, L::Count)->setText(QStringLiteral("2"));
+    w->SpS2->item(2, L::W)->setText(QStringLiteral("1500"));
+    EXPECT_EQ(w->SpS2->item(2, L::W)->text(), QStringLiteral("999.999"));
+    w->SpS2->item(2, L::W)->setText(QStringLiteral("0.6"));
+    w->Option1_0->click();
+    EXPECT_EQ(boxes().last(), QStringLiteral("確認:建具記号が未入力です"));
+    EXPECT_TRUE(w->editMode());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2")), QStringList{"800"});
+    w->SpS2->item(2, L::Symbol)->setText(QStringLiteral("KV3"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_FALSE(w->PicC1->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号, 本体巾, 本体個所 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|SD9|900|1", "2|2|WD2|1200|2", "3|3|KV3|600|"}));
+    // WD2's painting follows its new size and count: 1.20 × 2.00 × 2.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 附属計算式, 附属倍数, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 2")),
+              QStringList{"W*H||4.80"});
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT 排他区分 FROM 排他制御"), true), QStringList{"55"});
+    closeWindow(w);
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

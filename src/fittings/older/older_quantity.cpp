@@ -237,15 +237,25 @@ StoredQuantity StoredOf(const RowInput& row, const BodyInput& body, bool countOn
     double hardware = 0;
     StoredQuantity s;
     const OqPick pick = oqPick(row, body, p, hardware);
+    // A row without a count of its own follows the body's count, which the
+    // calculation takes for a blank 附属倍数; only a body count of 0 (a
+    // factor of 1 here, 0 there) is written out.
+    const auto bodyCount = oqNumeric(body.count);
+    const bool followsBody = bodyCount && *bodyCount != 0;
     if (pick == OqPick::Hardware) {
         s.formula = QStringLiteral("1");
-        s.multiplier = codec::NumberText(hardware);
+        const bool ownCount = !row.count.trimmed().isEmpty();
+        if (ownCount || !followsBody || codec::RoundHalfUp(*bodyCount, 2) != *bodyCount)
+            s.multiplier = codec::NumberText(hardware);
         return s;
     }
     if (pick != OqPick::Calc)
         return s;
     const OqTerms t = oqTerms(p, body);
-    s.multiplier = codec::NumberText(t.F);
+    if (p.n != 0)
+        s.multiplier = codec::NumberText(p.n);
+    else if (bodyCount && *bodyCount == 0)
+        s.multiplier = QStringLiteral("1");
     const bool minus = p.S.trimmed() == u"-";
     const bool k = oqValue(p.K) != 0;
     const QString W = oqTerm(p.ownWH, t.W, d, u'W'), H = oqTerm(p.ownWH, t.H, d, u'H');

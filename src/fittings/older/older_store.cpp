@@ -5,6 +5,10 @@
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace fittings::older {
 
 using platform::Value;
@@ -164,14 +168,15 @@ codec::Item OlderStore::itemOf(const Surrounding& s, const Fitting& f) const
     it.formula = q.formula;
     it.count = q.count;
     it.multiplier = q.multiplier;
+    const double bodyCount = codec::IsNumber(Value(f.count)) ? codec::StoredNumber(f.count) : 1;
     const editor::MawariAmounts m = editor::MawariQuantity(
-        q.formula, q.count, q.multiplier, editor::MawariSizesOf(f.W, f.H, f.A, f.B, d_ == 3), 1);
+        q.formula, q.count, q.multiplier, editor::MawariSizesOf(f.W, f.H, f.A, f.B, d_ == 3), bodyCount);
     it.quantity = m.quantity;
     it.total = m.total;
     return it;
 }
 
-QString OlderStore::save(Fitting& f)
+QString OlderStore::refusalOf(const Fitting& f) const
 {
     if (f.symbol.trimmed().isEmpty())
         return QStringLiteral("建具記号が未入力です");
@@ -186,6 +191,33 @@ QString OlderStore::save(Fitting& f)
             return QStringLiteral("%1の%2行目の数量が計算できません。").arg(TabName(tab)).arg(i + 1);
         }
     }
+    return {};
+}
+
+QString OlderStore::save(Fitting& f)
+{
+    if (const QString refusal = refusalOf(f); !refusal.isEmpty())
+        return refusal;
+    std::vector<long long> newKeys(f.rows.size(), 0);
+    Fitting written = f;
+    db_.beginTransWithUpdateLock(kOsBody);
+    try {
+        write(written, newKeys);
+        db_.commitTrans();
+    } catch (...) {
+        db_.rollbackTrans();
+        throw;
+    }
+    f.key1 = written.key1;
+    f.key2 = written.key2;
+    for (size_t i = 0; i < f.rows.size(); ++i)
+        if (newKeys[i])
+            f.rows[i].key2 = newKeys[i];
+    return {};
+}
+
+void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew)
+{
     codec::Body b;
     b.symbol = f.symbol;
     b.naigai = f.naigai;
@@ -210,83 +242,71 @@ QString OlderStore::save(Fitting& f)
     b.total = editor::Calc_MensekiSokei(editor::Calc_MensekiShiki(b.shownFormula, b.formula).raw, f.count);
 
     long long key1 = f.key1, key2 = f.key2;
-    std::vector<long long> newKeys(f.rows.size(), 0);
-    db_.beginTransWithUpdateLock(kOsBody);
-    try {
-        if (key1 == 0) {
-            key1 = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + kOsBody)) + 1;
-            key2 = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsBody)) + 1;
-            codec::Row row = codec::BodyRow(b, int(key1), int(key2), defaults_);
-            for (auto& [name, value] : row)
-                if (name == u"LOGIN")
-                    value = login_;
-            codec::InsertRow(db_, kOsBody, row);
-        } else {
-            static const QSet<QString> edited = {
-                QStringLiteral("建具記号"), QStringLiteral("建具形状"), QStringLiteral("本体巾"), QStringLiteral("本体高さ"),
-                QStringLiteral("本体増減巾"), QStringLiteral("本体増減高さ"), QStringLiteral("内外"), QStringLiteral("本体個所"),
-                QStringLiteral("巾木指示"), QStringLiteral("本体科目コード"), QStringLiteral("本体集計コード"),
-                QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"), QStringLiteral("本体材料名称コード"),
-                QStringLiteral("本体規格名称コード"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
-                QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("表示計算式")};
-            QStringList sets;
-            platform::db::Params params;
-            for (const auto& [name, value] : codec::BodyRow(b, int(key1), int(key2), defaults_)) {
-                // A shape the window cannot show is kept as stored.
-                if (!edited.contains(name) || (name == u"建具形状" && f.shape.trimmed().size() > 1))
-                    continue;
-                sets << name + QStringLiteral(" = ?");
-                params.push_back(value);
-            }
-            params.push_back(Value(key1));
-            db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                            QStringLiteral(" WHERE キー１ = ?"),
-                        params);
+    if (key1 == 0) {
+        key1 = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + kOsBody)) + 1;
+        key2 = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsBody)) + 1;
+        codec::Row row = codec::BodyRow(b, int(key1), int(key2), defaults_);
+        for (auto& [name, value] : row)
+            if (name == u"LOGIN" && lockNew)
+                value = login_;
+        codec::InsertRow(db_, kOsBody, row);
+    } else {
+        static const QSet<QString> edited = {
+            QStringLiteral("建具記号"), QStringLiteral("建具形状"), QStringLiteral("本体巾"), QStringLiteral("本体高さ"),
+            QStringLiteral("本体増減巾"), QStringLiteral("本体増減高さ"), QStringLiteral("内外"), QStringLiteral("本体個所"),
+            QStringLiteral("巾木指示"), QStringLiteral("本体科目コード"), QStringLiteral("本体集計コード"),
+            QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"), QStringLiteral("本体材料名称コード"),
+            QStringLiteral("本体規格名称コード"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+            QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("表示計算式")};
+        QStringList sets;
+        platform::db::Params params;
+        for (const auto& [name, value] : codec::BodyRow(b, int(key1), int(key2), defaults_)) {
+            // A shape the window cannot show is kept as stored.
+            if (!edited.contains(name) || (name == u"建具形状" && f.shape.trimmed().size() > 1))
+                continue;
+            sets << name + QStringLiteral(" = ?");
+            params.push_back(value);
         }
-        bodyWritten();
-        const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
-        long long next = osKey(
-            db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)}));
-        for (size_t i = 0; i < f.rows.size(); ++i) {
-            const Surrounding& s = f.rows[i];
-            if (s.kept)
-                continue;
-            const bool fresh = s.key2 == 0;
-            if (fresh && quantityOf(s, f).kind == RowQuantity::Empty)
-                continue;
-            const long long k2 = fresh ? ++next : s.key2;
-            codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
-            if (fresh) {
-                codec::InsertRow(db_, kOsItems, row);
-                newKeys[i] = k2;
-                continue;
-            }
-            QStringList sets;
-            platform::db::Params params;
-            for (const auto& [name, value] : row) {
-                if (name == u"キー１" || name == u"キー２" || name == u"連番" || name == u"枝番" || name == u"区分" ||
-                    name == u"建具記号")
-                    continue;
-                sets << name + QStringLiteral(" = ?");
-                params.push_back(value);
-            }
-            params.push_back(Value(key1));
-            params.push_back(Value(k2));
-            db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                            QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
-                        params);
+        params.push_back(Value(key1));
+        db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE キー１ = ?"),
+                    params);
+    }
+    bodyWritten();
+    const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
+    long long next = osKey(
+        db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)}));
+    for (size_t i = 0; i < f.rows.size(); ++i) {
+        const Surrounding& s = f.rows[i];
+        if (s.kept)
+            continue;
+        const bool fresh = s.key2 == 0;
+        if (fresh && quantityOf(s, f).kind == RowQuantity::Empty)
+            continue;
+        const long long k2 = fresh ? ++next : s.key2;
+        codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
+        if (fresh) {
+            codec::InsertRow(db_, kOsItems, row);
+            newKeys[i] = k2;
+            continue;
         }
-        db_.commitTrans();
-    } catch (...) {
-        db_.rollbackTrans();
-        throw;
+        QStringList sets;
+        platform::db::Params params;
+        for (const auto& [name, value] : row) {
+            if (name == u"キー１" || name == u"キー２" || name == u"連番" || name == u"枝番" || name == u"区分" ||
+                name == u"建具記号")
+                continue;
+            sets << name + QStringLiteral(" = ?");
+            params.push_back(value);
+        }
+        params.push_back(Value(key1));
+        params.push_back(Value(k2));
+        db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                    params);
     }
     f.key1 = key1;
     f.key2 = key2;
-    for (size_t i = 0; i < f.rows.size(); ++i)
-        if (newKeys[i])
-            f.rows[i].key2 = newKeys[i];
-    return {};
 }
 
 void OlderStore::remove(long long key1)
@@ -296,12 +316,179 @@ void OlderStore::remove(long long key1)
         store::saimoku::Delete(db_, kOsItemKind, key1, 0);
         for (const QString& t : {kOsSpecs, kOsItems, kOsBody})
             db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)});
-        const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１ FROM ") + kOsBody + QStringLiteral(" ORDER BY キー２"));
-        for (int r = 0; r < a.rowCount; ++r)
-            db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
-                        {Value(r + 1), Value(r + 1), a.at(0, r)});
+        renumber(listOrder());
         return true;
     });
+}
+
+std::vector<long long> OlderStore::listOrder()
+{
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１ FROM ") + kOsBody + QStringLiteral(" ORDER BY キー２"));
+    std::vector<long long> out;
+    out.reserve(size_t(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r)
+        out.push_back(osKey(a.at(0, r)));
+    return out;
+}
+
+void OlderStore::renumber(const std::vector<long long>& order)
+{
+    // Only the rows whose place changed are written.
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１, キー２, 連番 FROM ") + kOsBody);
+    QHash<long long, std::pair<long long, long long>> now;
+    for (int r = 0; r < a.rowCount; ++r)
+        now.insert(osKey(a.at(0, r)), {osKey(a.at(1, r)), osKey(a.at(2, r))});
+    for (size_t i = 0; i < order.size(); ++i) {
+        const long long place = static_cast<long long>(i) + 1;
+        const auto it = now.constFind(order[i]);
+        if (it != now.cend() && it->first == place && it->second == place)
+            continue;
+        db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
+                    {Value(place), Value(place), Value(order[i])});
+    }
+}
+
+QString OlderStore::saveList(std::vector<Fitting>& list)
+{
+    for (const Fitting& f : list) {
+        const bool content = !(f.shape.trimmed() + f.W + f.H + f.A + f.B + f.count + f.materialName + f.specName +
+                               f.costItem + f.summary)
+                                  .trimmed()
+                                  .isEmpty();
+        if (f.symbol.trimmed().isEmpty() && (content || f.key1))
+            return QStringLiteral("建具記号が未入力です");
+    }
+    std::vector<Fitting> written = list;
+    platform::db::inLockedTransaction(db_, kOsBody, [&] {
+        std::vector<long long> order;
+        for (Fitting& f : written) {
+            if (f.symbol.trimmed().isEmpty())
+                continue;
+            // The surroundings as stored, worked out again for the body as edited.
+            Fitting full = f.key1 ? load(f.key1) : Fitting{};
+            std::vector<Surrounding> rows = std::move(full.rows);
+            full = f;
+            full.rows = std::move(rows);
+            std::vector<long long> newKeys(full.rows.size(), 0);
+            write(full, newKeys, false);
+            f.key1 = full.key1;
+            order.push_back(f.key1);
+        }
+        for (long long k : listOrder())
+            if (std::find(order.begin(), order.end(), k) == order.end())
+                order.push_back(k);
+        renumber(order);
+        return true;
+    });
+    list = std::move(written);
+    return {};
+}
+
+namespace {
+
+StoredRows osStored(Connection& db, const QString& sql, const platform::db::Params& params)
+{
+    StoredRows out;
+    auto rs = db.query(sql, params);
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        out.columns << rs->field(i).name;
+    for (; !rs->eof(); rs->moveNext()) {
+        std::vector<Value> row;
+        row.reserve(size_t(rs->fieldCount()));
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            row.push_back(rs->value(i));
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+void osInsert(Connection& db, const QString& table, const QStringList& columns, const std::vector<Value>& row)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
+               platform::db::Params(row.begin(), row.end()));
+}
+
+} // namespace
+
+FittingCopy OlderStore::copy(const std::vector<long long>& keys)
+{
+    FittingCopy c;
+    for (long long k : keys) {
+        const auto add = [&](StoredRows& to, const QString& table, const QString& order) {
+            StoredRows r = osStored(db_, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE キー１ = ?") + order,
+                                    {Value(k)});
+            if (to.columns.isEmpty())
+                to.columns = r.columns;
+            for (auto& row : r.rows)
+                to.rows.push_back(std::move(row));
+        };
+        add(c.bodies, kOsBody, QString());
+        add(c.items, kOsItems, QStringLiteral(" ORDER BY キー２"));
+        add(c.specs, kOsSpecs, QStringLiteral(" ORDER BY キー２"));
+    }
+    return c;
+}
+
+std::vector<long long> OlderStore::paste(const FittingCopy& c, int before)
+{
+    std::vector<long long> made;
+    if (c.empty())
+        return made;
+    platform::db::inLockedTransaction(db_, kOsBody, [&] {
+        long long next = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + kOsBody)) + 1;
+        const auto col = [](const StoredRows& r, const char16_t* name) { return int(r.columns.indexOf(QString::fromUtf16(name))); };
+        const int bKey1 = col(c.bodies, u"キー１"), bKey2 = col(c.bodies, u"キー２"), bRenban = col(c.bodies, u"連番"),
+                  bLogin = col(c.bodies, u"LOGIN"), bSeq = col(c.bodies, u"SEQNO");
+        const int iKey1 = col(c.items, u"キー１"), iRenban = col(c.items, u"連番"), iLogin = col(c.items, u"LOGIN"),
+                  iSeq = col(c.items, u"SEQNO");
+        const int sKey1 = col(c.specs, u"キー１");
+        QHash<long long, long long> newKey;
+        for (const auto& src : c.bodies.rows) {
+            const long long old = osKey(src[size_t(bKey1)]), k = next++;
+            newKey.insert(old, k);
+            made.push_back(k);
+            std::vector<Value> row = src;
+            row[size_t(bKey1)] = Value(k);
+            row[size_t(bKey2)] = Value(0);
+            if (bRenban >= 0)
+                row[size_t(bRenban)] = Value(k);
+            if (bLogin >= 0)
+                row[size_t(bLogin)] = Value(QString(20, u' '));
+            if (bSeq >= 0)
+                row[size_t(bSeq)] = Value();
+            osInsert(db_, kOsBody, c.bodies.columns, row);
+        }
+        for (const auto& src : c.items.rows) {
+            std::vector<Value> row = src;
+            const long long k = newKey.value(osKey(src[size_t(iKey1)]));
+            row[size_t(iKey1)] = Value(k);
+            if (iRenban >= 0)
+                row[size_t(iRenban)] = Value(k);
+            if (iLogin >= 0)
+                row[size_t(iLogin)] = Value(QString(20, u' '));
+            if (iSeq >= 0)
+                row[size_t(iSeq)] = Value();
+            osInsert(db_, kOsItems, c.items.columns, row);
+        }
+        for (const auto& src : c.specs.rows) {
+            std::vector<Value> row = src;
+            row[size_t(sKey1)] = Value(newKey.value(osKey(src[size_t(sKey1)])));
+            osInsert(db_, kOsSpecs, c.specs.columns, row);
+        }
+        std::vector<long long> order;
+        for (long long k : listOrder())
+            if (!std::count(made.begin(), made.end(), k))
+                order.push_back(k);
+        const size_t at = before < 0 ? 0 : std::min(size_t(before), order.size());
+        order.insert(order.begin() + std::ptrdiff_t(at), made.begin(), made.end());
+        renumber(order);
+        return true;
+    });
+    return made;
 }
 
 bool OlderStore::lockRow(long long key1, QString* holder)

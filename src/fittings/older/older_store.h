@@ -30,6 +30,17 @@ struct Surrounding {
     bool kept = false;      // the window cannot express it: shown locked, saved as stored
 };
 
+// Stored rows of one table, every column as stored.
+struct StoredRows {
+    QStringList columns;
+    std::vector<std::vector<platform::Value>> rows;
+};
+// Fittings copied: their bodies, surroundings and specification lines.
+struct FittingCopy {
+    StoredRows bodies, items, specs;
+    bool empty() const { return bodies.rows.empty(); }
+};
+
 // A fitting body with its surroundings.
 struct Fitting {
     long long key1 = 0, key2 = 0; // 0: a new fitting
@@ -62,6 +73,19 @@ public:
     // the list. "" when written, else the refusal (nothing written): a row
     // showing "E" or 99999999 names its tab and row.
     QString save(Fitting& f);
+    // The list edited as a whole (編集): every row with a symbol written
+    // (one without a key as a new fitting), each with its surroundings
+    // worked out again for its sizes and count, then the list order
+    // stored; one transaction. A row with content but no symbol refuses
+    // the whole list with "建具記号が未入力です" and writes nothing.
+    QString saveList(std::vector<Fitting>& list);
+    // The fittings of `keys` as stored, in list order.
+    FittingCopy copy(const std::vector<long long>& keys);
+    // Inserts the copied fittings as new ones (new keys, no row lock, no
+    // SEQ) before list place `before` (0-based; past the list: at its end)
+    // and renumbers the list; one transaction. Gives the new keys.
+    std::vector<long long> paste(const FittingCopy& c, int before);
+
     // Removes the fitting with its surroundings, their specification lines
     // and detail-item rows, and renumbers the list.
     void remove(long long key1);
@@ -86,6 +110,11 @@ public:
 
 private:
     codec::Item itemOf(const Surrounding& s, const Fitting& f) const;
+    QString refusalOf(const Fitting& f) const;
+    // The writes of one save, inside the caller's transaction.
+    void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true);
+    std::vector<long long> listOrder();
+    void renumber(const std::vector<long long>& order);
     platform::db::Connection& db_;
     QString login_;
     codec::CostItemDefaults defaults_;

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -165,12 +166,31 @@ void Data_C1S2::build()
     auto* left = new QWidget(split);
     left->setObjectName(QStringLiteral("PicS2"));
     auto* lv = new QVBoxLayout(left);
-    auto* frame1 = new QHBoxLayout;
-    ComDel = new QPushButton(QStringLiteral("行削除"), left);
+    Frame1 = new QWidget(left);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frame1 = new QHBoxLayout(Frame1);
+    frame1->setContentsMargins(0, 0, 0, 0);
+    CmCopy = new QPushButton(QStringLiteral("ｺﾋﾟｰ"), Frame1);
+    CmCopy->setObjectName(QStringLiteral("CmCopy"));
+    ComInCopy = new QPushButton(QStringLiteral("行挿入(ｺﾋﾟｰ)"), Frame1);
+    ComInCopy->setObjectName(QStringLiteral("ComInCopy"));
+    ComDel = new QPushButton(QStringLiteral("行削除"), Frame1);
     ComDel->setObjectName(QStringLiteral("ComDel"));
+    frame1->addWidget(CmCopy);
+    frame1->addWidget(ComInCopy);
     frame1->addWidget(ComDel);
     frame1->addStretch();
-    lv->addLayout(frame1);
+    auto* modes = new QHBoxLayout;
+    Option1_0 = new QRadioButton(QStringLiteral("参照"), left);
+    Option1_0->setObjectName(QStringLiteral("Option1_0"));
+    Option1_1 = new QRadioButton(QStringLiteral("編集"), left);
+    Option1_1->setObjectName(QStringLiteral("Option1_1"));
+    Option1_0->setChecked(true);
+    modes->addWidget(Option1_1);
+    modes->addWidget(Option1_0);
+    modes->addStretch();
+    lv->addLayout(modes);
+    lv->addWidget(Frame1);
     SpS2 = new QTableWidget(0, ListCol::Count_, left);
     SpS2->setObjectName(QStringLiteral("SpS2"));
     SpS2->setHorizontalHeaderLabels({QStringLiteral("建具記号"), QStringLiteral("形状"), QStringLiteral("Ｗ"),
@@ -181,7 +201,7 @@ void Data_C1S2::build()
     SpS2->setColumnHidden(ListCol::Key1, true);
     SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SpS2->setSelectionMode(QAbstractItemView::SingleSelection);
+    SpS2->setSelectionMode(QAbstractItemView::ContiguousSelection);
     lv->addWidget(SpS2, 1);
     c1n_end = new QPushButton(QStringLiteral("閉じる"), left);
     c1n_end->setObjectName(QStringLiteral("c1n_end"));
@@ -190,6 +210,7 @@ void Data_C1S2::build()
     // The edit area.
     auto* right = new QWidget(split);
     right->setObjectName(QStringLiteral("PicC1"));
+    PicC1 = right;
     auto* rv = new QVBoxLayout(right);
     auto* body = new QGridLayout;
     const auto box = [&](QLineEdit*& e, const char* name, const QString& caption, int row, int col) {
@@ -271,7 +292,14 @@ void Data_C1S2::build()
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
 
+    connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
+    connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
+    connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
+    connect(Option1_1, &QRadioButton::clicked, this, [this] { setEditMode(true); });
+    connect(Option1_0, &QRadioButton::clicked, this, [this] { setEditMode(false); });
     connect(SpS2, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (editMode_)
+            return;
         if (row != listRow_ && !chooseRow(row)) {
             const QSignalBlocker b(SpS2);
             SpS2->selectRow(listRow_);
@@ -304,7 +332,7 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
-    SpS2->setRowCount(int(list_.size()) + 1);
+    SpS2->setRowCount(int(list_.size()));
     for (int r = 0; r < int(list_.size()); ++r) {
         const Fitting& f = list_[size_t(r)];
         const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
@@ -312,10 +340,14 @@ void Data_C1S2::fillList()
                                                 f.materialName, f.specName, f.costItem, f.summary, f.seq,
                                                 QString::number(f.key1)};
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, cells[c], false);
+            ocSet(SpS2, r, c, cells[c], editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
     }
-    for (int c = 0; c < ListCol::Count_; ++c)
-        ocSet(SpS2, int(list_.size()), c, QString(), false);
+    // 編集 adds blank rows for new fittings.
+    const int blank = editMode_ ? kOcBlankRows : 1;
+    SpS2->setRowCount(int(list_.size()) + blank);
+    for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
+        for (int c = 0; c < ListCol::Count_; ++c)
+            ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
 }
 
 void Data_C1S2::showFitting()
@@ -647,10 +679,223 @@ void Data_C1S2::deleteFitting()
     chooseRow(std::min(at, int(list_.size())));
 }
 
+bool Data_C1S2::takeList54()
+{
+    app::AppState& s = setup_.state;
+    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("54"))) {
+        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+        return false;
+    }
+    Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
+    lock54_ = true;
+    return true;
+}
+
+void Data_C1S2::releaseList54()
+{
+    if (!lock54_)
+        return;
+    lock54_ = false;
+    Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("54"), true);
+}
+
+void Data_C1S2::copyFittings()
+{
+    if (!saveShown())
+        return;
+    std::vector<long long> keys;
+    const QModelIndexList rows = SpS2->selectionModel()->selectedRows();
+    std::vector<int> picked;
+    for (const QModelIndex& i : rows)
+        picked.push_back(i.row());
+    if (picked.empty())
+        picked.push_back(listRow_);
+    std::sort(picked.begin(), picked.end());
+    for (int r : picked) {
+        if (r < 0 || r >= int(list_.size()))
+            continue;
+        const Fitting& f = list_[size_t(r)];
+        if (!f.login.isEmpty() && f.login != setup_.state.loginName) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(f.login), mb::Exclamation, kOcTitle);
+            return;
+        }
+        keys.push_back(f.key1);
+    }
+    if (keys.empty())
+        return;
+    try {
+        copy_ = store_->copy(keys);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+    }
+}
+
+void Data_C1S2::insertCopies()
+{
+    if (copy_.empty() || !takeList54())
+        return;
+    if (saveShown()) {
+        try {
+            store_->paste(copy_, listRow_);
+            anyChange_ = true;
+            list_ = store_->list();
+            if (fitting_.key1)
+                fitting_ = store_->load(fitting_.key1);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        }
+        for (int i = 0; i < int(list_.size()); ++i)
+            if (fitting_.key1 && list_[size_t(i)].key1 == fitting_.key1)
+                listRow_ = i;
+        if (!fitting_.key1)
+            listRow_ = int(list_.size());
+        fillList();
+        showFitting();
+    }
+    releaseList54();
+}
+
+void Data_C1S2::showEditArea(bool on)
+{
+    PicC1->setVisible(on);
+    Frame1->setVisible(on);
+}
+
+void Data_C1S2::listCellEdited(int row, int col)
+{
+    if (!editMode_)
+        return;
+    // A list size of 1000 or more becomes 999.999; one that is no number empties its cell.
+    if (col != ListCol::W && col != ListCol::H && col != ListCol::A && col != ListCol::B)
+        return;
+    const QString t = ocCell(SpS2, row, col).trimmed();
+    if (t.isEmpty())
+        return;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    const QSignalBlocker b(SpS2);
+    if (!ok)
+        SpS2->item(row, col)->setText(QString());
+    else if (v >= 1000)
+        SpS2->item(row, col)->setText(QStringLiteral("999.999"));
+}
+
+bool Data_C1S2::setEditMode(bool on)
+{
+    const auto show = [this](bool edit) {
+        const QSignalBlocker b0(Option1_0), b1(Option1_1);
+        Option1_1->setChecked(edit);
+        Option1_0->setChecked(!edit);
+    };
+    if (on == editMode_) {
+        show(on);
+        return true;
+    }
+    app::AppState& s = setup_.state;
+    if (on) {
+        if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("55"))) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+            show(false);
+            return false;
+        }
+        if (!saveShown()) {
+            show(false);
+            return false;
+        }
+        try {
+            if (fitting_.key1)
+                store_->unlockRow(fitting_.key1);
+            Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
+            lock54_ = true;
+            list_ = store_->list();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+            show(false);
+            return false;
+        }
+        editMode_ = true;
+        showEditArea(false);
+        fillList();
+        show(true);
+        return true;
+    }
+    // The list as edited.
+    std::vector<Fitting> rows;
+    for (int r = 0; r < SpS2->rowCount(); ++r) {
+        Fitting f = r < int(list_.size()) ? list_[size_t(r)] : Fitting{};
+        const auto cell = [&](int c) { return ocCell(SpS2, r, c).trimmed(); };
+        const auto size = [&](int c, QString& mm) {
+            if (cell(c) == ocListSize(mm))
+                return; // unchanged: the stored millimetres stay
+            bool ok = false;
+            const double m = cell(c).toDouble(&ok);
+            mm = ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
+        };
+        f.symbol = cell(ListCol::Symbol);
+        const QString shape = cell(ListCol::Shape);
+        if (shape != f.shape.trimmed())
+            f.shape = shape.isEmpty() ? QStringLiteral(" ") : shape;
+        size(ListCol::W, f.W);
+        size(ListCol::H, f.H);
+        size(ListCol::A, f.A);
+        size(ListCol::B, f.B);
+        const QString naigai = cell(ListCol::Naigai);
+        f.naigai = naigai == u"外" ? QStringLiteral("1") : naigai == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
+        f.count = cell(ListCol::Count);
+        if (cell(ListCol::MaterialName) != f.materialName.trimmed())
+            f.materialName = cell(ListCol::MaterialName);
+        if (cell(ListCol::SpecName) != f.specName.trimmed())
+            f.specName = cell(ListCol::SpecName);
+        f.costItem = cell(ListCol::CostItem);
+        f.summary = cell(ListCol::Summary);
+        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty())
+            continue;
+        rows.push_back(std::move(f));
+    }
+    try {
+        const QString refusal = store_->saveList(rows);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, mb::OKOnly, kOcTitle);
+            show(true);
+            return false;
+        }
+        list_ = store_->list();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        show(true);
+        return false;
+    }
+    anyChange_ = true;
+    releaseList54();
+    editMode_ = false;
+    showEditArea(true);
+    // The row shown again, or the first after it that is free.
+    int start = int(list_.size());
+    const int from = std::max(0, std::min(listRow_, int(list_.size())));
+    for (int i = from; i < int(list_.size()); ++i) {
+        if (store_->lockRow(list_[size_t(i)].key1)) {
+            list_[size_t(i)].login = s.loginName;
+            start = i;
+            break;
+        }
+    }
+    listRow_ = start;
+    fitting_ = start < int(list_.size()) ? store_->load(list_[size_t(start)].key1) : Fitting{};
+    changed_ = false;
+    fillList();
+    showFitting();
+    show(false);
+    return true;
+}
+
 void Data_C1S2::closeEvent(QCloseEvent* e)
 {
     if (closed_) {
         e->accept();
+        return;
+    }
+    if (editMode_ && !setEditMode(false)) {
+        e->ignore();
         return;
     }
     if (!saveShown()) {

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QPushButton;
+class QRadioButton;
 class QTabBar;
 class QTableWidget;
 
@@ -63,6 +64,15 @@ public:
     void deleteFitting();
     // The fitting shown written; false after the message when refused.
     bool saveShown();
+    // ｺﾋﾟｰ: the fittings of the selected list rows copied as stored.
+    void copyFittings();
+    // 行挿入(ｺﾋﾟｰ): the copied fittings inserted as new ones before the
+    // current list row (after the list from a row below it).
+    void insertCopies();
+    // 編集 (true) and 参照: false, after the message, when refused; leaving
+    // 編集 writes the list back.
+    bool setEditMode(bool on);
+    bool editMode() const { return editMode_; }
 
 signals:
     void closing();
@@ -99,11 +109,20 @@ private:
     bool closed_ = false;
     bool lock55_ = false;
     std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
+    bool editMode_ = false;
+    bool lock54_ = false;
+    FittingCopy copy_;
+    void listCellEdited(int row, int col);
+    void showEditArea(bool on);
+    bool takeList54();
+    void releaseList54();
 
 public:
     // The controls, named as the window names them.
     QTableWidget* SpS2 = nullptr;
-    QPushButton *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QPushButton *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
+    QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
               *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr, *Txt_KC = nullptr,
               *Txt_SC = nullptr, *Txt_Kai = nullptr;
