@@ -491,6 +491,7 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 連番 FROM O_建具拾２ WHERE キー１ = 4")), (QStringList{"4|4", "4|4"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２１, 規格名称５０ FROM O_建具拾３ ORDER BY キー１")),
               (QStringList{"1|1|二行目|000021|五十行目", "4|1|二行目|000021|五十行目"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１")), (QStringList{"1|1|S1", "4|1|S1"}));
     EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
     w->ComInCopy->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),

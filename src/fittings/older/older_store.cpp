@@ -384,111 +384,18 @@ QString OlderStore::saveList(std::vector<Fitting>& list)
     return {};
 }
 
-namespace {
-
-StoredRows osStored(Connection& db, const QString& sql, const platform::db::Params& params)
+store::CopiedFittings OlderStore::copy(const std::vector<long long>& keys)
 {
-    StoredRows out;
-    auto rs = db.query(sql, params);
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        out.columns << rs->field(i).name;
-    for (; !rs->eof(); rs->moveNext()) {
-        std::vector<Value> row;
-        row.reserve(size_t(rs->fieldCount()));
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            row.push_back(rs->value(i));
-        out.rows.push_back(std::move(row));
-    }
-    return out;
+    return store::Copy_Tategu(db_, store::Kind::normal(), keys);
 }
 
-void osInsert(Connection& db, const QString& table, const QStringList& columns, const std::vector<Value>& row)
+std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int before)
 {
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-               platform::db::Params(row.begin(), row.end()));
-}
-
-} // namespace
-
-FittingCopy OlderStore::copy(const std::vector<long long>& keys)
-{
-    FittingCopy c;
-    for (long long k : keys) {
-        const auto add = [&](StoredRows& to, const QString& table, const QString& order) {
-            StoredRows r = osStored(db_, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE キー１ = ?") + order,
-                                    {Value(k)});
-            if (to.columns.isEmpty())
-                to.columns = r.columns;
-            for (auto& row : r.rows)
-                to.rows.push_back(std::move(row));
-        };
-        add(c.bodies, kOsBody, QString());
-        add(c.items, kOsItems, QStringLiteral(" ORDER BY キー２"));
-        add(c.specs, kOsSpecs, QStringLiteral(" ORDER BY キー２"));
-    }
-    return c;
-}
-
-std::vector<long long> OlderStore::paste(const FittingCopy& c, int before)
-{
-    std::vector<long long> made;
     if (c.empty())
-        return made;
-    platform::db::inLockedTransaction(db_, kOsBody, [&] {
-        long long next = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + kOsBody)) + 1;
-        const auto col = [](const StoredRows& r, const char16_t* name) { return int(r.columns.indexOf(QString::fromUtf16(name))); };
-        const int bKey1 = col(c.bodies, u"キー１"), bKey2 = col(c.bodies, u"キー２"), bRenban = col(c.bodies, u"連番"),
-                  bLogin = col(c.bodies, u"LOGIN"), bSeq = col(c.bodies, u"SEQNO");
-        const int iKey1 = col(c.items, u"キー１"), iRenban = col(c.items, u"連番"), iLogin = col(c.items, u"LOGIN"),
-                  iSeq = col(c.items, u"SEQNO");
-        const int sKey1 = col(c.specs, u"キー１");
-        QHash<long long, long long> newKey;
-        for (const auto& src : c.bodies.rows) {
-            const long long old = osKey(src[size_t(bKey1)]), k = next++;
-            newKey.insert(old, k);
-            made.push_back(k);
-            std::vector<Value> row = src;
-            row[size_t(bKey1)] = Value(k);
-            row[size_t(bKey2)] = Value(0);
-            if (bRenban >= 0)
-                row[size_t(bRenban)] = Value(k);
-            if (bLogin >= 0)
-                row[size_t(bLogin)] = Value(QString(20, u' '));
-            if (bSeq >= 0)
-                row[size_t(bSeq)] = Value();
-            osInsert(db_, kOsBody, c.bodies.columns, row);
-        }
-        for (const auto& src : c.items.rows) {
-            std::vector<Value> row = src;
-            const long long k = newKey.value(osKey(src[size_t(iKey1)]));
-            row[size_t(iKey1)] = Value(k);
-            if (iRenban >= 0)
-                row[size_t(iRenban)] = Value(k);
-            if (iLogin >= 0)
-                row[size_t(iLogin)] = Value(QString(20, u' '));
-            if (iSeq >= 0)
-                row[size_t(iSeq)] = Value();
-            osInsert(db_, kOsItems, c.items.columns, row);
-        }
-        for (const auto& src : c.specs.rows) {
-            std::vector<Value> row = src;
-            row[size_t(sKey1)] = Value(newKey.value(osKey(src[size_t(sKey1)])));
-            osInsert(db_, kOsSpecs, c.specs.columns, row);
-        }
-        std::vector<long long> order;
-        for (long long k : listOrder())
-            if (!std::count(made.begin(), made.end(), k))
-                order.push_back(k);
-        const size_t at = before < 0 ? 0 : std::min(size_t(before), order.size());
-        order.insert(order.begin() + std::ptrdiff_t(at), made.begin(), made.end());
-        renumber(order);
-        return true;
-    });
-    return made;
+        return {};
+    const std::vector<long long> listed = listOrder();
+    const int at = std::clamp(before, 0, int(listed.size()));
+    return store::Paste_Tategu(db_, store::Kind::normal(), c, listed, at);
 }
 
 bool OlderStore::lockRow(long long key1, QString* holder)

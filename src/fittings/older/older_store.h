@@ -13,6 +13,7 @@
 // so are the specification lines and the detail-item codes of every row.
 #include "fittings/older/older_quantity.h"
 #include "fittings/store/codec.h"
+#include "fittings/store/fitting_copy.h"
 #include "platform/db/connection.h"
 
 #include <QSet>
@@ -28,17 +29,6 @@ struct Surrounding {
     QString materialName, specName, materialCode, specCode, costItem, summary;
     QString storedQuantity; // 数量 as stored (shown for a kept row)
     bool kept = false;      // the window cannot express it: shown locked, saved as stored
-};
-
-// Stored rows of one table, every column as stored.
-struct StoredRows {
-    QStringList columns;
-    std::vector<std::vector<platform::Value>> rows;
-};
-// Fittings copied: their bodies, surroundings and specification lines.
-struct FittingCopy {
-    StoredRows bodies, items, specs;
-    bool empty() const { return bodies.rows.empty(); }
 };
 
 // A fitting body with its surroundings.
@@ -79,12 +69,13 @@ public:
     // stored; one transaction. A row with content but no symbol refuses
     // the whole list with "建具記号が未入力です" and writes nothing.
     QString saveList(std::vector<Fitting>& list);
-    // The fittings of `keys` as stored, in list order.
-    FittingCopy copy(const std::vector<long long>& keys);
+    // The fittings of `keys` as stored, with their surroundings,
+    // specification lines and detail codes (the store's whole-fitting copy).
+    store::CopiedFittings copy(const std::vector<long long>& keys);
     // Inserts the copied fittings as new ones (new keys, no row lock, no
     // SEQ) before list place `before` (0-based; past the list: at its end)
     // and renumbers the list; one transaction. Gives the new keys.
-    std::vector<long long> paste(const FittingCopy& c, int before);
+    std::vector<long long> paste(const store::CopiedFittings& c, int before);
 
     // Removes the fitting with its surroundings, their specification lines
     // and detail-item rows, and renumbers the list.

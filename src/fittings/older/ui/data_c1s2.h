@@ -111,7 +111,7 @@ private:
     std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
     bool editMode_ = false;
     bool lock54_ = false;
-    FittingCopy copy_;
+    store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
     void showEditArea(bool on);
     bool takeList54();
