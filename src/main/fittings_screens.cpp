@@ -324,7 +324,7 @@ public:
             // Without the unit master every unit is worked out from sizes.
         }
         older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
-                               older::OlderStore::CountOnlyUnits(units)};
+                               older::OlderStore::CountOnlyUnits(units), &project.toolWindows()};
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
         if (!w)
             return;

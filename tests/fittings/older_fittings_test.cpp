@@ -560,6 +560,33 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     closeWindow(w);
 }
 
+// F7's jump: a body's SEQ number reaches its fitting, a surroundings row's
+// number its fitting and row on 一覧 (the fitting shown saved first); a
+// number nobody carries changes nothing.
+TEST_P(OlderFittingsTest, TheSeqJumpReachesBodiesAndRows)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {}, defaults_);
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET SEQNO = キー１ * 10"));
+    db_->execute(QStringLiteral("UPDATE O_建具拾２ SET SEQNO = キー１ * 10 + キー２"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->jumpToSeq(QStringLiteral("20")));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD2"));
+    type(w->Txt_Kasyo, QStringLiteral("4"));
+    ASSERT_TRUE(w->jumpToSeq(QStringLiteral(" 12")));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("SD9"));
+    EXPECT_EQ(w->TabZ->currentIndex(), 0);
+    EXPECT_EQ(w->SpC1MeiEdit->currentRow(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体個所, LOGIN FROM O_建具拾１ WHERE キー１ = 2")), QStringList{"4|"});
+    EXPECT_FALSE(w->jumpToSeq(QStringLiteral("99")));
+    EXPECT_FALSE(w->jumpToSeq(QStringLiteral("x")));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("SD9"));
+    closeWindow(w);
+}
+
 TEV_DB_TEST_SUITE(OlderFittingsTest);
 
 } // namespace older_fittings_test

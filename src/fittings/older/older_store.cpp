@@ -111,7 +111,7 @@ Fitting OlderStore::load(long long key1)
     const auto it = codec::RowsOf(db_,
                                   QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属規格名称, 附属材料名称コード, "
                                                  "附属規格名称コード, 材料形状, 符号, 附属巾, 附属高さ, 附属個所, 附属倍数, 単位, "
-                                                 "附属科目コード, 附属集計コード, 数量, 附属計算式 FROM ") +
+                                                 "附属科目コード, 附属集計コード, 数量, 附属計算式, SEQNO FROM ") +
                                       kOsItems + QStringLiteral(" WHERE キー１ = ? ORDER BY キー２"),
                                   {Value(key1)});
     const BodyInput body = f.bodyInput();
@@ -135,6 +135,7 @@ Fitting OlderStore::load(long long key1)
         s.costItem = osCode(v(13));
         s.summary = osCode(v(14));
         s.storedQuantity = osTrim(v(15));
+        s.seq = osTrim(v(17));
         s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
         // A row is the window's when its inputs give exactly its stored columns.
         const bool ownClass = s.in.cls.size() == 1 && s.in.cls[0] >= u'1' && s.in.cls[0] <= u'6';
@@ -396,6 +397,17 @@ std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int bef
     const std::vector<long long> listed = listOrder();
     const int at = std::clamp(before, 0, int(listed.size()));
     return store::Paste_Tategu(db_, store::Kind::normal(), c, listed, at);
+}
+
+std::pair<long long, long long> OlderStore::findSeq(int seq)
+{
+    const auto row = codec::RowsOf(db_, QStringLiteral("SELECT キー１, キー２ FROM ") + kOsItems + QStringLiteral(" WHERE SEQNO = ?"),
+                                   {Value(seq)});
+    if (row.rowCount > 0)
+        return {osKey(row.at(0, 0)), osKey(row.at(1, 0))};
+    const auto body = codec::RowsOf(db_, QStringLiteral("SELECT キー１ FROM ") + kOsBody + QStringLiteral(" WHERE SEQNO = ?"),
+                                    {Value(seq)});
+    return {body.rowCount > 0 ? osKey(body.at(0, 0)) : 0, 0};
 }
 
 bool OlderStore::lockRow(long long key1, QString* holder)

@@ -28,6 +28,7 @@ struct Surrounding {
     RowInput in;
     QString materialName, specName, materialCode, specCode, costItem, summary;
     QString storedQuantity; // 数量 as stored (shown for a kept row)
+    QString seq;            // SEQNO of the last calculation
     bool kept = false;      // the window cannot express it: shown locked, saved as stored
 };
 
@@ -76,6 +77,10 @@ public:
     // SEQ) before list place `before` (0-based; past the list: at its end)
     // and renumbers the list; one transaction. Gives the new keys.
     std::vector<long long> paste(const store::CopiedFittings& c, int before);
+
+    // The fitting whose body or surroundings row carries SEQ number `seq`
+    // (0: none) and, for a row, its キー２.
+    std::pair<long long, long long> findSeq(int seq);
 
     // Removes the fitting with its surroundings, their specification lines
     // and detail-item rows, and renumbers the list.

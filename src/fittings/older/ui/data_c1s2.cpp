@@ -3,11 +3,14 @@
 #include "app/appstate.h"
 #include "app/editflags.h"
 #include "app/locks.h"
+#include "common/ui/inp_seqno.h"
+#include "common/pickers.h"
 #include "fittings/editor/area_formulas.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -677,6 +680,67 @@ void Data_C1S2::deleteFitting()
     }
     fillList();
     chooseRow(std::min(at, int(list_.size())));
+}
+
+void Data_C1S2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F7 && !editMode_) {
+        QString seq;
+        const bool typed = setup_.windows ? FindSeq::AskSeqNo(this, *setup_.windows, seq) : [&] {
+            Inp_SeqNo dlg(this);
+            dlg.exec();
+            seq = dlg.seqNo();
+            return !seq.isEmpty();
+        }();
+        if (typed)
+            jumpToSeq(seq);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool Data_C1S2::jumpToSeq(const QString& seq)
+{
+    bool ok = false;
+    const int n = seq.trimmed().toInt(&ok);
+    if (!ok || n <= 0)
+        return false;
+    const auto selectRow = [this](const QString& s) {
+        for (int i = 0; i < int(fitting_.rows.size()); ++i) {
+            if (fitting_.rows[size_t(i)].seq == s) {
+                showTab(0);
+                SpC1MeiEdit->setCurrentCell(i, MeiCol::MaterialName);
+                SpC1MeiEdit->setFocus();
+                return true;
+            }
+        }
+        return false;
+    };
+    const QString text = QString::number(n);
+    if (fitting_.key1 && fitting_.seq == text) {
+        Txt_Kigou->setFocus();
+        return true;
+    }
+    if (selectRow(text))
+        return true;
+    std::pair<long long, long long> target;
+    try {
+        target = store_->findSeq(n);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    for (int i = 0; target.first && i < int(list_.size()); ++i) {
+        if (list_[size_t(i)].key1 != target.first)
+            continue;
+        if (!chooseRow(i))
+            return false;
+        if (target.second)
+            return selectRow(text);
+        Txt_Kigou->setFocus();
+        return true;
+    }
+    return false;
 }
 
 bool Data_C1S2::takeList54()

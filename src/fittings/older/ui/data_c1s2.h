@@ -29,6 +29,9 @@ class QTableWidget;
 namespace app {
 struct AppState;
 }
+namespace func {
+class WindowSet;
+}
 
 namespace fittings::older::ui {
 
@@ -38,6 +41,8 @@ struct Setup {
     QString database;
     codec::CostItemDefaults defaults;
     QSet<QString> countOnlyUnits;
+    // The search and replace windows that F7's question hides (none: none).
+    const func::WindowSet* windows = nullptr;
 };
 
 class Data_C1S2 : public QWidget {
@@ -64,6 +69,12 @@ public:
     void deleteFitting();
     // The fitting shown written; false after the message when refused.
     bool saveShown();
+    // F7: the fitting whose body or surroundings row carries SEQ number
+    // `seq`, reached as a click reaches it (the fitting shown saved first,
+    // the row lock moved), with its row selected; false when none has it
+    // or the move is refused.
+    bool jumpToSeq(const QString& seq);
+
     // ｺﾋﾟｰ: the fittings of the selected list rows copied as stored.
     void copyFittings();
     // 行挿入(ｺﾋﾟｰ): the copied fittings inserted as new ones before the
@@ -80,6 +91,7 @@ signals:
 protected:
     void closeEvent(class QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(class QKeyEvent* e) override;
 
 private:
     explicit Data_C1S2(Setup setup, QWidget* parent = nullptr);
