@@ -587,6 +587,30 @@ TEST_P(OlderFittingsTest, TheSeqJumpReachesBodiesAndRows)
     closeWindow(w);
 }
 
+// 行削除 of a surroundings row asks with Cancel as the default; the row
+// deleted leaves the tables at the save with its specification lines and
+// detail codes, the other row staying as stored.
+TEST_P(OlderFittingsTest, ADeletedSurroundingsRowLeavesWithItsLinesAndDetails)
+{
+    storeEditorFitting();
+    const QStringList second = testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー２ = 2"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::MaterialName);
+    w->deleteSurroundingRows(); // Cancel
+    EXPECT_EQ(w->fitting().rows.size(), 2u);
+    messages_->answer(platform::mb::OK);
+    w->deleteSurroundingRows();
+    ASSERT_EQ(w->fitting().rows.size(), 1u);
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("1"));
+    ASSERT_EQ(messages_->calls().size(), 2u);
+    EXPECT_EQ(messages_->calls()[0].title + messages_->calls()[0].text, QStringLiteral("削除確認行削除を行います。よろしいですか"));
+    closeWindow(w);
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾２")), second);
+    for (const char* t : {"O_建具拾３", "細目"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), QStringList{"0"}) << t;
+}
+
 TEV_DB_TEST_SUITE(OlderFittingsTest);
 
 } // namespace older_fittings_test

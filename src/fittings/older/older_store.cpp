@@ -211,6 +211,7 @@ QString OlderStore::save(Fitting& f)
     }
     f.key1 = written.key1;
     f.key2 = written.key2;
+    f.deleted.clear();
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i])
             f.rows[i].key2 = newKeys[i];
@@ -274,6 +275,13 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
                     params);
     }
     bodyWritten();
+    for (long long k2 : f.deleted) {
+        store::saimoku::Delete(db_, kOsItemKind, key1, k2);
+        for (const QString& t : {kOsSpecs, kOsItems})
+            db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                        {Value(key1), Value(k2)});
+    }
+    f.deleted.clear();
     const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
     long long next = osKey(
         db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)}));

@@ -42,6 +42,9 @@ struct Fitting {
     bool skirting = false;
     QString manualFormula; // 計算式, kept
     std::vector<Surrounding> rows;
+    // キー２ of stored rows deleted in the window: removed at the save
+    // with their specification lines and detail codes.
+    std::vector<long long> deleted;
 
     BodyInput bodyInput() const { return {shape, count, W, H, A, B}; }
 };

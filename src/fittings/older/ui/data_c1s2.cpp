@@ -682,8 +682,41 @@ void Data_C1S2::deleteFitting()
     chooseRow(std::min(at, int(list_.size())));
 }
 
+void Data_C1S2::deleteSurroundingRows()
+{
+    std::vector<int> picked;
+    for (const QModelIndex& i : SpC1MeiEdit->selectionModel()->selectedRows())
+        picked.push_back(i.row());
+    if (picked.empty() && SpC1MeiEdit->currentRow() >= 0)
+        picked.push_back(SpC1MeiEdit->currentRow());
+    std::vector<int> rows;
+    for (int r : picked)
+        if (r < int(shownRows_.size()) && shownRows_[size_t(r)] >= 0)
+            rows.push_back(shownRows_[size_t(r)]);
+    if (rows.empty())
+        return;
+    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         QStringLiteral("削除確認")) != mb::OK)
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (int i : rows) {
+        if (const long long k2 = fitting_.rows[size_t(i)].key2)
+            fitting_.deleted.push_back(k2);
+        fitting_.rows.erase(fitting_.rows.begin() + i);
+    }
+    changed_ = true;
+    fillSurroundings();
+}
+
 void Data_C1S2::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && !editMode_) {
+        if (SpC1MeiEdit->hasFocus())
+            deleteSurroundingRows();
+        else if (SpS2->hasFocus())
+            deleteFitting();
+        return;
+    }
     if (e->key() == Qt::Key_F7 && !editMode_) {
         QString seq;
         const bool typed = setup_.windows ? FindSeq::AskSeqNo(this, *setup_.windows, seq) : [&] {

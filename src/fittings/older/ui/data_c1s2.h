@@ -67,6 +67,10 @@ public:
     void addFitting();
     // 行削除: removes the fitting of the current list row after asking.
     void deleteFitting();
+    // 行削除 of the surroundings grid: the selected rows (the current one
+    // when none is selected) removed after asking; they leave the tables
+    // at the next save.
+    void deleteSurroundingRows();
     // The fitting shown written; false after the message when refused.
     bool saveShown();
     // F7: the fitting whose body or surroundings row carries SEQ number
