@@ -100,8 +100,8 @@ Data_C1S2* Data_C1S2::open(QMdiArea& area, Setup setup)
     }
     QMdiSubWindow* sub = area.addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(1180, 720);
-    sub->show();
+    // The window takes the shell's whole work area, as the fittings editor does.
+    sub->showMaximized();
     area.setActiveSubWindow(sub);
     return w;
 }
