@@ -21,6 +21,7 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 
 namespace wiring {
@@ -298,6 +299,26 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
     w->Display();
 }
 
+// The single-window take-off's 拾い menu: the shell's own commands.
+class OlderHiroiCommands : public fittings::older::ui::HiroiCommands {
+public:
+    explicit OlderHiroiCommands(MDI_data_main& shell) : shell_(&shell) {}
+    void run(const QString& item) override
+    {
+        static const std::pair<const char*, shell::Cmd> commands[] = {
+            {"mnu_KYOUTUU_GAIYOU", shell::Cmd::Gaiyou1}, {"mnuGaiyou2", shell::Cmd::Gaiyou2},
+            {"mnu_TATEMONO_GAIYOU", shell::Cmd::Gaiyou3}, {"mnu_SIAGE_HYO", shell::Cmd::SiageHyo},
+            {"mnu_SIAGE_HIROI", shell::Cmd::SiageHiroi}, {"mnu_MOKUZAI_HIROI", shell::Cmd::MokuzaiHiroi},
+            {"mnu_NAME_ADD", shell::Cmd::NameAdd}};
+        for (const auto& [name, cmd] : commands)
+            if (shell_ && item == QLatin1String(name))
+                shell_->runCommand(cmd);
+    }
+
+private:
+    QPointer<MDI_data_main> shell_;
+};
+
 // 建具拾い（旧画面）: the single-window take-off over the project's
 // fittings, with the unit master's count-only units; refused while the
 // fittings editor is open in this shell (both keep the fittings shown).
@@ -324,7 +345,8 @@ public:
             // Without the unit master every unit is worked out from sizes.
         }
         older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
-                               older::OlderStore::CountOnlyUnits(units), &project.toolWindows()};
+                               older::OlderStore::CountOnlyUnits(units), &project.toolWindows(),
+                               std::make_shared<OlderHiroiCommands>(shell)};
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
         if (!w)
             return;

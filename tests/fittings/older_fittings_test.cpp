@@ -176,7 +176,7 @@ protected:
 
     ui::Data_C1S2* openWindow()
     {
-        return ui::Data_C1S2::open(*area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}});
+        return ui::Data_C1S2::open(*area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr});
     }
     static void closeWindow(ui::Data_C1S2* w)
     {

@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -2062,6 +2063,17 @@ TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
     EXPECT_EQ(Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal()), nullptr);
     EXPECT_EQ(boxes(), QStringLiteral("「 ") + s_.loginName + QStringLiteral(" 」 が編集中です。"));
 
+    // Its 拾い menu runs the shell's own commands; 建具拾い stays off.
+    QAction* own = w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_TATEGU_HIROI"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->isEnabled());
+    const int windows = int(shell->mdiArea->subWindowList().size());
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_KYOUTUU_GAIYOU"))->trigger();
+    EXPECT_EQ(int(shell->mdiArea->subWindowList().size()), windows + 1) << boxes().toStdString();
+    if (auto* sub = shell->mdiArea->subWindowList().last(); sub && sub->widget() != w)
+        sub->close();
+    QCoreApplication::processEvents();
+    messages_->clear();
     ASSERT_TRUE(w->chooseRow(w->SpS2->rowCount() - 1));
     const auto type = [](QLineEdit* e, const char* text) {
         e->setText(QString::fromUtf8(text));

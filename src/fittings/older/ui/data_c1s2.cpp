@@ -17,7 +17,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,6 +116,7 @@ Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
     store_ = std::make_unique<OlderStore>(setup_.project, setup_.state.loginName, setup_.defaults,
                                           OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
     build();
+    buildMenus();
 }
 
 Data_C1S2::~Data_C1S2()
@@ -321,6 +325,46 @@ void Data_C1S2::build()
         else
             close();
     });
+}
+
+void Data_C1S2::buildMenus()
+{
+    bar_ = new QMenuBar(this);
+    bar_->setNativeMenuBar(false);
+    bar_->hide(); // the shell shows its menus while the window is active
+    QMenu* edit = bar_->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnu_EDIT"));
+    const auto item = [this](QMenu* m, const char* name, const QString& text, const QKeySequence& key, auto run) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this] { copyFittings(); });
+    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this] { insertCopies(); });
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this] {
+        if (SpC1MeiEdit->hasFocus())
+            deleteSurroundingRows();
+        else
+            deleteFitting();
+    });
+    QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
+    hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
+    static const std::pair<const char*, const char*> items[] = {
+        {"mnu_KYOUTUU_GAIYOU", "概要１"}, {"mnuGaiyou2", "概要２"},     {"mnu_TATEMONO_GAIYOU", "概要３"},
+        {"mnu_TATEGU_HIROI", "建具拾い"},  {"mnu_SIAGE_HYO", "仕上表"}, {"mnu_SIAGE_HIROI", "仕上拾い"},
+        {"mnu_MOKUZAI_HIROI", "木材拾い"}, {"mnu_NAME_ADD", "名称追加"}};
+    for (const auto& [name, text] : items) {
+        const QString n = QLatin1String(name);
+        QAction* a = item(hiroi, name, QString::fromUtf8(text), QKeySequence(), [this, n] {
+            if (setup_.hiroi)
+                setup_.hiroi->run(n);
+        });
+        // 建具拾い is this window's own take-off: it stays off here.
+        a->setEnabled(setup_.hiroi && n != u"mnu_TATEGU_HIROI");
+    }
 }
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)

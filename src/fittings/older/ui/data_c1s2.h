@@ -12,6 +12,7 @@
 // holds lock "55" while it is open. A save that is refused or fails keeps
 // the row and everything typed. Closing saves the fitting shown, releases
 // the locks and marks the fittings as changed for the next calculation.
+#include "common/ui/shell_child.h"
 #include "fittings/older/older_store.h"
 
 #include <QWidget>
@@ -21,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
@@ -35,6 +37,15 @@ class WindowSet;
 
 namespace fittings::older::ui {
 
+// The shell's commands of the window's 拾い menu, by the shell's item
+// names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …), with the shell's checks;
+// connected by the program's wiring.
+class HiroiCommands {
+public:
+    virtual ~HiroiCommands() = default;
+    virtual void run(const QString& item) = 0;
+};
+
 struct Setup {
     app::AppState& state;
     platform::db::Connection& project;
@@ -43,9 +54,11 @@ struct Setup {
     QSet<QString> countOnlyUnits;
     // The search and replace windows that F7's question hides (none: none).
     const func::WindowSet* windows = nullptr;
+    // The 拾い menu's commands (none: its items stay disabled).
+    std::shared_ptr<HiroiCommands> hiroi;
 };
 
-class Data_C1S2 : public QWidget {
+class Data_C1S2 : public QWidget, public kyotu::ShellChild {
     Q_OBJECT
 public:
     // The window of `area`, if one is open.
@@ -89,6 +102,10 @@ public:
     bool setEditMode(bool on);
     bool editMode() const { return editMode_; }
 
+    // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
+    QMenuBar* screenMenuBar() const override { return bar_; }
+    QMenuBar* menuBar() const { return bar_; }
+
 signals:
     void closing();
 
@@ -126,6 +143,8 @@ private:
     bool lock55_ = false;
     std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
     bool editMode_ = false;
+    QMenuBar* bar_ = nullptr;
+    void buildMenus();
     bool lock54_ = false;
     store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
