@@ -375,9 +375,11 @@ tev_unity_group(fittings_4
   fittings/aids/tategu_ikkatsu.cpp
   fittings/aids/tategu_toso.cpp
   fittings/aids/symbol_joinery.cpp
+  fittings/older/older_quantity.cpp
 )
 tev_unity_group(fittings_5
   fittings/imports/workbook_import.cpp
+  fittings/older/older_store.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
@@ -398,6 +400,9 @@ tev_unity_group(fittings_ui_2
   fittings/aids/ui/data_c1s2_standards_lines.cpp
   fittings/aids/ui/data_c1s2_toso.cpp
   fittings/aids/ui/data_c1s2_symbol_joinery.cpp
+)
+tev_unity_group(fittings_ui_3
+  fittings/older/ui/data_c1s2.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp

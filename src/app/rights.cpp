@@ -87,6 +87,8 @@ const std::vector<CommandRight>& commandTable()
         // ﾏｽﾀｰ: the small masters and the finish-list file, maintained as
         // from the manager's ﾏｽﾀｰ管理, need its right.
         {S, "TaniMst", Master}, {S, "YotoMst", Master}, {S, "KozoMst", Master}, {S, "SiageListMst", Master},
+        // The single-window fittings take-off, as 建具拾い.
+        {S, "TateguHiroiOld", None},
     };
     return table;
 }

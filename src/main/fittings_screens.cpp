@@ -5,6 +5,7 @@
 #include "app/shared_connections.h"
 #include "finishlist/engine_learning.h"
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
+#include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
 #include "app/locks.h"
@@ -20,6 +21,7 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 
 namespace wiring {
@@ -188,6 +190,12 @@ public:
     FittingsOpener(bool type, pickers::PickerCalls* pickers) : type_(type), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
+        // The single-window take-off keeps the same fittings: one of the two at a time.
+        if (!type_ && fittings::older::ui::Data_C1S2::find(*shell.mdiArea)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(project.state().loginName), platform::mb::Exclamation,
+                             QStringLiteral("確認"));
+            return;
+        }
         openEditor(shell, project, type_, pickers_, &buffer_, &specLines_);
     }
 
@@ -291,8 +299,68 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
     w->Display();
 }
 
+// The single-window take-off's 拾い menu: the shell's own commands.
+class OlderHiroiCommands : public fittings::older::ui::HiroiCommands {
+public:
+    explicit OlderHiroiCommands(MDI_data_main& shell) : shell_(&shell) {}
+    void run(const QString& item) override
+    {
+        static const std::pair<const char*, shell::Cmd> commands[] = {
+            {"mnu_KYOUTUU_GAIYOU", shell::Cmd::Gaiyou1}, {"mnuGaiyou2", shell::Cmd::Gaiyou2},
+            {"mnu_TATEMONO_GAIYOU", shell::Cmd::Gaiyou3}, {"mnu_SIAGE_HYO", shell::Cmd::SiageHyo},
+            {"mnu_SIAGE_HIROI", shell::Cmd::SiageHiroi}, {"mnu_MOKUZAI_HIROI", shell::Cmd::MokuzaiHiroi},
+            {"mnu_NAME_ADD", shell::Cmd::NameAdd}};
+        for (const auto& [name, cmd] : commands)
+            if (shell_ && item == QLatin1String(name))
+                shell_->runCommand(cmd);
+    }
+
+private:
+    QPointer<MDI_data_main> shell_;
+};
+
+// 建具拾い（旧画面）: the single-window take-off over the project's
+// fittings, with the unit master's count-only units; refused while the
+// fittings editor is open in this shell (both keep the fittings shown).
+class OlderFittingsOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        namespace older = fittings::older;
+        if (auto* open = older::ui::Data_C1S2::find(*shell.mdiArea)) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+                shell.mdiArea->setActiveSubWindow(sub);
+            return;
+        }
+        app::AppState& s = project.state();
+        if (Data_C1S2_Main::find(*shell.mdiArea, kindOf(false))) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s.loginName), platform::mb::Exclamation, QStringLiteral("確認"));
+            return;
+        }
+        platform::db::Connection* units = nullptr;
+        try {
+            if (project.connections().open(s, modDBCommon::Shared::TaniMst))
+                units = project.connections().get(modDBCommon::Shared::TaniMst);
+        } catch (const platform::Error&) {
+            // Without the unit master every unit is worked out from sizes.
+        }
+        older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
+                               older::OlderStore::CountOnlyUnits(units), &project.toolWindows(),
+                               std::make_shared<OlderHiroiCommands>(shell)};
+        auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
+        if (!w)
+            return;
+        shell.menuCtlInputForm(w, 1);
+        QObject::connect(w, &older::ui::Data_C1S2::closing, &shell, [&shell, w] {
+            if (shell.isVisible())
+                shell.menuCtlInputForm(w, 0);
+        });
+    }
+};
+
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
 {
+    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>());
     screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));

@@ -27,7 +27,7 @@ namespace wiring {
 // lock is given back when it cannot open.
 void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
 
-// Cmd::TateguHiroi and Cmd::TypeTategu; `pickers` the name pickers of
+// Cmd::TateguHiroi and Cmd::TypeTategu, Cmd::TateguHiroiOld (the single-window take-off); `pickers` the name pickers of
 // their master references (nullptr: none). Cmd::TateguMst: the rules
 // editor 建具関連マスター on the open project (the shell took lock "08").
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers = nullptr);

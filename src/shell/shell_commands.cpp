@@ -25,7 +25,8 @@ QString commandKey(Cmd cmd)
         "TypeTategu", "TypeHiroi", "BuiSum", "KamSum", "Keisan", "CalcSum", "CalcKamSum", "Print", "Check", "Saimoku",
         "Loss", "CalJ", "KankyoSet", "OpCdSet", "KamokuSSet", "D9ZSuuInp", "OptOutKEdit", "MemoryMst", "OptErrorList",
         "TateguMst", "TateguAllDelete", "TateguAllReplace", "ShiageCdSearch", "Dokkingu", "KdTategu", "TateguExcel",
-        "ErrorList", "FileInfo", "Digitaiza", "DigitaizaIn", "ShiageList", "TaniMst", "YotoMst", "KozoMst", "SiageListMst"};
+        "ErrorList", "FileInfo", "Digitaiza", "DigitaizaIn", "ShiageList", "TaniMst", "YotoMst", "KozoMst", "SiageListMst",
+        "TateguHiroiOld"};
     // One name per command: a command added to Cmd must be named here too.
     static_assert(std::size(names) == static_cast<size_t>(kLastCmd) + 1);
     const auto i = static_cast<size_t>(cmd);
@@ -220,6 +221,7 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
                          {"28", "T1", "T2", "T3", "T4", "D1", "D2"}) &&
                takeKbn(s, db, QStringLiteral("24"));
     case Cmd::TateguHiroi:
+    case Cmd::TateguHiroiOld:
         return masters(s, db) && codeFree(s, db, "54", kList) && codeFree(s, db, "C3", "建具記号入力") &&
                codeFree(s, db, "C4", "建具廻一括変更") && codeFree(s, db, "C5", "建具廻一括入力") && kamSumFree(s, db);
     case Cmd::SiageHyo: {

@@ -28,10 +28,12 @@ enum class Cmd {
     Digitaiza, DigitaizaIn, ShiageList,
     // ﾏｽﾀｰ: the masters' maintenance the project manager opens
     TaniMst, YotoMst, KozoMst, SiageListMst,
+    // 拾い: the single-window fittings take-off (建具拾い（旧画面）)
+    TateguHiroiOld,
 };
 
 // The last command: loops over every command run up to it.
-inline constexpr Cmd kLastCmd = Cmd::SiageListMst;
+inline constexpr Cmd kLastCmd = Cmd::TateguHiroiOld;
 
 // The command's name in the rights table (app/rights.h): the enumerator's name.
 QString commandKey(Cmd cmd);

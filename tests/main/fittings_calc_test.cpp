@@ -21,6 +21,7 @@
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
+#include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/ui/data_c1s2_reference.h"
 #include "fittings/ui/data_c1s2_sub.h"
@@ -44,6 +45,7 @@
 #include <QTimer>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -2038,6 +2040,80 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 規格名称２, 規格コード２ FROM O_建具拾３ WHERE キー１ = 1 AND キー２ = 0"))), "網入り|010124");
     EXPECT_EQ(boxes(), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+// 建具拾い（旧画面） from the shell's 拾い menu: the fittings editor is
+// refused while it is open, and it while the editor is; a fitting with
+// painting, caulking and hardware typed under the tabs calculates to the
+// quantities the window showed, the fixture's fittings (rows the window
+// cannot express) calculate as before, and the editor shows the new one.
+TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QAction* item = shell->action(QStringLiteral("mnu_TATEGU_HIROI_OLD"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("建具拾い（旧画面）..."));
+    item->trigger();
+    auto* w = fittings::older::ui::Data_C1S2::find(*shell->mdiArea);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("AW1"));
+    messages_->clear();
+    shell->runCommand(shell::Cmd::TateguHiroi);
+    EXPECT_EQ(Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal()), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 ") + s_.loginName + QStringLiteral(" 」 が編集中です。"));
+
+    // Its 拾い menu runs the shell's own commands; 建具拾い stays off.
+    QAction* own = w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_TATEGU_HIROI"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->isEnabled());
+    const int windows = int(shell->mdiArea->subWindowList().size());
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_KYOUTUU_GAIYOU"))->trigger();
+    EXPECT_EQ(int(shell->mdiArea->subWindowList().size()), windows + 1) << boxes().toStdString();
+    if (auto* sub = shell->mdiArea->subWindowList().last(); sub && sub->widget() != w)
+        sub->close();
+    QCoreApplication::processEvents();
+    messages_->clear();
+    ASSERT_TRUE(w->chooseRow(w->SpS2->rowCount() - 1));
+    const auto type = [](QLineEdit* e, const char* text) {
+        e->setText(QString::fromUtf8(text));
+        emit e->textEdited(e->text());
+    };
+    type(w->Txt_Kigou, "NW1");
+    type(w->Txt_A, "1800");
+    type(w->Txt_B, "2000");
+    type(w->Txt_Kasyo, "1");
+    type(w->Txt_KC, "010");
+    type(w->Txt_SC, "01");
+    type(w->Txt_ZName, "木製建具");
+    namespace M = fittings::older::ui::MeiCol;
+    const auto cells = [w](int tab, std::initializer_list<std::pair<int, const char*>> typed) {
+        w->TabZ->setCurrentIndex(tab);
+        for (const auto& [c, text] : typed)
+            w->SpC1MeiEdit->item(0, c)->setText(QString::fromUtf8(text));
+        return w->SpC1MeiEdit->item(0, M::Quantity)->text();
+    };
+    EXPECT_EQ(cells(1, {{M::MaterialName, "ＳＯＰ"}, {M::Unit, "2"}, {M::CostItem, "010"}, {M::Coefficient, "2"}}), QStringLiteral("7.20"));
+    EXPECT_EQ(cells(4, {{M::MaterialName, "シーリング"}, {M::Unit, "1"}, {M::CostItem, "010"}, {M::Pattern, "A"}}), QStringLiteral("7.60"));
+    EXPECT_EQ(cells(5, {{M::MaterialName, "丁番"}, {M::Unit, "4"}, {M::Count, "3"}}), QStringLiteral("3.00"));
+    w->c1n_end->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr) << boxes().toStdString();
+
+    ASSERT_EQ(lines(calculate(*shell)), "計算が終了しました。 印刷処理を開始しますか") << lines(findings());
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 建具記号, 材料区分, 附属材料名称, 数量 FROM C_建具廻 ORDER BY SEQNO"))),
+              lines({"AW1|1|ＳＯＰ|12", "AW1|2|透明ガラス|8.64", "AW1|4|シーリング|6", "SD1|1|ＳＯＰ|3.78", "SD1|5|丁番|3",
+                     "NW1|1|ＳＯＰ|7.2", "NW1|4|シーリング|7.6", "NW1|5|丁番|3"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 建具記号, 建具面積 FROM C_建具拾 WHERE 建具記号 = 'NW1'"))), "NW1|3.6");
+
+    Data_C1S2_Main* editor = openEditor(*shell);
+    ASSERT_NE(editor, nullptr) << boxes().toStdString();
+    EXPECT_EQ(editor->editor().grids().list->text(fst::ListCol::Symbol, 4).trimmed(), QStringLiteral("NW1"));
+    // While the editor is open the older window is refused.
+    messages_->clear();
+    item->trigger();
+    EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 ") + s_.loginName + QStringLiteral(" 」 が編集中です。"));
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

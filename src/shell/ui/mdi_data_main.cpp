@@ -212,6 +212,7 @@ void MDI_data_main::buildMenus()
     QMenu* hiroi = addMenu(nullptr, "mnu_HIROI", "拾い(&H)");
     items(hiroi, {{"mnu_KYOUTUU_GAIYOU", "概要１", C(Cmd::Gaiyou1)}, {"mnuGaiyou2", "概要２", C(Cmd::Gaiyou2)},
                   {"mnu_TATEMONO_GAIYOU", "概要３", C(Cmd::Gaiyou3)}, {"mnu_TATEGU_HIROI", "建具拾い", C(Cmd::TateguHiroi)},
+                  {"mnu_TATEGU_HIROI_OLD", "建具拾い（旧画面）...", C(Cmd::TateguHiroiOld)},
                   {"mnu_SIAGE_HYO", "仕上表", C(Cmd::SiageHyo)}, {"mnu_SIAGE_TABLE", "仕上一覧表", C(Cmd::SiageTable)},
                   {"mnu_SIAGE_HIROI", "仕上拾い", C(Cmd::SiageHiroi)}, {"mnu_MOKUZAI_HIROI", "木材拾い", C(Cmd::MokuzaiHiroi)},
                   {"mnu_NAME_ADD", "名称追加", C(Cmd::NameAdd)}, {"mnu_TYPE_TATEGU", "ﾀｲﾌﾟ建具", C(Cmd::TypeTategu)},

@@ -1,0 +1,467 @@
+#include "fittings/older/older_store.h"
+
+#include "fittings/editor/area_formulas.h"
+#include "fittings/store/saimoku_rows.h"
+#include "platform/db/transaction.h"
+#include "platform/error.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace fittings::older {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+const QString kOsBody = QStringLiteral("O_建具拾１");
+const QString kOsItems = QStringLiteral("O_建具拾２");
+const QString kOsSpecs = QStringLiteral("O_建具拾３");
+constexpr int kOsBodyKind = 2, kOsItemKind = 3;
+
+QString osText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
+QString osTrim(const Value& v) { return osText(v).trimmed(); }
+// A stored name of two lines as one text.
+QString osName(const Value& v)
+{
+    const auto [a, b] = codec::NameLines(osText(v));
+    return b.isEmpty() ? a : a + b;
+}
+// A stored code shown without leading zeros of a blank code.
+QString osCode(const Value& v) { return osTrim(v); }
+// A key or a maximum of keys; 0 for Null (an empty table).
+long long osKey(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toInt(); }
+
+const QString kOsBodyColumns = QStringLiteral(
+    "キー１, キー２, 建具記号, 建具形状, 本体巾, 本体高さ, 本体増減巾, 本体増減高さ, 内外, 本体個所, 本体材料名称, "
+    "本体規格名称, 本体材料名称コード, 本体規格名称コード, 本体科目コード, 本体集計コード, 巾木指示, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, "
+    "SEQNO, LOGIN, 計算式");
+
+Fitting osBodyOf(const platform::db::RowArray& a, int r)
+{
+    const auto v = [&](int c) { return a.at(c, r); };
+    Fitting f;
+    f.key1 = osKey(v(0));
+    f.key2 = osKey(v(1));
+    f.symbol = osTrim(v(2));
+    f.shape = osText(v(3)).isEmpty() ? QStringLiteral(" ") : osText(v(3));
+    f.W = osTrim(v(4));
+    f.H = osTrim(v(5));
+    f.A = osTrim(v(6));
+    f.B = osTrim(v(7));
+    f.naigai = codec::NaigaiListCode(osText(v(8)).isEmpty() ? QStringLiteral("0") : osText(v(8)));
+    f.count = osTrim(v(9));
+    f.materialName = osName(v(10));
+    f.specName = osName(v(11));
+    f.materialCode = osCode(v(12));
+    f.specCode = osCode(v(13));
+    f.costItem = osCode(v(14));
+    f.summary = osCode(v(15));
+    f.skirting = osTrim(v(16)) == u"1";
+    f.finishClass = int(codec::StoredNumber(v(17)));
+    f.floor = osTrim(v(18));
+    f.seq = osTrim(v(19));
+    f.login = osTrim(v(20));
+    f.manualFormula = osTrim(v(21));
+    return f;
+}
+
+} // namespace
+
+QString TabName(int tab)
+{
+    static const char16_t* names[] = {u"一覧", u"塗装", u"ガラス", u"モルタル", u"コーキング", u"金物", u"その他"};
+    return tab >= 0 && tab <= 6 ? QString::fromUtf16(names[tab]) : QString();
+}
+
+OlderStore::OlderStore(Connection& db, QString login, codec::CostItemDefaults defaults, int sunpoDecKbn,
+                       QSet<QString> countOnlyUnits)
+    : db_(db), login_(std::move(login)), defaults_(std::move(defaults)), d_(SizeDecimals(sunpoDecKbn)),
+      countOnlyUnits_(std::move(countOnlyUnits))
+{
+}
+
+RowQuantity OlderStore::quantityOf(const Surrounding& s, const Fitting& f) const
+{
+    return Calc_MawariSuu(s.in, f.bodyInput(), countOnly(s.in.unit), d_);
+}
+
+std::vector<Fitting> OlderStore::list()
+{
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
+                                          QStringLiteral(" ORDER BY キー２"));
+    std::vector<Fitting> out;
+    out.reserve(size_t(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r)
+        if (!osTrim(a.at(2, r)).isEmpty())
+            out.push_back(osBodyOf(a, r));
+    return out;
+}
+
+Fitting OlderStore::load(long long key1)
+{
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
+                                          QStringLiteral(" WHERE キー１ = ?"),
+                                 {Value(key1)});
+    if (a.rowCount == 0)
+        return {};
+    Fitting f = osBodyOf(a, 0);
+    const auto it = codec::RowsOf(db_,
+                                  QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属規格名称, 附属材料名称コード, "
+                                                 "附属規格名称コード, 材料形状, 符号, 附属巾, 附属高さ, 附属個所, 附属倍数, 単位, "
+                                                 "附属科目コード, 附属集計コード, 数量, 附属計算式, SEQNO FROM ") +
+                                      kOsItems + QStringLiteral(" WHERE キー１ = ? ORDER BY キー２"),
+                                  {Value(key1)});
+    const BodyInput body = f.bodyInput();
+    for (int r = 0; r < it.rowCount; ++r) {
+        const auto v = [&](int c) { return it.at(c, r); };
+        Surrounding s;
+        s.key2 = osKey(v(0));
+        s.in.cls = osTrim(v(1));
+        s.materialName = osName(v(2));
+        s.specName = osName(v(3));
+        s.materialCode = osCode(v(4));
+        s.specCode = osCode(v(5));
+        s.in.pattern = osTrim(v(6));
+        const QString formula = osTrim(v(16));
+        s.in.sign = osTrim(v(7)) == u"-" || formula.startsWith(QStringLiteral("0-(")) ? QStringLiteral("-") : QString();
+        s.in.width = osTrim(v(8));
+        s.in.height = osTrim(v(9));
+        s.in.coefficient = osTrim(v(10));
+        s.in.count = osTrim(v(11));
+        s.in.unit = osTrim(v(12));
+        s.costItem = osCode(v(13));
+        s.summary = osCode(v(14));
+        s.storedQuantity = osTrim(v(15));
+        s.seq = osTrim(v(17));
+        s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
+        // A row is the window's when its inputs give exactly its stored columns.
+        const bool ownClass = s.in.cls.size() == 1 && s.in.cls[0] >= u'1' && s.in.cls[0] <= u'6';
+        const StoredQuantity q = StoredOf(s.in, body, countOnly(s.in.unit), d_);
+        s.kept = !ownClass || osTrim(v(7)) == u"-" || q.formula != formula || q.count != s.in.coefficient ||
+                 q.multiplier != s.in.count;
+        f.rows.push_back(std::move(s));
+    }
+    return f;
+}
+
+codec::Item OlderStore::itemOf(const Surrounding& s, const Fitting& f) const
+{
+    codec::Item it;
+    it.materialClass = s.in.cls;
+    it.costItem = s.costItem;
+    // Hardware and other rows without a cost item take the body's.
+    const QString cls = s.in.cls.trimmed();
+    if (it.costItem.trimmed().isEmpty() && (cls == u"5" || cls == u"6") && !f.costItem.trimmed().isEmpty())
+        it.costItem = f.costItem;
+    it.summary = s.summary;
+    it.materialCode = s.materialCode;
+    it.specCode = s.specCode;
+    it.materialName = s.materialName;
+    it.specName = s.specName;
+    it.pattern = s.in.pattern.trimmed().left(1).toUpper();
+    it.unit = s.in.unit;
+    it.width = s.in.width;
+    it.height = s.in.height;
+    const StoredQuantity q = StoredOf(s.in, f.bodyInput(), countOnly(s.in.unit), d_);
+    it.formula = q.formula;
+    it.count = q.count;
+    it.multiplier = q.multiplier;
+    const double bodyCount = codec::IsNumber(Value(f.count)) ? codec::StoredNumber(f.count) : 1;
+    const editor::MawariAmounts m = editor::MawariQuantity(
+        q.formula, q.count, q.multiplier, editor::MawariSizesOf(f.W, f.H, f.A, f.B, d_ == 3), bodyCount);
+    it.quantity = m.quantity;
+    it.total = m.total;
+    return it;
+}
+
+QString OlderStore::refusalOf(const Fitting& f) const
+{
+    if (f.symbol.trimmed().isEmpty())
+        return QStringLiteral("建具記号が未入力です");
+    for (size_t i = 0; i < f.rows.size(); ++i) {
+        const Surrounding& s = f.rows[i];
+        if (s.kept)
+            continue;
+        const RowQuantity q = quantityOf(s, f);
+        if (!q.storable()) {
+            const QString cls = s.in.cls.trimmed();
+            const int tab = cls.size() == 1 && cls[0] >= u'1' && cls[0] <= u'6' ? cls[0].unicode() - u'0' : 0;
+            return QStringLiteral("%1の%2行目の数量が計算できません。").arg(TabName(tab)).arg(i + 1);
+        }
+    }
+    return {};
+}
+
+QString OlderStore::save(Fitting& f)
+{
+    if (const QString refusal = refusalOf(f); !refusal.isEmpty())
+        return refusal;
+    std::vector<long long> newKeys(f.rows.size(), 0);
+    Fitting written = f;
+    db_.beginTransWithUpdateLock(kOsBody);
+    try {
+        write(written, newKeys);
+        db_.commitTrans();
+    } catch (...) {
+        db_.rollbackTrans();
+        throw;
+    }
+    f.key1 = written.key1;
+    f.key2 = written.key2;
+    f.deleted.clear();
+    for (size_t i = 0; i < f.rows.size(); ++i)
+        if (newKeys[i])
+            f.rows[i].key2 = newKeys[i];
+    return {};
+}
+
+void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew)
+{
+    codec::Body b;
+    b.symbol = f.symbol;
+    b.naigai = f.naigai;
+    b.finishClass = f.finishClass;
+    b.floor = f.floor;
+    b.costItem = f.costItem;
+    b.summary = f.summary;
+    b.materialCode = f.materialCode;
+    b.specCode = f.specCode;
+    b.materialName = f.materialName;
+    b.specName = f.specName;
+    b.shape = f.shape;
+    b.W = f.W;
+    b.H = f.H;
+    b.A = f.A;
+    b.B = f.B;
+    b.count = f.count;
+    b.skirting = f.skirting;
+    b.formula = f.manualFormula;
+    b.shownFormula = editor::KeisanSiki(f.shape, f.W, f.H, f.A, f.B, d_ == 3);
+    b.multiplier = f.count.trimmed();
+    b.total = editor::Calc_MensekiSokei(editor::Calc_MensekiShiki(b.shownFormula, b.formula).raw, f.count);
+
+    long long key1 = f.key1, key2 = f.key2;
+    if (key1 == 0) {
+        key1 = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー１) FROM ") + kOsBody)) + 1;
+        key2 = osKey(db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsBody)) + 1;
+        codec::Row row = codec::BodyRow(b, int(key1), int(key2), defaults_);
+        for (auto& [name, value] : row)
+            if (name == u"LOGIN" && lockNew)
+                value = login_;
+        codec::InsertRow(db_, kOsBody, row);
+    } else {
+        static const QSet<QString> edited = {
+            QStringLiteral("建具記号"), QStringLiteral("建具形状"), QStringLiteral("本体巾"), QStringLiteral("本体高さ"),
+            QStringLiteral("本体増減巾"), QStringLiteral("本体増減高さ"), QStringLiteral("内外"), QStringLiteral("本体個所"),
+            QStringLiteral("巾木指示"), QStringLiteral("本体科目コード"), QStringLiteral("本体集計コード"),
+            QStringLiteral("本体材料名称"), QStringLiteral("本体規格名称"), QStringLiteral("本体材料名称コード"),
+            QStringLiteral("本体規格名称コード"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+            QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("表示計算式")};
+        QStringList sets;
+        platform::db::Params params;
+        for (const auto& [name, value] : codec::BodyRow(b, int(key1), int(key2), defaults_)) {
+            // A shape the window cannot show is kept as stored.
+            if (!edited.contains(name) || (name == u"建具形状" && f.shape.trimmed().size() > 1))
+                continue;
+            sets << name + QStringLiteral(" = ?");
+            params.push_back(value);
+        }
+        params.push_back(Value(key1));
+        db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE キー１ = ?"),
+                    params);
+    }
+    bodyWritten();
+    for (long long k2 : f.deleted) {
+        store::saimoku::Delete(db_, kOsItemKind, key1, k2);
+        for (const QString& t : {kOsSpecs, kOsItems})
+            db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                        {Value(key1), Value(k2)});
+    }
+    f.deleted.clear();
+    const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
+    long long next = osKey(
+        db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)}));
+    for (size_t i = 0; i < f.rows.size(); ++i) {
+        const Surrounding& s = f.rows[i];
+        if (s.kept)
+            continue;
+        const bool fresh = s.key2 == 0;
+        if (fresh && quantityOf(s, f).kind == RowQuantity::Empty)
+            continue;
+        const long long k2 = fresh ? ++next : s.key2;
+        codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
+        if (fresh) {
+            codec::InsertRow(db_, kOsItems, row);
+            newKeys[i] = k2;
+            continue;
+        }
+        QStringList sets;
+        platform::db::Params params;
+        for (const auto& [name, value] : row) {
+            if (name == u"キー１" || name == u"キー２" || name == u"連番" || name == u"枝番" || name == u"区分" ||
+                name == u"建具記号")
+                continue;
+            sets << name + QStringLiteral(" = ?");
+            params.push_back(value);
+        }
+        params.push_back(Value(key1));
+        params.push_back(Value(k2));
+        db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                    params);
+    }
+    f.key1 = key1;
+    f.key2 = key2;
+}
+
+void OlderStore::remove(long long key1)
+{
+    platform::db::inLockedTransaction(db_, kOsBody, [&] {
+        store::saimoku::Delete(db_, kOsBodyKind, key1, 0);
+        store::saimoku::Delete(db_, kOsItemKind, key1, 0);
+        for (const QString& t : {kOsSpecs, kOsItems, kOsBody})
+            db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)});
+        renumber(listOrder());
+        return true;
+    });
+}
+
+std::vector<long long> OlderStore::listOrder()
+{
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１ FROM ") + kOsBody + QStringLiteral(" ORDER BY キー２"));
+    std::vector<long long> out;
+    out.reserve(size_t(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r)
+        out.push_back(osKey(a.at(0, r)));
+    return out;
+}
+
+void OlderStore::renumber(const std::vector<long long>& order)
+{
+    // Only the rows whose place changed are written.
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１, キー２, 連番 FROM ") + kOsBody);
+    QHash<long long, std::pair<long long, long long>> now;
+    for (int r = 0; r < a.rowCount; ++r)
+        now.insert(osKey(a.at(0, r)), {osKey(a.at(1, r)), osKey(a.at(2, r))});
+    for (size_t i = 0; i < order.size(); ++i) {
+        const long long place = static_cast<long long>(i) + 1;
+        const auto it = now.constFind(order[i]);
+        if (it != now.cend() && it->first == place && it->second == place)
+            continue;
+        db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
+                    {Value(place), Value(place), Value(order[i])});
+    }
+}
+
+QString OlderStore::saveList(std::vector<Fitting>& list)
+{
+    for (const Fitting& f : list) {
+        const bool content = !(f.shape.trimmed() + f.W + f.H + f.A + f.B + f.count + f.materialName + f.specName +
+                               f.costItem + f.summary)
+                                  .trimmed()
+                                  .isEmpty();
+        if (f.symbol.trimmed().isEmpty() && (content || f.key1))
+            return QStringLiteral("建具記号が未入力です");
+    }
+    std::vector<Fitting> written = list;
+    platform::db::inLockedTransaction(db_, kOsBody, [&] {
+        std::vector<long long> order;
+        for (Fitting& f : written) {
+            if (f.symbol.trimmed().isEmpty())
+                continue;
+            // The surroundings as stored, worked out again for the body as edited.
+            Fitting full = f.key1 ? load(f.key1) : Fitting{};
+            std::vector<Surrounding> rows = std::move(full.rows);
+            full = f;
+            full.rows = std::move(rows);
+            std::vector<long long> newKeys(full.rows.size(), 0);
+            write(full, newKeys, false);
+            f.key1 = full.key1;
+            order.push_back(f.key1);
+        }
+        for (long long k : listOrder())
+            if (std::find(order.begin(), order.end(), k) == order.end())
+                order.push_back(k);
+        renumber(order);
+        return true;
+    });
+    list = std::move(written);
+    return {};
+}
+
+store::CopiedFittings OlderStore::copy(const std::vector<long long>& keys)
+{
+    return store::Copy_Tategu(db_, store::Kind::normal(), keys);
+}
+
+std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int before)
+{
+    if (c.empty())
+        return {};
+    const std::vector<long long> listed = listOrder();
+    const int at = std::clamp(before, 0, int(listed.size()));
+    return store::Paste_Tategu(db_, store::Kind::normal(), c, listed, at);
+}
+
+std::pair<long long, long long> OlderStore::findSeq(int seq)
+{
+    const auto row = codec::RowsOf(db_, QStringLiteral("SELECT キー１, キー２ FROM ") + kOsItems + QStringLiteral(" WHERE SEQNO = ?"),
+                                   {Value(seq)});
+    if (row.rowCount > 0)
+        return {osKey(row.at(0, 0)), osKey(row.at(1, 0))};
+    const auto body = codec::RowsOf(db_, QStringLiteral("SELECT キー１ FROM ") + kOsBody + QStringLiteral(" WHERE SEQNO = ?"),
+                                    {Value(seq)});
+    return {body.rowCount > 0 ? osKey(body.at(0, 0)) : 0, 0};
+}
+
+bool OlderStore::lockRow(long long key1, QString* holder)
+{
+    const long long n = db_.execute(QStringLiteral("UPDATE ") + kOsBody +
+                                        QStringLiteral(" SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
+                                    {Value(login_), Value(key1), Value(login_)});
+    if (n > 0)
+        return true;
+    if (holder)
+        *holder = osTrim(db_.scalar(QStringLiteral("SELECT LOGIN FROM ") + kOsBody + QStringLiteral(" WHERE キー１ = ?"),
+                                    {Value(key1)}));
+    return false;
+}
+
+void OlderStore::unlockRow(long long key1)
+{
+    db_.execute(QStringLiteral("UPDATE ") + kOsBody +
+                    QStringLiteral(" SET LOGIN = ? WHERE キー１ = ? AND LOGIN = ?"),
+                {Value(QString(20, u' ')), Value(key1), Value(login_)});
+}
+
+QSet<QString> OlderStore::CountOnlyUnits(Connection* unitMaster)
+{
+    QSet<QString> out;
+    if (!unitMaster)
+        return out;
+    try {
+        const auto a = codec::RowsOf(*unitMaster, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ"));
+        for (int r = 0; r < a.rowCount; ++r)
+            if (osTrim(a.at(1, r)) == u"0")
+                out.insert(osTrim(a.at(0, r)));
+    } catch (const platform::Error&) {
+        // Without the unit master every unit is worked out from sizes.
+    }
+    return out;
+}
+
+int OlderStore::ReadSunpoDecKbn(Connection& project)
+{
+    try {
+        const Value v = project.scalar(QStringLiteral("SELECT 建具寸法小数区分 FROM オプションＶ２"));
+        return v.isNull() || v.isEmpty() ? 0 : int(codec::StoredNumber(v));
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+
+} // namespace fittings::older

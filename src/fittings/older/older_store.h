@@ -1,0 +1,127 @@
+#pragma once
+// The records of the single-window fittings take-off (建具拾い（旧画面）):
+// the fitting list, one fitting with its surroundings, the save of a
+// fitting shown, the removal of a fitting and the row lock of a fitting.
+//
+// The window keeps the current fitting model: bodies in O_建具拾１,
+// surroundings in O_建具拾２, further specification lines in O_建具拾３.
+// A save writes the body and every surroundings row the window can
+// express in one transaction under the update lock of the body table,
+// with the formula, 附属個所 and 附属倍数 that give the calculation the
+// quantity the window shows. A stored row whose formula is not what its
+// inputs give (one entered in the current editor) is kept as stored, and
+// so are the specification lines and the detail-item codes of every row.
+#include "fittings/older/older_quantity.h"
+#include "fittings/store/codec.h"
+#include "fittings/store/fitting_copy.h"
+#include "platform/db/connection.h"
+
+#include <QSet>
+#include <QString>
+#include <vector>
+
+namespace fittings::older {
+
+// A surroundings row as the window shows it.
+struct Surrounding {
+    long long key2 = 0; // キー２; 0 for a row typed in the window
+    RowInput in;
+    QString materialName, specName, materialCode, specCode, costItem, summary;
+    QString storedQuantity; // 数量 as stored (shown for a kept row)
+    QString seq;            // SEQNO of the last calculation
+    bool kept = false;      // the window cannot express it: shown locked, saved as stored
+};
+
+// A fitting body with its surroundings.
+struct Fitting {
+    long long key1 = 0, key2 = 0; // 0: a new fitting
+    QString symbol, shape, W, H, A, B, count;
+    QString naigai = QStringLiteral("0"); // "0" 内部, "1" 外部, "2" 共用
+    QString materialName, specName, materialCode, specCode, costItem, summary, floor, seq, login;
+    int finishClass = 0;
+    bool skirting = false;
+    QString manualFormula; // 計算式, kept
+    std::vector<Surrounding> rows;
+    // キー２ of stored rows deleted in the window: removed at the save
+    // with their specification lines and detail codes.
+    std::vector<long long> deleted;
+
+    BodyInput bodyInput() const { return {shape, count, W, H, A, B}; }
+};
+
+class OlderStore {
+public:
+    // `countOnlyUnits`: the unit codes whose 内訳数量連動区分 is "0".
+    OlderStore(platform::db::Connection& db, QString login, codec::CostItemDefaults defaults, int sunpoDecKbn,
+               QSet<QString> countOnlyUnits);
+
+    int decimals() const { return d_; }
+    bool countOnly(const QString& unit) const { return countOnlyUnits_.contains(unit.trimmed()); }
+    RowQuantity quantityOf(const Surrounding& s, const Fitting& f) const;
+
+    // Every body with a symbol in キー２ order, without surroundings.
+    std::vector<Fitting> list();
+    // One fitting with its surroundings (key1 not stored: an empty fitting).
+    Fitting load(long long key1);
+    // Writes the fitting; a new one gets the next keys and is placed after
+    // the list. "" when written, else the refusal (nothing written): a row
+    // showing "E" or 99999999 names its tab and row.
+    QString save(Fitting& f);
+    // The list edited as a whole (編集): every row with a symbol written
+    // (one without a key as a new fitting), each with its surroundings
+    // worked out again for its sizes and count, then the list order
+    // stored; one transaction. A row with content but no symbol refuses
+    // the whole list with "建具記号が未入力です" and writes nothing.
+    QString saveList(std::vector<Fitting>& list);
+    // The fittings of `keys` as stored, with their surroundings,
+    // specification lines and detail codes (the store's whole-fitting copy).
+    store::CopiedFittings copy(const std::vector<long long>& keys);
+    // Inserts the copied fittings as new ones (new keys, no row lock, no
+    // SEQ) before list place `before` (0-based; past the list: at its end)
+    // and renumbers the list; one transaction. Gives the new keys.
+    std::vector<long long> paste(const store::CopiedFittings& c, int before);
+
+    // The fitting whose body or surroundings row carries SEQ number `seq`
+    // (0: none) and, for a row, its キー２.
+    std::pair<long long, long long> findSeq(int seq);
+
+    // Removes the fitting with its surroundings, their specification lines
+    // and detail-item rows, and renumbers the list.
+    void remove(long long key1);
+
+    // The row lock: taken when the fitting is free or this login's (one
+    // conditional update whose count decides); else false with the holder.
+    bool lockRow(long long key1, QString* holder = nullptr);
+    void unlockRow(long long key1);
+
+    // Reads the units whose quantity is the count from a unit master.
+    static QSet<QString> CountOnlyUnits(platform::db::Connection* unitMaster);
+    // 建具寸法小数区分 of the project (0 when missing).
+    static int ReadSunpoDecKbn(platform::db::Connection& project);
+
+protected:
+    // Called after the body is written, inside the save's transaction (a
+    // test stops a save there by throwing).
+    virtual void bodyWritten() {}
+
+public:
+    virtual ~OlderStore() = default;
+
+private:
+    codec::Item itemOf(const Surrounding& s, const Fitting& f) const;
+    QString refusalOf(const Fitting& f) const;
+    // The writes of one save, inside the caller's transaction.
+    void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true);
+    std::vector<long long> listOrder();
+    void renumber(const std::vector<long long>& order);
+    platform::db::Connection& db_;
+    QString login_;
+    codec::CostItemDefaults defaults_;
+    int d_;
+    QSet<QString> countOnlyUnits_;
+};
+
+// The names of the material tabs (一覧 and the classes 1 to 6).
+QString TabName(int tab);
+
+} // namespace fittings::older

@@ -1,0 +1,1062 @@
+#include "fittings/older/ui/data_c1s2.h"
+
+#include "app/appstate.h"
+#include "app/editflags.h"
+#include "app/locks.h"
+#include "common/ui/inp_seqno.h"
+#include "common/pickers.h"
+#include "fittings/editor/area_formulas.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace fittings::older::ui {
+
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kOcTitle = QStringLiteral("確認");
+const QColor kOcKeptBack(192, 192, 192);
+constexpr int kOcBlankRows = 20;
+
+// The shapes a click steps through, as the list shows them.
+const QString kOcShapes[] = {QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+
+QString ocNaigaiName(const QString& code)
+{
+    return code == u"1" ? QStringLiteral("外") : code == u"2" ? QStringLiteral("共用") : QStringLiteral("内");
+}
+
+QString ocShapeCaption(const QString& shape)
+{
+    const QString s = shape.trimmed();
+    return s.isEmpty() ? QStringLiteral("形状なし") : QStringLiteral("形状 ") + s;
+}
+
+// A size of the list in metres (three decimals), 999.999 at most.
+QString ocListSize(const QString& mm)
+{
+    bool ok = false;
+    const double v = mm.trimmed().toDouble(&ok);
+    if (!ok)
+        return {};
+    return QString::number(std::min(v / 1000, 999.999), 'f', 3);
+}
+
+void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
+{
+    auto* it = g->item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        g->setItem(row, col, it);
+    }
+    it->setText(text);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable)
+        f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+}
+
+QString ocCell(const QTableWidget* g, int row, int col)
+{
+    const auto* it = g->item(row, col);
+    return it ? it->text() : QString();
+}
+
+} // namespace
+
+Data_C1S2* Data_C1S2::find(QMdiArea& area)
+{
+    for (QMdiSubWindow* w : area.subWindowList())
+        if (auto* s = qobject_cast<Data_C1S2*>(w->widget()))
+            return s;
+    return nullptr;
+}
+
+Data_C1S2* Data_C1S2::open(QMdiArea& area, Setup setup)
+{
+    auto* w = new Data_C1S2(std::move(setup));
+    if (!w->start()) {
+        w->closed_ = true;
+        delete w;
+        return nullptr;
+    }
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The window takes the shell's whole work area, as the fittings editor does.
+    sub->showMaximized();
+    area.setActiveSubWindow(sub);
+    return w;
+}
+
+Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std::move(setup))
+{
+    setObjectName(QStringLiteral("Data_C1S2"));
+    setWindowTitle(QStringLiteral("建具拾い"));
+    store_ = std::make_unique<OlderStore>(setup_.project, setup_.state.loginName, setup_.defaults,
+                                          OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
+    build();
+    buildMenus();
+}
+
+Data_C1S2::~Data_C1S2()
+{
+    if (!closed_) {
+        // Closed without its close (the program ends): the locks go all the same.
+        try {
+            if (fitting_.key1)
+                store_->unlockRow(fitting_.key1);
+            if (lock55_)
+                Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+        } catch (const platform::Error&) {
+        }
+    }
+}
+
+bool Data_C1S2::start()
+{
+    try {
+        list_ = store_->list();
+        // The first fitting free for this login, else a new one after the list.
+        int start = int(list_.size());
+        for (size_t i = 0; i < list_.size(); ++i) {
+            if (store_->lockRow(list_[i].key1)) {
+                list_[i].login = setup_.state.loginName;
+                start = int(i);
+                break;
+            }
+        }
+        Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), false);
+        lock55_ = true;
+        fillList();
+        listRow_ = start;
+        fitting_ = start < int(list_.size()) ? store_->load(list_[size_t(start)].key1) : Fitting{};
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, kOcTitle);
+        if (lock55_)
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+        lock55_ = false;
+        return false;
+    }
+    showFitting();
+    return true;
+}
+
+void Data_C1S2::build()
+{
+    auto* top = new QHBoxLayout(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("PicSep"));
+    top->addWidget(split);
+
+    // The list area.
+    auto* left = new QWidget(split);
+    left->setObjectName(QStringLiteral("PicS2"));
+    auto* lv = new QVBoxLayout(left);
+    Frame1 = new QWidget(left);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frame1 = new QHBoxLayout(Frame1);
+    frame1->setContentsMargins(0, 0, 0, 0);
+    CmCopy = new QPushButton(QStringLiteral("ｺﾋﾟｰ"), Frame1);
+    CmCopy->setObjectName(QStringLiteral("CmCopy"));
+    ComInCopy = new QPushButton(QStringLiteral("行挿入(ｺﾋﾟｰ)"), Frame1);
+    ComInCopy->setObjectName(QStringLiteral("ComInCopy"));
+    ComDel = new QPushButton(QStringLiteral("行削除"), Frame1);
+    ComDel->setObjectName(QStringLiteral("ComDel"));
+    frame1->addWidget(CmCopy);
+    frame1->addWidget(ComInCopy);
+    frame1->addWidget(ComDel);
+    frame1->addStretch();
+    auto* modes = new QHBoxLayout;
+    Option1_0 = new QRadioButton(QStringLiteral("参照"), left);
+    Option1_0->setObjectName(QStringLiteral("Option1_0"));
+    Option1_1 = new QRadioButton(QStringLiteral("編集"), left);
+    Option1_1->setObjectName(QStringLiteral("Option1_1"));
+    Option1_0->setChecked(true);
+    modes->addWidget(Option1_1);
+    modes->addWidget(Option1_0);
+    modes->addStretch();
+    lv->addLayout(modes);
+    lv->addWidget(Frame1);
+    SpS2 = new QTableWidget(0, ListCol::Count_, left);
+    SpS2->setObjectName(QStringLiteral("SpS2"));
+    SpS2->setHorizontalHeaderLabels({QStringLiteral("建具記号"), QStringLiteral("形状"), QStringLiteral("Ｗ"),
+                                     QStringLiteral("Ｈ"), QStringLiteral("LOGIN"), QStringLiteral("±Ｗ"),
+                                     QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
+                                     QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
+                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("キー１")});
+    SpS2->setColumnHidden(ListCol::Key1, true);
+    SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SpS2->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    lv->addWidget(SpS2, 1);
+    c1n_end = new QPushButton(QStringLiteral("閉じる"), left);
+    c1n_end->setObjectName(QStringLiteral("c1n_end"));
+    lv->addWidget(c1n_end, 0, Qt::AlignRight);
+
+    // The edit area.
+    auto* right = new QWidget(split);
+    right->setObjectName(QStringLiteral("PicC1"));
+    PicC1 = right;
+    auto* rv = new QVBoxLayout(right);
+    auto* body = new QGridLayout;
+    const auto box = [&](QLineEdit*& e, const char* name, const QString& caption, int row, int col) {
+        e = new QLineEdit(right);
+        e->setObjectName(QLatin1String(name));
+        body->addWidget(new QLabel(caption, right), row, col);
+        body->addWidget(e, row, col + 1);
+        connect(e, &QLineEdit::textEdited, this, &Data_C1S2::bodyEdited);
+    };
+    box(Txt_Kigou, "Txt_Kigou", QStringLiteral("記号"), 0, 0);
+    box(Txt_Kasyo, "Txt_Kasyo", QStringLiteral("個所"), 0, 2);
+    box(Txt_ZName, "Txt_ZName", QStringLiteral("材料名称"), 1, 0);
+    box(Txt_Z2, "Txt_Z2", QStringLiteral("材料ｺｰﾄﾞ"), 1, 2);
+    box(Txt_KName, "Txt_KName", QStringLiteral("規格名称"), 2, 0);
+    box(Txt_K2, "Txt_K2", QStringLiteral("規格ｺｰﾄﾞ"), 2, 2);
+    box(Txt_A, "Txt_A", QStringLiteral("建具巾    (A)㎜"), 3, 0);
+    box(Txt_B, "Txt_B", QStringLiteral("建具高さ  (B)㎜"), 3, 2);
+    box(Txt_C, "Txt_C", QStringLiteral("増減分巾  (C)㎜"), 4, 0);
+    box(Txt_D, "Txt_D", QStringLiteral("増減分高さ(D)㎜"), 4, 2);
+    box(Txt_KC, "Txt_KC", QStringLiteral("科目"), 5, 0);
+    box(Txt_SC, "Txt_SC", QStringLiteral("集計"), 5, 2);
+    box(Txt_Kai, "SSKai", QStringLiteral("階"), 6, 0);
+    Cmb_IO = new QComboBox(right);
+    Cmb_IO->setObjectName(QStringLiteral("Cmb_IO"));
+    Cmb_IO->addItems({QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具")});
+    body->addWidget(new QLabel(QStringLiteral("内外"), right), 6, 2);
+    body->addWidget(Cmb_IO, 6, 3);
+    Cmb_HSiji = new QComboBox(right);
+    Cmb_HSiji->setObjectName(QStringLiteral("Cmb_HSiji"));
+    Cmb_HSiji->addItems({QStringLiteral("巾木の影響無し"), QStringLiteral("仕上拾いで巾木が影響")});
+    body->addWidget(Cmb_HSiji, 7, 0, 1, 2);
+    Lbl_ClickP = new QLabel(right);
+    Lbl_ClickP->setObjectName(QStringLiteral("Lbl_ClickP"));
+    Lbl_ClickP->setFrameShape(QFrame::Box);
+    Lbl_ClickP->setAlignment(Qt::AlignCenter);
+    Lbl_ClickP->setMinimumSize(80, 40);
+    Lbl_ClickP->installEventFilter(this);
+    body->addWidget(Lbl_ClickP, 7, 2);
+    auto* area = new QHBoxLayout;
+    area->addWidget(new QLabel(QStringLiteral("建具面積"), right));
+    Lbl_TM = new QLabel(right);
+    Lbl_TM->setObjectName(QStringLiteral("Lbl_TM"));
+    area->addWidget(Lbl_TM);
+    area->addWidget(new QLabel(QStringLiteral("SEQ"), right));
+    Lbl_TH_SEQ = new QLabel(right);
+    Lbl_TH_SEQ->setObjectName(QStringLiteral("Lbl_TH_SEQ"));
+    area->addWidget(Lbl_TH_SEQ);
+    area->addStretch();
+    body->addLayout(area, 7, 3);
+    connect(Cmb_IO, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
+    connect(Cmb_HSiji, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
+    rv->addLayout(body);
+
+    TabZ = new QTabBar(right);
+    TabZ->setObjectName(QStringLiteral("TabZ"));
+    for (int t = 0; t <= 6; ++t)
+        TabZ->addTab(TabName(t));
+    rv->addWidget(TabZ);
+    auto* counts = new QHBoxLayout;
+    for (int t = 0; t <= 6; ++t) {
+        LblZSuu[t] = new QLabel(right);
+        LblZSuu[t]->setObjectName(QStringLiteral("LblZSuu%1").arg(t));
+        counts->addWidget(LblZSuu[t]);
+    }
+    rv->addLayout(counts);
+    SpC1MeiEdit = new QTableWidget(0, MeiCol::Count_, right);
+    SpC1MeiEdit->setObjectName(QStringLiteral("SpC1MeiEdit"));
+    SpC1MeiEdit->setHorizontalHeaderLabels({QStringLiteral("分類"), QStringLiteral("材料名称"), QStringLiteral("規格名称"),
+                                            QStringLiteral("単位"), QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("形"), QStringLiteral("符"),
+                                            QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"), QStringLiteral("係"),
+                                            QStringLiteral("個所"), QStringLiteral("数量")});
+    rv->addWidget(SpC1MeiEdit, 1);
+    auto* buttons = new QHBoxLayout;
+    ComAddS2 = new QPushButton(QStringLiteral("建具追加"), right);
+    ComAddS2->setObjectName(QStringLiteral("ComAddS2"));
+    buttons->addStretch();
+    buttons->addWidget(ComAddS2);
+    rv->addLayout(buttons);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+
+    connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
+    connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
+    connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
+    connect(Option1_1, &QRadioButton::clicked, this, [this] { setEditMode(true); });
+    connect(Option1_0, &QRadioButton::clicked, this, [this] { setEditMode(false); });
+    connect(SpS2, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (editMode_)
+            return;
+        if (row != listRow_ && !chooseRow(row)) {
+            const QSignalBlocker b(SpS2);
+            SpS2->selectRow(listRow_);
+        }
+    });
+    connect(TabZ, &QTabBar::currentChanged, this, [this](int t) {
+        if (!filling_)
+            showTab(t);
+    });
+    connect(SpC1MeiEdit, &QTableWidget::cellChanged, this, &Data_C1S2::rowEdited);
+    connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
+    connect(ComDel, &QPushButton::clicked, this, &Data_C1S2::deleteFitting);
+    connect(c1n_end, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void Data_C1S2::buildMenus()
+{
+    bar_ = new QMenuBar(this);
+    bar_->setNativeMenuBar(false);
+    bar_->hide(); // the shell shows its menus while the window is active
+    QMenu* edit = bar_->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnu_EDIT"));
+    const auto item = [this](QMenu* m, const char* name, const QString& text, const QKeySequence& key, auto run) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this] { copyFittings(); });
+    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this] { insertCopies(); });
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this] {
+        if (SpC1MeiEdit->hasFocus())
+            deleteSurroundingRows();
+        else
+            deleteFitting();
+    });
+    QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
+    hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
+    static const std::pair<const char*, const char*> items[] = {
+        {"mnu_KYOUTUU_GAIYOU", "概要１"}, {"mnuGaiyou2", "概要２"},     {"mnu_TATEMONO_GAIYOU", "概要３"},
+        {"mnu_TATEGU_HIROI", "建具拾い"},  {"mnu_SIAGE_HYO", "仕上表"}, {"mnu_SIAGE_HIROI", "仕上拾い"},
+        {"mnu_MOKUZAI_HIROI", "木材拾い"}, {"mnu_NAME_ADD", "名称追加"}};
+    for (const auto& [name, text] : items) {
+        const QString n = QLatin1String(name);
+        QAction* a = item(hiroi, name, QString::fromUtf8(text), QKeySequence(), [this, n] {
+            if (setup_.hiroi)
+                setup_.hiroi->run(n);
+        });
+        // 建具拾い is this window's own take-off: it stays off here.
+        a->setEnabled(setup_.hiroi && n != u"mnu_TATEGU_HIROI");
+    }
+}
+
+bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
+        nextShape();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Data_C1S2::fillList()
+{
+    const QSignalBlocker b(SpS2);
+    SpS2->setRowCount(int(list_.size()));
+    for (int r = 0; r < int(list_.size()); ++r) {
+        const Fitting& f = list_[size_t(r)];
+        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
+                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
+                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
+                                                QString::number(f.key1)};
+        for (int c = 0; c < ListCol::Count_; ++c)
+            ocSet(SpS2, r, c, cells[c], editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+    }
+    // 編集 adds blank rows for new fittings.
+    const int blank = editMode_ ? kOcBlankRows : 1;
+    SpS2->setRowCount(int(list_.size()) + blank);
+    for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
+        for (int c = 0; c < ListCol::Count_; ++c)
+            ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+}
+
+void Data_C1S2::showFitting()
+{
+    filling_ = true;
+    const Fitting& f = fitting_;
+    Txt_Kigou->setText(f.symbol);
+    Txt_Kasyo->setText(f.count);
+    Txt_ZName->setText(f.materialName);
+    Txt_Z2->setText(f.materialCode);
+    Txt_KName->setText(f.specName);
+    Txt_K2->setText(f.specCode);
+    Txt_A->setText(f.W);
+    Txt_B->setText(f.H);
+    Txt_C->setText(f.A);
+    Txt_D->setText(f.B);
+    Txt_KC->setText(f.costItem);
+    Txt_SC->setText(f.summary);
+    Txt_Kai->setText(f.floor);
+    Cmb_IO->setCurrentIndex(f.naigai == u"1" ? 1 : f.naigai == u"2" ? 2 : 0);
+    Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
+    Lbl_ClickP->setText(ocShapeCaption(f.shape));
+    Lbl_TH_SEQ->setText(f.seq);
+    TabZ->setCurrentIndex(tab_);
+    filling_ = false;
+    {
+        const QSignalBlocker b(SpS2);
+        SpS2->selectRow(listRow_);
+    }
+    refreshArea();
+    fillSurroundings();
+}
+
+std::vector<int> Data_C1S2::rowsOfTab() const
+{
+    std::vector<int> out;
+    const QString cls = QString::number(tab_);
+    for (int i = 0; i < int(fitting_.rows.size()); ++i)
+        if (tab_ == 0 || fitting_.rows[size_t(i)].in.cls.trimmed() == cls)
+            out.push_back(i);
+    return out;
+}
+
+void Data_C1S2::fillSurroundings()
+{
+    filling_ = true;
+    shownRows_ = rowsOfTab();
+    shownRows_.resize(shownRows_.size() + kOcBlankRows, -1);
+    SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
+    SpC1MeiEdit->setRowCount(int(shownRows_.size()));
+    for (int r = 0; r < SpC1MeiEdit->rowCount(); ++r) {
+        const int i = shownRows_[size_t(r)];
+        const Surrounding* s = i >= 0 ? &fitting_.rows[size_t(i)] : nullptr;
+        const Surrounding blank;
+        const Surrounding& v = s ? *s : blank;
+        const QString cells[MeiCol::Count_] = {v.in.cls, v.materialName, v.specName, v.in.unit, v.costItem, v.summary, v.in.pattern,
+                                               v.in.sign, v.in.width, v.in.height, v.in.coefficient, v.in.count,
+                                               QString()};
+        for (int c = 0; c < MeiCol::Count_; ++c) {
+            ocSet(SpC1MeiEdit, r, c, cells[c], !v.kept && c != MeiCol::Quantity);
+            SpC1MeiEdit->item(r, c)->setBackground(v.kept ? QBrush(kOcKeptBack) : QBrush());
+        }
+        refreshQuantity(r);
+    }
+    filling_ = false;
+    refreshCounts();
+}
+
+void Data_C1S2::refreshQuantity(int gridRow)
+{
+    const bool was = filling_;
+    filling_ = true;
+    const int i = gridRow < int(shownRows_.size()) ? shownRows_[size_t(gridRow)] : -1;
+    if (i >= 0) {
+        const Surrounding& s = fitting_.rows[size_t(i)];
+        QString text = s.storedQuantity;
+        if (!s.kept) {
+            const RowQuantity q = store_->quantityOf(s, fitting_);
+            if (q.kind != RowQuantity::Unchanged)
+                text = q.text();
+        }
+        ocSet(SpC1MeiEdit, gridRow, MeiCol::Quantity, text, false);
+    } else {
+        ocSet(SpC1MeiEdit, gridRow, MeiCol::Quantity, QString(), false);
+    }
+    filling_ = was;
+}
+
+void Data_C1S2::refreshCounts()
+{
+    int n[7] = {};
+    for (const Surrounding& s : fitting_.rows) {
+        ++n[0];
+        const QString c = s.in.cls.trimmed();
+        if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'6')
+            ++n[c[0].unicode() - u'0'];
+    }
+    for (int t = 0; t <= 6; ++t)
+        LblZSuu[t]->setText(QString::number(n[t]));
+}
+
+void Data_C1S2::refreshArea()
+{
+    const QString shown = editor::KeisanSiki(fitting_.shape, fitting_.W, fitting_.H, fitting_.A, fitting_.B,
+                                             store_->decimals() == 3);
+    Lbl_TM->setText(shown.isEmpty() ? QString() : editor::Calc_MensekiShiki(shown, fitting_.manualFormula).one);
+}
+
+void Data_C1S2::readBodyFields()
+{
+    Fitting& f = fitting_;
+    f.symbol = Txt_Kigou->text().trimmed();
+    f.count = Txt_Kasyo->text().trimmed();
+    f.materialName = Txt_ZName->text();
+    f.materialCode = Txt_Z2->text().trimmed();
+    f.specName = Txt_KName->text();
+    f.specCode = Txt_K2->text().trimmed();
+    f.W = Txt_A->text().trimmed();
+    f.H = Txt_B->text().trimmed();
+    f.A = Txt_C->text().trimmed();
+    f.B = Txt_D->text().trimmed();
+    f.costItem = Txt_KC->text().trimmed();
+    f.summary = Txt_SC->text().trimmed();
+    f.floor = Txt_Kai->text().trimmed();
+    f.naigai = QString::number(std::max(0, Cmb_IO->currentIndex()));
+    f.skirting = Cmb_HSiji->currentIndex() == 1;
+}
+
+void Data_C1S2::bodyEdited()
+{
+    if (filling_)
+        return;
+    readBodyFields();
+    changed_ = true;
+    refreshArea();
+    for (int r = 0; r < int(shownRows_.size()); ++r)
+        refreshQuantity(r);
+}
+
+void Data_C1S2::nextShape()
+{
+    const QString now = fitting_.shape.trimmed().isEmpty() ? QStringLiteral(" ") : fitting_.shape.trimmed();
+    for (int i = 0; i < 4; ++i) {
+        if (kOcShapes[i] == now) {
+            fitting_.shape = kOcShapes[(i + 1) % 4];
+            break;
+        }
+    }
+    // A shape the window does not show stays as it is.
+    Lbl_ClickP->setText(ocShapeCaption(fitting_.shape));
+    changed_ = true;
+    refreshArea();
+    for (int r = 0; r < int(shownRows_.size()); ++r)
+        refreshQuantity(r);
+}
+
+void Data_C1S2::rowEdited(int row, int col)
+{
+    if (filling_ || col == MeiCol::Quantity || row < 0 || row >= int(shownRows_.size()))
+        return;
+    if (shownRows_[size_t(row)] < 0) {
+        // A blank row typed in: a new row of the tab's class.
+        Surrounding fresh;
+        if (tab_ != 0)
+            fresh.in.cls = QString::number(tab_);
+        fitting_.rows.push_back(fresh);
+        shownRows_[size_t(row)] = int(fitting_.rows.size()) - 1;
+    }
+    Surrounding& s = fitting_.rows[size_t(shownRows_[size_t(row)])];
+    if (s.kept)
+        return;
+    const int gridRow = row;
+    const auto cell = [&](int c) { return ocCell(SpC1MeiEdit, gridRow, c); };
+    if (tab_ == 0)
+        s.in.cls = cell(MeiCol::Class).trimmed();
+    s.materialName = cell(MeiCol::MaterialName);
+    s.specName = cell(MeiCol::SpecName);
+    s.in.unit = cell(MeiCol::Unit).trimmed();
+    s.costItem = cell(MeiCol::CostItem).trimmed();
+    s.summary = cell(MeiCol::Summary).trimmed();
+    s.in.pattern = cell(MeiCol::Pattern).trimmed().left(1).toUpper();
+    s.in.sign = cell(MeiCol::Sign).trimmed() == u"-" ? QStringLiteral("-") : QString();
+    // A size that is no number empties its cell.
+    for (int c : {int(MeiCol::Width), int(MeiCol::Height)}) {
+        bool ok = false;
+        const QString t = cell(c).trimmed();
+        if (!t.isEmpty()) {
+            t.toDouble(&ok);
+            if (!ok) {
+                filling_ = true;
+                ocSet(SpC1MeiEdit, gridRow, c, QString());
+                filling_ = false;
+            }
+        }
+    }
+    s.in.width = cell(MeiCol::Width).trimmed();
+    s.in.height = cell(MeiCol::Height).trimmed();
+    s.in.coefficient = cell(MeiCol::Coefficient).trimmed().left(3);
+    s.in.count = cell(MeiCol::Count).trimmed().left(3);
+    s.in.other = s.materialName + s.specName;
+    changed_ = true;
+    refreshQuantity(gridRow);
+    refreshCounts();
+}
+
+void Data_C1S2::showTab(int tab)
+{
+    if (tab < 0 || tab > 6)
+        return;
+    tab_ = tab;
+    if (TabZ->currentIndex() != tab) {
+        const QSignalBlocker b(TabZ);
+        TabZ->setCurrentIndex(tab);
+    }
+    fillSurroundings();
+}
+
+bool Data_C1S2::saveShown()
+{
+    readBodyFields();
+    if (!changed_)
+        return true;
+    try {
+        const QString refusal = store_->save(fitting_);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, mb::Exclamation, kOcTitle);
+            return false;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    changed_ = false;
+    anyChange_ = true;
+    // The list shows the fitting as saved.
+    const long long key = fitting_.key1;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+    }
+    for (int i = 0; i < int(list_.size()); ++i)
+        if (list_[size_t(i)].key1 == key)
+            listRow_ = i;
+    fillList();
+    return true;
+}
+
+bool Data_C1S2::chooseRow(int row)
+{
+    if (row < 0 || row > int(list_.size()))
+        return false;
+    if (row == listRow_)
+        return true;
+    if (!saveShown())
+        return false;
+    Fitting next;
+    try {
+        if (row < int(list_.size())) {
+            QString holder;
+            if (!store_->lockRow(list_[size_t(row)].key1, &holder)) {
+                platform::msgBox(mdlChgSQL::HaitaMessage(holder), mb::Exclamation, kOcTitle);
+                return false;
+            }
+            next = store_->load(list_[size_t(row)].key1);
+        }
+        if (fitting_.key1)
+            store_->unlockRow(fitting_.key1);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    fitting_ = std::move(next);
+    listRow_ = row;
+    changed_ = false;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+    }
+    fillList();
+    showFitting();
+    return true;
+}
+
+void Data_C1S2::addFitting()
+{
+    readBodyFields();
+    if (fitting_.symbol.isEmpty())
+        return;
+    if (!saveShown())
+        return;
+    chooseRow(int(list_.size()));
+    Txt_Kigou->setFocus();
+}
+
+void Data_C1S2::deleteFitting()
+{
+    if (listRow_ < 0 || listRow_ >= int(list_.size()))
+        return;
+    app::AppState& s = setup_.state;
+    const QString code = QStringLiteral("54");
+    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, code)) {
+        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         kOcTitle) != mb::OK)
+        return;
+    const long long key = list_[size_t(listRow_)].key1;
+    try {
+        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, false);
+        store_->remove(key);
+        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, true);
+    } catch (const platform::Error& e) {
+        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, true);
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return;
+    }
+    anyChange_ = true;
+    const int at = listRow_;
+    fitting_ = Fitting{};
+    changed_ = false;
+    listRow_ = -1;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+        list_.clear();
+    }
+    fillList();
+    chooseRow(std::min(at, int(list_.size())));
+}
+
+void Data_C1S2::deleteSurroundingRows()
+{
+    std::vector<int> picked;
+    for (const QModelIndex& i : SpC1MeiEdit->selectionModel()->selectedRows())
+        picked.push_back(i.row());
+    if (picked.empty() && SpC1MeiEdit->currentRow() >= 0)
+        picked.push_back(SpC1MeiEdit->currentRow());
+    std::vector<int> rows;
+    for (int r : picked)
+        if (r < int(shownRows_.size()) && shownRows_[size_t(r)] >= 0)
+            rows.push_back(shownRows_[size_t(r)]);
+    if (rows.empty())
+        return;
+    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                         QStringLiteral("削除確認")) != mb::OK)
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (int i : rows) {
+        if (const long long k2 = fitting_.rows[size_t(i)].key2)
+            fitting_.deleted.push_back(k2);
+        fitting_.rows.erase(fitting_.rows.begin() + i);
+    }
+    changed_ = true;
+    fillSurroundings();
+}
+
+void Data_C1S2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && !editMode_) {
+        if (SpC1MeiEdit->hasFocus())
+            deleteSurroundingRows();
+        else if (SpS2->hasFocus())
+            deleteFitting();
+        return;
+    }
+    if (e->key() == Qt::Key_F7 && !editMode_) {
+        QString seq;
+        const bool typed = setup_.windows ? FindSeq::AskSeqNo(this, *setup_.windows, seq) : [&] {
+            Inp_SeqNo dlg(this);
+            dlg.exec();
+            seq = dlg.seqNo();
+            return !seq.isEmpty();
+        }();
+        if (typed)
+            jumpToSeq(seq);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool Data_C1S2::jumpToSeq(const QString& seq)
+{
+    bool ok = false;
+    const int n = seq.trimmed().toInt(&ok);
+    if (!ok || n <= 0)
+        return false;
+    const auto selectRow = [this](const QString& s) {
+        for (int i = 0; i < int(fitting_.rows.size()); ++i) {
+            if (fitting_.rows[size_t(i)].seq == s) {
+                showTab(0);
+                SpC1MeiEdit->setCurrentCell(i, MeiCol::MaterialName);
+                SpC1MeiEdit->setFocus();
+                return true;
+            }
+        }
+        return false;
+    };
+    const QString text = QString::number(n);
+    if (fitting_.key1 && fitting_.seq == text) {
+        Txt_Kigou->setFocus();
+        return true;
+    }
+    if (selectRow(text))
+        return true;
+    std::pair<long long, long long> target;
+    try {
+        target = store_->findSeq(n);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    for (int i = 0; target.first && i < int(list_.size()); ++i) {
+        if (list_[size_t(i)].key1 != target.first)
+            continue;
+        if (!chooseRow(i))
+            return false;
+        if (target.second)
+            return selectRow(text);
+        Txt_Kigou->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool Data_C1S2::takeList54()
+{
+    app::AppState& s = setup_.state;
+    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("54"))) {
+        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+        return false;
+    }
+    Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
+    lock54_ = true;
+    return true;
+}
+
+void Data_C1S2::releaseList54()
+{
+    if (!lock54_)
+        return;
+    lock54_ = false;
+    Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("54"), true);
+}
+
+void Data_C1S2::copyFittings()
+{
+    if (!saveShown())
+        return;
+    std::vector<long long> keys;
+    const QModelIndexList rows = SpS2->selectionModel()->selectedRows();
+    std::vector<int> picked;
+    for (const QModelIndex& i : rows)
+        picked.push_back(i.row());
+    if (picked.empty())
+        picked.push_back(listRow_);
+    std::sort(picked.begin(), picked.end());
+    for (int r : picked) {
+        if (r < 0 || r >= int(list_.size()))
+            continue;
+        const Fitting& f = list_[size_t(r)];
+        if (!f.login.isEmpty() && f.login != setup_.state.loginName) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(f.login), mb::Exclamation, kOcTitle);
+            return;
+        }
+        keys.push_back(f.key1);
+    }
+    if (keys.empty())
+        return;
+    try {
+        copy_ = store_->copy(keys);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+    }
+}
+
+void Data_C1S2::insertCopies()
+{
+    if (copy_.empty() || !takeList54())
+        return;
+    if (saveShown()) {
+        try {
+            store_->paste(copy_, listRow_);
+            anyChange_ = true;
+            list_ = store_->list();
+            if (fitting_.key1)
+                fitting_ = store_->load(fitting_.key1);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        }
+        for (int i = 0; i < int(list_.size()); ++i)
+            if (fitting_.key1 && list_[size_t(i)].key1 == fitting_.key1)
+                listRow_ = i;
+        if (!fitting_.key1)
+            listRow_ = int(list_.size());
+        fillList();
+        showFitting();
+    }
+    releaseList54();
+}
+
+void Data_C1S2::showEditArea(bool on)
+{
+    PicC1->setVisible(on);
+    Frame1->setVisible(on);
+}
+
+void Data_C1S2::listCellEdited(int row, int col)
+{
+    if (!editMode_)
+        return;
+    // A list size of 1000 or more becomes 999.999; one that is no number empties its cell.
+    if (col != ListCol::W && col != ListCol::H && col != ListCol::A && col != ListCol::B)
+        return;
+    const QString t = ocCell(SpS2, row, col).trimmed();
+    if (t.isEmpty())
+        return;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    const QSignalBlocker b(SpS2);
+    if (!ok)
+        SpS2->item(row, col)->setText(QString());
+    else if (v >= 1000)
+        SpS2->item(row, col)->setText(QStringLiteral("999.999"));
+}
+
+bool Data_C1S2::setEditMode(bool on)
+{
+    const auto show = [this](bool edit) {
+        const QSignalBlocker b0(Option1_0), b1(Option1_1);
+        Option1_1->setChecked(edit);
+        Option1_0->setChecked(!edit);
+    };
+    if (on == editMode_) {
+        show(on);
+        return true;
+    }
+    app::AppState& s = setup_.state;
+    if (on) {
+        if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("55"))) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+            show(false);
+            return false;
+        }
+        if (!saveShown()) {
+            show(false);
+            return false;
+        }
+        try {
+            if (fitting_.key1)
+                store_->unlockRow(fitting_.key1);
+            Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
+            lock54_ = true;
+            list_ = store_->list();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+            show(false);
+            return false;
+        }
+        editMode_ = true;
+        showEditArea(false);
+        fillList();
+        show(true);
+        return true;
+    }
+    // The list as edited.
+    std::vector<Fitting> rows;
+    for (int r = 0; r < SpS2->rowCount(); ++r) {
+        Fitting f = r < int(list_.size()) ? list_[size_t(r)] : Fitting{};
+        const auto cell = [&](int c) { return ocCell(SpS2, r, c).trimmed(); };
+        const auto size = [&](int c, QString& mm) {
+            if (cell(c) == ocListSize(mm))
+                return; // unchanged: the stored millimetres stay
+            bool ok = false;
+            const double m = cell(c).toDouble(&ok);
+            mm = ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
+        };
+        f.symbol = cell(ListCol::Symbol);
+        const QString shape = cell(ListCol::Shape);
+        if (shape != f.shape.trimmed())
+            f.shape = shape.isEmpty() ? QStringLiteral(" ") : shape;
+        size(ListCol::W, f.W);
+        size(ListCol::H, f.H);
+        size(ListCol::A, f.A);
+        size(ListCol::B, f.B);
+        const QString naigai = cell(ListCol::Naigai);
+        f.naigai = naigai == u"外" ? QStringLiteral("1") : naigai == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
+        f.count = cell(ListCol::Count);
+        if (cell(ListCol::MaterialName) != f.materialName.trimmed())
+            f.materialName = cell(ListCol::MaterialName);
+        if (cell(ListCol::SpecName) != f.specName.trimmed())
+            f.specName = cell(ListCol::SpecName);
+        f.costItem = cell(ListCol::CostItem);
+        f.summary = cell(ListCol::Summary);
+        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty())
+            continue;
+        rows.push_back(std::move(f));
+    }
+    try {
+        const QString refusal = store_->saveList(rows);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, mb::OKOnly, kOcTitle);
+            show(true);
+            return false;
+        }
+        list_ = store_->list();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        show(true);
+        return false;
+    }
+    anyChange_ = true;
+    releaseList54();
+    editMode_ = false;
+    showEditArea(true);
+    // The row shown again, or the first after it that is free.
+    int start = int(list_.size());
+    const int from = std::max(0, std::min(listRow_, int(list_.size())));
+    for (int i = from; i < int(list_.size()); ++i) {
+        if (store_->lockRow(list_[size_t(i)].key1)) {
+            list_[size_t(i)].login = s.loginName;
+            start = i;
+            break;
+        }
+    }
+    listRow_ = start;
+    fitting_ = start < int(list_.size()) ? store_->load(list_[size_t(start)].key1) : Fitting{};
+    changed_ = false;
+    fillList();
+    showFitting();
+    show(false);
+    return true;
+}
+
+void Data_C1S2::closeEvent(QCloseEvent* e)
+{
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    if (editMode_ && !setEditMode(false)) {
+        e->ignore();
+        return;
+    }
+    if (!saveShown()) {
+        e->ignore();
+        return;
+    }
+    try {
+        if (fitting_.key1)
+            store_->unlockRow(fitting_.key1);
+        if (lock55_)
+            Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("55"), true);
+    } catch (const platform::Error&) {
+        // The locks of a lost connection go with the session.
+    }
+    lock55_ = false;
+    if (anyChange_)
+        mdlChgSQL::SetInputEditChk(&setup_.project, 1, 1);
+    closed_ = true;
+    emit closing();
+    e->accept();
+}
+
+} // namespace fittings::older::ui

@@ -1,0 +1,180 @@
+#pragma once
+// 建具拾い（旧画面）: the single-window fittings take-off. The fitting list
+// on the left (one row per fitting, read-only), the fitting of the chosen
+// row in the edit area on the right: its symbol, count, names, codes,
+// sizes, cost item, summary code, inside/outside, skirting and shape (a
+// click on the shape steps through none, 1, 2 and 3), its area and SEQ,
+// and its surroundings under the material tabs (一覧 and the six classes,
+// each tab with its row count), each row with the quantity it gives.
+//
+// Moving to another list row saves the fitting shown and loads the other
+// one; each fitting shown is row-locked for the login, and the window
+// holds lock "55" while it is open. A save that is refused or fails keeps
+// the row and everything typed. Closing saves the fitting shown, releases
+// the locks and marks the fittings as changed for the next calculation.
+#include "common/ui/shell_child.h"
+#include "fittings/older/older_store.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableWidget;
+
+namespace app {
+struct AppState;
+}
+namespace func {
+class WindowSet;
+}
+
+namespace fittings::older::ui {
+
+// The shell's commands of the window's 拾い menu, by the shell's item
+// names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …), with the shell's checks;
+// connected by the program's wiring.
+class HiroiCommands {
+public:
+    virtual ~HiroiCommands() = default;
+    virtual void run(const QString& item) = 0;
+};
+
+struct Setup {
+    app::AppState& state;
+    platform::db::Connection& project;
+    QString database;
+    codec::CostItemDefaults defaults;
+    QSet<QString> countOnlyUnits;
+    // The search and replace windows that F7's question hides (none: none).
+    const func::WindowSet* windows = nullptr;
+    // The 拾い menu's commands (none: its items stay disabled).
+    std::shared_ptr<HiroiCommands> hiroi;
+};
+
+class Data_C1S2 : public QWidget, public kyotu::ShellChild {
+    Q_OBJECT
+public:
+    // The window of `area`, if one is open.
+    static Data_C1S2* find(QMdiArea& area);
+    // Opens the window in `area`: nullptr, after its message, when another
+    // login holds "55" on the project or the project cannot be read.
+    static Data_C1S2* open(QMdiArea& area, Setup setup);
+    ~Data_C1S2() override;
+
+    OlderStore& store() { return *store_; }
+    const Fitting& fitting() const { return fitting_; }
+    int currentListRow() const { return listRow_; }
+    // The list row `row` (0-based) chosen as a click does: the fitting
+    // shown is saved first; false when the save or the row lock refused.
+    bool chooseRow(int row);
+    // The material tab shown (0 一覧, 1..6 the classes).
+    void showTab(int tab);
+    // 建具追加: saves the fitting shown and starts a new one after the list.
+    void addFitting();
+    // 行削除: removes the fitting of the current list row after asking.
+    void deleteFitting();
+    // 行削除 of the surroundings grid: the selected rows (the current one
+    // when none is selected) removed after asking; they leave the tables
+    // at the next save.
+    void deleteSurroundingRows();
+    // The fitting shown written; false after the message when refused.
+    bool saveShown();
+    // F7: the fitting whose body or surroundings row carries SEQ number
+    // `seq`, reached as a click reaches it (the fitting shown saved first,
+    // the row lock moved), with its row selected; false when none has it
+    // or the move is refused.
+    bool jumpToSeq(const QString& seq);
+
+    // ｺﾋﾟｰ: the fittings of the selected list rows copied as stored.
+    void copyFittings();
+    // 行挿入(ｺﾋﾟｰ): the copied fittings inserted as new ones before the
+    // current list row (after the list from a row below it).
+    void insertCopies();
+    // 編集 (true) and 参照: false, after the message, when refused; leaving
+    // 編集 writes the list back.
+    bool setEditMode(bool on);
+    bool editMode() const { return editMode_; }
+
+    // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
+    QMenuBar* screenMenuBar() const override { return bar_; }
+    QMenuBar* menuBar() const { return bar_; }
+
+signals:
+    void closing();
+
+protected:
+    void closeEvent(class QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(class QKeyEvent* e) override;
+
+private:
+    explicit Data_C1S2(Setup setup, QWidget* parent = nullptr);
+    bool start();
+    void build();
+    void fillList();
+    void showFitting();
+    void fillSurroundings();
+    void bodyEdited();
+    void rowEdited(int row, int col);
+    void refreshQuantity(int gridRow);
+    void refreshCounts();
+    void refreshArea();
+    void nextShape();
+    std::vector<int> rowsOfTab() const;
+    void readBodyFields();
+
+    Setup setup_;
+    std::unique_ptr<OlderStore> store_;
+    std::vector<Fitting> list_;
+    Fitting fitting_;
+    int listRow_ = -1;
+    int tab_ = 0;
+    bool filling_ = false;
+    bool changed_ = false;   // the fitting shown has unsaved changes
+    bool anyChange_ = false; // something was saved: the input-edit flag at close
+    bool closed_ = false;
+    bool lock55_ = false;
+    std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
+    bool editMode_ = false;
+    QMenuBar* bar_ = nullptr;
+    void buildMenus();
+    bool lock54_ = false;
+    store::CopiedFittings copy_;
+    void listCellEdited(int row, int col);
+    void showEditArea(bool on);
+    bool takeList54();
+    void releaseList54();
+
+public:
+    // The controls, named as the window names them.
+    QTableWidget* SpS2 = nullptr;
+    QPushButton *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
+    QWidget *Frame1 = nullptr, *PicC1 = nullptr;
+    QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
+              *Txt_K2 = nullptr, *Txt_A = nullptr, *Txt_B = nullptr, *Txt_C = nullptr, *Txt_D = nullptr, *Txt_KC = nullptr,
+              *Txt_SC = nullptr, *Txt_Kai = nullptr;
+    QComboBox *Cmb_IO = nullptr, *Cmb_HSiji = nullptr;
+    QLabel *Lbl_ClickP = nullptr, *Lbl_TM = nullptr, *Lbl_TH_SEQ = nullptr;
+    QTabBar* TabZ = nullptr;
+    QLabel* LblZSuu[7] = {};
+    QTableWidget* SpC1MeiEdit = nullptr;
+};
+
+// The surroundings grid's columns (0-based).
+namespace MeiCol {
+enum : int { Class = 0, MaterialName, SpecName, Unit, CostItem, Summary, Pattern, Sign, Width, Height, Coefficient, Count, Quantity, Count_ };
+}
+// The list grid's columns (0-based).
+namespace ListCol {
+enum : int { Symbol = 0, Shape, W, H, Login, A, B, Naigai, Count, MaterialName, SpecName, CostItem, Summary, Seq, Key1, Count_ };
+}
+
+} // namespace fittings::older::ui

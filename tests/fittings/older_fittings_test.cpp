@@ -1,0 +1,616 @@
+// The single-window fittings take-off (建具拾い（旧画面）): the quantity of
+// a surroundings row as a table of cases, each checked against what the
+// calculation makes of the stored columns the window writes; and, on both
+// backends through the real widgets, a fitting typed under the material
+// tabs, a fitting of the current editor left exactly as stored, the row
+// lock of another login, the delete question, refusals and a save that
+// fails part-way.
+#include "app/appstate.h"
+#include "app/locks.h"
+#include "app/schema/databases.h"
+#include "fittings/calc/tategu_module.h"
+#include "fittings/older/older_store.h"
+#include "fittings/older/ui/data_c1s2.h"
+#include "platform/error.h"
+#include "support/dbtest.h"
+#include "support/fittings_rows.h"
+#include "support/run_rows.h"
+#include "support/schema_check.h"
+#include "support/scripted_messages.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace older_fittings_test {
+
+using namespace fittings::older;
+using platform::db::Connection;
+namespace codec = fittings::codec;
+
+namespace {
+
+// What the calculation gives for the stored columns of a row.
+double calculated(const StoredQuantity& s, const BodyInput& b, int d)
+{
+    const auto metres = [](const QString& mm) { return Tategu_Module::R(mm.trimmed().toDouble() / 1000, 4); };
+    Tategu_Module::FittingValues f;
+    f.shape = b.shape;
+    f.Nf = codec::IsNumber(platform::Value(b.count)) ? codec::StoredNumber(b.count) : 1;
+    f.W = metres(b.W);
+    f.H = metres(b.H);
+    f.A = metres(b.A);
+    f.B = metres(b.B);
+    return Tategu_Module::ItemQuantity(s.formula, s.count, s.multiplier, f, d).quantity;
+}
+
+struct Case {
+    const char* what;
+    RowInput row;
+    BodyInput body;
+    const char* shown; // the quantity cells
+    bool countOnly = false;
+    int d = 2;
+};
+
+BodyInput body(const char* shape, const char* W, const char* H, const char* count, const char* A = "", const char* B = "")
+{
+    return {QString::fromUtf8(shape), QString::fromUtf8(count), QString::fromUtf8(W), QString::fromUtf8(H),
+            QString::fromUtf8(A), QString::fromUtf8(B)};
+}
+RowInput row(const char* cls, const char* coefficient, const char* pattern, const char* sign, const char* w,
+             const char* h, const char* count, const char* unit = "2")
+{
+    RowInput r;
+    r.cls = QString::fromUtf8(cls);
+    r.coefficient = QString::fromUtf8(coefficient);
+    r.pattern = QString::fromUtf8(pattern);
+    r.sign = QString::fromUtf8(sign);
+    r.width = QString::fromUtf8(w);
+    r.height = QString::fromUtf8(h);
+    r.count = QString::fromUtf8(count);
+    r.unit = QString::fromUtf8(unit);
+    return r;
+}
+
+} // namespace
+
+// Every case shows its quantity, and every quantity that can be stored
+// comes out of the calculation unchanged from the columns the save writes.
+TEST(OlderQuantityTest, RowsShowTheirQuantityAndTheCalculationAgrees)
+{
+    const BodyInput plain = body(" ", "1800", "2000", "1");
+    const std::vector<Case> cases = {
+        {"painting, coefficient 2, body sizes", row("1", "2", "", "", "", "", "1"), plain, "7.20"},
+        {"painting on shape 1", row("1", "2", "", "", "", "", "1"), body("1", "1800", "2000", "1", "300", "500"), "6.90"},
+        {"painting on shape 2", row("1", "", "", "", "", "", ""), body("2", "1800", "2000", "2", "300", "500"), "6.90"},
+        {"painting on shape 3", row("1", "", "", "", "", "", ""), body("3", "1800", "2000", "1", "300", "500"), "2.85"},
+        {"shape outside the four counts as none", row("1", "", "", "", "", "", ""), body("10", "1800", "2000", "1", "300", "500"), "3.60"},
+        {"coefficient 1.5 on own sizes", row("1", "1.5", "", "", "900", "1200", "2"), plain, "3.24"},
+        {"coefficient 0 on own sizes", row("1", "0", "", "", "900", "1200", "2"), plain, "2.16"},
+        {"glass deduction", row("2", "", "", "-", "900", "1200", "2"), plain, "-2.16"},
+        {"glass deduction without width", row("2", "", "", "-", "", "", "2"), plain, "E"},
+        {"glass deduction of the body area", row("2", "", "", "-", "", "", ""), body("1", "1800", "2000", "1", "300", "500"), "E"},
+        {"painting deduction of the body area", row("6", "", "", "", "", "", ""), body("1", "1800", "2000", "1", "300", "500"), "3.45"},
+        {"caulking A", row("4", "", "A", "", "", "", "1"), plain, "7.60"},
+        {"caulking a", row("4", "", "a", "", "", "", "1"), plain, "7.60"},
+        {"caulking J", row("4", "", "J", "", "", "", "1"), plain, "99999999.00"},
+        {"caulking letter and width", row("4", "", "A", "", "900", "", "1"), plain, "E"},
+        {"caulking B on shape 3", row("4", "", "B", "", "", "", "1"), body("3", "1800", "2000", "1", "300"), "7.30"},
+        {"mortar I on shape 2", row("3", "", "I", "", "", "", "2"), body("2", "1800", "2000", "1", "300", "500"), "20.80"},
+        {"other with letter and height", row("6", "", "A", "", "", "300", ""), plain, "E"},
+        {"count blank takes the body's", row("1", "", "", "", "", "", ""), body(" ", "1800", "2000", "3"), "10.80"},
+        {"count and body count blank count 1", row("1", "", "", "", "", "", ""), body(" ", "1800", "2000", ""), "3.60"},
+        {"body count 0 counts 1", row("1", "", "", "", "", "", ""), body(" ", "1800", "2000", "0"), "3.60"},
+        {"count-only unit", row("1", "2", "", "", "900", "900", "4", "4"), plain, "4.00", true},
+        {"hardware with its count", row("5", "", "", "", "", "", "3"), plain, "3.00"},
+        {"hardware with the body's count", row("5", "", "", "", "", "", ""), body(" ", "", "", "2"), "2.00"},
+        {"hardware without any count", row("5", "", "", "", "", "", ""), body(" ", "", "", ""), "0.00"},
+        {"width 1250 at 2 decimals", row("1", "", "", "", "1250", "1000", "1"), plain, "1.25"},
+        {"width 1250 at 0 decimals", row("1", "", "", "", "1250", "1000", "1"), plain, "1.00", false, 0},
+        {"three decimals", row("1", "", "", "", "1255", "1000", "1"), plain, "1.26", false, 3},
+        {"empty row", row("", "", "", "", "", "", "", ""), plain, ""},
+        {"class 7 keeps its cells", row("7", "", "", "", "900", "", "1"), plain, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RowQuantity q = Calc_MawariSuu(c.row, c.body, c.countOnly, c.d);
+        EXPECT_EQ(q.text(), QString::fromUtf8(c.shown));
+        if (c.row.cls == u"7") {
+            EXPECT_EQ(q.kind, RowQuantity::Unchanged);
+        }
+        if (q.kind == RowQuantity::Number && q.storable()) {
+            EXPECT_DOUBLE_EQ(calculated(StoredOf(c.row, c.body, c.countOnly, c.d), c.body, c.d), q.value)
+                << StoredOf(c.row, c.body, c.countOnly, c.d).formula.toStdString();
+        }
+    }
+    // Every letter on every shape, with and without own sizes: screen and calculation agree.
+    for (const char* shape : {" ", "1", "2", "3"})
+        for (char L = 'A'; L <= 'I'; ++L)
+            for (const char* count : {"", "2"}) {
+                const RowInput r = row("4", "", QByteArray(1, L).constData(), "", "", "", count);
+                const BodyInput b = body(shape, "1800", "2000", "3", "300", "500");
+                const RowQuantity q = Calc_MawariSuu(r, b, false, 2);
+                SCOPED_TRACE(std::string(shape) + L + count);
+                ASSERT_EQ(q.kind, RowQuantity::Number);
+                EXPECT_DOUBLE_EQ(calculated(StoredOf(r, b, false, 2), b, 2), q.value);
+            }
+}
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_旧建具");
+const QString kBasic = QStringLiteral("Q80_ＱＺ基本情報");
+
+class OlderFittingsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        basic_ = newDatabase(kBasic);
+        testsupport::createTables(*basic_, schema::systemDatabase(kBasic)->def.tables, {u"排他制御"});
+        db_ = newDatabase(kProject);
+        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"オプションＶ２", u"細目", u"入力編集ﾁｪｯｸ"});
+        db_->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具寸法小数区分) VALUES (0)"));
+        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (建具) VALUES (0)"));
+        s_.cnSystem = basic_.get();
+        s_.loginName = QStringLiteral("tanaka");
+        defaults_.body = QStringLiteral("010");
+        for (int c = 1; c <= 7; ++c)
+            defaults_.byClass[c] = QStringLiteral("01") + QString::number(c);
+        area_ = std::make_unique<QMdiArea>();
+    }
+    void TearDown() override
+    {
+        area_.reset();
+        DbTest::TearDown();
+    }
+
+    ui::Data_C1S2* openWindow()
+    {
+        return ui::Data_C1S2::open(*area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr});
+    }
+    static void closeWindow(ui::Data_C1S2* w)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->close();
+    }
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->setText(text);
+        emit e->textEdited(text);
+    }
+    static void typeCells(QTableWidget* g, int r, std::initializer_list<std::pair<int, const char*>> cells)
+    {
+        for (const auto& [c, text] : cells) {
+            auto* it = g->item(r, c);
+            ASSERT_NE(it, nullptr);
+            it->setText(QString::fromUtf8(text));
+        }
+    }
+    QStringList rows(const QString& sql) { return testsupport::valueRows(*db_, sql, true); }
+    // Every column of a table, untrimmed, in key order.
+    QStringList dump(const QString& table, const QString& order)
+    {
+        return testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ") + order);
+    }
+    QStringList boxes()
+    {
+        QStringList out;
+        for (const auto& c : messages_->calls())
+            out << c.title + u':' + c.text;
+        return out;
+    }
+
+    // A fitting as the current editor stores it: shape 10, an item of its
+    // own formula with 附属個所 "2.0", one the window can express, spec
+    // lines 2, 21 and 50 with codes, detail codes.
+    void storeEditorFitting()
+    {
+        codec::Body b;
+        b.symbol = QStringLiteral("SD9");
+        b.shape = QStringLiteral("10");
+        b.W = QStringLiteral("900");
+        b.H = QStringLiteral("2100");
+        b.A = QStringLiteral("300");
+        b.B = QStringLiteral("500");
+        b.count = QStringLiteral("1");
+        b.costItem = QStringLiteral("010");
+        codec::Item own;
+        own.materialClass = QStringLiteral("1");
+        own.materialName = QStringLiteral("ＳＯＰ");
+        own.unit = QStringLiteral("2");
+        own.formula = QStringLiteral("W*H-A*B");
+        own.count = QStringLiteral("2.0");
+        own.multiplier = QStringLiteral("2");
+        codec::Item inner;
+        inner.materialClass = QStringLiteral("7");
+        inner.materialName = QStringLiteral("クロス");
+        inner.formula = QStringLiteral("W*H");
+        testsupport::insertFitting(*db_, false, 1, 1, b, {own, inner}, defaults_);
+        db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称２１, 規格コード２１, "
+                                    "規格名称５０, 規格コード５０) VALUES (1, 1, '二行目', '000002', '二十一行目', '000021', "
+                                    "'五十行目', '000050')"));
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                    "細目, 細目枝番, 更新) VALUES (3, 0, '0', '   ', ' ', 0, 1, 1, '010', '01', 'S1', 1, 0)"));
+    }
+
+    std::unique_ptr<Connection> basic_, db_;
+    app::AppState s_;
+    codec::CostItemDefaults defaults_;
+    std::unique_ptr<QMdiArea> area_;
+    testsupport::ScriptedMessagesScope messages_;
+};
+
+// A store whose save stops after the body is written.
+class FailingStore : public OlderStore {
+public:
+    using OlderStore::OlderStore;
+
+protected:
+    void bodyWritten() override { throw platform::Error(platform::err::Timeout, QStringLiteral("書き込みに失敗しました")); }
+};
+
+} // namespace
+
+// A new fitting typed under the tabs: painting, glass (own size and a
+// deduction) and hardware; closing saves it in one go with the columns the
+// calculation reads, the quantities the screen showed, the row lock
+// released, lock 55 given back and the fittings marked as edited.
+TEST_P(OlderFittingsTest, AFittingTypedUnderTheTabsIsStoredAsTheCalculationReadsIt)
+{
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT ユーザー名, 排他区分 FROM 排他制御"), true),
+              QStringList{"tanaka|55"});
+    EXPECT_EQ(w->currentListRow(), 0); // an empty project starts a new fitting
+    type(w->Txt_Kigou, QStringLiteral("AW1"));
+    type(w->Txt_A, QStringLiteral("1800"));
+    type(w->Txt_B, QStringLiteral("1200"));
+    type(w->Txt_Kasyo, QStringLiteral("2"));
+    type(w->Txt_ZName, QStringLiteral("アルミサッシ"));
+    namespace M = ui::MeiCol;
+    w->TabZ->setCurrentIndex(1);
+    typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "ＳＯＰ"}, {M::Unit, "2"}, {M::Coefficient, "1.5"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("6.48")); // 1.5 × 1.80 × 1.20 × 2
+    w->TabZ->setCurrentIndex(2);
+    typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "透明ガラス"}, {M::Unit, "2"}, {M::Width, "900"}, {M::Height, "600"}});
+    typeCells(w->SpC1MeiEdit, 1, {{M::Sign, "-"}, {M::Width, "300"}, {M::Height, "abc"}, {M::Count, "1"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("1.08"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Height)->text(), QString()); // no number: emptied
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("-0.30"));
+    w->TabZ->setCurrentIndex(5);
+    typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "クレセント"}, {M::Unit, "4"}, {M::Count, "2"}});
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("2"));
+    // The body count changes every quantity that follows it.
+    type(w->Txt_Kasyo, QStringLiteral("3"));
+    w->TabZ->setCurrentIndex(0);
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("9.72"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("1.62"));
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList());
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号, 本体巾, 本体高さ, 本体個所, 本体科目コード, LOGIN, 表示計算式, "
+                                  "合計数量 FROM O_建具拾１")),
+              QStringList{"1|1|AW1|1800|1200|3|010||1.80*1.20|6.48"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属科目コード, 附属巾, 附属高さ, 符号, 附属計算式, 附属個所, "
+                                  "附属倍数, 数量, 附属合計数量 FROM O_建具拾２ ORDER BY キー２")),
+              (QStringList{"1|1|ＳＯＰ|011||||W*H|1.5||3.24|9.72", "2|2|透明ガラス|012|900|600||0.9*0.6|||0.54|1.62",
+                           "3|2||012|300|||0-(0.3*1)||1|-0.30|-0.30", "4|5|クレセント|015||||1||2|1.00|2.00"}));
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具 FROM 入力編集ﾁｪｯｸ")), QStringList{"1"});
+
+    // Opened again, the fitting shows what was typed and the same quantities.
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("AW1"));
+    EXPECT_EQ(w->SpS2->item(0, ui::ListCol::W)->text(), QStringLiteral("1.800"));
+    EXPECT_EQ(w->SpS2->item(0, ui::ListCol::Login)->text(), QStringLiteral("tanaka"));
+    QStringList shown;
+    for (int r = 0; r < 4; ++r)
+        shown << w->SpC1MeiEdit->item(r, M::Quantity)->text();
+    EXPECT_EQ(shown, (QStringList{"9.72", "1.62", "-0.30", "2.00"}));
+    for (const Surrounding& s : w->fitting().rows)
+        EXPECT_FALSE(s.kept);
+    closeWindow(w);
+}
+
+// A fitting of the current editor opened, edited in its body and left:
+// the rows the window cannot express and every specification line and
+// detail code keep their stored columns exactly; left untouched, nothing
+// at all is written.
+TEST_P(OlderFittingsTest, AFittingOfTheCurrentEditorKeepsEveryStoredColumn)
+{
+    storeEditorFitting();
+    const QStringList items = dump(QStringLiteral("O_建具拾２"), QStringLiteral("キー１, キー２"));
+    const QStringList specs = dump(QStringLiteral("O_建具拾３"), QStringLiteral("キー１, キー２"));
+    const QStringList details = dump(QStringLiteral("細目"), QStringLiteral("キー１, キー２"));
+    const QStringList bodies = dump(QStringLiteral("O_建具拾１"), QStringLiteral("キー１"));
+
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_TRUE(w->fitting().rows[0].kept); // W*H-A*B with 附属個所 2.0
+    EXPECT_TRUE(w->fitting().rows[1].kept); // class 7
+    EXPECT_FALSE(w->SpC1MeiEdit->item(0, ui::MeiCol::Width)->flags() & Qt::ItemIsEditable);
+    closeWindow(w);
+    // Opening took the row lock and closing gave it back; nothing else moved.
+    EXPECT_EQ(dump(QStringLiteral("O_建具拾１"), QStringLiteral("キー１")), bodies);
+    EXPECT_EQ(dump(QStringLiteral("O_建具拾２"), QStringLiteral("キー１, キー２")), items);
+
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    type(w->Txt_Kasyo, QStringLiteral("2"));
+    closeWindow(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具形状, 本体個所 FROM O_建具拾１")), QStringList{"10|2"});
+    EXPECT_EQ(dump(QStringLiteral("O_建具拾２"), QStringLiteral("キー１, キー２")), items);
+    EXPECT_EQ(dump(QStringLiteral("O_建具拾３"), QStringLiteral("キー１, キー２")), specs);
+    EXPECT_EQ(dump(QStringLiteral("細目"), QStringLiteral("キー１, キー２")), details);
+}
+
+// Another login's fitting cannot be taken: the window starts on the first
+// free one, a click on the held row names the holder and stays.
+TEST_P(OlderFittingsTest, AFittingHeldByAnotherLoginIsRefused)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    b.W = QStringLiteral("800");
+    b.H = QStringLiteral("2000");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {}, defaults_);
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'sato' WHERE キー１ = 1"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->currentListRow(), 1);
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD2"));
+    EXPECT_FALSE(w->chooseRow(0));
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    EXPECT_EQ(w->currentListRow(), 1);
+    // Another store of this login takes the free row; the held one stays sato's.
+    OlderStore other(*db_, QStringLiteral("suzuki"), defaults_, 0, {});
+    QString holder;
+    EXPECT_FALSE(other.lockRow(2, &holder));
+    EXPECT_EQ(holder, QStringLiteral("tanaka"));
+    closeWindow(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, LOGIN FROM O_建具拾１ ORDER BY キー１")), (QStringList{"1|sato", "2|"}));
+}
+
+// 行削除 asks with Cancel as the default; OK removes the fitting with its
+// rows, lines and detail codes and renumbers the list.
+TEST_P(OlderFittingsTest, DeleteAsksAndRemovesTheFittingWithItsRows)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {}, defaults_);
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->ComDel->click(); // the default answer: Cancel
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("建具の削除を行います。よろしいですか"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
+    messages_->answer(platform::mb::OK);
+    w->ComDel->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM O_建具拾１")), QStringList{"2|1|WD2"});
+    for (const char* t : {"O_建具拾２", "O_建具拾３", "細目"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), QStringList{"0"}) << t;
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD2"));
+    closeWindow(w);
+}
+
+// A row the calculation cannot take and a fitting without symbol are
+// refused with a message; the window keeps what was typed and stays open.
+TEST_P(OlderFittingsTest, RefusedSavesKeepTheWindowAndWhatWasTyped)
+{
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    type(w->Txt_A, QStringLiteral("900"));
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList{"確認:建具記号が未入力です"});
+    ASSERT_NE(ui::Data_C1S2::find(*area_), nullptr);
+    type(w->Txt_Kigou, QStringLiteral("AW1"));
+    w->TabZ->setCurrentIndex(4);
+    typeCells(w->SpC1MeiEdit, 0, {{ui::MeiCol::Pattern, "J"}});
+    w->ComAddS2->click();
+    EXPECT_EQ(boxes().last(), QStringLiteral("確認:コーキングの1行目の数量が計算できません。"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Pattern)->text(), QStringLiteral("J"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"0"});
+    typeCells(w->SpC1MeiEdit, 0, {{ui::MeiCol::Pattern, "A"}});
+    w->ComAddS2->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号 FROM O_建具拾１")), QStringList{"AW1"});
+    EXPECT_EQ(w->currentListRow(), 1); // a new fitting after the list
+    closeWindow(w);
+}
+
+// A save that fails after the body is written leaves the tables and the
+// fitting in memory as they were.
+TEST_P(OlderFittingsTest, AFailedSaveLeavesTablesAndFitting)
+{
+    storeEditorFitting();
+    const QStringList bodies = dump(QStringLiteral("O_建具拾１"), QStringLiteral("キー１"));
+    FailingStore store(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+    Fitting f = store.load(1);
+    f.count = QStringLiteral("5");
+    Surrounding added;
+    added.in = row("1", "", "", "", "", "", "");
+    added.materialName = QStringLiteral("ＯＰ");
+    f.rows.push_back(added);
+    EXPECT_THROW(store.save(f), platform::Error);
+    EXPECT_EQ(dump(QStringLiteral("O_建具拾１"), QStringLiteral("キー１")), bodies);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２")), QStringList{"2"});
+    EXPECT_EQ(f.rows.back().key2, 0);
+    Fitting fresh;
+    fresh.symbol = QStringLiteral("NEW");
+    EXPECT_THROW(store.save(fresh), platform::Error);
+    EXPECT_EQ(fresh.key1, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"1"});
+}
+
+// Two fittings copied and inserted before the third: new keys after the
+// largest, the list renumbered, every stored column of their bodies,
+// surroundings and specification lines copied; a second insert makes
+// another pair.
+TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
+{
+    storeEditorFitting();
+    for (int k : {2, 3}) {
+        codec::Body b;
+        b.symbol = QStringLiteral("WD%1").arg(k);
+        b.W = QStringLiteral("800");
+        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+    }
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, ui::ListCol::Count_ - 1), true);
+    w->CmCopy->click();
+    w->SpS2->clearSelection();
+    ASSERT_TRUE(w->chooseRow(2));
+    w->ComInCopy->click();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|", "5|4|4|WD2|", "3|5|5|WD3|tanaka"}));
+    // The copy's items and lines are the original's but for their keys.
+    const auto without = [this](const QString& sql) {
+        QStringList out;
+        for (const QString& r : testsupport::valueRows(*db_, sql))
+            out << r;
+        return out;
+    };
+    EXPECT_EQ(without(QStringLiteral("SELECT 枝番, 材料区分, 附属計算式, 附属個所, 附属倍数, 附属材料名称, 数量 FROM O_建具拾２ WHERE キー１ = 4 ORDER BY キー２")),
+              without(QStringLiteral("SELECT 枝番, 材料区分, 附属計算式, 附属個所, 附属倍数, 附属材料名称, 数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 連番 FROM O_建具拾２ WHERE キー１ = 4")), (QStringList{"4|4", "4|4"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２１, 規格名称５０ FROM O_建具拾３ ORDER BY キー１")),
+              (QStringList{"1|1|二行目|000021|五十行目", "4|1|二行目|000021|五十行目"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１")), (QStringList{"1|1|S1", "4|1|S1"}));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    w->ComInCopy->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
+    closeWindow(w);
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
+}
+
+// 編集: refused while another login has the take-off open; in it the list
+// is edited over the whole window, a row with content but no symbol keeps
+// it in 編集, sizes are metres (1000 or more 999.999), and leaving it
+// writes every row with its surroundings worked out for the new sizes.
+TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    b.W = QStringLiteral("800");
+    b.H = QStringLiteral("2000");
+    b.count = QStringLiteral("1");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {}, defaults_);
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    // A painting row of WD2 typed in 参照: 0.80 × 2.00 × 1.
+    ASSERT_TRUE(w->chooseRow(1));
+    w->TabZ->setCurrentIndex(1);
+    typeCells(w->SpC1MeiEdit, 0, {{ui::MeiCol::MaterialName, "ＯＰ"}, {ui::MeiCol::Unit, "2"}});
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Quantity)->text(), QStringLiteral("1.60"));
+
+    app::AppState other;
+    other.cnSystem = basic_.get();
+    other.loginName = QStringLiteral("sato");
+    Edit_C1S2::upd_HaitaLock(other, kProject, QStringLiteral("55"), false);
+    w->Option1_1->click();
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    EXPECT_FALSE(w->editMode());
+    EXPECT_TRUE(w->Option1_0->isChecked());
+    Edit_C1S2::upd_HaitaLock(other, kProject, QStringLiteral("55"), true);
+
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    EXPECT_TRUE(w->PicC1->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ = 2")), QStringList{"1"}); // saved on entry
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT 排他区分 FROM 排他制御 ORDER BY 排他区分"), true),
+              (QStringList{"54", "55"}));
+    namespace L = ui::ListCol;
+    w->SpS2->item(1, L::W)->setText(QStringLiteral("1.2"));
+    w->SpS2->item(1, L::Count)->setText(QStringLiteral("2"));
+    w->SpS2->item(2, L::W)->setText(QStringLiteral("1500"));
+    EXPECT_EQ(w->SpS2->item(2, L::W)->text(), QStringLiteral("999.999"));
+    w->SpS2->item(2, L::W)->setText(QStringLiteral("0.6"));
+    w->Option1_0->click();
+    EXPECT_EQ(boxes().last(), QStringLiteral("確認:建具記号が未入力です"));
+    EXPECT_TRUE(w->editMode());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2")), QStringList{"800"});
+    w->SpS2->item(2, L::Symbol)->setText(QStringLiteral("KV3"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_FALSE(w->PicC1->isHidden());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号, 本体巾, 本体個所 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|SD9|900|1", "2|2|WD2|1200|2", "3|3|KV3|600|"}));
+    // WD2's painting follows its new size and count: 1.20 × 2.00 × 2.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 附属計算式, 附属倍数, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 2")),
+              QStringList{"W*H||4.80"});
+    EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT 排他区分 FROM 排他制御"), true), QStringList{"55"});
+    closeWindow(w);
+}
+
+// F7's jump: a body's SEQ number reaches its fitting, a surroundings row's
+// number its fitting and row on 一覧 (the fitting shown saved first); a
+// number nobody carries changes nothing.
+TEST_P(OlderFittingsTest, TheSeqJumpReachesBodiesAndRows)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {}, defaults_);
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET SEQNO = キー１ * 10"));
+    db_->execute(QStringLiteral("UPDATE O_建具拾２ SET SEQNO = キー１ * 10 + キー２"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->jumpToSeq(QStringLiteral("20")));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD2"));
+    type(w->Txt_Kasyo, QStringLiteral("4"));
+    ASSERT_TRUE(w->jumpToSeq(QStringLiteral(" 12")));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("SD9"));
+    EXPECT_EQ(w->TabZ->currentIndex(), 0);
+    EXPECT_EQ(w->SpC1MeiEdit->currentRow(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体個所, LOGIN FROM O_建具拾１ WHERE キー１ = 2")), QStringList{"4|"});
+    EXPECT_FALSE(w->jumpToSeq(QStringLiteral("99")));
+    EXPECT_FALSE(w->jumpToSeq(QStringLiteral("x")));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("SD9"));
+    closeWindow(w);
+}
+
+// 行削除 of a surroundings row asks with Cancel as the default; the row
+// deleted leaves the tables at the save with its specification lines and
+// detail codes, the other row staying as stored.
+TEST_P(OlderFittingsTest, ADeletedSurroundingsRowLeavesWithItsLinesAndDetails)
+{
+    storeEditorFitting();
+    const QStringList second = testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー２ = 2"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::MaterialName);
+    w->deleteSurroundingRows(); // Cancel
+    EXPECT_EQ(w->fitting().rows.size(), 2u);
+    messages_->answer(platform::mb::OK);
+    w->deleteSurroundingRows();
+    ASSERT_EQ(w->fitting().rows.size(), 1u);
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("1"));
+    ASSERT_EQ(messages_->calls().size(), 2u);
+    EXPECT_EQ(messages_->calls()[0].title + messages_->calls()[0].text, QStringLiteral("削除確認行削除を行います。よろしいですか"));
+    closeWindow(w);
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾２")), second);
+    for (const char* t : {"O_建具拾３", "細目"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), QStringList{"0"}) << t;
+}
+
+TEV_DB_TEST_SUITE(OlderFittingsTest);
+
+} // namespace older_fittings_test
