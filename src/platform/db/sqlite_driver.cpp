@@ -1298,6 +1298,8 @@ bool namesOpenFile(sqlite3* db, const QString& path, dev_t dev, ino_t ino)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_dev != dev || st.st_ino != ino)
         return false;
+    if (st.st_size == 0) // emptied under it: a fresh open tells what is wrong
+        return false;
     int moved = 1;
     return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
 }
