@@ -42,6 +42,7 @@ QString description(const std::exception& e)
 
 void removeDatabaseFile(const QString& path)
 {
+    platform::db::releaseIdleHandles(path);
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(path + suffix);
 }

@@ -514,6 +514,7 @@ void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(fro
 
 void RemoveDatabaseFile(const QString& path)
 {
+    platform::db::releaseIdleHandles(path);
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(path + suffix);
 }

@@ -306,14 +306,20 @@ int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts&
             return -1;
     }
     CommandFrame frame(project, host);
-    if (!frame.lock(parts.backup))
-        return -1;
-    if (!frame.buildWorkFile(true, parts.steps))
-        return -1;
-    CalcRun run(*db, frame.settings(*method), parts.steps, host.progress(), frame.job50());
-    const int g = run.CheckCalc_Main(skip);
-    if (g == 2 || !frame.import(g))
-        return g == 2 ? 2 : -1;
+    int g = -1;
+    {
+        // The run's steps open the same work files and masters again and
+        // again: each open after the first takes the idle handle back.
+        const platform::db::HandleReuseScope reuse;
+        if (!frame.lock(parts.backup))
+            return -1;
+        if (!frame.buildWorkFile(true, parts.steps))
+            return -1;
+        CalcRun run(*db, frame.settings(*method), parts.steps, host.progress(), frame.job50());
+        g = run.CheckCalc_Main(skip);
+        if (g == 2 || !frame.import(g))
+            return g == 2 ? 2 : -1;
+    }
     if (g == 9 || *method == 0) {
         const QString q = g == 9 ? QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")
                                  : QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
@@ -342,14 +348,18 @@ int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& 
         != mb::OK)
         return -1;
     CommandFrame frame(project, host);
-    if (!frame.lock())
-        return -1;
-    if (!frame.buildWorkFile(false, parts.steps))
-        return -1;
-    CalcRun run(*db, frame.settings(0), parts.steps, host.progress(), frame.job50());
-    const int c = run.Check_Main();
-    if (c == 1 || !frame.import(9))
-        return c == 1 ? 1 : -1;
+    int c = -1;
+    {
+        const platform::db::HandleReuseScope reuse; // as in KeisanMain
+        if (!frame.lock())
+            return -1;
+        if (!frame.buildWorkFile(false, parts.steps))
+            return -1;
+        CalcRun run(*db, frame.settings(0), parts.steps, host.progress(), frame.job50());
+        c = run.Check_Main();
+        if (c == 1 || !frame.import(9))
+            return c == 1 ? 1 : -1;
+    }
     if (c == 0)
         platform::msgBox(QStringLiteral("エラーリストはありません。 計算処理を実行してください。"));
     else if (c == 2)
@@ -535,6 +545,8 @@ SumRun CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPa
 {
     app::AppState& s = project.state();
     Connection& db = *project.project();
+    // The run's jobs open the same work files and masters again and again.
+    const platform::db::HandleReuseScope reuse;
     SumRunFrame frame(project, host);
     if (!frame.lock())
         return SumRun::Busy;
@@ -585,6 +597,7 @@ bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandP
 {
     Connection& db = *project.project();
     const QString kind = KaiKamSumKindName(project.options().kaiKamSumKind);
+    const platform::db::HandleReuseScope reuse; // as in CalcSumMain
     SumRunFrame frame(project, host);
     if (!frame.lock())
         return false;

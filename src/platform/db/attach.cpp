@@ -502,6 +502,7 @@ void releaseSqliteFile(const QString& file)
 {
     if (!QFileInfo(file).isFile())
         return;
+    releaseIdleHandles(file); // this thread's idle handles do not make the file in use
     RawSqlite db(file, false);
     sqlite3_busy_timeout(db.get(), 0);
     const QString mode = db.pragma("PRAGMA journal_mode");

@@ -293,6 +293,35 @@ bool databaseExists(const ConnectionSettings& s);
 // that needs a server database without sessions, such as renaming it.
 void closeIdleServerConnections();
 
+// One job that opens the same database files step after step (a 計算 or a
+// summary run): while a scope lives on a thread, a SQLite connection that
+// closes on that thread with nothing left open on it (no transaction, no
+// statement, nothing attached, no temporary table) keeps its handle idle,
+// its log written back into the data file, and a connection opened later
+// in the scope to the same file takes that handle back instead of opening
+// the file and reading its whole schema again. A handle is taken back only
+// while its path still names the file it has open (device and inode): a
+// file removed or replaced meanwhile is opened afresh, and its idle handle
+// closes without touching what the path names now. What other connections
+// changed meanwhile, the schema included, the handle sees as any open
+// connection does. Every idle handle closes when the scope ends, so after
+// the job the files are as free as they were; during it another
+// workstation finds them in use, as it does while the job reads them. A
+// scope inside another adds nothing.
+class HandleReuseScope {
+public:
+    HandleReuseScope();
+    ~HandleReuseScope();
+    HandleReuseScope(const HandleReuseScope&) = delete;
+    HandleReuseScope& operator=(const HandleReuseScope&) = delete;
+
+private:
+    bool owner_ = false;
+};
+// Closes the idle handles of `file` kept by the thread's scope: before a
+// step removes, replaces or needs the file for itself alone.
+void releaseIdleHandles(const QString& file);
+
 // Stored procedures done in C++ for SQLite: registered by name (width fold).
 using ProcedureFn = std::function<std::unique_ptr<Recordset>(Connection&, const Params&)>;
 void registerProcedure(const QString& name, ProcedureFn fn);

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -655,8 +656,12 @@ public:
     ~SqliteDriver() override
     {
         sqlite3_finalize(versionStatement_);
-        sqlite3_close_v2(db_);
+        if (!(reusable_ && keepIdle()))
+            sqlite3_close_v2(db_);
     }
+
+    // In a HandleReuseScope: the handle may be kept idle when it closes.
+    void allowReuse(const ConnectionSettings& s);
 
     // The header's schema version: reading it takes no parse of the schema
     // (the statement does not check the schema it was prepared against).
@@ -680,6 +685,7 @@ public:
 
     bool addTextFunction(const QString& name, int argCount, SqliteTextFunction fn)
     {
+        reusable_ = false; // the function stays with the handle
         auto* held = new SqliteTextFunction(std::move(fn));
         const int rc = sqlite3_create_function_v2(
             db_, name.toUtf8().constData(), argCount, SQLITE_UTF16 | SQLITE_DETERMINISTIC, held, &SqliteDriver::callText,
@@ -1250,7 +1256,14 @@ private:
         });
     }
 
+    // Hands the handle to the thread's reuse scope; false when it must close.
+    bool keepIdle();
+
     sqlite3* db_;
+    bool reusable_ = false;       // allowReuse(): kept idle on close when nothing is left open on it
+    QString reusePath_;           // the absolute path it was opened by
+    dev_t reuseDev_ = 0;          // and the file that path named then
+    ino_t reuseIno_ = 0;
     sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
     ConnectionSettings s_;
     int timeoutSeconds_ = 30;
@@ -1259,6 +1272,111 @@ private:
     std::chrono::nanoseconds started_ = coarseNow();
     QHash<QString, QString> attached_; // folded database name -> alias
 };
+
+// --- idle handles of a HandleReuseScope -------------------------------------
+
+struct IdleHandle {
+    QString path; // absolute
+    sqlite3* db;
+    dev_t dev;
+    ino_t ino;
+};
+
+// The idle handles of the thread's outermost scope, oldest first.
+struct ReuseScopeState {
+    std::vector<IdleHandle> idle;
+};
+thread_local ReuseScopeState* g_reuseScope = nullptr;
+
+// Enough for the work file, its copies and the masters of one run.
+constexpr size_t kMaxIdleHandles = 12;
+
+// True while `path` names the file `db` has open: the device and inode it
+// had when the handle was opened, and SQLite's own check of the inode.
+bool namesOpenFile(sqlite3* db, const QString& path, dev_t dev, ino_t ino)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_dev != dev || st.st_ino != ino)
+        return false;
+    if (st.st_size == 0) // emptied under it: a fresh open tells what is wrong
+        return false;
+    int moved = 1;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
+}
+
+// Closes an idle handle. One whose file was removed or replaced under it
+// neither writes its log back nor removes the log by its name: the name
+// may belong to the new file by now.
+void closeIdle(const IdleHandle& h)
+{
+    if (!namesOpenFile(h.db, h.path, h.dev, h.ino))
+        sqlite3_db_config(h.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(h.db);
+}
+
+// An idle handle of the scope for `path`, taken out of it, when the path
+// still names its file; nullptr otherwise.
+sqlite3* takeIdle(const QString& path)
+{
+    if (!g_reuseScope)
+        return nullptr;
+    auto& idle = g_reuseScope->idle;
+    for (auto it = idle.begin(); it != idle.end();) {
+        if (it->path != path) {
+            ++it;
+            continue;
+        }
+        const IdleHandle h = *it;
+        it = idle.erase(it);
+        if (namesOpenFile(h.db, h.path, h.dev, h.ino) && sqlite3_get_autocommit(h.db))
+            return h.db;
+        closeIdle(h);
+    }
+    return nullptr;
+}
+
+void SqliteDriver::allowReuse(const ConnectionSettings& s)
+{
+    if (!g_reuseScope || s.createIfMissing) // a file being made is renamed into place afterwards
+        return;
+    reusePath_ = QFileInfo(s.file).absoluteFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(reusePath_).constData(), &st) != 0)
+        return;
+    reuseDev_ = st.st_dev;
+    reuseIno_ = st.st_ino;
+    reusable_ = namesOpenFile(db_, reusePath_, reuseDev_, reuseIno_);
+}
+
+bool SqliteDriver::keepIdle()
+{
+    if (!g_reuseScope)
+        return false;
+    detachAll();
+    if (!attached_.isEmpty() || !sqlite3_get_autocommit(db_) || sqlite3_next_stmt(db_, nullptr) != nullptr)
+        return false;
+    // A temporary table (or view or trigger) belongs to this connection only.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM temp.sqlite_master", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const bool hasTemp = sqlite3_step(st) != SQLITE_DONE;
+    sqlite3_finalize(st);
+    if (hasTemp || !namesOpenFile(db_, reusePath_, reuseDev_, reuseIno_))
+        return false;
+    // The data file holds what was committed, as after the close of its last
+    // connection: a copy of the data file alone misses nothing.
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr); // it names this driver
+    auto& idle = g_reuseScope->idle;
+    if (idle.size() >= kMaxIdleHandles) {
+        closeIdle(idle.front());
+        idle.erase(idle.begin());
+    }
+    idle.push_back({reusePath_, db_, reuseDev_, reuseIno_});
+    return true;
+}
 
 SqliteStatement::SqliteStatement(SqliteDriver& d, sqlite3* db, sqlite3_stmt* st) : drv_(d), db_(db), st_(st)
 {
@@ -1458,8 +1576,47 @@ std::unique_ptr<Driver> makeSqliteDriver(const ConnectionSettings& s)
         return true;
     }();
     (void)configured;
-    sqlite3* db = openFile(s, s.createIfMissing);
-    return std::make_unique<SqliteDriver>(db, s);
+    sqlite3* db = s.createIfMissing ? nullptr : takeIdle(QFileInfo(s.file).absoluteFilePath());
+    if (!db)
+        db = openFile(s, s.createIfMissing);
+    auto d = std::make_unique<SqliteDriver>(db, s);
+    d->allowReuse(s);
+    return d;
+}
+
+HandleReuseScope::HandleReuseScope()
+{
+    if (g_reuseScope)
+        return;
+    g_reuseScope = new ReuseScopeState;
+    owner_ = true;
+}
+
+HandleReuseScope::~HandleReuseScope()
+{
+    if (!owner_)
+        return;
+    ReuseScopeState* state = g_reuseScope;
+    g_reuseScope = nullptr;
+    for (const IdleHandle& h : state->idle)
+        closeIdle(h);
+    delete state;
+}
+
+void releaseIdleHandles(const QString& file)
+{
+    if (!g_reuseScope || file.isEmpty())
+        return;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    auto& idle = g_reuseScope->idle;
+    for (auto it = idle.begin(); it != idle.end();) {
+        if (it->path == path) {
+            closeIdle(*it);
+            it = idle.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void sqliteCreateDatabase(const ConnectionSettings& s)
@@ -1473,6 +1630,7 @@ void sqliteCreateDatabase(const ConnectionSettings& s)
 
 void sqliteDropDatabase(const ConnectionSettings& s)
 {
+    releaseIdleHandles(s.file);
     if (!QFileInfo::exists(s.file))
         throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' がありません。").arg(s.database.isEmpty() ? s.file : s.database),
                         SQLITE_CANTOPEN, QStringLiteral("08001"));
