@@ -102,8 +102,9 @@ TEST_P(SekisanOutputCommandTest, TheSelectedProjectIsWrittenAndAnExistingFileKep
         ASSERT_EQ(f.size(), 53) << l.toStdString();
         EXPECT_EQ(f[15], QStringLiteral("2"));
         EXPECT_EQ(f[7], QStringLiteral("11")) << l.toStdString();
-        if (f[29] == QStringLiteral("00"))
+        if (f[29] == QStringLiteral("00")) {
             EXPECT_EQ(f[0], QStringLiteral("%1").arg(++mains, 8, 10, QLatin1Char('0')));
+        }
     }
     EXPECT_GT(mains, 0);
 }
