@@ -99,24 +99,30 @@ void ConvCode::loadTables(platform::db::Connection& conversion)
                                           "ORDER BY システム区分, 変換パターン, 単位コード"),
                            5);
     QHash<QString, ConvCodeRec> k, b, t;
+    std::vector<ConvCodeRec> all[3];
     for (const auto& r : koshu) {
+        all[0].push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
         const QString at = key({r[0], r[1], MCCNormCode(r[2]), MCCNormCode(r[4])});
         if (!k.contains(at))
-            k.insert(at, {r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
+            k.insert(at, all[0].back());
     }
     for (const auto& r : bui) {
+        all[1].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
         const QString at = key({r[0], r[1], MCCNormCode(r[2])});
         if (!b.contains(at))
-            b.insert(at, {r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
+            b.insert(at, all[1].back());
     }
     for (const auto& r : tani) {
+        all[2].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
         const QString at = key({r[0], r[1], r[3]});
         if (!t.contains(at))
-            t.insert(at, {r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
+            t.insert(at, all[2].back());
     }
     koshuConv_ = std::move(k);
     buiConv_ = std::move(b);
     taniConv_ = std::move(t);
+    for (int i = 0; i < 3; ++i)
+        stored_[i] = std::move(all[i]);
 }
 
 void ConvCode::clearLists()
@@ -202,6 +208,41 @@ bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) co
                        [&](const ConvCodeRec& r) { return MCCHasKoshuConv(kind, pattern, r.code, r.detailCode); }) &&
            std::all_of(bui_.begin(), bui_.end(), [&](const ConvCodeRec& r) { return MCCHasBuiConv(kind, pattern, r.code); }) &&
            std::all_of(tani_.begin(), tani_.end(), [&](const ConvCodeRec& r) { return MCCHasTaniConv(kind, pattern, r.name); });
+}
+
+std::vector<ConvCodeRec> ConvCode::storedRows(int table, const QString& kind, const QString& pattern) const
+{
+    std::vector<ConvCodeRec> out;
+    if (table < 0 || table > 2)
+        return out;
+    for (const ConvCodeRec& r : stored_[table])
+        if (r.kind == kind && r.pattern == pattern)
+            out.push_back(r);
+    return out;
+}
+
+void ConvCode::loadNames(platform::db::Connection& nameMaster, platform::db::Connection& unitMaster)
+{
+    auto read = [](platform::db::Connection& c, const QString& sql, bool pair) {
+        QHash<QString, QString> out;
+        auto rs = c.query(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString k = pair ? key({convText(rs->value(0)), convText(rs->value(1))}) : convText(rs->value(0));
+            if (!out.contains(k))
+                out.insert(k, convText(rs->value(pair ? 2 : 1)));
+        }
+        return out;
+    };
+    auto shumoku = read(nameMaster, QStringLiteral("SELECT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1"), false);
+    auto kamoku = read(nameMaster, QStringLiteral("SELECT 分類1, 分類2, 分類名称 FROM 科目名称 ORDER BY 分類1, 分類2"), true);
+    auto shukei = read(nameMaster, QStringLiteral("SELECT 分類3, 分類名称 FROM 集計名称 ORDER BY 分類3"), false);
+    auto bui = read(nameMaster, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称 ORDER BY 分類3"), false);
+    auto tani = read(unitMaster, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"), false);
+    shumoku_ = std::move(shumoku);
+    kamoku_ = std::move(kamoku);
+    shukei_ = std::move(shukei);
+    buiNames_ = std::move(bui);
+    taniNames_ = std::move(tani);
 }
 
 } // namespace ModConvCode

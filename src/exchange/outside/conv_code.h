@@ -70,10 +70,32 @@ public:
     // Every pending entry has its conversion row (true for empty lists).
     bool MCCIsAllConverted(const QString& kind, const QString& pattern) const;
 
+    // The rows of one kind and pattern of a table, in table order (the
+    // editor's 全件表示): 0 work types, 1 parts, 2 units.
+    std::vector<ConvCodeRec> storedRows(int table, const QString& kind, const QString& pattern) const;
+
+    // ---- the name lists of the conversion targets ----
+    // 種目, 科目, 集計 and 部位 names of `nameMaster`, units of `unitMaster`
+    // (`単位ﾏｽﾀｰ`). Errors are thrown; the lists stay as they were.
+    void loadNames(platform::db::Connection& nameMaster, platform::db::Connection& unitMaster);
+    // Names by their codes as exact texts ("" when none; 1 and 01 differ).
+    QString MCCShumokuName(const QString& code) const { return shumoku_.value(code); }
+    QString MCCKamokuName(const QString& shumoku, const QString& kamoku) const { return kamoku_.value(key({shumoku, kamoku})); }
+    QString MCCShukeiName(const QString& code) const { return shukei_.value(code); }
+    QString MCCBuiName(const QString& code) const { return buiNames_.value(code); }
+    QString MCCTaniName(const QString& code) const { return taniNames_.value(code); }
+    bool MCCHasShumoku(const QString& code) const { return shumoku_.contains(code); }
+    bool MCCHasKamoku(const QString& shumoku, const QString& kamoku) const { return kamoku_.contains(key({shumoku, kamoku})); }
+    bool MCCHasShukei(const QString& code) const { return shukei_.contains(code); }
+    bool MCCHasBui(const QString& code) const { return buiNames_.contains(code); }
+    bool MCCHasTani(const QString& code) const { return taniNames_.contains(code); }
+
 private:
     static QString key(std::initializer_list<QString> parts);
     std::vector<ConvCodeRec> koshu_, bui_, tani_;
     QHash<QString, ConvCodeRec> koshuConv_, buiConv_, taniConv_;
+    std::vector<ConvCodeRec> stored_[3]; // every row of each table, in table order
+    QHash<QString, QString> shumoku_, kamoku_, shukei_, buiNames_, taniNames_;
 };
 
 } // namespace ModConvCode
