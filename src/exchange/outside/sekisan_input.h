@@ -17,6 +17,12 @@
 namespace ModConvCode {
 class ConvCode;
 }
+namespace app {
+class AppState;
+}
+namespace platform {
+class Messages;
+}
 
 namespace exchange::outside {
 
@@ -44,5 +50,31 @@ bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringL
 std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCode::ConvCode& codes, SekisanReadError* error);
 // The same over a file (a file that cannot be opened is refused as line 0).
 std::optional<SekisanTable> ReadSekisanFile(const QString& path, ModConvCode::ConvCode& codes, SekisanReadError* error);
+
+// Messages of the input run.
+inline const QString kInputNoFile = QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。");
+inline const QString kInputExtension = QStringLiteral("拡張子が<.csv>のファイルを選択してください。");
+inline const QString kInputNotConverted = QStringLiteral("コード変換設定が正しく行われていません。");
+
+// The work-type file of the cost items: TEV8/QZ/SYSTEM/Vantorix_Koshu.ini.
+QString WorkTypesIniPath();
+
+enum class InputOutcome {
+    Nothing,      // no file or no name: nothing happens
+    Refused,      // the file or the name refused, its message shown
+    NotConverted, // outside codes without a conversion row: the editor is to be offered
+    Created,      // the new project stands in the register
+    Failed,       // the creation failed, its message shown; nothing of it left
+};
+
+// The input run (mco_CsvIn) of the file `path` as the new project `name`
+// with conversion pattern `pattern` (1 to 5): the file checks, the reading,
+// the conversion check, the name check and the overwrite question, then
+// the project built whole from the empty template, filled in one
+// transaction and only then registered (an existing project of that name in
+// the current folder replaced only at that point). `codes` must be loaded;
+// its pending lists are those of the file afterwards.
+InputOutcome RunSekisanInput(app::AppState& s, const QString& path, const QString& name, int pattern,
+                             ModConvCode::ConvCode& codes, platform::Messages& box);
 
 } // namespace exchange::outside

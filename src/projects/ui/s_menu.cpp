@@ -608,6 +608,10 @@ void s_menu::setSekisanMessage(projects::SekisanMessage* exchange)
         });
     else
         setCommand(QStringLiteral("kenseki_out"), {});
+    if (exchange)
+        setCommand(QStringLiteral("kenseki_in"), [this, exchange] { exchange->input(m_, this); });
+    else
+        setCommand(QStringLiteral("kenseki_in"), {});
 }
 
 void s_menu::setMasterEditors(projects::MasterEditors* editors)
