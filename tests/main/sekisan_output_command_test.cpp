@@ -3,7 +3,12 @@
 // the selected project and proposes its file in the workstation folder; 参照
 // and OK write the building-estimating message file (code page 932, 53
 // fields a line, CR LF, one empty line at the end); a second OK on the
-// existing file asks first, and No leaves the file as it was.
+// existing file asks first, and No leaves the file as it was. 入力 of that
+// file stops at its unconverted codes; the code conversion editor opened
+// from the dialog sets them (its check refusing a missing code first); the
+// rerun makes and opens the new project, whose by-part quantities after
+// 計算 are the source's.
+#include "exchange/outside/ui/frm_conv_code.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
@@ -11,8 +16,12 @@
 #include "print_fixture.h"
 #include "support/calc_project.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,6 +46,26 @@ protected:
         s_menu* manager = program_->makeManager();
         manager->manager().txtName = kName;
         return manager;
+    }
+    template <class W>
+    static W* shownWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<W*>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+    // The by-part cells of a project as "floor|room|quantity", sorted.
+    QStringList byPartCells(const QString& database)
+    {
+        QStringList out;
+        auto c = s_.openDatabase(database);
+        for (auto rs = c->query(QStringLiteral("SELECT 階コード, 部屋コード, 数量 FROM 部位別集計縦軸 WHERE タイプ区分 = 0")); !rs->eof();
+             rs->moveNext())
+            out << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
+                       rs->value(2).toDisplayText();
+        out.sort();
+        return out;
     }
     QStringList shownBoxes() const
     {
@@ -107,6 +136,108 @@ TEST_P(SekisanOutputCommandTest, TheSelectedProjectIsWrittenAndAnExistingFileKep
         }
     }
     EXPECT_GT(mains, 0);
+}
+
+TEST_P(SekisanOutputCommandTest, AWrittenFileReadBackGivesTheSameByPartQuantities)
+{
+    s_menu* manager = calculatedManager();
+    ASSERT_TRUE(manager);
+    // The conversion database the first start makes.
+    auto conversion = newNamedDatabase(QString::fromUtf16(schema::kCodeConversion));
+    schema::createDatabase(*conversion, schema::systemDatabase(schema::kCodeConversion)->def);
+    const QString out = tempPath() + QStringLiteral("/往復.csv");
+    messages_->clear();
+    printtest::whenModal<Frm_SekisanMessage>([&](Frm_SekisanMessage& d) {
+        messages_->answerText(out);
+        d.findChild<QPushButton*>(QStringLiteral("CmdBtn3"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("CmdBtn0"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("CmdBtn1"))->click();
+    });
+    manager->runCommand(QStringLiteral("kenseki_out"));
+    ASSERT_TRUE(QFileInfo::exists(out)) << shownBoxes().join(u'|').toStdString();
+    const QStringList source = byPartCells(kDatabase);
+    ASSERT_FALSE(source.isEmpty());
+
+    // The work types of the new project's cost items (from the ninth on
+    // summarised by side and finish class).
+    {
+        QFile ini(exchange::outside::WorkTypesIniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(platform::cp932::encode(QStringLiteral("[Name]\r\n1=下地\r\n9=床仕上\r\n[Code]\r\n1=5\r\n9=10\r\n")));
+    }
+    // The installation's defaults name the
+    // finish-list file the shell opens with, the floors summarised as floors and
+    // the cost items by work kind, cost item and summary code; the
+    // name master has the work kind of the work types.
+    s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    s_.cnSystem->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1"));
+    putNames({{"種目名称", "1", "20", "000", "000", "建築"}});
+    // 入力: the dialog on the selected project's name, the file chosen.
+    manager->runCommand(QStringLiteral("kenseki_in"));
+    QPointer<Frm_SekisanMessage> d = shownWindow<Frm_SekisanMessage>();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->loaded()) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(d->findChild<QPushButton*>(QStringLiteral("cmdConvCode"))->isEnabled());
+    messages_->answerText(out);
+    d->findChild<QPushButton*>(QStringLiteral("CmdBtn2"))->click();
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("lblFileName"))->text(), out);
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+    EXPECT_EQ(name->text(), QStringLiteral("往復"));
+    name->setText(QStringLiteral("読込"));
+    messages_->clear();
+    d->findChild<QPushButton*>(QStringLiteral("CmdBtn0"))->click();
+    EXPECT_EQ(d->lastInput(), exchange::outside::InputOutcome::NotConverted);
+    EXPECT_TRUE(shownBoxes().contains(exchange::outside::kInputNotConverted)) << shownBoxes().join(u'|').toStdString();
+
+    // コード変換設定: the editor over the file's codes, the dialog hidden.
+    d->findChild<QPushButton*>(QStringLiteral("cmdConvCode"))->click();
+    exchange::outside::ui::FrmConvCode* editor = shownWindow<exchange::outside::ui::FrmConvCode>();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(d->isVisible());
+    ASSERT_EQ(editor->grid(0)->rowCount(), 1);
+    ASSERT_EQ(editor->grid(1)->rowCount(), 1);
+    ASSERT_EQ(editor->grid(2)->rowCount(), 1);
+    EXPECT_EQ(editor->grid(0)->item(0, 0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(editor->grid(1)->item(0, 0)->text(), QStringLiteral("2900"));
+    EXPECT_EQ(editor->grid(2)->item(0, 0)->text(), QStringLiteral("㎡"));
+    // A code typed with a letter keeps its digits; 1 becomes 01 with its name.
+    editor->grid(0)->item(0, 4)->setText(QStringLiteral("1x"));
+    EXPECT_EQ(editor->grid(0)->item(0, 4)->text(), QStringLiteral("01"));
+    EXPECT_EQ(editor->grid(0)->item(0, 5)->text(), QStringLiteral("内装工事"));
+    editor->grid(0)->item(0, 6)->setText(QStringLiteral("10"));
+    EXPECT_EQ(editor->grid(0)->item(0, 7)->text(), QStringLiteral("床仕上"));
+    messages_->clear();
+    EXPECT_FALSE(editor->okClicked()); // the part code is missing
+    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("部位コードは必須入力です。(1行目)"))) << shownBoxes().join(u'|').toStdString();
+    EXPECT_EQ(editor->tabs()->currentIndex(), 1);
+    editor->grid(1)->item(0, 2)->setText(QStringLiteral("1"));
+    EXPECT_EQ(editor->grid(1)->item(0, 3)->text(), QStringLiteral("床"));
+    editor->grid(2)->item(0, 1)->setText(QStringLiteral("2"));
+    ASSERT_TRUE(editor->okClicked()) << shownBoxes().join(u'|').toStdString();
+    QApplication::processEvents();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+
+    // The rerun makes the project and opens it from the manager.
+    messages_->clear();
+    exchange::outside::InputOutcome made = exchange::outside::InputOutcome::Nothing;
+    QObject::connect(d, &QDialog::accepted, [&] { made = d->lastInput(); });
+    d->findChild<QPushButton*>(QStringLiteral("CmdBtn0"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(made, exchange::outside::InputOutcome::Created) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(d) << shownBoxes().join(u'|').toStdString();
+    EXPECT_EQ(manager->manager().txtName, QStringLiteral("読込"));
+    QPointer<MDI_data_main> shell = program_->opener().shell();
+    ASSERT_TRUE(shell) << shownBoxes().join(u'|').toStdString();
+    const QStringList shown = calculate(*shell);
+    QStringList errors;
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_読込"));
+        for (auto rs = made->query(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext())
+            errors << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_EQ(byPartCells(QStringLiteral("Q80_読込")), source) << shown.join(u'|').toStdString();
 }
 
 TEV_DB_TEST_SUITE(SekisanOutputCommandTest);

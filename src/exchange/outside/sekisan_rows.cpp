@@ -99,6 +99,8 @@ void WriteWorkTypes(Connection& c, const QString& iniPath)
         const QString name = ini.value(QStringLiteral("Name"), key).value_or(QString());
         const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString());
         const QString code = rowsNumber(raw) ? QStringLiteral("%1").arg(rowsWhole(raw), 3, 10, QLatin1Char('0')) : raw;
+        if (code.trimmed().isEmpty())
+            continue; // a key without a code gives no cost item
         c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', ?, '000', ?)"),
                   {code, name});
         QString top = rowsBlanks(2);

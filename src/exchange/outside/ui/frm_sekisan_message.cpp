@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/schema/databases.h"
-#include "app/shared_connections.h"
+#include "app/project_masters.h"
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -133,21 +133,23 @@ void Frm_SekisanMessage::showEvent(QShowEvent* e)
 bool Frm_SekisanMessage::loadCodes()
 {
     try {
-        if (!s_.openDatabase)
+        if (!s_.openDatabase || !s_.cnSystem)
             throw platform::Error(0, QString::fromUtf16(schema::kCodeConversion));
         auto conversion = s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
         codes_.loadTables(*conversion);
         conversion->close();
-        if (!modDBCommon::MeishoMst_Open(s_) || !modDBCommon::TaniMst_Open(s_))
+        // The targets: the default name master of the installation (the one
+        // a new project takes its names from) and the unit master.
+        const QString master = kyotu::GetBukkenMstName(*s_.cnSystem, 11).trimmed();
+        if (master.isEmpty())
             throw platform::Error(0, QStringLiteral("名称マスター"));
-        codes_.loadNames(*modDBCommon::Get(s_, modDBCommon::Shared::MeishoMst),
-                         *modDBCommon::Get(s_, modDBCommon::Shared::TaniMst));
-        modDBCommon::MeishoMst_Close(s_);
-        modDBCommon::TaniMst_Close(s_);
+        auto names = s_.openDatabase(master);
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        codes_.loadNames(*names, *units);
+        names->close();
+        units->close();
         loaded_ = true;
     } catch (const platform::Error& e) {
-        modDBCommon::MeishoMst_Close(s_);
-        modDBCommon::TaniMst_Close(s_);
         box_.msgBox(e.description(), mb::Critical, QStringLiteral("確認"));
         loaded_ = false;
     }
@@ -219,8 +221,9 @@ void Frm_SekisanMessage::okClicked()
             projects::Manager* manager = manager_;
             accept();
             if (manager) {
-                manager->txtName = name;
+                // The list shows the new project, selected, and it opens.
                 manager->refreshList();
+                manager->txtName = name;
                 manager->df_open();
             }
         }
