@@ -10,7 +10,10 @@
 // 計算 are the source's.
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
+#include "app/schema/databases.h"
+#include "exchange/outside/conv_code.h"
 #include "platform/cp932.h"
+#include "projects/manager.h"
 #include "platform/paths.h"
 #include "projects/ui/s_menu.h"
 #include "print_fixture.h"
@@ -238,6 +241,75 @@ TEST_P(SekisanOutputCommandTest, AWrittenFileReadBackGivesTheSameByPartQuantitie
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
     EXPECT_EQ(byPartCells(QStringLiteral("Q80_読込")), source) << shown.join(u'|').toStdString();
+}
+
+TEST_P(SekisanOutputCommandTest, BadFilesMakeNothingAndAnOverwriteWaitsForItsYes)
+{
+    s_menu* manager = calculatedManager();
+    ASSERT_TRUE(manager);
+    auto conversion = newNamedDatabase(QString::fromUtf16(schema::kCodeConversion));
+    schema::createDatabase(*conversion, schema::systemDatabase(schema::kCodeConversion)->def);
+    const QString out = tempPath() + QStringLiteral("/計算.csv");
+    printtest::whenModal<Frm_SekisanMessage>([&](Frm_SekisanMessage& d) {
+        messages_->answerText(out);
+        d.findChild<QPushButton*>(QStringLiteral("CmdBtn3"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("CmdBtn0"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("CmdBtn1"))->click();
+    });
+    manager->runCommand(QStringLiteral("kenseki_out"));
+    // Every code of the file converted (the source's part 001 as 002).
+    conversion->execute(QStringLiteral("INSERT INTO 工種コード (システム区分, 変換パターン, 工種コード, 工種名称, 細目コード, 細目名称, TEV種目コード, "
+                                       "TEV科目コード, TEV集計コード) VALUES ('2', '1', '0000010', '', '', '', '01', '010', '')"));
+    conversion->execute(QStringLiteral("INSERT INTO 部位コード (システム区分, 変換パターン, 部位コード, 部位名称, TEV部位コード) VALUES "
+                                       "('2', '1', '2900', '', '002')"));
+    conversion->execute(QStringLiteral("INSERT INTO 単位コード (システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード) VALUES "
+                                       "('2', '1', '000001', '㎡', '2')"));
+    ModConvCode::ConvCode codes;
+    codes.loadTables(*conversion);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    auto write = [&](const QString& path, const QByteArray& bytes) {
+        QFile w(path);
+        EXPECT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write(bytes);
+    };
+    const QStringList before = rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１"));
+    const QString shortLine = tempPath() + QStringLiteral("/短い.csv"), text = tempPath() + QStringLiteral("/計算.txt");
+    write(shortLine, good.left(good.indexOf("\r\n") + 2) + "1,2,3\r\n" + good.mid(good.indexOf("\r\n") + 2));
+    write(text, good);
+    using exchange::outside::InputOutcome;
+    const struct {
+        QString path, name;
+        int answer; // to the overwrite question, 0 none asked
+        InputOutcome outcome;
+        QString box;
+    } cases[] = {
+        {tempPath() + QStringLiteral("/無い.csv"), QStringLiteral("無い"), 0, InputOutcome::Refused, exchange::outside::kInputNoFile},
+        {text, QStringLiteral("拡張子"), 0, InputOutcome::Refused, exchange::outside::kInputExtension},
+        {shortLine, QStringLiteral("短い"), 0, InputOutcome::Refused, QStringLiteral("入力ファイルの行の項目数が足りません。行:1")},
+        {out, kName, platform::mb::No, InputOutcome::Refused, QStringLiteral("計算は既に存在します。上書きしますか？")},
+    };
+    for (const auto& k : cases) {
+        messages_->clear();
+        if (k.answer)
+            messages_->answer(k.answer);
+        EXPECT_EQ(exchange::outside::RunSekisanInput(s_, k.path, k.name, 1, codes, *messages_), k.outcome) << k.name.toStdString();
+        EXPECT_TRUE(shownBoxes().contains(k.box)) << k.name.toStdString() << shownBoxes().join(u'|').toStdString();
+        if (k.name != kName) {
+            EXPECT_TRUE(sys_->query(QStringLiteral("SELECT 物件名 FROM DATATBL WHERE 物件名 = ?"), {k.name})->eof()) << k.name.toStdString();
+        }
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１")), before);
+
+    // Yes: the project is the file's, its parts converted; one register row.
+    messages_->clear();
+    messages_->answer(platform::mb::Yes);
+    EXPECT_EQ(exchange::outside::RunSekisanInput(s_, out, kName, 1, codes, *messages_), InputOutcome::Created)
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1")), QStringList{QStringLiteral("002")});
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {kName}).toInt(), 1);
 }
 
 TEV_DB_TEST_SUITE(SekisanOutputCommandTest);
