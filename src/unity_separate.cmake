@@ -225,6 +225,7 @@ tev_unity_group(exchange_2
 tev_unity_group(exchange_3
   exchange/outside/sekisan_rows.cpp
   exchange/outside/sekisan_run.cpp
+  exchange/outside/outside_text.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_text.h"
 #include "finishlist/siryo_range.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -31,23 +32,10 @@ constexpr int kMessageFields = 53;
 
 QString sekiText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
-// The number a text stands for (CDbl), nullopt when it is none.
-std::optional<double> sekiNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    try {
-        return Value(t).toDouble();
-    } catch (const platform::Error&) {
-        return std::nullopt;
-    }
-}
-
 // A whole number rounded half to even, 0 for what is no number.
 long long sekiWhole(const QString& text)
 {
-    const std::optional<double> d = sekiNumber(text);
+    const std::optional<double> d = OutsideNumber(text);
     if (!d || !std::isfinite(*d) || std::fabs(*d) > 1e15)
         return 0;
     return static_cast<long long>(std::nearbyint(*d));
@@ -57,7 +45,7 @@ long long sekiWhole(const QString& text)
 // (a Null is the empty text).
 QString sekiPadded(const QString& text, int width)
 {
-    const std::optional<double> d = sekiNumber(text);
+    const std::optional<double> d = OutsideNumber(text);
     if (!d || !std::isfinite(*d) || std::fabs(*d) > 1e15)
         return text;
     const long long n = static_cast<long long>(std::nearbyint(*d));
@@ -233,7 +221,7 @@ MessageFile BuildMessageFile(Connection& project, Connection& nameMaster, Connec
     }
     QHash<long long, QString> typeName;
     for (const auto& r : sekiQuery(nameMaster, QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")).rows) {
-        const std::optional<double> n = sekiNumber(sekiText(r[0]));
+        const std::optional<double> n = OutsideNumber(sekiText(r[0]));
         if (n && !typeName.contains(static_cast<long long>(std::nearbyint(*n))))
             typeName.insert(static_cast<long long>(std::nearbyint(*n)), sekiText(r[1]));
     }
@@ -342,7 +330,7 @@ MessageFile BuildMessageFile(Connection& project, Connection& nameMaster, Connec
         if (byType && j.typed) {
             const SekiType t = typeOf.value(j.typeCode);
             f[10] = j.typeCode;
-            if (const std::optional<double> n = sekiNumber(t.nameCode))
+            if (const std::optional<double> n = OutsideNumber(t.nameCode))
                 f[11] = typeName.value(static_cast<long long>(std::nearbyint(*n)));
             f[12] = t.count;
         }
@@ -371,7 +359,7 @@ MessageFile BuildMessageFile(Connection& project, Connection& nameMaster, Connec
         f[39] = l.transfer;
         f[40] = sekiCut(kamokuName.value(l.kamoku), 20);
         f[41] = sekiCut(shukeiName.value(l.kamoku), 20);
-        if (const std::optional<double> factor = sekiNumber(l.factor))
+        if (const std::optional<double> factor = OutsideNumber(l.factor))
             f[44] = Value(*factor / 1000.0).toText();
         f[46] = l.price;
         f[52] = sekiCut(l.remark.trimmed(), 16);

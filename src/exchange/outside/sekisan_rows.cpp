@@ -1,6 +1,7 @@
 #include "exchange/outside/sekisan_rows.h"
 
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_text.h"
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/sekisan_input.h"
 #include "platform/db/connection.h"
@@ -23,22 +24,10 @@ namespace {
 
 const QString kSekiKind = QStringLiteral("2");
 
-std::optional<double> rowsNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    try {
-        return Value(t).toDouble();
-    } catch (const platform::Error&) {
-        return std::nullopt;
-    }
-}
-
 long long rowsWhole(const QString& text)
 {
     try {
-        const std::optional<double> d = rowsNumber(text);
+        const std::optional<double> d = OutsideNumber(text);
         return d ? Value(*d).toInt() : 0;
     } catch (const platform::Error&) {
         return 0;
@@ -48,7 +37,7 @@ long long rowsWhole(const QString& text)
 // Field 44 times 1000 when it is a number, else empty.
 QString rowsFactor(const QString& field44)
 {
-    const std::optional<double> d = rowsNumber(field44);
+    const std::optional<double> d = OutsideNumber(field44);
     return d ? Value(*d * 1000.0).toText() : QString();
 }
 
@@ -57,7 +46,7 @@ QString rowsBlanks(int n) { return QString(n, QLatin1Char(' ')); }
 // A part code in three digits (a text that is no number as it stands).
 QString rowsPart(const QString& p)
 {
-    const std::optional<double> d = rowsNumber(p);
+    const std::optional<double> d = OutsideNumber(p);
     return d ? QStringLiteral("%1").arg(rowsWhole(p), 3, 10, QLatin1Char('0')) : p;
 }
 QString rowsFinish(int s) { return QStringLiteral("%1").arg(s, 10, 10, QLatin1Char('0')); }
@@ -98,7 +87,7 @@ void WriteWorkTypes(Connection& c, const QString& iniPath)
         const QString key = QString::number(k);
         const QString name = ini.value(QStringLiteral("Name"), key).value_or(QString());
         const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString());
-        const QString code = rowsNumber(raw) ? QStringLiteral("%1").arg(rowsWhole(raw), 3, 10, QLatin1Char('0')) : raw;
+        const QString code = OutsideNumber(raw) ? QStringLiteral("%1").arg(rowsWhole(raw), 3, 10, QLatin1Char('0')) : raw;
         if (code.trimmed().isEmpty())
             continue; // a key without a code gives no cost item
         c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', ?, '000', ?)"),
@@ -279,7 +268,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     int n = 0;
     for (const RowsRoom& r : rooms) {
         ++n;
-        const std::optional<double> count = rowsNumber(r.count);
+        const std::optional<double> count = OutsideNumber(r.count);
         const QString floor = rowsRight(r.floor, 2);
         Params p{n, Value(rowsWhole(r.cls)), floor, rowsRight(r.room, 4), func::SjisCutB(r.name, 40),
                  count ? Value(*count).toText() : QStringLiteral("1"), r.firstIndex + 1, n, n};
