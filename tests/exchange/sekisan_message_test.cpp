@@ -148,6 +148,26 @@ TEST_P(SekisanMessageTest, TheSummaryIsWrittenByteForByte)
     EXPECT_NE(OutputDoneMessage(file).indexOf(QStringLiteral("2 件")), -1);
 }
 
+TEST_P(SekisanMessageTest, ByTypeTheTypeFieldsAreWritten)
+{
+    fill();
+    c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+    c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('A4', '2', '7', '3')"));
+    c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('6', '00', '000', '007', 'Aﾀｲﾌﾟ')"));
+    const QStringList lines = platform::cp932::decode(build().bytes).split(QStringLiteral("\r\n"));
+    QStringList typed, plain;
+    for (const QString& l : lines) {
+        const QStringList f = l.split(QLatin1Char(','));
+        if (f.size() < 53)
+            continue;
+        (f[14] == QStringLiteral("2") ? typed : plain) << f.mid(10, 3).join(u'|');
+    }
+    ASSERT_EQ(typed.size(), 4); // the upstairs room's main line and its three spec lines
+    EXPECT_EQ(typed[0], QStringLiteral("2|Aﾀｲﾌﾟ|3"));
+    for (const QString& p : plain)
+        EXPECT_EQ(p, QStringLiteral("||"));
+}
+
 TEST_P(SekisanMessageTest, NoSummaryRowOrNoFinishListLineGivesNoFile)
 {
     EXPECT_TRUE(build().bytes.isEmpty());

@@ -14,6 +14,8 @@
 #include "exchange/outside/conv_code.h"
 #include "platform/cp932.h"
 #include "projects/manager.h"
+#include "projects/new_project.h"
+#include "projects/project_files.h"
 #include "platform/paths.h"
 #include "projects/ui/s_menu.h"
 #include "print_fixture.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTableWidget>
@@ -310,6 +313,31 @@ TEST_P(SekisanOutputCommandTest, BadFilesMakeNothingAndAnOverwriteWaitsForItsYes
         << shownBoxes().join(u'|').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1")), QStringList{QStringLiteral("002")});
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {kName}).toInt(), 1);
+}
+
+TEST_P(SekisanOutputCommandTest, AFailingFillLeavesNothingAndKeepsTheProjectItWouldReplace)
+{
+    const QStringList rooms = rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１"));
+    ASSERT_FALSE(rooms.isEmpty());
+    const auto failing = [](platform::db::Connection& c) {
+        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１) VALUES ('D1', 99)"));
+        throw platform::Error(0, QStringLiteral("書込みに失敗しました。"));
+    };
+    for (const bool replace : {false, true}) {
+        const QString name = replace ? kName : QStringLiteral("新規");
+        messages_->clear();
+        EXPECT_EQ(projects::CreateFilledProject(s_, name, failing, projects::FilledProjectSteps{true, replace}),
+                  projects::FilledProjectOutcome::Failed);
+        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("書込みに失敗しました。"))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt(), replace ? 1 : 0);
+        EXPECT_EQ(projects::FindProjectMdf(s_, projects::databaseOf(name)).has_value(), replace);
+    }
+    // The project that would have been replaced is as it was and opens.
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１")), rooms);
+    // No work file of the runs is left beside the projects.
+    const QString folder = QFileInfo(projects::dataFileOf(s_, kDatabase, projects::kKindProject)).absolutePath();
+    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(f.startsWith(QStringLiteral("Q80_")) && !f.contains(QStringLiteral("新規"))) << f.toStdString();
 }
 
 TEV_DB_TEST_SUITE(SekisanOutputCommandTest);
