@@ -7,7 +7,7 @@
 // file stops at its unconverted codes; the code conversion editor opened
 // from the dialog sets them (its check refusing a missing code first); the
 // rerun makes and opens the new project, whose by-part quantities after
-// 計算 are the source's.
+// 計算 are the source's, a room of two places included.
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
 #include "app/schema/databases.h"
@@ -146,6 +146,8 @@ TEST_P(SekisanOutputCommandTest, TheSelectedProjectIsWrittenAndAnExistingFileKep
 
 TEST_P(SekisanOutputCommandTest, AWrittenFileReadBackGivesTheSameByPartQuantities)
 {
+    // Room 201 stands for two identical rooms.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 個所 = '2' WHERE キー１ = 2"));
     s_menu* manager = calculatedManager();
     ASSERT_TRUE(manager);
     // The conversion database the first start makes.

@@ -198,7 +198,13 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 e.item = ++items;
                 e.line = 1;
                 e.first = true;
+                // Field 43 is the room's whole quantity, its places included;
+                // the room's line is one place's, so that the calculation,
+                // which multiplies by the places again, gives it back.
                 e.formula = f[43];
+                if (const std::optional<double> places = OutsideNumber(f[25]);
+                    places && *places > 0 && *places != 1 && !f[43].trimmed().isEmpty())
+                    e.formula = f[43].trimmed() + QLatin1Char('/') + f[25].trimmed();
                 e.unit = u;
             } else {
                 const RowsTakeoff& last = takeoffs.back();
