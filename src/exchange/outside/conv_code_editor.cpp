@@ -205,6 +205,26 @@ void ConvCodeEditor::refreshName(int tab, int col, int row)
     }
 }
 
+std::optional<std::pair<int, int>> ConvCodeEditor::nextEditable(int tab, int col, int row, bool back) const
+{
+    const int cols = kColumns[tab];
+    int c = col, r = row;
+    for (;;) {
+        c += back ? -1 : 1;
+        if (c > cols) {
+            c = 1;
+            ++r;
+        } else if (c < 1) {
+            c = cols;
+            --r;
+        }
+        if (r < 1 || r > rowCount(tab))
+            return std::nullopt;
+        if (editable(tab, c))
+            return std::make_pair(c, r);
+    }
+}
+
 std::optional<ConvCodeEditor::Failure> ConvCodeEditor::check() const
 {
     auto fail = [](int tab, int col, int row, const QString& text) {

@@ -57,6 +57,11 @@ public:
     // width (a blank cell stays blank), the name refreshed.
     void leaveCell(int tab, int col, int row);
 
+    // The next target code cell after (col, row) to the right, continuing in
+    // the next row (`back`: to the left, continuing in the row above);
+    // nullopt at the end of the grid. {col, row}, both from 1.
+    std::optional<std::pair<int, int>> nextEditable(int tab, int col, int row, bool back) const;
+
     struct Failure {
         int tab = 0, col = 0, row = 0;
         QString message; // "…(" + row + "行目)"

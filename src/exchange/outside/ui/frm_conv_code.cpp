@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,9 @@ public:
     {
         auto* e = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
         if (e) {
+            // Enter in the cell moves on (the window's filter).
+            if (QObject* window = parent->window())
+                e->installEventFilter(window);
             const int tab = tab_, col = index.column() + 1;
             connect(e, &QLineEdit::textEdited, e, [e, tab, col](const QString& t) {
                 const QString f = ConvCodeEditor::filtered(tab, col, t);
@@ -92,6 +96,7 @@ FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QCom
         g->setEditTriggers(QAbstractItemView::AllEditTriggers);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         v->addWidget(g);
+        g->installEventFilter(this);
         grids_[size_t(tab)] = g;
         tabs_->addTab(page, tabNames[tab]);
         connect(g, &QTableWidget::cellChanged, this, [this, tab](int row, int col) { cellEdited(tab, row, col); });
@@ -160,6 +165,37 @@ void FrmConvCode::cellEdited(int tab, int row, int col)
         if (QTableWidgetItem* item = g->item(row, c - 1))
             item->setText(model_.cell(tab, c, row + 1));
     filling_ = false;
+}
+
+bool FrmConvCode::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    const int tab = tabs_->currentIndex();
+    QTableWidget* g = grids_[size_t(tab)];
+    if (watched != g && !g->isAncestorOf(qobject_cast<QWidget*>(watched)))
+        return QDialog::eventFilter(watched, event);
+    const int row = g->currentRow() + 1, col = g->currentColumn() + 1;
+    if (row < 1 || col < 1)
+        return true;
+    // The cell's text is taken and formatted first; the cursor moves on to
+    // the next code cell (Shift: the one before), or stays at the end.
+    if (auto* editor = qobject_cast<QLineEdit*>(watched))
+        if (QTableWidgetItem* item = g->item(row - 1, col - 1); item && editor->text() != item->text())
+            item->setText(editor->text());
+    model_.leaveCell(tab, col, row);
+    cellEdited(tab, row - 1, col - 1);
+    const auto next = model_.nextEditable(tab, col, row, key->modifiers() & Qt::ShiftModifier);
+    if (next) {
+        g->setCurrentCell(next->second - 1, next->first - 1);
+        g->editItem(g->item(next->second - 1, next->first - 1));
+    } else {
+        g->closePersistentEditor(g->item(row - 1, col - 1));
+    }
+    return true;
 }
 
 void FrmConvCode::allClicked()

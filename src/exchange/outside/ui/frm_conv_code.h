@@ -48,6 +48,8 @@ public:
     // 全件表示 on the shown tab.
     void allClicked();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
