@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace sekisan_output_command_test {
@@ -237,6 +238,13 @@ TEST_P(SekisanOutputCommandTest, AWrittenFileReadBackGivesTheSameByPartQuantitie
     EXPECT_EQ(manager->manager().txtName, QStringLiteral("読込"));
     QPointer<MDI_data_main> shell = program_->opener().shell();
     ASSERT_TRUE(shell) << shownBoxes().join(u'|').toStdString();
+    // It opens on its outline 1, which is closed before 計算.
+    const QList<QMdiSubWindow*> screens = shell->findChildren<QMdiSubWindow*>();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_TRUE(screens[0]->widget() && screens[0]->widget()->objectName().contains(QStringLiteral("A11")))
+        << (screens[0]->widget() ? screens[0]->widget()->objectName().toStdString() : std::string());
+    EXPECT_TRUE(screens[0]->close());
+    QApplication::processEvents();
     const QStringList shown = calculate(*shell);
     QStringList errors;
     {

@@ -2,7 +2,9 @@
 
 #include "app/appstate.h"
 #include "app/schema/databases.h"
+#include "app/locks.h"
 #include "app/project_masters.h"
+#include "app/register.h"
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -27,6 +29,31 @@
 namespace exchange::outside::ui {
 
 namespace mb = platform::mb;
+
+namespace {
+
+// The project just made opens as a new project does: under its open locks
+// and, when "23" is free, on its outline 1; the list shows it selected.
+void openCreated(app::AppState& s, projects::Manager& manager, const QString& name)
+{
+    manager.refreshList();
+    manager.txtName = name;
+    const QString db = projects::databaseOf(name);
+    projects::NewProjectResult made;
+    if (!mdlChgSQL::BukkenOpenLock2(s, db, &made.masters))
+        return; // the lock step has named the holder
+    try {
+        auto c = s.openDatabase(db);
+        func::Init_CodeBunruiTbl(*c);
+    } catch (const platform::Error&) {
+    }
+    made.outcome = projects::NewProjectOutcome::Created;
+    made.outlineLocked = !mdlChgSQL::HaitaLockKbn(s, QStringLiteral("23"), db);
+    if (!manager.opener() || !manager.opener()->open(projects::createdProjectRequest(name, made)))
+        mdlChgSQL::HaitaUseDelAll(s);
+}
+
+} // namespace
 
 Frm_SekisanMessage::Frm_SekisanMessage(app::AppState& s, Mode mode, const QString& projectName, platform::Messages& box,
                                        projects::Manager* manager, QWidget* parent)
@@ -220,12 +247,8 @@ void Frm_SekisanMessage::okClicked()
         } else if (lastInput_ == InputOutcome::Created) {
             projects::Manager* manager = manager_;
             accept();
-            if (manager) {
-                // The list shows the new project, selected, and it opens.
-                manager->refreshList();
-                manager->txtName = name;
-                manager->df_open();
-            }
+            if (manager)
+                openCreated(s_, *manager, name);
         }
         return;
     }
