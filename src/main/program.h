@@ -128,7 +128,7 @@ private:
     PickerScreens pickers_;
     PrintScreens print_{s_};
     CsvExportScreens csv_{s_, print_};
-    exchange::outside::ui::SekisanMessageScreens sekisan_{s_};
+    exchange::outside::ui::SekisanMessageScreens sekisan_{s_, &pickers_.desk()};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

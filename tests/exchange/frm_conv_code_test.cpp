@@ -4,6 +4,8 @@
 // staying at the end of the grid), and ｷｬﾝｾﾙ asking first.
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/ui/frm_conv_code.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -72,6 +74,61 @@ TEST(FrmConvCodeWindow, TypingAndEnterMoveThroughTheCodeCells)
     EXPECT_TRUE(w.cancelClicked());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(box.calls().back().text, QStringLiteral("設定を保存しないで終了しますか?"));
+}
+
+namespace {
+
+// The pickers as the window sees them: the calling screen kept as the desk
+// keeps it, the kinds asked for recorded.
+struct ConvPickers : pickers::PickerCalls {
+    pickers::PickerState state;
+    std::vector<int> opened;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override { state.setCaller(screen, receiver); }
+    void setPickContext(pickers::PickSource, const QString&, const QString&) override {}
+    void open(int openKind, int) override { opened.push_back(openKind); }
+    void unload(const QString&) override {}
+};
+
+} // namespace
+
+TEST(FrmConvCodeWindow, MasterReferenceWritesThePickedCode)
+{
+    ModConvCode::ConvCode codes;
+    codes.MCCAddKoshu(QStringLiteral("12"), QStringLiteral("内装"), QString(), QString());
+    codes.MCCAddBui(QStringLiteral("2020"), QStringLiteral("床"));
+    platform::ScriptedMessages box;
+    ConvPickers desk;
+    FrmConvCode w(codes, ModConvCode::kSekisanData, nullptr, {}, box, nullptr, &desk);
+    w.show();
+    QTableWidget* g = w.grid(0);
+    auto pick = [&](int kind, const char* code) {
+        pickers::Pick p;
+        p.pickKind = kind;
+        p.code = QString::fromUtf8(code);
+        pickers::Func_name::Sansyou_Set(desk.state, p);
+    };
+    g->setCurrentCell(0, 1); // not a code column: nothing opens
+    w.masterReference();
+    EXPECT_TRUE(desk.opened.empty());
+    g->setCurrentCell(0, 6);
+    w.masterReference();
+    ASSERT_EQ(desk.opened, std::vector<int>{3}); // 科目
+    pick(3, "010");
+    EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("010"));
+    g->setCurrentCell(0, 4);
+    w.masterReference();
+    pick(1, "01");
+    EXPECT_EQ(g->item(0, 4)->text(), QStringLiteral("01"));
+    w.tabs()->setCurrentIndex(1);
+    w.grid(1)->setCurrentCell(0, 0);
+    w.masterReference();
+    EXPECT_EQ(desk.opened.back(), 4); // 部位 from any column
+    pick(4, "001");
+    EXPECT_EQ(w.grid(1)->item(0, 2)->text(), QStringLiteral("001"));
+    w.tabs()->setCurrentIndex(2); // units: nothing
+    const size_t before = desk.opened.size();
+    w.masterReference();
+    EXPECT_EQ(desk.opened.size(), before);
 }
 
 } // namespace frm_conv_code_test

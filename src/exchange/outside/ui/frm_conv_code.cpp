@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -64,13 +66,22 @@ const QStringList& convCaptions(int tab)
 } // namespace
 
 FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QComboBox* callerPattern, Opener conversion,
-                         platform::Messages& box, QWidget* parent)
+                         platform::Messages& box, QWidget* parent, pickers::PickerCalls* pickers)
     : QDialog(parent), model_(codes, kind, callerPattern ? callerPattern->currentIndex() + 1 : 1),
-      callerPattern_(callerPattern), conversion_(std::move(conversion)), box_(box)
+      callerPattern_(callerPattern), conversion_(std::move(conversion)), box_(box), pickers_(pickers)
 {
     setObjectName(QStringLiteral("FrmConvCode"));
     setWindowTitle(QStringLiteral("コード変換"));
     auto* top = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    QMenu* edit = bar->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("mnu_Edit"));
+    QAction* master = edit->addAction(QStringLiteral("マスタ参照"));
+    master->setObjectName(QStringLiteral("mnu_Edit_Master"));
+    master->setShortcut(QKeySequence(Qt::Key_F1));
+    master->setEnabled(pickers_ != nullptr);
+    connect(master, &QAction::triggered, this, &FrmConvCode::masterReference);
+    top->setMenuBar(bar);
     cmbPattern_ = new QComboBox(this);
     cmbPattern_->setObjectName(QStringLiteral("cmbPattern"));
     for (const char16_t* p : {u"変換パターン１", u"変換パターン２", u"変換パターン３", u"変換パターン４", u"変換パターン５"})
@@ -196,6 +207,53 @@ bool FrmConvCode::eventFilter(QObject* watched, QEvent* event)
         g->closePersistentEditor(g->item(row - 1, col - 1));
     }
     return true;
+}
+
+FrmConvCode::~FrmConvCode()
+{
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
+}
+
+int FrmConvCode::referenceKind() const
+{
+    const int tab = tabs_->currentIndex();
+    const int col = grids_[size_t(tab)]->currentColumn() + 1;
+    if (tab == 0)
+        return col == 5 ? 1 : col == 7 ? 3 : col == 9 ? 5 : 0;
+    return tab == 1 ? 4 : 0;
+}
+
+void FrmConvCode::masterReference()
+{
+    const int kind = referenceKind();
+    if (!pickers_ || kind == 0)
+        return;
+    referenceTab_ = tabs_->currentIndex();
+    pickers_->setCallingScreen(this, this);
+    pickers_->open(kind, pickers::kOpenMaster);
+}
+
+void FrmConvCode::takePick(const pickers::Pick& pick)
+{
+    // The code goes into the active row of the tab the reference was opened
+    // from: 種目 column 5, 科目 7, 集計 9 of the first tab, 部位 column 3 of the second.
+    const int tab = referenceTab_;
+    int col = 0;
+    if (tab == 0)
+        col = pick.pickKind == 1 ? 5 : pick.pickKind == 3 ? 7 : pick.pickKind == 5 ? 9 : 0;
+    else if (tab == 1 && pick.pickKind == 4)
+        col = 3;
+    QTableWidget* g = grids_[size_t(tab)];
+    const int row = g->currentRow() + 1;
+    if (col == 0 || row < 1)
+        return;
+    model_.setCell(tab, col, row, pick.code.trimmed());
+    filling_ = true;
+    for (int c = 1; c <= ConvCodeEditor::kColumns[tab]; ++c)
+        if (QTableWidgetItem* item = g->item(row - 1, c - 1))
+            item->setText(model_.cell(tab, c, row));
+    filling_ = false;
 }
 
 void FrmConvCode::allClicked()

@@ -4,8 +4,12 @@
 // pale yellow, target code cells typed with only the characters they
 // take), 全件表示, ＯＫ with its checks and the save, ｷｬﾝｾﾙ with its question.
 // It runs modeless while the calling window is hidden and shows that window
-// again when it closes; a save sets the caller's pattern list.
+// again when it closes; a save sets the caller's pattern list. 編集 ›
+// マスタ参照 opens the name master's picker of the code column (種目, 科目,
+// 集計 on the first tab, 部位 on the second) and takes the picked code into
+// the active row.
 #include "exchange/outside/conv_code_editor.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -27,7 +31,7 @@ class Connection;
 
 namespace exchange::outside::ui {
 
-class FrmConvCode : public QDialog {
+class FrmConvCode : public QDialog, public pickers::PickReceiver {
     Q_OBJECT
 public:
     using Opener = std::function<std::unique_ptr<platform::db::Connection>()>;
@@ -35,7 +39,8 @@ public:
     // `callerPattern` is the calling window's pattern list (read now, set
     // after a save; may be null).
     FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QComboBox* callerPattern, Opener conversion,
-                platform::Messages& box, QWidget* parent = nullptr);
+                platform::Messages& box, QWidget* parent = nullptr, pickers::PickerCalls* pickers = nullptr);
+    ~FrmConvCode() override;
 
     ModConvCode::ConvCodeEditor& model() { return model_; }
     QTableWidget* grid(int tab) const { return grids_[size_t(tab)]; }
@@ -47,6 +52,18 @@ public:
     bool cancelClicked();
     // 全件表示 on the shown tab.
     void allClicked();
+    // マスタ参照: the open kind of the active cell (0: none for it).
+    int referenceKind() const;
+    void masterReference();
+
+    // ---- the pickers' receiver ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::CodeConversion; }
+    bool takesPicks() const override { return true; }
+    pickers::RecordedCell recordedCell() const override { return {}; }
+    platform::GridModel* pickGrid(const QString&) override { return nullptr; }
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override {}
+    void takePick(const pickers::Pick& pick) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +77,8 @@ private:
     QPointer<QComboBox> callerPattern_;
     Opener conversion_;
     platform::Messages& box_;
+    pickers::PickerCalls* pickers_ = nullptr;
+    int referenceTab_ = 0; // the tab the reference was opened from (SSTabIndex)
     QComboBox* cmbPattern_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::array<QTableWidget*, 3> grids_{};

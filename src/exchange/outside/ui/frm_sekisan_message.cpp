@@ -56,8 +56,8 @@ void openCreated(app::AppState& s, projects::Manager& manager, const QString& na
 } // namespace
 
 Frm_SekisanMessage::Frm_SekisanMessage(app::AppState& s, Mode mode, const QString& projectName, platform::Messages& box,
-                                       projects::Manager* manager, QWidget* parent)
-    : QDialog(parent), s_(s), mode_(mode), project_(projectName.trimmed()), box_(box), manager_(manager)
+                                       projects::Manager* manager, QWidget* parent, pickers::PickerCalls* pickers)
+    : QDialog(parent), s_(s), mode_(mode), project_(projectName.trimmed()), box_(box), manager_(manager), pickers_(pickers)
 {
     const bool in = mode_ == Input;
     setObjectName(QStringLiteral("Frm_SekisanMessage"));
@@ -224,7 +224,7 @@ void Frm_SekisanMessage::convClicked()
                 return nullptr;
             return s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
         },
-        box_, this);
+        box_, this, pickers_);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setWindowModality(Qt::NonModal);
     hide();
@@ -280,7 +280,8 @@ void SekisanMessageScreens::output(const QString& projectName, QWidget* parent)
 
 void SekisanMessageScreens::input(projects::Manager& manager, QWidget* parent)
 {
-    auto* d = new Frm_SekisanMessage(s_, Frm_SekisanMessage::Input, manager.txtName, platform::Messages::current(), &manager, parent);
+    auto* d = new Frm_SekisanMessage(s_, Frm_SekisanMessage::Input, manager.txtName, platform::Messages::current(), &manager,
+                                     parent, pickers_);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->show();
 }

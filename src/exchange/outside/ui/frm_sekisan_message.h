@@ -24,6 +24,9 @@ class QPushButton;
 namespace app {
 class AppState;
 }
+namespace pickers {
+class PickerCalls;
+}
 
 namespace exchange::outside::ui {
 
@@ -34,7 +37,8 @@ public:
     // `manager`: the project manager the input opens its project from (input
     // mode; may be null).
     Frm_SekisanMessage(app::AppState& s, Mode mode, const QString& projectName, platform::Messages& box,
-                       projects::Manager* manager = nullptr, QWidget* parent = nullptr);
+                       projects::Manager* manager = nullptr, QWidget* parent = nullptr,
+                       pickers::PickerCalls* pickers = nullptr);
 
     // The default file: the workstation folder, the project name and ".CSV".
     static QString DefaultPath(const QString& projectName);
@@ -64,6 +68,7 @@ private:
     QString project_;
     platform::Messages& box_;
     projects::Manager* manager_ = nullptr;
+    pickers::PickerCalls* pickers_ = nullptr;
     QLabel* lblFileName_ = nullptr;
     QLineEdit* txtFileName_ = nullptr;
     QComboBox* cmbPattern_ = nullptr;
@@ -79,12 +84,14 @@ private:
 // The manager's 入力 and 出力 over the dialog.
 class SekisanMessageScreens : public projects::SekisanMessage {
 public:
-    explicit SekisanMessageScreens(app::AppState& s) : s_(s) {}
+    // `pickers`: the name pickers the code conversion window references.
+    SekisanMessageScreens(app::AppState& s, pickers::PickerCalls* pickers) : s_(s), pickers_(pickers) {}
     void output(const QString& projectName, QWidget* parent) override;
     void input(projects::Manager& manager, QWidget* parent) override;
 
 private:
     app::AppState& s_;
+    pickers::PickerCalls* pickers_ = nullptr;
 };
 
 } // namespace exchange::outside::ui
