@@ -219,6 +219,15 @@ tev_unity_group(exchange_2
   exchange/docking/other_takeoffs.cpp
   exchange/outside/jx/jx_preread.cpp
   exchange/outside/jx/jx_writer.cpp
+  exchange/outside/conv_code.cpp
+  exchange/outside/conv_code_editor.cpp
+)
+tev_unity_group(exchange_3
+  exchange/outside/outside_text.cpp
+  exchange/outside/sekisan_input.cpp
+  exchange/outside/sekisan_message.cpp
+  exchange/outside/sekisan_rows.cpp
+  exchange/outside/sekisan_run.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -226,6 +235,8 @@ tev_unity_group(exchange_ui_1
   exchange/ui/screen_parts.cpp
   exchange/docking/ui/frm_doc.cpp
   exchange/docking/ui/frm_dokkingu.cpp
+  exchange/outside/ui/frm_conv_code.cpp
+  exchange/outside/ui/frm_sekisan_message.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

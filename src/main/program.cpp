@@ -279,6 +279,7 @@ s_menu* Program::makeManager()
     manager_->setStdCsvMasters(&stdCsvMasters_);
     manager_->setTrelvanExport(&trelvan_);
     manager_->setCsvExport(&csv_);
+    manager_->setSekisanMessage(&sekisan_);
     manager_->manager().setListRefresh(manager_.get());
     return manager_.get();
 }

@@ -9,6 +9,7 @@
 // their own over a test installation and open projects through the same
 // opener.
 #include "app/appstate.h"
+#include "exchange/outside/ui/frm_sekisan_message.h"
 #include "main/calc_commands.h"
 #include "main/export_screens.h"
 #include "platform/process_start.h"
@@ -127,6 +128,7 @@ private:
     PickerScreens pickers_;
     PrintScreens print_{s_};
     CsvExportScreens csv_{s_, print_};
+    exchange::outside::ui::SekisanMessageScreens sekisan_{s_, &pickers_.desk()};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

@@ -240,13 +240,24 @@ void NameMst_Copy(AppState& s, Connection& project)
 FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
                                          const std::function<void(platform::db::Connection&)>& fill)
 {
+    return CreateFilledProject(s, name, fill, FilledProjectSteps{});
+}
+
+FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
+                                         const std::function<void(platform::db::Connection&)>& fill,
+                                         const FilledProjectSteps& steps)
+{
     if (const QString unsafe = UnsafeNameText(name); !unsafe.isEmpty() || name.trimmed().isEmpty()) {
         platform::msgBox(unsafe.isEmpty() ? QStringLiteral("物件名称を入力してください。") : unsafe, mb::Critical, kConfirm);
         return FilledProjectOutcome::Stopped;
     }
     const QString db = kProjectPrefix + name;
-    if (FindProjectMdf(s, db))
-        return FilledProjectOutcome::Exists;
+    QString existing;
+    if (const auto m = FindProjectMdf(s, db)) {
+        if (!steps.replace || !sameFolder(m->folder, s.bukkenFolder))
+            return FilledProjectOutcome::Exists;
+        existing = dataFileOf(s, db, kKindProject); // as stored: its extension in any case
+    }
     const QString folder = kindFolder(s, kKindProject);
     if (folder.isEmpty() || !insideShare(s, folder + db + QStringLiteral(".MDF")))
         return FilledProjectOutcome::Stopped;
@@ -267,6 +278,15 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
         cs.commandTimeout = s.connTimeout;
         {
             auto c = Connection::open(cs);
+            if (steps.prepare) {
+                // What the new-project command gives every project's file.
+                mdlChgSQL::Opt_SetDefault(s, *c);
+                kyotu::KamokuSet_Copy(s, *c);
+                kyotu::JidoEnzan_Copy(s, *c);
+                kyotu::MemoryShiki_Copy(s, *c);
+                NameMst_Copy(s, *c);
+                kyotu::Version_InitRow(*c);
+            }
             fill(*c);
         }
         platform::db::releaseSqliteFile(work);
@@ -289,17 +309,29 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
         locks.releaseAll();
         return FilledProjectOutcome::Failed;
     }
+    if (!existing.isEmpty() && DB_Detach(s, db, kKindProject)) {
+        QFile::remove(work);
+        platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
+        locks.releaseAll();
+        return FilledProjectOutcome::Failed;
+    }
+    // The old project's file goes only once the new one stands in its place.
     if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(work);
+        if (!existing.isEmpty())
+            DB_Attach(s, db, kKindProject);
         platform::msgBox(QStringLiteral("ファイル '%1' を作成できません。").arg(target), mb::Critical);
         locks.releaseAll();
         return FilledProjectOutcome::Failed;
     }
     JournalCheckpoint(kOpNew);
+    if (!existing.isEmpty() && existing != target)
+        QFile::remove(existing);
     try {
         AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, entry.intent()); });
     } catch (const platform::Error&) {
-        QFile::remove(target);
+        if (existing.isEmpty())
+            QFile::remove(target);
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
         locks.releaseAll();
         return FilledProjectOutcome::Failed;

@@ -76,6 +76,19 @@ NewProjectResult CreateProject(app::AppState& s, const QString& name, const QStr
 enum class FilledProjectOutcome { Created, Exists, Stopped, Failed };
 FilledProjectOutcome CreateFilledProject(app::AppState& s, const QString& name,
                                          const std::function<void(platform::db::Connection&)>& fill);
+// The same for a project made from other outside data, with the steps the
+// new-project command takes on its file before `fill` (`prepare`: option
+// defaults, cost-item settings, automatic and memory formulas, name tables,
+// version row), and `replace`: a project of that name in the current folder
+// is replaced, its file given up only once the new one stands in its place
+// (a project of that name in another folder is still Exists).
+struct FilledProjectSteps {
+    bool prepare = false;
+    bool replace = false;
+};
+FilledProjectOutcome CreateFilledProject(app::AppState& s, const QString& name,
+                                         const std::function<void(platform::db::Connection&)>& fill,
+                                         const FilledProjectSteps& steps);
 
 // The job-data row of a new project: `O_共通概要A11` with the name cut to
 // 80 bytes and the titles and comments of section 概要１ of TEVQZ8.ini (the

@@ -72,7 +72,7 @@ enum class ReceiverForm {
     BuiSumEditor,       // FrmEditBuiSum: the screen takes the pick whole
     KamSumEditor,       // FrmEditKamSum: the screen takes the pick whole
     FinishOverview,     // FrmEditSTable: room names into column 6 of its grid "SS"
-    CodeConversion,     // FrmConvCode
+    CodeConversion,     // FrmConvCode: the screen takes the pick whole
     TypeEstimation,     // FrmTypeEstimationMain
     Kikaku,             // Frm_Kikaku: extra specification lines
     NameChange,         // name_change: master picks only

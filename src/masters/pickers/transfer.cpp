@@ -534,6 +534,7 @@ void dispatchPick(PickReceiver& r, const Pick& p)
     case RF::FinishOverview: overviewPick(r, cell, p); break;
     case RF::BuiSumEditor:
     case RF::KamSumEditor:
+    case RF::CodeConversion:
         if (!p.code.trimmed().isEmpty())
             r.takePick(p);
         break;

@@ -598,6 +598,22 @@ void s_menu::setCsvExport(projects::CsvExport* csv)
         setCommand(QStringLiteral("csvout"), {});
 }
 
+void s_menu::setSekisanMessage(projects::SekisanMessage* exchange)
+{
+    // 出力 needs a project named in the name box.
+    if (exchange)
+        setCommand(QStringLiteral("kenseki_out"), [this, exchange] {
+            if (!m_.txtName.trimmed().isEmpty())
+                exchange->output(m_.txtName, this);
+        });
+    else
+        setCommand(QStringLiteral("kenseki_out"), {});
+    if (exchange)
+        setCommand(QStringLiteral("kenseki_in"), [this, exchange] { exchange->input(m_, this); });
+    else
+        setCommand(QStringLiteral("kenseki_in"), {});
+}
+
 void s_menu::setMasterEditors(projects::MasterEditors* editors)
 {
     const std::pair<const char*, projects::SmallMaster> items[] = {{"dm_tanimaster", projects::SmallMaster::Tani},

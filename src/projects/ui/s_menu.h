@@ -13,6 +13,7 @@
 #include "projects/compressed_save.h"
 #include "projects/csv_export.h"
 #include "projects/manager.h"
+#include "projects/sekisan_message.h"
 #include "projects/std_csv_output.h"
 #include "projects/trelvan_export.h"
 #include "projects/v2_output.h"
@@ -76,6 +77,7 @@ public:
     void setTrelvanExport(projects::TrelvanExport* trelvan);
     // The CSV export of the selected project (not owned); null disables it.
     void setCsvExport(projects::CsvExport* csv);
+    void setSekisanMessage(projects::SekisanMessage* exchange);
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);

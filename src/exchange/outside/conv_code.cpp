@@ -1,0 +1,248 @@
+#include "exchange/outside/conv_code.h"
+
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/value.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace ModConvCode {
+
+namespace {
+
+QString convText(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+// CLng of a text, nullopt when it is no number or out of `lo`..`hi`.
+long long convWhole(const QString& text, long long lo, long long hi)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    try {
+        const std::int64_t n = platform::Value(text.trimmed()).toInt();
+        return n < lo || n > hi ? 0 : n;
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+
+// Inserts `rec` in key order unless an entry of its key is there.
+template <class Less, class Same>
+void convInsert(std::vector<ConvCodeRec>& list, ConvCodeRec rec, Less less, Same same)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (same(*it, rec))
+            return;
+        if (less(rec, *it)) {
+            list.insert(it, std::move(rec));
+            return;
+        }
+    }
+    list.push_back(std::move(rec));
+}
+
+} // namespace
+
+QString MCCNormCode(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return QString();
+    return QString::number(MCCToLong(code));
+}
+
+QString MCCPadCode(const QString& text, int width)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() >= width)
+        return t;
+    return QString(width - t.size(), QLatin1Char('0')) + t;
+}
+
+int MCCToInt(const QString& text)
+{
+    return int(convWhole(text, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+long MCCToLong(const QString& text)
+{
+    return long(convWhole(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+QString ConvCode::key(std::initializer_list<QString> parts)
+{
+    QString k;
+    for (const QString& p : parts)
+        k += p + QChar(0x1F);
+    return k;
+}
+
+void ConvCode::loadTables(platform::db::Connection& conversion)
+{
+    auto read = [&](const QString& sql, int columns) {
+        std::vector<std::vector<QString>> rows;
+        auto rs = conversion.query(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            std::vector<QString> row;
+            for (int i = 0; i < columns; ++i)
+                row.push_back(convText(rs->value(i)));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    const auto koshu = read(QStringLiteral("SELECT システム区分, 変換パターン, 工種コード, 工種名称, 細目コード, 細目名称, TEV種目コード, "
+                                           "TEV科目コード, TEV集計コード FROM 工種コード ORDER BY システム区分, 変換パターン, 工種コード, 細目コード"),
+                            9);
+    const auto bui = read(QStringLiteral("SELECT システム区分, 変換パターン, 部位コード, 部位名称, TEV部位コード FROM 部位コード "
+                                         "ORDER BY システム区分, 変換パターン, 部位コード"),
+                          5);
+    const auto tani = read(QStringLiteral("SELECT システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード FROM 単位コード "
+                                          "ORDER BY システム区分, 変換パターン, 単位コード"),
+                           5);
+    QHash<QString, ConvCodeRec> k, b, t;
+    std::vector<ConvCodeRec> all[3];
+    for (const auto& r : koshu) {
+        all[0].push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
+        const QString at = key({r[0], r[1], MCCNormCode(r[2]), MCCNormCode(r[4])});
+        if (!k.contains(at))
+            k.insert(at, all[0].back());
+    }
+    for (const auto& r : bui) {
+        all[1].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
+        const QString at = key({r[0], r[1], MCCNormCode(r[2])});
+        if (!b.contains(at))
+            b.insert(at, all[1].back());
+    }
+    for (const auto& r : tani) {
+        all[2].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
+        const QString at = key({r[0], r[1], r[3]});
+        if (!t.contains(at))
+            t.insert(at, all[2].back());
+    }
+    koshuConv_ = std::move(k);
+    buiConv_ = std::move(b);
+    taniConv_ = std::move(t);
+    for (int i = 0; i < 3; ++i)
+        stored_[i] = std::move(all[i]);
+}
+
+void ConvCode::clearLists()
+{
+    koshu_.clear();
+    bui_.clear();
+    tani_.clear();
+}
+
+void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QString& detailCode, const QString& detailName)
+{
+    if (code.trimmed().isEmpty())
+        return;
+    ConvCodeRec r;
+    r.code = MCCPadCode(QString::number(MCCToLong(code)), 7);
+    r.name = name;
+    r.detailCode = detailCode.trimmed().isEmpty() ? QString() : MCCPadCode(QString::number(MCCToLong(detailCode)), 7);
+    r.detailName = detailName;
+    convInsert(
+        koshu_, std::move(r),
+        [](const ConvCodeRec& a, const ConvCodeRec& b) {
+            return a.code < b.code || (a.code == b.code && a.detailCode < b.detailCode);
+        },
+        [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code == b.code && a.detailCode == b.detailCode; });
+}
+
+void ConvCode::MCCAddBui(const QString& code, const QString& name)
+{
+    if (code.trimmed().isEmpty())
+        return;
+    ConvCodeRec r;
+    r.code = MCCPadCode(QString::number(MCCToInt(code)), 4);
+    r.name = name;
+    convInsert(
+        bui_, std::move(r), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code < b.code; },
+        [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code == b.code; });
+}
+
+void ConvCode::MCCAddTani(const QString& unitName)
+{
+    if (unitName.trimmed().isEmpty())
+        return;
+    ConvCodeRec r;
+    r.name = unitName;
+    convInsert(
+        tani_, std::move(r), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name < b.name; },
+        [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name == b.name; });
+}
+
+ConvCodeRec ConvCode::MCCGetKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
+{
+    return koshuConv_.value(key({kind, pattern, MCCNormCode(code), MCCNormCode(detail)}));
+}
+
+bool ConvCode::MCCHasKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
+{
+    return koshuConv_.contains(key({kind, pattern, MCCNormCode(code), MCCNormCode(detail)}));
+}
+
+ConvCodeRec ConvCode::MCCGetBuiConv(const QString& kind, const QString& pattern, const QString& code) const
+{
+    return buiConv_.value(key({kind, pattern, MCCNormCode(code)}));
+}
+
+bool ConvCode::MCCHasBuiConv(const QString& kind, const QString& pattern, const QString& code) const
+{
+    return buiConv_.contains(key({kind, pattern, MCCNormCode(code)}));
+}
+
+ConvCodeRec ConvCode::MCCGetTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
+{
+    return taniConv_.value(key({kind, pattern, unitName}));
+}
+
+bool ConvCode::MCCHasTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
+{
+    return taniConv_.contains(key({kind, pattern, unitName}));
+}
+
+bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) const
+{
+    return std::all_of(koshu_.begin(), koshu_.end(),
+                       [&](const ConvCodeRec& r) { return MCCHasKoshuConv(kind, pattern, r.code, r.detailCode); }) &&
+           std::all_of(bui_.begin(), bui_.end(), [&](const ConvCodeRec& r) { return MCCHasBuiConv(kind, pattern, r.code); }) &&
+           std::all_of(tani_.begin(), tani_.end(), [&](const ConvCodeRec& r) { return MCCHasTaniConv(kind, pattern, r.name); });
+}
+
+std::vector<ConvCodeRec> ConvCode::storedRows(int table, const QString& kind, const QString& pattern) const
+{
+    std::vector<ConvCodeRec> out;
+    if (table < 0 || table > 2)
+        return out;
+    for (const ConvCodeRec& r : stored_[table])
+        if (r.kind == kind && r.pattern == pattern)
+            out.push_back(r);
+    return out;
+}
+
+void ConvCode::loadNames(platform::db::Connection& nameMaster, platform::db::Connection& unitMaster)
+{
+    auto read = [](platform::db::Connection& c, const QString& sql, bool pair) {
+        QHash<QString, QString> out;
+        auto rs = c.query(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString k = pair ? key({convText(rs->value(0)), convText(rs->value(1))}) : convText(rs->value(0));
+            if (!out.contains(k))
+                out.insert(k, convText(rs->value(pair ? 2 : 1)));
+        }
+        return out;
+    };
+    auto shumoku = read(nameMaster, QStringLiteral("SELECT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1"), false);
+    auto kamoku = read(nameMaster, QStringLiteral("SELECT 分類1, 分類2, 分類名称 FROM 科目名称 ORDER BY 分類1, 分類2"), true);
+    auto shukei = read(nameMaster, QStringLiteral("SELECT 分類3, 分類名称 FROM 集計名称 ORDER BY 分類3"), false);
+    auto bui = read(nameMaster, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称 ORDER BY 分類3"), false);
+    auto tani = read(unitMaster, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"), false);
+    shumoku_ = std::move(shumoku);
+    kamoku_ = std::move(kamoku);
+    shukei_ = std::move(shukei);
+    buiNames_ = std::move(bui);
+    taniNames_ = std::move(tani);
+}
+
+} // namespace ModConvCode

@@ -1,0 +1,100 @@
+#include "exchange/outside/sekisan_input.h"
+
+#include "exchange/outside/conv_code.h"
+#include "platform/cp932.h"
+
+#include <QFile>
+
+namespace exchange::outside {
+
+namespace {
+
+// The digits at the start of `s` as a number, nullopt when there are none.
+std::optional<int> sekiLeadingNumber(QStringView s)
+{
+    qsizetype n = 0;
+    while (n < s.size() && s[n] >= u'0' && s[n] <= u'9' && n < 9)
+        ++n;
+    if (n == 0)
+        return std::nullopt;
+    return s.left(n).toInt();
+}
+
+} // namespace
+
+bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringList& fields, int index)
+{
+    if (fields.size() < kSekisanReadFields || index < 0)
+        return false;
+    if (table.lines.size() <= size_t(index))
+        table.lines.resize(size_t(index) + 1);
+    table.lines[size_t(index)] = fields.mid(0, kSekisanReadFields);
+    codes.MCCAddKoshu(fields[39], fields[40], QString(), fields[41]);
+    codes.MCCAddBui(fields[16], fields[37]);
+    codes.MCCAddTani(fields[45]);
+    const QString floor = fields[14].trimmed();
+    if (floor.isEmpty())
+        return true;
+    int* maximum = &table.maxFloor;
+    QStringView digits = floor;
+    if (floor.startsWith(QLatin1Char('B'))) {
+        maximum = &table.maxBasement;
+        digits = digits.mid(1);
+    } else if (floor.startsWith(QLatin1Char('P'))) {
+        maximum = &table.maxPenthouse;
+        digits = digits.mid(1);
+    }
+    if (const std::optional<int> n = sekiLeadingNumber(digits); n && *n >= *maximum)
+        *maximum = *n;
+    return true;
+}
+
+std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCode::ConvCode& codes, SekisanReadError* error)
+{
+    SekisanTable table;
+    auto fail = [&](const QString& what, int line) -> std::optional<SekisanTable> {
+        if (error)
+            *error = {what + QString::number(line), line};
+        return std::nullopt;
+    };
+    qsizetype at = 0;
+    int index = 0;
+    while (at < bytes.size()) {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        if (end - at > kSekisanMaxLine)
+            return fail(QStringLiteral("入力ファイルの行が長すぎます。行:"), index);
+        bool valid = false;
+        QString text = platform::cp932::decode(QByteArrayView(bytes).sliced(at, end - at), &valid);
+        if (!valid)
+            return fail(QStringLiteral("入力ファイルにShift-JISでない文字があります。行:"), index);
+        text.remove(QLatin1Char('"'));
+        if (!text.isEmpty() && !StoreLine(table, codes, text.split(QLatin1Char(',')), index))
+            return fail(QStringLiteral("入力ファイルの行の項目数が足りません。行:"), index);
+        // CR LF, CR or LF ends the line.
+        at = end;
+        if (at < bytes.size() && bytes[at] == '\r') {
+            ++at;
+            if (at < bytes.size() && bytes[at] == '\n')
+                ++at;
+        } else if (at < bytes.size()) {
+            ++at;
+        }
+        ++index;
+    }
+    return table;
+}
+
+std::optional<SekisanTable> ReadSekisanFile(const QString& path, ModConvCode::ConvCode& codes, SekisanReadError* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = {QStringLiteral("入力ファイルを開けません。") + f.errorString() + QStringLiteral(" 行:0"), 0};
+        return std::nullopt;
+    }
+    return ReadSekisanBytes(f.readAll(), codes, error);
+}
+
+} // namespace exchange::outside

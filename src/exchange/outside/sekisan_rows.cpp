@@ -1,0 +1,349 @@
+#include "exchange/outside/sekisan_rows.h"
+
+#include "common/sjis_text.h"
+#include "exchange/outside/outside_text.h"
+#include "exchange/outside/conv_code.h"
+#include "exchange/outside/sekisan_input.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/inifile.h"
+#include "platform/value.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace exchange::outside {
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+
+namespace {
+
+const QString kSekiKind = QStringLiteral("2");
+
+long long rowsWhole(const QString& text)
+{
+    try {
+        const std::optional<double> d = OutsideNumber(text);
+        return d ? Value(*d).toInt() : 0;
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+
+// Field 44 times 1000 when it is a number, else empty.
+QString rowsFactor(const QString& field44)
+{
+    const std::optional<double> d = OutsideNumber(field44);
+    return d ? Value(*d * 1000.0).toText() : QString();
+}
+
+QString rowsRight(const QString& text, int width) { return QStringLiteral("%1").arg(text, width); }
+QString rowsBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+// A part code in three digits (a text that is no number as it stands).
+QString rowsPart(const QString& p)
+{
+    const std::optional<double> d = OutsideNumber(p);
+    return d ? QStringLiteral("%1").arg(rowsWhole(p), 3, 10, QLatin1Char('0')) : p;
+}
+QString rowsFinish(int s) { return QStringLiteral("%1").arg(s, 10, 10, QLatin1Char('0')); }
+
+struct RowsRoom {
+    QString cls, floor, room, name, count;
+    int firstIndex = 0;
+};
+struct RowsTakeoff {
+    int room = 0, item = 0, line = 0, s = 0, index = 0;
+    QString p, k, name, spec, unit, factor, formula;
+    bool first = false;
+    QString side, floorKey, roomCode; // the repeat test
+};
+struct RowsFinishLine {
+    int row = 0, renban = 0, s = 0;
+    long long branch = 0;
+    QString p, k, name, spec, unit, factor;
+    bool first = false;
+};
+struct RowsSpec {
+    QString p;
+    int s = 0;
+    long long branch = 0;
+    int index = 0;
+    QString text;
+};
+
+} // namespace
+
+void WriteWorkTypes(Connection& c, const QString& iniPath)
+{
+    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
+        return;
+    platform::IniFile ini(iniPath);
+    ini.load();
+    for (int k = 1; k <= 26; ++k) {
+        const QString key = QString::number(k);
+        const QString name = ini.value(QStringLiteral("Name"), key).value_or(QString());
+        const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString());
+        const QString code = OutsideNumber(raw) ? QStringLiteral("%1").arg(rowsWhole(raw), 3, 10, QLatin1Char('0')) : raw;
+        if (code.trimmed().isEmpty())
+            continue; // a key without a code gives no cost item
+        c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', ?, '000', ?)"),
+                  {code, name});
+        QString top = rowsBlanks(2);
+        if (k == 1)
+            top = QStringLiteral(" 20");
+        else if (k == 23)
+            top = QStringLiteral(" 30");
+        else if (k == 24)
+            top = QStringLiteral(" 40");
+        else if (k == 25)
+            top = QStringLiteral(" 42");
+        else if (k == 26)
+            top = QStringLiteral(" 50");
+        c.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 明細区分, 内外集計, "
+                                 "仕上区分集計, SEQNO) VALUES ('A2', ?, ?, ?, '   ', '   ', '   ', 0, ?, ?, ?)"),
+                  {k, top, code, k > 8 ? 1 : 0, k > 8 ? 1 : 0, k});
+    }
+}
+
+SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
+{
+    const SekisanTable& t = *in.table;
+    const ModConvCode::ConvCode& codes = *in.codes;
+    SekisanRowsWritten out;
+
+    // The part "雑" among the project's part names.
+    c.execute(QStringLiteral("DELETE FROM 部位名称 WHERE ｺｰﾄﾞ分類 = '4' AND 分類1 = '00' AND 分類2 = '000' AND 分類3 = '060'"));
+    c.execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '060', '雑')"));
+    c.execute(QStringLiteral("UPDATE 部位名称 SET 分類名称 = '雑' WHERE 分類3 = '060'"));
+    WriteWorkTypes(c, in.workTypesIni);
+
+    // Job data and floor make-up.
+    c.execute(QStringLiteral("DELETE FROM O_共通概要A11"));
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 連番, 枝番, 指示, 工事NO年, 工事NO月, 工事NO日, 工事名称, SEQNO) "
+                             "VALUES ('A1', 1, 0, '1', ?, ?, ?, ?, 1)"),
+              {QString::number(in.today.year()), rowsRight(QString::number(in.today.month()), 2),
+               rowsRight(QString::number(in.today.day()), 2), func::SjisCutB(in.projectName, 40)});
+    c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (区分, 連番, 枝番, 指示, 階構成地下, 階構成一般, 階構成PH, SEQNO) "
+                             "VALUES ('A1', 1, 0, '2', ?, ?, ?, 1)"),
+              {QStringLiteral("B%1").arg(t.maxBasement), rowsRight(QString::number(t.maxFloor), 2),
+               QStringLiteral("P%1").arg(t.maxPenthouse)});
+
+    // ---- one pass over the finish lines ----
+    std::vector<std::pair<QString, QString>> classes;
+    QHash<QString, int> classSeen;
+    std::vector<RowsRoom> rooms;
+    QHash<QString, int> roomOf;
+    QHash<QString, int> finishNo;   // group + axis code → S
+    QHash<QString, int> finishMax;  // group → highest S
+    std::vector<RowsTakeoff> takeoffs;
+    std::vector<RowsFinishLine> finishLines;
+    QHash<QString, int> finishRenban; // P + S → 連番 of its first line
+    std::vector<RowsSpec> specs;
+    QHash<QString, bool> specSeen;    // P + S + 枝番 with its first spec row
+    int items = 0, renban = 0;
+    const QChar sep(0x1F);
+    for (size_t i = 0; i < t.lines.size(); ++i) {
+        const QStringList& f = t.lines[i];
+        if (f.isEmpty() || f[15] != QStringLiteral("2"))
+            continue;
+        const int index = int(i);
+        if (!f[7].isEmpty() && !classSeen.contains(f[7])) {
+            classSeen.insert(f[7], 1);
+            classes.emplace_back(f[7], f[8]);
+        }
+        const QString roomKey = f[7] + sep + f[14] + sep + f[23] + sep + f[22];
+        int room = roomOf.value(roomKey, 0);
+        if (room == 0) {
+            rooms.push_back({f[7], f[14], f[23], f[22], f[25], index});
+            room = int(rooms.size());
+            roomOf.insert(roomKey, room);
+        }
+        const QString pair = f[16] + sep + f[31];
+        int s = finishNo.value(pair, 0);
+        if (s == 0) {
+            s = finishMax.value(f[16], 0) + 1;
+            finishMax.insert(f[16], s);
+            finishNo.insert(pair, s);
+        }
+        const QString p = codes.MCCGetBuiConv(kSekiKind, in.pattern, f[16]).target1;
+        const QString k = codes.MCCGetKoshuConv(kSekiKind, in.pattern, f[39], QString()).target2;
+        const QString u = codes.MCCGetTaniConv(kSekiKind, in.pattern, f[45]).target1;
+        const long long branch = rowsWhole(f[27]);
+        if (rowsWhole(f[29]) == 0) {
+            bool repeats = false;
+            for (const RowsTakeoff& e : takeoffs)
+                if (e.side == f[9] && e.floorKey == f[13] && e.roomCode == f[23] && e.p == p && e.s == s) {
+                    repeats = true;
+                    break;
+                }
+            if (f[27] == QStringLiteral("1") && index != int(takeoffs.size()) + 1)
+                repeats = false;
+            RowsTakeoff e;
+            e.room = room;
+            e.s = s;
+            e.p = p;
+            e.k = k;
+            e.name = f[33];
+            e.spec = f[34];
+            e.index = index;
+            e.side = f[9];
+            e.floorKey = f[13];
+            e.roomCode = f[23];
+            if (!repeats || takeoffs.empty()) {
+                e.item = ++items;
+                e.line = 1;
+                e.first = true;
+                // Field 43 is the room's whole quantity, its places included;
+                // the room's line is one place's, so that the calculation,
+                // which multiplies by the places again, gives it back.
+                e.formula = f[43];
+                if (const std::optional<double> places = OutsideNumber(f[25]);
+                    places && *places > 0 && *places != 1 && !f[43].trimmed().isEmpty())
+                    e.formula = f[43].trimmed() + QLatin1Char('/') + f[25].trimmed();
+                e.unit = u;
+            } else {
+                const RowsTakeoff& last = takeoffs.back();
+                e.item = last.item;
+                e.line = last.line + 1;
+                e.room = last.room;
+                e.factor = rowsFactor(f[44]);
+                e.unit = u != last.unit ? u : QString();
+            }
+            takeoffs.push_back(e);
+
+            const QString ps = p + sep + QString::number(s);
+            bool sameBranch = false, known = finishRenban.contains(ps);
+            for (const RowsFinishLine& l : finishLines)
+                if (l.p == p && l.s == s && l.branch == branch) {
+                    sameBranch = true;
+                    break;
+                }
+            if (!sameBranch) {
+                RowsFinishLine l;
+                l.row = int(finishLines.size()) + 1;
+                l.branch = branch;
+                l.p = p;
+                l.s = s;
+                l.k = k;
+                l.name = f[33];
+                l.spec = f[34];
+                if (!known) {
+                    l.renban = ++renban;
+                    finishRenban.insert(ps, l.renban);
+                    l.first = true;
+                    l.unit = u;
+                } else {
+                    // The finish's own number, so that its lines stay together.
+                    l.renban = finishRenban.value(ps);
+                    l.factor = rowsFactor(f[44]);
+                    l.unit = !finishLines.empty() && u == finishLines.back().unit ? QString() : u;
+                }
+                finishLines.push_back(l);
+            }
+        } else {
+            const int specIndex = int(rowsWhole(f[29]));
+            const QString psb = p + sep + QString::number(s) + sep + QString::number(branch);
+            if (specIndex == 1 && specSeen.contains(psb))
+                continue;
+            if (specIndex == 1)
+                specSeen.insert(psb, true);
+            specs.push_back({p, s, branch, specIndex, f[34]});
+        }
+    }
+
+    // ---- the rows ----
+    int j = 0;
+    for (const auto& [code, name] : classes) {
+        ++j;
+        const long long cls = rowsWhole(code);
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, 資料建築面積, 資料外壁面積, 資料延床面積, 資料延容積, "
+                                 "資料戸数, SEQNO) VALUES ('A5', ?, ?, '100', '100', '100', '100', '0', ?)"),
+                  {Value(cls), name, j});
+        if (j == 1)
+            c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1', V4_Opt_外部仕上区分集計 = '1', "
+                                     "V4_Opt_雑仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = ?, V4_Opt_仕上区分既定値_外部 = ?, "
+                                     "V4_Opt_仕上区分既定値_雑 = ?"),
+                      {Value(cls), Value(cls), Value(cls)});
+    }
+    out.classes = j;
+    int n = 0;
+    for (const RowsRoom& r : rooms) {
+        ++n;
+        const std::optional<double> count = OutsideNumber(r.count);
+        const QString floor = rowsRight(r.floor, 2);
+        Params p{n, Value(rowsWhole(r.cls)), floor, rowsRight(r.room, 4), func::SjisCutB(r.name, 40),
+                 count ? Value(*count).toText() : QStringLiteral("1"), r.firstIndex + 1, n, n};
+        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, "
+                                 "元の部屋部屋ＮＯ, 部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, "
+                                 "増減寸法Ｙ, 天井, 巾木, 部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, 床床面積当, 巾木数量, 巾木周長当, 廻縁数量, "
+                                 "廻縁周長当, 天井数量, 天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, ＳＥＱＮＯ, キー１, キー２, ショットコード, "
+                                 "新旧フラグ) VALUES ('D1', ?, 0, ?, ?, '  ', ?, '  ', '    ', '   ', ?, '   ', ?, ?, '0', '0', "
+                                 "'     ', '     ', '     ', '0', '     ', '   ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, "
+                                 "0, 1)"),
+                  {p[0], p[1], p[2], p[3], p[4], rowsBlanks(24), p[5], p[6], p[7], p[8]});
+        if (floor != QStringLiteral("GG") && floor != QStringLiteral("ZZ")) {
+            QString cols = QStringLiteral("部屋形状キー１"), marks = QStringLiteral("?");
+            for (char16_t side = u'A'; side <= u'T'; ++side) {
+                cols += QStringLiteral(", ") + QChar(side);
+                marks += QStringLiteral(", 0");
+            }
+            c.execute(QStringLiteral("INSERT INTO O_部屋形状 (%1) VALUES (%2)").arg(cols, marks), {n});
+        }
+    }
+    out.rooms = n;
+    for (const RowsTakeoff& e : takeoffs) {
+        const QString part = rowsPart(e.p), finish = rowsFinish(e.s);
+        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                 "仕上ﾘｽﾄｺｰﾄﾞ仕上, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, "
+                                 "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, メモ, 自動演算, 増減式, 行計, 計, "
+                                 "ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 罫線指示, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 合成ﾌﾗｸﾞ, "
+                                 "結合ﾌﾗｸﾞ) VALUES ('D9', ?, 0, ?, ?, ?, ?, ?, '   ', '   ', '   ', '   ', ?, ?, '  ', ?, '   ', '   ', "
+                                 "?, ?, ?, '', '', ?, '0', '0', ?, ?, ?, ?, ?, ?, '   ', '   ', '0', 0, 0)"),
+                  {e.room, e.line, part, finish, e.first ? part : QString(), e.first ? finish : QString(), e.k,
+                   e.first ? QStringLiteral("1") : QString(), func::SjisCutB(e.name, 64), func::SjisCutB(e.spec, 64), e.unit,
+                   e.factor, e.first ? e.formula : QString(), e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line});
+    }
+    out.items = items;
+    out.lines = int(takeoffs.size());
+    QStringList detailCols;
+    for (const char16_t* kind : {u"細目内", u"細目外", u"細目雑", u"細目無"})
+        for (int d = 1; d <= 9; ++d)
+            detailCols << QString::fromUtf16(kind) + QChar(0xFF10 + d);
+    const QString detailMarks = QStringLiteral(", '     '").repeated(int(detailCols.size()));
+    for (const RowsFinishLine& l : finishLines) {
+        const QString part = rowsPart(l.p), finish = rowsFinish(l.s);
+        c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                 "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, "
+                                 "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 内訳数量, 罫線指示, SEQNO, 合成ﾌﾗｸﾞ, "
+                                 "結合ﾌﾗｸﾞ, %1) VALUES (?, 'B1', ?, ?, ?, ?, ?, ?, '   ', ?, '   ', '   ', ?, ?, '  ', ?, '   ', '   ', ?, "
+                                 "?, ?, '     ', ?, ?, 0, 0%2)")
+                      .arg(detailCols.join(QStringLiteral(", ")), detailMarks),
+                  {l.row, l.renban, Value(l.branch), part, finish, l.first ? part : QString(), l.first ? finish : QString(),
+                   rowsBlanks(24), l.k, l.first ? QStringLiteral("1") : QString(), func::SjisCutB(l.name, 64),
+                   func::SjisCutB(l.spec, 64), l.unit, l.factor, l.first ? 1 : 0, l.row});
+    }
+    out.finishLines = int(finishLines.size());
+    for (const RowsSpec& sp : specs) {
+        if (sp.index < 1 || sp.index > 49)
+            continue;
+        const QString col = QStringLiteral("規格名称") + QString::number(sp.index + 1);
+        const QString part = rowsPart(sp.p), finish = rowsFinish(sp.s);
+        const QString text = func::SjisCutB(sp.text, 64);
+        if (sp.index == 1) {
+            c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1) VALUES (?, ?, ?, ?)").arg(col),
+                      {part, finish, Value(sp.branch), text});
+            ++out.specRows;
+        } else {
+            c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET %1 = ? WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?").arg(col),
+                      {text, part, finish, Value(sp.branch)});
+        }
+    }
+    return out;
+}
+
+} // namespace exchange::outside

@@ -1,0 +1,98 @@
+#include "exchange/outside/sekisan_input.h"
+
+#include "app/appstate.h"
+#include "app/project_state.h"
+#include "exchange/outside/conv_code.h"
+#include "exchange/outside/sekisan_rows.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "projects/manager.h"
+#include "projects/new_project.h"
+#include "projects/project_files.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace exchange::outside {
+
+QString WorkTypesIniPath() { return QDir(platform::paths::systemFolder()).filePath(QStringLiteral("Vantorix_Koshu.ini")); }
+
+InputOutcome RunSekisanInput(app::AppState& s, const QString& path, const QString& name, int pattern,
+                             ModConvCode::ConvCode& codes, platform::Messages& box)
+{
+    namespace mb = platform::mb;
+    if (path.isEmpty())
+        return InputOutcome::Nothing;
+    if (!QFileInfo(path).isFile()) {
+        box.msgBox(kInputNoFile, mb::OKOnly);
+        return InputOutcome::Refused;
+    }
+    if (!QFileInfo(path).fileName().right(4).toUpper().endsWith(QStringLiteral(".CSV"))) {
+        box.msgBox(kInputExtension, mb::OKOnly);
+        return InputOutcome::Refused;
+    }
+    if (name.isEmpty())
+        return InputOutcome::Nothing;
+    // The whole file first: one that cannot be read to its end makes nothing.
+    codes.clearLists();
+    SekisanReadError error;
+    const std::optional<SekisanTable> table = ReadSekisanFile(path, codes, &error);
+    if (!table) {
+        box.msgBox(error.message, mb::OKOnly);
+        return InputOutcome::Refused;
+    }
+    const QString p = QString::number(pattern < 1 || pattern > 5 ? 1 : pattern);
+    if (!codes.MCCIsAllConverted(ModConvCode::kSekisanData, p)) {
+        box.msgBox(kInputNotConverted, mb::Critical, QStringLiteral("確認"));
+        return InputOutcome::NotConverted;
+    }
+    const QString db = projects::databaseOf(name);
+    if (!func::Chk_NewName(s, db))
+        return InputOutcome::Refused;
+    bool replace = false;
+    if (projects::FindProjectMdf(s, db)) {
+        if (box.msgBox(name + QStringLiteral("は既に存在します。上書きしますか？"), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
+                       QStringLiteral("ファイル名確認")) != mb::Yes)
+            return InputOutcome::Refused;
+        replace = true;
+    }
+    SekisanRowsInput in;
+    in.table = &*table;
+    in.codes = &codes;
+    in.pattern = p;
+    in.projectName = name;
+    in.workTypesIni = WorkTypesIniPath();
+    in.today = QDate::currentDate();
+    const auto outcome = projects::CreateFilledProject(
+        s, name,
+        [&](platform::db::Connection& c) {
+            c.beginWriteTrans();
+            try {
+                WriteSekisanRows(c, in);
+                c.commitTrans();
+            } catch (...) {
+                c.rollbackTrans();
+                throw;
+            }
+        },
+        projects::FilledProjectSteps{true, replace});
+    switch (outcome) {
+    case projects::FilledProjectOutcome::Created:
+        projects::AppSaveRecent(name.trimmed().toUpper(), name);
+        return InputOutcome::Created;
+    case projects::FilledProjectOutcome::Exists:
+        // In another folder of the project tree: the name check's message.
+        box.msgBox(QStringLiteral("『%1』は既に存在します。別の名前を指定してください。").arg(name), mb::Exclamation,
+                   QStringLiteral("ファイル名確認"));
+        return InputOutcome::Refused;
+    case projects::FilledProjectOutcome::Stopped:
+        return InputOutcome::Refused;
+    case projects::FilledProjectOutcome::Failed:
+        break;
+    }
+    return InputOutcome::Failed;
+}
+
+} // namespace exchange::outside
