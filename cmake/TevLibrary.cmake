@@ -143,6 +143,7 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tev_check_logic_librar
 # temporary folder and data and config roots (tests/support/test_main.cpp).
 set(TEV_TEST_GROUP_SIZE 8 CACHE STRING "Most cases of one suite and backend that CTest runs in one process")
 set(TEV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TevTestGroups.cmake)
+set(TEV_TEST_COST_HINTS ${CMAKE_CURRENT_LIST_DIR}/../tests/ctest-cost-hints.txt)
 function(tev_tests name)
   cmake_parse_arguments(ARG "OWN_PG_DATABASE" "RESOURCE_LOCK" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -171,6 +172,7 @@ function(tev_tests name)
             -D "TEST_EXTRA_ARGS=${args}"
             -D "TEST_PROPERTIES=${props}"
             -D "GROUP_SIZE=${TEV_TEST_GROUP_SIZE}"
+            -D "COST_HINTS=${TEV_TEST_COST_HINTS}"
             -D "CTEST_FILE=${tests_file}"
             -P ${TEV_TEST_GROUPS_SCRIPT}
     VERBATIM)
@@ -181,6 +183,6 @@ function(tev_tests name)
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
-  # A change of the grouping lists the cases again.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TEV_TEST_GROUPS_SCRIPT})
+  # A change of the grouping or of the cost hints lists the cases again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TEV_TEST_GROUPS_SCRIPT} ${TEV_TEST_COST_HINTS})
 endfunction()

@@ -11,13 +11,15 @@
 # suite or backend therefore still chooses what runs; a failing case is
 # named in the entry's output (gtest's "[  FAILED  ]" lines).
 #
-# Each entry's cost is its number of cases, a PostgreSQL case counted three
-# times, so that a run without CTest's own cost data starts the large groups
-# first. An entry whose cases were all skipped is reported skipped (the test
+# Each entry's cost is its share of the suite's committed cost hint (COST_HINTS,
+# tests/ctest-cost-hints.txt: seconds of a whole run), else its number of
+# cases, a PostgreSQL case counted three times, so that a run without CTest's
+# own cost data starts the long groups first and the end of the run is not
+# held up by one long entry started late. An entry whose cases were all skipped is reported skipped (the test
 # entry prints TEV_EVERY_CASE_SKIPPED, see tests/support/test_main.cpp).
 #
 # Input (-D): TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_EXTRA_ARGS,
-# TEST_PROPERTIES, GROUP_SIZE, CTEST_FILE, TEST_TARGET.
+# TEST_PROPERTIES, GROUP_SIZE, COST_HINTS, CTEST_FILE, TEST_TARGET.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -31,6 +33,17 @@ execute_process(
 if(NOT result EQUAL 0)
   file(REMOVE "${CTEST_FILE}")
   message(FATAL_ERROR "Listing the cases of ${TEST_EXECUTABLE} failed (${result}):\n${listing}\n${listing_errors}")
+endif()
+
+# Cost hints: "<suite>/<backend> <seconds>" lines, # comments.
+if(DEFINED COST_HINTS AND EXISTS "${COST_HINTS}")
+  file(STRINGS "${COST_HINTS}" hint_lines REGEX "^[^#]")
+  foreach(h IN LISTS hint_lines)
+    if(h MATCHES "^([^ ]+) +([0-9]+)$")
+      string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" hint_var)
+      set(hint_${hint_var} "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
 endif()
 
 # Group key -> its cases, in the order listed.
@@ -109,7 +122,12 @@ foreach(var IN LISTS groups)
     if(parts GREATER 1)
       string(APPEND name "#${part}")
     endif()
-    math(EXPR cost "${size} * ${weight}")
+    if(DEFINED hint_${var})
+      # The hint shared by the parts in proportion to their cases, at least 1.
+      math(EXPR cost "(${hint_${var}} * ${size} + ${count} - 1) / ${count}")
+    else()
+      math(EXPR cost "${size} * ${weight}")
+    endif()
     string(APPEND script
       "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==]${extra})\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"

@@ -51,15 +51,9 @@ remove_dir() {
   rm -rf "$dir"
 }
 
-# A data folder on tmpfs, when there is one with at least 2 GB free
-# (a container's /dev/shm is often 64 MB): its path, else nothing.
+# A data folder on tmpfs, when there is one with room: its path, else nothing.
 shm_data_dir() {
-  local shm=${TEV_TEST_PG_SHM:-/dev/shm}
-  [[ $shm != none && -d $shm && -w $shm ]] || return 0
-  local free
-  free=$(df -Pk "$shm" 2>/dev/null | awk 'NR == 2 {print $4}')
-  [[ -n $free ]] && ((free >= 2 * 1024 * 1024)) || return 0
-  mktemp -d "$shm/tevpg-data.XXXXXX"
+  bash "$(dirname "${BASH_SOURCE[0]}")/tmpfs-folder.sh" tevpg-data "${TEV_TEST_PG_SHM:-/dev/shm}"
 }
 
 find_dir() {

@@ -28,13 +28,34 @@ start_cpu=$(cpu)
 TEV_WERROR=ON TEV_CI_BUILD=${TEV_CI_BUILD:-ON} bash "$root/scripts/build.sh" all
 phase build "$start" "$start_cpu"
 
+# What the run started, stopped and removed when it ends however it ends.
+pg_dir="" cups_dir="" tests_tmp=""
+cleanup() {
+  if [[ -n $pg_dir ]]; then bash "$root/scripts/pg-test-server.sh" stop "$pg_dir"; fi
+  if [[ -n $cups_dir ]]; then bash "$root/scripts/cups-test-server.sh" stop "$cups_dir"; fi
+  if [[ -n $tests_tmp ]]; then rm -rf "$tests_tmp"; fi
+}
+trap cleanup EXIT
 eval "$(bash "$root/scripts/pg-test-server.sh" start)"
-trap 'bash "$root/scripts/pg-test-server.sh" stop "$TEV_TEST_PG_DIR"' EXIT
+pg_dir=$TEV_TEST_PG_DIR
 echo "TEV_TEST_PG=$TEV_TEST_PG"
 # A printer queue of its own for the printing tests.
 eval "$(bash "$root/scripts/cups-test-server.sh" start)"
-trap 'bash "$root/scripts/pg-test-server.sh" stop "$TEV_TEST_PG_DIR"; bash "$root/scripts/cups-test-server.sh" stop "$TEV_TEST_CUPS_DIR"' EXIT
+cups_dir=$TEV_TEST_CUPS_DIR
 echo "CUPS_SERVER=$CUPS_SERVER"
+# The tests' own files on tmpfs when it has room (TEV_TEST_SHM names another
+# tmpfs, "none" keeps them in /tmp): their temporary folders with the data
+# and config roots in them (TMPDIR), the databases made once and the fixture
+# snapshots (TEV_TEST_DATABASES). SQLite syncs its journals and every case
+# makes and removes files; on a journaling file system that costs the
+# SQLite suites about half their wall time. A killed child's writes are in
+# the page cache either way, so the kill tests still check recovery.
+tests_tmp=$(bash "$root/scripts/tmpfs-folder.sh" tevtest "${TEV_TEST_SHM:-/dev/shm}")
+if [[ -n $tests_tmp ]]; then
+  export TMPDIR=$tests_tmp
+  export TEV_TEST_DATABASES=${TEV_TEST_DATABASES:-$tests_tmp/test-databases}
+  echo "TMPDIR=$TMPDIR"
+fi
 
 cd "$build"
 status=0

@@ -7,11 +7,13 @@
 #include "app/serverconn.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/scoped_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace workfile_test {
 
@@ -26,9 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.isValid());
-        hadRoot_ = qEnvironmentVariableIsSet("TEV_DATA_ROOT");
-        oldRoot_ = qgetenv("TEV_DATA_ROOT");
-        qputenv("TEV_DATA_ROOT", root_.path().toUtf8());
+        dataRoot_.emplace("TEV_DATA_ROOT", root_.path().toUtf8());
         file_ = root_.path() + QStringLiteral("/WKQ80_テスト.Q80");
         platform::db::ConnectionSettings cs = kyotu::JetSettings(file_);
         cs.createIfMissing = true;
@@ -44,10 +44,9 @@ protected:
         platform::Messages::install(nullptr);
         work_.reset();
         // The data root as the next test expects it.
-        hadRoot_ ? qputenv("TEV_DATA_ROOT", oldRoot_) : qunsetenv("TEV_DATA_ROOT");
+        dataRoot_.reset();
     }
-    bool hadRoot_ = false;
-    QByteArray oldRoot_;
+    std::optional<testsupport::ScopedEnv> dataRoot_;
     void setMasters(const QString& meisho, const QString& tani)
     {
         work_->execute(QStringLiteral("DELETE FROM オプション"));

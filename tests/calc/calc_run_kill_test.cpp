@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
+#include "support/scoped_env.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
 
@@ -189,8 +190,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
 // the new one's.
 TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
 {
-    const QByteArray oldRoot = qgetenv("TEV_DATA_ROOT");
-    qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
+    const testsupport::ScopedEnv dataRoot("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
     const QString local = worktransfer::LocalWorkFile(kProject);
     const QString share = tempPath() + QStringLiteral("/share");
     const auto toLocal = [&] {
@@ -272,7 +272,6 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
     EXPECT_GT(killed.size(), 24u) << "the job was stopped on its way";
     for (const QString& k : killed)
         EXPECT_TRUE(k == earlier || k == fresh) << k.toStdString();
-    qputenv("TEV_DATA_ROOT", oldRoot);
 }
 
 TEV_DB_TEST_SUITE(CalcRunKills);

@@ -17,6 +17,7 @@
 #include "shell/ui/project_opener.h"
 #include "shell/ui/restore_dialogs.h"
 #include "shell_fixture.h"
+#include "support/scoped_env.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,6 +36,8 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <optional>
 
 namespace shell_window_test {
 
@@ -89,9 +92,7 @@ protected:
         ShellTest::SetUp();
         if (IsSkipped())
             return;
-        hadRoot_ = qEnvironmentVariableIsSet("TEV_DATA_ROOT");
-        oldRoot_ = qgetenv("TEV_DATA_ROOT");
-        qputenv("TEV_DATA_ROOT", tempPath().toUtf8());
+        dataRoot_.emplace("TEV_DATA_ROOT", tempPath().toUtf8());
         for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_名称M", "Q80_仕上L"})
             newDatabase(QString::fromUtf8(db));
         project_->execute("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称M', 'Q80_仕上L')");
@@ -104,11 +105,10 @@ protected:
         shell_.reset();
         modDBCommon::ClearAll(s_);
         // The data root as the next test expects it.
-        hadRoot_ ? qputenv("TEV_DATA_ROOT", oldRoot_) : qunsetenv("TEV_DATA_ROOT");
+        dataRoot_.reset();
         ShellTest::TearDown();
     }
-    bool hadRoot_ = false;
-    QByteArray oldRoot_;
+    std::optional<testsupport::ScopedEnv> dataRoot_;
     shell::ShellLinks links() { return {&screens_, &link_, &steps_, &pickers_}; }
     CountingPickers pickers_;
     // The shell over the open project, which holds the fixture's in-use row.

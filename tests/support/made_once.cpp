@@ -15,6 +15,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace testsupport {
@@ -64,6 +66,7 @@ public:
         PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
     }
     ~Server() { PQfinish(c_); }
+    bool ok() const { return PQstatus(c_) == CONNECTION_OK; }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
@@ -100,6 +103,39 @@ private:
 };
 
 QByteArray quoted(const QByteArray& name) { return '"' + name + '"'; }
+
+// The test program's one connection per server for the CREATE and DROP
+// DATABASE of every case: a session started per statement cost the server a
+// process start and the client a connection setup, two of them per case.
+// It is opened again when the server has closed it (a test that restarted
+// or stopped sessions), and it never sits in a database a test copies.
+class MaintenanceSessions {
+public:
+    QByteArray run(const QByteArray& server, const QByteArray& sql)
+    {
+        std::unique_ptr<Server>& s = sessions_[server];
+        if (s) {
+            try {
+                return s->run(sql);
+            } catch (const std::exception&) {
+                // A closed session fails anew below; a failing statement the same again.
+                if (s->ok())
+                    throw;
+            }
+        }
+        s = std::make_unique<Server>(server);
+        return s->run(sql);
+    }
+
+private:
+    std::map<QByteArray, std::unique_ptr<Server>> sessions_;
+};
+
+QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql)
+{
+    static MaintenanceSessions sessions;
+    return sessions.run(server, sql);
+}
 
 // Settings of `database` in server database `serverDatabase` of the server of `conninfo`.
 ConnectionSettings pgSettings(const QByteArray& conninfo, const QString& serverDatabase, const QString& database)
@@ -282,14 +318,14 @@ QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& temp
     // The files of the template copied as they are: on the test server,
     // which runs without fsync, that is cheaper than logging every page of
     // the 29 MB template (the default strategy).
-    Server(server).run("CREATE DATABASE " + quoted(name) + " TEMPLATE " + quoted(from) + " STRATEGY FILE_COPY");
+    maintenanceRun(server, "CREATE DATABASE " + quoted(name) + " TEMPLATE " + quoted(from) + " STRATEGY FILE_COPY");
     return name;
 }
 
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
 {
     platform::db::closeIdleServerConnections();
-    Server(server).run("DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
+    maintenanceRun(server, "DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
 }
 
 // ---- fixture snapshots ----

@@ -12,6 +12,7 @@
 #include "reports/csv/kd_report.h"
 #include "reports/runtime/runtime.h"
 #include "support/dbtest.h"
+#include "support/scoped_env.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -481,8 +482,7 @@ TEST_P(KdListSql, SheetsSummariesAndContrasts)
 
 TEST_P(KdListSql, PrintSettingsMaterialNamesAndUnitWeights)
 {
-    const QByteArray oldRoot = qgetenv("TEV_DATA_ROOT");
-    qputenv("TEV_DATA_ROOT", QFile::encodeName(tempPath()));
+    testsupport::ScopedEnv dataRoot("TEV_DATA_ROOT", QFile::encodeName(tempPath()));
     mdlACT::KdReportState st;
     st.BuiTbl = {{1, u"基礎"_s, {}, 10, 0}, {2, u"柱"_s, {}, 20, 0}, {3, u" 梁 "_s, {}, 20, 0}};
     std::array<bool, 25> sw{};
@@ -526,7 +526,7 @@ TEST_P(KdListSql, PrintSettingsMaterialNamesAndUnitWeights)
     EXPECT_EQ(st.settings.list.keisanRange, 1);
     kd->execute(u"DELETE FROM 印刷情報"_s);
     EXPECT_FALSE(mdlACT::GetPrintJoho(*kd, st, sw, date, messages));
-    qputenv("TEV_DATA_ROOT", oldRoot);
+    dataRoot.restore();
 
     // Material names: ascending codes, empty codes skipped; two-digit codes as letters.
     messages.clear();
@@ -690,8 +690,7 @@ class KdNoEvents : public platform::report::ReportEvents {};
 TEST(KdReportRoutines, PreviewToolbarAndPrintProgress)
 {
     QTemporaryDir root;
-    const QByteArray oldRoot = qgetenv("TEV_DATA_ROOT");
-    qputenv("TEV_DATA_ROOT", QFile::encodeName(root.path()));
+    const testsupport::ScopedEnv dataRoot("TEV_DATA_ROOT", QFile::encodeName(root.path()));
     KdServices services;
     mdlACT::RunContext ctx;
     ctx.services = &services;
@@ -733,7 +732,6 @@ TEST(KdReportRoutines, PreviewToolbarAndPrintProgress)
     ctx.PrnAbortFlg = 0;
     EXPECT_TRUE(mdlACT::Act_PrintProgress2(ctx, 3));
     EXPECT_EQ(services.shown, std::vector<int>{3});
-    qputenv("TEV_DATA_ROOT", oldRoot);
 }
 
 TEV_DB_TEST_SUITE(KdListSql);
