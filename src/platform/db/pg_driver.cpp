@@ -639,6 +639,9 @@ struct Session {
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     bool schemaChangedInTx = false; // the commit moves the schema version on
+    // Moves on with every schema change this session makes, so that what the
+    // driver kept of the catalogue before it is not used after it.
+    quint64 ownSchemaChanges = 0;
     PgStatement* streaming = nullptr;
     // Cursors closed (or their transactions committed) whose answers are
     // still to come: read before the connection's next command, so a
@@ -795,6 +798,7 @@ struct Session {
         PQclear(r);
         wrote();
         tables.clear();
+        ++ownSchemaChanges;
     }
 
     const TableMeta& tableMeta(Oid table);
@@ -1380,6 +1384,14 @@ bool statementWrites(const QString& sql)
              head.startsWith(QLatin1String("VALUES")) || head.startsWith(QLatin1String("SHOW")));
 }
 
+// Whether a statement changes the schema (CREATE, ALTER, DROP, COMMENT).
+bool statementChangesSchema(const QString& sql)
+{
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+           head.startsWith(QLatin1String("DROP")) || head.startsWith(QLatin1String("COMMENT"));
+}
+
 // ---------------------------------------------------------------- opening
 
 PGconn* connectServer(const ConnectionSettings& s)
@@ -1653,6 +1665,12 @@ public:
 
     void exec(const QString& sql) override
     {
+        // A schema change written out (a function made or replaced) moves the
+        // schema version on as the driver's own changes do.
+        if (statementChangesSchema(sql)) {
+            s_->runDdl(withPhysicalNames(sql));
+            return;
+        }
         s_->drain();
         s_->guard();
         PGresult* r = PQexecParams(s_->c(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -1785,7 +1803,7 @@ public:
 
     std::optional<IndexDef> primaryKey(const QString& table) override
     {
-        for (auto& ix : indexList(table))
+        for (auto& ix : keptIndexList(table))
             if (ix.primary) return ix.def;
         return std::nullopt;
     }
@@ -1793,7 +1811,7 @@ public:
     std::vector<IndexDef> indexes(const QString& table) override
     {
         std::vector<IndexDef> out;
-        for (auto& ix : indexList(table))
+        for (auto& ix : keptIndexList(table))
             out.push_back(ix.def);
         return out;
     }
@@ -2043,6 +2061,43 @@ private:
     };
 
     QString qualified(const QString& table) const { return quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(table); }
+
+    // What is kept of the catalogue between questions: the index lists of
+    // the tables and the functions of the own schema. It holds while the
+    // database's schema version (read before what is kept was read) stays
+    // the same and this session changed no schema since. Nothing is kept
+    // while the session's transaction holds a schema change of its own: it
+    // may still be rolled back without the version moving.
+    struct KeptCatalogue {
+        std::optional<long long> version;
+        quint64 ownChanges = 0;
+        QHash<QString, std::vector<IndexEntry>> indexLists; // by stored table name
+        std::optional<QStringList> functions;               // stored names of the own schema's functions
+    };
+    KeptCatalogue kept_;
+
+    // True when what is kept may be used and more may be kept; clears it
+    // when the schema has changed since it was read.
+    bool keepCatalogue()
+    {
+        if (s_->schemaChangedInTx) return false;
+        const std::optional<long long> now = schemaVersion();
+        if (!now || now != kept_.version || s_->ownSchemaChanges != kept_.ownChanges) {
+            kept_.indexLists.clear();
+            kept_.functions.reset();
+            kept_.version = now;
+            kept_.ownChanges = s_->ownSchemaChanges;
+        }
+        return now.has_value();
+    }
+
+    std::vector<IndexEntry> keptIndexList(const QString& table)
+    {
+        if (!keepCatalogue()) return indexList(table);
+        auto it = kept_.indexLists.constFind(table);
+        if (it == kept_.indexLists.constEnd()) it = kept_.indexLists.insert(table, indexList(table));
+        return *it;
+    }
 
     // Names and types of a table's columns, for the DDL of its keys.
     TableDef tableShape(const QString& table)
@@ -2393,6 +2448,7 @@ private:
             throw;
         }
         s_->tables.clear();
+        ++s_->ownSchemaChanges;
         return true;
     }
 
@@ -2404,16 +2460,34 @@ private:
         if (semi >= 0) bare = bare.left(semi); // "name;1" as procedures were numbered
         bare = unquoteIdent(bare.section(QLatin1Char('.'), -1));
         if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1, bare.size() - 2);
-        PGresult* r = s_->run(QStringLiteral("SELECT n.nspname, p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                             "WHERE n.nspname IN ($1, 'public') AND p.proname NOT LIKE 'tev\\_%' "
-                                             "ORDER BY n.nspname = 'public'"),
-                              {s_->schema});
-        std::optional<std::pair<QString, QString>> found;
         const QString key = textfold::identifierFold(bare);
-        for (int i = 0; i < PQntuples(r) && !found; ++i)
-            if (textfold::identifierFold(text(r, i, 1)) == key) found = std::make_pair(text(r, i, 0), text(r, i, 1));
+        // The own schema's functions come first and are kept by the schema
+        // version; those of public (the server database's, which has no
+        // version) are read at every question that the own ones do not answer.
+        if (keepCatalogue()) {
+            if (!kept_.functions) kept_.functions = functionsIn(s_->schema);
+            for (const QString& f : *kept_.functions)
+                if (textfold::identifierFold(f) == key) return std::make_pair(s_->schema, f);
+        } else if (s_->schema != QLatin1String("public")) {
+            for (const QString& f : functionsIn(s_->schema))
+                if (textfold::identifierFold(f) == key) return std::make_pair(s_->schema, f);
+        }
+        for (const QString& f : functionsIn(QStringLiteral("public")))
+            if (textfold::identifierFold(f) == key) return std::make_pair(QStringLiteral("public"), f);
+        return std::nullopt;
+    }
+
+    // Stored names of the functions of one schema, but the layer's own (tev_).
+    QStringList functionsIn(const QString& schema)
+    {
+        PGresult* r = s_->runCatalogue("tev_cat_functions",
+                                       "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                       "WHERE n.nspname = $1 AND p.proname NOT LIKE 'tev\\_%'",
+                                       {schema});
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
         PQclear(r);
-        return found;
+        return out;
     }
 
     std::shared_ptr<Session> s_;
