@@ -639,9 +639,6 @@ struct Session {
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     bool schemaChangedInTx = false; // the commit moves the schema version on
-    // Moves on with every schema change this session makes, so that what the
-    // driver kept of the catalogue before it is not used after it.
-    quint64 ownSchemaChanges = 0;
     PgStatement* streaming = nullptr;
     // Cursors closed (or their transactions committed) whose answers are
     // still to come: read before the connection's next command, so a
@@ -798,7 +795,6 @@ struct Session {
         PQclear(r);
         wrote();
         tables.clear();
-        ++ownSchemaChanges;
     }
 
     const TableMeta& tableMeta(Oid table);
@@ -1651,6 +1647,94 @@ QString schemaOf(Session& s, const QString& database)
 
 // ---------------------------------------------------------------- the driver
 
+// A key or index of a table as the catalogue holds it.
+struct PgIndexEntry {
+    IndexDef def;
+    QString physical;
+    bool primary = false;
+    bool constraint = false; // backs a PRIMARY KEY / UNIQUE constraint
+};
+
+// What was read of one database's catalogue at one schema version, shared
+// by the process's sessions to that database: a case or a screen opens many
+// connections, and each would otherwise read the same lists again. Only
+// what a session read outside a schema change of its own transaction goes
+// in, so no session sees another's uncommitted change.
+struct PgSharedCatalogue {
+    long long version = 0;
+    quint64 lastUse = 0;
+    std::optional<QStringList> tables;
+    QHash<QString, std::vector<ColumnInfo>> columns;       // by stored table name
+    QHash<QString, std::vector<PgIndexEntry>> indexLists;  // by stored table name
+    std::optional<QStringList> functions;                  // stored names of the schema's functions
+};
+
+class PgSharedCatalogues {
+public:
+    // The catalogue of database `key` at `version`: a new one when what is
+    // kept is older; null when a session already keeps a newer one (this
+    // session's reading is from before a change another one has seen).
+    std::shared_ptr<PgSharedCatalogue> at(const QString& key, long long version)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& kept = byDatabase_[key];
+        if (kept && kept->version > version) return nullptr;
+        if (!kept || kept->version < version) {
+            kept = std::make_shared<PgSharedCatalogue>();
+            kept->version = version;
+        }
+        kept->lastUse = ++uses_;
+        // Databases no longer asked about (a test's dropped ones) go.
+        while (byDatabase_.size() > kMaxDatabases) {
+            auto oldest = byDatabase_.begin();
+            for (auto it = byDatabase_.begin(); it != byDatabase_.end(); ++it)
+                if (it->second->lastUse < oldest->second->lastUse) oldest = it;
+            byDatabase_.erase(oldest);
+        }
+        return kept;
+    }
+
+    // `read()` once per version: the kept answer when there is one, else
+    // what read() gives, kept for the sessions after.
+    template <class T, class Read>
+    T get(PgSharedCatalogue& c, std::optional<T> PgSharedCatalogue::*slot, Read read)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (auto& v = c.*slot) return *v;
+        }
+        T v = read();
+        std::lock_guard<std::mutex> lock(mutex_);
+        c.*slot = v;
+        return v;
+    }
+    template <class T, class Read>
+    T get(PgSharedCatalogue& c, QHash<QString, T> PgSharedCatalogue::*map, const QString& table, Read read)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = (c.*map).constFind(table);
+            if (it != (c.*map).constEnd()) return *it;
+        }
+        T v = read();
+        std::lock_guard<std::mutex> lock(mutex_);
+        (c.*map).insert(table, v);
+        return v;
+    }
+
+private:
+    static constexpr size_t kMaxDatabases = 16;
+    std::mutex mutex_;
+    std::unordered_map<QString, std::shared_ptr<PgSharedCatalogue>> byDatabase_;
+    quint64 uses_ = 0;
+};
+
+PgSharedCatalogues& sharedCatalogues()
+{
+    static PgSharedCatalogues c;
+    return c;
+}
+
 class PgDriver final : public Driver {
 public:
     explicit PgDriver(std::shared_ptr<Session> s) : s_(std::move(s)) {}
@@ -1777,16 +1861,33 @@ public:
     std::optional<long long> schemaVersion() override
     {
         if (s_->schemaVersionStep().isEmpty()) return std::nullopt;
+        // With the server's start, which tells a server made again at the
+        // same address from the one the shared catalogue was read from.
         PGresult* r = s_->runCatalogue("tev_cat_version",
-                                       "SELECT schema_version FROM public.tev_databases WHERE schema_name = $1", {s_->schema});
+                                       "SELECT schema_version, pg_postmaster_start_time()::text FROM public.tev_databases "
+                                       "WHERE schema_name = $1",
+                                       {s_->schema});
         std::optional<long long> v;
-        if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) v = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) {
+            v = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+            serverStart_ = text(r, 0, 1);
+        }
         PQclear(r);
         return v;
     }
 
-    QStringList tables() override { return tablesIn(s_->schema); }
-    std::vector<ColumnInfo> columns(const QString& table) override { return columnsIn(s_->schema, table); }
+    QStringList tables() override
+    {
+        const auto shared = sharedCatalogue();
+        if (!shared) return tablesIn(s_->schema);
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::tables, [&] { return tablesIn(s_->schema); });
+    }
+    std::vector<ColumnInfo> columns(const QString& table) override
+    {
+        const auto shared = sharedCatalogue();
+        if (!shared) return columnsIn(s_->schema, table);
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::columns, table, [&] { return columnsIn(s_->schema, table); });
+    }
 
     QStringList tablesOf(const QString& database) override
     {
@@ -2053,50 +2154,31 @@ public:
     Session& session() { return *s_; }
 
 private:
-    struct IndexEntry {
-        IndexDef def;
-        QString physical;
-        bool primary = false;
-        bool constraint = false; // backs a PRIMARY KEY / UNIQUE constraint
-    };
+    using IndexEntry = PgIndexEntry;
 
     QString qualified(const QString& table) const { return quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(table); }
 
-    // What is kept of the catalogue between questions: the index lists of
-    // the tables and the functions of the own schema. It holds while the
-    // database's schema version (read before what is kept was read) stays
-    // the same and this session changed no schema since. Nothing is kept
-    // while the session's transaction holds a schema change of its own: it
-    // may still be rolled back without the version moving.
-    struct KeptCatalogue {
-        std::optional<long long> version;
-        quint64 ownChanges = 0;
-        QHash<QString, std::vector<IndexEntry>> indexLists; // by stored table name
-        std::optional<QStringList> functions;               // stored names of the own schema's functions
-    };
-    KeptCatalogue kept_;
-
-    // True when what is kept may be used and more may be kept; clears it
-    // when the schema has changed since it was read.
-    bool keepCatalogue()
+    // The catalogue of the own database at its schema version now, shared
+    // with the process's other sessions to it; null when nothing may be
+    // kept: a database without a version (the server database), or a
+    // transaction holding a schema change of its own (it may still be
+    // rolled back without the version moving).
+    std::shared_ptr<PgSharedCatalogue> sharedCatalogue()
     {
-        if (s_->schemaChangedInTx) return false;
+        if (s_->schemaChangedInTx) return nullptr;
         const std::optional<long long> now = schemaVersion();
-        if (!now || now != kept_.version || s_->ownSchemaChanges != kept_.ownChanges) {
-            kept_.indexLists.clear();
-            kept_.functions.reset();
-            kept_.version = now;
-            kept_.ownChanges = s_->ownSchemaChanges;
-        }
-        return now.has_value();
+        if (!now) return nullptr;
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+                                .arg(QString::fromUtf8(PQhost(s_->c())), QString::fromUtf8(PQport(s_->c())),
+                                     QString::fromUtf8(PQdb(s_->c())), serverStart_, s_->schema);
+        return sharedCatalogues().at(key, *now);
     }
 
     std::vector<IndexEntry> keptIndexList(const QString& table)
     {
-        if (!keepCatalogue()) return indexList(table);
-        auto it = kept_.indexLists.constFind(table);
-        if (it == kept_.indexLists.constEnd()) it = kept_.indexLists.insert(table, indexList(table));
-        return *it;
+        const auto shared = sharedCatalogue();
+        if (!shared) return indexList(table);
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::indexLists, table, [&] { return indexList(table); });
     }
 
     // Names and types of a table's columns, for the DDL of its keys.
@@ -2448,7 +2530,6 @@ private:
             throw;
         }
         s_->tables.clear();
-        ++s_->ownSchemaChanges;
         return true;
     }
 
@@ -2464,9 +2545,10 @@ private:
         // The own schema's functions come first and are kept by the schema
         // version; those of public (the server database's, which has no
         // version) are read at every question that the own ones do not answer.
-        if (keepCatalogue()) {
-            if (!kept_.functions) kept_.functions = functionsIn(s_->schema);
-            for (const QString& f : *kept_.functions)
+        if (const auto shared = sharedCatalogue()) {
+            const QStringList own =
+                sharedCatalogues().get(*shared, &PgSharedCatalogue::functions, [&] { return functionsIn(s_->schema); });
+            for (const QString& f : own)
                 if (textfold::identifierFold(f) == key) return std::make_pair(s_->schema, f);
         } else if (s_->schema != QLatin1String("public")) {
             for (const QString& f : functionsIn(s_->schema))
@@ -2491,6 +2573,7 @@ private:
     }
 
     std::shared_ptr<Session> s_;
+    QString serverStart_; // the server's start, as the last version read gave it
 };
 
 // A connection to the server database only (no schema), for the server-level operations.
