@@ -186,6 +186,90 @@ TEST_P(DbSchema, CatalogueFollowsAnotherConnectionsTransactionsAndTakeOvers)
     EXPECT_EQ(empty->tableColumns(QStringLiteral("後表")).size(), 1u);
 }
 
+// The keys and indexes of a table, and the procedures, as a connection that
+// asked before sees them: another connection's changes once committed (not
+// while its transaction holds them, though it sees them itself), its own at
+// once and no longer after it undoes them; a database dropped and made
+// again under its name is seen as it is now.
+TEST_P(DbSchema, KeysIndexesAndProceduresFollowCommitsAndOwnRollbacks)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const auto keysOf = [](Connection& on) {
+        QStringList names;
+        if (auto pk = on.driver().primaryKey(QStringLiteral("品目")))
+            names << pk->name;
+        for (const IndexDef& ix : on.driver().indexes(QStringLiteral("品目")))
+            names << ix.name;
+        names.sort();
+        return names.join(QLatin1Char(' '));
+    };
+    const auto ask = [&] { return keysOf(*c); };
+    const QString before = ask();
+    EXPECT_TRUE(before.contains(QStringLiteral("IX_品目_コード"))) << before.toStdString();
+    auto other = connect();
+    const IndexDef byName{QStringLiteral("IX_品目_名称"), {QStringLiteral("名称")}, false, {}};
+    other->beginTrans();
+    other->createIndex(QStringLiteral("品目"), byName);
+    EXPECT_TRUE(keysOf(*other).contains(QStringLiteral("IX_品目_名称")));
+    if (backend() == Backend::Postgres) { // (a SQLite file is locked to readers by its writer)
+        EXPECT_EQ(ask(), before);
+        EXPECT_EQ(keysOf(*connect()), before);
+    }
+    other->rollbackTrans();
+    EXPECT_EQ(ask(), before);
+    EXPECT_EQ(keysOf(*other), before);
+    other->createIndex(QStringLiteral("品目"), byName);
+    const QString withName = ask();
+    EXPECT_TRUE(withName.contains(QStringLiteral("IX_品目_名称"))) << withName.toStdString();
+
+    // The connection's own change in a transaction is seen in it, and is gone after its rollback.
+    c->beginTrans();
+    c->dropIndex(QStringLiteral("品目"), QStringLiteral("IX_品目_名称"));
+    EXPECT_EQ(ask(), before);
+    if (backend() == Backend::Postgres) {
+        EXPECT_EQ(keysOf(*other), withName);
+    }
+    c->rollbackTrans();
+    EXPECT_EQ(ask(), withName);
+    c->beginTrans();
+    c->dropPrimaryKey(QStringLiteral("品目"), QStringLiteral("PK_品目"));
+    EXPECT_FALSE(ask().contains(QStringLiteral("PK_品目")));
+    c->rollbackTrans();
+    EXPECT_EQ(ask(), withName);
+    other->dropIndex(QStringLiteral("品目"), QStringLiteral("IX_品目_名称"));
+    EXPECT_EQ(ask(), before);
+
+    if (backend() != Backend::Postgres)
+        return; // (SQLite's procedures are the program's own, registered by name)
+    const QString make = QStringLiteral("CREATE FUNCTION \"sp_後付\"() RETURNS integer LANGUAGE sql AS 'SELECT 1'");
+    EXPECT_FALSE(c->driver().procedureExists(QStringLiteral("sp_後付")));
+    other->driver().exec(make);
+    EXPECT_TRUE(c->driver().procedureExists(QStringLiteral("SP_後付")));
+    other->driver().exec(QStringLiteral("DROP FUNCTION \"sp_後付\"()"));
+    EXPECT_FALSE(c->driver().procedureExists(QStringLiteral("sp_後付")));
+    c->beginTrans();
+    c->driver().exec(make);
+    EXPECT_TRUE(c->driver().procedureExists(QStringLiteral("sp_後付")));
+    c->rollbackTrans();
+    EXPECT_FALSE(c->driver().procedureExists(QStringLiteral("sp_後付")));
+    EXPECT_FALSE(other->driver().procedureExists(QStringLiteral("sp_後付")));
+
+    // Dropped and made again under its name, with other keys in as many steps.
+    c.reset();
+    other.reset();
+    const QString name = QStringLiteral("再作成");
+    newDatabase(name)->createTable(itemTable());
+    EXPECT_TRUE(keysOf(*connect(name)).contains(QStringLiteral("IX_品目_コード")));
+    dropDatabase(settingsFor(name));
+    TableDef items = itemTable();
+    items.indexes = {byName};
+    newDatabase(name)->createTable(items);
+    const QString remade = keysOf(*connect(name));
+    EXPECT_TRUE(remade.contains(QStringLiteral("IX_品目_名称")) && !remade.contains(QStringLiteral("IX_品目_コード")))
+        << remade.toStdString();
+}
+
 TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
 {
     auto c = newDatabase();

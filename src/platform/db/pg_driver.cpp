@@ -1380,6 +1380,14 @@ bool statementWrites(const QString& sql)
              head.startsWith(QLatin1String("VALUES")) || head.startsWith(QLatin1String("SHOW")));
 }
 
+// Whether a statement changes the schema (CREATE, ALTER, DROP, COMMENT).
+bool statementChangesSchema(const QString& sql)
+{
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+           head.startsWith(QLatin1String("DROP")) || head.startsWith(QLatin1String("COMMENT"));
+}
+
 // ---------------------------------------------------------------- opening
 
 PGconn* connectServer(const ConnectionSettings& s)
@@ -1639,6 +1647,94 @@ QString schemaOf(Session& s, const QString& database)
 
 // ---------------------------------------------------------------- the driver
 
+// A key or index of a table as the catalogue holds it.
+struct PgIndexEntry {
+    IndexDef def;
+    QString physical;
+    bool primary = false;
+    bool constraint = false; // backs a PRIMARY KEY / UNIQUE constraint
+};
+
+// What was read of one database's catalogue at one schema version, shared
+// by the process's sessions to that database: a case or a screen opens many
+// connections, and each would otherwise read the same lists again. Only
+// what a session read outside a schema change of its own transaction goes
+// in, so no session sees another's uncommitted change.
+struct PgSharedCatalogue {
+    long long version = 0;
+    quint64 lastUse = 0;
+    std::optional<QStringList> tables;
+    QHash<QString, std::vector<ColumnInfo>> columns;       // by stored table name
+    QHash<QString, std::vector<PgIndexEntry>> indexLists;  // by stored table name
+    std::optional<QStringList> functions;                  // stored names of the schema's functions
+};
+
+class PgSharedCatalogues {
+public:
+    // The catalogue of database `key` at `version`: a new one when what is
+    // kept is older; null when a session already keeps a newer one (this
+    // session's reading is from before a change another one has seen).
+    std::shared_ptr<PgSharedCatalogue> at(const QString& key, long long version)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto& kept = byDatabase_[key];
+        if (kept && kept->version > version) return nullptr;
+        if (!kept || kept->version < version) {
+            kept = std::make_shared<PgSharedCatalogue>();
+            kept->version = version;
+        }
+        kept->lastUse = ++uses_;
+        // Databases no longer asked about (a test's dropped ones) go.
+        while (byDatabase_.size() > kMaxDatabases) {
+            auto oldest = byDatabase_.begin();
+            for (auto it = byDatabase_.begin(); it != byDatabase_.end(); ++it)
+                if (it->second->lastUse < oldest->second->lastUse) oldest = it;
+            byDatabase_.erase(oldest);
+        }
+        return kept;
+    }
+
+    // `read()` once per version: the kept answer when there is one, else
+    // what read() gives, kept for the sessions after.
+    template <class T, class Read>
+    T get(PgSharedCatalogue& c, std::optional<T> PgSharedCatalogue::*slot, Read read)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (auto& v = c.*slot) return *v;
+        }
+        T v = read();
+        std::lock_guard<std::mutex> lock(mutex_);
+        c.*slot = v;
+        return v;
+    }
+    template <class T, class Read>
+    T get(PgSharedCatalogue& c, QHash<QString, T> PgSharedCatalogue::*map, const QString& table, Read read)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = (c.*map).constFind(table);
+            if (it != (c.*map).constEnd()) return *it;
+        }
+        T v = read();
+        std::lock_guard<std::mutex> lock(mutex_);
+        (c.*map).insert(table, v);
+        return v;
+    }
+
+private:
+    static constexpr size_t kMaxDatabases = 16;
+    std::mutex mutex_;
+    std::unordered_map<QString, std::shared_ptr<PgSharedCatalogue>> byDatabase_;
+    quint64 uses_ = 0;
+};
+
+PgSharedCatalogues& sharedCatalogues()
+{
+    static PgSharedCatalogues c;
+    return c;
+}
+
 class PgDriver final : public Driver {
 public:
     explicit PgDriver(std::shared_ptr<Session> s) : s_(std::move(s)) {}
@@ -1653,6 +1749,12 @@ public:
 
     void exec(const QString& sql) override
     {
+        // A schema change written out (a function made or replaced) moves the
+        // schema version on as the driver's own changes do.
+        if (statementChangesSchema(sql)) {
+            s_->runDdl(withPhysicalNames(sql));
+            return;
+        }
         s_->drain();
         s_->guard();
         PGresult* r = PQexecParams(s_->c(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -1759,16 +1861,33 @@ public:
     std::optional<long long> schemaVersion() override
     {
         if (s_->schemaVersionStep().isEmpty()) return std::nullopt;
+        // With the server's start, which tells a server made again at the
+        // same address from the one the shared catalogue was read from.
         PGresult* r = s_->runCatalogue("tev_cat_version",
-                                       "SELECT schema_version FROM public.tev_databases WHERE schema_name = $1", {s_->schema});
+                                       "SELECT schema_version, pg_postmaster_start_time()::text FROM public.tev_databases "
+                                       "WHERE schema_name = $1",
+                                       {s_->schema});
         std::optional<long long> v;
-        if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) v = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) {
+            v = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+            serverStart_ = text(r, 0, 1);
+        }
         PQclear(r);
         return v;
     }
 
-    QStringList tables() override { return tablesIn(s_->schema); }
-    std::vector<ColumnInfo> columns(const QString& table) override { return columnsIn(s_->schema, table); }
+    QStringList tables() override
+    {
+        const auto shared = sharedCatalogue();
+        if (!shared) return tablesIn(s_->schema);
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::tables, [&] { return tablesIn(s_->schema); });
+    }
+    std::vector<ColumnInfo> columns(const QString& table) override
+    {
+        const auto shared = sharedCatalogue();
+        if (!shared) return columnsIn(s_->schema, table);
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::columns, table, [&] { return columnsIn(s_->schema, table); });
+    }
 
     QStringList tablesOf(const QString& database) override
     {
@@ -1785,7 +1904,7 @@ public:
 
     std::optional<IndexDef> primaryKey(const QString& table) override
     {
-        for (auto& ix : indexList(table))
+        for (auto& ix : keptIndexList(table))
             if (ix.primary) return ix.def;
         return std::nullopt;
     }
@@ -1793,7 +1912,7 @@ public:
     std::vector<IndexDef> indexes(const QString& table) override
     {
         std::vector<IndexDef> out;
-        for (auto& ix : indexList(table))
+        for (auto& ix : keptIndexList(table))
             out.push_back(ix.def);
         return out;
     }
@@ -2035,14 +2154,32 @@ public:
     Session& session() { return *s_; }
 
 private:
-    struct IndexEntry {
-        IndexDef def;
-        QString physical;
-        bool primary = false;
-        bool constraint = false; // backs a PRIMARY KEY / UNIQUE constraint
-    };
+    using IndexEntry = PgIndexEntry;
 
     QString qualified(const QString& table) const { return quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(table); }
+
+    // The catalogue of the own database at its schema version now, shared
+    // with the process's other sessions to it; null when nothing may be
+    // kept: a database without a version (the server database), or a
+    // transaction holding a schema change of its own (it may still be
+    // rolled back without the version moving).
+    std::shared_ptr<PgSharedCatalogue> sharedCatalogue()
+    {
+        if (s_->schemaChangedInTx) return nullptr;
+        const std::optional<long long> now = schemaVersion();
+        if (!now) return nullptr;
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+                                .arg(QString::fromUtf8(PQhost(s_->c())), QString::fromUtf8(PQport(s_->c())),
+                                     QString::fromUtf8(PQdb(s_->c())), serverStart_, s_->schema);
+        return sharedCatalogues().at(key, *now);
+    }
+
+    std::vector<IndexEntry> keptIndexList(const QString& table)
+    {
+        const auto shared = sharedCatalogue();
+        if (!shared) return indexList(table);
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::indexLists, table, [&] { return indexList(table); });
+    }
 
     // Names and types of a table's columns, for the DDL of its keys.
     TableDef tableShape(const QString& table)
@@ -2404,19 +2541,39 @@ private:
         if (semi >= 0) bare = bare.left(semi); // "name;1" as procedures were numbered
         bare = unquoteIdent(bare.section(QLatin1Char('.'), -1));
         if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1, bare.size() - 2);
-        PGresult* r = s_->run(QStringLiteral("SELECT n.nspname, p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                             "WHERE n.nspname IN ($1, 'public') AND p.proname NOT LIKE 'tev\\_%' "
-                                             "ORDER BY n.nspname = 'public'"),
-                              {s_->schema});
-        std::optional<std::pair<QString, QString>> found;
         const QString key = textfold::identifierFold(bare);
-        for (int i = 0; i < PQntuples(r) && !found; ++i)
-            if (textfold::identifierFold(text(r, i, 1)) == key) found = std::make_pair(text(r, i, 0), text(r, i, 1));
+        // The own schema's functions come first and are kept by the schema
+        // version; those of public (the server database's, which has no
+        // version) are read at every question that the own ones do not answer.
+        if (const auto shared = sharedCatalogue()) {
+            const QStringList own =
+                sharedCatalogues().get(*shared, &PgSharedCatalogue::functions, [&] { return functionsIn(s_->schema); });
+            for (const QString& f : own)
+                if (textfold::identifierFold(f) == key) return std::make_pair(s_->schema, f);
+        } else if (s_->schema != QLatin1String("public")) {
+            for (const QString& f : functionsIn(s_->schema))
+                if (textfold::identifierFold(f) == key) return std::make_pair(s_->schema, f);
+        }
+        for (const QString& f : functionsIn(QStringLiteral("public")))
+            if (textfold::identifierFold(f) == key) return std::make_pair(QStringLiteral("public"), f);
+        return std::nullopt;
+    }
+
+    // Stored names of the functions of one schema, but the layer's own (tev_).
+    QStringList functionsIn(const QString& schema)
+    {
+        PGresult* r = s_->runCatalogue("tev_cat_functions",
+                                       "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                       "WHERE n.nspname = $1 AND p.proname NOT LIKE 'tev\\_%'",
+                                       {schema});
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
         PQclear(r);
-        return found;
+        return out;
     }
 
     std::shared_ptr<Session> s_;
+    QString serverStart_; // the server's start, as the last version read gave it
 };
 
 // A connection to the server database only (no schema), for the server-level operations.
