@@ -198,8 +198,25 @@ bool Steps::createTable(const QString& name)
 
 void Steps::alterColumn(const QString& tableName, const QString& name)
 {
-    if (const ColumnDef* def = column(tableName, name))
-        ignoreErrors([&] { c_.alterColumn(tableName, *def); });
+    const ColumnDef* def = column(tableName, name);
+    if (!def)
+        return;
+    // A column that already has its definition is told from the columns the
+    // hold keeps (one read of the table for all of its columns), so that a
+    // current database is passed over without a catalogue read per column.
+    // A definition with a default is left to the backend, which sets it.
+    if (!def->defaultValue) {
+        bool current = false;
+        ignoreErrors([&] {
+            for (const platform::db::ColumnInfo& ci : c_.tableColumns(tableName))
+                if (sameName(ci.name, name))
+                    current = ci.type == def->type && ci.size == def->size && ci.precision == def->precision
+                              && ci.scale == def->scale && ci.nullable == def->nullable;
+        });
+        if (current)
+            return;
+    }
+    ignoreErrors([&] { c_.alterColumn(tableName, *def); });
 }
 
 void Steps::dropColumn(const QString& tableName, const QString& name)

@@ -63,6 +63,20 @@ TEST_F(WorkFileUpgrade, OlderWorkFileGetsTheTemplateLayoutAndKeepsItsRows)
         c->addPrimaryKey(axis, older);
         c->dropIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
         testsupport::insertSampleRow(*c, *templ().table(axis), older.columns);
+        // The level elements of an older file hold one character.
+        const QString options = QStringLiteral("オプションＶ４");
+        for (int n = 1; n <= 6; ++n)
+            for (const QString& col : {QStringLiteral("V4_Opt_科目別集計要素%1").arg(n), QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(n)}) {
+                auto narrow = *templ().table(options)->column(col);
+                narrow.size = 1;
+                c->alterColumn(options, narrow);
+            }
+        testsupport::insertSampleRow(*c, *templ().table(options),
+                                     {QStringLiteral("キー"), QStringLiteral("V4_Opt_科目別集計要素1")});
+    }
+    {
+        auto c = open(old);
+        ASSERT_NE(catalogueShape(*c), catalogueShape(*open(fresh)));
     }
 
     kyotu::WorkDB_Upgrade(old);
@@ -70,6 +84,9 @@ TEST_F(WorkFileUpgrade, OlderWorkFileGetsTheTemplateLayoutAndKeepsItsRows)
     auto f = open(fresh);
     EXPECT_EQ(catalogueShape(*o), catalogueShape(*f));
     EXPECT_EQ(o->scalar(QStringLiteral("SELECT 仕上リスト内連番 FROM 部位別集計横軸")).toInt(), 1);
+    EXPECT_EQ(o->scalar(QStringLiteral("SELECT V4_Opt_科目別集計要素1 FROM オプションＶ４")).toText(), QStringLiteral("1"));
+    o->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計要素6 = 'AB'"));
+    EXPECT_EQ(o->scalar(QStringLiteral("SELECT V4_Opt_科目別集計要素6 FROM オプションＶ４")).toText(), QStringLiteral("AB"));
 
     const QString once = catalogueText(*o);
     const QString current = catalogueText(*f);

@@ -19,8 +19,11 @@
 #include "support/made_once.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QPointer>
 #include <map>
+#include <sys/stat.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -72,6 +75,7 @@ protected:
     virtual void addToState() {}
     void TearDown() override
     {
+        releaseReader();
         program_.reset();
         masters_.clear();
         NewProject::TearDown();
@@ -82,6 +86,7 @@ protected:
     // The shell of the project, the method chooser in place of the dialog.
     QPointer<MDI_data_main> openShell()
     {
+        releaseReader();
         program_ = std::make_unique<wiring::Program>(s_);
         program_->calcCommands().setMethodChooser(&method_);
         projects::OpenRequest r;
@@ -101,6 +106,7 @@ protected:
     // 計算 by the shell's button, printing declined; the boxes shown.
     QStringList calculate(MDI_data_main& w)
     {
+        releaseReader();
         messages_->clear();
         messages_->answer(platform::mb::No);
         w.button(QStringLiteral("Com_H10"))->click();
@@ -111,22 +117,22 @@ protected:
     }
 
     // One connection to the project for the questions of one look at its
-    // tables: while a Reading lives, rows() and reader() ask on it instead
-    // of opening the project for every question (each open reads the
-    // project's whole catalogue). Nothing of the program may run while it
+    // tables: while a Reading lives, rows() and reader() ask on the kept
+    // reader below, which stays the same (not opened again for a replaced
+    // file) until the Reading ends. Nothing of the program may run while it
     // lives; a Reading inside another uses the outer one's connection.
     class Reading {
     public:
         explicit Reading(CalcProject& p) : p_(p)
         {
             if (!p_.reading_) {
-                own_ = p_.db();
-                p_.reading_ = own_.get();
+                p_.reading_ = &p_.keptReader();
+                outer_ = true;
             }
         }
         ~Reading()
         {
-            if (own_)
+            if (outer_)
                 p_.reading_ = nullptr;
         }
         Reading(const Reading&) = delete;
@@ -134,15 +140,30 @@ protected:
 
     private:
         CalcProject& p_;
-        std::unique_ptr<Connection> own_;
+        bool outer_ = false;
     };
-    // The connection of the Reading that lives, else one opened into `own`.
+    // The connection of the Reading that lives, else the test's kept reader.
+    // `own` is kept for the callers; the kept reader answers instead of a
+    // connection opened for each question (each open reads the project's
+    // whole catalogue).
     Connection& reader(std::unique_ptr<Connection>& own)
     {
+        (void)own;
         if (reading_)
             return *reading_;
-        own = db();
-        return *own;
+        return keptReader();
+    }
+    // Closes the kept reader, so that no check of the program finds the
+    // project in use by the test: openShell() and calculate() call it, and a
+    // test calls it before it runs a step that checks (a copy, a detach, an
+    // export of the project).
+    void releaseReader()
+    {
+        if (reading_ == kept_.get())
+            reading_ = nullptr;
+        if (kept_)
+            kept_->close();
+        kept_.reset();
     }
 
     // Rows of a query, the columns joined by "|", trimmed.
@@ -222,6 +243,32 @@ protected:
 
 private:
     Connection* reading_ = nullptr;
+    // One connection to the project for rows() and reader() outside a
+    // Reading, opened at the first question. On SQLite it is opened again
+    // when the path names another file since (the program replaced it), so
+    // that it never reads a file the project no longer is.
+    std::unique_ptr<Connection> kept_;
+    QString keptFile_;
+    std::pair<dev_t, ino_t> keptId_{};
+
+    static std::pair<dev_t, ino_t> fileIdentity(const QString& file)
+    {
+        struct stat st {};
+        if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
+            return {};
+        return {st.st_dev, st.st_ino};
+    }
+    Connection& keptReader()
+    {
+        if (kept_ && !keptFile_.isEmpty() && fileIdentity(keptFile_) != keptId_)
+            releaseReader();
+        if (!kept_) {
+            kept_ = db();
+            keptFile_ = kept_->backend() == platform::db::Backend::Sqlite ? kept_->settings().file : QString();
+            keptId_ = fileIdentity(keptFile_);
+        }
+        return *kept_;
+    }
 
     struct Finish {
         const char *code, *name, *spec;
