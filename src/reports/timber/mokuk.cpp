@@ -533,9 +533,12 @@ platform::report::Layout apPrintPMokuK()
         b.line(QStringLiteral("HedC%1").arg(x), x, 1560, x, 2269);
 
     b.section(SectionKind::Detail, QStringLiteral("Detail"), 454);
+    // A text keeps clear of the rules of its column.
     for (const MkkField& f : kMkkFields) {
         b.font(font(9));
-        b.field(QString::fromUtf8(f.name), f.left, f.top + 60, f.width, f.height, {}, f.align);
+        const bool right = f.align == Align::Right, left = f.align == Align::Left && f.left > 100;
+        b.field(QString::fromUtf8(f.name), left ? f.left + 40 : f.left, f.top + 60, right ? f.width - 70 : left ? f.width - 40 : f.width,
+                f.height, {}, f.align);
     }
     for (int x : kMkkRules)
         b.line(QStringLiteral("LineV%1").arg(x), x, 0, x, 454);
