@@ -50,6 +50,9 @@ Currency mkkNum(const Value& v)
         return Currency::fromDouble(v.toDouble());
     return reports::CurrencyOf(Value(mdlACT::SpaceToZero(mkkText(v))));
 }
+// A room dimension (X, Y, their changes, the ceiling or run), stored in
+// hundredths of a metre as the take-off stores them, in metres.
+Currency mkkDim(const Value& v) { return Currency::fromDouble(mkkNum(v).toDouble() / 100); }
 QString mkkRTrim(const QString& s) { return mdlACT::RTrimSpace(s); }
 QString mkkGG() { return QStringLiteral("GG"); }
 QString mkkZZ() { return QStringLiteral("ZZ"); }
@@ -351,8 +354,8 @@ Sheet MakePrintData(platform::db::Connection& work)
 
 Currency GetRoomQty(const Line& l, const QString& kind, int kobaiKeta)
 {
-    const Currency X = mkkNum(l.maxX), Y = mkkNum(l.maxY), dX = mkkNum(l.plusX), dY = mkkNum(l.plusY), E = mkkNum(l.ceiling),
-                   F = mkkNum(l.skirting);
+    const Currency X = mkkDim(l.maxX), Y = mkkDim(l.maxY), dX = mkkDim(l.plusX), dY = mkkDim(l.plusY), E = mkkDim(l.ceiling),
+                   F = mkkNum(l.skirting); // millimetres
     const QString T = l.type.trimmed();
     const Currency two = Currency::fromScaled(2 * Currency::Scale);
     auto k = [&] { return D9_Cal::Get_KobaiKeisu(E, Currency::fromDouble(F.toDouble() / 100), kobaiKeta); };
@@ -658,10 +661,10 @@ void clsPrintPMokuK::printed(Report&, const Section& s)
 
 namespace {
 
-// "##0.00" of a value above 0, else a blank.
+// "##0.00" of a dimension above 0, else a blank.
 QString mkkSize(const Value& v)
 {
-    const Currency c = mkkNum(v);
+    const Currency c = mkkDim(v);
     return c.scaled > 0 ? reports::FormatNumber(c, u"##0.00") : QStringLiteral(" ");
 }
 
@@ -793,12 +796,12 @@ void clsPrintPMokuK::headFormat(Report& r)
     QString ceiling = QString(6, u' ');
     if (T == u"6") {
         QString k;
-        const Currency c = D9_Cal::Get_KobaiKeisu(mkkNum(l.ceiling), Currency::fromDouble(mkkNum(l.skirting).toDouble() / 100),
+        const Currency c = D9_Cal::Get_KobaiKeisu(mkkDim(l.ceiling), Currency::fromDouble(mkkNum(l.skirting).toDouble() / 100),
                                                   sheet_.kobaiKeta, &k);
         if (c.scaled != 0)
             ceiling = k.leftJustified(6, u' ');
     } else if (!mkkBlank(l.ceiling)) {
-        const Currency c = reports::RoundHalfUp(mkkNum(l.ceiling), 2);
+        const Currency c = reports::RoundHalfUp(mkkDim(l.ceiling), 2);
         if (c.scaled != 0)
             ceiling = reports::RightIn(reports::FormatNumber(c, u"##0.00"), 6);
     }

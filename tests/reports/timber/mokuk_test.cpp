@@ -142,8 +142,8 @@ void sample(Fixture& f)
 {
     f.floor(1, "1", 1);
     f.floor(2, "GG", 2);
-    f.room("1", "101", "事務室", "1", 5, 4, 2.4, 60);
-    f.room("1", "102", "会議室", "1", 3, 3, 2.5, 60);
+    f.room("1", "101", "事務室", "1", 500, 400, 240, 60);
+    f.room("1", "102", "会議室", "1", 300, 300, 250, 60);
     f.room("GG", "001", "外構", "1", 0, 0, 0, 0);
     f.line("1", "101", "", "杉", "30×40", 5, 0.0060, "OP塗り", 0.1, 1.25);
     f.line("1", "101", "床", "桧", "板", 10, 0.012, "", 0, 0);
@@ -215,17 +215,20 @@ TEST(TimberSheet, Paging)
     EXPECT_FALSE(cont[2].csvHead);
 }
 
+// Dimensions in hundredths of a metre as the take-off stores them, the
+// skirting in millimetres: a roof of run 10 and rise 4 has the coefficient
+// 1.08.
 TEST(TimberSheet, RoomQuantities)
 {
     Line roof;
     roof.type = QStringLiteral("6");
-    roof.maxX = Value(5.0), roof.maxY = Value(4.0), roof.ceiling = Value(10.0), roof.skirting = Value(400.0);
+    roof.maxX = Value(500.0), roof.maxY = Value(400.0), roof.ceiling = Value(1000.0), roof.skirting = Value(400.0);
     EXPECT_EQ(GetRoomQty(roof, QStringLiteral("面積"), 2), Currency::fromDouble(5 * 4 * 1.08));
     EXPECT_EQ(GetRoomQty(roof, QStringLiteral("周長"), 2), Currency::fromDouble(2 * 5 * 1.08 + 2 * 4));
     Line room;
     room.type = QStringLiteral("2");
-    room.maxX = Value(5.0), room.maxY = Value(4.0), room.plusX = Value(1.0), room.plusY = Value(2.0);
-    room.ceiling = Value(2.4), room.skirting = Value(60.0);
+    room.maxX = Value(500.0), room.maxY = Value(400.0), room.plusX = Value(100.0), room.plusY = Value(200.0);
+    room.ceiling = Value(240.0), room.skirting = Value(60.0);
     EXPECT_EQ(GetRoomQty(room, QStringLiteral("面積"), 2), Currency::fromDouble(18));
     EXPECT_EQ(GetRoomQty(room, QStringLiteral("周長"), 2), Currency::fromDouble(20));
     EXPECT_EQ(GetRoomQty(room, QStringLiteral("壁面積"), 2), Currency::fromDouble(20 * (2.4 - 0.06)));
@@ -271,6 +274,41 @@ TEST(TimberSheet, CsvBytes)
     testsupport::expectGoldenFile(file.readAll(), QStringLiteral(TEV_REPORT_GOLDEN_DIR), "mokuk.csv");
 }
 
+// The type-wise header of a roof room: the type name and its count (999,
+// the widest the column holds), the roof labels with (F) and (M) hidden, the coefficient and the
+// roof's area and perimeter; with the room-dimension setting the room's
+// type, sizes and quantities blank.
+TEST(TimberSheet, TypeWiseRoofHeader)
+{
+    Fixture f;
+    f.c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
+    f.c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '1', 'Aタイプ')"));
+    f.c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('01', '1', '999')"));
+    f.floor(1, "01", 1);
+    f.room("01", "R01", "屋根", "6", 500, 400, 1000, 400);
+    f.line("01", "R01", "", "杉", "30×40", 1, 0.001, "", 0, 0);
+    testsupport::ScriptedMessagesScope messages;
+    auto header = [&](const char* roomBlank) {
+        mdlACT::RunContext ctx;
+        Services services;
+        const QString csv = f.dir.filePath(QStringLiteral("屋根%1.csv").arg(QString::fromLatin1(roomBlank)));
+        mdlACT::ReportArgs a = f.args(csv);
+        a.cells[5] = QString::fromLatin1(roomBlank);
+        run(f, a, ctx, services);
+        QFile file(csv);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return platform::cp932::decode(file.readAll()).split(QStringLiteral("\r\n")).mid(0, 4);
+    };
+    EXPECT_EQ(header("0"),
+              (QStringList{QStringLiteral("\"\",\"\",\"\",\"ﾀｲﾌﾟ名称\",\"戸数\",\"部屋\",\"屋根寸法\",\"\",\"軒寸法\",\"\",\"勾配係数\",\"\",\"面積(S)\",\"周長(L)\",\"\""),
+                           QStringLiteral("\"仕上区分\",\"\",\"部屋№\",\"部屋名称\",\"個所\",\"ﾀｲﾌﾟ\",\"Ｘ方向(A)\",\"Ｙ方向(B)\",\"Ｘ方向(C)\",\"Ｙ方向(D)\",\"(E)\",\"\",\"㎡\",\"ｍ\",\"\""),
+                           QStringLiteral("\"\",\"\",\"\",\"Aタイプ\",\"999\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""),
+                           QStringLiteral("\"一般\",\"01\",\"R01\",\"屋根\",\"2\",\"6\",\"5.00\",\"4.00\",\"\",\"\",\"1.08\",\"\",\"21.60\",\"18.80\",\"\"")}));
+    EXPECT_EQ(header("1").value(3),
+              QStringLiteral("\"一般\",\"01\",\"R01\",\"屋根\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
+    EXPECT_TRUE(messages->calls().empty());
+}
+
 // The floor range of 印刷情報: from floor 2 room 201 to floor 4 room 405
 // (keys 3 and 5) takes 201 and up on floor 2, all of floor 3, 405 and
 // below on floor 4; from floor 2 to floor 3 (keys 3 and 4) 201 and up, and 405 and below on
@@ -286,7 +324,7 @@ TEST(TimberSheet, RangeAndNoData)
     f.floor(5, "4", 1);
     for (const char* r : {"2|200", "2|201", "3|300", "4|405", "4|406"}) {
         const QByteArray fl = QByteArray(r).left(1), no = QByteArray(r).mid(2);
-        f.room(fl.constData(), no.constData(), "室", "1", 1, 1, 2.4, 60);
+        f.room(fl.constData(), no.constData(), "室", "1", 100, 100, 240, 60);
         f.line(fl.constData(), no.constData(), "", "杉", "30×40", 1, 0.001, "", 0, 0);
     }
     auto rooms = [&](const char* s, const char* e) {
