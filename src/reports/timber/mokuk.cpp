@@ -1,13 +1,12 @@
 #include "reports/timber/mokuk.h"
 
-#include "app/name_sources.h"
-#include "app/open_project.h"
 #include "app/workfile.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/cost_item/number_format.h"
+#include "reports/runtime/dispatch.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
 #include "takeoff/roomcalc/siryo.h"
@@ -922,17 +921,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     }
     if (sheet.lines.empty())
         return; // no calculated timber, or none in the range
-    // The unit names from the project's unit master; none without a
-    // project (an unknown unit prints blank).
-    if (ctx.project) {
-        kyotu::NameSources names(*ctx.project);
-        for (auto rs = names.shared(modDBCommon::Shared::TaniMst).query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
-             !rs->eof(); rs->moveNext()) {
-            const QString code = mkkText(rs->value(0)).trimmed();
-            if (!sheet.units.contains(code))
-                sheet.units.insert(code, mdlACT::RTrimSpace(mkkText(rs->value(1))));
-        }
-    }
+    sheet.units = mdlACT::ProjectUnitNames(ctx);
     std::vector<SheetPage> pages = LayOutPages(sheet);
     ctx.PrnMaxPage = int(pages.size());
     ctx.PrnCancelFlg = 0;
