@@ -694,6 +694,7 @@ tev_unity_group(reports_8
   reports/lists/prulst.cpp
   reports/lists/saglst.cpp
   reports/lists/touroku.cpp
+  reports/timber/mokuk.cpp
 )
 tev_unity_group(reports_9
   reports/cost_item/kamoku_data.cpp

@@ -82,6 +82,7 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     registry_.add(PrintSaglstB1::kProgram, saglst_);
     // The timber summary with its pre-step.
     registry_.add(Printmokzai::kProgram, mokzaiKind_);
+    registry_.add(PrintPMokuK::kProgram, mokuK_);
     // The by-part summary and the finish comparison table, each for the
     // finish take-off and the type take-off (one entry, told apart by its
     // arguments).

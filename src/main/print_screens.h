@@ -27,6 +27,7 @@
 #include "reports/lists/peror.h"
 #include "reports/lists/prulst.h"
 #include "reports/lists/saglst.h"
+#include "reports/timber/mokuk.h"
 #include "reports/timber/mokzai.h"
 #include "timber/mokuzaihead.h"
 #include "timber/mokuzaihead_kind.h"
@@ -84,6 +85,7 @@ private:
     // reads it.
     Printmokzai::Entry mokzai_{mokuzai::MokuzaiheadPath()};
     mokuzai::SummaryKind mokzaiKind_{&mokzai_};
+    PrintPMokuK::Entry mokuK_; // the timber calculation sheet
     Printbuibet::Entry buibet_;
     Printbuibet::ListEntry buibetList_; // the by-part summary against a comparison project
     PrintSHikaku::Entry shikaku_;

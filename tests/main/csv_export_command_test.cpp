@@ -208,9 +208,16 @@ TEST_P(CsvExportCommandTest, AFailedFileLeavesNothingOfTheRun)
     s_menu* manager = calculatedManager();
     ASSERT_TRUE(manager);
     FailingSecondFile body;
-    // A report of the table that has no entry of its own yet (the timber
-    // calculation sheet).
-    program_->printScreens().registry().add(QStringLiteral("MokuK"), body);
+    // The timber calculation sheet's program writes one file and fails for
+    // this run; its own kind comes back at the end.
+    auto& registry = program_->printScreens().registry();
+    mdlACT::ReportKind* own = registry.replace(QStringLiteral("MokuK"), body);
+    ASSERT_TRUE(own);
+    struct Restore {
+        mdlACT::ReportRegistry& r;
+        mdlACT::ReportKind* k;
+        ~Restore() { r.replace(QStringLiteral("MokuK"), *k); }
+    } restore{registry, own};
     const QString out = tempPath() + QStringLiteral("/out");
     ASSERT_TRUE(QDir().mkpath(out));
     {

@@ -50,7 +50,7 @@ TEST_P(PrintScreenTest, PrintOpensTheScreenUnderLock20AndItsCloseGivesItBack)
     for (QCheckBox* b : {f->Check1, f->Check11, f->Check2, f->Check3}) // プルーフ, エラー, 登録名称, 仕上リスト
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(f->Check7->isEnabled());  // 木材集計表
-    EXPECT_FALSE(f->Check8->isEnabled()); // 木材計算書
+    EXPECT_TRUE(f->Check8->isEnabled());  // 木材計算書
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 
     f->TextDiff[1]->setText(QStringLiteral("別件's"));

@@ -2,15 +2,26 @@
 // and lines of the fittings-calculation project stored by the room save (as
 // the screen stores what is typed) give the same calculated timber tables
 // and the same timber rows of the cost-item summary; a 5 % loss rate of the
-// timber unit reaches the portion summary.
+// timber unit reaches the portion summary. CSV出力 of the manager writes the
+// timber calculation sheet of the calculated rooms.
+#include "print_fixture.h"
 #include "support/fittings_project.h"
 #include "support/run_rows.h"
+
+#include "platform/cp932.h"
+#include "projects/ui/s_menu.h"
+#include "reports/csv/ui/frm_csv_out.h"
 
 #include "app/open_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "timber/loss_rates.h"
 #include "timber/rooms.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 namespace timber_calc_test {
@@ -101,6 +112,54 @@ TEST_P(TimberCalcTest, LossRateOfTheTimberUnitReachesTheSummary)
     // 0.0582 m³ × 1.05; the painting (unit 2, no rate) unchanged.
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 材料ｺｰﾄﾞ, 変換後数量 FROM 科目別集計 WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
               lines({"8|010002|0.0536", "8|010002|0.0076", "9|010009|1.92"}));
+}
+
+// The sheet's lines are the calculated lines of the rooms as entered: 101
+// with its two lines, then 201, which spans floors 2 to 4, once with its
+// span and the line of its first floor; every room under its own header
+// block.
+TEST_P(TimberCalcTest, CsvOutputWritesTheCalculationSheet)
+{
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_FALSE(w.isNull());
+        ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+        ASSERT_TRUE(w->close());
+    }
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    const QString out = tempPath() + QStringLiteral("/木材");
+    ASSERT_TRUE(QDir().mkpath(out));
+    bool ran = false;
+    messages_->clear();
+    printtest::whenModal<Csv_Create_ui::Frm_CSV_OUT>([&](Csv_Create_ui::Frm_CSV_OUT& d) {
+        EXPECT_TRUE(d.kindButton(12)->isEnabled());
+        d.kindButton(12)->click();
+        d.fileNameBox()->setText(out + QStringLiteral("/計算書"));
+        ran = d.Command1_Click();
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+    EXPECT_TRUE(ran);
+    QFile f(QDir(out).filePath(QStringLiteral("計算書.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList csv = platform::cp932::decode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList rooms, details;
+    for (int i = 0; i < csv.size(); ++i) {
+        if (csv[i].startsWith(QStringLiteral("\"材　料　名　称\"")))
+            rooms << csv[i - 1].section(u',', 1, 2);
+        else if (csv[i].startsWith(QStringLiteral("\"杉\"")))
+            details << csv[i].section(u',', 4, 9);
+    }
+    EXPECT_EQ(rooms, (QStringList{QStringLiteral("\"1\",\"101\""), QStringLiteral("\"2- 4\",\"201\"")}))
+        << csv.join(u'\n').toStdString();
+    EXPECT_EQ(details, (QStringList{QStringLiteral("\"0.045\",\"0.090\",\"3.000\",\"2\",\"6.60\",\"0.0267\""),
+                                    QStringLiteral("\"0.045\",\"0.090\",\"3.000\",\"2\",\"6.00\",\"0.0243\""),
+                                    QStringLiteral("\"0.030\",\"0.040\",\"2.000\",\"1\",\"2.00\",\"0.0024\"")}))
+        << csv.join(u'\n').toStdString();
+    // The room's perimeter and wall area from its own dimensions.
+    EXPECT_TRUE(csv.contains(QStringLiteral("\"一般\",\"1\",\"101\",\"事務室\",\"1\",\"1\",\"5.40\",\"3.20\",\"5.40\",\"3.20\",\"2.50\",\"60\",\"\",\"17.20\",\"41.97\"")))
+        << csv.join(u'\n').toStdString();
 }
 
 TEV_DB_TEST_SUITE(TimberCalcTest);

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/cost_item/number_format.h"
+#include "reports/runtime/dispatch.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
 
@@ -646,19 +647,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Args a;
     if (!ParseArgs(in, a, ctx.services->messages()))
         return;
-    // The unit names from the project's unit master; none without a
-    // project (an unknown unit prints blank).
-    QHash<QString, QString> units;
-    if (ctx.project) {
-        kyotu::NameSources names(*ctx.project);
-        for (auto rs = names.shared(modDBCommon::Shared::TaniMst).query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
-             !rs->eof(); rs->moveNext()) {
-            const QString code = tkTrim(rs->value(0));
-            if (!units.contains(code))
-                units.insert(code, mdlACT::RTrimSpace(mdlACT::FieldText(rs->value(1))));
-        }
-    }
-    PrintSheet(ctx, a, units);
+    PrintSheet(ctx, a, mdlACT::ProjectUnitNames(ctx));
 }
 
 } // namespace PrintTateguK

@@ -1,12 +1,15 @@
 #include "reports/runtime/dispatch.h"
 
 #include "app/copy_jobs.h"
+#include "app/name_sources.h"
+#include "app/open_project.h"
 #include "app/serverconn.h"
 #include "app/workfile.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "reports/runtime/field_helpers.h"
 #include "reports/runtime/runtime.h"
 
 namespace mdlACT {
@@ -126,6 +129,22 @@ MasterConnections SetMstConnect(const app::AppState& s, const QString& server)
     m.KaraDB = at(mdlChgSQL::kKaraDB);
     m.DiskYoryo = at(mdlChgSQL::kDiskYoryoDB);
     return m;
+}
+
+QHash<QString, QString> ProjectUnitNames(const RunContext& ctx)
+{
+    QHash<QString, QString> units;
+    if (!ctx.project)
+        return units;
+    kyotu::NameSources names(*ctx.project);
+    for (auto rs = names.shared(modDBCommon::Shared::TaniMst).query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
+         !rs->eof(); rs->moveNext()) {
+        const platform::Value code = rs->value(0), name = rs->value(1);
+        const QString key = code.isNull() ? QString() : code.toDisplayText().trimmed();
+        if (!units.contains(key))
+            units.insert(key, RTrimSpace(name.isNull() ? QString() : name.toDisplayText()));
+    }
+    return units;
 }
 
 } // namespace mdlACT

@@ -8,6 +8,7 @@
 #include "app/appstate.h"
 #include "reports/runtime/run_context.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -105,5 +106,10 @@ struct MasterConnections {
 };
 // Throws platform::Error for a server the machine's mapping refuses.
 MasterConnections SetMstConnect(const app::AppState& s, const QString& server);
+
+// The unit names of the run's project's unit master: 単位ｺｰﾄﾞ (trimmed) to
+// 単位名称 (trailing blanks off), the first row of a code. None without a
+// project (an unknown unit then prints blank).
+QHash<QString, QString> ProjectUnitNames(const RunContext& ctx);
 
 } // namespace mdlACT

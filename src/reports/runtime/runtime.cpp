@@ -194,6 +194,14 @@ void ReportRegistry::add(const QString& name, ReportKind& kind)
     kinds_.insert(path, &kind);
 }
 
+ReportKind* ReportRegistry::replace(const QString& name, ReportKind& kind)
+{
+    const QString path = programPath(name);
+    ReportKind* was = kinds_.value(path);
+    kinds_.insert(path, &kind);
+    return was;
+}
+
 int ReportRegistry::ActPrgCall(RunContext& ctx, const ReportArgs& args, const QString& program) const
 {
     ReportKind* kind = kinds_.value(program);

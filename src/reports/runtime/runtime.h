@@ -168,6 +168,9 @@ class ReportRegistry {
 public:
     static QString programPath(const QString& name);
     void add(const QString& name, ReportKind& kind);
+    // Puts `kind` in the place of the program's kind for the runs that
+    // follow; returns the kind it held, or null.
+    ReportKind* replace(const QString& name, ReportKind& kind);
     bool contains(const QString& program) const { return kinds_.contains(program); }
     // The kind of a program path, or null.
     ReportKind* find(const QString& program) const { return kinds_.value(program); }
