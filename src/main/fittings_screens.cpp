@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QMdiSubWindow>
+#include <initializer_list>
 
 namespace wiring {
 
@@ -31,14 +32,19 @@ using fittings::ui::Data_C1S2_Main;
 
 namespace {
 
-// The material names held in the project's caches while an editor is open
-// (the project's first, then the name master's).
+// Names held in the project's caches while an editor is open (the
+// project's first, then the name master's): the material names, or the
+// tables given.
 class MaterialNameHold {
 public:
-    MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster) : names_(project.names())
+    MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster,
+                     std::initializer_list<meisho::NameTable> tables = {meisho::NameTable::Zairyo})
+        : names_(project.names())
     {
-        hold(meisho::projectKind(meisho::NameTable::Zairyo), &project.connection());
-        hold(meisho::masterKind(meisho::NameTable::Zairyo), nameMaster);
+        for (const meisho::NameTable t : tables) {
+            hold(meisho::projectKind(t), &project.connection());
+            hold(meisho::masterKind(t), nameMaster);
+        }
     }
     ~MaterialNameHold()
     {
@@ -347,10 +353,31 @@ public:
         older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
                                older::OlderStore::CountOnlyUnits(units), &project.toolWindows(),
                                std::make_shared<OlderHiroiCommands>(shell)};
+        // The lookup lists: cost-item and summary names, 科目記号, 科目設定, units.
+        modDBCommon::Connections& cs = project.connections();
+        const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
+            try {
+                if (cs.isOpen(which) || cs.open(s, which))
+                    return cs.get(which);
+            } catch (const platform::Error&) {
+                // Without it the names it gives stay empty.
+            }
+            return nullptr;
+        };
+        setup.nameMaster = shared(modDBCommon::Shared::MeishoMst);
+        setup.symbols = shared(modDBCommon::Shared::KamokuKigo);
+        setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
+        setup.units = units;
+        auto names = std::make_shared<MaterialNameHold>(project, setup.nameMaster,
+                                                        std::initializer_list<meisho::NameTable>{
+                                                            meisho::NameTable::Kamoku, meisho::NameTable::Shukei});
+        setup.names = &project.names();
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
         if (!w)
             return;
         shell.menuCtlInputForm(w, 1);
+        // The names stay held as long as the window lives (the connection goes with it).
+        QObject::connect(w, &QObject::destroyed, &shell, [names] {});
         QObject::connect(w, &older::ui::Data_C1S2::closing, &shell, [&shell, w] {
             if (shell.isVisible())
                 shell.menuCtlInputForm(w, 0);

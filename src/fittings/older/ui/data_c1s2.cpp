@@ -16,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -117,6 +119,90 @@ Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
                                           OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
     build();
     buildMenus();
+    buildLookupLists();
+}
+
+void Data_C1S2::buildLookupLists()
+{
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List2 = new QListWidget(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    for (QListWidget* l : {List1, List2}) {
+        l->hide();
+        connect(l, &QListWidget::itemClicked, this, [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
+        connect(l, &QListWidget::itemActivated, this, [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
+    }
+    List1->installEventFilter(this);
+    List2->installEventFilter(this);
+    Txt_KC->installEventFilter(this);
+    Txt_SC->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    try {
+        units_ = ReadUnitTable(setup_.units);
+        if (setup_.names) {
+            defKamoku_ = setup_.defaults.body;
+            const std::vector<ListItem> items = ReadCostItemList(setup_.costSettings, *setup_.names, defKamoku_);
+            for (const ListItem& i : items) {
+                auto* it = new QListWidgetItem(i.text, List1);
+                it->setData(Qt::UserRole, i.data);
+            }
+            List1->setCurrentRow(0);
+            summaries_.load(*setup_.names);
+        }
+    } catch (const platform::Error&) {
+        // A master that cannot be read leaves its names empty.
+    }
+}
+
+std::vector<ListItem> Data_C1S2::itemsOf(const QListWidget* list)
+{
+    std::vector<ListItem> out;
+    for (int r = 0; r < list->count(); ++r)
+        out.push_back({list->item(r)->text(), list->item(r)->data(Qt::UserRole).toInt()});
+    return out;
+}
+
+void Data_C1S2::showList(QListWidget* list, QLineEdit* under)
+{
+    // Five items high at most, right under its box.
+    const int rows = std::min(list->count(), 6);
+    const int h = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : fontMetrics().height() + 2;
+    list->setGeometry(QRect(under->mapTo(this, QPoint(0, under->height())), QSize(std::max(under->width(), 200), (rows + 1) * h)));
+    list->setCurrentRow(0);
+    list->raise();
+    list->show();
+    list->setFocus();
+}
+
+void Data_C1S2::focusMoved(QWidget* now)
+{
+    // A list hides itself when it loses the focus.
+    if (List1 && now != List1)
+        List1->hide();
+    if (List2 && now != List2)
+        List2->hide();
+}
+
+void Data_C1S2::takeListItem(QListWidget* list, int row)
+{
+    if (row < 0 || row >= list->count())
+        return;
+    const int n = list->item(row)->data(Qt::UserRole).toInt();
+    // The code in the form it is stored in: the cost item in three digits,
+    // the summary code in two; item 0 (the blank item) empties the box.
+    QLineEdit* box = list == List1 ? Txt_KC : Txt_SC;
+    const QString code = n == 0 ? QString() : QStringLiteral("%1").arg(n, list == List1 ? 3 : 2, 10, QLatin1Char('0'));
+    if (box->text() != code) {
+        box->setText(code);
+        emit box->textEdited(code);
+    }
+    list->hide();
+    // On from the cost item to its summary; on from the summary to the next box.
+    if (list == List1)
+        Txt_SC->setFocus();
+    else if (QWidget* next = Txt_SC->nextInFocusChain())
+        next->setFocus();
 }
 
 Data_C1S2::~Data_C1S2()
@@ -372,6 +458,41 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
+    }
+    if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+        auto* list = static_cast<QListWidget*>(o);
+        takeListItem(list, list->currentRow());
+        return true;
+    }
+    if ((o == Txt_KC || o == Txt_SC) && e->type() == QEvent::KeyPress) {
+        // Up, Down and F4 open the box's list.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F4) {
+            QListWidget* list = o == Txt_KC ? List1 : List2;
+            if (list->count() > 0)
+                showList(list, o == Txt_KC ? Txt_KC : Txt_SC);
+            return true;
+        }
+    }
+    if (o == Txt_SC && e->type() == QEvent::FocusIn && setup_.names) {
+        // Rebuilt for the cost item of Txt_KC each time the box is entered.
+        const QString costItem = Txt_KC->text().trimmed().rightJustified(3, QLatin1Char('0'));
+        bool typeMissing = false;
+        std::vector<ListItem> items;
+        try {
+            items = summaries_.listFor(costItem, setup_.project, setup_.nameMaster, setup_.symbols, &typeMissing);
+        } catch (const platform::Error& err) {
+            platform::msgBox(err.info().description, mb::Critical, kOcTitle);
+            return QWidget::eventFilter(o, e);
+        }
+        if (typeMissing)
+            platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。"), mb::OKOnly | mb::Information, kOcTitle);
+        List2->clear();
+        for (const ListItem& i : items) {
+            auto* it = new QListWidgetItem(i.text, List2);
+            it->setData(Qt::UserRole, i.data);
+        }
+        List2->setCurrentRow(0);
     }
     return QWidget::eventFilter(o, e);
 }

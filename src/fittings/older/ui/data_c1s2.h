@@ -13,6 +13,7 @@
 // the row and everything typed. Closing saves the fitting shown, releases
 // the locks and marks the fittings as changed for the next calculation.
 #include "common/ui/shell_child.h"
+#include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
 
 #include <QWidget>
@@ -21,6 +22,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QMdiArea;
 class QMenuBar;
 class QPushButton;
@@ -56,6 +59,14 @@ struct Setup {
     const func::WindowSet* windows = nullptr;
     // The 拾い menu's commands (none: its items stay disabled).
     std::shared_ptr<HiroiCommands> hiroi;
+    // The name caches (kinds 5, 13, 15 loaded by the caller), the name
+    // master, 科目記号, 科目設定 and the unit master; each may be none,
+    // which leaves its names empty.
+    const modMstBuf::MstBuf* names = nullptr;
+    platform::db::Connection* nameMaster = nullptr;
+    platform::db::Connection* symbols = nullptr;
+    platform::db::Connection* costSettings = nullptr;
+    platform::db::Connection* units = nullptr;
 };
 
 class Data_C1S2 : public QWidget, public kyotu::ShellChild {
@@ -101,6 +112,16 @@ public:
     // 編集 writes the list back.
     bool setEditMode(bool on);
     bool editMode() const { return editMode_; }
+
+    // The unit slots and the summary lists built at the opening.
+    const UnitTable& unitTable() const { return units_; }
+    const SummaryLists& summaryLists() const { return summaries_; }
+    // The default cost item of a new fitting after 科目設定 (three characters).
+    const QString& defaultCostItem() const { return defKamoku_; }
+    // The items of List1 (cost items) or List2 (summary names) as shown.
+    static std::vector<ListItem> itemsOf(const QListWidget* list);
+    // The item `row` of a list taken, as a click or Enter in it takes it.
+    void takeListItem(QListWidget* list, int row);
 
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
@@ -151,6 +172,12 @@ private:
     void showEditArea(bool on);
     bool takeList54();
     void releaseList54();
+    void buildLookupLists();
+    void showList(QListWidget* list, QLineEdit* under);
+    void focusMoved(QWidget* now);
+    UnitTable units_;
+    SummaryLists summaries_;
+    QString defKamoku_;
 
 public:
     // The controls, named as the window names them.
@@ -166,6 +193,9 @@ public:
     QTabBar* TabZ = nullptr;
     QLabel* LblZSuu[7] = {};
     QTableWidget* SpC1MeiEdit = nullptr;
+    // The drop-down lists of 科目 (shown when Txt_KC gets the focus) and of
+    // 集計 (rebuilt for the cost item when Txt_SC gets the focus).
+    QListWidget *List1 = nullptr, *List2 = nullptr;
 };
 
 // The surroundings grid's columns (0-based).
