@@ -8,6 +8,7 @@
 #include "app/appstate.h"
 #include "app/locks.h"
 #include "app/schema/databases.h"
+#include "app/schema/master_tables.h"
 #include "fittings/calc/tategu_module.h"
 #include "fittings/older/older_store.h"
 #include "fittings/older/ui/data_c1s2.h"
@@ -18,7 +19,11 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -609,6 +614,115 @@ TEST_P(OlderFittingsTest, ADeletedSurroundingsRowLeavesWithItsLinesAndDetails)
     EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾２")), second);
     for (const char* t : {"O_建具拾３", "細目"})
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), QStringList{"0"}) << t;
+}
+
+// The lookup lists: the summary names offered for a cost item follow the
+// cost-item structure in the layout of the summary type (a cost item
+// carried down to rows that leave it empty, a code listed once, a symbol
+// counting as its cost item, a code without a name as blanks, "なし" for a
+// cost item without codes, the full list for one the structure lacks); the
+// cost-item list and the default cost item from 科目設定; the unit slots
+// matched by position. Picking from the lists fills the code boxes in their
+// stored form, and the fitting saves them.
+TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"集計名称", u"科目名称", u"O_概要３", u"オプションＶ４"});
+    testsupport::createTables(*db_, schema::costItemSymbolTables(), {u"科目記号"});
+    testsupport::createTables(*db_, schema::costItemSettingTables(), {u"科目設定"});
+    testsupport::createTables(*db_, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
+    const char* tree[][5] = {{"1", "1", " 10", "  2", ""}, {"1", "2", "", "  1", ""},    {"1", "3", "", "  2", ""},
+                             {"1", "4", " 10", "  9", ""}, {"1", "5", " 20", "", "  7"}, {"1", "6", " 30", "  5", ""},
+                             {"1", "7", "K  ", "  3", ""}};
+    for (const auto& t : tree)
+        db_->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4) "
+                                    "VALUES (?, ?, '1', ?, ?, ?)"),
+                     {platform::Value(QString::fromUtf8(t[0])), platform::Value(QString::fromUtf8(t[1])),
+                      platform::Value(QString::fromUtf8(t[2])), platform::Value(QString::fromUtf8(t[3])),
+                      platform::Value(QString::fromUtf8(t[4]))});
+    for (const auto& [code, name] : {std::pair{"001", "アルミ"}, {"002", "木製"}, {"003", "スチール"}, {"009", "その他"}})
+        db_->execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', ?, ?)"),
+                     {platform::Value(QString::fromUtf8(code)), platform::Value(QString::fromUtf8(name))});
+    db_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '101', '000', "
+                                "'木製建具工事  '), ('3', '00', '102', '000', '金属製建具工事')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ, 科目名称) VALUES ('K', ' 40', '金物')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('101', '102')"));
+    // Units 0 to 2, then 4 where 3 belongs: slot 4 and every later one stay unnamed.
+    for (const auto& [code, name] : {std::pair{"0", "ｍ"}, {"1", "㎡"}, {"2", "ヶ所"}, {"4", "本"}})
+        db_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES (?, ?)"),
+                     {platform::Value(QString::fromUtf8(code)), platform::Value(QString::fromUtf8(name))});
+    modMstBuf::MstBuf names;
+    names.load(13, *db_);
+    names.load(15, *db_);
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.names = &names;
+    setup.symbols = db_.get();
+    setup.costSettings = db_.get();
+    setup.units = db_.get();
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+
+    const QString blanks(24, u' ');
+    using L = std::vector<ListItem>;
+    const L all{{"", 0}, {"アルミ", 1}, {"木製", 2}, {"スチール", 3}, {"その他", 9}};
+    EXPECT_EQ(w->summaryLists().all(), all);
+    struct {
+        const char* costItem;
+        L shown;
+    } cases[] = {
+        {"010", {{blanks, 0}, {"アルミ", 1}, {"木製", 2}, {"その他", 9}}}, // carried down, 2 once, sorted
+        {"020", {{"集　計　名　称　　なし", 0}}},                          // level 4 is not read by type 1
+        {"030", {{blanks, 0}, {blanks, 5}}},                               // no name for 5
+        {"040", {{blanks, 0}, {"スチール", 3}}},                           // by its symbol K
+        {"050", all},                                                      // not in the structure
+    };
+    QFocusEvent focusIn(QEvent::FocusIn);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.costItem);
+        w->Txt_KC->setText(QString::fromUtf8(c.costItem));
+        QCoreApplication::sendEvent(w->Txt_SC, &focusIn);
+        EXPECT_EQ(ui::Data_C1S2::itemsOf(w->List2), c.shown);
+    }
+    // Type 5 reads the cost item from level 3: " 2" is there without codes.
+    SummaryLists lists;
+    db_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 5"));
+    EXPECT_EQ(lists.listFor(QStringLiteral("002"), *db_, nullptr, nullptr), (L{{QStringLiteral("集　計　名　称　　なし"), 0}}));
+    EXPECT_EQ(lists.listFor(QStringLiteral("010"), *db_, nullptr, nullptr), L{}); // no full list loaded
+    bool missing = false;
+    db_->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+    EXPECT_EQ(lists.listFor(QStringLiteral("002"), *db_, nullptr, nullptr, &missing), (L{{QStringLiteral("集　計　名　称　　なし"), 0}}));
+    EXPECT_TRUE(missing); // the previous type stays
+
+    // 科目: a blank item and the two summary-destination cost items.
+    EXPECT_EQ(ui::Data_C1S2::itemsOf(w->List1), (L{{blanks, 0}, {"木製建具工事", 101}, {"金属製建具工事", 102}}));
+    EXPECT_EQ(w->defaultCostItem(), QStringLiteral("102"));
+    // Units by position.
+    QStringList unitNames;
+    for (const UnitSlot& u : w->unitTable())
+        unitNames << u.code + u'=' + u.name;
+    EXPECT_EQ(unitNames.mid(0, 5), (QStringList{"0=ｍ", "1=㎡", "2=ヶ所", "3=", "4="}));
+    EXPECT_EQ(unitNames.mid(10, 2), (QStringList{"65=", "66="}));
+
+    // F4 opens a list, a click takes its item: the codes in their stored form.
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Txt_KC, &f4);
+    EXPECT_FALSE(w->List1->isHidden());
+    w->takeListItem(w->List1, 1);
+    EXPECT_EQ(w->Txt_KC->text(), QStringLiteral("101"));
+    EXPECT_TRUE(w->List1->isHidden());
+    type(w->Txt_KC, QStringLiteral("010"));
+    QCoreApplication::sendEvent(w->Txt_SC, &focusIn);
+    QCoreApplication::sendEvent(w->Txt_SC, &f4);
+    QKeyEvent f4List(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    w->List2->setCurrentRow(3);
+    QCoreApplication::sendEvent(w->List2, &f4List);
+    EXPECT_EQ(w->Txt_SC->text(), QStringLiteral("09"));
+    type(w->Txt_Kigou, QStringLiteral("WD1"));
+    closeWindow(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体科目コード, 本体集計コード FROM O_建具拾１")), QStringList{"WD1|010|09"});
+    names.clear(13);
+    names.clear(15);
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);
