@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace older_fittings_test {
@@ -723,6 +724,66 @@ TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体科目コード, 本体集計コード FROM O_建具拾１")), QStringList{"WD1|010|09"});
     names.clear(13);
     names.clear(15);
+}
+
+// What each surroundings cell takes as it is typed (a refused key leaves
+// the text as it was), and Enter along the row and on to the next one,
+// Shift+Enter back; on a class tab a row starts at 材料名称.
+TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
+{
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    QTableWidget* g = w->SpC1MeiEdit;
+    const auto typeInto = [&](int row, int col, const char* keys) {
+        g->setCurrentCell(row, col);
+        g->editItem(g->item(row, col));
+        auto* e = g->viewport()->findChild<QLineEdit*>();
+        if (!e)
+            return QStringLiteral("(no editor)");
+        QTest::keyClicks(e, QString::fromUtf8(keys));
+        const QString t = e->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor goes
+        return t;
+    };
+    struct {
+        int col;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {M::Class, "73", "3"},         {M::Unit, "#a", "A"},        {M::Pattern, "jc", "C"},
+        {M::Sign, "+-", "-"},          {M::Width, "12a3", "123"},   {M::Count, "-2", "2"},
+        {M::Coefficient, ".1.5.", "1.5"}, {M::Summary, "x01", "01"}, {M::MaterialName, "SOP a", "SOP a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typeInto(0, c.col, c.keys), QString::fromUtf8(c.shown)) << c.col << ' ' << c.keys;
+
+    // Enter: on from 個所 to the next row's 分類 on 一覧, Shift+Enter back.
+    const auto enter = [&](int row, int col, bool back) {
+        g->setCurrentCell(row, col);
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &k);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    EXPECT_EQ(enter(0, M::Unit, false), (std::pair{0, int(M::CostItem)}));
+    EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::Class)}));
+    EXPECT_EQ(enter(1, M::Class, true), (std::pair{0, int(M::Count)}));
+    EXPECT_EQ(enter(0, M::Class, true), (std::pair{0, int(M::Class)}));
+    // Enter in an open editor commits what was typed and moves on.
+    g->setCurrentCell(0, M::Width);
+    g->editItem(g->item(0, M::Width));
+    auto* e = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("900"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(g->item(0, M::Width)->text(), QStringLiteral("900"));
+    EXPECT_EQ(g->currentColumn(), int(M::Height));
+    w->TabZ->setCurrentIndex(1);
+    EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::MaterialName)}));
+    EXPECT_EQ(enter(1, M::MaterialName, true), (std::pair{0, int(M::Count)}));
+    EXPECT_EQ(enter(0, M::MaterialName, true), (std::pair{0, int(M::MaterialName)}));
+    closeWindow(w);
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

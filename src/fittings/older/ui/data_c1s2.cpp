@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -64,6 +66,63 @@ QString ocListSize(const QString& mm)
         return {};
     return QString::number(std::min(v / 1000, 999.999), 'f', 3);
 }
+
+// What a surroundings cell accepts as it is typed: a refused key leaves
+// the text as it was. Blanks pass everywhere; 形 and 単位 take lower-case
+// letters as upper case; 係 takes "." only as its second character.
+class OcMeiKeyValidator : public QValidator {
+public:
+    OcMeiKeyValidator(int column, QObject* parent) : QValidator(parent), column_(column) {}
+    State validate(QString& input, int&) const override
+    {
+        if (column_ == MeiCol::Unit || column_ == MeiCol::Pattern)
+            input = input.toUpper();
+        for (int i = 0; i < input.size(); ++i)
+            if (const QChar c = input[i]; c != QLatin1Char(' ') && !accepts(c, i))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool accepts(QChar c, int at) const
+    {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        switch (column_) {
+        case MeiCol::Class: return c >= QLatin1Char('1') && c <= QLatin1Char('6');
+        case MeiCol::Unit: return digit || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        case MeiCol::Pattern: return c >= QLatin1Char('A') && c <= QLatin1Char('I');
+        case MeiCol::Sign: return c == QLatin1Char('-');
+        case MeiCol::Coefficient: return digit || (c == QLatin1Char('.') && at == 1);
+        case MeiCol::Quantity: return false;
+        case MeiCol::MaterialName:
+        case MeiCol::SpecName: return true;
+        default: return digit; // sizes, count, cost item, summary
+        }
+    }
+    int column_;
+};
+
+// The surroundings grid's editors, each with its column's key rule and
+// length (one character for 分類, 単位, 形 and 符).
+class OcMeiDelegate : public QStyledItemDelegate {
+public:
+    OcMeiDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const int c = index.column();
+            e->setValidator(new OcMeiKeyValidator(c, e));
+            if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
+                e->setMaxLength(1);
+            e->installEventFilter(keys_); // Enter moves on
+        }
+        return w;
+    }
+
+private:
+    QObject* keys_;
+};
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
 {
@@ -403,6 +462,8 @@ void Data_C1S2::build()
             showTab(t);
     });
     connect(SpC1MeiEdit, &QTableWidget::cellChanged, this, &Data_C1S2::rowEdited);
+    SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(this, SpC1MeiEdit));
+    SpC1MeiEdit->installEventFilter(this);
     connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
     connect(ComDel, &QPushButton::clicked, this, &Data_C1S2::deleteFitting);
     connect(c1n_end, &QPushButton::clicked, this, [this] {
@@ -458,6 +519,14 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress && (o == SpC1MeiEdit || (qobject_cast<QLineEdit*>(o) && o->parent() &&
+                                                                o->parent()->parent() == SpC1MeiEdit))) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            enterInSurroundings(!(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
     }
     if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
         auto* list = static_cast<QListWidget*>(o);
@@ -871,6 +940,46 @@ void Data_C1S2::deleteSurroundingRows()
     }
     changed_ = true;
     fillSurroundings();
+}
+
+std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forward) const
+{
+    const QTableWidget* g = SpC1MeiEdit;
+    const int first = tab_ == 0 ? int(MeiCol::Class) : int(MeiCol::MaterialName);
+    const int last = MeiCol::Count;
+    int r = row, c = col;
+    if (col < 0 || col > last)
+        return {row, col}; // other columns do not move
+    if (forward) {
+        if (col < last)
+            c = col + 1;
+        else if (row < g->rowCount() - 1)
+            r = row + 1, c = first;
+    } else if (col > first) {
+        c = col - 1;
+    } else if (row > 0) {
+        r = row - 1, c = last;
+    }
+    // On to the first cell that can be typed in, in the direction of the move.
+    const auto open = [&](int cc) {
+        const QTableWidgetItem* it = g->item(r, cc);
+        return !g->isColumnHidden(cc) && (!it || (it->flags() & Qt::ItemIsEditable));
+    };
+    const int n = g->columnCount();
+    for (int i = 0, cc = c; i < n; ++i, cc = (cc + (forward ? 1 : n - 1)) % n)
+        if (open(cc))
+            return {r, cc};
+    return {r, c};
+}
+
+void Data_C1S2::enterInSurroundings(bool forward)
+{
+    const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
+    if (row < 0)
+        return;
+    const auto [r, c] = nextSurroundingsCell(row, col, forward);
+    // Moving the current cell commits the open editor first.
+    SpC1MeiEdit->setCurrentCell(r, c);
 }
 
 void Data_C1S2::keyPressEvent(QKeyEvent* e)

@@ -18,6 +18,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -122,6 +123,10 @@ public:
     static std::vector<ListItem> itemsOf(const QListWidget* list);
     // The item `row` of a list taken, as a click or Enter in it takes it.
     void takeListItem(QListWidget* list, int row);
+    // Enter in the surroundings grid (Shift+Enter: backward): on along
+    // 分類 (一覧 only) … 個所, from 個所 to the next row, past locked cells.
+    std::pair<int, int> nextSurroundingsCell(int row, int col, bool forward) const;
+    void enterInSurroundings(bool forward);
 
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
