@@ -502,6 +502,24 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     w->ComInCopy->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
+    // 切り取り: rows 1 and 2 (with the SD9's items, lines and details) leave
+    // without a question, the list goes on at the top of the cut, and
+    // 行挿入(ｺﾋﾟｰ) puts them back before the current row.
+    messages_->clear();
+    w->SpS2->clearSelection();
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, ui::ListCol::Count_ - 1), true);
+    w->CmCut->click();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|SD9", "5|2|WD2", "6|3|SD9", "7|4|WD2", "3|5|WD3"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ IN (2, 4)")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１ FROM 細目 ORDER BY キー１")), (QStringList{"1", "6"}));
+    EXPECT_EQ(w->currentListRow(), 1);
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD2"));
+    w->ComInCopy->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"SD9", "WD2", "SD9", "WD2", "SD9", "WD2", "WD3"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 細目")), QStringList{"3"});
     closeWindow(w);
     EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
 }

@@ -322,6 +322,9 @@ void Data_C1S2::build()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* frame1 = new QHBoxLayout(Frame1);
     frame1->setContentsMargins(0, 0, 0, 0);
+    CmCut = new QPushButton(QStringLiteral("切り取り"), Frame1);
+    CmCut->setObjectName(QStringLiteral("CmCut"));
+    frame1->addWidget(CmCut);
     CmCopy = new QPushButton(QStringLiteral("ｺﾋﾟｰ"), Frame1);
     CmCopy->setObjectName(QStringLiteral("CmCopy"));
     ComInCopy = new QPushButton(QStringLiteral("行挿入(ｺﾋﾟｰ)"), Frame1);
@@ -446,6 +449,7 @@ void Data_C1S2::build()
 
     connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
+    connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
     connect(Option1_1, &QRadioButton::clicked, this, [this] { setEditMode(true); });
     connect(Option1_0, &QRadioButton::clicked, this, [this] { setEditMode(false); });
@@ -489,6 +493,7 @@ void Data_C1S2::buildMenus()
         connect(a, &QAction::triggered, this, run);
         return a;
     };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this] { cutFittings(); });
     item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this] { copyFittings(); });
     item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this] { insertCopies(); });
     item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this] {
@@ -1070,14 +1075,12 @@ void Data_C1S2::releaseList54()
     Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("54"), true);
 }
 
-void Data_C1S2::copyFittings()
+bool Data_C1S2::pickFittings(std::vector<long long>& keys)
 {
-    if (!saveShown())
-        return;
-    std::vector<long long> keys;
-    const QModelIndexList rows = SpS2->selectionModel()->selectedRows();
+    // The selected list rows from the top (the current row when none is
+    // selected); refused, after the message, when another login holds one.
     std::vector<int> picked;
-    for (const QModelIndex& i : rows)
+    for (const QModelIndex& i : SpS2->selectionModel()->selectedRows())
         picked.push_back(i.row());
     if (picked.empty())
         picked.push_back(listRow_);
@@ -1088,17 +1091,57 @@ void Data_C1S2::copyFittings()
         const Fitting& f = list_[size_t(r)];
         if (!f.login.isEmpty() && f.login != setup_.state.loginName) {
             platform::msgBox(mdlChgSQL::HaitaMessage(f.login), mb::Exclamation, kOcTitle);
-            return;
+            return false;
         }
         keys.push_back(f.key1);
     }
-    if (keys.empty())
+    return !keys.empty();
+}
+
+void Data_C1S2::copyFittings()
+{
+    std::vector<long long> keys;
+    if (!saveShown() || !pickFittings(keys))
         return;
     try {
         copy_ = store_->copy(keys);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
+}
+
+void Data_C1S2::cutFittings()
+{
+    std::vector<long long> keys;
+    if (editMode_ || !saveShown() || !pickFittings(keys) || !takeList54())
+        return;
+    int at = listRow_; // the list goes on at the top of the cut block
+    for (const QModelIndex& i : SpS2->selectionModel()->selectedRows())
+        at = std::min(at, i.row());
+    try {
+        // Copied, then removed with everything they own in one go; a failure
+        // leaves both the tables and the copy as they were.
+        store::CopiedFittings copied = store_->copy(keys);
+        store_->remove(keys);
+        copy_ = std::move(copied);
+    } catch (const platform::Error& e) {
+        releaseList54();
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return;
+    }
+    releaseList54();
+    anyChange_ = true;
+    fitting_ = Fitting{};
+    changed_ = false;
+    listRow_ = -1;
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+        list_.clear();
+    }
+    fillList();
+    SpS2->clearSelection();
+    chooseRow(std::clamp(at, 0, int(list_.size())));
 }
 
 void Data_C1S2::insertCopies()

@@ -106,6 +106,9 @@ public:
 
     // ｺﾋﾟｰ: the fittings of the selected list rows copied as stored.
     void copyFittings();
+    // 切り取り: the same, then the fittings removed without a question
+    // (guarded by "54"); 行挿入(ｺﾋﾟｰ) puts them back.
+    void cutFittings();
     // 行挿入(ｺﾋﾟｰ): the copied fittings inserted as new ones before the
     // current list row (after the list from a row below it).
     void insertCopies();
@@ -177,6 +180,7 @@ private:
     void showEditArea(bool on);
     bool takeList54();
     void releaseList54();
+    bool pickFittings(std::vector<long long>& keys);
     void buildLookupLists();
     void showList(QListWidget* list, QLineEdit* under);
     void focusMoved(QWidget* now);
@@ -187,7 +191,7 @@ private:
 public:
     // The controls, named as the window names them.
     QTableWidget* SpS2 = nullptr;
-    QPushButton *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QPushButton *CmCut = nullptr, *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
