@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <initializer_list>
+#include <utility>
 
 namespace wiring {
 
@@ -37,13 +38,15 @@ namespace {
 // tables given.
 class MaterialNameHold {
 public:
+    // `kinds`: the project's and the name master's kind of each table.
     MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster,
-                     std::initializer_list<meisho::NameTable> tables = {meisho::NameTable::Zairyo})
+                     std::initializer_list<std::pair<int, int>> kinds = {
+                         {meisho::projectKind(meisho::NameTable::Zairyo), meisho::masterKind(meisho::NameTable::Zairyo)}})
         : names_(project.names())
     {
-        for (const meisho::NameTable t : tables) {
-            hold(meisho::projectKind(t), &project.connection());
-            hold(meisho::masterKind(t), nameMaster);
+        for (const auto& [own, master] : kinds) {
+            hold(own, &project.connection());
+            hold(master, nameMaster);
         }
     }
     ~MaterialNameHold()
@@ -368,9 +371,12 @@ public:
         setup.symbols = shared(modDBCommon::Shared::KamokuKigo);
         setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
         setup.units = units;
-        auto names = std::make_shared<MaterialNameHold>(project, setup.nameMaster,
-                                                        std::initializer_list<meisho::NameTable>{
-                                                            meisho::NameTable::Kamoku, meisho::NameTable::Shukei});
+        using meisho::NameTable;
+        auto names = std::make_shared<MaterialNameHold>(
+            project, setup.nameMaster,
+            std::initializer_list<std::pair<int, int>>{
+                {meisho::projectKind(NameTable::Kamoku), meisho::masterKind(NameTable::Kamoku)},
+                {meisho::projectKind(NameTable::Shukei), meisho::masterKind(NameTable::Shukei)}});
         setup.names = &project.names();
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
         if (!w)
