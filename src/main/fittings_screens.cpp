@@ -371,19 +371,19 @@ public:
         setup.symbols = shared(modDBCommon::Shared::KamokuKigo);
         setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
         setup.units = units;
+        // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;
-        auto names = std::make_shared<MaterialNameHold>(
+        auto names = std::make_unique<MaterialNameHold>(
             project, setup.nameMaster,
             std::initializer_list<std::pair<int, int>>{
                 {meisho::projectKind(NameTable::Kamoku), meisho::masterKind(NameTable::Kamoku)},
                 {meisho::projectKind(NameTable::Shukei), meisho::masterKind(NameTable::Shukei)}});
         setup.names = &project.names();
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
+        names.reset();
         if (!w)
             return;
         shell.menuCtlInputForm(w, 1);
-        // The names stay held as long as the window lives (the connection goes with it).
-        QObject::connect(w, &QObject::destroyed, &shell, [names] {});
         QObject::connect(w, &older::ui::Data_C1S2::closing, &shell, [&shell, w] {
             if (shell.isVisible())
                 shell.menuCtlInputForm(w, 0);

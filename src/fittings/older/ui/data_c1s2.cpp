@@ -197,7 +197,7 @@ void Data_C1S2::buildLookupLists()
     List2->installEventFilter(this);
     Txt_KC->installEventFilter(this);
     Txt_SC->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     try {
         units_ = ReadUnitTable(setup_.units);
         if (setup_.names) {
@@ -209,10 +209,12 @@ void Data_C1S2::buildLookupLists()
             }
             List1->setCurrentRow(0);
             summaries_.load(*setup_.names);
+            lookupLists_ = true;
         }
     } catch (const platform::Error&) {
         // A master that cannot be read leaves its names empty.
     }
+    setup_.names = nullptr; // the caches are the caller's: read at the opening only
 }
 
 std::vector<ListItem> Data_C1S2::itemsOf(const QListWidget* list)
@@ -267,6 +269,8 @@ void Data_C1S2::takeListItem(QListWidget* list, int row)
 
 Data_C1S2::~Data_C1S2()
 {
+    // The focus moves while the child widgets go: nothing may reach them then.
+    disconnect(focusWatch_);
     if (!closed_) {
         // Closed without its close (the program ends): the locks go all the same.
         try {
@@ -549,7 +553,7 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (o == Txt_SC && e->type() == QEvent::FocusIn && setup_.names) {
+    if (o == Txt_SC && e->type() == QEvent::FocusIn && lookupLists_) {
         // Rebuilt for the cost item of Txt_KC each time the box is entered.
         const QString costItem = Txt_KC->text().trimmed().rightJustified(3, QLatin1Char('0'));
         bool typeMissing = false;

@@ -60,7 +60,8 @@ struct Setup {
     const func::WindowSet* windows = nullptr;
     // The 拾い menu's commands (none: its items stay disabled).
     std::shared_ptr<HiroiCommands> hiroi;
-    // The name caches (kinds 5, 13, 15 loaded by the caller), the name
+    // The name caches (kinds 5, 13, 15 loaded by the caller, read only
+    // while the window opens), the name
     // master, 科目記号, 科目設定 and the unit master; each may be none,
     // which leaves its names empty.
     const modMstBuf::MstBuf* names = nullptr;
@@ -187,6 +188,8 @@ private:
     UnitTable units_;
     SummaryLists summaries_;
     QString defKamoku_;
+    QMetaObject::Connection focusWatch_;
+    bool lookupLists_ = false; // the name lists were built
 
 public:
     // The controls, named as the window names them.
