@@ -912,8 +912,14 @@ void Data_C1S2::deleteFitting()
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
         return;
     }
+    goOnAfterRemoval(listRow_);
+}
+
+void Data_C1S2::goOnAfterRemoval(int at)
+{
+    // The fitting shown is gone: the list read again, and the row at `at`
+    // (after the list when beyond it) chosen and locked.
     anyChange_ = true;
-    const int at = listRow_;
     fitting_ = Fitting{};
     changed_ = false;
     listRow_ = -1;
@@ -923,7 +929,8 @@ void Data_C1S2::deleteFitting()
         list_.clear();
     }
     fillList();
-    chooseRow(std::min(at, int(list_.size())));
+    SpS2->clearSelection();
+    chooseRow(std::clamp(at, 0, int(list_.size())));
 }
 
 void Data_C1S2::deleteSurroundingRows()
@@ -1135,18 +1142,7 @@ void Data_C1S2::cutFittings()
         return;
     }
     releaseList54();
-    anyChange_ = true;
-    fitting_ = Fitting{};
-    changed_ = false;
-    listRow_ = -1;
-    try {
-        list_ = store_->list();
-    } catch (const platform::Error&) {
-        list_.clear();
-    }
-    fillList();
-    SpS2->clearSelection();
-    chooseRow(std::clamp(at, 0, int(list_.size())));
+    goOnAfterRemoval(at);
 }
 
 void Data_C1S2::insertCopies()

@@ -182,6 +182,7 @@ private:
     bool takeList54();
     void releaseList54();
     bool pickFittings(std::vector<long long>& keys);
+    void goOnAfterRemoval(int at);
     void buildLookupLists();
     void showList(QListWidget* list, QLineEdit* under);
     void focusMoved(QWidget* now);
