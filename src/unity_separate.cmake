@@ -391,6 +391,7 @@ tev_unity_group(fittings_4
 tev_unity_group(fittings_5
   fittings/imports/workbook_import.cpp
   fittings/older/older_store.cpp
+  fittings/older/older_lists.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp

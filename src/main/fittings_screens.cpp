@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QMdiSubWindow>
+#include <initializer_list>
+#include <utility>
 
 namespace wiring {
 
@@ -31,14 +33,21 @@ using fittings::ui::Data_C1S2_Main;
 
 namespace {
 
-// The material names held in the project's caches while an editor is open
-// (the project's first, then the name master's).
+// Names held in the project's caches while an editor is open (the
+// project's first, then the name master's): the material names, or the
+// tables given.
 class MaterialNameHold {
 public:
-    MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster) : names_(project.names())
+    // `kinds`: the project's and the name master's kind of each table.
+    MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster,
+                     std::initializer_list<std::pair<int, int>> kinds = {
+                         {meisho::projectKind(meisho::NameTable::Zairyo), meisho::masterKind(meisho::NameTable::Zairyo)}})
+        : names_(project.names())
     {
-        hold(meisho::projectKind(meisho::NameTable::Zairyo), &project.connection());
-        hold(meisho::masterKind(meisho::NameTable::Zairyo), nameMaster);
+        for (const auto& [own, master] : kinds) {
+            hold(own, &project.connection());
+            hold(master, nameMaster);
+        }
     }
     ~MaterialNameHold()
     {
@@ -347,7 +356,31 @@ public:
         older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
                                older::OlderStore::CountOnlyUnits(units), &project.toolWindows(),
                                std::make_shared<OlderHiroiCommands>(shell)};
+        // The lookup lists: cost-item and summary names, 科目記号, 科目設定, units.
+        modDBCommon::Connections& cs = project.connections();
+        const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
+            try {
+                if (cs.isOpen(which) || cs.open(s, which))
+                    return cs.get(which);
+            } catch (const platform::Error&) {
+                // Without it the names it gives stay empty.
+            }
+            return nullptr;
+        };
+        setup.nameMaster = shared(modDBCommon::Shared::MeishoMst);
+        setup.symbols = shared(modDBCommon::Shared::KamokuKigo);
+        setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
+        setup.units = units;
+        // The caches are held while the window builds its lists at its opening.
+        using meisho::NameTable;
+        auto names = std::make_unique<MaterialNameHold>(
+            project, setup.nameMaster,
+            std::initializer_list<std::pair<int, int>>{
+                {meisho::projectKind(NameTable::Kamoku), meisho::masterKind(NameTable::Kamoku)},
+                {meisho::projectKind(NameTable::Shukei), meisho::masterKind(NameTable::Shukei)}});
+        setup.names = &project.names();
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
+        names.reset();
         if (!w)
             return;
         shell.menuCtlInputForm(w, 1);

@@ -8,6 +8,7 @@
 #include "app/appstate.h"
 #include "app/locks.h"
 #include "app/schema/databases.h"
+#include "app/schema/master_tables.h"
 #include "fittings/calc/tategu_module.h"
 #include "fittings/older/older_store.h"
 #include "fittings/older/ui/data_c1s2.h"
@@ -18,13 +19,18 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace older_fittings_test {
@@ -496,6 +502,24 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     w->ComInCopy->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
+    // 切り取り: rows 1 and 2 (with the SD9's items, lines and details) leave
+    // without a question, the list goes on at the top of the cut, and
+    // 行挿入(ｺﾋﾟｰ) puts them back before the current row.
+    messages_->clear();
+    w->SpS2->clearSelection();
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, ui::ListCol::Count_ - 1), true);
+    w->CmCut->click();
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|SD9", "5|2|WD2", "6|3|SD9", "7|4|WD2", "3|5|WD3"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ IN (2, 4)")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１ FROM 細目 ORDER BY キー１")), (QStringList{"1", "6"}));
+    EXPECT_EQ(w->currentListRow(), 1);
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD2"));
+    w->ComInCopy->click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"SD9", "WD2", "SD9", "WD2", "SD9", "WD2", "WD3"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 細目")), QStringList{"3"});
     closeWindow(w);
     EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
 }
@@ -609,6 +633,175 @@ TEST_P(OlderFittingsTest, ADeletedSurroundingsRowLeavesWithItsLinesAndDetails)
     EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾２")), second);
     for (const char* t : {"O_建具拾３", "細目"})
         EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(t)), QStringList{"0"}) << t;
+}
+
+// The lookup lists: the summary names offered for a cost item follow the
+// cost-item structure in the layout of the summary type (a cost item
+// carried down to rows that leave it empty, a code listed once, a symbol
+// counting as its cost item, a code without a name as blanks, "なし" for a
+// cost item without codes, the full list for one the structure lacks); the
+// cost-item list and the default cost item from 科目設定; the unit slots
+// matched by position. Picking from the lists fills the code boxes in their
+// stored form, and the fitting saves them.
+TEST_P(OlderFittingsTest, TheLookupListsFollowTheStructureAndFillTheCodeBoxes)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"集計名称", u"科目名称", u"O_概要３", u"オプションＶ４"});
+    testsupport::createTables(*db_, schema::costItemSymbolTables(), {u"科目記号"});
+    testsupport::createTables(*db_, schema::costItemSettingTables(), {u"科目設定"});
+    testsupport::createTables(*db_, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
+    const char* tree[][5] = {{"1", "1", " 10", "  2", ""}, {"1", "2", "", "  1", ""},    {"1", "3", "", "  2", ""},
+                             {"1", "4", " 10", "  9", ""}, {"1", "5", " 20", "", "  7"}, {"1", "6", " 30", "  5", ""},
+                             {"1", "7", "K  ", "  3", ""}};
+    for (const auto& t : tree)
+        db_->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4) "
+                                    "VALUES (?, ?, '1', ?, ?, ?)"),
+                     {platform::Value(QString::fromUtf8(t[0])), platform::Value(QString::fromUtf8(t[1])),
+                      platform::Value(QString::fromUtf8(t[2])), platform::Value(QString::fromUtf8(t[3])),
+                      platform::Value(QString::fromUtf8(t[4]))});
+    for (const auto& [code, name] : {std::pair{"001", "アルミ"}, {"002", "木製"}, {"003", "スチール"}, {"009", "その他"}})
+        db_->execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', ?, ?)"),
+                     {platform::Value(QString::fromUtf8(code)), platform::Value(QString::fromUtf8(name))});
+    db_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '101', '000', "
+                                "'木製建具工事  '), ('3', '00', '102', '000', '金属製建具工事')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ, 科目名称) VALUES ('K', ' 40', '金物')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('101', '102')"));
+    // Units 0 to 2, then 4 where 3 belongs: slot 4 and every later one stay unnamed.
+    for (const auto& [code, name] : {std::pair{"0", "ｍ"}, {"1", "㎡"}, {"2", "ヶ所"}, {"4", "本"}})
+        db_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES (?, ?)"),
+                     {platform::Value(QString::fromUtf8(code)), platform::Value(QString::fromUtf8(name))});
+    modMstBuf::MstBuf names;
+    names.load(13, *db_);
+    names.load(15, *db_);
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.names = &names;
+    setup.symbols = db_.get();
+    setup.costSettings = db_.get();
+    setup.units = db_.get();
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+
+    const QString blanks(24, u' ');
+    using L = std::vector<ListItem>;
+    const L all{{"", 0}, {"アルミ", 1}, {"木製", 2}, {"スチール", 3}, {"その他", 9}};
+    EXPECT_EQ(w->summaryLists().all(), all);
+    struct {
+        const char* costItem;
+        L shown;
+    } cases[] = {
+        {"010", {{blanks, 0}, {"アルミ", 1}, {"木製", 2}, {"その他", 9}}}, // carried down, 2 once, sorted
+        {"020", {{"集　計　名　称　　なし", 0}}},                          // level 4 is not read by type 1
+        {"030", {{blanks, 0}, {blanks, 5}}},                               // no name for 5
+        {"040", {{blanks, 0}, {"スチール", 3}}},                           // by its symbol K
+        {"050", all},                                                      // not in the structure
+    };
+    QFocusEvent focusIn(QEvent::FocusIn);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.costItem);
+        w->Txt_KC->setText(QString::fromUtf8(c.costItem));
+        QCoreApplication::sendEvent(w->Txt_SC, &focusIn);
+        EXPECT_EQ(ui::Data_C1S2::itemsOf(w->List2), c.shown);
+    }
+    // Type 5 reads the cost item from level 3: " 2" is there without codes.
+    SummaryLists lists;
+    db_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 5"));
+    EXPECT_EQ(lists.listFor(QStringLiteral("002"), *db_, nullptr, nullptr), (L{{QStringLiteral("集　計　名　称　　なし"), 0}}));
+    EXPECT_EQ(lists.listFor(QStringLiteral("010"), *db_, nullptr, nullptr), L{}); // no full list loaded
+    bool missing = false;
+    db_->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+    EXPECT_EQ(lists.listFor(QStringLiteral("002"), *db_, nullptr, nullptr, &missing), (L{{QStringLiteral("集　計　名　称　　なし"), 0}}));
+    EXPECT_TRUE(missing); // the previous type stays
+
+    // 科目: a blank item and the two summary-destination cost items.
+    EXPECT_EQ(ui::Data_C1S2::itemsOf(w->List1), (L{{blanks, 0}, {"木製建具工事", 101}, {"金属製建具工事", 102}}));
+    EXPECT_EQ(w->defaultCostItem(), QStringLiteral("102"));
+    // Units by position.
+    QStringList unitNames;
+    for (const UnitSlot& u : w->unitTable())
+        unitNames << u.code + u'=' + u.name;
+    EXPECT_EQ(unitNames.mid(0, 5), (QStringList{"0=ｍ", "1=㎡", "2=ヶ所", "3=", "4="}));
+    EXPECT_EQ(unitNames.mid(10, 2), (QStringList{"65=", "66="}));
+
+    // F4 opens a list, a click takes its item: the codes in their stored form.
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Txt_KC, &f4);
+    EXPECT_FALSE(w->List1->isHidden());
+    w->takeListItem(w->List1, 1);
+    EXPECT_EQ(w->Txt_KC->text(), QStringLiteral("101"));
+    EXPECT_TRUE(w->List1->isHidden());
+    type(w->Txt_KC, QStringLiteral("010"));
+    QCoreApplication::sendEvent(w->Txt_SC, &focusIn);
+    QCoreApplication::sendEvent(w->Txt_SC, &f4);
+    QKeyEvent f4List(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    w->List2->setCurrentRow(3);
+    QCoreApplication::sendEvent(w->List2, &f4List);
+    EXPECT_EQ(w->Txt_SC->text(), QStringLiteral("09"));
+    type(w->Txt_Kigou, QStringLiteral("WD1"));
+    closeWindow(w);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体科目コード, 本体集計コード FROM O_建具拾１")), QStringList{"WD1|010|09"});
+    names.clear(13);
+    names.clear(15);
+}
+
+// What each surroundings cell takes as it is typed (a refused key leaves
+// the text as it was), and Enter along the row and on to the next one,
+// Shift+Enter back; on a class tab a row starts at 材料名称.
+TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
+{
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    QTableWidget* g = w->SpC1MeiEdit;
+    const auto typeInto = [&](int row, int col, const char* keys) {
+        g->setCurrentCell(row, col);
+        g->editItem(g->item(row, col));
+        auto* e = g->viewport()->findChild<QLineEdit*>();
+        if (!e)
+            return QStringLiteral("(no editor)");
+        QTest::keyClicks(e, QString::fromUtf8(keys));
+        const QString t = e->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor goes
+        return t;
+    };
+    struct {
+        int col;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {M::Class, "73", "3"},         {M::Unit, "#a", "A"},        {M::Pattern, "jc", "C"},
+        {M::Sign, "+-", "-"},          {M::Width, "12a3", "123"},   {M::Count, "-2", "2"},
+        {M::Coefficient, ".1.5.", "1.5"}, {M::Summary, "x01", "01"}, {M::MaterialName, "SOP a", "SOP a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typeInto(0, c.col, c.keys), QString::fromUtf8(c.shown)) << c.col << ' ' << c.keys;
+
+    // Enter: on from 個所 to the next row's 分類 on 一覧, Shift+Enter back.
+    const auto enter = [&](int row, int col, bool back) {
+        g->setCurrentCell(row, col);
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &k);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    EXPECT_EQ(enter(0, M::Unit, false), (std::pair{0, int(M::CostItem)}));
+    EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::Class)}));
+    EXPECT_EQ(enter(1, M::Class, true), (std::pair{0, int(M::Count)}));
+    EXPECT_EQ(enter(0, M::Class, true), (std::pair{0, int(M::Class)}));
+    // Enter in an open editor commits what was typed and moves on.
+    g->setCurrentCell(0, M::Width);
+    g->editItem(g->item(0, M::Width));
+    auto* e = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("900"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(g->item(0, M::Width)->text(), QStringLiteral("900"));
+    EXPECT_EQ(g->currentColumn(), int(M::Height));
+    w->TabZ->setCurrentIndex(1);
+    EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::MaterialName)}));
+    EXPECT_EQ(enter(1, M::MaterialName, true), (std::pair{0, int(M::Count)}));
+    EXPECT_EQ(enter(0, M::MaterialName, true), (std::pair{0, int(M::MaterialName)}));
+    closeWindow(w);
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

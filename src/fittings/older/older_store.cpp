@@ -320,11 +320,18 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
 
 void OlderStore::remove(long long key1)
 {
+    remove(std::vector<long long>{key1});
+}
+
+void OlderStore::remove(const std::vector<long long>& keys)
+{
     platform::db::inLockedTransaction(db_, kOsBody, [&] {
-        store::saimoku::Delete(db_, kOsBodyKind, key1, 0);
-        store::saimoku::Delete(db_, kOsItemKind, key1, 0);
-        for (const QString& t : {kOsSpecs, kOsItems, kOsBody})
-            db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)});
+        for (const long long key1 : keys) {
+            store::saimoku::Delete(db_, kOsBodyKind, key1, 0);
+            store::saimoku::Delete(db_, kOsItemKind, key1, 0);
+            for (const QString& t : {kOsSpecs, kOsItems, kOsBody})
+                db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)});
+        }
         renumber(listOrder());
         return true;
     });

@@ -88,6 +88,8 @@ public:
     // Removes the fitting with its surroundings, their specification lines
     // and detail-item rows, and renumbers the list.
     void remove(long long key1);
+    // The same for several fittings in one transaction.
+    void remove(const std::vector<long long>& keys);
 
     // The row lock: taken when the fitting is free or this login's (one
     // conditional update whose count decides); else false with the holder.

@@ -16,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
@@ -25,9 +27,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace fittings::older::ui {
 
@@ -62,6 +67,63 @@ QString ocListSize(const QString& mm)
         return {};
     return QString::number(std::min(v / 1000, 999.999), 'f', 3);
 }
+
+// What a surroundings cell accepts as it is typed: a refused key leaves
+// the text as it was. Blanks pass everywhere; 形 and 単位 take lower-case
+// letters as upper case; 係 takes "." only as its second character.
+class OcMeiKeyValidator : public QValidator {
+public:
+    OcMeiKeyValidator(int column, QObject* parent) : QValidator(parent), column_(column) {}
+    State validate(QString& input, int&) const override
+    {
+        if (column_ == MeiCol::Unit || column_ == MeiCol::Pattern)
+            input = input.toUpper();
+        for (int i = 0; i < input.size(); ++i)
+            if (const QChar c = input[i]; c != QLatin1Char(' ') && !accepts(c, i))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool accepts(QChar c, int at) const
+    {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        switch (column_) {
+        case MeiCol::Class: return c >= QLatin1Char('1') && c <= QLatin1Char('6');
+        case MeiCol::Unit: return digit || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        case MeiCol::Pattern: return c >= QLatin1Char('A') && c <= QLatin1Char('I');
+        case MeiCol::Sign: return c == QLatin1Char('-');
+        case MeiCol::Coefficient: return digit || (c == QLatin1Char('.') && at == 1);
+        case MeiCol::Quantity: return false;
+        case MeiCol::MaterialName:
+        case MeiCol::SpecName: return true;
+        default: return digit; // sizes, count, cost item, summary
+        }
+    }
+    int column_;
+};
+
+// The surroundings grid's editors, each with its column's key rule and
+// length (one character for 分類, 単位, 形 and 符).
+class OcMeiDelegate : public QStyledItemDelegate {
+public:
+    OcMeiDelegate(QObject* keys, QObject* parent) : QStyledItemDelegate(parent), keys_(keys) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const int c = index.column();
+            e->setValidator(new OcMeiKeyValidator(c, e));
+            if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
+                e->setMaxLength(1);
+            e->installEventFilter(keys_); // Enter moves on
+        }
+        return w;
+    }
+
+private:
+    QObject* keys_;
+};
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
 {
@@ -117,10 +179,98 @@ Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
                                           OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
     build();
     buildMenus();
+    buildLookupLists();
+}
+
+void Data_C1S2::buildLookupLists()
+{
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List2 = new QListWidget(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    for (QListWidget* l : {List1, List2}) {
+        l->hide();
+        connect(l, &QListWidget::itemClicked, this, [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
+        connect(l, &QListWidget::itemActivated, this, [this, l](QListWidgetItem* it) { takeListItem(l, l->row(it)); });
+    }
+    List1->installEventFilter(this);
+    List2->installEventFilter(this);
+    Txt_KC->installEventFilter(this);
+    Txt_SC->installEventFilter(this);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    try {
+        units_ = ReadUnitTable(setup_.units);
+        if (setup_.names) {
+            defKamoku_ = setup_.defaults.body;
+            const std::vector<ListItem> items = ReadCostItemList(setup_.costSettings, *setup_.names, defKamoku_);
+            for (const ListItem& i : items) {
+                auto* it = new QListWidgetItem(i.text, List1);
+                it->setData(Qt::UserRole, i.data);
+            }
+            List1->setCurrentRow(0);
+            summaries_.load(*setup_.names);
+            lookupLists_ = true;
+        }
+    } catch (const platform::Error&) {
+        // A master that cannot be read leaves its names empty.
+    }
+    setup_.names = nullptr; // the caches are the caller's: read at the opening only
+}
+
+std::vector<ListItem> Data_C1S2::itemsOf(const QListWidget* list)
+{
+    std::vector<ListItem> out;
+    for (int r = 0; r < list->count(); ++r)
+        out.push_back({list->item(r)->text(), list->item(r)->data(Qt::UserRole).toInt()});
+    return out;
+}
+
+void Data_C1S2::showList(QListWidget* list, QLineEdit* under)
+{
+    // Five items high at most, right under its box.
+    const int rows = std::min(list->count(), 6);
+    const int h = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : fontMetrics().height() + 2;
+    list->setGeometry(QRect(under->mapTo(this, QPoint(0, under->height())), QSize(std::max(under->width(), 200), (rows + 1) * h)));
+    list->setCurrentRow(0);
+    list->raise();
+    list->show();
+    list->setFocus();
+}
+
+void Data_C1S2::focusMoved(QWidget* now)
+{
+    // A list hides itself when it loses the focus.
+    if (List1 && now != List1)
+        List1->hide();
+    if (List2 && now != List2)
+        List2->hide();
+}
+
+void Data_C1S2::takeListItem(QListWidget* list, int row)
+{
+    if (row < 0 || row >= list->count())
+        return;
+    const int n = list->item(row)->data(Qt::UserRole).toInt();
+    // The code in the form it is stored in: the cost item in three digits,
+    // the summary code in two; item 0 (the blank item) empties the box.
+    QLineEdit* box = list == List1 ? Txt_KC : Txt_SC;
+    const QString code = n == 0 ? QString() : QStringLiteral("%1").arg(n, list == List1 ? 3 : 2, 10, QLatin1Char('0'));
+    if (box->text() != code) {
+        box->setText(code);
+        emit box->textEdited(code);
+    }
+    list->hide();
+    // On from the cost item to its summary; on from the summary to the next box.
+    if (list == List1)
+        Txt_SC->setFocus();
+    else if (QWidget* next = Txt_SC->nextInFocusChain())
+        next->setFocus();
 }
 
 Data_C1S2::~Data_C1S2()
 {
+    // The focus moves while the child widgets go: nothing may reach them then.
+    disconnect(focusWatch_);
     if (!closed_) {
         // Closed without its close (the program ends): the locks go all the same.
         try {
@@ -177,6 +327,9 @@ void Data_C1S2::build()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* frame1 = new QHBoxLayout(Frame1);
     frame1->setContentsMargins(0, 0, 0, 0);
+    CmCut = new QPushButton(QStringLiteral("切り取り"), Frame1);
+    CmCut->setObjectName(QStringLiteral("CmCut"));
+    frame1->addWidget(CmCut);
     CmCopy = new QPushButton(QStringLiteral("ｺﾋﾟｰ"), Frame1);
     CmCopy->setObjectName(QStringLiteral("CmCopy"));
     ComInCopy = new QPushButton(QStringLiteral("行挿入(ｺﾋﾟｰ)"), Frame1);
@@ -301,6 +454,7 @@ void Data_C1S2::build()
 
     connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
+    connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
     connect(Option1_1, &QRadioButton::clicked, this, [this] { setEditMode(true); });
     connect(Option1_0, &QRadioButton::clicked, this, [this] { setEditMode(false); });
@@ -317,6 +471,8 @@ void Data_C1S2::build()
             showTab(t);
     });
     connect(SpC1MeiEdit, &QTableWidget::cellChanged, this, &Data_C1S2::rowEdited);
+    SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(this, SpC1MeiEdit));
+    SpC1MeiEdit->installEventFilter(this);
     connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
     connect(ComDel, &QPushButton::clicked, this, &Data_C1S2::deleteFitting);
     connect(c1n_end, &QPushButton::clicked, this, [this] {
@@ -342,6 +498,7 @@ void Data_C1S2::buildMenus()
         connect(a, &QAction::triggered, this, run);
         return a;
     };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this] { cutFittings(); });
     item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this] { copyFittings(); });
     item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this] { insertCopies(); });
     item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this] {
@@ -372,6 +529,49 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress && (o == SpC1MeiEdit || (qobject_cast<QLineEdit*>(o) && o->parent() &&
+                                                                o->parent()->parent() == SpC1MeiEdit))) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            enterInSurroundings(!(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+        auto* list = static_cast<QListWidget*>(o);
+        takeListItem(list, list->currentRow());
+        return true;
+    }
+    if ((o == Txt_KC || o == Txt_SC) && e->type() == QEvent::KeyPress) {
+        // Up, Down and F4 open the box's list.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F4) {
+            QListWidget* list = o == Txt_KC ? List1 : List2;
+            if (list->count() > 0)
+                showList(list, o == Txt_KC ? Txt_KC : Txt_SC);
+            return true;
+        }
+    }
+    if (o == Txt_SC && e->type() == QEvent::FocusIn && lookupLists_) {
+        // Rebuilt for the cost item of Txt_KC each time the box is entered.
+        const QString costItem = Txt_KC->text().trimmed().rightJustified(3, QLatin1Char('0'));
+        bool typeMissing = false;
+        std::vector<ListItem> items;
+        try {
+            items = summaries_.listFor(costItem, setup_.project, setup_.nameMaster, setup_.symbols, &typeMissing);
+        } catch (const platform::Error& err) {
+            platform::msgBox(err.info().description, mb::Critical, kOcTitle);
+            return QWidget::eventFilter(o, e);
+        }
+        if (typeMissing)
+            platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。"), mb::OKOnly | mb::Information, kOcTitle);
+        List2->clear();
+        for (const ListItem& i : items) {
+            auto* it = new QListWidgetItem(i.text, List2);
+            it->setData(Qt::UserRole, i.data);
+        }
+        List2->setCurrentRow(0);
     }
     return QWidget::eventFilter(o, e);
 }
@@ -712,8 +912,14 @@ void Data_C1S2::deleteFitting()
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
         return;
     }
+    goOnAfterRemoval(listRow_);
+}
+
+void Data_C1S2::goOnAfterRemoval(int at)
+{
+    // The fitting shown is gone: the list read again, and the row at `at`
+    // (after the list when beyond it) chosen and locked.
     anyChange_ = true;
-    const int at = listRow_;
     fitting_ = Fitting{};
     changed_ = false;
     listRow_ = -1;
@@ -723,7 +929,8 @@ void Data_C1S2::deleteFitting()
         list_.clear();
     }
     fillList();
-    chooseRow(std::min(at, int(list_.size())));
+    SpS2->clearSelection();
+    chooseRow(std::clamp(at, 0, int(list_.size())));
 }
 
 void Data_C1S2::deleteSurroundingRows()
@@ -750,6 +957,46 @@ void Data_C1S2::deleteSurroundingRows()
     }
     changed_ = true;
     fillSurroundings();
+}
+
+std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forward) const
+{
+    const QTableWidget* g = SpC1MeiEdit;
+    const int first = tab_ == 0 ? int(MeiCol::Class) : int(MeiCol::MaterialName);
+    const int last = MeiCol::Count;
+    int r = row, c = col;
+    if (col < 0 || col > last)
+        return {row, col}; // other columns do not move
+    if (forward) {
+        if (col < last)
+            c = col + 1;
+        else if (row < g->rowCount() - 1)
+            r = row + 1, c = first;
+    } else if (col > first) {
+        c = col - 1;
+    } else if (row > 0) {
+        r = row - 1, c = last;
+    }
+    // On to the first cell that can be typed in, in the direction of the move.
+    const auto open = [&](int cc) {
+        const QTableWidgetItem* it = g->item(r, cc);
+        return !g->isColumnHidden(cc) && (!it || (it->flags() & Qt::ItemIsEditable));
+    };
+    const int n = g->columnCount();
+    for (int i = 0, cc = c; i < n; ++i, cc = (cc + (forward ? 1 : n - 1)) % n)
+        if (open(cc))
+            return {r, cc};
+    return {r, c};
+}
+
+void Data_C1S2::enterInSurroundings(bool forward)
+{
+    const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
+    if (row < 0)
+        return;
+    const auto [r, c] = nextSurroundingsCell(row, col, forward);
+    // Moving the current cell commits the open editor first.
+    SpC1MeiEdit->setCurrentCell(r, c);
 }
 
 void Data_C1S2::keyPressEvent(QKeyEvent* e)
@@ -840,14 +1087,12 @@ void Data_C1S2::releaseList54()
     Edit_C1S2::upd_HaitaLock(setup_.state, setup_.database, QStringLiteral("54"), true);
 }
 
-void Data_C1S2::copyFittings()
+bool Data_C1S2::pickFittings(std::vector<long long>& keys)
 {
-    if (!saveShown())
-        return;
-    std::vector<long long> keys;
-    const QModelIndexList rows = SpS2->selectionModel()->selectedRows();
+    // The selected list rows from the top (the current row when none is
+    // selected); refused, after the message, when another login holds one.
     std::vector<int> picked;
-    for (const QModelIndex& i : rows)
+    for (const QModelIndex& i : SpS2->selectionModel()->selectedRows())
         picked.push_back(i.row());
     if (picked.empty())
         picked.push_back(listRow_);
@@ -858,17 +1103,46 @@ void Data_C1S2::copyFittings()
         const Fitting& f = list_[size_t(r)];
         if (!f.login.isEmpty() && f.login != setup_.state.loginName) {
             platform::msgBox(mdlChgSQL::HaitaMessage(f.login), mb::Exclamation, kOcTitle);
-            return;
+            return false;
         }
         keys.push_back(f.key1);
     }
-    if (keys.empty())
+    return !keys.empty();
+}
+
+void Data_C1S2::copyFittings()
+{
+    std::vector<long long> keys;
+    if (!saveShown() || !pickFittings(keys))
         return;
     try {
         copy_ = store_->copy(keys);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
+}
+
+void Data_C1S2::cutFittings()
+{
+    std::vector<long long> keys;
+    if (editMode_ || !saveShown() || !pickFittings(keys) || !takeList54())
+        return;
+    int at = listRow_; // the list goes on at the top of the cut block
+    for (const QModelIndex& i : SpS2->selectionModel()->selectedRows())
+        at = std::min(at, i.row());
+    try {
+        // Copied, then removed with everything they own in one go; a failure
+        // leaves both the tables and the copy as they were.
+        store::CopiedFittings copied = store_->copy(keys);
+        store_->remove(keys);
+        copy_ = std::move(copied);
+    } catch (const platform::Error& e) {
+        releaseList54();
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return;
+    }
+    releaseList54();
+    goOnAfterRemoval(at);
 }
 
 void Data_C1S2::insertCopies()

@@ -13,14 +13,18 @@
 // the row and everything typed. Closing saves the fitting shown, releases
 // the locks and marks the fittings as changed for the next calculation.
 #include "common/ui/shell_child.h"
+#include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
 
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QMdiArea;
 class QMenuBar;
 class QPushButton;
@@ -56,6 +60,15 @@ struct Setup {
     const func::WindowSet* windows = nullptr;
     // The 拾い menu's commands (none: its items stay disabled).
     std::shared_ptr<HiroiCommands> hiroi;
+    // The name caches (kinds 5, 13, 15 loaded by the caller, read only
+    // while the window opens), the name
+    // master, 科目記号, 科目設定 and the unit master; each may be none,
+    // which leaves its names empty.
+    const modMstBuf::MstBuf* names = nullptr;
+    platform::db::Connection* nameMaster = nullptr;
+    platform::db::Connection* symbols = nullptr;
+    platform::db::Connection* costSettings = nullptr;
+    platform::db::Connection* units = nullptr;
 };
 
 class Data_C1S2 : public QWidget, public kyotu::ShellChild {
@@ -94,6 +107,9 @@ public:
 
     // ｺﾋﾟｰ: the fittings of the selected list rows copied as stored.
     void copyFittings();
+    // 切り取り: the same, then the fittings removed without a question
+    // (guarded by "54"); 行挿入(ｺﾋﾟｰ) puts them back.
+    void cutFittings();
     // 行挿入(ｺﾋﾟｰ): the copied fittings inserted as new ones before the
     // current list row (after the list from a row below it).
     void insertCopies();
@@ -101,6 +117,20 @@ public:
     // 編集 writes the list back.
     bool setEditMode(bool on);
     bool editMode() const { return editMode_; }
+
+    // The unit slots and the summary lists built at the opening.
+    const UnitTable& unitTable() const { return units_; }
+    const SummaryLists& summaryLists() const { return summaries_; }
+    // The default cost item of a new fitting after 科目設定 (three characters).
+    const QString& defaultCostItem() const { return defKamoku_; }
+    // The items of List1 (cost items) or List2 (summary names) as shown.
+    static std::vector<ListItem> itemsOf(const QListWidget* list);
+    // The item `row` of a list taken, as a click or Enter in it takes it.
+    void takeListItem(QListWidget* list, int row);
+    // Enter in the surroundings grid (Shift+Enter: backward): on along
+    // 分類 (一覧 only) … 個所, from 個所 to the next row, past locked cells.
+    std::pair<int, int> nextSurroundingsCell(int row, int col, bool forward) const;
+    void enterInSurroundings(bool forward);
 
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
@@ -151,11 +181,21 @@ private:
     void showEditArea(bool on);
     bool takeList54();
     void releaseList54();
+    bool pickFittings(std::vector<long long>& keys);
+    void goOnAfterRemoval(int at);
+    void buildLookupLists();
+    void showList(QListWidget* list, QLineEdit* under);
+    void focusMoved(QWidget* now);
+    UnitTable units_;
+    SummaryLists summaries_;
+    QString defKamoku_;
+    QMetaObject::Connection focusWatch_;
+    bool lookupLists_ = false; // the name lists were built
 
 public:
     // The controls, named as the window names them.
     QTableWidget* SpS2 = nullptr;
-    QPushButton *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QPushButton *CmCut = nullptr, *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
@@ -166,6 +206,9 @@ public:
     QTabBar* TabZ = nullptr;
     QLabel* LblZSuu[7] = {};
     QTableWidget* SpC1MeiEdit = nullptr;
+    // The drop-down lists of 科目 (shown when Txt_KC gets the focus) and of
+    // 集計 (rebuilt for the cost item when Txt_SC gets the focus).
+    QListWidget *List1 = nullptr, *List2 = nullptr;
 };
 
 // The surroundings grid's columns (0-based).

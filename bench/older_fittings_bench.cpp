@@ -1,0 +1,234 @@
+// The single-window fittings take-off (建具拾い（旧画面）) on a project of
+// 1,000 fittings with 20 surroundings rows each (painting rows the window
+// writes itself, two detail codes each fitting), offscreen, on SQLite and,
+// when TEV_TEST_PG names a server, on PostgreSQL. Beside each operation, in
+// the same run, what it stands on:
+// - opening the window (lock, list, first fitting with its row lock) against
+//   the bare SELECTs of the list and of one fitting;
+// - a row change (the fitting shown saved with its 20 rows and their detail
+//   codes, the row locks moved, the next fitting loaded) against the same
+//   kinds of statements raw in one transaction;
+// - leaving 編集 with the 1,000 fittings written against 1,000 raw prepared
+//   updates of the bodies in one transaction;
+// - pasting 100 fittings (100 bodies, 2,000 rows) against the same rows
+//   inserted raw.
+// Prints the medians of three runs and the ratios.
+#include "app/appstate.h"
+#include "app/schema/databases.h"
+#include "bench_pg.h"
+#include "fittings/older/ui/data_c1s2.h"
+#include "fittings_bench_project.h"
+#include "platform/db/transaction.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using platform::db::Connection;
+namespace older = fittings::older;
+
+namespace {
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double secondsOf(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void readAll(std::unique_ptr<platform::db::Recordset> rs)
+{
+    if (!rs->eof())
+        rs->getRows();
+}
+
+void readFitting(Connection& db, int key)
+{
+    readAll(db.query(QStringLiteral("SELECT * FROM O_建具拾１ WHERE キー１ = ?"), {key}));
+    readAll(db.query(QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = ? ORDER BY キー２"), {key}));
+    readAll(db.query(QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = ?"), {key}));
+    readAll(db.query(QStringLiteral("SELECT * FROM 細目 WHERE キー１ = ?"), {key}));
+}
+
+void runOlderBench(platform::db::Backend backend, const QString& folder)
+{
+    const bool pg = backend == platform::db::Backend::Postgres;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const auto cs = bench::freshBenchDatabase(backend, folder, QStringLiteral("Q80_OFDB") + pid);
+    const auto sysCs = bench::freshBenchDatabase(backend, folder, QStringLiteral("Q80_OFDS") + pid);
+    auto db = Connection::open(cs);
+    schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, cs.database));
+    auto sys = Connection::open(sysCs);
+    schema::createDatabase(*sys, schema::databaseLike(schema::kBasicInfoDatabase, sysCs.database));
+    bench::fillFittings(*db);
+    // Painting rows of the body's area, which this window writes itself.
+    db->execute(QStringLiteral("UPDATE O_建具拾２ SET 材料区分 = '1', 附属計算式 = 'W*H'"));
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+        db->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具寸法小数区分) VALUES (0)"));
+
+    app::AppState s;
+    s.cnSystem = sys.get();
+    s.loginName = QStringLiteral("bench");
+    QMdiArea area;
+    area.resize(1400, 900);
+    fittings::codec::CostItemDefaults defaults;
+    defaults.body = QStringLiteral("010");
+
+    std::vector<double> open, openBare, change, changeBare, editSave, editBare, paste, pasteBare;
+    int kept = 0;
+    for (int run = 0; run < 3; ++run) {
+        older::ui::Data_C1S2* w = nullptr;
+        open.push_back(secondsOf([&] {
+            w = older::ui::Data_C1S2::open(area, older::ui::Setup{s, *db, cs.database, defaults, {}, nullptr, nullptr});
+        }));
+        openBare.push_back(secondsOf([&] {
+            readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
+            db->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
+                        {QStringLiteral("bench"), 1, QStringLiteral("bench")});
+            readFitting(*db, 1);
+        }));
+        if (!w) {
+            std::printf("the window did not open\n");
+            return;
+        }
+        for (const auto& r : w->fitting().rows)
+            kept += r.kept ? 1 : 0;
+
+        // A row change: a size of the fitting shown changed, the next one chosen.
+        const int row = 100 + run;
+        w->chooseRow(row);
+        w->Txt_A->setText(QString::number(1700 + run));
+        emit w->Txt_A->textEdited(w->Txt_A->text());
+        change.push_back(secondsOf([&] { w->chooseRow(row + 1); }));
+        QStringList cols;
+        for (const auto& c : fittings::codec::ItemRow({}, 0, 1, {}, {}, {}, {}))
+            cols << c.first;
+        std::vector<std::vector<platform::Value>> items;
+        for (int i = 1; i <= bench::kItems; ++i) {
+            fittings::codec::Item it;
+            it.materialClass = QStringLiteral("1");
+            it.formula = QStringLiteral("W*H");
+            std::vector<platform::Value> r;
+            for (const auto& [n, v] : fittings::codec::ItemRow(it, 2000 + row, i, {}, {}, {}, {}))
+                r.push_back(v);
+            items.push_back(r);
+        }
+        changeBare.push_back(secondsOf([&] {
+            db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
+            db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体巾 = ?, 合計数量 = ? WHERE キー１ = ?"), {QStringLiteral("1800"), 2.16, row});
+            for (int i = 1; i <= bench::kItems; ++i)
+                db->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属計算式 = ?, 数量 = ?, 附属合計数量 = ? WHERE キー１ = ? AND キー２ = ?"),
+                            {QStringLiteral("W*H"), 2.16, 4.32, row, i});
+            db->execute(QStringLiteral("UPDATE 細目 SET 科目 = ? WHERE キー１ = ?"), {QStringLiteral("010"), row});
+            db->commitTrans();
+            for (const auto& [key, holder] : {std::pair{row + 1, QStringLiteral("bench")}, std::pair{row, QString()}})
+                db->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
+                            {holder, key, QStringLiteral("bench")});
+            readFitting(*db, row + 1);
+        }));
+
+        // 編集: the whole list written when it is left.
+        w->setEditMode(true);
+        w->SpS2->item(run, older::ui::ListCol::Count)->setText(QStringLiteral("3"));
+        editSave.push_back(secondsOf([&] { w->setEditMode(false); }));
+        editBare.push_back(secondsOf([&] {
+            db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
+            for (int k = 1; k <= bench::kFittings; ++k)
+                db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体個所 = ?, 合計数量 = ?, キー２ = ? WHERE キー１ = ?"),
+                            {QStringLiteral("2"), 4.32, k, k});
+            db->commitTrans();
+        }));
+
+        // 100 fittings copied and pasted before row 500.
+        w->SpS2->clearSelection();
+        w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 99, older::ui::ListCol::Count_ - 1), true);
+        w->copyFittings();
+        w->SpS2->clearSelection();
+        w->chooseRow(500);
+        paste.push_back(secondsOf([&] { w->insertCopies(); }));
+        std::vector<std::vector<platform::Value>> bodies, rows;
+        QStringList bodyCols;
+        for (const auto& c : fittings::codec::BodyRow({}, 0, 0, {}))
+            bodyCols << c.first;
+        for (int k = 0; k < 100; ++k) {
+            fittings::codec::Body b;
+            b.symbol = QStringLiteral("P%1").arg(k);
+            std::vector<platform::Value> r;
+            for (const auto& [n, v] : fittings::codec::BodyRow(b, 900000 + run * 1000 + k, 900000 + k, {}))
+                r.push_back(v);
+            bodies.push_back(r);
+            for (int i = 1; i <= bench::kItems; ++i) {
+                fittings::codec::Item it;
+                it.materialClass = QStringLiteral("1");
+                it.formula = QStringLiteral("W*H");
+                std::vector<platform::Value> ir;
+                for (const auto& [n, v] : fittings::codec::ItemRow(it, 900000 + run * 1000 + k, i, {}, {}, {}, {}))
+                    ir.push_back(v);
+                rows.push_back(ir);
+            }
+        }
+        pasteBare.push_back(secondsOf([&] {
+            db->beginTrans();
+            db->bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
+            db->bulkInsert(QStringLiteral("O_建具拾２"), cols, rows);
+            db->commitTrans();
+        }));
+        db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー１ >= 900000"));
+        db->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ >= 900000"));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->close();
+        // The pasted fittings leave again, so that each run starts alike.
+        db->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ > ?"), {bench::kFittings});
+        db->execute(QStringLiteral("DELETE FROM O_建具拾３ WHERE キー１ > ?"), {bench::kFittings});
+        db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー１ > ?"), {bench::kFittings});
+        db->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ > ?"), {bench::kFittings});
+    }
+    std::printf("%s, %d fittings x %d rows (rows kept as stored: %d)\n", pg ? "PostgreSQL" : "SQLite", bench::kFittings,
+                bench::kItems, kept);
+    auto line = [](const char* what, const std::vector<double>& a, const std::vector<double>& b) {
+        std::printf("%-44s %9.5f s   bare %9.5f s   ratio %.2f\n", what, medianOf(a), medianOf(b), medianOf(a) / medianOf(b));
+    };
+    line("open (lock, list, first fitting)", open, openBare);
+    line("row change (save 20 rows with details, next)", change, changeBare);
+    line("leaving 編集 (1,000 fittings written)", editSave, editBare);
+    line("pasting 100 fittings", paste, pasteBare);
+    db.reset();
+    sys.reset();
+    if (pg)
+        for (const auto& c : {cs, sysCs}) {
+            try {
+                platform::db::dropDatabase(c);
+            } catch (...) {
+            }
+        }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    runOlderBench(platform::db::Backend::Sqlite, dir.path());
+    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
+        runOlderBench(platform::db::Backend::Postgres, dir.path());
+    else
+        std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
+    return 0;
+}
