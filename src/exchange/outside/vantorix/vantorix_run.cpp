@@ -1,0 +1,116 @@
+#include "exchange/outside/vantorix/vantorix_run.h"
+
+#include "app/appstate.h"
+#include "app/project_state.h"
+#include "app/shared_connections.h"
+#include "exchange/outside/sekisan_input.h"
+#include "exchange/outside/vantorix/vantorix_read.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "projects/manager.h"
+#include "projects/new_project.h"
+#include "projects/project_files.h"
+
+#include <QFileInfo>
+
+namespace exchange::outside::vantorix {
+
+bool VantorixFileCheck(const QString& path, platform::Messages& box)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        box.msgBox(kVxNoFile, platform::mb::OKOnly);
+        return false;
+    }
+    if (QFileInfo(path).fileName().right(4).toUpper() != QStringLiteral(".VX1")) {
+        box.msgBox(kVxExtension, platform::mb::OKOnly);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<QString, QString>> VantorixUnits(app::AppState& s)
+{
+    std::vector<std::pair<QString, QString>> out;
+    try {
+        modDBCommon::Connections& set = s.connections.get();
+        if (!set.open(s, modDBCommon::Shared::TaniMst))
+            return out;
+        if (platform::db::Connection* c = set.get(modDBCommon::Shared::TaniMst))
+            for (auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ")); !rs->eof(); rs->moveNext())
+                out.emplace_back(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText().trimmed());
+    } catch (const platform::Error&) {
+        out.clear();
+    }
+    return out;
+}
+
+QString SquaredRoomsWarning(const VxRowsWritten& written)
+{
+    if (written.squared.isEmpty())
+        return QString();
+    return QStringLiteral("床面積と周長から部屋の寸法が求められないため、正方形としました。\n") + written.squared.join(u'\n');
+}
+
+VxOutcome RunVantorixInput(app::AppState& s, const QString& path, const QString& name, platform::Messages& box,
+                           VxRowsWritten* written)
+{
+    namespace mb = platform::mb;
+    if (!VantorixFileCheck(path, box) || name.isEmpty())
+        return path.isEmpty() || name.isEmpty() ? VxOutcome::Nothing : VxOutcome::Refused;
+    // The whole file first: one that cannot be read to its end makes nothing.
+    VxReadError error;
+    std::optional<VantorixFile> file = ReadVantorixFile(path, &error);
+    if (!file) {
+        box.msgBox(error.message, mb::OKOnly);
+        return VxOutcome::Refused;
+    }
+    const QString db = projects::databaseOf(name);
+    if (!func::Chk_NewName(s, db))
+        return VxOutcome::Refused;
+    bool replace = false;
+    if (projects::FindProjectMdf(s, db)) {
+        if (box.msgBox(name + QStringLiteral("は既に存在します。上書きしますか？"), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
+                       QStringLiteral("ファイル名確認")) != mb::Yes)
+            return VxOutcome::Refused;
+        replace = true;
+    }
+    VxRowsInput in;
+    in.file = &*file;
+    in.units = VantorixUnits(s);
+    in.workTypesIni = WorkTypesIniPath();
+    VxRowsWritten done;
+    const auto outcome = projects::CreateFilledProject(
+        s, name,
+        [&](platform::db::Connection& c) {
+            c.beginWriteTrans();
+            try {
+                done = WriteVantorixRows(c, in);
+                c.commitTrans();
+            } catch (...) {
+                c.rollbackTrans();
+                throw;
+            }
+        },
+        projects::FilledProjectSteps{true, replace});
+    switch (outcome) {
+    case projects::FilledProjectOutcome::Created:
+        projects::AppSaveRecent(name.trimmed().toUpper(), name);
+        if (written)
+            *written = done;
+        return VxOutcome::Created;
+    case projects::FilledProjectOutcome::Exists:
+        box.msgBox(QStringLiteral("『%1』は既に存在します。別の名前を指定してください。").arg(name), mb::Exclamation,
+                   QStringLiteral("ファイル名確認"));
+        return VxOutcome::Refused;
+    case projects::FilledProjectOutcome::Stopped:
+        return VxOutcome::Refused;
+    case projects::FilledProjectOutcome::Failed:
+        break;
+    }
+    return VxOutcome::Failed;
+}
+
+} // namespace exchange::outside::vantorix
