@@ -83,7 +83,7 @@ TEST_P(VantorixRowsTest, GoldenFile)
               QStringList{QStringLiteral("1|1|1|001|001|001|001|タイルカーペット|t=6.5|1|1|1")});
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, 天井, 床面積, 周長, 壁面積, "
                                           "ＳＥＱＮＯ, キー１, キー２ FROM O_仕上拾Ｄ１")),
-              QStringList{QStringLiteral("1|1F|101|事務室|  1|  500|  400|250|20|18|45|1|1|1")});
+              QStringList{QStringLiteral("1| 1|101|事務室|  1|  500|  400|250|20|18|45|1|1|1")});
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 連番Ｄ１, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 単位, 増減式, "
                                           "ＳＥＱＮＯ, キー１, キー２, キー３ FROM O_仕上拾Ｄ９")),
               QStringList{QStringLiteral("1|1|001|001|001|001|1|20|2|1|1|1")});

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -198,6 +199,15 @@ struct VxWriter {
         ++roomNo;
     }
 
+    // The take-off's floor code of a floor line: its name without the "F"
+    // when that is a floor code ("1F" → "1", "B1F" → "B1"), else its number.
+    static QString floorCodeOf(const VxFloor& fl)
+    {
+        const QString code = fl.name.left(fl.name.size() - 1).trimmed();
+        static const QRegularExpression valid(QStringLiteral("^[BP]?[0-9]{1,2}$"));
+        return valid.match(code).hasMatch() ? code : QString::number(fl.number);
+    }
+
     void placedRooms(const VantorixFile& f, const std::vector<QString>& codes, const QString* floorCode)
     {
         for (const VxFloor& fl : f.floors)
@@ -205,7 +215,7 @@ struct VxWriter {
                 const std::optional<double> n = OutsideNumber(pr.room);
                 for (size_t i = 0; n && i < f.roomList.rooms.size(); ++i)
                     if (f.roomList.rooms[i].number == *n) {
-                        room(f.roomList, codes, nullptr, nullptr, i, pr.count, floorCode ? *floorCode : fl.name);
+                        room(f.roomList, codes, nullptr, nullptr, i, pr.count, floorCode ? *floorCode : floorCodeOf(fl));
                         break;
                     }
             }
@@ -251,6 +261,16 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
                 w.look.partCodes[size_t(p + 1)] = rs->value(0).toDisplayText();
                 break;
             }
+        }
+    for (int p = 0; p < 6; ++p)
+        for (const QString& name : partNames[p]) {
+            if (!w.look.partCodes[size_t(p + 1)].isEmpty())
+                break;
+            for (const auto& [code, partName] : in.masterParts)
+                if (partName == name) {
+                    w.look.partCodes[size_t(p + 1)] = code;
+                    break;
+                }
         }
     vxLoadWorkTypes(w.look, in.workTypesIni);
     WriteWorkTypes(c, in.workTypesIni);

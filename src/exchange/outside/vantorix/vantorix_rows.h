@@ -23,6 +23,9 @@ struct VxRowsInput {
     VantorixFile* file = nullptr;                    // the writer stores the finish-list codes on its lines
     std::vector<std::pair<QString, QString>> units;  // unit code, unit name, in the unit master's order
     QString workTypesIni;                            // Vantorix_Koshu.ini; missing: empty cost-item codes
+    // The part names of the name master the project uses (分類3, 分類名称), in
+    // its order: where the project's own part names lack a part.
+    std::vector<std::pair<QString, QString>> masterParts;
 };
 
 struct VxRowsWritten {

@@ -1,7 +1,9 @@
 #include "exchange/outside/vantorix/vantorix_run.h"
 
 #include "app/appstate.h"
+#include "app/project_masters.h"
 #include "app/project_state.h"
+#include "app/serverconn.h"
 #include "app/shared_connections.h"
 #include "exchange/outside/sekisan_input.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
@@ -47,6 +49,24 @@ std::vector<std::pair<QString, QString>> VantorixUnits(app::AppState& s)
     return out;
 }
 
+std::vector<std::pair<QString, QString>> VantorixMasterParts(app::AppState& s)
+{
+    std::vector<std::pair<QString, QString>> out;
+    try {
+        // The installation's default name master, which the new project names.
+        const QString master = kyotu::GetBukkenMstName(mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB), 11).trimmed();
+        if (master.isEmpty())
+            return out;
+        auto c = s.openDatabase(master);
+        for (auto rs = c->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称 ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3")); !rs->eof();
+             rs->moveNext())
+            out.emplace_back(rs->value(0).toDisplayText(), rs->value(1).toDisplayText().trimmed());
+    } catch (const platform::Error&) {
+        out.clear();
+    }
+    return out;
+}
+
 QString SquaredRoomsWarning(const VxRowsWritten& written)
 {
     if (written.squared.isEmpty())
@@ -80,6 +100,7 @@ VxOutcome RunVantorixInput(app::AppState& s, const QString& path, const QString&
     VxRowsInput in;
     in.file = &*file;
     in.units = VantorixUnits(s);
+    in.masterParts = VantorixMasterParts(s);
     in.workTypesIni = WorkTypesIniPath();
     VxRowsWritten done;
     const auto outcome = projects::CreateFilledProject(

@@ -35,6 +35,9 @@ enum class VxOutcome {
 // The unit master's codes and names, in its order ("" when it cannot be read).
 std::vector<std::pair<QString, QString>> VantorixUnits(app::AppState& s);
 
+// The part names (分類3, 分類名称) of the name master a new project uses.
+std::vector<std::pair<QString, QString>> VantorixMasterParts(app::AppState& s);
+
 VxOutcome RunVantorixInput(app::AppState& s, const QString& path, const QString& name, platform::Messages& box,
                            VxRowsWritten* written = nullptr);
 
