@@ -232,6 +232,9 @@ tev_unity_group(exchange_3
   exchange/outside/vantorix/vantorix_rows.cpp
   exchange/outside/vantorix/vantorix_run.cpp
 )
+tev_unity_group(exchange_4
+  exchange/outside/outside_project.cpp
+)
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
   exchange/ui/master_screens.cpp

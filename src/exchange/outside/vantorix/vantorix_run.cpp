@@ -5,6 +5,7 @@
 #include "app/project_state.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
+#include "exchange/outside/outside_project.h"
 #include "exchange/outside/sekisan_input.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
 #include "platform/db/connection.h"
@@ -87,49 +88,19 @@ VxOutcome RunVantorixInput(app::AppState& s, const QString& path, const QString&
         box.msgBox(error.message, mb::OKOnly);
         return VxOutcome::Refused;
     }
-    const QString db = projects::databaseOf(name);
-    if (!func::Chk_NewName(s, db))
-        return VxOutcome::Refused;
-    bool replace = false;
-    if (projects::FindProjectMdf(s, db)) {
-        if (box.msgBox(name + QStringLiteral("は既に存在します。上書きしますか？"), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
-                       QStringLiteral("ファイル名確認")) != mb::Yes)
-            return VxOutcome::Refused;
-        replace = true;
-    }
     VxRowsInput in;
     in.file = &*file;
     in.units = VantorixUnits(s);
     in.masterParts = VantorixMasterParts(s);
     in.workTypesIni = WorkTypesIniPath();
     VxRowsWritten done;
-    const auto outcome = projects::CreateFilledProject(
-        s, name,
-        [&](platform::db::Connection& c) {
-            c.beginWriteTrans();
-            try {
-                done = WriteVantorixRows(c, in);
-                c.commitTrans();
-            } catch (...) {
-                c.rollbackTrans();
-                throw;
-            }
-        },
-        projects::FilledProjectSteps{true, replace});
-    switch (outcome) {
-    case projects::FilledProjectOutcome::Created:
-        projects::AppSaveRecent(name.trimmed().toUpper(), name);
+    switch (CreateOutsideProject(s, name, box, [&](platform::db::Connection& c) { done = WriteVantorixRows(c, in); })) {
+    case OutsideCreation::Created:
         if (written)
             *written = done;
         return VxOutcome::Created;
-    case projects::FilledProjectOutcome::Exists:
-        box.msgBox(QStringLiteral("『%1』は既に存在します。別の名前を指定してください。").arg(name), mb::Exclamation,
-                   QStringLiteral("ファイル名確認"));
-        return VxOutcome::Refused;
-    case projects::FilledProjectOutcome::Stopped:
-        return VxOutcome::Refused;
-    case projects::FilledProjectOutcome::Failed:
-        break;
+    case OutsideCreation::Refused: return VxOutcome::Refused;
+    case OutsideCreation::Failed: break;
     }
     return VxOutcome::Failed;
 }
