@@ -228,6 +228,12 @@ tev_unity_group(exchange_3
   exchange/outside/sekisan_message.cpp
   exchange/outside/sekisan_rows.cpp
   exchange/outside/sekisan_run.cpp
+  exchange/outside/vantorix/vantorix_read.cpp
+  exchange/outside/vantorix/vantorix_rows.cpp
+  exchange/outside/vantorix/vantorix_run.cpp
+)
+tev_unity_group(exchange_4
+  exchange/outside/outside_project.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -237,6 +243,7 @@ tev_unity_group(exchange_ui_1
   exchange/docking/ui/frm_dokkingu.cpp
   exchange/outside/ui/frm_conv_code.cpp
   exchange/outside/ui/frm_sekisan_message.cpp
+  exchange/outside/ui/vantorix_screens.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

@@ -10,6 +10,7 @@
 // opener.
 #include "app/appstate.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
+#include "exchange/outside/ui/vantorix_screens.h"
 #include "main/calc_commands.h"
 #include "main/export_screens.h"
 #include "platform/process_start.h"
@@ -129,6 +130,7 @@ private:
     PrintScreens print_{s_};
     CsvExportScreens csv_{s_, print_};
     exchange::outside::ui::SekisanMessageScreens sekisan_{s_, &pickers_.desk()};
+    exchange::outside::ui::VantorixImportScreens vantorix_{s_};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

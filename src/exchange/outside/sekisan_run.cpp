@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/project_state.h"
 #include "exchange/outside/conv_code.h"
+#include "exchange/outside/outside_project.h"
 #include "exchange/outside/sekisan_rows.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
@@ -48,16 +49,6 @@ InputOutcome RunSekisanInput(app::AppState& s, const QString& path, const QStrin
         box.msgBox(kInputNotConverted, mb::Critical, QStringLiteral("確認"));
         return InputOutcome::NotConverted;
     }
-    const QString db = projects::databaseOf(name);
-    if (!func::Chk_NewName(s, db))
-        return InputOutcome::Refused;
-    bool replace = false;
-    if (projects::FindProjectMdf(s, db)) {
-        if (box.msgBox(name + QStringLiteral("は既に存在します。上書きしますか？"), mb::YesNo | mb::Exclamation | mb::DefaultButton2,
-                       QStringLiteral("ファイル名確認")) != mb::Yes)
-            return InputOutcome::Refused;
-        replace = true;
-    }
     SekisanRowsInput in;
     in.table = &*table;
     in.codes = &codes;
@@ -65,32 +56,10 @@ InputOutcome RunSekisanInput(app::AppState& s, const QString& path, const QStrin
     in.projectName = name;
     in.workTypesIni = WorkTypesIniPath();
     in.today = QDate::currentDate();
-    const auto outcome = projects::CreateFilledProject(
-        s, name,
-        [&](platform::db::Connection& c) {
-            c.beginWriteTrans();
-            try {
-                WriteSekisanRows(c, in);
-                c.commitTrans();
-            } catch (...) {
-                c.rollbackTrans();
-                throw;
-            }
-        },
-        projects::FilledProjectSteps{true, replace});
-    switch (outcome) {
-    case projects::FilledProjectOutcome::Created:
-        projects::AppSaveRecent(name.trimmed().toUpper(), name);
-        return InputOutcome::Created;
-    case projects::FilledProjectOutcome::Exists:
-        // In another folder of the project tree: the name check's message.
-        box.msgBox(QStringLiteral("『%1』は既に存在します。別の名前を指定してください。").arg(name), mb::Exclamation,
-                   QStringLiteral("ファイル名確認"));
-        return InputOutcome::Refused;
-    case projects::FilledProjectOutcome::Stopped:
-        return InputOutcome::Refused;
-    case projects::FilledProjectOutcome::Failed:
-        break;
+    switch (CreateOutsideProject(s, name, box, [&](platform::db::Connection& c) { WriteSekisanRows(c, in); })) {
+    case OutsideCreation::Created: return InputOutcome::Created;
+    case OutsideCreation::Refused: return InputOutcome::Refused;
+    case OutsideCreation::Failed: break;
     }
     return InputOutcome::Failed;
 }

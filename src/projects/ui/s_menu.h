@@ -14,6 +14,7 @@
 #include "projects/csv_export.h"
 #include "projects/manager.h"
 #include "projects/sekisan_message.h"
+#include "projects/vantorix_import.h"
 #include "projects/std_csv_output.h"
 #include "projects/trelvan_export.h"
 #include "projects/v2_output.h"
@@ -78,6 +79,8 @@ public:
     // The CSV export of the selected project (not owned); null disables it.
     void setCsvExport(projects::CsvExport* csv);
     void setSekisanMessage(projects::SekisanMessage* exchange);
+    // The cost-data import (not owned); null disables "Vantorix CSV変換入力".
+    void setVantorixImport(projects::VantorixImport* import);
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);

@@ -30,11 +30,7 @@ namespace exchange::outside::ui {
 
 namespace mb = platform::mb;
 
-namespace {
-
-// The project just made opens as a new project does: under its open locks
-// and, when "23" is free, on its outline 1; the list shows it selected.
-void openCreated(app::AppState& s, projects::Manager& manager, const QString& name)
+void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name)
 {
     manager.refreshList();
     manager.txtName = name;
@@ -52,8 +48,6 @@ void openCreated(app::AppState& s, projects::Manager& manager, const QString& na
     if (!manager.opener() || !manager.opener()->open(projects::createdProjectRequest(name, made)))
         mdlChgSQL::HaitaUseDelAll(s);
 }
-
-} // namespace
 
 Frm_SekisanMessage::Frm_SekisanMessage(app::AppState& s, Mode mode, const QString& projectName, platform::Messages& box,
                                        projects::Manager* manager, QWidget* parent, pickers::PickerCalls* pickers)
@@ -248,7 +242,7 @@ void Frm_SekisanMessage::okClicked()
             projects::Manager* manager = manager_;
             accept();
             if (manager)
-                openCreated(s_, *manager, name);
+                OpenCreatedProject(s_, *manager, name);
         }
         return;
     }

@@ -81,6 +81,11 @@ private:
     bool loaded_ = false;
 };
 
+// The project just made by an outside import opens as a new project does:
+// under its open locks and, when "23" is free, on its outline 1; the list
+// shows it selected.
+void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name);
+
 // The manager's 入力 and 出力 over the dialog.
 class SekisanMessageScreens : public projects::SekisanMessage {
 public:

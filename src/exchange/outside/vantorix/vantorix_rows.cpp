@@ -1,0 +1,361 @@
+#include "exchange/outside/vantorix/vantorix_rows.h"
+
+#include "common/sjis_text.h"
+#include "exchange/outside/outside_text.h"
+#include "exchange/outside/sekisan_rows.h"
+#include "exchange/outside/vantorix/vantorix_read.h"
+#include "platform/db/connection.h"
+#include "platform/inifile.h"
+#include "platform/value.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace exchange::outside::vantorix {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString vxBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+QString vxRight(const QString& text, int width) { return QStringLiteral("%1").arg(text, width); }
+QString vxCode3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+double vxRound4(double d) { return std::round(d * 10000.0) / 10000.0; }
+QString vxNumberText(double d) { return Value(vxRound4(d)).toText(); }
+// 100 times a size, rounded half up to a whole number.
+QString vxHundredths(double d) { return QString::number((long long)std::floor(d * 100.0 + 0.5)); }
+
+bool vxSameLines(const VxGroup& a, const VxGroup& b)
+{
+    for (size_t i = 0; i < 9; ++i) {
+        const VxLine& x = a.lines[i];
+        const VxLine& y = b.lines[i];
+        if (x.part != y.part || x.workType != y.workType || x.name != y.name || x.spec != y.spec || x.unit != y.unit)
+            return false;
+    }
+    return true;
+}
+
+struct VxLookups {
+    std::array<QString, 7> partCodes;   // 1 to 6
+    QHash<QString, QString> workCodes;  // "1" … "26" → code
+    const std::vector<std::pair<QString, QString>>* units = nullptr;
+
+    QString workCode(const QString& number) const { return workCodes.value(number); }
+    QString unitCode(const QString& name) const
+    {
+        for (const auto& [code, unit] : *units)
+            if (unit == name)
+                return code;
+        return QString();
+    }
+};
+
+void vxLoadWorkTypes(VxLookups& look, const QString& iniPath)
+{
+    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
+        return;
+    platform::IniFile ini(iniPath);
+    ini.load();
+    for (int k = 1; k <= 26; ++k) {
+        const QString key = QString::number(k);
+        const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString()).left(128);
+        const std::optional<double> d = OutsideNumber(raw);
+        look.workCodes.insert(key, d ? vxCode3(int(*d)) : raw);
+    }
+}
+
+struct VxWriter {
+    Connection& c;
+    VxLookups look;
+    VxRowsWritten out;
+    std::array<int, 7> counters{};
+    int finishNo = 0, rowNo = 0, seq = 0, roomNo = 1;
+
+    void finishRows(std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
+    {
+        codes.assign(groups.size(), QString());
+        for (size_t g = 0; g < groups.size(); ++g) {
+            bool shared = false;
+            for (size_t e = 0; e < g && !shared; ++e)
+                shared = vxSameLines(groups[e], groups[g]);
+            if (earlierList)
+                for (size_t e = 0; e < earlierList->size() && !shared; ++e)
+                    shared = vxSameLines((*earlierList)[e], groups[g]);
+            if (shared)
+                continue;
+            ++finishNo;
+            for (size_t u = 0; u < 9; ++u) {
+                VxLine& l = groups[g].lines[u];
+                if (l.part == 0)
+                    continue;
+                ++rowNo;
+                ++counters[size_t(l.part)];
+                if (!l.main)
+                    --counters[size_t(l.part)];
+                const QString n = vxCode3(counters[size_t(l.part)]);
+                const QString part = look.partCodes[size_t(l.part)];
+                c.execute(QStringLiteral(
+                              "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, "
+                              "場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, "
+                              "規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 内訳数量, 罫線指示) "
+                              "VALUES (?, 'B1', ?, ?, ?, ?, ?, ?, '   ', ?, '   ', '   ', ?, ?, '  ', ?, '   ', '   ', ?, ?, '      ', "
+                              "'     ', ?)"),
+                          {rowNo, finishNo, int(u + 1), part, n, l.main ? part : vxBlanks(3), l.main ? n : vxBlanks(3), vxBlanks(24),
+                           look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "), func::SjisCutB(l.name, 64),
+                           func::SjisCutB(l.spec, 64), l.main ? look.unitCode(l.unit) : QStringLiteral(" "), l.main ? 1 : 0});
+                l.listCode = n;
+                if (l.main)
+                    codes[g] = n;
+                ++out.finishRows;
+            }
+        }
+    }
+
+    // The code of the first identical group carrying one, own list first.
+    static QString codeOf(const VxGroup& g, const std::vector<VxGroup>& list, const std::vector<QString>& codes)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!codes[i].isEmpty() && vxSameLines(list[i], g))
+                return codes[i];
+        return QString();
+    }
+
+    void room(const VxRoomList& list, const std::vector<QString>& codes, const std::vector<QString>* otherCodes,
+              const VxRoomList* other, size_t position, int count, const QString& floor)
+    {
+        const VxRoom& r = list.rooms[position];
+        const int p = int(position + 1);
+        const VxRectangle rect = EquivalentRectangle(r.area, r.perimeter);
+        if (rect.squared)
+            out.squared << QStringLiteral("%1 %2").arg(r.number).arg(r.name);
+        ++seq;
+        const int k = roomNo;
+        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, 元の部屋部屋ＮＯ, "
+                                 "部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, "
+                                 "部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, 床床面積当, 巾木数量, 巾木周長当, 廻縁数量, 廻縁周長当, 天井数量, "
+                                 "天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, ＳＥＱＮＯ, キー１, キー２) "
+                                 "VALUES ('D1', ?, 0, 0, ?, '  ', ?, '  ', '   ', '   ', ?, '   ', ?, ?, ?, ?, '     ', '     ', '     ', ?, "
+                                 "'     ', '   ', ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?)"),
+                  {p, vxRight(floor, 2), vxRight(QString::number(r.number), 3), func::SjisCutB(r.name, 40), vxBlanks(24),
+                   vxRight(QString::number(count), 3), vxRight(vxHundredths(rect.x), 5), vxRight(vxHundredths(rect.y), 5),
+                   vxHundredths(r.height), vxRound4(r.area), vxRound4(r.perimeter), vxRound4(2.0 * r.height * (rect.x + rect.y)), seq,
+                   k, k});
+        ++out.rooms;
+        // The room's own part groups, in file order, up to its count of lines.
+        int left = r.lineCount;
+        for (size_t g = 0; g < list.groups.size() && left > 0; ++g) {
+            const VxGroup& group = list.groups[g];
+            if (group.lines[0].room != p)
+                continue;
+            for (size_t a = 0; a < 9 && left > 0; ++a) {
+                const VxLine& l = group.lines[a];
+                if (l.part == 0)
+                    continue;
+                --left;
+                ++seq;
+                ++counters[size_t(l.part)];
+                if (!l.main)
+                    --counters[size_t(l.part)];
+                QString listCode;
+                if (l.main) {
+                    listCode = codes[g];
+                    if (listCode.isEmpty())
+                        listCode = codeOf(group, list.groups, codes);
+                    if (listCode.isEmpty() && other)
+                        listCode = codeOf(group, other->groups, *otherCodes);
+                }
+                QString formula;
+                if (l.main) {
+                    switch (l.part) {
+                    case 1:
+                    case 4: formula = vxNumberText(r.area); break;
+                    case 2:
+                    case 5: formula = vxNumberText(r.perimeter); break;
+                    case 3: formula = vxNumberText(r.perimeter * r.height); break;
+                    default: formula = QStringLiteral("1"); break;
+                    }
+                }
+                const QString part = look.partCodes[size_t(l.part)];
+                c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                         "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
+                                         "規格名称, 単位, 変換係数, 増減式, 行計, 計, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 罫線指示, キー１, キー２, キー３) "
+                                         "VALUES ('D9', ?, '0', ?, ?, ?, ?, ?, '   ', ?, ?, '  ', ?, '   ', '   ', ?, ?, '      ', ?, '0', '0', "
+                                         "?, ?, ?, ?, ?, ?)"),
+                          {QString::number(p), QString::number(a + 1), part, vxCode3(counters[size_t(l.part)]),
+                           l.main ? part : vxBlanks(3), l.main ? listCode : vxBlanks(3), look.workCode(l.workType),
+                           l.main ? QStringLiteral("1") : QStringLiteral(" "), func::SjisCutB(l.name, 64), func::SjisCutB(l.spec, 64),
+                           l.main ? look.unitCode(l.unit) : QStringLiteral(" "), formula, seq, seq, l.main ? 1 : 0, k, int(g + 1),
+                           int(a + 1)});
+                ++out.lines;
+            }
+        }
+        ++roomNo;
+    }
+
+    // The take-off's floor code of a floor line: its name without the "F"
+    // when that is a floor code ("1F" → "1", "B1F" → "B1"), else its number.
+    static QString floorCodeOf(const VxFloor& fl)
+    {
+        const QString code = fl.name.left(fl.name.size() - 1).trimmed();
+        static const QRegularExpression valid(QStringLiteral("^[BP]?[0-9]{1,2}$"));
+        return valid.match(code).hasMatch() ? code : QString::number(fl.number);
+    }
+
+    void placedRooms(const VantorixFile& f, const std::vector<QString>& codes, const QString* floorCode)
+    {
+        for (const VxFloor& fl : f.floors)
+            for (const VxPlaced& pr : fl.rooms) {
+                const std::optional<double> n = OutsideNumber(pr.room);
+                for (size_t i = 0; n && i < f.roomList.rooms.size(); ++i)
+                    if (f.roomList.rooms[i].number == *n) {
+                        room(f.roomList, codes, nullptr, nullptr, i, pr.count, floorCode ? *floorCode : floorCodeOf(fl));
+                        break;
+                    }
+            }
+    }
+};
+
+} // namespace
+
+VxRectangle EquivalentRectangle(double a, double b)
+{
+    VxRectangle r;
+    const double d = b * b - 16.0 * a;
+    if (d < 0 || (a <= 0 && b <= 0)) {
+        r.squared = true;
+        r.x = r.y = a > 0 ? std::sqrt(a) : 0.0;
+        return r;
+    }
+    r.x = (b + std::sqrt(d)) / 4.0;
+    r.y = r.x > 0 ? a / r.x : 0.0;
+    return r;
+}
+
+VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
+{
+    VantorixFile& f = *in.file;
+    VxWriter w{c, {}, {}};
+    w.look.units = &in.units;
+
+    // The part "雑" and the six part codes among the project's part names.
+    c.execute(QStringLiteral("DELETE FROM 部位名称 WHERE ｺｰﾄﾞ分類 = '4' AND 分類1 = '00' AND 分類2 = '000' AND 分類3 = '060'"));
+    c.execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '060', '雑')"));
+    c.execute(QStringLiteral("UPDATE 部位名称 SET 分類名称 = '雑' WHERE 分類3 = '060'"));
+    const QStringList partNames[6] = {{QStringLiteral("床")},
+                                      {QStringLiteral("巾木"), QStringLiteral("幅木")},
+                                      {QStringLiteral("壁")},
+                                      {QStringLiteral("天井")},
+                                      {QStringLiteral("廻り縁"), QStringLiteral("廻縁")},
+                                      {QStringLiteral("雑")}};
+    for (int p = 0; p < 6; ++p)
+        for (const QString& name : partNames[p]) {
+            auto rs = c.query(QStringLiteral("SELECT 分類3 FROM 部位名称 WHERE 分類名称 = ? ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3"), {name});
+            if (!rs->eof()) {
+                w.look.partCodes[size_t(p + 1)] = rs->value(0).toDisplayText();
+                break;
+            }
+        }
+    for (int p = 0; p < 6; ++p)
+        for (const QString& name : partNames[p]) {
+            if (!w.look.partCodes[size_t(p + 1)].isEmpty())
+                break;
+            for (const auto& [code, partName] : in.masterParts)
+                if (partName == name) {
+                    w.look.partCodes[size_t(p + 1)] = code;
+                    break;
+                }
+        }
+    vxLoadWorkTypes(w.look, in.workTypesIni);
+    WriteWorkTypes(c, in.workTypesIni);
+
+    const bool rooms = f.roomList.count > 0;
+    const bool dwellings = f.dwellingTypeCount > 0;
+    if (rooms && dwellings)
+        c.execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('6', '00', '000', '099', '階別')"));
+
+    // Job data and floor make-up.
+    auto item = [](const QStringList& l, int i) { return i <= l.size() ? l[i - 1] : QString(); };
+    c.execute(QStringLiteral("DELETE FROM O_共通概要A11"));
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 連番, 枝番, 指示, 工事名称, SEQNO) VALUES ('A1', 1, 0, '1', ?, 1)"),
+              {func::SjisCutB(item(f.gaiyo, 2), 40)});
+    c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (区分, 連番, 枝番, 指示, 階構成地下, 階構成一般, 階構成PH, SEQNO) "
+                             "VALUES ('A1', 1, 0, '2', ?, ?, ?, 1)"),
+              {QStringLiteral("B") + item(f.kaisu, 1), item(f.kaisu, 2), QStringLiteral("P") + item(f.kaisu, 3)});
+
+    // Fittings: interior ones first; sizes in millimetres, the area in m².
+    int t = 0;
+    for (const auto& [items, count, outside] :
+         {std::tuple{&f.inside, f.insideCount, false}, std::tuple{&f.outside, f.outsideCount, true}})
+        for (int k = 0; k < count; ++k) {
+            const QStringList it = items->mid(k * 6, 6);
+            ++t;
+            const double width = OutsideNumber(it[4]).value_or(0.0), height = OutsideNumber(it[5]).value_or(0.0);
+            c.execute(QStringLiteral("INSERT INTO O_建具拾１ (区分, 連番, 枝番, 建具記号, ﾀｲﾌﾟ１, ﾀｲﾌﾟ２, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 本体科目コード, "
+                                     "本体場所名称ｺｰﾄﾞ, 本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, 本体増減巾, "
+                                     "本体増減高さ, 内外, 本体個所, 巾木指示, 附属科目コード, 材料区分, 附属材料名称コード, 附属規格名称コード, 指示係数, "
+                                     "材料形状, 単位, 符号, 附属巾, 附属高さ, 附属個所, 附属集計コード, 本体場所名称, 本体材料名称, 本体規格名称, "
+                                     "附属材料名称, 附属規格名称, 建具面積, 数量, 細目枝番, SEQNO, キー１, キー２) "
+                                     "VALUES ('C1', ?, 0, ?, '  ', '  ', '  ', '  ', ?, '   ', '      ', '      ', '  ', ' ', ?, ?, '      ', "
+                                     "'      ', ?, '   ', ' ', '   ', ' ', '      ', '      ', '     ', ' ', ' ', ' ', '      ', '      ', "
+                                     "'   ', '  ', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+                      {t, QString(it[1]).remove(QLatin1Char('-')), w.look.workCode(it[0]), vxRight(it[4], 6), vxRight(it[5], 6),
+                       outside ? QStringLiteral("1") : QStringLiteral("0"), vxBlanks(24), func::SjisCutB(it[2], 64), vxBlanks(64),
+                       vxBlanks(64), vxBlanks(64), vxRound4(width * height / 1000000.0), it[3], t, t, t});
+            ++w.out.fittings;
+        }
+
+    // Finish list: room-list groups, then dwelling groups.
+    std::vector<QString> roomCodes, dwellingCodes;
+    if (rooms)
+        w.finishRows(f.roomList.groups, roomCodes, nullptr);
+    else
+        roomCodes.assign(f.roomList.groups.size(), QString());
+    if (dwellings)
+        w.finishRows(f.dwellingRooms.groups, dwellingCodes, rooms ? &f.roomList.groups : nullptr);
+    else
+        dwellingCodes.assign(f.dwellingRooms.groups.size(), QString());
+    w.counters.fill(0);
+
+    // Rooms.
+    if (rooms && !dwellings) {
+        w.placedRooms(f, roomCodes, nullptr);
+    } else if (dwellings) {
+        c.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+        int i = 0;
+        for (; i < f.dwellingTypeCount; ++i) {
+            const bool known = size_t(i) < f.dwellingCounts.size();
+            const QString type = known ? f.dwellingCounts[size_t(i)].first : QString();
+            const long long n = known ? f.dwellingCounts[size_t(i)].second : 0;
+            c.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('A4', ?, ?, ?, ?, ?)"),
+                      {i + 1, i + 1, vxRight(type, 2), vxRight(type, 3), vxRight(QString::number(n), 3)});
+        }
+        if (rooms)
+            c.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) "
+                                     "VALUES ('A4', ?, ?, '99', ' 99', '  1')"),
+                      {i + 1, i + 1});
+        for (const VxDwellingType& type : f.dwellingTypes)
+            for (const VxPlaced& pr : type.rooms) {
+                const std::optional<double> n = OutsideNumber(pr.room);
+                for (size_t r = 0; n && r < f.dwellingRooms.rooms.size(); ++r)
+                    if (f.dwellingRooms.rooms[r].number == *n) {
+                        w.room(f.dwellingRooms, dwellingCodes, &roomCodes, &f.roomList, r, pr.count, type.code);
+                        break;
+                    }
+            }
+        if (rooms) {
+            const QString ninetyNine = QStringLiteral("99");
+            w.placedRooms(f, roomCodes, &ninetyNine);
+        }
+    }
+    return w.out;
+}
+
+} // namespace exchange::outside::vantorix
