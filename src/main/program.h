@@ -9,6 +9,7 @@
 // their own over a test installation and open projects through the same
 // opener.
 #include "app/appstate.h"
+#include "exchange/outside/jx/ui/frm_load_file.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
 #include "main/calc_commands.h"
 #include "main/export_screens.h"
@@ -129,6 +130,7 @@ private:
     PrintScreens print_{s_};
     CsvExportScreens csv_{s_, print_};
     exchange::outside::ui::SekisanMessageScreens sekisan_{s_, &pickers_.desk()};
+    exchange::jx::ui::JxTransferScreens jx_{s_, &pickers_.desk()};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

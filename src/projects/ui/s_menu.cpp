@@ -614,6 +614,14 @@ void s_menu::setSekisanMessage(projects::SekisanMessage* exchange)
         setCommand(QStringLiteral("kenseki_in"), {});
 }
 
+void s_menu::setJxTransfer(projects::JxTransfer* import)
+{
+    if (import)
+        setCommand(QStringLiteral("dg_SekConv"), [this, import] { import->input(m_, this); });
+    else
+        setCommand(QStringLiteral("dg_SekConv"), {});
+}
+
 void s_menu::setMasterEditors(projects::MasterEditors* editors)
 {
     const std::pair<const char*, projects::SmallMaster> items[] = {{"dm_tanimaster", projects::SmallMaster::Tani},

@@ -12,6 +12,7 @@
 #include "app/signin.h"
 #include "projects/compressed_save.h"
 #include "projects/csv_export.h"
+#include "projects/jx_transfer.h"
 #include "projects/manager.h"
 #include "projects/sekisan_message.h"
 #include "projects/std_csv_output.h"
@@ -78,6 +79,7 @@ public:
     // The CSV export of the selected project (not owned); null disables it.
     void setCsvExport(projects::CsvExport* csv);
     void setSekisanMessage(projects::SekisanMessage* exchange);
+    void setJxTransfer(projects::JxTransfer* import);
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);

@@ -30,11 +30,9 @@ namespace exchange::outside::ui {
 
 namespace mb = platform::mb;
 
-namespace {
-
 // The project just made opens as a new project does: under its open locks
 // and, when "23" is free, on its outline 1; the list shows it selected.
-void openCreated(app::AppState& s, projects::Manager& manager, const QString& name)
+void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name)
 {
     manager.refreshList();
     manager.txtName = name;
@@ -52,8 +50,6 @@ void openCreated(app::AppState& s, projects::Manager& manager, const QString& na
     if (!manager.opener() || !manager.opener()->open(projects::createdProjectRequest(name, made)))
         mdlChgSQL::HaitaUseDelAll(s);
 }
-
-} // namespace
 
 Frm_SekisanMessage::Frm_SekisanMessage(app::AppState& s, Mode mode, const QString& projectName, platform::Messages& box,
                                        projects::Manager* manager, QWidget* parent, pickers::PickerCalls* pickers)
@@ -157,29 +153,34 @@ void Frm_SekisanMessage::showEvent(QShowEvent* e)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-bool Frm_SekisanMessage::loadCodes()
+bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Messages& box)
 {
     try {
-        if (!s_.openDatabase || !s_.cnSystem)
+        if (!s.openDatabase || !s.cnSystem)
             throw platform::Error(0, QString::fromUtf16(schema::kCodeConversion));
-        auto conversion = s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
-        codes_.loadTables(*conversion);
+        auto conversion = s.openDatabase(QString::fromUtf16(schema::kCodeConversion));
+        codes.loadTables(*conversion);
         conversion->close();
         // The targets: the default name master of the installation (the one
         // a new project takes its names from) and the unit master.
-        const QString master = kyotu::GetBukkenMstName(*s_.cnSystem, 11).trimmed();
+        const QString master = kyotu::GetBukkenMstName(*s.cnSystem, 11).trimmed();
         if (master.isEmpty())
             throw platform::Error(0, QStringLiteral("名称マスター"));
-        auto names = s_.openDatabase(master);
-        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
-        codes_.loadNames(*names, *units);
+        auto names = s.openDatabase(master);
+        auto units = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        codes.loadNames(*names, *units);
         names->close();
         units->close();
-        loaded_ = true;
+        return true;
     } catch (const platform::Error& e) {
-        box_.msgBox(e.description(), mb::Critical, QStringLiteral("確認"));
-        loaded_ = false;
+        box.msgBox(e.description(), mb::Critical, QStringLiteral("確認"));
+        return false;
     }
+}
+
+bool Frm_SekisanMessage::loadCodes()
+{
+    loaded_ = LoadConversion(s_, codes_, box_);
     return loaded_;
 }
 
@@ -248,7 +249,7 @@ void Frm_SekisanMessage::okClicked()
             projects::Manager* manager = manager_;
             accept();
             if (manager)
-                openCreated(s_, *manager, name);
+                OpenCreatedProject(s_, *manager, name);
         }
         return;
     }

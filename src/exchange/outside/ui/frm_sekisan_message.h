@@ -30,6 +30,16 @@ class PickerCalls;
 
 namespace exchange::outside::ui {
 
+// Loads the code conversion of an import window: the tables of
+// `Q80_コード変換` and the target names of the installation's default name
+// master and the unit master. False with the failure shown (error icon,
+// "確認").
+bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Messages& box);
+// Opens a project an import has just made as a new project opens: under its
+// open locks and, when "23" is free, on its outline 1; the manager's list
+// shows it selected.
+void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name);
+
 class Frm_SekisanMessage : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
