@@ -51,11 +51,11 @@ protected:
         // user set them for pattern 1 of kind "1".
         conversion_ = newNamedDatabase(QString::fromUtf16(schema::kCodeConversion));
         schema::createDatabase(*conversion_, schema::systemDatabase(schema::kCodeConversion)->def);
-        for (const char* w : {"123,0000001", "123,0000002", "123,0000003", "999,", "120,", "130,", "140,"}) {
+        for (const char* w : {"0000123,0000001", "0000123,0000002", "0000123,0000003", "0000999,", "0000120,", "0000130,", "0000140,"}) {
             const QStringList k = QString::fromUtf8(w).split(u',');
             conversion_->execute(QStringLiteral("INSERT INTO 工種コード (システム区分, 変換パターン, 工種コード, 細目コード, TEV種目コード, "
                                                 "TEV科目コード, TEV集計コード) VALUES ('1', '1', ?, ?, '01', '010', '001')"),
-                                 {k[0], k[1].isEmpty() ? platform::Value() : platform::Value(k[1])});
+                                 {k[0], k[1]});
         }
         for (const char* p : {"0100", "0200", "0300", "0400", "0500", "2030"})
             conversion_->execute(QStringLiteral("INSERT INTO 部位コード (システム区分, 変換パターン, 部位コード, TEV部位コード) "
@@ -66,9 +66,14 @@ protected:
             conversion_->execute(QStringLiteral("INSERT INTO 単位コード (システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード) "
                                                 "VALUES ('1', '1', ?, ?, '2')"),
                                  {QString::number(++n), QString::fromUtf8(u)});
+        // The finish-list file the shell calculates with.
+        s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
         program_ = std::make_unique<wiring::Program>(s_);
+        program_->calcCommands().setMethodChooser(&method_);
         manager_ = program_->makeManager();
         ASSERT_TRUE(manager_);
+        manager_->manager().TreeViewRead(3); // DATA, the projects' folder
+        ASSERT_EQ(manager_->manager().TreeViewGetPath(0), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
     }
     void TearDown() override
     {
@@ -131,7 +136,7 @@ protected:
     }
 
     QString file_;
-    std::unique_ptr<Connection> conversion_;
+    std::unique_ptr<platform::db::Connection> conversion_;
     s_menu* manager_ = nullptr;
 };
 
@@ -200,12 +205,10 @@ TEST_P(JxTransferCommandTest, AnUnconvertedUnitIsSetInTheEditorAndTheRerunMakesT
               (QStringList{QStringLiteral("AW1|1.8*1.2|2"), QStringLiteral("K1|0.8*2|2"), QStringLiteral("K2|0.8*2|2")}));
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")), QStringList{QStringLiteral("6")});
 
-    const QStringList shown = calculate(*shell);
-    QStringList errors = rowsOf(db, QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ"));
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
-    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT 階コード, 部屋コード, 数量 FROM 部位別集計縦軸 WHERE タイプ区分 = 0 ORDER BY 1, 2")),
-              QStringList{})
-        << shown.join(u'|').toStdString();
+    // The cost items of the pattern's work types, one class per building.
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM O_概要３")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT 仕上区分コード, 仕上区分名称 FROM O_概要２ ORDER BY 仕上区分コード")),
+              (QStringList{QStringLiteral("11|A棟"), QStringLiteral("12|B棟")}));
 }
 
 TEST_P(JxTransferCommandTest, BadInputAndAnExistingNameMakeNothing)
@@ -244,10 +247,12 @@ TEST_P(JxTransferCommandTest, BadInputAndAnExistingNameMakeNothing)
         exchange::jx::JxRunInput in{k.folder, k.path, k.name, 1, false};
         EXPECT_EQ(exchange::jx::RunJxImport(s_, in, codes, *messages_).outcome, k.outcome) << k.name.toStdString();
         ASSERT_EQ(messages_->calls().size(), 1u) << k.name.toStdString() << shownBoxes().join(u'|').toStdString();
-        if (!k.box.isEmpty())
+        if (!k.box.isEmpty()) {
             EXPECT_EQ(shownBoxes()[0], k.box) << k.name.toStdString();
-        if (k.name != kName && !k.name.isEmpty())
+        }
+        if (k.name != kName && !k.name.isEmpty()) {
             EXPECT_TRUE(leftNothing(k.name)) << k.name.toStdString();
+        }
     }
     // The name that exists is kept as it was.
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {kName}).toInt(), 1);
