@@ -228,6 +228,7 @@ tev_unity_group(exchange_3
   exchange/outside/sekisan_message.cpp
   exchange/outside/sekisan_rows.cpp
   exchange/outside/sekisan_run.cpp
+  exchange/outside/jx/jx_run.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -237,6 +238,7 @@ tev_unity_group(exchange_ui_1
   exchange/docking/ui/frm_dokkingu.cpp
   exchange/outside/ui/frm_conv_code.cpp
   exchange/outside/ui/frm_sekisan_message.cpp
+  exchange/outside/jx/ui/frm_load_file.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp
