@@ -79,17 +79,7 @@ Frm_SekisanMessage::Frm_SekisanMessage(app::AppState& s, Mode mode, const QStrin
     txtFileName_->setMinimumWidth(360);
     if (in) {
         // The new project's name: the characters no project name takes are dropped as typed.
-        connect(txtFileName_, &QLineEdit::textEdited, this, [this](const QString& t) {
-            QString clean;
-            for (QChar c : t)
-                if (!projects::IsSwallowedNameKey(c))
-                    clean += c;
-            if (clean != t) {
-                const int at = txtFileName_->cursorPosition() - int(t.size() - clean.size());
-                txtFileName_->setText(clean);
-                txtFileName_->setCursorPosition(std::max(0, at));
-            }
-        });
+        KeepProjectNameKeys(txtFileName_);
     } else {
         txtFileName_->setReadOnly(true); // a path: changed through 参照
     }
@@ -151,6 +141,39 @@ void Frm_SekisanMessage::showEvent(QShowEvent* e)
     activated_ = true;
     if (!loadCodes())
         QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void KeepProjectNameKeys(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        QString clean;
+        for (QChar c : t)
+            if (!projects::IsSwallowedNameKey(c))
+                clean += c;
+        if (clean != t) {
+            const int at = edit->cursorPosition() - int(t.size() - clean.size());
+            edit->setText(clean);
+            edit->setCursorPosition(std::max(0, at));
+        }
+    });
+}
+
+void ShowConvCodeEditor(app::AppState& s, ModConvCode::ConvCode& codes, const QString& kind, QComboBox* pattern,
+                        platform::Messages& box, QDialog& owner, pickers::PickerCalls* pickers)
+{
+    app::AppState* state = &s;
+    auto* editor = new FrmConvCode(
+        codes, kind, pattern,
+        [state]() -> std::unique_ptr<platform::db::Connection> {
+            if (!state->openDatabase)
+                return nullptr;
+            return state->openDatabase(QString::fromUtf16(schema::kCodeConversion));
+        },
+        box, &owner, pickers);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::NonModal);
+    owner.hide();
+    editor->show();
 }
 
 bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Messages& box)
@@ -218,18 +241,7 @@ void Frm_SekisanMessage::convClicked()
         box_.msgBox(error.message, mb::OKOnly);
         return;
     }
-    auto* editor = new FrmConvCode(
-        codes_, ModConvCode::kSekisanData, cmbPattern_,
-        [this]() -> std::unique_ptr<platform::db::Connection> {
-            if (!s_.openDatabase)
-                return nullptr;
-            return s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
-        },
-        box_, this, pickers_);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setWindowModality(Qt::NonModal);
-    hide();
-    editor->show();
+    ShowConvCodeEditor(s_, codes_, ModConvCode::kSekisanData, cmbPattern_, box_, *this, pickers_);
 }
 
 void Frm_SekisanMessage::okClicked()

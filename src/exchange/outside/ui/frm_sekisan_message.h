@@ -39,6 +39,13 @@ bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Me
 // open locks and, when "23" is free, on its outline 1; the manager's list
 // shows it selected.
 void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name);
+// The name field of a new project: the characters no project name takes
+// are dropped as typed.
+void KeepProjectNameKeys(QLineEdit* edit);
+// Opens the code conversion editor of `kind` on `codes` (its pattern kept
+// in `pattern`) and hides `owner` until it closes.
+void ShowConvCodeEditor(app::AppState& s, ModConvCode::ConvCode& codes, const QString& kind, QComboBox* pattern,
+                        platform::Messages& box, QDialog& owner, pickers::PickerCalls* pickers);
 
 class Frm_SekisanMessage : public QDialog, public ProgressSink {
     Q_OBJECT

@@ -1,14 +1,10 @@
 #include "exchange/outside/jx/ui/frm_load_file.h"
 
 #include "app/appstate.h"
-#include "app/schema/databases.h"
 #include "common/ui/progress.h"
-#include "exchange/outside/ui/frm_conv_code.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
-#include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
-#include "projects/new_project.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,18 +65,7 @@ FrmLoadFile::FrmLoadFile(app::AppState& s, platform::Messages& box, projects::Ma
     grid->addWidget(lblOutput, 3, 0);
     grid->addWidget(txtOutputFile_, 3, 1);
     top->addLayout(grid);
-    // The characters no project name takes are dropped as typed.
-    connect(txtOutputFile_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        QString clean;
-        for (QChar c : t)
-            if (!projects::IsSwallowedNameKey(c))
-                clean += c;
-        if (clean != t) {
-            const int at = txtOutputFile_->cursorPosition() - int(t.size() - clean.size());
-            txtOutputFile_->setText(clean);
-            txtOutputFile_->setCursorPosition(std::max(0, at));
-        }
-    });
+    exchange::outside::ui::KeepProjectNameKeys(txtOutputFile_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -144,18 +129,7 @@ void FrmLoadFile::cmdConvCode_Click()
         if (Vantorix_CsvIn(inputPath_, data, false))
             JxFeedCodes(data, codes_);
     }
-    auto* editor = new exchange::outside::ui::FrmConvCode(
-        codes_, ModConvCode::kJxTransfer, cmbPattern_,
-        [this]() -> std::unique_ptr<platform::db::Connection> {
-            if (!s_.openDatabase)
-                return nullptr;
-            return s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
-        },
-        box_, this, pickers_);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setWindowModality(Qt::NonModal);
-    hide();
-    editor->show();
+    exchange::outside::ui::ShowConvCodeEditor(s_, codes_, ModConvCode::kJxTransfer, cmbPattern_, box_, *this, pickers_);
 }
 
 void FrmLoadFile::cmdOK_Click()
