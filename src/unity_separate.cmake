@@ -234,6 +234,7 @@ tev_unity_group(exchange_3
 )
 tev_unity_group(exchange_4
   exchange/outside/outside_project.cpp
+  exchange/outside/jx/jx_run.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -244,6 +245,9 @@ tev_unity_group(exchange_ui_1
   exchange/outside/ui/frm_conv_code.cpp
   exchange/outside/ui/frm_sekisan_message.cpp
   exchange/outside/ui/vantorix_screens.cpp
+)
+tev_unity_group(exchange_ui_2
+  exchange/outside/jx/ui/frm_load_file.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

@@ -281,6 +281,7 @@ s_menu* Program::makeManager()
     manager_->setCsvExport(&csv_);
     manager_->setSekisanMessage(&sekisan_);
     manager_->setVantorixImport(&vantorix_);
+    manager_->setJxTransfer(&jx_);
     manager_->manager().setListRefresh(manager_.get());
     return manager_.get();
 }

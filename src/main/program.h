@@ -9,6 +9,7 @@
 // their own over a test installation and open projects through the same
 // opener.
 #include "app/appstate.h"
+#include "exchange/outside/jx/ui/frm_load_file.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
 #include "exchange/outside/ui/vantorix_screens.h"
 #include "main/calc_commands.h"
@@ -131,6 +132,7 @@ private:
     CsvExportScreens csv_{s_, print_};
     exchange::outside::ui::SekisanMessageScreens sekisan_{s_, &pickers_.desk()};
     exchange::outside::ui::VantorixImportScreens vantorix_{s_};
+    exchange::jx::ui::JxTransferScreens jx_{s_, &pickers_.desk()};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

@@ -73,6 +73,8 @@ public:
     // The rows of one kind and pattern of a table, in table order (the
     // editor's 全件表示): 0 work types, 1 parts, 2 units.
     std::vector<ConvCodeRec> storedRows(int table, const QString& kind, const QString& pattern) const;
+    // Every row of a table, of every kind and pattern, in table order.
+    const std::vector<ConvCodeRec>& storedTable(int table) const { return stored_[table]; }
 
     // ---- the name lists of the conversion targets ----
     // 種目, 科目, 集計 and 部位 names of `nameMaster`, units of `unitMaster`

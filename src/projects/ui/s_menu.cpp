@@ -622,6 +622,14 @@ void s_menu::setVantorixImport(projects::VantorixImport* import)
         setCommand(QStringLiteral("dg_Vantorix_inp"), {});
 }
 
+void s_menu::setJxTransfer(projects::JxTransfer* import)
+{
+    if (import)
+        setCommand(QStringLiteral("dg_SekConv"), [this, import] { import->input(m_, this); });
+    else
+        setCommand(QStringLiteral("dg_SekConv"), {});
+}
+
 void s_menu::setMasterEditors(projects::MasterEditors* editors)
 {
     const std::pair<const char*, projects::SmallMaster> items[] = {{"dm_tanimaster", projects::SmallMaster::Tani},

@@ -12,6 +12,7 @@
 #include "app/signin.h"
 #include "projects/compressed_save.h"
 #include "projects/csv_export.h"
+#include "projects/jx_transfer.h"
 #include "projects/manager.h"
 #include "projects/sekisan_message.h"
 #include "projects/vantorix_import.h"
@@ -81,6 +82,8 @@ public:
     void setSekisanMessage(projects::SekisanMessage* exchange);
     // The cost-data import (not owned); null disables "Vantorix CSV変換入力".
     void setVantorixImport(projects::VantorixImport* import);
+    // The JX-Transfer import (not owned); null disables "JX-Transfer/仕上ﾃﾞｰﾀ入力".
+    void setJxTransfer(projects::JxTransfer* import);
     // The writer of the standard exchange archives (not owned); with it
     // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
     void setStdCsvWriter(projects::StdCsvWriter* writer);

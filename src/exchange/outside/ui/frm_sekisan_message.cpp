@@ -30,6 +30,8 @@ namespace exchange::outside::ui {
 
 namespace mb = platform::mb;
 
+// The project just made opens as a new project does: under its open locks
+// and, when "23" is free, on its outline 1; the list shows it selected.
 void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name)
 {
     manager.refreshList();
@@ -77,17 +79,7 @@ Frm_SekisanMessage::Frm_SekisanMessage(app::AppState& s, Mode mode, const QStrin
     txtFileName_->setMinimumWidth(360);
     if (in) {
         // The new project's name: the characters no project name takes are dropped as typed.
-        connect(txtFileName_, &QLineEdit::textEdited, this, [this](const QString& t) {
-            QString clean;
-            for (QChar c : t)
-                if (!projects::IsSwallowedNameKey(c))
-                    clean += c;
-            if (clean != t) {
-                const int at = txtFileName_->cursorPosition() - int(t.size() - clean.size());
-                txtFileName_->setText(clean);
-                txtFileName_->setCursorPosition(std::max(0, at));
-            }
-        });
+        KeepProjectNameKeys(txtFileName_);
     } else {
         txtFileName_->setReadOnly(true); // a path: changed through 参照
     }
@@ -151,29 +143,67 @@ void Frm_SekisanMessage::showEvent(QShowEvent* e)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-bool Frm_SekisanMessage::loadCodes()
+void KeepProjectNameKeys(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        QString clean;
+        for (QChar c : t)
+            if (!projects::IsSwallowedNameKey(c))
+                clean += c;
+        if (clean != t) {
+            const int at = edit->cursorPosition() - int(t.size() - clean.size());
+            edit->setText(clean);
+            edit->setCursorPosition(std::max(0, at));
+        }
+    });
+}
+
+void ShowConvCodeEditor(app::AppState& s, ModConvCode::ConvCode& codes, const QString& kind, QComboBox* pattern,
+                        platform::Messages& box, QDialog& owner, pickers::PickerCalls* pickers)
+{
+    app::AppState* state = &s;
+    auto* editor = new FrmConvCode(
+        codes, kind, pattern,
+        [state]() -> std::unique_ptr<platform::db::Connection> {
+            if (!state->openDatabase)
+                return nullptr;
+            return state->openDatabase(QString::fromUtf16(schema::kCodeConversion));
+        },
+        box, &owner, pickers);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::NonModal);
+    owner.hide();
+    editor->show();
+}
+
+bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Messages& box)
 {
     try {
-        if (!s_.openDatabase || !s_.cnSystem)
+        if (!s.openDatabase || !s.cnSystem)
             throw platform::Error(0, QString::fromUtf16(schema::kCodeConversion));
-        auto conversion = s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
-        codes_.loadTables(*conversion);
+        auto conversion = s.openDatabase(QString::fromUtf16(schema::kCodeConversion));
+        codes.loadTables(*conversion);
         conversion->close();
         // The targets: the default name master of the installation (the one
         // a new project takes its names from) and the unit master.
-        const QString master = kyotu::GetBukkenMstName(*s_.cnSystem, 11).trimmed();
+        const QString master = kyotu::GetBukkenMstName(*s.cnSystem, 11).trimmed();
         if (master.isEmpty())
             throw platform::Error(0, QStringLiteral("名称マスター"));
-        auto names = s_.openDatabase(master);
-        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
-        codes_.loadNames(*names, *units);
+        auto names = s.openDatabase(master);
+        auto units = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        codes.loadNames(*names, *units);
         names->close();
         units->close();
-        loaded_ = true;
+        return true;
     } catch (const platform::Error& e) {
-        box_.msgBox(e.description(), mb::Critical, QStringLiteral("確認"));
-        loaded_ = false;
+        box.msgBox(e.description(), mb::Critical, QStringLiteral("確認"));
+        return false;
     }
+}
+
+bool Frm_SekisanMessage::loadCodes()
+{
+    loaded_ = LoadConversion(s_, codes_, box_);
     return loaded_;
 }
 
@@ -211,18 +241,7 @@ void Frm_SekisanMessage::convClicked()
         box_.msgBox(error.message, mb::OKOnly);
         return;
     }
-    auto* editor = new FrmConvCode(
-        codes_, ModConvCode::kSekisanData, cmbPattern_,
-        [this]() -> std::unique_ptr<platform::db::Connection> {
-            if (!s_.openDatabase)
-                return nullptr;
-            return s_.openDatabase(QString::fromUtf16(schema::kCodeConversion));
-        },
-        box_, this, pickers_);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setWindowModality(Qt::NonModal);
-    hide();
-    editor->show();
+    ShowConvCodeEditor(s_, codes_, ModConvCode::kSekisanData, cmbPattern_, box_, *this, pickers_);
 }
 
 void Frm_SekisanMessage::okClicked()

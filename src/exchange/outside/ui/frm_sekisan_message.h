@@ -30,6 +30,23 @@ class PickerCalls;
 
 namespace exchange::outside::ui {
 
+// Loads the code conversion of an import window: the tables of
+// `Q80_コード変換` and the target names of the installation's default name
+// master and the unit master. False with the failure shown (error icon,
+// "確認").
+bool LoadConversion(app::AppState& s, ModConvCode::ConvCode& codes, platform::Messages& box);
+// Opens a project an import has just made as a new project opens: under its
+// open locks and, when "23" is free, on its outline 1; the manager's list
+// shows it selected.
+void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name);
+// The name field of a new project: the characters no project name takes
+// are dropped as typed.
+void KeepProjectNameKeys(QLineEdit* edit);
+// Opens the code conversion editor of `kind` on `codes` (its pattern kept
+// in `pattern`) and hides `owner` until it closes.
+void ShowConvCodeEditor(app::AppState& s, ModConvCode::ConvCode& codes, const QString& kind, QComboBox* pattern,
+                        platform::Messages& box, QDialog& owner, pickers::PickerCalls* pickers);
+
 class Frm_SekisanMessage : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
@@ -80,11 +97,6 @@ private:
     bool activated_ = false;
     bool loaded_ = false;
 };
-
-// The project just made by an outside import opens as a new project does:
-// under its open locks and, when "23" is free, on its outline 1; the list
-// shows it selected.
-void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name);
 
 // The manager's 入力 and 出力 over the dialog.
 class SekisanMessageScreens : public projects::SekisanMessage {
