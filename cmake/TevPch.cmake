@@ -11,15 +11,22 @@ option(TEV_PCH "Precompile the Qt and standard headers most sources include" ON)
 # The build of the test command (scripts/test.sh): what builds quickest and
 # stays small. The program's libraries are optimised at -O1 (a fifth less
 # compile time than -O2, and the tests run about as fast; the benchmarks'
-# figures come from a release build of their own) and carry no debug
-# information; the tests and benchmarks themselves are compiled without
-# optimisation or debug information. Build types are not changed otherwise
-# (NDEBUG as in RelWithDebInfo).
+# figures come from a release build of their own) without two of its alias
+# analyses (the interprocedural mod/ref summaries and points-to): about a
+# sixth of a large library source's compile and a tenth of the libraries',
+# with tests that run as fast. -Og would compile the whole build about a
+# fifth quicker still, but the calculation tests run a seventh slower on it.
+# The libraries carry no debug information; the
+# tests and benchmarks themselves are compiled without optimisation or debug
+# information. Build types are not changed otherwise (NDEBUG as in
+# RelWithDebInfo). TEV_CI_LIB_OPT sets other flags for comparisons.
 option(TEV_CI_BUILD "Build the libraries at -O1 without debug information, the tests and benchmarks without optimisation" OFF)
+set(TEV_CI_LIB_OPT "-O1 -fno-ipa-modref -fno-tree-pta" CACHE STRING
+    "Optimisation of the program's libraries in the build of the test command (TEV_CI_BUILD)")
 if(TEV_CI_BUILD)
   foreach(config RELWITHDEBINFO RELEASE DEBUG MINSIZEREL)
     string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
-    string(REGEX REPLACE "(^| )-O[23s]( |$)" " -O1 " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+    string(REGEX REPLACE "(^| )-O[23s]( |$)" " ${TEV_CI_LIB_OPT} " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
   endforeach()
   string(APPEND CMAKE_CXX_FLAGS " -g0")
 endif()
