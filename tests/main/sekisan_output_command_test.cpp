@@ -305,6 +305,9 @@ TEST_P(SekisanOutputCommandTest, BadFilesMakeNothingAndAnOverwriteWaitsForItsYes
         {out, kName, platform::mb::No, InputOutcome::Refused, QStringLiteral("計算は既に存在します。上書きしますか？")},
     };
     for (const auto& k : cases) {
+        // The input checks whether the project is in use before it replaces
+        // it: the fixture's reader lets it go first.
+        releaseReader();
         messages_->clear();
         if (k.answer)
             messages_->answer(k.answer);
@@ -317,6 +320,7 @@ TEST_P(SekisanOutputCommandTest, BadFilesMakeNothingAndAnOverwriteWaitsForItsYes
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１")), before);
 
     // Yes: the project is the file's, its parts converted; one register row.
+    releaseReader();
     messages_->clear();
     messages_->answer(platform::mb::Yes);
     EXPECT_EQ(exchange::outside::RunSekisanInput(s_, out, kName, 1, codes, *messages_), InputOutcome::Created)
