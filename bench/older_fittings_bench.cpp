@@ -8,8 +8,9 @@
 // - a row change (the fitting shown saved with its 20 rows and their detail
 //   codes, the row locks moved, the next fitting loaded) against the same
 //   kinds of statements raw in one transaction;
-// - leaving 編集 with the 1,000 fittings written against 1,000 raw prepared
-//   updates of the bodies in one transaction;
+// - leaving 編集 with one fitting of the 1,000 changed against the same
+//   statements raw: the list read, the changed body and its 20 rows
+//   updated in one transaction, the list and the next fitting read again;
 // - pasting 100 fittings (100 bodies, 2,000 rows) against the same rows
 //   inserted raw.
 // Prints the medians of three runs and the ratios.
@@ -145,12 +146,21 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->setEditMode(true);
         w->SpS2->item(run, older::ui::ListCol::Count)->setText(QStringLiteral("3"));
         editSave.push_back(secondsOf([&] { w->setEditMode(false); }));
+        // What the save writes: the one changed body with its rows; the
+        // list read before and after, the next fitting loaded.
+        const int edited = run + 1;
         editBare.push_back(secondsOf([&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
-            for (int k = 1; k <= bench::kFittings; ++k)
-                db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体個所 = ?, 合計数量 = ?, キー２ = ? WHERE キー１ = ?"),
-                            {QStringLiteral("2"), 4.32, k, k});
+            readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
+            readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = ? ORDER BY キー２"), {edited}));
+            db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体個所 = ?, 合計数量 = ? WHERE キー１ = ?"),
+                        {QStringLiteral("3"), 6.48, edited});
+            for (int i = 1; i <= bench::kItems; ++i)
+                db->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属計算式 = ?, 数量 = ?, 附属合計数量 = ? WHERE キー１ = ? AND キー２ = ?"),
+                            {QStringLiteral("W*H"), 2.16, 6.48, edited, i});
             db->commitTrans();
+            readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
+            readFitting(*db, edited);
         }));
 
         // 100 fittings copied and pasted before row 500.
@@ -204,7 +214,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     };
     line("open (lock, list, first fitting)", open, openBare);
     line("row change (save 20 rows with details, next)", change, changeBare);
-    line("leaving 編集 (1,000 fittings written)", editSave, editBare);
+    line("leaving 編集 (1 of 1,000 fittings changed)", editSave, editBare);
     line("pasting 100 fittings", paste, pasteBare);
     db.reset();
     sys.reset();

@@ -584,6 +584,57 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     closeWindow(w);
 }
 
+// Leaving 編集 writes only the fittings whose body the list changed: an
+// untouched fitting keeps every stored column, even totals the window
+// would work out otherwise; a changed one is written with its
+// surroundings worked out again.
+TEST_P(OlderFittingsTest, LeavingEditWritesOnlyTheChangedFittings)
+{
+    storeEditorFitting();
+    codec::Body b;
+    b.symbol = QStringLiteral("WD2");
+    b.W = QStringLiteral("800");
+    b.H = QStringLiteral("2000");
+    b.count = QStringLiteral("1");
+    codec::Item paint;
+    paint.materialClass = QStringLiteral("1");
+    paint.materialName = QStringLiteral("ＯＰ");
+    paint.unit = QStringLiteral("2");
+    paint.formula = QStringLiteral("W*H");
+    testsupport::insertFitting(*db_, false, 2, 2, b, {paint}, defaults_);
+    // More rows than are written one statement each: they go in one joined update.
+    b.symbol = QStringLiteral("WD3");
+    testsupport::insertFitting(*db_, false, 3, 3, b, std::vector<codec::Item>(70, paint), defaults_);
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 合計数量 = 99"));
+    db_->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属合計数量 = 99"));
+    const QString body1 = QStringLiteral("SELECT * FROM O_建具拾１ WHERE キー１ = 1"),
+                  items1 = QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = 1");
+    const QStringList storedBody = testsupport::valueRows(*db_, body1), storedItems = testsupport::valueRows(*db_, items1);
+
+    OlderStore store(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+    std::vector<Fitting> list = store.list();
+    ASSERT_EQ(list.size(), 3u);
+    list[1].count = QStringLiteral("2");
+    list[2].count = QStringLiteral("2");
+    EXPECT_EQ(store.saveList(list), QString());
+    EXPECT_EQ(testsupport::valueRows(*db_, body1), storedBody);
+    EXPECT_EQ(testsupport::valueRows(*db_, items1), storedItems);
+    // WD2 follows its new count: 0.80 × 2.00 × 2.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体個所, 合計数量 FROM O_建具拾１ WHERE キー１ = 2")), QStringList{"2|3.20"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 附属計算式, 附属合計数量 FROM O_建具拾２ WHERE キー１ = 2")), QStringList{"W*H|3.20"});
+    // WD3's rows take exactly the values WD2's row took.
+    QStringList columns;
+    for (const auto& [name, value] : codec::ItemRow({}, 0, 1, {}, {}, {}, {}))
+        if (name != u"キー１" && name != u"建具記号" && name != u"連番") // the columns of the fitting
+            columns << name;
+    const QString item = QStringLiteral("SELECT ") + columns.join(u", ") +
+                         QStringLiteral(" FROM O_建具拾２ WHERE キー１ = %1 AND キー２ = 1");
+    const QStringList second = testsupport::valueRows(*db_, item.arg(2));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(testsupport::valueRows(*db_, item.arg(3)), second);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 附属合計数量 FROM O_建具拾２ WHERE キー１ = 3")), QStringList(70, QStringLiteral("3.20")));
+}
+
 // F7's jump: a body's SEQ number reaches its fitting, a surroundings row's
 // number its fitting and row on 一覧 (the fitting shown saved first); a
 // number nobody carries changes nothing.

@@ -2,12 +2,14 @@
 
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/saimoku_rows.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace fittings::older {
 
@@ -66,6 +68,18 @@ Fitting osBodyOf(const platform::db::RowArray& a, int r)
     f.login = osTrim(v(20));
     f.manualFormula = osTrim(v(21));
     return f;
+}
+
+// Whether the list row `f` holds exactly the body stored as `s` (the
+// columns the list can change); such a fitting is not written again.
+bool osSameBody(const Fitting& s, const Fitting& f)
+{
+    return s.symbol == f.symbol.trimmed() && s.shape == f.shape && s.W == f.W && s.H == f.H && s.A == f.A &&
+           s.B == f.B && s.count == f.count && s.naigai == f.naigai && s.materialName == f.materialName &&
+           s.specName == f.specName && s.materialCode == f.materialCode && s.specCode == f.specCode &&
+           s.costItem == f.costItem && s.summary == f.summary && s.floor == f.floor &&
+           s.finishClass == f.finishClass && s.skirting == f.skirting && s.manualFormula == f.manualFormula &&
+           f.rows.empty() && f.deleted.empty();
 }
 
 } // namespace
@@ -218,7 +232,7 @@ QString OlderStore::save(Fitting& f)
     return {};
 }
 
-void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew)
+void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew, ItemUpdates* updates)
 {
     codec::Body b;
     b.symbol = f.symbol;
@@ -285,6 +299,9 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
     long long next = osKey(
         db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + kOsItems + QStringLiteral(" WHERE キー１ = ?"), {Value(key1)}));
+    // New rows go in together at the end, in one bulk insert.
+    QStringList freshColumns;
+    std::vector<std::vector<Value>> freshRows;
     for (size_t i = 0; i < f.rows.size(); ++i) {
         const Surrounding& s = f.rows[i];
         if (s.kept)
@@ -295,7 +312,15 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         const long long k2 = fresh ? ++next : s.key2;
         codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
         if (fresh) {
-            codec::InsertRow(db_, kOsItems, row);
+            std::vector<Value> values;
+            values.reserve(row.size());
+            const bool first = freshColumns.isEmpty();
+            for (auto& [name, value] : row) {
+                if (first)
+                    freshColumns << name;
+                values.push_back(std::move(value));
+            }
+            freshRows.push_back(std::move(values));
             newKeys[i] = k2;
             continue;
         }
@@ -308,12 +333,24 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
             sets << name + QStringLiteral(" = ?");
             params.push_back(value);
         }
+        if (updates) {
+            // Gathered: the caller writes the rows of many fittings at once.
+            if (updates->columns.isEmpty())
+                for (const QString& set : std::as_const(sets))
+                    updates->columns << set.chopped(4);
+            std::vector<Value> keyed{Value(key1), Value(k2)};
+            keyed.insert(keyed.end(), params.begin(), params.end());
+            updates->rows.push_back(std::move(keyed));
+            continue;
+        }
         params.push_back(Value(key1));
         params.push_back(Value(k2));
         db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
                     params);
     }
+    if (!freshRows.empty())
+        db_.bulkInsert(kOsItems, freshColumns, freshRows);
     f.key1 = key1;
     f.key2 = key2;
 }
@@ -376,20 +413,35 @@ QString OlderStore::saveList(std::vector<Fitting>& list)
     }
     std::vector<Fitting> written = list;
     platform::db::inLockedTransaction(db_, kOsBody, [&] {
+        // The bodies as stored: a fitting whose body the list left as it
+        // is keeps its body and surroundings unwritten.
+        ItemUpdates updates;
+        QHash<long long, Fitting> stored;
+        for (Fitting& s : OlderStore::list())
+            stored.insert(s.key1, std::move(s));
         std::vector<long long> order;
         for (Fitting& f : written) {
             if (f.symbol.trimmed().isEmpty())
                 continue;
+            if (const auto it = stored.constFind(f.key1); f.key1 && it != stored.cend() && osSameBody(*it, f)) {
+                order.push_back(f.key1);
+                continue;
+            }
             // The surroundings as stored, worked out again for the body as edited.
             Fitting full = f.key1 ? load(f.key1) : Fitting{};
             std::vector<Surrounding> rows = std::move(full.rows);
             full = f;
             full.rows = std::move(rows);
             std::vector<long long> newKeys(full.rows.size(), 0);
-            write(full, newKeys, false);
+            write(full, newKeys, false, &updates);
             f.key1 = full.key1;
             order.push_back(f.key1);
         }
+        if (!updates.rows.empty())
+            platform::db::updateByKeys(db_,
+                                       {kOsItems, {QStringLiteral("キー１"), QStringLiteral("キー２")}, updates.columns, {},
+                                        QStringLiteral("WK_建具拾２更新")},
+                                       updates.rows);
         for (long long k : listOrder())
             if (std::find(order.begin(), order.end(), k) == order.end())
                 order.push_back(k);

@@ -18,6 +18,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace fittings::older {
@@ -67,10 +68,11 @@ public:
     // the list. "" when written, else the refusal (nothing written): a row
     // showing "E" or 99999999 names its tab and row.
     QString save(Fitting& f);
-    // The list edited as a whole (編集): every row with a symbol written
-    // (one without a key as a new fitting), each with its surroundings
-    // worked out again for its sizes and count, then the list order
-    // stored; one transaction. A row with content but no symbol refuses
+    // The list edited as a whole (編集): every row with a symbol whose
+    // body differs from the stored one written (one without a key as a
+    // new fitting), each with its surroundings worked out again for its
+    // sizes and count, then the list order stored; one transaction. A
+    // fitting the list left as stored is not written at all. A row with content but no symbol refuses
     // the whole list with "建具記号が未入力です" and writes nothing.
     QString saveList(std::vector<Fitting>& list);
     // The fittings of `keys` as stored, with their surroundings,
@@ -112,8 +114,16 @@ public:
 private:
     codec::Item itemOf(const Surrounding& s, const Fitting& f) const;
     QString refusalOf(const Fitting& f) const;
-    // The writes of one save, inside the caller's transaction.
-    void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true);
+    // Updates of stored surroundings rows: キー１, キー２, then the values of
+    // `columns`.
+    struct ItemUpdates {
+        QStringList columns;
+        std::vector<std::vector<platform::Value>> rows;
+    };
+    // The writes of one save, inside the caller's transaction. With
+    // `updates` the updates of stored surroundings rows are gathered there
+    // for the caller to write, else written one statement each.
+    void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true, ItemUpdates* updates = nullptr);
     std::vector<long long> listOrder();
     void renumber(const std::vector<long long>& order);
     platform::db::Connection& db_;
