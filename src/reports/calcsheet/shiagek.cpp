@@ -373,7 +373,7 @@ void clsPrintPSiageK::endOnce(Report& r)
     } catch (const platform::Error&) {
         PrnPageCount = 0; // the references stop at the page the sheet reached
     }
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上計算書　印刷中"), PrnPageCount);
 }
 

@@ -367,7 +367,7 @@ void clsPrintSHikaku::reportStart(Report& r)
 {
     ended_ = false;
     PrnPageCount = 0;
-    page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    page_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     next_ = 0;
     if (const Row* first = current()) {
         kind_ = floorKind(first->floor);
@@ -628,7 +628,7 @@ void clsPrintSHikaku::endOnce(Report& r)
     ReportHandler::reportEnd(r);
     if (csv_ && csv_->IsCsvOut())
         csv_->CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上部屋別数量比較表　印刷中"), PrnPageCount);
 }
 

@@ -303,7 +303,7 @@ void clsPrintPKamoku::initialize(Report& r)
         newPage_ = false;
         csv_->CsvItemSet(r.layout());
     }
-    pageNumber_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    pageNumber_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     lineCounter_ = 0;
     st_.sum = st_.comparisonSum = {};
 }
@@ -708,7 +708,7 @@ void clsPrintPKamoku::endOnce(Report& r)
         csv_->CsvClose();
         csv_->CsvInit();
     }
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上") + args_.reportTitle() + QStringLiteral("　印刷中"), pagesEnded_);
 }
 

@@ -315,7 +315,7 @@ void clsPrintTategu::initialize(Report& r)
 
 void clsPrintTategu::reportStart(Report& r)
 {
-    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     pos_ = 0;
     curNaigai_ = rows_.empty() ? QStringLiteral("0") : rows_.front().naigai;
     QString floorHeading;
@@ -325,7 +325,7 @@ void clsPrintTategu::reportStart(Report& r)
         floorHeading = QStringLiteral("ﾀｲﾌﾟ");
     r.layout().setText(QStringLiteral("Lbl階"), floorHeading);
     dataEnd_ = false;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上建具本体集計表　印刷中"), ctx_.PrnMaxPage);
 }
 
@@ -339,7 +339,7 @@ void clsPrintTategu::reportEnd(Report& r)
         csv_->CsvClose();
     if (csv_)
         csv_->CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->endPrintProgress();
 }
 

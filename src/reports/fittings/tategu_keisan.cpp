@@ -512,9 +512,9 @@ void clsPrintTateguK::reportStart(Report& r)
     lines_ = 0;
     csvFirst_ = true;
     ended_ = false;
-    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     r.layout().setText(QStringLiteral("Lbl階"), floorHeading_);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上建具計算書　印刷中"), ctx_.PrnMaxPage);
 }
 
@@ -528,7 +528,7 @@ void clsPrintTateguK::reportEnd(Report& r)
         csv_->CsvClose();
     if (csv_)
         csv_->CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->endPrintProgress();
 }
 

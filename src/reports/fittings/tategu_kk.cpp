@@ -463,8 +463,8 @@ void clsPrintTateguKK::reportStart(Report&)
     rows_ = 0;
     ended_ = false;
     csvOpened_ = false;
-    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress((grid_.typeColumns ? kTypeName : kFloorName) + QStringLiteral("　印刷中"),
                                           ctx_.PrnMaxPage);
 }
@@ -479,7 +479,7 @@ void clsPrintTateguKK::reportEnd(Report& r)
         csv_->CsvClose();
     if (csv_)
         csv_->CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->endPrintProgress();
 }
 

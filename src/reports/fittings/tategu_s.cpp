@@ -732,13 +732,13 @@ void clsPrintTateguS::reportStart(Report& r)
     noPartLeft_ = false;
     pageNo_ = 0;
     if (nextPart()) {
-        pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+        pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
         partEnd_ = listRead();
     } else {
         noPartLeft_ = true;
         lines_ = kLinesPerPage;
     }
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(ReportName(args_.materialClass) + QStringLiteral("　印刷中"), ctx_.PrnMaxPage);
 }
 
@@ -755,7 +755,7 @@ void clsPrintTateguS::reportEnd(Report& r)
     }
     if (csv_)
         csv_->CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->endPrintProgress();
 }
 

@@ -445,7 +445,7 @@ void clsPrintSaglstB1::initialize(Report& r)
 
 void clsPrintSaglstB1::reportStart(Report&)
 {
-    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     finished_ = false;
     ended_ = false;
     lastShownSumPart_.clear();
@@ -655,7 +655,7 @@ void clsPrintSaglstB1::endOnce(Report& r)
         csv_->CsvClose();
         csv_->CsvInit();
     }
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上リスト　印刷中"), ctx_.PrnMaxPage);
 }
 

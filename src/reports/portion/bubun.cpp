@@ -180,7 +180,7 @@ void clsPrintPBubun::initialize(Report& r)
         firstHeader_ = true;
         csv_->CsvItemSet(r.layout());
     }
-    pageNumber_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    pageNumber_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     lineCounter_ = 0;
 }
 
@@ -408,7 +408,7 @@ void clsPrintPBubun::endOnce(Report& r)
         csv_->CsvClose();
         csv_->CsvInit();
     }
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("仕上部分別集計表　印刷中"), pagesEnded_);
 }
 

@@ -204,6 +204,19 @@ bool TakeCommonArgs(const ReportArgs& args, int ownCells, Own& out, platform::Me
     return true;
 }
 
+// Whether a report shows its own print progress: a print to the printer
+// that writes no CSV and is not a part of a complete print.
+inline bool ShowsOwnPrintProgress(const RunContext& ctx)
+{
+    return ctx.PrnOutFlg == 1 && ctx.services && ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1;
+}
+// The first page number of a report: after the last page of a complete
+// print, else the start page asked for (1 when none was).
+inline int FirstPageNumber(const RunContext& ctx, int startPage)
+{
+    return ctx.IssikiFlg == 1 ? ctx.IssikiLastPage + 1 : startPage > 0 ? startPage : 1;
+}
+
 // A complete print goes to the screen or the printer; asked for Excel it is
 // refused with a message before any report runs.
 bool CheckCompletePrintOutput(const RunContext& ctx, platform::Messages& messages);

@@ -615,8 +615,8 @@ void clsPrintPMokuK::reportStart(Report&)
     row_ = 0;
     csvFirst_ = true;
     ended_ = false;
-    pageNo_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress(QStringLiteral("木材計算書　印刷中"), ctx_.PrnMaxPage);
 }
 
@@ -630,7 +630,7 @@ void clsPrintPMokuK::reportEnd(Report& r)
         csv_->CsvClose();
     if (csv_)
         csv_->CsvInit();
-    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+    if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->endPrintProgress();
 }
 
