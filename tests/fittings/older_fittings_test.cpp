@@ -485,7 +485,7 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, LOGIN FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|1|1|SD9|", "2|2|2|WD2|", "4|3|3|SD9|", "5|4|4|WD2|", "3|5|5|WD3|tanaka"}));
-    // The copy's items and lines are the original's but for their keys.
+    // The copy's items and lines are those of the fitting it was copied from, but for their keys.
     const auto without = [this](const QString& sql) {
         QStringList out;
         for (const QString& r : testsupport::valueRows(*db_, sql))
