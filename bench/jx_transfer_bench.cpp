@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
+#include "raw_sqlite.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
@@ -157,30 +157,19 @@ void BM_Import(benchmark::State& state)
     }
 }
 
-void rawExec(sqlite3* db, const QByteArray& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.constData(), err ? err : "");
-        sqlite3_free(err);
-    }
-}
-
 void BM_BareInsertSelect(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
         f.freshProject();
-        sqlite3* db = nullptr;
-        sqlite3_open((f.dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db);
-        platform::db::registerSqliteFunctions(db);
-        rawExec(db, "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_W.MDF")).toUtf8() + "' AS w");
+        sqlite3* db = bench::raw::open(f.dir.path() + QStringLiteral("/Q80_P.MDF"));
+        bench::raw::exec(db, QStringLiteral("ATTACH DATABASE '") + f.dir.path() + QStringLiteral("/Q80_W.MDF' AS w"));
         state.ResumeTiming();
-        rawExec(db, "BEGIN IMMEDIATE");
+        bench::raw::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
         for (const char* t : kTables)
-            rawExec(db, QByteArray("INSERT INTO \"") + t + "\" SELECT * FROM w.\"" + t + "\" WHERE 1 = 1");
-        rawExec(db, "COMMIT");
+            bench::raw::exec(db, QStringLiteral("INSERT INTO \"%1\" SELECT * FROM w.\"%1\" WHERE 1 = 1").arg(QString::fromUtf8(t)));
+        bench::raw::exec(db, QStringLiteral("COMMIT"));
         state.PauseTiming();
         sqlite3_close(db);
         state.ResumeTiming();
