@@ -5,7 +5,10 @@
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -74,6 +77,22 @@ inline void fillFittings(Connection& c)
                      .split(u','),
                  rules);
     c.commitTrans();
+}
+
+// The median of a series of timings, and the seconds one call takes: the
+// fittings benchmarks time their steps by hand, each beside its bare twin.
+inline double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+inline double secondsOf(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
 }
 
 } // namespace bench

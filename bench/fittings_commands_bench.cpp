@@ -32,12 +32,6 @@ using platform::db::Connection;
 
 namespace {
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double msOf(const std::function<void()>& f)
 {
     QElapsedTimer t;
@@ -48,7 +42,7 @@ double msOf(const std::function<void()>& f)
 
 void report(const char* what, const std::vector<double>& op, const std::vector<double>& bare)
 {
-    const double a = medianOf(op), b = medianOf(bare);
+    const double a = bench::medianOf(op), b = bench::medianOf(bare);
     std::printf("  %-44s %9.2f ms   bare %9.2f ms   ratio %.2f\n", what, a, b, b > 0 ? a / b : 0.0);
 }
 

@@ -38,20 +38,6 @@ using platform::db::Connection;
 
 namespace {
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double secondsOf(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
 void readAll(std::unique_ptr<platform::db::Recordset> rs)
 {
     if (!rs->eof())
@@ -154,8 +140,8 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
     std::vector<double> open, openBare, change, changeBare, recalc, recalcBare, lists, listsBare, paint, paintBare;
     for (int run = 0; run < 3; ++run) {
         fittings::ui::Data_C1S2_Main* w = nullptr;
-        open.push_back(secondsOf([&] { w = fittings::ui::Data_C1S2_Main::open(area, setup()); }));
-        openBare.push_back(secondsOf([&] {
+        open.push_back(bench::secondsOf([&] { w = fittings::ui::Data_C1S2_Main::open(area, setup()); }));
+        openBare.push_back(bench::secondsOf([&] {
             readAll(db->query(kListSelect));
             readAll(db->query(QStringLiteral("SELECT キー１, LOGIN FROM O_建具拾１ ORDER BY キー２")));
             readFitting(*db, 1);
@@ -166,7 +152,7 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
         const int row = 100 + run;
         e.moveTo(row);
         w->editor().grids().hontai1->setText(st::Hontai1Col::W, 1, QString::number(1700 + run));
-        change.push_back(secondsOf([&] { e.moveTo(row + 1); }));
+        change.push_back(bench::secondsOf([&] { e.moveTo(row + 1); }));
         std::vector<std::vector<platform::Value>> items;
         QStringList cols;
         for (const auto& c : fittings::codec::ItemRow({}, 0, 1, {}, {}, {}, {}))
@@ -180,7 +166,7 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
                 r.push_back(v);
             items.push_back(r);
         }
-        changeBare.push_back(secondsOf([&] {
+        changeBare.push_back(bench::secondsOf([&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
             db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体巾 = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
                         {QStringLiteral("  1800"), row, QStringLiteral("bench")});
@@ -210,8 +196,8 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
         // quantity and total change.
         for (int rep = 0; rep < 50; ++rep) {
             e.grids().hontai1->setText(st::Hontai1Col::W, 1, QString::number(rep % 2 ? 1800 : 1700));
-            recalc.push_back(secondsOf([&] { e.formulas().ReCalc_MawariAll(); }));
-            recalcBare.push_back(secondsOf([&] {
+            recalc.push_back(bench::secondsOf([&] { e.formulas().ReCalc_MawariAll(); }));
+            recalcBare.push_back(bench::secondsOf([&] {
                 ClsKeisan k;
                 for (const QString& f : bare)
                     k.start(f);
@@ -220,8 +206,8 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
         // The summary lists from outline 3.
         for (int rep = 0; rep < 5; ++rep) {
             st::CodeNames names = st::CodeNames::fixedLists();
-            lists.push_back(secondsOf([&] { st::KamokuSyukeiArr_Create(names, db.get(), nullptr); }));
-            listsBare.push_back(secondsOf([&] {
+            lists.push_back(bench::secondsOf([&] { st::KamokuSyukeiArr_Create(names, db.get(), nullptr); }));
+            listsBare.push_back(bench::secondsOf([&] {
                 readAll(db->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 集計名称 ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3")));
                 readAll(db->query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")));
                 readAll(db->query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5 FROM O_概要３ ORDER BY 区分, 連番")));
@@ -237,8 +223,8 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
         platform::GridView& view = *w->mawariView();
         QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         for (int rep = 0; rep < 20; ++rep) {
-            paint.push_back(secondsOf([&] { view.viewport()->repaint(); }));
-            paintBare.push_back(secondsOf([&] { paintPlain(view, m, image); }));
+            paint.push_back(bench::secondsOf([&] { view.viewport()->repaint(); }));
+            paintBare.push_back(bench::secondsOf([&] { paintPlain(view, m, image); }));
         }
         area.hide();
         m.clearAll();
@@ -248,7 +234,7 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
     }
     std::printf("%s, %d fittings x %d items\n", pg ? "PostgreSQL" : "SQLite", bench::kFittings, bench::kItems);
     auto line = [](const char* what, const std::vector<double>& a, const std::vector<double>& b) {
-        std::printf("%-40s %9.5f s   bare %9.5f s   ratio %.2f\n", what, medianOf(a), medianOf(b), medianOf(a) / medianOf(b));
+        std::printf("%-40s %9.5f s   bare %9.5f s   ratio %.2f\n", what, bench::medianOf(a), bench::medianOf(b), bench::medianOf(a) / bench::medianOf(b));
     };
     line("open (lock, list, first fitting)", open, openBare);
     line("row change (save 20 items, next)", change, changeBare);

@@ -37,20 +37,6 @@ namespace older = fittings::older;
 
 namespace {
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double secondsOf(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
 void readAll(std::unique_ptr<platform::db::Recordset> rs)
 {
     if (!rs->eof())
@@ -93,10 +79,10 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     int kept = 0;
     for (int run = 0; run < 3; ++run) {
         older::ui::Data_C1S2* w = nullptr;
-        open.push_back(secondsOf([&] {
+        open.push_back(bench::secondsOf([&] {
             w = older::ui::Data_C1S2::open(area, older::ui::Setup{s, *db, cs.database, defaults, {}, nullptr, nullptr});
         }));
-        openBare.push_back(secondsOf([&] {
+        openBare.push_back(bench::secondsOf([&] {
             readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
             db->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
                         {QStringLiteral("bench"), 1, QStringLiteral("bench")});
@@ -114,7 +100,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->chooseRow(row);
         w->Txt_A->setText(QString::number(1700 + run));
         emit w->Txt_A->textEdited(w->Txt_A->text());
-        change.push_back(secondsOf([&] { w->chooseRow(row + 1); }));
+        change.push_back(bench::secondsOf([&] { w->chooseRow(row + 1); }));
         QStringList cols;
         for (const auto& c : fittings::codec::ItemRow({}, 0, 1, {}, {}, {}, {}))
             cols << c.first;
@@ -128,7 +114,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                 r.push_back(v);
             items.push_back(r);
         }
-        changeBare.push_back(secondsOf([&] {
+        changeBare.push_back(bench::secondsOf([&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
             db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体巾 = ?, 合計数量 = ? WHERE キー１ = ?"), {QStringLiteral("1800"), 2.16, row});
             for (int i = 1; i <= bench::kItems; ++i)
@@ -145,11 +131,11 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         // 編集: the whole list written when it is left.
         w->setEditMode(true);
         w->SpS2->item(run, older::ui::ListCol::Count)->setText(QStringLiteral("3"));
-        editSave.push_back(secondsOf([&] { w->setEditMode(false); }));
+        editSave.push_back(bench::secondsOf([&] { w->setEditMode(false); }));
         // What the save writes: the one changed body with its rows; the
         // list read before and after, the next fitting loaded.
         const int edited = run + 1;
-        editBare.push_back(secondsOf([&] {
+        editBare.push_back(bench::secondsOf([&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
             readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
             readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = ? ORDER BY キー２"), {edited}));
@@ -169,7 +155,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->copyFittings();
         w->SpS2->clearSelection();
         w->chooseRow(500);
-        paste.push_back(secondsOf([&] { w->insertCopies(); }));
+        paste.push_back(bench::secondsOf([&] { w->insertCopies(); }));
         std::vector<std::vector<platform::Value>> bodies, rows;
         QStringList bodyCols;
         for (const auto& c : fittings::codec::BodyRow({}, 0, 0, {}))
@@ -191,7 +177,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                 rows.push_back(ir);
             }
         }
-        pasteBare.push_back(secondsOf([&] {
+        pasteBare.push_back(bench::secondsOf([&] {
             db->beginTrans();
             db->bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
             db->bulkInsert(QStringLiteral("O_建具拾２"), cols, rows);
@@ -210,7 +196,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     std::printf("%s, %d fittings x %d rows (rows kept as stored: %d)\n", pg ? "PostgreSQL" : "SQLite", bench::kFittings,
                 bench::kItems, kept);
     auto line = [](const char* what, const std::vector<double>& a, const std::vector<double>& b) {
-        std::printf("%-44s %9.5f s   bare %9.5f s   ratio %.2f\n", what, medianOf(a), medianOf(b), medianOf(a) / medianOf(b));
+        std::printf("%-44s %9.5f s   bare %9.5f s   ratio %.2f\n", what, bench::medianOf(a), bench::medianOf(b), bench::medianOf(a) / bench::medianOf(b));
     };
     line("open (lock, list, first fitting)", open, openBare);
     line("row change (save 20 rows with details, next)", change, changeBare);
