@@ -51,11 +51,15 @@ protected:
         // user set them for pattern 1 of kind "1".
         conversion_ = newNamedDatabase(QString::fromUtf16(schema::kCodeConversion));
         schema::createDatabase(*conversion_, schema::systemDatabase(schema::kCodeConversion)->def);
+        putNames({{"集計名称", "5", "00", "000", "002", "壁"}, {"集計名称", "5", "00", "000", "003", "幅木"},
+                  {"集計名称", "5", "00", "000", "004", "下地"}, {"集計名称", "5", "00", "000", "005", "間仕切"},
+                  {"集計名称", "5", "00", "000", "006", "金物"}, {"集計名称", "5", "00", "000", "007", "建具"}});
+        int summary = 0;
         for (const char* w : {"0000123,0000001", "0000123,0000002", "0000123,0000003", "0000999,", "0000120,", "0000130,", "0000140,"}) {
             const QStringList k = QString::fromUtf8(w).split(u',');
             conversion_->execute(QStringLiteral("INSERT INTO 工種コード (システム区分, 変換パターン, 工種コード, 細目コード, TEV種目コード, "
-                                                "TEV科目コード, TEV集計コード) VALUES ('1', '1', ?, ?, '01', '010', '001')"),
-                                 {k[0], k[1]});
+                                                "TEV科目コード, TEV集計コード) VALUES ('1', '1', ?, ?, '01', '010', ?)"),
+                                 {k[0], k[1], QStringLiteral("%1").arg(++summary, 3, 10, QLatin1Char('0'))});
         }
         for (const char* p : {"0100", "0200", "0300", "0400", "0500", "2030"})
             conversion_->execute(QStringLiteral("INSERT INTO 部位コード (システム区分, 変換パターン, 部位コード, TEV部位コード) "
@@ -68,6 +72,10 @@ protected:
                                  {QString::number(++n), QString::fromUtf8(u)});
         // The finish-list file the shell calculates with.
         s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+
+        // A fresh installation's defaults: floors summarised as floors, no
+        // cost-item summary type chosen yet.
+        s_.cnSystem->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 0"));
         program_ = std::make_unique<wiring::Program>(s_);
         program_->calcCommands().setMethodChooser(&method_);
         manager_ = program_->makeManager();
@@ -209,6 +217,25 @@ TEST_P(JxTransferCommandTest, AnUnconvertedUnitIsSetInTheEditorAndTheRerunMakesT
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM O_概要３")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT 仕上区分コード, 仕上区分名称 FROM O_概要２ ORDER BY 仕上区分コード")),
               (QStringList{QStringLiteral("11|A棟"), QStringLiteral("12|B棟")}));
+    // 計算 runs without a check finding: the outline-3 rows are read as summary
+    // type 1, and every line carries its cost item's summary code. The by-part
+    // columns hold the file's quantities: floors 9 and 4 (areas), the wall's
+    // first length 12 m, the skirting's second length 2.45 m, the outside
+    // wall's area 30; the partition has no quantity.
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT 仕上名称, 集計ｺｰﾄﾞ FROM O_仕上拾Ｄ９ WHERE キー1 = 1 AND 振替科目 <> '' ORDER BY キー3")),
+              (QStringList{QStringLiteral("タイルカーペット|01"), QStringLiteral("ＥＰ塗装|04"), QStringLiteral("石膏ボード|02"),
+                           QStringLiteral("ソフト幅木|03")}));
+    const QStringList shown = calculate(*shell);
+    EXPECT_TRUE(shown.join(u'|').contains(QStringLiteral("計算が終了しました。"))) << shown.join(u'|').toStdString();
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rowsOf(db, QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 仕上名称1, 合計数量 FROM 部位別集計横軸 "
+                                        "ORDER BY 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ")),
+              (QStringList{QStringLiteral("1|11|タイルカーペット|9"), QStringLiteral("1|11|ＥＰ塗装|12"),
+                           QStringLiteral("1|11|ソフト幅木|2.45"), QStringLiteral("1|11|軽量鉄骨壁下地|0"),
+                           QStringLiteral("1|12|タイルカーペット|4"), QStringLiteral("2|11|ＥＰ塗装|30")}));
+    EXPECT_TRUE(shell->close());
+    QApplication::processEvents();
 }
 
 TEST_P(JxTransferCommandTest, BadInputAndAnExistingNameMakeNothing)

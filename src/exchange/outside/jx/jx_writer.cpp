@@ -615,7 +615,10 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
               {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), jxBlanks(3)},
               {QStringLiteral("振替科目"), x.full ? w.kamoku : QString()},
               {QStringLiteral("資料有無"), x.full && x.first ? QStringLiteral("1") : jxBlanks(1)},
-              {QStringLiteral("集計ｺｰﾄﾞ"), jxBlanks(2)},
+              // The summary code of the line's cost item, as its finish-list
+              // entry carries it: a line with the cost item and no summary
+              // code fails the check whenever the cost item has summary levels.
+              {QStringLiteral("集計ｺｰﾄﾞ"), x.full ? w.summaryCode() : jxBlanks(2)},
               {QStringLiteral("仕上名称"), x.full ? func::SjisCutB(m.name, 64) : QString()},
               {QStringLiteral("規格名称ｺｰﾄﾞ分類"), jxBlanks(3)},
               {QStringLiteral("規格名称ｺｰﾄﾞ規格"), jxBlanks(3)},
@@ -1055,6 +1058,18 @@ void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
                       {QStringLiteral("SEQNO"), j}});
         } catch (const platform::Error& e) {
             jxFail(QStringLiteral("科目"), QStringLiteral("工種コード %1件目").arg(j), 0, e);
+        }
+    }
+    // The rows are written as summary type 1 (種目, 科目, 集計). A project
+    // without a chosen type would load none of them for its checks, so
+    // every cost item would be refused: it gets type 1. A chosen type stays.
+    if (j > 0) {
+        try {
+            db.execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = ? "
+                                      "WHERE V4_Opt_科目別集計ﾀｲﾌﾟ IS NULL OR V4_Opt_科目別集計ﾀｲﾌﾟ = ?"),
+                       {1, 0});
+        } catch (const platform::Error& e) {
+            jxFail(QStringLiteral("集計設定"), QStringLiteral("集計ﾀｲﾌﾟ"), 0, e);
         }
     }
 }
