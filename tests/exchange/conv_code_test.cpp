@@ -49,7 +49,8 @@ TEST(ConvCodeLists, CodesArePaddedNormalisedAndKeptInKeyOrder)
     m.MCCAddBui(QStringLiteral("20"), QStringLiteral("床"));
     m.MCCAddBui(QStringLiteral("020"), QStringLiteral("床２"));
     EXPECT_EQ(codesOf(m.buiList()), (QStringList{QStringLiteral("0000//範囲外"), QStringLiteral("0020//床"), QStringLiteral("2030//巾木")}));
-    for (const char* u : {"m2", "ｍ２", "M2", "m2", " "})
+    // Trailing blanks carry no meaning: "m2  " is "m2".
+    for (const char* u : {"m2", "ｍ２", "M2", "m2", " ", "m2  "})
         m.MCCAddTani(QString::fromUtf8(u));
     EXPECT_EQ(m.taniList().size(), 3u);
     EXPECT_EQ(MCCNormCode(QStringLiteral(" 0012 ")), QStringLiteral("12"));
@@ -76,7 +77,8 @@ TEST_P(ConvCodeTables, LookupsByKindPatternAndNormalisedCode)
     c->execute(QStringLiteral("INSERT INTO 部位コード (システム区分, 変換パターン, 部位コード, 部位名称, TEV部位コード) VALUES "
                               "('2', '1', '2020', '床', '010'), ('2', '2', '2030', '巾木', '020')"));
     c->execute(QStringLiteral("INSERT INTO 単位コード (システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード) VALUES "
-                              "('2', '1', '000002', 'm2', '9'), ('2', '1', '000001', 'm2', '1'), ('2', '1', '000003', '平方メ', '1')"));
+                              "('2', '1', '000002', 'm2', '9'), ('2', '1', '000001', 'm2', '1'), ('2', '1', '000003', '平方メ', '1'), "
+                              "('2', '1', '000004', '箇所  ', '3')"));
     ConvCode m;
     m.loadTables(*c);
     const QString k = kSekisanData, p1 = QStringLiteral("1");
@@ -91,6 +93,10 @@ TEST_P(ConvCodeTables, LookupsByKindPatternAndNormalisedCode)
     EXPECT_EQ(m.MCCGetTaniConv(k, p1, QStringLiteral("m2")).target1, QStringLiteral("1"));
     EXPECT_FALSE(m.MCCHasTaniConv(k, p1, QStringLiteral("M2")));
     EXPECT_FALSE(m.MCCHasTaniConv(k, p1, QStringLiteral("ｍ２")));
+    // A blank unit's padded default and a stored padded name match the
+    // names without their trailing blanks.
+    EXPECT_EQ(m.MCCGetTaniConv(k, p1, QStringLiteral("m2  ")).target1, QStringLiteral("1"));
+    EXPECT_EQ(m.MCCGetTaniConv(k, p1, QStringLiteral("箇所")).target1, QStringLiteral("3"));
 
     m.MCCAddKoshu(QStringLiteral("12"), QStringLiteral("内装"), QString(), QString());
     m.MCCAddBui(QStringLiteral("2020"), QStringLiteral("床"));

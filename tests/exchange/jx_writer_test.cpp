@@ -307,9 +307,11 @@ TEST_P(JxWriterTest, PartitionGroupsByFloorKindAndBuildingAndHardwareGroups)
 TEST_P(JxWriterTest, CostItemsAndPartNamesOfThePattern)
 {
     codes.pattern = QStringLiteral("2");
+    // Work types of a path already written share its row (two of them here).
     codes.workTypeTable = {{"1", "1", {"09", "900", "101"}}, {"1", "2", {"01", "110", "105"}},
                            {"1", "2", {"01", "110", "102"}}, {"1", "2", {"01", "120", ""}},
-                           {"2", "2", {"05", "500", "101"}}, {"1", "2", {"02", "210", "1"}}};
+                           {"1", "2", {"01", "110", "005"}}, {"2", "2", {"05", "500", "101"}},
+                           {"1", "2", {"02", "210", "1"}},    {"1", "2", {"02", "210", "001"}}};
     JxWriteCostItems(*p, codes);
     EXPECT_EQ(rows("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 明細区分, SEQNO FROM O_概要３ ORDER BY 連番"),
               "1|01|110|  5|   |0|1\n2|   |   |  2|   |0|2\n3|   |120|   |   |0|3\n4|02|210|  1|   |0|4");

@@ -66,7 +66,9 @@ protected:
                                                 "VALUES ('1', '1', ?, '001')"),
                                  {QString::fromUtf8(p)});
         int n = 0;
-        for (const char* u : {"㎡", "㎡  ", "m"})
+        // "㎡" also converts the padded "㎡  " that a member without a unit
+        // gets: the editor lists the two as one unit.
+        for (const char* u : {"㎡", "m"})
             conversion_->execute(QStringLiteral("INSERT INTO 単位コード (システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード) "
                                                 "VALUES ('1', '1', ?, ?, '2')"),
                                  {QString::number(++n), QString::fromUtf8(u)});
@@ -173,7 +175,7 @@ TEST_P(JxTransferCommandTest, AnUnconvertedUnitIsSetInTheEditorAndTheRerunMakesT
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(editor->grid(0)->rowCount(), 7);
     EXPECT_EQ(editor->grid(1)->rowCount(), 6);
-    ASSERT_EQ(editor->grid(2)->rowCount(), 4);
+    ASSERT_EQ(editor->grid(2)->rowCount(), 3);
     int unset = -1;
     for (int r = 0; r < editor->grid(2)->rowCount(); ++r)
         if (editor->grid(2)->item(r, 0)->text() == QStringLiteral("箇所"))

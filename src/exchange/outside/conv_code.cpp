@@ -68,6 +68,21 @@ long MCCToLong(const QString& text)
     return long(convWhole(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+namespace {
+
+// A unit name as the conversion matches it: trailing blanks carry no
+// meaning ("㎡" and the padded "㎡  " that a blank unit defaults to are one
+// unit), so they are dropped when names are stored, listed and looked up.
+QString convUnitName(const QString& name)
+{
+    qsizetype n = name.size();
+    while (n > 0 && name[n - 1] == u' ')
+        --n;
+    return name.first(n);
+}
+
+} // namespace
+
 QString ConvCode::key(std::initializer_list<QString> parts)
 {
     QString k;
@@ -114,7 +129,7 @@ void ConvCode::loadTables(platform::db::Connection& conversion)
     }
     for (const auto& r : tani) {
         all[2].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
-        const QString at = key({r[0], r[1], r[3]});
+        const QString at = key({r[0], r[1], convUnitName(r[3])});
         if (!t.contains(at))
             t.insert(at, all[2].back());
     }
@@ -166,7 +181,7 @@ void ConvCode::MCCAddTani(const QString& unitName)
     if (unitName.trimmed().isEmpty())
         return;
     ConvCodeRec r;
-    r.name = unitName;
+    r.name = convUnitName(unitName);
     convInsert(
         tani_, std::move(r), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name < b.name; },
         [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name == b.name; });
@@ -194,12 +209,12 @@ bool ConvCode::MCCHasBuiConv(const QString& kind, const QString& pattern, const 
 
 ConvCodeRec ConvCode::MCCGetTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return taniConv_.value(key({kind, pattern, unitName}));
+    return taniConv_.value(key({kind, pattern, convUnitName(unitName)}));
 }
 
 bool ConvCode::MCCHasTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return taniConv_.contains(key({kind, pattern, unitName}));
+    return taniConv_.contains(key({kind, pattern, convUnitName(unitName)}));
 }
 
 bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) const

@@ -1030,18 +1030,28 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
 void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
 {
     const std::vector<JxWorkTypeRow>& table = codes.workTypeTable;
+    // Work types converted to one cost item and summary code share their
+    // outline-3 row: the structure holds each path once, and a second row
+    // of the same path is refused by the check as a duplicate. The codes a
+    // row leaves blank stand for those of the row written before it.
+    QSet<QString> written;
+    const JxWorkTypeTarget* before = nullptr;
     int j = 0;
     for (size_t i = 0; i < table.size(); ++i) {
         const JxWorkTypeRow& row = table[i];
         if (row.kind != u"1" || row.pattern != codes.pattern)
             continue;
-        ++j;
-        const JxWorkTypeRow* before = i > 0 ? &table[i - 1] : nullptr;
-        const bool first = j == 1 || !before || before->pattern != row.pattern
-            || before->target.shumoku != row.target.shumoku;
-        const bool second = first || before->target.kamoku != row.target.kamoku;
         const QString shukei = row.target.shukei.right(2).trimmed();
         const QString norm = shukei.isEmpty() ? QString() : QString::number(JxToLong(shukei));
+        const QChar sep(u'\x1F');
+        const QString path = row.target.shumoku.trimmed() + sep + row.target.kamoku.trimmed() + sep + norm;
+        if (written.contains(path))
+            continue;
+        written.insert(path);
+        ++j;
+        const bool first = !before || before->shumoku != row.target.shumoku;
+        const bool second = first || before->kamoku != row.target.kamoku;
+        before = &row.target;
         try {
             jxInsert(db, QStringLiteral("O_概要３"),
                      {{QStringLiteral("区分"), QStringLiteral("A2")},
