@@ -98,7 +98,9 @@ TEST(SekisanRead, FoundInputsHoldTheFuzzChecks)
 {
     const QByteArray inputs[] = {"", "\r", "\n\n\r\r", QByteArray(45, ','), QByteArray(100, ',') + "B99999999999,",
                                  QByteArray(60, ',').replace(14, 1, "P,") + "\xff", "\"\r\n\"", QByteArray(16, ',') + "40000" +
-                                 QByteArray(30, ',')};
+                                 QByteArray(30, ','),
+                                 // A part code of five digits and a work type of eight: refused at their line.
+                                 QByteArray::fromBase64("HQAsLAAsLCwsLCksLCwtLCwsJywsLDEyNzY5LCwsLCwsLCwsLCwsLDg4ODg4MDg4LiwsNiwsLCwsLCwsLCwsLCwwLCwsLCws")};
     for (const QByteArray& in : inputs) {
         const char* failed = sekisan_fuzz::runInput(reinterpret_cast<const std::uint8_t*>(in.constData()), std::size_t(in.size()));
         EXPECT_EQ(failed, nullptr) << in.toBase64().toStdString() << ": " << (failed ? failed : "");

@@ -176,6 +176,12 @@ TEST(VantorixReader, SectionsAndRefusals)
     // The golden file passes the fuzz target's checks.
     const QByteArray golden = platform::cp932::encode(vantorix_fixture::goldenText());
     EXPECT_EQ(vantorix_fuzz::runInput(reinterpret_cast<const std::uint8_t*>(golden.constData()), size_t(golden.size())), nullptr);
+    // Found by the fuzz target: a dwelling count beyond any whole number is
+    // refused at its line (it was converted past the range of the count).
+    const QByteArray huge = QByteArray::fromBase64("Ww0KW49ajMuUepJ1XQ0KMQ0KNCwxNjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2DQ0K");
+    EXPECT_FALSE(ReadVantorixBytes(huge, &e));
+    EXPECT_EQ(e.line, 4);
+    EXPECT_EQ(vantorix_fuzz::runInput(reinterpret_cast<const std::uint8_t*>(huge.constData()), size_t(huge.size())), nullptr);
 }
 
 } // namespace vantorix_test

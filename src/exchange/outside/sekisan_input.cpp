@@ -20,6 +20,14 @@ std::optional<int> sekiLeadingNumber(QStringView s)
     return s.left(n).toInt();
 }
 
+// Whether a code of the file fits its conversion column, read as the code
+// lists read it (text that is no number, or a number beyond the reading's
+// range, reads as 0 and fits): the value must lie in 0..`largest`.
+bool SekisanCodeFits(long value, long largest)
+{
+    return value >= 0 && value <= largest;
+}
+
 } // namespace
 
 bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringList& fields, int index)
@@ -70,8 +78,16 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
         if (!valid)
             return fail(QStringLiteral("入力ファイルにShift-JISでない文字があります。行:"), index);
         text.remove(QLatin1Char('"'));
-        if (!text.isEmpty() && !StoreLine(table, codes, text.split(QLatin1Char(',')), index))
+        if (text.isEmpty()) {
+            // nothing to store
+        } else if (const QStringList fields = text.split(QLatin1Char(',')); !StoreLine(table, codes, fields, index)) {
             return fail(QStringLiteral("入力ファイルの行の項目数が足りません。行:"), index);
+        } else if (!SekisanCodeFits(ModConvCode::MCCToInt(fields[16]), 9999) ||
+                   !SekisanCodeFits(ModConvCode::MCCToLong(fields[39]), 9999999)) {
+            // The conversion table holds part codes in four digits and work
+            // types in seven: a longer or negative code could never be set.
+            return fail(QStringLiteral("入力ファイルの部位コードまたは工種コードが範囲外です。行:"), index);
+        }
         // CR LF, CR or LF ends the line.
         at = end;
         if (at < bytes.size() && bytes[at] == '\r') {

@@ -217,6 +217,10 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
                     }
                     out.dwellingCounts[size_t(t - 1)].first = QString::number(t);
                     dwellingSums[size_t(t - 1)] += n;
+                    // A type's count is a whole number of dwellings.
+                    if (!(std::fabs(dwellingSums[size_t(t - 1)]) <= 2147483647.0))
+                        throw VxFail{QStringLiteral("整数でない項目か範囲外の数値があります。（") + f[1].left(40) +
+                                     QStringLiteral("）")};
                 } else {
                     vxNumber(f[0]);
                 }
