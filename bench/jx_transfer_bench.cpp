@@ -1,23 +1,30 @@
-// The JX-Transfer import on SQLite: a generated building-data file of 1,000
-// rooms × 10 parts with 2,000 openings placed in rooms. The pre-read beside
-// the bare decoding and byte split of the same file; the writer's ten steps
-// into a fresh copy of the empty project beside the same rows copied by
-// bare INSERT … SELECT from the written project in one raw sqlite3
-// transaction (the copy of the empty project is not timed). The ratios are
-// printed last.
+// The JX-Transfer import: a generated building-data file of 1,000 rooms ×
+// 10 parts with 2,000 openings placed in rooms. The pre-read beside the bare
+// decoding and byte split of the same file; the pre-read and the writer's
+// ten steps into a fresh empty project beside the same rows copied by bare
+// INSERT … SELECT from the written project in one raw transaction (sqlite3;
+// on PostgreSQL libpq between the two databases' schemas), the making of the
+// empty project not timed; and the making of the empty project (the
+// database and its tables from the schema data) on its own. With
+// TEV_TEST_PG set the PostgreSQL half runs too. The ratios are printed last.
 #include "app/schema/databases.h"
 #include "bench_times.h"
 #include "exchange/outside/jx/jx_writer.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
+#include "bench_pg.h"
 #include "raw_sqlite.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 
 using platform::db::Connection;
@@ -176,21 +183,153 @@ void BM_BareInsertSelect(benchmark::State& state)
     }
 }
 
+void BM_CreateEmpty(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(f.dir.path() + QStringLiteral("/Q80_C.MDF"));
+        state.ResumeTiming();
+        f.make(QStringLiteral("Q80_C")).reset();
+    }
+}
+
+// The PostgreSQL half: the written project and the fresh targets are
+// databases of the test server (schemas of its database).
+struct PgFixture {
+    QString pid = QString::number(QCoreApplication::applicationPid());
+    QString written = QStringLiteral("jxbench_w_") + pid, target = QStringLiteral("jxbench_p_") + pid;
+    PgFixture()
+    {
+        Fixture& f = fixture();
+        auto w = fresh(written);
+        exchange::jx::Data_Write(*w, f.data, f.codes, {true, QDate(2026, 1, 1)});
+    }
+    ~PgFixture()
+    {
+        for (const QString& n : {written, target}) {
+            try {
+                platform::db::dropDatabase(bench::pgSettings(n));
+            } catch (...) {
+            }
+        }
+    }
+    static std::unique_ptr<Connection> fresh(const QString& name)
+    {
+        auto c = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), name));
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        return c;
+    }
+};
+
+PgFixture& pgFixture()
+{
+    static PgFixture f;
+    return f;
+}
+
+PGconn* rawPg()
+{
+    PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::fprintf(stderr, "raw pg: %s\n", PQerrorMessage(pg));
+        std::abort();
+    }
+    return pg;
+}
+
+QByteArray pgSchemaOf(PGconn* pg, const QString& database)
+{
+    const QByteArray name = database.toUtf8();
+    const char* v[] = {name.constData()};
+    PGresult* r =
+        PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v, nullptr, nullptr, 0);
+    if (PQntuples(r) != 1)
+        std::abort();
+    const QByteArray out(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return out;
+}
+
+void pgExec(PGconn* pg, const QByteArray& sql)
+{
+    PGresult* r = PQexec(pg, sql.constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "raw pg: %s\n", PQerrorMessage(pg));
+        std::abort();
+    }
+    PQclear(r);
+}
+
+void BM_ImportPg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    PgFixture& g = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = g.fresh(g.target);
+        state.ResumeTiming();
+        exchange::jx::JxPreRead d;
+        exchange::jx::JxReadBytes(f.file, QStringLiteral("g.csv"), d, nullptr);
+        exchange::jx::Data_Write(*p, d, f.codes, {true, QDate(2026, 1, 1)});
+    }
+}
+
+void BM_BareInsertSelectPg(benchmark::State& state)
+{
+    PgFixture& g = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.fresh(g.target).reset();
+        PGconn* pg = rawPg();
+        const QByteArray from = pgSchemaOf(pg, g.written), to = pgSchemaOf(pg, g.target);
+        state.ResumeTiming();
+        pgExec(pg, "BEGIN");
+        for (const char* t : kTables)
+            pgExec(pg, "INSERT INTO \"" + to + "\".\"" + t + "\" SELECT * FROM \"" + from + "\".\"" + t + "\"");
+        pgExec(pg, "COMMIT");
+        state.PauseTiming();
+        PQfinish(pg);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CreateEmptyPg(benchmark::State& state)
+{
+    PgFixture& g = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        try {
+            platform::db::dropDatabase(bench::pgSettings(g.target));
+        } catch (...) {
+        }
+        state.ResumeTiming();
+        g.fresh(g.target).reset();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_PreRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareDecodeSplit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateEmpty)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        benchmark::RegisterBenchmark("BM_ImportPg", BM_ImportPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_BareInsertSelectPg", BM_BareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_CreateEmptyPg", BM_CreateEmptyPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_PreRead/iterations:5", "BM_BareDecodeSplit/iterations:5");
     reporter.printRatio("BM_Import/iterations:3", "BM_BareInsertSelect/iterations:3");
+    reporter.printRatio("BM_ImportPg/iterations:3", "BM_BareInsertSelectPg/iterations:3");
     benchmark::Shutdown();
     return 0;
 }
