@@ -112,6 +112,9 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         during = sato.ask(QStringLiteral("lock 57"));
         defaultName = d.fileNameBox()->text();
         EXPECT_TRUE(d.runButton()->isEnabled());
+        // Every kind's report is in the program's table.
+        for (int kind = 0; kind <= 30; ++kind)
+            EXPECT_TRUE(d.kindButton(kind)->isEnabled()) << kind;
         EXPECT_TRUE(d.outputFormPanel()->isVisibleTo(&d));
         EXPECT_FALSE(d.quantityPanel()->isVisibleTo(&d));
         // 参照 puts the chosen path into the name box.
@@ -135,7 +138,7 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         d.fileNameBox()->setText(out + QStringLiteral("/科目"));
         costItems = d.Command1_Click();
         // Every other kind whose report the program has writes its file.
-        for (int kind : {13, 15}) {
+        for (int kind : {13, 14, 15}) {
             d.kindButton(kind)->click();
             d.fileNameBox()->setText(out + QStringLiteral("/kind%1").arg(kind));
             others << (d.Command1_Click() ? kind : -kind);
@@ -178,11 +181,16 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("計算書.csv"))).isEmpty());
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("資料.CSV"))).isEmpty());
     EXPECT_TRUE(boxes.contains(Csv_Create::kKamokuSumDone));
-    EXPECT_EQ(others, (QList<int>{13, 15})) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(others, (QList<int>{13, 14, 15})) << boxes.join(u'|').toStdString();
     // The project has no portions: the portion summary ends without a file.
     // The comparison table writes a file per finish class.
     EXPECT_TRUE(boxes.contains(QStringLiteral("部分別集計表ＣＳＶファイル出力終了")));
-    const QStringList comparison = filesIn(out).filter(QRegularExpression(QStringLiteral("^kind")));
+    // The finish list is one file of its own lines.
+    EXPECT_TRUE(boxes.contains(QStringLiteral("仕上リストＣＳＶファイル出力終了"))) << boxes.join(u'|').toStdString();
+    const QStringList finishList = decoded(QDir(out).filePath(QStringLiteral("kind14.csv"))).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(finishList[0].startsWith(QStringLiteral("\"ｺｰﾄﾞ\",\"部位名称\""))) << finishList[0].toStdString();
+    EXPECT_FALSE(finishList.filter(QStringLiteral("ビニル床シート")).isEmpty()) << finishList.join(u'\n').toStdString();
+    const QStringList comparison = filesIn(out).filter(QRegularExpression(QStringLiteral("^kind15")));
     ASSERT_EQ(comparison.size(), 1) << filesIn(out).join(u'|').toStdString();
     EXPECT_TRUE(comparison[0].startsWith(QStringLiteral("kind15_"))) << comparison[0].toStdString();
     EXPECT_FALSE(decoded(QDir(out).filePath(comparison[0])).isEmpty());

@@ -92,6 +92,10 @@ namespace {
 // A cell as the file holds it: in double quotes, a double quote inside it doubled.
 void appendQuoted(QByteArray& line, QStringView text)
 {
+    if (text.isEmpty()) {
+        line.append("\"\"", 2); // most cells of a wide matrix are empty
+        return;
+    }
     line += '"';
     if (text.contains(QLatin1Char('"'))) {
         QString t = text.toString();

@@ -4,9 +4,10 @@
 #include "common/code_text.h"
 #include "platform/report/csv.h"
 
+#include <QHash>
 #include <algorithm>
-#include <QMap>
 #include <map>
+#include <numeric>
 
 namespace Csv_Create {
 
@@ -16,13 +17,27 @@ using platform::db::Connection;
 
 QString FixedDecimals(qint64 v, int decimals)
 {
-    const qint64 div = decimals == 2 ? 100 : 10; // from four decimals
-    const qint64 unit = decimals == 2 ? 100 : 1000;
+    const quint64 div = decimals == 2 ? 100 : 10; // from four decimals
+    const quint64 unit = decimals == 2 ? 100 : 1000;
     const bool neg = v < 0;
-    const qint64 a = neg ? -v : v;
-    const qint64 r = (a + div / 2) / div; // half away from zero
-    const QString s = QStringLiteral("%1.%2").arg(r / unit).arg(r % unit, decimals, 10, QLatin1Char('0'));
-    return neg && r != 0 ? QLatin1Char('-') + s : s;
+    const quint64 a = neg ? 0 - quint64(v) : quint64(v);
+    const quint64 r = (a + div / 2) / div; // half away from zero
+    // Written digit by digit from the right: one cell of every room and
+    // column of a summary goes through here.
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    quint64 part = r % unit;
+    for (int i = 0; i < decimals; ++i, part /= 10)
+        *--p = char('0' + part % 10);
+    *--p = '.';
+    part = r / unit;
+    do
+        *--p = char('0' + part % 10);
+    while ((part /= 10) != 0);
+    if (neg && r != 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString PlainNumber(qint64 v) { return Currency::fromScaled(v).toString(); }
@@ -80,12 +95,53 @@ struct Axis {
     std::array<QString, 10> place, finish, spec;
 };
 
+// A room's cell: its floor, room and name as numbers of the class's text
+// tables (equal texts, equal numbers), so that sorting and grouping compare
+// whole numbers.
 struct Room {
-    QString floor, room, name;
+    int floor = 0, room = 0, name = 0;
     qint64 count = 0, qty = 0;
     int no = 0;
-    qint64 order = 0;
-    QString floorText, sortKey;
+};
+
+// The distinct texts of one column, numbered in the order first met.
+class TextIds {
+public:
+    int id(const QString& s)
+    {
+        if (last_ >= 0 && texts_[size_t(last_)] == s)
+            return last_; // the rows of a room come together
+        auto it = ids_.constFind(s);
+        if (it == ids_.cend()) {
+            it = ids_.insert(s, int(texts_.size()));
+            texts_.push_back(s);
+        }
+        return last_ = it.value();
+    }
+    const QString& text(int id) const { return texts_[size_t(id)]; }
+    const std::vector<QString>& texts() const { return texts_; }
+    // Each number's place among the texts `key` gives them in text order
+    // (texts with equal keys share a place).
+    template <class Key>
+    std::vector<int> ranks(Key key) const
+    {
+        std::vector<QString> keys;
+        keys.reserve(texts_.size());
+        for (const QString& t : texts_)
+            keys.push_back(key(t));
+        std::vector<QString> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        std::vector<int> out(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            out[i] = int(std::lower_bound(sorted.begin(), sorted.end(), keys[i]) - sorted.begin());
+        return out;
+    }
+
+private:
+    std::vector<QString> texts_;
+    QHash<QString, int> ids_;
+    int last_ = -1;
 };
 
 struct TypeEntry {
@@ -137,6 +193,11 @@ public:
             label(4, QStringLiteral("下地材"));
         }
         readRooms(classCode);
+        // The unit count of each floor's building type (type-wise totals).
+        std::vector<qint64> floorCounts;
+        if (mode_ == Mode::Type)
+            for (const QString& f : floors_.texts())
+                floorCounts.push_back(typeOf(f).count);
         // The column of each 横軸ＮＯ: its first row's.
         std::map<int, int> column;
         for (size_t i = 0; i < axes_.size(); ++i)
@@ -162,9 +223,8 @@ public:
         head[3] = QStringLiteral("個所");
         grid.push_back(head);
 
-        QString lastShown;
-        bool haveLast = false;
-        QString blockFloor;
+        int lastShown = -1;
+        int blockFloor = -1;
         auto closeBlock = [&](bool last) {
             QStringList sub = blank();
             sub[2] = mode_ == Mode::Type ? QStringLiteral("計") : QStringLiteral("小計");
@@ -175,7 +235,7 @@ public:
                     sub[col] = FixedDecimals(block[size_t(col)], 2);
             grid.push_back(sub);
             if (mode_ == Mode::Type) {
-                const TypeEntry t = typeOf(blockFloor);
+                const TypeEntry t = typeOf(floors_.text(blockFloor));
                 QStringList sum = blank();
                 sum[1] = trimmed(t.name);
                 sum[2] = QStringLiteral("合計");
@@ -203,13 +263,12 @@ public:
                 blockFloor = rm.floor;
             if (newFloor || rm.room != rooms_[r - 1].room) {
                 QStringList l = blank();
-                if (rm.floor != QStringLiteral("GG") && !(haveLast && rm.floor == lastShown)) {
-                    l[0] = rm.floor;
+                if (floors_.text(rm.floor) != QStringLiteral("GG") && rm.floor != lastShown) {
+                    l[0] = floors_.text(rm.floor);
                     lastShown = rm.floor;
-                    haveLast = true;
                 }
-                l[1] = rm.room;
-                l[2] = trimmed(rm.name);
+                l[1] = roomTexts_.text(rm.room);
+                l[2] = trimmed(roomNames_.text(rm.name));
                 l[3] = PlainNumber(rm.count);
                 block[3] += (rm.count >= 0 ? (rm.count + 50) / 100 : (rm.count - 50) / 100) * 100;
                 grid.push_back(l);
@@ -221,7 +280,7 @@ public:
             const int col = it->second;
             (*line)[col] = FixedDecimals(rm.qty, 2);
             block[size_t(col)] += rm.qty;
-            total[size_t(col)] += mode_ == Mode::Type ? times(rm.qty, typeOf(rm.floor).count) : rm.qty;
+            total[size_t(col)] += mode_ == Mode::Type ? times(rm.qty, floorCounts[size_t(rm.floor)]) : rm.qty;
         }
         if (!rooms_.empty())
             closeBlock(true);
@@ -251,6 +310,7 @@ private:
     std::vector<Axis> axes_;
     std::vector<std::pair<int, QString>> parts_;
     std::vector<Room> rooms_;
+    TextIds floors_, roomTexts_, roomNames_;
 
     static bool inside_(int n) { return n == 1; }
     static qint64 times(qint64 a, qint64 b)
@@ -392,52 +452,56 @@ private:
                                  "FROM 部位別集計縦軸 v INNER JOIN 階構成 f ON f.階ｺｰﾄﾞ = v.階コード");
         sql += QStringLiteral(" WHERE v.内外区分 = ? AND v.仕上区分コード = ? AND v.タイプ区分 = ?");
         auto rs = c_.query(sql, {QString::number(naigai_), classCode, s_.typeKbn});
-        const platform::db::RowArray a = rs->eof() ? platform::db::RowArray{} : rs->getRows();
-        rooms_.reserve(size_t(a.rowCount));
-        for (int i = 0; i < a.rowCount; ++i) {
-            Room r;
-            r.floor = text(a.at(0, i));
-            r.room = text(a.at(1, i));
-            r.name = text(a.at(2, i));
-            r.count = scaled(a.at(3, i));
-            r.qty = scaled(a.at(4, i));
-            r.no = int(a.at(5, i).toInt());
-            r.sortKey = codeSortKey(text(a.at(6, i)), s_.siageCodeSort);
-            r.order = a.at(8, i).isNull() ? 0 : a.at(8, i).toInt();
-            if (rooms_.empty())
-                firstNaigai_ = text(a.at(7, i)).trimmed() == QStringLiteral("1") ? 1 : 2;
-            rooms_.push_back(std::move(r));
-        }
-        // The floor order (キー, the type code, or the floor code as text),
-        // the room, the column and the finish code: texts ranked once, the
-        // rows sorted on whole numbers.
-        auto ranks = [this](QString Room::*field) {
-            QMap<QString, int> rank;
-            for (const Room& r : rooms_)
-                rank.insert(r.*field, 0);
-            int n = 0;
-            for (auto it = rank.begin(); it != rank.end(); ++it)
-                it.value() = n++;
-            std::vector<int> out(rooms_.size());
-            for (size_t i = 0; i < rooms_.size(); ++i)
-                out[i] = rank.value(rooms_[i].*field);
-            return out;
+        // The rows' sort keys beside them: the floor order (キー), then the
+        // places of the floor, the room and the finish code in text order.
+        struct Key {
+            qint64 order = 0;
+            int floor = 0, room = 0, no = 0, code = 0;
         };
-        const std::vector<int> floorRank = ranks(&Room::floor), roomRank = ranks(&Room::room), codeRank = ranks(&Room::sortKey);
+        std::vector<Key> keys;
+        TextIds codes;
         const bool byText = mode_ == Mode::NoFloor || s_.typeKbn == 1;
+        for (; !rs->eof(); rs->moveNext()) {
+            Room r;
+            r.floor = floors_.id(rs->text(0));
+            r.room = roomTexts_.id(rs->text(1));
+            r.name = roomNames_.id(rs->text(2));
+            r.count = scaled(rs->value(3));
+            r.qty = scaled(rs->value(4));
+            r.no = int(rs->value(5).toInt());
+            Key k;
+            k.code = codes.id(rs->text(6));
+            if (rooms_.empty())
+                firstNaigai_ = rs->text(7).trimmed() == QStringLiteral("1") ? 1 : 2;
+            if (!byText) {
+                const Value order = rs->value(8);
+                k.order = order.isNull() ? 0 : order.toInt();
+            }
+            k.floor = r.floor;
+            k.room = r.room;
+            k.no = r.no;
+            keys.push_back(k);
+            rooms_.push_back(r);
+        }
+        const auto same = [](const QString& t) { return t; };
+        const std::vector<int> floorRank = floors_.ranks(same), roomRank = roomTexts_.ranks(same),
+                               codeRank = codes.ranks([this](const QString& t) { return codeSortKey(t, s_.siageCodeSort); });
+        for (Key& k : keys) {
+            k.floor = floorRank[size_t(k.floor)];
+            k.room = roomRank[size_t(k.room)];
+            k.code = codeRank[size_t(k.code)];
+        }
+        // Rows of equal keys keep the order they were read in.
         std::vector<size_t> order(rooms_.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-            const Room &a = rooms_[x], &b = rooms_[y];
-            const qint64 ax = byText ? 0 : a.order, bx = byText ? 0 : b.order;
-            return std::tie(ax, floorRank[x], roomRank[x], a.no, codeRank[x]) <
-                   std::tie(bx, floorRank[y], roomRank[y], b.no, codeRank[y]);
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+            const Key &a = keys[x], &b = keys[y];
+            return std::tie(a.order, a.floor, a.room, a.no, a.code, x) < std::tie(b.order, b.floor, b.room, b.no, b.code, y);
         });
         std::vector<Room> sorted;
         sorted.reserve(rooms_.size());
         for (size_t i : order)
-            sorted.push_back(std::move(rooms_[i]));
+            sorted.push_back(rooms_[i]);
         rooms_ = std::move(sorted);
     }
 };

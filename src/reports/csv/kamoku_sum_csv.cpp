@@ -175,12 +175,26 @@ QByteArray MakeKamokuSumCsv(Connection& project, const KamokuSumCsvSettings& s, 
         out += platform::report::CsvWriter::encodeFields(h);
         out += "\r\n";
     }
-    auto rs = project.query(QStringLiteral("SELECT S.*, K.内外集計 AS K内外集計, K.仕上区分集計 AS K仕上区分集計 FROM %1 S INNER JOIN %2 K ON "
+    const QString q = s.quantity == 2 ? QStringLiteral("２") : QString();
+    // Only the columns the file shows or decides by: a summary row has some
+    // sixty, and a server sends every column asked for.
+    QString columns;
+    for (const QString& c : {QStringLiteral("集計ｺｰﾄﾞ1"), QStringLiteral("集計ｺｰﾄﾞ2"), QStringLiteral("集計ｺｰﾄﾞ3"),
+                             QStringLiteral("集計ｺｰﾄﾞ4"), QStringLiteral("集計ｺｰﾄﾞ5"), QStringLiteral("集計ｺｰﾄﾞ6"),
+                             QStringLiteral("SEQ"), QStringLiteral("細目"), QStringLiteral("細目規格出力順"),
+                             QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("内外区分ｺｰﾄﾞ集計用"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ"),
+                             QStringLiteral("データ種別コード"), QStringLiteral("場所名称"), QStringLiteral("建具記号"),
+                             QStringLiteral("科目ｺｰﾄﾞ"), QStringLiteral("部位名称"), QStringLiteral("仕上名称"),
+                             QStringLiteral("規格名称"), QStringLiteral("建具寸法前"), QStringLiteral("単位ｺｰﾄﾞ"),
+                             QStringLiteral("単位名称"), QStringLiteral("変換係数"), QStringLiteral("備考"),
+                             QStringLiteral("変換後数量") + q, QStringLiteral("数量") + q, QStringLiteral("変換係数") + q})
+        if (!columns.contains(QStringLiteral("S.") + c + QLatin1Char(',')))
+            columns += QStringLiteral("S.") + c + QLatin1Char(',');
+    auto rs = project.query(QStringLiteral("SELECT %3 K.内外集計 AS K内外集計, K.仕上区分集計 AS K仕上区分集計 FROM %1 S INNER JOIN %2 K ON "
                                            "K.集計ｺｰﾄﾞ1 = S.集計ｺｰﾄﾞ1 AND K.集計ｺｰﾄﾞ2 = S.集計ｺｰﾄﾞ2 AND K.集計ｺｰﾄﾞ3 = S.集計ｺｰﾄﾞ3 AND "
                                            "K.集計ｺｰﾄﾞ4 = S.集計ｺｰﾄﾞ4 AND K.集計ｺｰﾄﾞ5 = S.集計ｺｰﾄﾞ5 AND K.集計ｺｰﾄﾞ6 = S.集計ｺｰﾄﾞ6 "
                                            "WHERE K.明細区分 = 1 AND S.結合フラグ <> 2 ORDER BY K.出力順, S.出力順")
-                                .arg(S, K));
-    const QString q = s.quantity == 2 ? QStringLiteral("２") : QString();
+                                .arg(S, K, columns));
     std::array<QString, 6> prevCodes;
     QString prevNaigai, prevSiage;
     qint64 prevSeq = 0;

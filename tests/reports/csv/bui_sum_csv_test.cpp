@@ -203,4 +203,21 @@ TEST_P(BuiSumCsv, TheMultiSpecLayoutAddsTheFurtherSpecLines)
 
 TEV_DB_TEST_SUITE(BuiSumCsv);
 
+// The cells' numbers from four decimals: rounded half away from zero, no
+// sign on a value that rounds to nothing, the whole part as long as it is.
+TEST(BuiSumCsvNumbers, TwoOrThreeDecimalsRoundedHalfAwayFromZero)
+{
+    const struct {
+        qint64 tenThousandths;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {207500, 2, "20.75"}, {12345, 2, "1.23"},    {12345, 3, "1.235"},   {12350, 2, "1.24"},
+        {-12350, 2, "-1.24"}, {-49, 2, "0.00"},      {-50, 2, "-0.01"},     {0, 3, "0.000"},
+        {5, 3, "0.001"},      {999950, 2, "100.00"}, {1234567890123, 2, "123456789.01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedDecimals(c.tenThousandths, c.decimals), QString::fromLatin1(c.text)) << c.tenThousandths;
+}
+
 } // namespace bui_sum_csv_test
