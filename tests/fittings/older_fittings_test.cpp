@@ -18,8 +18,14 @@
 #include "support/run_rows.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
+#include "support/workstation_process.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -853,6 +859,180 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(1, M::MaterialName, true), (std::pair{0, int(M::Count)}));
     EXPECT_EQ(enter(0, M::MaterialName, true), (std::pair{0, int(M::MaterialName)}));
     closeWindow(w);
+}
+
+// 行挿入(空白): the selected rows get as many blank rows above them, the
+// first a new fitting that is stored in its place (the list renumbered)
+// while the other blank row stays; 行追加 adds 50 rows; in 編集 a blank row
+// put into the list is stored where it stands.
+TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
+{
+    for (int k : {1, 2, 3}) {
+        codec::Body b;
+        b.symbol = QStringLiteral("WD%1").arg(k);
+        b.W = QStringLiteral("800");
+        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+    }
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    ASSERT_TRUE(w->chooseRow(1));
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, L::Count_ - 1), true);
+    w->ComInSpc->click();
+    EXPECT_EQ(w->SpS2->rowCount(), 6);
+    EXPECT_EQ(w->currentListRow(), 1);
+    EXPECT_EQ(w->Txt_Kigou->text(), QString());
+    EXPECT_EQ(w->SpS2->item(3, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM O_建具拾１ WHERE キー１ = 2")), QStringList{""}); // moved down, lock given up
+    type(w->Txt_Kigou, QStringLiteral("NW1"));
+    type(w->Txt_A, QStringLiteral("700"));
+    ASSERT_TRUE(w->chooseRow(4));
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|1|WD1|800", "4|2|2|NW1|700", "2|3|3|WD2|800", "3|4|4|WD3|800"}));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    QStringList shown;
+    for (int r = 0; r < 5; ++r)
+        shown << w->SpS2->item(r, L::Symbol)->text();
+    EXPECT_EQ(shown, (QStringList{"WD1", "NW1", "", "WD2", "WD3"}));
+    w->ComAddR->click();
+    EXPECT_EQ(w->SpS2->rowCount(), 56);
+
+    // 編集: a blank row put in above NW1 (from the menu) takes a fitting there.
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    w->SpS2->clearSelection();
+    w->SpS2->setCurrentCell(1, L::Symbol);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSSPC"))->trigger();
+    EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("NW1"));
+    w->SpS2->item(1, L::Symbol)->setText(QStringLiteral("IN2"));
+    w->SpS2->item(1, L::W)->setText(QStringLiteral("0.5"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|WD1|800", "2|IN2|500", "3|NW1|700", "4|WD2|800", "5|WD3|800"}));
+    closeWindow(w);
+}
+
+// The surroundings grid's ｺﾋﾟｰ, 貼り付け, ｸﾘｱ and 切り取り: a whole row
+// pasted into a blank row brings its codes and gives the same quantity; a
+// block pasted in another column than it was copied from brings no codes;
+// a cleared name takes its code with it; a cut of whole rows deletes them
+// without asking, of a cell clears it; a row left empty leaves the tables
+// with its detail codes at the save.
+TEST_P(OlderFittingsTest, SurroundingsRowsAreClearedCopiedPastedAndCut)
+{
+    codec::Body b;
+    b.symbol = QStringLiteral("WD1");
+    b.W = QStringLiteral("800");
+    b.H = QStringLiteral("2000");
+    b.count = QStringLiteral("1");
+    codec::Item paint;
+    paint.materialClass = QStringLiteral("1");
+    paint.materialName = QStringLiteral("ＯＰ");
+    paint.specName = QStringLiteral("ケレン");
+    paint.materialCode = QStringLiteral("000101");
+    paint.specCode = QStringLiteral("000201");
+    paint.unit = QStringLiteral("2");
+    paint.formula = QStringLiteral("W*H");
+    codec::Item second = paint;
+    second.materialName = QStringLiteral("ＳＯＰ");
+    second.materialCode = QStringLiteral("000102");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {paint, second}, defaults_);
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (3, 0, '0', '   ', ' ', 0, 1, 2, '011', '01', 'S2', 1, 0)"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    QTableWidget* g = w->SpC1MeiEdit;
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    ASSERT_FALSE(w->fitting().rows[0].kept);
+    const auto select = [g](int top, int left, int bottom, int right) {
+        g->clearSelection();
+        g->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
+        g->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    };
+    // Row 1 whole into the blank row 2 (the keys of the grid).
+    select(0, 0, 0, M::Count_ - 1);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    select(2, 0, 2, M::Count_ - 1);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w->fitting().rows.size(), 3u);
+    EXPECT_EQ(g->item(2, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(g->item(2, M::Quantity)->text(), QStringLiteral("1.60"));
+    EXPECT_EQ(w->fitting().rows[2].materialCode, QStringLiteral("000101"));
+    // Names of row 1 pasted from 規格名称 on: texts only, and no code.
+    select(0, M::MaterialName, 0, M::SpecName);
+    w->copySurroundings();
+    select(1, M::SpecName, 1, M::SpecName);
+    w->pasteSurroundings();
+    EXPECT_EQ(g->item(1, M::SpecName)->text(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(g->item(1, M::Unit)->text(), QStringLiteral("2")); // "ケレン" is no unit: not pasted
+    EXPECT_EQ(w->fitting().rows[1].specCode, QStringLiteral("000201"));
+    // ｸﾘｱ of a name empties its code; the other code stays.
+    select(0, M::MaterialName, 0, M::MaterialName);
+    QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(g->item(0, M::MaterialName)->text(), QString());
+    EXPECT_EQ(w->fitting().rows[0].materialCode, QString());
+    EXPECT_EQ(w->fitting().rows[0].specCode, QStringLiteral("000201"));
+    // 切り取り of a cell clears it; of the whole row 2 deletes it unasked.
+    // The menu's command acts on the grid that had the focus last.
+    select(0, M::Unit, 0, M::Unit);
+    emit qApp->focusChanged(nullptr, g);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CUT"))->trigger();
+    EXPECT_EQ(g->item(0, M::Unit)->text(), QString());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"1"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
+    select(1, 0, 1, M::Count_ - 1);
+    QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(boxes(), QStringList());
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(g->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    // The first row emptied whole: it goes at the save (the new row takes
+    // the key after those left).
+    select(0, 0, 0, M::Count_ - 1);
+    w->clearSurroundings();
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 附属材料名称, 附属規格名称, 附属材料名称コード, 附属規格名称コード, 単位, 数量 FROM O_建具拾２ "
+                                  "ORDER BY キー２")),
+              QStringList{"2|ＯＰ|ケレン|000101|000201|2|1.60"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 細目")), QStringList{"0"});
+}
+
+// Two workstations: a fitting's row lock is won by one login at a time
+// (the fittings editor's take on the other side); 編集 is refused while
+// the fittings editor is open elsewhere; and the editor's batch layout is
+// refused while this window is open.
+TEST_P(OlderFittingsTest, TwoWorkstationsShareTheRowLocksAndTheEditorLock)
+{
+    for (int k : {1, 2}) {
+        codec::Body b;
+        b.symbol = QStringLiteral("WD%1").arg(k);
+        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+    }
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("sato"));
+    ASSERT_EQ(sato.ask(QStringLiteral("projectdb ") + kProject), QStringLiteral("ok"));
+    ASSERT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("ok"));
+    ASSERT_EQ(sato.ask(QStringLiteral("fittingeditor")), QStringLiteral("ok"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->currentListRow(), 1); // the first fitting free for tanaka
+    EXPECT_FALSE(w->chooseRow(0));
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 2")), QStringLiteral("busy tanaka"));
+    EXPECT_EQ(sato.ask(QStringLiteral("fittingbatch")), QStringLiteral("busy tanaka"));
+    messages_->clear();
+    w->Option1_1->click();
+    EXPECT_FALSE(w->editMode());
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    // Given up on the other side, the fitting is this login's.
+    ASSERT_EQ(sato.ask(QStringLiteral("unfitting 1")), QStringLiteral("ok"));
+    EXPECT_TRUE(w->chooseRow(0));
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("busy tanaka"));
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 2")), QStringLiteral("ok"));
+    closeWindow(w);
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("ok"));
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

@@ -217,7 +217,15 @@ QString OlderStore::save(Fitting& f)
     Fitting written = f;
     db_.beginTransWithUpdateLock(kOsBody);
     try {
+        const bool fresh = written.key1 == 0;
         write(written, newKeys);
+        if (fresh && written.placeBefore) {
+            std::vector<long long> order = listOrder();
+            order.erase(std::remove(order.begin(), order.end(), written.key1), order.end());
+            const auto at = std::find(order.begin(), order.end(), written.placeBefore);
+            order.insert(at, written.key1);
+            renumber(order);
+        }
         db_.commitTrans();
     } catch (...) {
         db_.rollbackTrans();
@@ -225,6 +233,7 @@ QString OlderStore::save(Fitting& f)
     }
     f.key1 = written.key1;
     f.key2 = written.key2;
+    f.placeBefore = 0;
     f.deleted.clear();
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i])
@@ -289,12 +298,8 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
                     params);
     }
     bodyWritten();
-    for (long long k2 : f.deleted) {
-        store::saimoku::Delete(db_, kOsItemKind, key1, k2);
-        for (const QString& t : {kOsSpecs, kOsItems})
-            db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
-                        {Value(key1), Value(k2)});
-    }
+    for (long long k2 : f.deleted)
+        removeItem(key1, k2);
     f.deleted.clear();
     const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
     long long next = osKey(
@@ -307,8 +312,12 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         if (s.kept)
             continue;
         const bool fresh = s.key2 == 0;
-        if (fresh && quantityOf(s, f).kind == RowQuantity::Empty)
+        if (quantityOf(s, f).kind == RowQuantity::Empty) {
+            // A row left with no content is no row: a stored one goes.
+            if (!fresh)
+                removeItem(key1, s.key2);
             continue;
+        }
         const long long k2 = fresh ? ++next : s.key2;
         codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
         if (fresh) {
@@ -353,6 +362,14 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         db_.bulkInsert(kOsItems, freshColumns, freshRows);
     f.key1 = key1;
     f.key2 = key2;
+}
+
+void OlderStore::removeItem(long long key1, long long key2)
+{
+    store::saimoku::Delete(db_, kOsItemKind, key1, key2);
+    for (const QString& t : {kOsSpecs, kOsItems})
+        db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                    {Value(key1), Value(key2)});
 }
 
 void OlderStore::remove(long long key1)

@@ -42,6 +42,8 @@ struct Fitting {
     int finishClass = 0;
     bool skirting = false;
     QString manualFormula; // 計算式, kept
+    // A new fitting: stored before the fitting of this キー１ (0: after the list).
+    long long placeBefore = 0;
     std::vector<Surrounding> rows;
     // キー２ of stored rows deleted in the window: removed at the save
     // with their specification lines and detail codes.
@@ -64,9 +66,11 @@ public:
     std::vector<Fitting> list();
     // One fitting with its surroundings (key1 not stored: an empty fitting).
     Fitting load(long long key1);
-    // Writes the fitting; a new one gets the next keys and is placed after
-    // the list. "" when written, else the refusal (nothing written): a row
-    // showing "E" or 99999999 names its tab and row.
+    // Writes the fitting; a new one gets the next keys and is placed before
+    // the fitting `placeBefore` names (after the list when none), the list
+    // renumbered. "" when written, else the refusal (nothing written): a
+    // row showing "E" or 99999999 names its tab and row. A stored row left
+    // with no content is removed with its lines and detail codes.
     QString save(Fitting& f);
     // The list edited as a whole (編集): every row with a symbol whose
     // body differs from the stored one written (one without a key as a
@@ -125,6 +129,8 @@ private:
     // for the caller to write, else written one statement each.
     void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true, ItemUpdates* updates = nullptr);
     std::vector<long long> listOrder();
+    // A surroundings row removed with its specification lines and detail codes.
+    void removeItem(long long key1, long long key2);
     void renumber(const std::vector<long long>& order);
     platform::db::Connection& db_;
     QString login_;

@@ -9,7 +9,9 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -239,6 +241,12 @@ void Data_C1S2::showList(QListWidget* list, QLineEdit* under)
 
 void Data_C1S2::focusMoved(QWidget* now)
 {
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        if (w == SpS2 || w == SpC1MeiEdit) {
+            actCtl_ = w;
+            break;
+        }
+    }
     // A list hides itself when it loses the focus.
     if (List1 && now != List1)
         List1->hide();
@@ -334,11 +342,17 @@ void Data_C1S2::build()
     CmCopy->setObjectName(QStringLiteral("CmCopy"));
     ComInCopy = new QPushButton(QStringLiteral("行挿入(ｺﾋﾟｰ)"), Frame1);
     ComInCopy->setObjectName(QStringLiteral("ComInCopy"));
+    ComInSpc = new QPushButton(QStringLiteral("行挿入(空白)"), Frame1);
+    ComInSpc->setObjectName(QStringLiteral("ComInSpc"));
     ComDel = new QPushButton(QStringLiteral("行削除"), Frame1);
     ComDel->setObjectName(QStringLiteral("ComDel"));
+    ComAddR = new QPushButton(QStringLiteral("行追加"), Frame1);
+    ComAddR->setObjectName(QStringLiteral("ComAddR"));
     frame1->addWidget(CmCopy);
     frame1->addWidget(ComInCopy);
+    frame1->addWidget(ComInSpc);
     frame1->addWidget(ComDel);
+    frame1->addWidget(ComAddR);
     frame1->addStretch();
     auto* modes = new QHBoxLayout;
     Option1_0 = new QRadioButton(QStringLiteral("参照"), left);
@@ -456,6 +470,8 @@ void Data_C1S2::build()
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
     connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
+    connect(ComInSpc, &QPushButton::clicked, this, &Data_C1S2::insertBlankFittings);
+    connect(ComAddR, &QPushButton::clicked, this, &Data_C1S2::addListRows);
     connect(Option1_1, &QRadioButton::clicked, this, [this] { setEditMode(true); });
     connect(Option1_0, &QRadioButton::clicked, this, [this] { setEditMode(false); });
     connect(SpS2, &QTableWidget::cellClicked, this, [this](int row, int) {
@@ -498,14 +514,32 @@ void Data_C1S2::buildMenus()
         connect(a, &QAction::triggered, this, run);
         return a;
     };
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this] { cutFittings(); });
-    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this] { copyFittings(); });
-    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this] { insertCopies(); });
-    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this] {
-        if (SpC1MeiEdit->hasFocus())
-            deleteSurroundingRows();
-        else
-            deleteFitting();
+    // Each command acts on the grid that last had the focus.
+    const auto onRows = [this] { return actCtl_ == SpC1MeiEdit; };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows] {
+        onRows() ? cutSurroundings() : cutFittings();
+    });
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows] {
+        onRows() ? copySurroundings() : copyFittings();
+    });
+    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows] {
+        if (onRows())
+            pasteSurroundings();
+    });
+    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows] {
+        if (!onRows())
+            insertBlankFittings();
+    });
+    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this, onRows] {
+        if (!onRows())
+            insertCopies();
+    });
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows] {
+        if (onRows())
+            clearSurroundings();
+    });
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows] {
+        onRows() ? deleteSurroundingRows() : deleteFitting();
     });
     QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
     hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
@@ -536,6 +570,22 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             enterInSurroundings(!(k->modifiers() & Qt::ShiftModifier));
             return true;
+        }
+        // The grid's own copy and paste are the block's (an open cell keeps its own).
+        if (o == SpC1MeiEdit && !editMode_) {
+            void (Data_C1S2::*command)() = nullptr;
+            if (k->matches(QKeySequence::Copy))
+                command = &Data_C1S2::copySurroundings;
+            else if (k->matches(QKeySequence::Cut))
+                command = &Data_C1S2::cutSurroundings;
+            else if (k->matches(QKeySequence::Paste))
+                command = &Data_C1S2::pasteSurroundings;
+            else if (k->key() == Qt::Key_K && (k->modifiers() & Qt::ControlModifier))
+                command = &Data_C1S2::clearSurroundings;
+            if (command) {
+                (this->*command)();
+                return true;
+            }
         }
     }
     if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
@@ -586,11 +636,16 @@ void Data_C1S2::fillList()
                                                 ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
                                                 f.materialName, f.specName, f.costItem, f.summary, f.seq,
                                                 QString::number(f.key1)};
+        if (f.key1 == 0) { // a blank row inserted in the list
+            for (int c = 0; c < ListCol::Count_; ++c)
+                ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+            continue;
+        }
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, cells[c], editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
     }
     // 編集 adds blank rows for new fittings.
-    const int blank = editMode_ ? kOcBlankRows : 1;
+    const int blank = (editMode_ ? kOcBlankRows : 1) + extraRows_;
     SpS2->setRowCount(int(list_.size()) + blank);
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
@@ -794,7 +849,7 @@ void Data_C1S2::rowEdited(int row, int col)
     s.in.height = cell(MeiCol::Height).trimmed();
     s.in.coefficient = cell(MeiCol::Coefficient).trimmed().left(3);
     s.in.count = cell(MeiCol::Count).trimmed().left(3);
-    s.in.other = s.materialName + s.specName;
+    s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
     changed_ = true;
     refreshQuantity(gridRow);
     refreshCounts();
@@ -817,6 +872,9 @@ bool Data_C1S2::saveShown()
     readBodyFields();
     if (!changed_)
         return true;
+    const bool atBlank = listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == 0;
+    if (!fitting_.key1)
+        fitting_.placeBefore = placeBeforeOf(listRow_);
     try {
         const QString refusal = store_->save(fitting_);
         if (!refusal.isEmpty()) {
@@ -831,10 +889,7 @@ bool Data_C1S2::saveShown()
     anyChange_ = true;
     // The list shows the fitting as saved.
     const long long key = fitting_.key1;
-    try {
-        list_ = store_->list();
-    } catch (const platform::Error&) {
-    }
+    reloadList(atBlank ? listRow_ : -1);
     for (int i = 0; i < int(list_.size()); ++i)
         if (list_[size_t(i)].key1 == key)
             listRow_ = i;
@@ -844,7 +899,7 @@ bool Data_C1S2::saveShown()
 
 bool Data_C1S2::chooseRow(int row)
 {
-    if (row < 0 || row > int(list_.size()))
+    if (row < 0 || row >= std::max(SpS2->rowCount(), int(list_.size()) + 1))
         return false;
     if (row == listRow_)
         return true;
@@ -852,7 +907,7 @@ bool Data_C1S2::chooseRow(int row)
         return false;
     Fitting next;
     try {
-        if (row < int(list_.size())) {
+        if (row < int(list_.size()) && list_[size_t(row)].key1) {
             QString holder;
             if (!store_->lockRow(list_[size_t(row)].key1, &holder)) {
                 platform::msgBox(mdlChgSQL::HaitaMessage(holder), mb::Exclamation, kOcTitle);
@@ -869,13 +924,102 @@ bool Data_C1S2::chooseRow(int row)
     fitting_ = std::move(next);
     listRow_ = row;
     changed_ = false;
-    try {
-        list_ = store_->list();
-    } catch (const platform::Error&) {
-    }
+    reloadList();
     fillList();
     showFitting();
     return true;
+}
+
+void Data_C1S2::reloadList(int filled)
+{
+    std::vector<int> blanks;
+    for (int i = 0; i < int(list_.size()); ++i)
+        if (list_[size_t(i)].key1 == 0 && i != filled)
+            blanks.push_back(i);
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+        return; // the list as it was
+    }
+    for (int at : blanks)
+        if (at < int(list_.size()))
+            list_.insert(list_.begin() + at, Fitting{});
+}
+
+long long Data_C1S2::placeBeforeOf(int row) const
+{
+    for (int j = std::max(row + 1, 0); j < int(list_.size()); ++j)
+        if (list_[size_t(j)].key1)
+            return list_[size_t(j)].key1;
+    return 0;
+}
+
+int Data_C1S2::storedAbove(int row) const
+{
+    int n = 0;
+    for (int j = 0; j < std::min(row, int(list_.size())); ++j)
+        n += list_[size_t(j)].key1 ? 1 : 0;
+    return n;
+}
+
+void Data_C1S2::insertBlankFittings()
+{
+    int first = -1, last = -1;
+    for (const QTableWidgetSelectionRange& r : SpS2->selectedRanges()) {
+        first = first < 0 ? r.topRow() : std::min(first, r.topRow());
+        last = std::max(last, r.bottomRow());
+    }
+    if (first < 0)
+        first = last = editMode_ ? SpS2->currentRow() : listRow_;
+    if (first < 0)
+        return;
+    const int n = last - first + 1;
+    if (editMode_) {
+        // The list edited as a table: blank rows for new fittings, stored
+        // in their places when 編集 is left.
+        const QSignalBlocker b(SpS2);
+        for (int i = 0; i < n; ++i) {
+            SpS2->insertRow(first);
+            for (int c = 0; c < ListCol::Count_; ++c)
+                ocSet(SpS2, first, c, QString(), c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+        }
+        SpS2->setCurrentCell(first, ListCol::Symbol);
+        return;
+    }
+    if (!saveShown())
+        return;
+    if (first >= int(list_.size())) {
+        // Below the list every row is a new fitting already.
+        chooseRow(first);
+        return;
+    }
+    list_.insert(list_.begin() + first, size_t(n), Fitting{});
+    // The fitting shown moves down with its row and gives up its row lock.
+    try {
+        if (fitting_.key1)
+            store_->unlockRow(fitting_.key1);
+    } catch (const platform::Error&) {
+    }
+    for (Fitting& f : list_)
+        if (fitting_.key1 && f.key1 == fitting_.key1)
+            f.login.clear();
+    fitting_ = Fitting{};
+    listRow_ = first;
+    changed_ = false;
+    fillList();
+    showFitting();
+    Txt_Kigou->setFocus();
+}
+
+void Data_C1S2::addListRows()
+{
+    extraRows_ += 50;
+    fillList();
+    if (!editMode_) {
+        const QSignalBlocker b(SpS2);
+        SpS2->selectRow(listRow_);
+    }
+    SpS2->setFocus();
 }
 
 void Data_C1S2::addFitting()
@@ -903,6 +1047,13 @@ void Data_C1S2::deleteFitting()
                          kOcTitle) != mb::OK)
         return;
     const long long key = list_[size_t(listRow_)].key1;
+    if (key == 0) {
+        // A blank row of the list: it goes without a statement, and the
+        // new fitting typed in it with it.
+        changed_ = false;
+        goOnAfterRemoval(listRow_);
+        return;
+    }
     try {
         Edit_C1S2::upd_HaitaLock(s, setup_.database, code, false);
         store_->remove(key);
@@ -933,7 +1084,171 @@ void Data_C1S2::goOnAfterRemoval(int at)
     chooseRow(std::clamp(at, 0, int(list_.size())));
 }
 
-void Data_C1S2::deleteSurroundingRows()
+QLineEdit* Data_C1S2::openSurroundingsEditor() const
+{
+    // The open editor of the current cell, if any.
+    return qobject_cast<QLineEdit*>(SpC1MeiEdit->indexWidget(SpC1MeiEdit->currentIndex()));
+}
+
+void Data_C1S2::surroundingsRowChanged(int row)
+{
+    rowEdited(row, MeiCol::MaterialName);
+}
+
+void Data_C1S2::clearSurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        if (e->hasSelectedText())
+            e->del();
+        return;
+    }
+    std::vector<int> touched;
+    filling_ = true;
+    for (const QTableWidgetSelectionRange& range : SpC1MeiEdit->selectedRanges()) {
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+            if (r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
+                continue;
+            Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
+            if (row.kept)
+                continue;
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+                if (c == MeiCol::Quantity || SpC1MeiEdit->isColumnHidden(c))
+                    continue;
+                if (QTableWidgetItem* it = SpC1MeiEdit->item(r, c))
+                    it->setText(QString());
+                // The code behind a name goes with it.
+                if (c == MeiCol::MaterialName)
+                    row.materialCode.clear();
+                else if (c == MeiCol::SpecName)
+                    row.specCode.clear();
+            }
+            touched.push_back(r);
+        }
+    }
+    filling_ = false;
+    for (int r : touched)
+        surroundingsRowChanged(r);
+}
+
+void Data_C1S2::copySurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        e->copy(); // the selected text only
+        return;
+    }
+    const QList<QTableWidgetSelectionRange> ranges = SpC1MeiEdit->selectedRanges();
+    const int cr = SpC1MeiEdit->currentRow(), cc = SpC1MeiEdit->currentColumn();
+    if (ranges.isEmpty() && (cr < 0 || cc < 0))
+        return;
+    const QTableWidgetSelectionRange range = ranges.isEmpty() ? QTableWidgetSelectionRange(cr, cc, cr, cc) : ranges.first();
+    copyCol1_ = range.leftColumn();
+    copyCol2_ = range.rightColumn();
+    copyWholeRows_ = copyCol1_ == 0 && copyCol2_ == SpC1MeiEdit->columnCount() - 1;
+    copiedCodes_.clear();
+    QStringList lines;
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = copyCol1_; c <= copyCol2_; ++c)
+            cells << ocCell(SpC1MeiEdit, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+        OcCopiedCodes codes;
+        if (r < int(shownRows_.size()) && shownRows_[size_t(r)] >= 0) {
+            const Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
+            codes = {row.materialCode, row.specCode};
+        }
+        copiedCodes_.push_back(codes);
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void Data_C1S2::pasteSurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        e->paste();
+        return;
+    }
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    const QList<QTableWidgetSelectionRange> ranges = SpC1MeiEdit->selectedRanges();
+    const int top = ranges.isEmpty() ? SpC1MeiEdit->currentRow() : ranges.first().topRow();
+    const int left = ranges.isEmpty() ? SpC1MeiEdit->currentColumn() : ranges.first().leftColumn();
+    if (top < 0 || left < 0)
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (top + int(lines.size()) > SpC1MeiEdit->rowCount()) {
+        // Blank rows enough for the block.
+        const QSignalBlocker b(SpC1MeiEdit);
+        const int from = SpC1MeiEdit->rowCount();
+        SpC1MeiEdit->setRowCount(top + int(lines.size()));
+        shownRows_.resize(size_t(SpC1MeiEdit->rowCount()), -1);
+        for (int r = from; r < SpC1MeiEdit->rowCount(); ++r)
+            for (int c = 0; c < MeiCol::Count_; ++c)
+                ocSet(SpC1MeiEdit, r, c, QString(), c != MeiCol::Quantity);
+    }
+    std::vector<int> touched;
+    filling_ = true;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int r = top + i;
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        bool any = false;
+        for (int j = 0; j < int(cells.size()) && left + j < MeiCol::Count_; ++j) {
+            const int c = left + j;
+            QTableWidgetItem* it = SpC1MeiEdit->item(r, c);
+            if (c == MeiCol::Quantity || SpC1MeiEdit->isColumnHidden(c) || !it || !(it->flags() & Qt::ItemIsEditable))
+                continue;
+            // A text the column would not take as typed is not pasted.
+            QString v = cells[j];
+            if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
+                v = v.left(1);
+            int pos = 0;
+            if (OcMeiKeyValidator(c, nullptr).validate(v, pos) != QValidator::Acceptable)
+                continue;
+            it->setText(v);
+            any = true;
+        }
+        if (any)
+            touched.push_back(r);
+    }
+    filling_ = false;
+    for (int r : touched)
+        surroundingsRowChanged(r);
+    // The codes behind the names pasted, when the paste starts where the copy started.
+    if (left != copyCol1_)
+        return;
+    const bool material = copyCol1_ <= MeiCol::MaterialName && MeiCol::MaterialName <= copyCol2_;
+    const bool spec = copyCol1_ <= MeiCol::SpecName && MeiCol::SpecName <= copyCol2_;
+    for (int i = 0; i < int(copiedCodes_.size()) && i < int(lines.size()); ++i) {
+        const int r = top + i;
+        if (r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
+            continue;
+        Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
+        if (row.kept)
+            continue;
+        if (material)
+            row.materialCode = copiedCodes_[size_t(i)].materialCode;
+        if (spec)
+            row.specCode = copiedCodes_[size_t(i)].specCode;
+        surroundingsRowChanged(r);
+    }
+}
+
+void Data_C1S2::cutSurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        e->cut();
+        return;
+    }
+    copySurroundings();
+    if (copyWholeRows_)
+        deleteSurroundingRows(false);
+    else
+        clearSurroundings();
+}
+
+void Data_C1S2::deleteSurroundingRows(bool ask)
 {
     std::vector<int> picked;
     for (const QModelIndex& i : SpC1MeiEdit->selectionModel()->selectedRows())
@@ -946,8 +1261,8 @@ void Data_C1S2::deleteSurroundingRows()
             rows.push_back(shownRows_[size_t(r)]);
     if (rows.empty())
         return;
-    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
-                         QStringLiteral("削除確認")) != mb::OK)
+    if (ask && platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                                QStringLiteral("削除確認")) != mb::OK)
         return;
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (int i : rows) {
@@ -1001,6 +1316,10 @@ void Data_C1S2::enterInSurroundings(bool forward)
 
 void Data_C1S2::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier) && actCtl_ != SpC1MeiEdit) {
+        insertBlankFittings();
+        return;
+    }
     if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && !editMode_) {
         if (SpC1MeiEdit->hasFocus())
             deleteSurroundingRows();
@@ -1101,6 +1420,8 @@ bool Data_C1S2::pickFittings(std::vector<long long>& keys)
         if (r < 0 || r >= int(list_.size()))
             continue;
         const Fitting& f = list_[size_t(r)];
+        if (f.key1 == 0)
+            continue; // a blank row holds no fitting
         if (!f.login.isEmpty() && f.login != setup_.state.loginName) {
             platform::msgBox(mdlChgSQL::HaitaMessage(f.login), mb::Exclamation, kOcTitle);
             return false;
@@ -1151,7 +1472,7 @@ void Data_C1S2::insertCopies()
         return;
     if (saveShown()) {
         try {
-            store_->paste(copy_, listRow_);
+            store_->paste(copy_, storedAbove(listRow_));
             anyChange_ = true;
             list_ = store_->list();
             if (fitting_.key1)
@@ -1223,6 +1544,7 @@ bool Data_C1S2::setEditMode(bool on)
             Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
             lock54_ = true;
             list_ = store_->list();
+            extraRows_ = 0;
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
             show(false);
@@ -1235,9 +1557,14 @@ bool Data_C1S2::setEditMode(bool on)
         return true;
     }
     // The list as edited.
+    // Each grid row is the fitting of its key (blank rows inserted have none).
+    QHash<long long, const Fitting*> byKey;
+    for (const Fitting& f : list_)
+        byKey.insert(f.key1, &f);
     std::vector<Fitting> rows;
     for (int r = 0; r < SpS2->rowCount(); ++r) {
-        Fitting f = r < int(list_.size()) ? list_[size_t(r)] : Fitting{};
+        const long long key = ocCell(SpS2, r, ListCol::Key1).trimmed().toLongLong();
+        Fitting f = key && byKey.contains(key) ? *byKey.value(key) : Fitting{};
         const auto cell = [&](int c) { return ocCell(SpS2, r, c).trimmed(); };
         const auto size = [&](int c, QString& mm) {
             if (cell(c) == ocListSize(mm))

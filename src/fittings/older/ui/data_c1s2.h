@@ -91,12 +91,27 @@ public:
     void showTab(int tab);
     // 建具追加: saves the fitting shown and starts a new one after the list.
     void addFitting();
+    // 行挿入(空白): in 参照 as many blank rows as rows are selected go in
+    // above the selection and the first becomes a new fitting, stored there
+    // when it is saved; in 編集 the blank rows go into the list grid.
+    void insertBlankFittings();
+    // 行追加: 50 more blank rows under the list, which gets the focus.
+    void addListRows();
+    // The surroundings grid's ｸﾘｱ, ｺﾋﾟｰ, 貼り付け and 切り取り: the selected
+    // block (in an open cell: its selected text). A clear empties the cells
+    // with the codes behind a cleared name; a copy keeps those codes for the
+    // paste that starts in the column the copy started in; a cut of whole
+    // rows deletes them without asking, of a block clears it.
+    void clearSurroundings();
+    void copySurroundings();
+    void pasteSurroundings();
+    void cutSurroundings();
     // 行削除: removes the fitting of the current list row after asking.
     void deleteFitting();
     // 行削除 of the surroundings grid: the selected rows (the current one
     // when none is selected) removed after asking; they leave the tables
     // at the next save.
-    void deleteSurroundingRows();
+    void deleteSurroundingRows(bool ask = true);
     // The fitting shown written; false after the message when refused.
     bool saveShown();
     // F7: the fitting whose body or surroundings row carries SEQ number
@@ -183,6 +198,27 @@ private:
     void releaseList54();
     bool pickFittings(std::vector<long long>& keys);
     void goOnAfterRemoval(int at);
+    // The stored list read again; blank rows inserted in the list keep
+    // their places, but for row `filled` (now stored).
+    void reloadList(int filled = -1);
+    // The fitting after list row `row` a new fitting there is stored before.
+    long long placeBeforeOf(int row) const;
+    // The stored fittings above list row `row`.
+    int storedAbove(int row) const;
+    // The grid the edit commands act on: the list or the surroundings grid
+    // that last had the focus.
+    QWidget* actCtl_ = nullptr;
+    int extraRows_ = 0; // blank rows added by 行追加
+    // The copy of a surroundings block: its columns, whether it took whole
+    // rows, and the codes behind its names, one entry per row.
+    struct OcCopiedCodes {
+        QString materialCode, specCode;
+    };
+    std::vector<OcCopiedCodes> copiedCodes_;
+    int copyCol1_ = -1, copyCol2_ = -1;
+    bool copyWholeRows_ = false;
+    QLineEdit* openSurroundingsEditor() const;
+    void surroundingsRowChanged(int row);
     void buildLookupLists();
     void showList(QListWidget* list, QLineEdit* under);
     void focusMoved(QWidget* now);
@@ -195,7 +231,8 @@ private:
 public:
     // The controls, named as the window names them.
     QTableWidget* SpS2 = nullptr;
-    QPushButton *CmCut = nullptr, *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QPushButton *CmCut = nullptr, *CmCopy = nullptr, *ComInCopy = nullptr, *ComInSpc = nullptr, *ComDel = nullptr,
+                *ComAddR = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
