@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPalette>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -914,6 +915,9 @@ TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
     closeWindow(w);
 }
 
+// Colours: a spec name is cyan where further specification lines are
+// stored, else green (the body's box, a row's cell, the list's cell in
+// 編集); the list is grey in 参照, its login column in 編集.
 // The surroundings grid's ｺﾋﾟｰ, 貼り付け, ｸﾘｱ and 切り取り: a whole row
 // pasted into a blank row brings its codes and gives the same quantity; a
 // block pasted in another column than it was copied from brings no codes;
@@ -941,12 +945,30 @@ TEST_P(OlderFittingsTest, SurroundingsRowsAreClearedCopiedPastedAndCut)
     testsupport::insertFitting(*db_, false, 1, 1, b, {paint, second}, defaults_);
     db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
                                 "細目, 細目枝番, 更新) VALUES (3, 0, '0', '   ', ' ', 0, 1, 2, '011', '01', 'S2', 1, 0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２) VALUES (1, 0, '二行目')"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格コード２０) VALUES (1, 2, '000020')"));
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     namespace M = ui::MeiCol;
     QTableWidget* g = w->SpC1MeiEdit;
     ASSERT_EQ(w->fitting().rows.size(), 2u);
     ASSERT_FALSE(w->fitting().rows[0].kept);
+    const QColor green(128, 255, 128), cyan(128, 255, 255), grey(224, 224, 224);
+    const auto back = [](QTableWidget* t, int r, int c) { return t->item(r, c)->background().color(); };
+    EXPECT_EQ(w->Txt_KName->palette().color(QPalette::Base), cyan);
+    EXPECT_EQ(back(g, 0, M::SpecName), green);
+    EXPECT_EQ(back(g, 1, M::SpecName), cyan);
+    EXPECT_EQ(back(g, 2, M::SpecName), green);
+    EXPECT_EQ(back(g, 0, M::Quantity), grey);
+    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::SpecName), grey);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::SpecName), cyan);
+    EXPECT_EQ(back(w->SpS2, 1, ui::ListCol::SpecName), green);
+    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::MaterialName), green);
+    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::Login), grey);
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode());
     const auto select = [g](int top, int left, int bottom, int right) {
         g->clearSelection();
         g->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
@@ -998,6 +1020,7 @@ TEST_P(OlderFittingsTest, SurroundingsRowsAreClearedCopiedPastedAndCut)
                                   "ORDER BY キー２")),
               QStringList{"2|ＯＰ|ケレン|000101|000201|2|1.60"});
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 細目")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２ FROM O_建具拾３")), QStringList{"0"});
 }
 
 // Two workstations: a fitting's row lock is won by one login at a time

@@ -82,6 +82,31 @@ bool osSameBody(const Fitting& s, const Fitting& f)
            f.rows.empty() && f.deleted.empty();
 }
 
+// The columns of specification lines 2 to 20 (names, then codes).
+QString osSpecLineColumns()
+{
+    const auto wide = [](int n) {
+        QString t = QString::number(n);
+        for (QChar& c : t)
+            c = QChar(c.unicode() - u'0' + 0xFF10);
+        return t;
+    };
+    QStringList cols;
+    for (const char16_t* stem : {u"規格名称", u"規格コード"})
+        for (int n = 2; n <= 20; ++n)
+            cols << QString::fromUtf16(stem) + wide(n);
+    return cols.join(QStringLiteral(", "));
+}
+
+// Whether row `r` of a read starting with one key column holds a line.
+bool osHasLines(const platform::db::RowArray& a, int r)
+{
+    for (int c = 1; c < a.fieldCount; ++c)
+        if (!osTrim(a.at(c, r)).isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString TabName(int tab)
@@ -158,7 +183,31 @@ Fitting OlderStore::load(long long key1)
                  q.multiplier != s.in.count;
         f.rows.push_back(std::move(s));
     }
+    const auto lines = codec::RowsOf(db_, QStringLiteral("SELECT キー２, ") + osSpecLineColumns() + QStringLiteral(" FROM ") +
+                                              kOsSpecs + QStringLiteral(" WHERE キー１ = ?"),
+                                     {Value(key1)});
+    for (int r = 0; r < lines.rowCount; ++r) {
+        if (!osHasLines(lines, r))
+            continue;
+        const long long k2 = osKey(lines.at(0, r));
+        if (k2 == 0)
+            f.specLines = true;
+        for (Surrounding& s : f.rows)
+            if (s.key2 == k2)
+                s.specLines = true;
+    }
     return f;
+}
+
+QSet<long long> OlderStore::bodiesWithSpecLines()
+{
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１, ") + osSpecLineColumns() + QStringLiteral(" FROM ") + kOsSpecs +
+                                          QStringLiteral(" WHERE キー２ = 0"));
+    QSet<long long> out;
+    for (int r = 0; r < a.rowCount; ++r)
+        if (osHasLines(a, r))
+            out.insert(osKey(a.at(0, r)));
+    return out;
 }
 
 codec::Item OlderStore::itemOf(const Surrounding& s, const Fitting& f) const

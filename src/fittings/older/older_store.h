@@ -31,6 +31,7 @@ struct Surrounding {
     QString storedQuantity; // 数量 as stored (shown for a kept row)
     QString seq;            // SEQNO of the last calculation
     bool kept = false;      // the window cannot express it: shown locked, saved as stored
+    bool specLines = false; // further specification lines 2 to 20 are stored
 };
 
 // A fitting body with its surroundings.
@@ -44,6 +45,7 @@ struct Fitting {
     QString manualFormula; // 計算式, kept
     // A new fitting: stored before the fitting of this キー１ (0: after the list).
     long long placeBefore = 0;
+    bool specLines = false; // the body's further specification lines 2 to 20 are stored
     std::vector<Surrounding> rows;
     // キー２ of stored rows deleted in the window: removed at the save
     // with their specification lines and detail codes.
@@ -66,6 +68,8 @@ public:
     std::vector<Fitting> list();
     // One fitting with its surroundings (key1 not stored: an empty fitting).
     Fitting load(long long key1);
+    // The fittings whose body has further specification lines 2 to 20.
+    QSet<long long> bodiesWithSpecLines();
     // Writes the fitting; a new one gets the next keys and is placed before
     // the fitting `placeBefore` names (after the list when none), the list
     // renumbered. "" when written, else the refusal (nothing written): a

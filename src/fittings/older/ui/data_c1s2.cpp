@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -43,7 +44,11 @@ namespace mb = platform::mb;
 namespace {
 
 const QString kOcTitle = QStringLiteral("確認");
-const QColor kOcKeptBack(192, 192, 192);
+// Locked and display-only cells; a specification name without and with
+// further specification lines.
+const QColor kOcKeptBack(224, 224, 224);
+const QColor kOcNoLines(128, 255, 128);
+const QColor kOcLines(128, 255, 255);
 constexpr int kOcBlankRows = 20;
 
 // The shapes a click steps through, as the list shows them.
@@ -629,6 +634,14 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
+    // 編集 colours the spec name by the body's further lines.
+    QSet<long long> withLines;
+    if (editMode_) {
+        try {
+            withLines = store_->bodiesWithSpecLines();
+        } catch (const platform::Error&) {
+        }
+    }
     SpS2->setRowCount(int(list_.size()));
     for (int r = 0; r < int(list_.size()); ++r) {
         const Fitting& f = list_[size_t(r)];
@@ -650,6 +663,21 @@ void Data_C1S2::fillList()
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+    // 参照: every cell locked and grey. 編集: the login and SEQ grey, the
+    // material name green, the spec name green or, with further lines, cyan.
+    for (int r = 0; r < SpS2->rowCount(); ++r) {
+        const long long key = r < int(list_.size()) ? list_[size_t(r)].key1 : 0;
+        for (int c = 0; c < ListCol::Count_; ++c) {
+            QBrush back;
+            if (!editMode_ || c == ListCol::Login || c == ListCol::Seq || c == ListCol::Key1)
+                back = QBrush(kOcKeptBack);
+            else if (c == ListCol::MaterialName)
+                back = QBrush(kOcNoLines);
+            else if (c == ListCol::SpecName)
+                back = QBrush(withLines.contains(key) ? kOcLines : kOcNoLines);
+            SpS2->item(r, c)->setBackground(back);
+        }
+    }
 }
 
 void Data_C1S2::showFitting()
@@ -673,6 +701,11 @@ void Data_C1S2::showFitting()
     Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
     Lbl_ClickP->setText(ocShapeCaption(f.shape));
     Lbl_TH_SEQ->setText(f.seq);
+    {
+        QPalette p = Txt_KName->palette();
+        p.setColor(QPalette::Base, f.specLines ? kOcLines : kOcNoLines);
+        Txt_KName->setPalette(p);
+    }
     TabZ->setCurrentIndex(tab_);
     filling_ = false;
     {
@@ -710,7 +743,10 @@ void Data_C1S2::fillSurroundings()
                                                QString()};
         for (int c = 0; c < MeiCol::Count_; ++c) {
             ocSet(SpC1MeiEdit, r, c, cells[c], !v.kept && c != MeiCol::Quantity);
-            SpC1MeiEdit->item(r, c)->setBackground(v.kept ? QBrush(kOcKeptBack) : QBrush());
+            QBrush back = v.kept || c == MeiCol::Quantity ? QBrush(kOcKeptBack) : QBrush();
+            if (!v.kept && c == MeiCol::SpecName)
+                back = QBrush(v.specLines ? kOcLines : kOcNoLines);
+            SpC1MeiEdit->item(r, c)->setBackground(back);
         }
         refreshQuantity(r);
     }
