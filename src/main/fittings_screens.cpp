@@ -333,6 +333,7 @@ private:
 // fittings editor is open in this shell (both keep the fittings shown).
 class OlderFittingsOpener : public shell::ScreenOpener {
 public:
+    explicit OlderFittingsOpener(pickers::KikakuCalls* kikaku) : kikaku_(kikaku) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         namespace older = fittings::older;
@@ -371,6 +372,7 @@ public:
         setup.symbols = shared(modDBCommon::Shared::KamokuKigo);
         setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
         setup.units = units;
+        setup.kikaku = kikaku_;
         // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;
         auto names = std::make_unique<MaterialNameHold>(
@@ -389,11 +391,14 @@ public:
                 shell.menuCtlInputForm(w, 0);
         });
     }
+
+private:
+    pickers::KikakuCalls* kikaku_;
 };
 
-void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
+void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
 {
-    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>());
+    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>(kikaku));
     screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));

@@ -12,6 +12,7 @@
 #include "fittings/calc/tategu_module.h"
 #include "fittings/older/older_store.h"
 #include "fittings/older/ui/data_c1s2.h"
+#include "masters/pickers/kikaku.h"
 #include "platform/error.h"
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
@@ -39,6 +40,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace older_fittings_test {
 
@@ -1056,6 +1058,108 @@ TEST_P(OlderFittingsTest, TwoWorkstationsShareTheRowLocksAndTheEditorLock)
     EXPECT_EQ(sato.ask(QStringLiteral("fitting 2")), QStringLiteral("ok"));
     closeWindow(w);
     EXPECT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("ok"));
+}
+
+namespace {
+
+// The multi-line specification window as the window sees it: it shows a
+// row and, when it moves on or closes, writes the lines typed in it back
+// into the row it showed.
+class ScriptedSpecWindow : public pickers::KikakuCalls {
+public:
+    void display(QObject*, pickers::KikakuHost* host, int row) override
+    {
+        host_ = host;
+        row_ = row;
+        open_ = true;
+    }
+    int move(QObject*, pickers::KikakuHost* host, int row, int fPre) override
+    {
+        if (fPre != 0)
+            writeBack();
+        host_ = host;
+        if (fPre != 2)
+            row_ = row;
+        return row;
+    }
+    void hostClosing(QObject*) override
+    {
+        writeBack();
+        open_ = false;
+    }
+    bool isOpen() const override { return open_; }
+    int row() const { return row_; }
+    // Lines typed into the window.
+    void type(std::initializer_list<pickers::kikaku::Line> lines)
+    {
+        pickers::kikaku::Lines l;
+        std::copy(lines.begin(), lines.end(), l.begin());
+        typed_ = l;
+    }
+
+private:
+    void writeBack()
+    {
+        if (host_ && typed_)
+            host_->kikakuWriteLines(row_, *typed_);
+        typed_.reset();
+    }
+    pickers::KikakuHost* host_ = nullptr;
+    int row_ = 0;
+    bool open_ = false;
+    std::optional<pickers::kikaku::Lines> typed_;
+};
+
+} // namespace
+
+// F5: the specification window shows the body's lines 2 to 20, then the
+// surroundings row moved to (the body's typed lines written back as it
+// moves); closing writes the row's; the save stores lines 2 to 20 of each
+// and keeps lines 21 to 50 as they were.
+TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
+{
+    codec::Body b;
+    b.symbol = QStringLiteral("WD1");
+    b.specName = QStringLiteral("ﾌﾗｯｼｭ");
+    codec::Item paint;
+    paint.materialClass = QStringLiteral("1");
+    paint.materialName = QStringLiteral("ＯＰ");
+    paint.unit = QStringLiteral("2");
+    paint.formula = QStringLiteral("W*H");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {paint}, defaults_);
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称２１) "
+                                "VALUES (1, 0, '二行目', '000002', '二十一行目')"));
+    ScriptedSpecWindow spec;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.kikaku = &spec;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w->Txt_KName, Qt::Key_F5);
+    ASSERT_TRUE(spec.isOpen());
+    EXPECT_EQ(spec.row(), 1);
+    EXPECT_EQ(w->kikakuBoxes(1).specName, QStringLiteral("ﾌﾗｯｼｭ"));
+    EXPECT_EQ(w->kikakuLines(1)[0].name, QStringLiteral("二行目"));
+    EXPECT_EQ(w->kikakuLines(1)[0].code, QStringLiteral("000002"));
+    EXPECT_FALSE(w->kikakuRowTakesLines(3)); // a blank grid row
+    spec.type({{"", "三行目"}, {"", ""}, {"3", "四行目"}});
+    emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
+    w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::SpecName);
+    EXPECT_EQ(spec.row(), 2);
+    EXPECT_EQ(w->kikakuLines(1)[1].name, QStringLiteral("四行目")); // closed up, the code cleaned
+    EXPECT_EQ(w->kikakuLines(1)[1].code, QStringLiteral("000003"));
+    spec.type({{"000101", "塗り二回"}});
+    closeWindow(w);
+    EXPECT_FALSE(spec.isOpen());
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称４, 規格名称２１ FROM O_建具拾３ "
+                                  "ORDER BY キー２")),
+              (QStringList{"0|三行目||四行目|000003||二十一行目", "1|塗り二回|000101||||"}));
+    // Opened again, the spec names show that lines follow them.
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Txt_KName->palette().color(QPalette::Base), QColor(128, 255, 255));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::SpecName)->background().color(), QColor(128, 255, 255));
+    closeWindow(w);
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

@@ -1,5 +1,6 @@
 #include "fittings/older/older_store.h"
 
+#include "app/schema/builder.h"
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/saimoku_rows.h"
 #include "platform/db/keyed_update.h"
@@ -82,21 +83,18 @@ bool osSameBody(const Fitting& s, const Fitting& f)
            f.rows.empty() && f.deleted.empty();
 }
 
+constexpr int kOsLines = 19; // specification lines 2 to 20
+
 // The columns of specification lines 2 to 20 (names, then codes).
-QString osSpecLineColumns()
+QStringList osSpecLineList()
 {
-    const auto wide = [](int n) {
-        QString t = QString::number(n);
-        for (QChar& c : t)
-            c = QChar(c.unicode() - u'0' + 0xFF10);
-        return t;
-    };
     QStringList cols;
     for (const char16_t* stem : {u"規格名称", u"規格コード"})
         for (int n = 2; n <= 20; ++n)
-            cols << QString::fromUtf16(stem) + wide(n);
-    return cols.join(QStringLiteral(", "));
+            cols << schema::numbered(stem, n);
+    return cols;
 }
+QString osSpecLineColumns() { return osSpecLineList().join(QStringLiteral(", ")); }
 
 // Whether row `r` of a read starting with one key column holds a line.
 bool osHasLines(const platform::db::RowArray& a, int r)
@@ -190,12 +188,23 @@ Fitting OlderStore::load(long long key1)
         if (!osHasLines(lines, r))
             continue;
         const long long k2 = osKey(lines.at(0, r));
-        if (k2 == 0)
+        SpecLines read(kOsLines);
+        for (int n = 0; n < kOsLines; ++n)
+            read[size_t(n)] = {osTrim(lines.at(1 + kOsLines + n, r)), osName(lines.at(1 + n, r))};
+        if (k2 == 0) {
             f.specLines = true;
-        for (Surrounding& s : f.rows)
-            if (s.key2 == k2)
+            f.lines = read;
+        }
+        for (Surrounding& s : f.rows) {
+            if (s.key2 == k2) {
                 s.specLines = true;
+                s.lines = read;
+            }
+        }
     }
+    f.lines.resize(kOsLines);
+    for (Surrounding& s : f.rows)
+        s.lines.resize(kOsLines);
     return f;
 }
 
@@ -347,6 +356,8 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
                     params);
     }
     bodyWritten();
+    if (f.linesEdited)
+        writeLines(key1, 0, f.lines);
     for (long long k2 : f.deleted)
         removeItem(key1, k2);
     f.deleted.clear();
@@ -382,6 +393,8 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
             newKeys[i] = k2;
             continue;
         }
+        if (s.linesEdited)
+            writeLines(key1, k2, s.lines);
         QStringList sets;
         platform::db::Params params;
         for (const auto& [name, value] : row) {
@@ -409,6 +422,9 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     }
     if (!freshRows.empty())
         db_.bulkInsert(kOsItems, freshColumns, freshRows);
+    for (size_t i = 0; i < f.rows.size(); ++i)
+        if (newKeys[i] && f.rows[i].linesEdited)
+            writeLines(key1, newKeys[i], f.rows[i].lines);
     f.key1 = key1;
     f.key2 = key2;
 }
@@ -419,6 +435,40 @@ void OlderStore::removeItem(long long key1, long long key2)
     for (const QString& t : {kOsSpecs, kOsItems})
         db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
                     {Value(key1), Value(key2)});
+}
+
+void OlderStore::writeLines(long long key1, long long key2, const SpecLines& lines)
+{
+    const QStringList cols = osSpecLineList();
+    platform::db::Params values;
+    bool any = false;
+    for (int part = 0; part < 2; ++part) {
+        for (int n = 0; n < kOsLines; ++n) {
+            // An empty line is stored as none (Null), as the editor stores it.
+            const SpecLine l = n < int(lines.size()) ? lines[size_t(n)] : SpecLine{};
+            const QString text = (part == 0 ? l.name : l.code).trimmed();
+            any = any || !text.isEmpty();
+            values.push_back(text.isEmpty() ? Value::null() : Value(part == 0 ? codec::TwoLineName(l.name) : text));
+        }
+    }
+    const bool stored = osKey(db_.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kOsSpecs +
+                                             QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                                         {Value(key1), Value(key2)})) > 0;
+    if (stored) {
+        platform::db::Params p = values;
+        p.push_back(Value(key1));
+        p.push_back(Value(key2));
+        db_.execute(QStringLiteral("UPDATE ") + kOsSpecs + QStringLiteral(" SET ") + cols.join(QStringLiteral(" = ?, ")) +
+                        QStringLiteral(" = ? WHERE キー１ = ? AND キー２ = ?"),
+                    p);
+    } else if (any) {
+        platform::db::Params p{Value(key1), Value(key2)};
+        p.insert(p.end(), values.begin(), values.end());
+        db_.execute(QStringLiteral("INSERT INTO ") + kOsSpecs + QStringLiteral(" (キー１, キー２, ") + cols.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (?, ?") + QString(QStringLiteral(", ?")).repeated(cols.size()) +
+                        QStringLiteral(")"),
+                    p);
+    }
 }
 
 void OlderStore::remove(long long key1)

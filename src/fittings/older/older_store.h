@@ -23,6 +23,13 @@
 
 namespace fittings::older {
 
+// A further specification line (2 to 20): its code and its name in one line.
+struct SpecLine {
+    QString code, name;
+};
+// Lines 2 to 20 of a body or a row, in order (19 entries once loaded).
+using SpecLines = std::vector<SpecLine>;
+
 // A surroundings row as the window shows it.
 struct Surrounding {
     long long key2 = 0; // キー２; 0 for a row typed in the window
@@ -32,6 +39,8 @@ struct Surrounding {
     QString seq;            // SEQNO of the last calculation
     bool kept = false;      // the window cannot express it: shown locked, saved as stored
     bool specLines = false; // further specification lines 2 to 20 are stored
+    SpecLines lines;        // those lines
+    bool linesEdited = false; // written at the save (lines 21 to 50 stay)
 };
 
 // A fitting body with its surroundings.
@@ -46,6 +55,8 @@ struct Fitting {
     // A new fitting: stored before the fitting of this キー１ (0: after the list).
     long long placeBefore = 0;
     bool specLines = false; // the body's further specification lines 2 to 20 are stored
+    SpecLines lines;
+    bool linesEdited = false;
     std::vector<Surrounding> rows;
     // キー２ of stored rows deleted in the window: removed at the save
     // with their specification lines and detail codes.
@@ -135,6 +146,9 @@ private:
     std::vector<long long> listOrder();
     // A surroundings row removed with its specification lines and detail codes.
     void removeItem(long long key1, long long key2);
+    // Lines 2 to 20 of a body (キー２ 0) or row written into its
+    // specification row, made when there is none; lines 21 to 50 stay.
+    void writeLines(long long key1, long long key2, const SpecLines& lines);
     void renumber(const std::vector<long long>& order);
     platform::db::Connection& db_;
     QString login_;

@@ -6,6 +6,8 @@
 #include "common/ui/inp_seqno.h"
 #include "common/pickers.h"
 #include "fittings/editor/area_formulas.h"
+#include "masters/pickers/kikaku.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -492,6 +494,11 @@ void Data_C1S2::build()
             showTab(t);
     });
     connect(SpC1MeiEdit, &QTableWidget::cellChanged, this, &Data_C1S2::rowEdited);
+    connect(SpC1MeiEdit, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        // The specification window follows the row, its lines written back.
+        if (!filling_ && row != previous && row >= 0 && setup_.kikaku && setup_.kikaku->isOpen() && actCtl_ == SpC1MeiEdit)
+            setup_.kikaku->move(this, this, row + 2, 1);
+    });
     SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(this, SpC1MeiEdit));
     SpC1MeiEdit->installEventFilter(this);
     connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
@@ -546,6 +553,8 @@ void Data_C1S2::buildMenus()
     item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows] {
         onRows() ? deleteSurroundingRows() : deleteFitting();
     });
+    edit->addSeparator();
+    item(edit, "mnu_KikakuIn", QStringLiteral("規格複数入力(&M)"), QKeySequence(), [this] { openSpecLines(); });
     QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
     hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
     static const std::pair<const char*, const char*> items[] = {
@@ -714,6 +723,7 @@ void Data_C1S2::showFitting()
     }
     refreshArea();
     fillSurroundings();
+    specLinesFollow();
 }
 
 std::vector<int> Data_C1S2::rowsOfTab() const
@@ -895,16 +905,19 @@ void Data_C1S2::showTab(int tab)
 {
     if (tab < 0 || tab > 6)
         return;
+    specLinesBack(); // the grid's rows change
     tab_ = tab;
     if (TabZ->currentIndex() != tab) {
         const QSignalBlocker b(TabZ);
         TabZ->setCurrentIndex(tab);
     }
     fillSurroundings();
+    specLinesFollow();
 }
 
 bool Data_C1S2::saveShown()
 {
+    specLinesBack();
     readBodyFields();
     if (!changed_)
         return true;
@@ -1120,6 +1133,110 @@ void Data_C1S2::goOnAfterRemoval(int at)
     chooseRow(std::clamp(at, 0, int(list_.size())));
 }
 
+platform::GridModel* Data_C1S2::kikakuGrid()
+{
+    if (!kikakuGrid_)
+        kikakuGrid_ = std::make_unique<platform::GridModel>(1, 1);
+    return kikakuGrid_.get();
+}
+
+const Surrounding* Data_C1S2::rowOfHost(int row) const
+{
+    const int r = row - 2;
+    if (r < 0 || r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
+        return nullptr;
+    return &fitting_.rows[size_t(shownRows_[size_t(r)])];
+}
+
+int Data_C1S2::specHostRow() const
+{
+    const int r = SpC1MeiEdit->currentRow();
+    return actCtl_ == SpC1MeiEdit && r >= 0 ? r + 2 : 1;
+}
+
+bool Data_C1S2::kikakuRowTakesLines(int row) const
+{
+    if (row == 1)
+        return true;
+    const Surrounding* s = rowOfHost(row);
+    return s && !s->kept;
+}
+
+pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row)
+{
+    if (row == 1)
+        return {fitting_.materialCode, fitting_.materialName, fitting_.specName, fitting_.specCode};
+    if (const Surrounding* s = rowOfHost(row))
+        return {s->materialCode, s->materialName, s->specName, s->specCode};
+    return {};
+}
+
+pickers::kikaku::Lines Data_C1S2::kikakuLines(int row)
+{
+    pickers::kikaku::Lines out;
+    const Surrounding* s = row == 1 ? nullptr : rowOfHost(row);
+    const SpecLines* lines = row == 1 ? &fitting_.lines : s ? &s->lines : nullptr;
+    for (int i = 0; lines && i < pickers::kikaku::kLines && i < int(lines->size()); ++i)
+        out[size_t(i)] = {(*lines)[size_t(i)].code, (*lines)[size_t(i)].name};
+    return out;
+}
+
+int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
+{
+    if (!kikakuRowTakesLines(row))
+        return 0;
+    SpecLines* target = &fitting_.lines;
+    bool* present = &fitting_.specLines;
+    bool* edited = &fitting_.linesEdited;
+    if (row != 1) {
+        auto& s = fitting_.rows[size_t(shownRows_[size_t(row - 2)])];
+        target = &s.lines;
+        present = &s.specLines;
+        edited = &s.linesEdited;
+    }
+    const std::vector<pickers::kikaku::Line> closed = pickers::kikaku::ClosedUp(lines);
+    SpecLines out(size_t(pickers::kikaku::kLines));
+    for (size_t i = 0; i < closed.size() && i < out.size(); ++i)
+        out[i] = {closed[i].code, closed[i].name};
+    const bool same = std::equal(out.begin(), out.end(), target->begin(), target->end(),
+                                 [](const SpecLine& a, const SpecLine& b) { return a.code == b.code && a.name == b.name; });
+    if (same)
+        return 0;
+    *target = std::move(out);
+    *present = !closed.empty();
+    *edited = true;
+    changed_ = true;
+    // The spec name shows whether lines follow it.
+    if (row == 1) {
+        QPalette p = Txt_KName->palette();
+        p.setColor(QPalette::Base, *present ? kOcLines : kOcNoLines);
+        Txt_KName->setPalette(p);
+    } else if (QTableWidgetItem* it = SpC1MeiEdit->item(row - 2, MeiCol::SpecName)) {
+        it->setBackground(*present ? kOcLines : kOcNoLines);
+    }
+    return 0;
+}
+
+void Data_C1S2::openSpecLines()
+{
+    if (!setup_.kikaku || editMode_)
+        return;
+    readBodyFields();
+    setup_.kikaku->display(this, this, specHostRow());
+}
+
+void Data_C1S2::specLinesBack()
+{
+    if (setup_.kikaku && setup_.kikaku->isOpen())
+        setup_.kikaku->move(this, this, specHostRow(), 2);
+}
+
+void Data_C1S2::specLinesFollow()
+{
+    if (setup_.kikaku && setup_.kikaku->isOpen())
+        setup_.kikaku->move(this, this, specHostRow(), 0);
+}
+
 QLineEdit* Data_C1S2::openSurroundingsEditor() const
 {
     // The open editor of the current cell, if any.
@@ -1300,6 +1417,7 @@ void Data_C1S2::deleteSurroundingRows(bool ask)
     if (ask && platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
                                 QStringLiteral("削除確認")) != mb::OK)
         return;
+    specLinesBack();
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (int i : rows) {
         if (const long long k2 = fitting_.rows[size_t(i)].key2)
@@ -1308,6 +1426,7 @@ void Data_C1S2::deleteSurroundingRows(bool ask)
     }
     changed_ = true;
     fillSurroundings();
+    specLinesFollow();
 }
 
 std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forward) const
@@ -1352,6 +1471,10 @@ void Data_C1S2::enterInSurroundings(bool forward)
 
 void Data_C1S2::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F5) {
+        openSpecLines();
+        return;
+    }
     if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier) && actCtl_ != SpC1MeiEdit) {
         insertBlankFittings();
         return;
@@ -1676,6 +1799,9 @@ void Data_C1S2::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // The specification window writes its lines back and closes first.
+    if (setup_.kikaku)
+        setup_.kikaku->hostClosing(this);
     if (!saveShown()) {
         e->ignore();
         return;

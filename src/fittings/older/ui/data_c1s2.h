@@ -15,6 +15,7 @@
 #include "common/ui/shell_child.h"
 #include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
+#include "masters/pickers/kikaku_host.h"
 
 #include <QWidget>
 #include <memory>
@@ -37,6 +38,9 @@ struct AppState;
 }
 namespace func {
 class WindowSet;
+}
+namespace platform {
+class GridModel;
 }
 
 namespace fittings::older::ui {
@@ -69,9 +73,11 @@ struct Setup {
     platform::db::Connection* symbols = nullptr;
     platform::db::Connection* costSettings = nullptr;
     platform::db::Connection* units = nullptr;
+    // The multi-line specification window of F5 (none: F5 does nothing).
+    pickers::KikakuCalls* kikaku = nullptr;
 };
 
-class Data_C1S2 : public QWidget, public kyotu::ShellChild {
+class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost {
     Q_OBJECT
 public:
     // The window of `area`, if one is open.
@@ -147,6 +153,20 @@ public:
     std::pair<int, int> nextSurroundingsCell(int row, int col, bool forward) const;
     void enterInSurroundings(bool forward);
 
+    // F5 and 規格複数入力: the multi-line specification window on the
+    // body (from the edit area's boxes) or on the current surroundings row
+    // (from the grid), following the rows and fittings shown.
+    void openSpecLines();
+    // The window's rows: row 1 the body, row r + 2 the surroundings grid's
+    // row r; lines 2 to 20 are read and written in the fitting shown and
+    // stored at its save (lines 21 to 50 stay as stored).
+    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::Fittings; }
+    platform::GridModel* kikakuGrid() override;
+    bool kikakuRowTakesLines(int row) const override;
+    pickers::kikaku::Boxes kikakuBoxes(int row) override;
+    pickers::kikaku::Lines kikakuLines(int row) override;
+    int kikakuWriteLines(int row, const pickers::kikaku::Lines& lines) override;
+
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
     QMenuBar* menuBar() const { return bar_; }
@@ -218,6 +238,13 @@ private:
     int copyCol1_ = -1, copyCol2_ = -1;
     bool copyWholeRows_ = false;
     QLineEdit* openSurroundingsEditor() const;
+    std::unique_ptr<platform::GridModel> kikakuGrid_;
+    // The specification window's row of the control worked in.
+    int specHostRow() const;
+    const Surrounding* rowOfHost(int row) const;
+    // The specification window writes back (before rows move) and follows.
+    void specLinesBack();
+    void specLinesFollow();
     void surroundingsRowChanged(int row);
     void buildLookupLists();
     void showList(QListWidget* list, QLineEdit* under);
