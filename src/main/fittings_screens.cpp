@@ -8,6 +8,7 @@
 #include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
+#include "timber/ui/frm_c1_zk.h"
 #include "app/locks.h"
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
@@ -331,6 +332,18 @@ private:
 // 建具拾い（旧画面）: the single-window take-off over the project's
 // fittings, with the unit master's count-only units; refused while the
 // fittings editor is open in this shell (both keep the fittings shown).
+// The shape letter picker of the single-window take-off: 材料形状 with
+// shapes A to I.
+class OlderShapeLetters : public fittings::older::ui::ShapeLetters {
+public:
+    std::optional<QString> pick(QWidget* parent, const QString& current) override
+    {
+        timber::ui::Frm_C1_ZK dialog(current.left(1), false, true, parent);
+        dialog.exec();
+        return dialog.picked();
+    }
+};
+
 class OlderFittingsOpener : public shell::ScreenOpener {
 public:
     explicit OlderFittingsOpener(pickers::KikakuCalls* kikaku) : kikaku_(kikaku) {}
@@ -373,6 +386,7 @@ public:
         setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
         setup.units = units;
         setup.kikaku = kikaku_;
+        setup.shapes = std::make_shared<OlderShapeLetters>();
         // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;
         auto names = std::make_unique<MaterialNameHold>(

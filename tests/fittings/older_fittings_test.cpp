@@ -1110,12 +1110,18 @@ private:
     std::optional<pickers::kikaku::Lines> typed_;
 };
 
+// A shape letter picker that picks "C".
+struct PickingC : ui::ShapeLetters {
+    std::optional<QString> pick(QWidget*, const QString&) override { return QStringLiteral("C"); }
+};
+
 } // namespace
 
 // F5: the specification window shows the body's lines 2 to 20, then the
 // surroundings row moved to (the body's typed lines written back as it
 // moves); closing writes the row's; the save stores lines 2 to 20 of each
-// and keeps lines 21 to 50 as they were.
+// and keeps lines 21 to 50 as they were. F1 in the 形 cell puts the
+// picked shape letter in.
 TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
 {
     codec::Body b;
@@ -1132,6 +1138,7 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     ScriptedSpecWindow spec;
     ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
     setup.kikaku = &spec;
+    setup.shapes = std::make_shared<PickingC>();
     ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
     ASSERT_NE(w, nullptr);
     QTest::keyClick(w->Txt_KName, Qt::Key_F5);
@@ -1147,6 +1154,11 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     EXPECT_EQ(spec.row(), 2);
     EXPECT_EQ(w->kikakuLines(1)[1].name, QStringLiteral("四行目")); // closed up, the code cleaned
     EXPECT_EQ(w->kikakuLines(1)[1].code, QStringLiteral("000003"));
+    // F1 in the 形 cell: the picked letter goes in as if typed.
+    w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::Pattern);
+    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Pattern)->text(), QStringLiteral("C"));
+    EXPECT_EQ(w->fitting().rows[0].in.pattern, QStringLiteral("C"));
     spec.type({{"000101", "塗り二回"}});
     closeWindow(w);
     EXPECT_FALSE(spec.isOpen());

@@ -528,6 +528,8 @@ void Data_C1S2::buildMenus()
     };
     // Each command acts on the grid that last had the focus.
     const auto onRows = [this] { return actCtl_ == SpC1MeiEdit; };
+    item(edit, "mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), QKeySequence(), [this] { masterReference(); });
+    edit->addSeparator();
     item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows] {
         onRows() ? cutSurroundings() : cutFittings();
     });
@@ -1225,6 +1227,17 @@ void Data_C1S2::openSpecLines()
     setup_.kikaku->display(this, this, specHostRow());
 }
 
+void Data_C1S2::masterReference()
+{
+    if (editMode_ || actCtl_ != SpC1MeiEdit || SpC1MeiEdit->currentColumn() != MeiCol::Pattern || !setup_.shapes)
+        return;
+    QTableWidgetItem* it = SpC1MeiEdit->item(SpC1MeiEdit->currentRow(), MeiCol::Pattern);
+    if (!it || !(it->flags() & Qt::ItemIsEditable))
+        return; // a locked cell opens nothing
+    if (const std::optional<QString> letter = setup_.shapes->pick(this, it->text().trimmed()))
+        it->setText(*letter); // the row follows as if typed
+}
+
 void Data_C1S2::specLinesBack()
 {
     if (setup_.kikaku && setup_.kikaku->isOpen())
@@ -1473,6 +1486,10 @@ void Data_C1S2::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F5) {
         openSpecLines();
+        return;
+    }
+    if (e->key() == Qt::Key_F1) {
+        masterReference();
         return;
     }
     if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier) && actCtl_ != SpC1MeiEdit) {

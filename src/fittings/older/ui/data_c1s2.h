@@ -19,6 +19,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QComboBox;
@@ -54,6 +55,14 @@ public:
     virtual void run(const QString& item) = 0;
 };
 
+// The picker of a surroundings row's shape letter (F1 in the 形 cell): the
+// letter chosen, "" for none, nothing when closed without a choice.
+class ShapeLetters {
+public:
+    virtual ~ShapeLetters() = default;
+    virtual std::optional<QString> pick(QWidget* parent, const QString& current) = 0;
+};
+
 struct Setup {
     app::AppState& state;
     platform::db::Connection& project;
@@ -75,6 +84,8 @@ struct Setup {
     platform::db::Connection* units = nullptr;
     // The multi-line specification window of F5 (none: F5 does nothing).
     pickers::KikakuCalls* kikaku = nullptr;
+    // The shape letter picker (none: F1 in the 形 cell does nothing).
+    std::shared_ptr<ShapeLetters> shapes = nullptr;
 };
 
 class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost {
@@ -157,6 +168,9 @@ public:
     // body (from the edit area's boxes) or on the current surroundings row
     // (from the grid), following the rows and fittings shown.
     void openSpecLines();
+    // F1 and ﾏｽﾀ参照: in the surroundings' 形 cell the shape letter picker,
+    // whose letter goes into the cell unless the row is locked.
+    void masterReference();
     // The window's rows: row 1 the body, row r + 2 the surroundings grid's
     // row r; lines 2 to 20 are read and written in the fitting shown and
     // stored at its save (lines 21 to 50 stay as stored).
