@@ -21,7 +21,9 @@
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <initializer_list>
@@ -320,18 +322,36 @@ public:
             {"mnu_TATEMONO_GAIYOU", shell::Cmd::Gaiyou3}, {"mnu_SIAGE_HYO", shell::Cmd::SiageHyo},
             {"mnu_SIAGE_HIROI", shell::Cmd::SiageHiroi}, {"mnu_MOKUZAI_HIROI", shell::Cmd::MokuzaiHiroi},
             {"mnu_NAME_ADD", shell::Cmd::NameAdd}};
+        if (!shell_)
+            return;
         for (const auto& [name, cmd] : commands)
-            if (shell_ && item == QLatin1String(name))
+            if (item == QLatin1String(name))
                 shell_->runCommand(cmd);
+        if (item == u"mnu_TANI_MST")
+            shell_->runCommand(shell::Cmd::TaniMst);
+        static const std::pair<const char*, MDI_data_main::Arrange> arrangements[] = {
+            {"mnuWindowTileH", MDI_data_main::Arrange::Horizontal},
+            {"mnuWindowTileV", MDI_data_main::Arrange::Vertical},
+            {"mnuWindowCascade", MDI_data_main::Arrange::Cascade}};
+        for (const auto& [name, how] : arrangements)
+            if (item == QLatin1String(name))
+                shell_->arrangeWindows(how);
+        // The name pickers and additions as the shell's ﾏｽﾀｰ menu opens them.
+        for (const char* stem : {"mnu_MEISYOU_MST_", "mnu_NAME_ADD_MST_"}) {
+            if (!item.startsWith(QLatin1String(stem)))
+                continue;
+            const int kind = item.mid(int(qstrlen(stem))).toInt();
+            QMenu* menu = shell_->menu(QLatin1String(stem).chopped(1));
+            const QList<QAction*> kinds = menu ? menu->actions() : QList<QAction*>();
+            if (kind >= 1 && kind <= kinds.size())
+                kinds[kind - 1]->trigger();
+        }
     }
 
 private:
     QPointer<MDI_data_main> shell_;
 };
 
-// 建具拾い（旧画面）: the single-window take-off over the project's
-// fittings, with the unit master's count-only units; refused while the
-// fittings editor is open in this shell (both keep the fittings shown).
 // The shape letter picker of the single-window take-off: 材料形状 with
 // shapes A to I.
 class OlderShapeLetters : public fittings::older::ui::ShapeLetters {
@@ -344,6 +364,9 @@ public:
     }
 };
 
+// 建具拾い（旧画面）: the single-window take-off over the project's
+// fittings, with the unit master's count-only units; refused while the
+// fittings editor is open in this shell (both keep the fittings shown).
 class OlderFittingsOpener : public shell::ScreenOpener {
 public:
     explicit OlderFittingsOpener(pickers::KikakuCalls* kikaku) : kikaku_(kikaku) {}

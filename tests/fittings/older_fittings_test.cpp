@@ -1174,6 +1174,32 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     closeWindow(w);
 }
 
+// The ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus hand their items to the shell by name.
+TEST_P(OlderFittingsTest, TheMasterAndWindowMenusRunTheShellsItems)
+{
+    struct Recorded : ui::HiroiCommands {
+        QStringList ran;
+        void run(const QString& item) override { ran << item; }
+    };
+    auto shellItems = std::make_shared<Recorded>();
+    ui::Data_C1S2* w = ui::Data_C1S2::open(
+        *area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, shellItems});
+    ASSERT_NE(w, nullptr);
+    const auto trigger = [w](const char* name) {
+        QAction* a = w->menuBar()->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(a, nullptr) << name;
+        if (a)
+            a->trigger();
+        return a ? a->text() : QString();
+    };
+    EXPECT_EQ(trigger("mnu_MEISYOU_MST_8"), QStringLiteral("材料"));
+    EXPECT_EQ(trigger("mnu_NAME_ADD_MST_9"), QStringLiteral("規格"));
+    EXPECT_EQ(trigger("mnu_TANI_MST"), QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    EXPECT_EQ(trigger("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
+    EXPECT_EQ(shellItems->ran, (QStringList{"mnu_MEISYOU_MST_8", "mnu_NAME_ADD_MST_9", "mnu_TANI_MST", "mnuWindowCascade"}));
+    closeWindow(w);
+}
+
 TEV_DB_TEST_SUITE(OlderFittingsTest);
 
 } // namespace older_fittings_test

@@ -572,6 +572,30 @@ void Data_C1S2::buildMenus()
         // 建具拾い is this window's own take-off: it stays off here.
         a->setEnabled(setup_.hiroi && n != u"mnu_TATEGU_HIROI");
     }
+    const auto shellItem = [this, &item](QMenu* m, const QString& name, const QString& text) {
+        QAction* a = item(m, name.toLatin1().constData(), text, QKeySequence(), [this, name] {
+            if (setup_.hiroi)
+                setup_.hiroi->run(name);
+        });
+        a->setEnabled(setup_.hiroi != nullptr);
+        return a;
+    };
+    QMenu* master = bar_->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    master->setObjectName(QStringLiteral("mnu_MASTER"));
+    static const char* const kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
+    for (const auto& [stem, caption] : {std::pair{"mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)"}, std::pair{"mnu_NAME_ADD_MST", "名称追加(&B)"}}) {
+        QMenu* sub = master->addMenu(QString::fromUtf8(caption));
+        sub->setObjectName(QLatin1String(stem));
+        for (int k = 1; k <= 9; ++k)
+            shellItem(sub, QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(k), QString::fromUtf8(kinds[k - 1]));
+    }
+    shellItem(master, QStringLiteral("mnu_TANI_MST"), QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    master->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"))->setEnabled(false);
+    QMenu* window = bar_->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    window->setObjectName(QStringLiteral("mnu_WINDOW"));
+    shellItem(window, QStringLiteral("mnuWindowTileH"), QStringLiteral("上下に並べて表示(&O)"));
+    shellItem(window, QStringLiteral("mnuWindowTileV"), QStringLiteral("左右に並べて表示(&V)"));
+    shellItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
 }
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)

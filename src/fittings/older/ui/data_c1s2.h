@@ -46,9 +46,12 @@ class GridModel;
 
 namespace fittings::older::ui {
 
-// The shell's commands of the window's 拾い menu, by the shell's item
-// names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …), with the shell's checks;
-// connected by the program's wiring.
+// The shell's commands of the window's 拾い, ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus, by
+// their item names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …; the name
+// pickers "mnu_MEISYOU_MST_n" and the additions "mnu_NAME_ADD_MST_n" of
+// kinds 1 to 9, "mnu_TANI_MST"; "mnuWindowTileH", "mnuWindowTileV",
+// "mnuWindowCascade"), with the shell's checks; connected by the program's
+// wiring.
 class HiroiCommands {
 public:
     virtual ~HiroiCommands() = default;
