@@ -369,7 +369,7 @@ public:
 // fittings editor is open in this shell (both keep the fittings shown).
 class OlderFittingsOpener : public shell::ScreenOpener {
 public:
-    explicit OlderFittingsOpener(pickers::KikakuCalls* kikaku) : kikaku_(kikaku) {}
+    OlderFittingsOpener(pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku) : pickers_(pickers), kikaku_(kikaku) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         namespace older = fittings::older;
@@ -409,6 +409,7 @@ public:
         setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
         setup.units = units;
         setup.kikaku = kikaku_;
+        setup.pickers = pickers_;
         setup.shapes = std::make_shared<OlderShapeLetters>();
         // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;
@@ -430,12 +431,13 @@ public:
     }
 
 private:
+    pickers::PickerCalls* pickers_;
     pickers::KikakuCalls* kikaku_;
 };
 
 void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
 {
-    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>(kikaku));
+    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>(pickers, kikaku));
     screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));

@@ -13,6 +13,8 @@
 #include "fittings/older/older_store.h"
 #include "fittings/older/ui/data_c1s2.h"
 #include "masters/pickers/kikaku.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "platform/error.h"
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
@@ -1198,6 +1200,66 @@ TEST_P(OlderFittingsTest, TheMasterAndWindowMenusRunTheShellsItems)
     EXPECT_EQ(trigger("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
     EXPECT_EQ(shellItems->ran, (QStringList{"mnu_MEISYOU_MST_8", "mnu_NAME_ADD_MST_9", "mnu_TANI_MST", "mnuWindowCascade"}));
     closeWindow(w);
+}
+
+namespace {
+
+// The pickers as the window sees them: the calling screen kept as the desk
+// keeps it, the kinds asked for and their cost-item context recorded.
+struct RecordingPickers : pickers::PickerCalls {
+    pickers::PickerState state;
+    QStringList opened;
+    QString context;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override { state.setCaller(screen, receiver); }
+    void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { context = kamoku; }
+    void open(int openKind, int source) override { opened << QStringLiteral("%1/%2/%3").arg(openKind).arg(source).arg(context); }
+    void unload(const QString&) override {}
+};
+
+} // namespace
+
+// F1: the picker of the box or cell worked in opens with its cost-item
+// context (the body's, a row's class default), and the pick goes back
+// through the transfer into that box or cell with its code.
+TEST_P(OlderFittingsTest, MasterReferencePicksGoIntoTheBoxOrCellWorkedIn)
+{
+    RecordingPickers desk;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.pickers = &desk;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    type(w->Txt_Kigou, QStringLiteral("AW1"));
+    type(w->Txt_KC, QStringLiteral("20"));
+    emit qApp->focusChanged(nullptr, w->Txt_ZName);
+    QTest::keyClick(w->Txt_ZName, Qt::Key_F1);
+    pickers::Func_name::LinkZairyo_Set(desk.state, {false, QStringLiteral("010101"), QStringLiteral("アルミサッシ"), QStringLiteral("010"),
+                                                    pickers::PickSource::Additions});
+    EXPECT_EQ(w->Txt_ZName->text(), QStringLiteral("アルミサッシ"));
+    EXPECT_EQ(w->Txt_Z2->text(), QStringLiteral("010101"));
+    emit qApp->focusChanged(nullptr, w->Txt_SC);
+    QTest::keyClick(w->Txt_SC, Qt::Key_F1);
+    pickers::Func_name::Sansyou_Set(desk.state, {5, QStringLiteral("3"), QStringLiteral("外部"), pickers::PickSource::Additions, QStringLiteral("nt_syukei")});
+    EXPECT_EQ(w->Txt_SC->text(), QStringLiteral("03"));
+    // A painting row on its tab: the class's default cost item.
+    w->TabZ->setCurrentIndex(1);
+    emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    pickers::Func_name::LinkZairyo_Set(desk.state, {false, QStringLiteral("011001"), QStringLiteral("ＳＯＰ"), QStringLiteral("011"),
+                                                    pickers::PickSource::Additions});
+    w->SpC1MeiEdit->setCurrentCell(0, M::Unit);
+    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    pickers::Func_name::Sansyou_Set(desk.state, {0, QStringLiteral("2"), QStringLiteral("㎡"), pickers::PickSource::Master, QStringLiteral("tani")});
+    EXPECT_EQ(desk.opened, (QStringList{"8/1/020", "5/1/020", "8/1/011", "10/0/011"}));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::MaterialName)->text(), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Unit)->text(), QStringLiteral("2"));
+    ASSERT_EQ(w->fitting().rows.size(), 1u);
+    EXPECT_EQ(w->fitting().rows[0].materialCode, QStringLiteral("011001"));
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体材料名称コード, 本体集計コード FROM O_建具拾１")), QStringList{"アルミサッシ|010101|03"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 附属材料名称, 附属材料名称コード, 単位 FROM O_建具拾２")), QStringList{"ＳＯＰ|011001|2"});
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

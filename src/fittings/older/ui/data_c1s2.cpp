@@ -249,7 +249,8 @@ void Data_C1S2::showList(QListWidget* list, QLineEdit* under)
 void Data_C1S2::focusMoved(QWidget* now)
 {
     for (QWidget* w = now; w; w = w->parentWidget()) {
-        if (w == SpS2 || w == SpC1MeiEdit) {
+        if (w == SpS2 || w == SpC1MeiEdit || w == Txt_KC || w == Txt_SC || w == Txt_ZName || w == Txt_Z2 ||
+            w == Txt_KName || w == Txt_K2) {
             actCtl_ = w;
             break;
         }
@@ -1251,15 +1252,123 @@ void Data_C1S2::openSpecLines()
     setup_.kikaku->display(this, this, specHostRow());
 }
 
+QString Data_C1S2::pickerKamoku(int gridRow) const
+{
+    // The fitting's cost item (the body's default when blank); a row's by
+    // its class: the default of the class, on 一覧 of the row's class.
+    const QString kc = Txt_KC->text().trimmed();
+    const QString body = kc.isEmpty() ? setup_.defaults.body : kc.rightJustified(3, QLatin1Char('0'));
+    if (gridRow < 0)
+        return body;
+    int cls = tab_;
+    if (tab_ == 0) {
+        const QString c = ocCell(SpC1MeiEdit, gridRow, MeiCol::Class).trimmed();
+        cls = c.size() == 1 && c[0] >= u'1' && c[0] <= u'6' ? c[0].unicode() - u'0' : 0;
+        if (cls == 0)
+            return body;
+    }
+    if (tab_ >= 5 && !kc.isEmpty())
+        return body; // the tabs of hardware and other rows: the fitting's own cost item first
+    return setup_.defaults.byClass[cls];
+}
+
 void Data_C1S2::masterReference()
 {
-    if (editMode_ || actCtl_ != SpC1MeiEdit || SpC1MeiEdit->currentColumn() != MeiCol::Pattern || !setup_.shapes)
+    if (editMode_)
         return;
-    QTableWidgetItem* it = SpC1MeiEdit->item(SpC1MeiEdit->currentRow(), MeiCol::Pattern);
-    if (!it || !(it->flags() & Qt::ItemIsEditable))
-        return; // a locked cell opens nothing
-    if (const std::optional<QString> letter = setup_.shapes->pick(this, it->text().trimmed()))
-        it->setText(*letter); // the row follows as if typed
+    if (actCtl_ == SpC1MeiEdit) {
+        const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
+        QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
+        if (!it || !(it->flags() & Qt::ItemIsEditable))
+            return; // a locked cell opens nothing
+        if (col == MeiCol::Pattern) {
+            if (!setup_.shapes)
+                return;
+            if (const std::optional<QString> letter = setup_.shapes->pick(this, it->text().trimmed()))
+                it->setText(*letter); // the row follows as if typed
+            return;
+        }
+        const int kind = col == MeiCol::MaterialName ? 8 : col == MeiCol::SpecName ? 9 : col == MeiCol::Unit ? 10
+                         : col == MeiCol::CostItem ? 3 : col == MeiCol::Summary ? 5 : 0;
+        if (kind == 0 || !setup_.pickers)
+            return;
+        recorded_ = {QStringLiteral("SpC1MeiEdit"), row + 1, col + 1, 0};
+        if (kind == 8 || kind == 9 || kind == 3)
+            setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(), pickerKamoku(row));
+        setup_.pickers->setCaller(this);
+        setup_.pickers->open(kind, kind == 10 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+        return;
+    }
+    if (!setup_.pickers || !actCtl_)
+        return;
+    const QString box = actCtl_->objectName();
+    const int kind = box == u"Txt_KC" ? 3 : box == u"Txt_SC" ? 5 : box == u"Txt_ZName" || box == u"Txt_Z2" ? 8
+                     : box == u"Txt_KName" || box == u"Txt_K2" ? 9 : 0;
+    if (kind == 0)
+        return;
+    recorded_ = {box, 1, 1, 0};
+    if (kind != 5)
+        setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(),
+                                       kind == 3 ? setup_.defaults.body : pickerKamoku(-1));
+    setup_.pickers->setCaller(this);
+    setup_.pickers->open(kind, pickers::kOpenAdditions);
+}
+
+void Data_C1S2::takePick(const pickers::Pick& pick)
+{
+    // 科目 in three digits, 集計 in two, a unit as its code.
+    const auto stored = [&](int width) {
+        bool ok = false;
+        const int n = pick.code.trimmed().toInt(&ok);
+        return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : pick.code.trimmed();
+    };
+    if (recorded_.control == u"SpC1MeiEdit") {
+        const int row = recorded_.row - 1, col = recorded_.col - 1;
+        QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
+        if (!it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        if (col == MeiCol::CostItem && pick.pickKind == 3)
+            it->setText(stored(3));
+        else if (col == MeiCol::Summary && pick.pickKind == 5)
+            it->setText(stored(2));
+        else if (col == MeiCol::Unit && pick.pickKind == 0)
+            it->setText(pick.code.trimmed());
+        return;
+    }
+    QLineEdit* box = recorded_.control == u"Txt_KC" && pick.pickKind == 3   ? Txt_KC
+                     : recorded_.control == u"Txt_SC" && pick.pickKind == 5 ? Txt_SC
+                                                                            : nullptr;
+    if (!box)
+        return;
+    box->setText(stored(box == Txt_KC ? 3 : 2));
+    emit box->textEdited(box->text());
+}
+
+void Data_C1S2::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    const QString code = pick.code.trimmed();
+    if (recorded_.control == u"SpC1MeiEdit") {
+        const int row = recorded_.row - 1;
+        QTableWidgetItem* it = SpC1MeiEdit->item(row, pick.specification ? MeiCol::SpecName : MeiCol::MaterialName);
+        if (!it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        it->setText(pick.name); // the row follows as if typed
+        if (row < int(shownRows_.size()) && shownRows_[size_t(row)] >= 0) {
+            Surrounding& s = fitting_.rows[size_t(shownRows_[size_t(row)])];
+            (pick.specification ? s.specCode : s.materialCode) = code;
+            surroundingsRowChanged(row);
+        }
+        return;
+    }
+    const bool body = recorded_.control == u"Txt_ZName" || recorded_.control == u"Txt_Z2" ||
+                      recorded_.control == u"Txt_KName" || recorded_.control == u"Txt_K2";
+    if (!body)
+        return;
+    QLineEdit* name = pick.specification ? Txt_KName : Txt_ZName;
+    QLineEdit* codeBox = pick.specification ? Txt_K2 : Txt_Z2;
+    name->setText(pick.name);
+    codeBox->setText(code);
+    emit name->textEdited(name->text());
 }
 
 void Data_C1S2::specLinesBack()

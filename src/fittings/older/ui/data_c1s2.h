@@ -16,6 +16,7 @@
 #include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
 #include "masters/pickers/kikaku_host.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
 #include <memory>
@@ -89,9 +90,11 @@ struct Setup {
     pickers::KikakuCalls* kikaku = nullptr;
     // The shape letter picker (none: F1 in the 形 cell does nothing).
     std::shared_ptr<ShapeLetters> shapes = nullptr;
+    // The name pickers of F1 (none: F1 opens no picker).
+    pickers::PickerCalls* pickers = nullptr;
 };
 
-class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost {
+class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
     // The window of `area`, if one is open.
@@ -171,9 +174,21 @@ public:
     // body (from the edit area's boxes) or on the current surroundings row
     // (from the grid), following the rows and fittings shown.
     void openSpecLines();
-    // F1 and ﾏｽﾀ参照: in the surroundings' 形 cell the shape letter picker,
-    // whose letter goes into the cell unless the row is locked.
+    // F1 and ﾏｽﾀ参照: the picker of the box or cell worked in (科目, 集計,
+    // 材料 and 規格 of the project's name additions, the unit master),
+    // its cost-item context from the fitting or the row's class; in the
+    // surroundings' 形 cell the shape letter picker. A pick goes into that
+    // box or cell (a name with its code) unless the row is locked.
     void masterReference();
+    // PickReceiver: the picks taken whole into the recorded box or cell.
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OlderFittings; }
+    bool takesPicks() const override { return !editMode_; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString&) override { return nullptr; }
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override { changed_ = true; }
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
     // The window's rows: row 1 the body, row r + 2 the surroundings grid's
     // row r; lines 2 to 20 are read and written in the fitting shown and
     // stored at its save (lines 21 to 50 stay as stored).
@@ -256,6 +271,8 @@ private:
     bool copyWholeRows_ = false;
     QLineEdit* openSurroundingsEditor() const;
     std::unique_ptr<platform::GridModel> kikakuGrid_;
+    pickers::RecordedCell recorded_; // control "SpC1MeiEdit" (row, col from 1) or a box's name
+    QString pickerKamoku(int gridRow) const;
     // The specification window's row of the control worked in.
     int specHostRow() const;
     const Surrounding* rowOfHost(int row) const;
