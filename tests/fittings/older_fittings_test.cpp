@@ -215,6 +215,25 @@ protected:
         }
     }
     QStringList rows(const QString& sql) { return testsupport::valueRows(*db_, sql, true); }
+    // A door of 800 × 2000 in one place, and a painting row of it (W*H, unit 2).
+    static codec::Body door(const QString& symbol)
+    {
+        codec::Body b;
+        b.symbol = symbol;
+        b.W = QStringLiteral("800");
+        b.H = QStringLiteral("2000");
+        b.count = QStringLiteral("1");
+        return b;
+    }
+    static codec::Item painting()
+    {
+        codec::Item p;
+        p.materialClass = QStringLiteral("1");
+        p.materialName = QStringLiteral("ＯＰ");
+        p.unit = QStringLiteral("2");
+        p.formula = QStringLiteral("W*H");
+        return p;
+    }
     // Every column of a table, untrimmed, in key order.
     QStringList dump(const QString& table, const QString& order)
     {
@@ -602,16 +621,8 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
 TEST_P(OlderFittingsTest, LeavingEditWritesOnlyTheChangedFittings)
 {
     storeEditorFitting();
-    codec::Body b;
-    b.symbol = QStringLiteral("WD2");
-    b.W = QStringLiteral("800");
-    b.H = QStringLiteral("2000");
-    b.count = QStringLiteral("1");
-    codec::Item paint;
-    paint.materialClass = QStringLiteral("1");
-    paint.materialName = QStringLiteral("ＯＰ");
-    paint.unit = QStringLiteral("2");
-    paint.formula = QStringLiteral("W*H");
+    codec::Body b = door(QStringLiteral("WD2"));
+    const codec::Item paint = painting();
     testsupport::insertFitting(*db_, false, 2, 2, b, {paint}, defaults_);
     // More rows than are written one statement each: they go in one joined update.
     b.symbol = QStringLiteral("WD3");
@@ -930,19 +941,11 @@ TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
 // with its detail codes at the save.
 TEST_P(OlderFittingsTest, SurroundingsRowsAreClearedCopiedPastedAndCut)
 {
-    codec::Body b;
-    b.symbol = QStringLiteral("WD1");
-    b.W = QStringLiteral("800");
-    b.H = QStringLiteral("2000");
-    b.count = QStringLiteral("1");
-    codec::Item paint;
-    paint.materialClass = QStringLiteral("1");
-    paint.materialName = QStringLiteral("ＯＰ");
+    const codec::Body b = door(QStringLiteral("WD1"));
+    codec::Item paint = painting();
     paint.specName = QStringLiteral("ケレン");
     paint.materialCode = QStringLiteral("000101");
     paint.specCode = QStringLiteral("000201");
-    paint.unit = QStringLiteral("2");
-    paint.formula = QStringLiteral("W*H");
     codec::Item second = paint;
     second.materialName = QStringLiteral("ＳＯＰ");
     second.materialCode = QStringLiteral("000102");
@@ -1126,15 +1129,9 @@ struct PickingC : ui::ShapeLetters {
 // picked shape letter in.
 TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
 {
-    codec::Body b;
-    b.symbol = QStringLiteral("WD1");
+    codec::Body b = door(QStringLiteral("WD1"));
     b.specName = QStringLiteral("ﾌﾗｯｼｭ");
-    codec::Item paint;
-    paint.materialClass = QStringLiteral("1");
-    paint.materialName = QStringLiteral("ＯＰ");
-    paint.unit = QStringLiteral("2");
-    paint.formula = QStringLiteral("W*H");
-    testsupport::insertFitting(*db_, false, 1, 1, b, {paint}, defaults_);
+    testsupport::insertFitting(*db_, false, 1, 1, b, {painting()}, defaults_);
     db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称２１) "
                                 "VALUES (1, 0, '二行目', '000002', '二十一行目')"));
     ScriptedSpecWindow spec;
