@@ -967,13 +967,14 @@ TEST_P(OlderFittingsTest, SurroundingsRowsAreClearedCopiedPastedAndCut)
     EXPECT_EQ(back(g, 1, M::SpecName), cyan);
     EXPECT_EQ(back(g, 2, M::SpecName), green);
     EXPECT_EQ(back(g, 0, M::Quantity), grey);
-    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::SpecName), grey);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::SpecName), grey);
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());
-    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::SpecName), cyan);
-    EXPECT_EQ(back(w->SpS2, 1, ui::ListCol::SpecName), green);
-    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::MaterialName), green);
-    EXPECT_EQ(back(w->SpS2, 0, ui::ListCol::Login), grey);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::SpecName), cyan);
+    EXPECT_EQ(w->listCellColour(1, ui::ListCol::SpecName), green);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::MaterialName), green);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::Login), grey);
+    EXPECT_FALSE(w->listCellColour(0, ui::ListCol::W).isValid());
     w->Option1_0->click();
     ASSERT_FALSE(w->editMode());
     const auto select = [g](int top, int left, int bottom, int right) {

@@ -134,6 +134,24 @@ private:
     QObject* keys_;
 };
 
+// The list's colours, painted from the window's rule for the cell (a
+// thousand rows are filled on every move: no brush is stored per cell).
+class OcListColours : public QStyledItemDelegate {
+public:
+    OcListColours(const Data_C1S2* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QColor c = w_->listCellColour(index.row(), index.column()); c.isValid())
+            option->backgroundBrush = c;
+    }
+
+private:
+    const Data_C1S2* w_;
+};
+
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
 {
     auto* it = g->item(row, col);
@@ -475,6 +493,7 @@ void Data_C1S2::build()
     split->setStretchFactor(1, 3);
 
     connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
+    SpS2->setItemDelegate(new OcListColours(this, SpS2));
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
     connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
@@ -671,10 +690,10 @@ void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
     // 編集 colours the spec name by the body's further lines.
-    QSet<long long> withLines;
+    withLines_.clear();
     if (editMode_) {
         try {
-            withLines = store_->bodiesWithSpecLines();
+            withLines_ = store_->bodiesWithSpecLines();
         } catch (const platform::Error&) {
         }
     }
@@ -699,21 +718,19 @@ void Data_C1S2::fillList()
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+}
+
+QColor Data_C1S2::listCellColour(int row, int col) const
+{
     // 参照: every cell locked and grey. 編集: the login and SEQ grey, the
     // material name green, the spec name green or, with further lines, cyan.
-    for (int r = 0; r < SpS2->rowCount(); ++r) {
-        const long long key = r < int(list_.size()) ? list_[size_t(r)].key1 : 0;
-        for (int c = 0; c < ListCol::Count_; ++c) {
-            QBrush back;
-            if (!editMode_ || c == ListCol::Login || c == ListCol::Seq || c == ListCol::Key1)
-                back = QBrush(kOcKeptBack);
-            else if (c == ListCol::MaterialName)
-                back = QBrush(kOcNoLines);
-            else if (c == ListCol::SpecName)
-                back = QBrush(withLines.contains(key) ? kOcLines : kOcNoLines);
-            SpS2->item(r, c)->setBackground(back);
-        }
-    }
+    if (!editMode_ || col == ListCol::Login || col == ListCol::Seq || col == ListCol::Key1)
+        return kOcKeptBack;
+    if (col == ListCol::MaterialName)
+        return kOcNoLines;
+    if (col == ListCol::SpecName)
+        return withLines_.contains(ocCell(SpS2, row, ListCol::Key1).trimmed().toLongLong()) ? kOcLines : kOcNoLines;
+    return {};
 }
 
 void Data_C1S2::showFitting()

@@ -18,6 +18,7 @@
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 
+#include <QColor>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -156,6 +157,9 @@ public:
     bool setEditMode(bool on);
     bool editMode() const { return editMode_; }
 
+    // The background of a list cell (invalid: the window colour).
+    QColor listCellColour(int row, int col) const;
+
     // The unit slots and the summary lists built at the opening.
     const UnitTable& unitTable() const { return units_; }
     const SummaryLists& summaryLists() const { return summaries_; }
@@ -261,6 +265,7 @@ private:
     // that last had the focus.
     QWidget* actCtl_ = nullptr;
     int extraRows_ = 0; // blank rows added by 行追加
+    QSet<long long> withLines_; // 編集: the fittings whose body has further lines
     // The copy of a surroundings block: its columns, whether it took whole
     // rows, and the codes behind its names, one entry per row.
     struct OcCopiedCodes {
