@@ -225,6 +225,16 @@ protected:
         b.count = QStringLiteral("1");
         return b;
     }
+    // Bodies WD<k> of 800 wide, without surroundings, under keys k.
+    void storeBodies(std::initializer_list<int> keys)
+    {
+        for (int k : keys) {
+            codec::Body b;
+            b.symbol = QStringLiteral("WD%1").arg(k);
+            b.W = QStringLiteral("800");
+            testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+        }
+    }
     static codec::Item painting()
     {
         codec::Item p;
@@ -499,12 +509,7 @@ TEST_P(OlderFittingsTest, AFailedSaveLeavesTablesAndFitting)
 TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
 {
     storeEditorFitting();
-    for (int k : {2, 3}) {
-        codec::Body b;
-        b.symbol = QStringLiteral("WD%1").arg(k);
-        b.W = QStringLiteral("800");
-        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
-    }
+    storeBodies({2, 3});
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, ui::ListCol::Count_ - 1), true);
@@ -883,12 +888,7 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
 // put into the list is stored where it stands.
 TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
 {
-    for (int k : {1, 2, 3}) {
-        codec::Body b;
-        b.symbol = QStringLiteral("WD%1").arg(k);
-        b.W = QStringLiteral("800");
-        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
-    }
+    storeBodies({1, 2, 3});
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     namespace L = ui::ListCol;
