@@ -8,6 +8,7 @@
 #include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
+#include "timber/ui/frm_c1_zk.h"
 #include "app/locks.h"
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
@@ -20,7 +21,9 @@
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QMdiSubWindow>
 #include <initializer_list>
@@ -319,13 +322,46 @@ public:
             {"mnu_TATEMONO_GAIYOU", shell::Cmd::Gaiyou3}, {"mnu_SIAGE_HYO", shell::Cmd::SiageHyo},
             {"mnu_SIAGE_HIROI", shell::Cmd::SiageHiroi}, {"mnu_MOKUZAI_HIROI", shell::Cmd::MokuzaiHiroi},
             {"mnu_NAME_ADD", shell::Cmd::NameAdd}};
+        if (!shell_)
+            return;
         for (const auto& [name, cmd] : commands)
-            if (shell_ && item == QLatin1String(name))
+            if (item == QLatin1String(name))
                 shell_->runCommand(cmd);
+        if (item == u"mnu_TANI_MST")
+            shell_->runCommand(shell::Cmd::TaniMst);
+        static const std::pair<const char*, MDI_data_main::Arrange> arrangements[] = {
+            {"mnuWindowTileH", MDI_data_main::Arrange::Horizontal},
+            {"mnuWindowTileV", MDI_data_main::Arrange::Vertical},
+            {"mnuWindowCascade", MDI_data_main::Arrange::Cascade}};
+        for (const auto& [name, how] : arrangements)
+            if (item == QLatin1String(name))
+                shell_->arrangeWindows(how);
+        // The name pickers and additions as the shell's ﾏｽﾀｰ menu opens them.
+        for (const char* stem : {"mnu_MEISYOU_MST_", "mnu_NAME_ADD_MST_"}) {
+            if (!item.startsWith(QLatin1String(stem)))
+                continue;
+            const int kind = item.mid(int(qstrlen(stem))).toInt();
+            QMenu* menu = shell_->menu(QLatin1String(stem).chopped(1));
+            const QList<QAction*> kinds = menu ? menu->actions() : QList<QAction*>();
+            if (kind >= 1 && kind <= kinds.size())
+                kinds[kind - 1]->trigger();
+        }
     }
 
 private:
     QPointer<MDI_data_main> shell_;
+};
+
+// The shape letter picker of the single-window take-off: 材料形状 with
+// shapes A to I.
+class OlderShapeLetters : public fittings::older::ui::ShapeLetters {
+public:
+    std::optional<QString> pick(QWidget* parent, const QString& current) override
+    {
+        timber::ui::Frm_C1_ZK dialog(current.left(1), false, true, parent);
+        dialog.exec();
+        return dialog.picked();
+    }
 };
 
 // 建具拾い（旧画面）: the single-window take-off over the project's
@@ -333,6 +369,7 @@ private:
 // fittings editor is open in this shell (both keep the fittings shown).
 class OlderFittingsOpener : public shell::ScreenOpener {
 public:
+    OlderFittingsOpener(pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku) : pickers_(pickers), kikaku_(kikaku) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         namespace older = fittings::older;
@@ -371,6 +408,9 @@ public:
         setup.symbols = shared(modDBCommon::Shared::KamokuKigo);
         setup.costSettings = shared(modDBCommon::Shared::KamokuSet);
         setup.units = units;
+        setup.kikaku = kikaku_;
+        setup.pickers = pickers_;
+        setup.shapes = std::make_shared<OlderShapeLetters>();
         // The caches are held while the window builds its lists at its opening.
         using meisho::NameTable;
         auto names = std::make_unique<MaterialNameHold>(
@@ -389,11 +429,15 @@ public:
                 shell.menuCtlInputForm(w, 0);
         });
     }
+
+private:
+    pickers::PickerCalls* pickers_;
+    pickers::KikakuCalls* kikaku_;
 };
 
-void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
+void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
 {
-    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>());
+    screens.set(shell::Cmd::TateguHiroiOld, std::make_unique<OlderFittingsOpener>(pickers, kikaku));
     screens.set(shell::Cmd::TateguMst, std::make_unique<TateguKanrenOpener>(pickers));
     screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
     screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));

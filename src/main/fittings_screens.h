@@ -13,6 +13,7 @@ class OpenProject;
 }
 
 namespace pickers {
+class KikakuCalls;
 class PickerCalls;
 }
 
@@ -28,9 +29,12 @@ namespace wiring {
 void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
 
 // Cmd::TateguHiroi and Cmd::TypeTategu, Cmd::TateguHiroiOld (the single-window take-off); `pickers` the name pickers of
-// their master references (nullptr: none). Cmd::TateguMst: the rules
-// editor 建具関連マスター on the open project (the shell took lock "08").
-void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers = nullptr);
+// their master references (nullptr: none), `kikaku` the multi-line
+// specification window of the single-window take-off's F5 (nullptr: none).
+// Cmd::TateguMst: the rules editor 建具関連マスター on the open project
+// (the shell took lock "08").
+void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers = nullptr,
+                             pickers::KikakuCalls* kikaku = nullptr);
 
 // The error list's rows of 建具拾い (`type` false) and ﾀｲﾌﾟ建具: the editor
 // opened (through the shell's command) at the SEQNO's fitting or item.

@@ -227,7 +227,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     screens_.set(shell::Cmd::CalJ, conditionsOpener());
     RegisterTimberScreens(screens_, &pickers_.desk(), &pickers_.desk());
-    RegisterFittingsScreens(screens_, &pickers_.desk());
+    RegisterFittingsScreens(screens_, &pickers_.desk(), &pickers_.desk());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));

@@ -12,14 +12,24 @@
 #include "fittings/calc/tategu_module.h"
 #include "fittings/older/older_store.h"
 #include "fittings/older/ui/data_c1s2.h"
+#include "masters/pickers/kikaku.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "platform/error.h"
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
 #include "support/run_rows.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
+#include "support/workstation_process.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPalette>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -32,6 +42,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace older_fittings_test {
 
@@ -204,6 +215,35 @@ protected:
         }
     }
     QStringList rows(const QString& sql) { return testsupport::valueRows(*db_, sql, true); }
+    // A door of 800 × 2000 in one place, and a painting row of it (W*H, unit 2).
+    static codec::Body door(const QString& symbol)
+    {
+        codec::Body b;
+        b.symbol = symbol;
+        b.W = QStringLiteral("800");
+        b.H = QStringLiteral("2000");
+        b.count = QStringLiteral("1");
+        return b;
+    }
+    // Bodies WD<k> of 800 wide, without surroundings, under keys k.
+    void storeBodies(std::initializer_list<int> keys)
+    {
+        for (int k : keys) {
+            codec::Body b;
+            b.symbol = QStringLiteral("WD%1").arg(k);
+            b.W = QStringLiteral("800");
+            testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+        }
+    }
+    static codec::Item painting()
+    {
+        codec::Item p;
+        p.materialClass = QStringLiteral("1");
+        p.materialName = QStringLiteral("ＯＰ");
+        p.unit = QStringLiteral("2");
+        p.formula = QStringLiteral("W*H");
+        return p;
+    }
     // Every column of a table, untrimmed, in key order.
     QStringList dump(const QString& table, const QString& order)
     {
@@ -469,12 +509,7 @@ TEST_P(OlderFittingsTest, AFailedSaveLeavesTablesAndFitting)
 TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
 {
     storeEditorFitting();
-    for (int k : {2, 3}) {
-        codec::Body b;
-        b.symbol = QStringLiteral("WD%1").arg(k);
-        b.W = QStringLiteral("800");
-        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
-    }
+    storeBodies({2, 3});
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, ui::ListCol::Count_ - 1), true);
@@ -591,16 +626,8 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
 TEST_P(OlderFittingsTest, LeavingEditWritesOnlyTheChangedFittings)
 {
     storeEditorFitting();
-    codec::Body b;
-    b.symbol = QStringLiteral("WD2");
-    b.W = QStringLiteral("800");
-    b.H = QStringLiteral("2000");
-    b.count = QStringLiteral("1");
-    codec::Item paint;
-    paint.materialClass = QStringLiteral("1");
-    paint.materialName = QStringLiteral("ＯＰ");
-    paint.unit = QStringLiteral("2");
-    paint.formula = QStringLiteral("W*H");
+    codec::Body b = door(QStringLiteral("WD2"));
+    const codec::Item paint = painting();
     testsupport::insertFitting(*db_, false, 2, 2, b, {paint}, defaults_);
     // More rows than are written one statement each: they go in one joined update.
     b.symbol = QStringLiteral("WD3");
@@ -853,6 +880,384 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(1, M::MaterialName, true), (std::pair{0, int(M::Count)}));
     EXPECT_EQ(enter(0, M::MaterialName, true), (std::pair{0, int(M::MaterialName)}));
     closeWindow(w);
+}
+
+// 行挿入(空白): the selected rows get as many blank rows above them, the
+// first a new fitting that is stored in its place (the list renumbered)
+// while the other blank row stays; 行追加 adds 50 rows; in 編集 a blank row
+// put into the list is stored where it stands.
+TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
+{
+    storeBodies({1, 2, 3});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    ASSERT_TRUE(w->chooseRow(1));
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, L::Count_ - 1), true);
+    w->ComInSpc->click();
+    EXPECT_EQ(w->SpS2->rowCount(), 6);
+    EXPECT_EQ(w->currentListRow(), 1);
+    EXPECT_EQ(w->Txt_Kigou->text(), QString());
+    EXPECT_EQ(w->SpS2->item(3, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT LOGIN FROM O_建具拾１ WHERE キー１ = 2")), QStringList{""}); // moved down, lock given up
+    type(w->Txt_Kigou, QStringLiteral("NW1"));
+    type(w->Txt_A, QStringLiteral("700"));
+    ASSERT_TRUE(w->chooseRow(4));
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|1|WD1|800", "4|2|2|NW1|700", "2|3|3|WD2|800", "3|4|4|WD3|800"}));
+    EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    QStringList shown;
+    for (int r = 0; r < 5; ++r)
+        shown << w->SpS2->item(r, L::Symbol)->text();
+    EXPECT_EQ(shown, (QStringList{"WD1", "NW1", "", "WD2", "WD3"}));
+    w->ComAddR->click();
+    EXPECT_EQ(w->SpS2->rowCount(), 56);
+
+    // 編集: a blank row put in above NW1 (from the menu) takes a fitting there.
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    w->SpS2->clearSelection();
+    w->SpS2->setCurrentCell(1, L::Symbol);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSSPC"))->trigger();
+    EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("NW1"));
+    w->SpS2->item(1, L::Symbol)->setText(QStringLiteral("IN2"));
+    w->SpS2->item(1, L::W)->setText(QStringLiteral("0.5"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|WD1|800", "2|IN2|500", "3|NW1|700", "4|WD2|800", "5|WD3|800"}));
+    closeWindow(w);
+}
+
+// Colours: a spec name is cyan where further specification lines are
+// stored, else green (the body's box, a row's cell, the list's cell in
+// 編集); the list is grey in 参照, its login column in 編集.
+// The surroundings grid's ｺﾋﾟｰ, 貼り付け, ｸﾘｱ and 切り取り: a whole row
+// pasted into a blank row brings its codes and gives the same quantity; a
+// block pasted in another column than it was copied from brings no codes;
+// a cleared name takes its code with it; a cut of whole rows deletes them
+// without asking, of a cell clears it; a row left empty leaves the tables
+// with its detail codes at the save.
+TEST_P(OlderFittingsTest, SurroundingsRowsAreClearedCopiedPastedAndCut)
+{
+    const codec::Body b = door(QStringLiteral("WD1"));
+    codec::Item paint = painting();
+    paint.specName = QStringLiteral("ケレン");
+    paint.materialCode = QStringLiteral("000101");
+    paint.specCode = QStringLiteral("000201");
+    codec::Item second = paint;
+    second.materialName = QStringLiteral("ＳＯＰ");
+    second.materialCode = QStringLiteral("000102");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {paint, second}, defaults_);
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (3, 0, '0', '   ', ' ', 0, 1, 2, '011', '01', 'S2', 1, 0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２) VALUES (1, 0, '二行目')"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格コード２０) VALUES (1, 2, '000020')"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    QTableWidget* g = w->SpC1MeiEdit;
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    ASSERT_FALSE(w->fitting().rows[0].kept);
+    const QColor green(128, 255, 128), cyan(128, 255, 255), grey(224, 224, 224);
+    const auto back = [](QTableWidget* t, int r, int c) { return t->item(r, c)->background().color(); };
+    EXPECT_EQ(w->Txt_KName->palette().color(QPalette::Base), cyan);
+    EXPECT_EQ(back(g, 0, M::SpecName), green);
+    EXPECT_EQ(back(g, 1, M::SpecName), cyan);
+    EXPECT_EQ(back(g, 2, M::SpecName), green);
+    EXPECT_EQ(back(g, 0, M::Quantity), grey);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::SpecName), grey);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::SpecName), cyan);
+    EXPECT_EQ(w->listCellColour(1, ui::ListCol::SpecName), green);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::MaterialName), green);
+    EXPECT_EQ(w->listCellColour(0, ui::ListCol::Login), grey);
+    EXPECT_FALSE(w->listCellColour(0, ui::ListCol::W).isValid());
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode());
+    const auto select = [g](int top, int left, int bottom, int right) {
+        g->clearSelection();
+        g->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
+        g->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    };
+    // Row 1 whole into the blank row 2 (the keys of the grid).
+    select(0, 0, 0, M::Count_ - 1);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    select(2, 0, 2, M::Count_ - 1);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w->fitting().rows.size(), 3u);
+    EXPECT_EQ(g->item(2, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(g->item(2, M::Quantity)->text(), QStringLiteral("1.60"));
+    EXPECT_EQ(w->fitting().rows[2].materialCode, QStringLiteral("000101"));
+    // Names of row 1 pasted from 規格名称 on: texts only, and no code.
+    select(0, M::MaterialName, 0, M::SpecName);
+    w->copySurroundings();
+    select(1, M::SpecName, 1, M::SpecName);
+    w->pasteSurroundings();
+    EXPECT_EQ(g->item(1, M::SpecName)->text(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(g->item(1, M::Unit)->text(), QStringLiteral("2")); // "ケレン" is no unit: not pasted
+    EXPECT_EQ(w->fitting().rows[1].specCode, QStringLiteral("000201"));
+    // ｸﾘｱ of a name empties its code; the other code stays.
+    select(0, M::MaterialName, 0, M::MaterialName);
+    QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(g->item(0, M::MaterialName)->text(), QString());
+    EXPECT_EQ(w->fitting().rows[0].materialCode, QString());
+    EXPECT_EQ(w->fitting().rows[0].specCode, QStringLiteral("000201"));
+    // 切り取り of a cell clears it; of the whole row 2 deletes it unasked.
+    // The menu's command acts on the grid that had the focus last.
+    select(0, M::Unit, 0, M::Unit);
+    emit qApp->focusChanged(nullptr, g);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CUT"))->trigger();
+    EXPECT_EQ(g->item(0, M::Unit)->text(), QString());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"1"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2"));
+    select(1, 0, 1, M::Count_ - 1);
+    QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(boxes(), QStringList());
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(g->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    // The first row emptied whole: it goes at the save (the new row takes
+    // the key after those left).
+    select(0, 0, 0, M::Count_ - 1);
+    w->clearSurroundings();
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 附属材料名称, 附属規格名称, 附属材料名称コード, 附属規格名称コード, 単位, 数量 FROM O_建具拾２ "
+                                  "ORDER BY キー２")),
+              QStringList{"2|ＯＰ|ケレン|000101|000201|2|1.60"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 細目")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２ FROM O_建具拾３")), QStringList{"0"});
+}
+
+// Two workstations: a fitting's row lock is won by one login at a time
+// (the fittings editor's take on the other side); 編集 is refused while
+// the fittings editor is open elsewhere; and the editor's batch layout is
+// refused while this window is open.
+TEST_P(OlderFittingsTest, TwoWorkstationsShareTheRowLocksAndTheEditorLock)
+{
+    for (int k : {1, 2}) {
+        codec::Body b;
+        b.symbol = QStringLiteral("WD%1").arg(k);
+        testsupport::insertFitting(*db_, false, k, k, b, {}, defaults_);
+    }
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("sato"));
+    ASSERT_EQ(sato.ask(QStringLiteral("projectdb ") + kProject), QStringLiteral("ok"));
+    ASSERT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("ok"));
+    ASSERT_EQ(sato.ask(QStringLiteral("fittingeditor")), QStringLiteral("ok"));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->currentListRow(), 1); // the first fitting free for tanaka
+    EXPECT_FALSE(w->chooseRow(0));
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 2")), QStringLiteral("busy tanaka"));
+    EXPECT_EQ(sato.ask(QStringLiteral("fittingbatch")), QStringLiteral("busy tanaka"));
+    messages_->clear();
+    w->Option1_1->click();
+    EXPECT_FALSE(w->editMode());
+    EXPECT_EQ(boxes(), QStringList{"確認:「 sato 」 が編集中です。"});
+    // Given up on the other side, the fitting is this login's.
+    ASSERT_EQ(sato.ask(QStringLiteral("unfitting 1")), QStringLiteral("ok"));
+    EXPECT_TRUE(w->chooseRow(0));
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("busy tanaka"));
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 2")), QStringLiteral("ok"));
+    closeWindow(w);
+    EXPECT_EQ(sato.ask(QStringLiteral("fitting 1")), QStringLiteral("ok"));
+}
+
+namespace {
+
+// The multi-line specification window as the window sees it: it shows a
+// row and, when it moves on or closes, writes the lines typed in it back
+// into the row it showed.
+class ScriptedSpecWindow : public pickers::KikakuCalls {
+public:
+    void display(QObject*, pickers::KikakuHost* host, int row) override
+    {
+        host_ = host;
+        row_ = row;
+        open_ = true;
+    }
+    int move(QObject*, pickers::KikakuHost* host, int row, int fPre) override
+    {
+        if (fPre != 0)
+            writeBack();
+        host_ = host;
+        if (fPre != 2)
+            row_ = row;
+        return row;
+    }
+    void hostClosing(QObject*) override
+    {
+        writeBack();
+        open_ = false;
+    }
+    bool isOpen() const override { return open_; }
+    int row() const { return row_; }
+    // Lines typed into the window.
+    void type(std::initializer_list<pickers::kikaku::Line> lines)
+    {
+        pickers::kikaku::Lines l;
+        std::copy(lines.begin(), lines.end(), l.begin());
+        typed_ = l;
+    }
+
+private:
+    void writeBack()
+    {
+        if (host_ && typed_)
+            host_->kikakuWriteLines(row_, *typed_);
+        typed_.reset();
+    }
+    pickers::KikakuHost* host_ = nullptr;
+    int row_ = 0;
+    bool open_ = false;
+    std::optional<pickers::kikaku::Lines> typed_;
+};
+
+// A shape letter picker that picks "C".
+struct PickingC : ui::ShapeLetters {
+    std::optional<QString> pick(QWidget*, const QString&) override { return QStringLiteral("C"); }
+};
+
+} // namespace
+
+// F5: the specification window shows the body's lines 2 to 20, then the
+// surroundings row moved to (the body's typed lines written back as it
+// moves); closing writes the row's; the save stores lines 2 to 20 of each
+// and keeps lines 21 to 50 as they were. F1 in the 形 cell puts the
+// picked shape letter in.
+TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
+{
+    codec::Body b = door(QStringLiteral("WD1"));
+    b.specName = QStringLiteral("ﾌﾗｯｼｭ");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {painting()}, defaults_);
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称２１) "
+                                "VALUES (1, 0, '二行目', '000002', '二十一行目')"));
+    ScriptedSpecWindow spec;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.kikaku = &spec;
+    setup.shapes = std::make_shared<PickingC>();
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w->Txt_KName, Qt::Key_F5);
+    ASSERT_TRUE(spec.isOpen());
+    EXPECT_EQ(spec.row(), 1);
+    EXPECT_EQ(w->kikakuBoxes(1).specName, QStringLiteral("ﾌﾗｯｼｭ"));
+    EXPECT_EQ(w->kikakuLines(1)[0].name, QStringLiteral("二行目"));
+    EXPECT_EQ(w->kikakuLines(1)[0].code, QStringLiteral("000002"));
+    EXPECT_FALSE(w->kikakuRowTakesLines(3)); // a blank grid row
+    spec.type({{"", "三行目"}, {"", ""}, {"3", "四行目"}});
+    emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
+    w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::SpecName);
+    EXPECT_EQ(spec.row(), 2);
+    EXPECT_EQ(w->kikakuLines(1)[1].name, QStringLiteral("四行目")); // closed up, the code cleaned
+    EXPECT_EQ(w->kikakuLines(1)[1].code, QStringLiteral("000003"));
+    // F1 in the 形 cell: the picked letter goes in as if typed.
+    w->SpC1MeiEdit->setCurrentCell(0, ui::MeiCol::Pattern);
+    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::Pattern)->text(), QStringLiteral("C"));
+    EXPECT_EQ(w->fitting().rows[0].in.pattern, QStringLiteral("C"));
+    spec.type({{"000101", "塗り二回"}});
+    closeWindow(w);
+    EXPECT_FALSE(spec.isOpen());
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 規格名称２, 規格コード２, 規格名称３, 規格コード３, 規格名称４, 規格名称２１ FROM O_建具拾３ "
+                                  "ORDER BY キー２")),
+              (QStringList{"0|三行目||四行目|000003||二十一行目", "1|塗り二回|000101||||"}));
+    // Opened again, the spec names show that lines follow them.
+    w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Txt_KName->palette().color(QPalette::Base), QColor(128, 255, 255));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::SpecName)->background().color(), QColor(128, 255, 255));
+    closeWindow(w);
+}
+
+// The ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus hand their items to the shell by name.
+TEST_P(OlderFittingsTest, TheMasterAndWindowMenusRunTheShellsItems)
+{
+    struct Recorded : ui::HiroiCommands {
+        QStringList ran;
+        void run(const QString& item) override { ran << item; }
+    };
+    auto shellItems = std::make_shared<Recorded>();
+    ui::Data_C1S2* w = ui::Data_C1S2::open(
+        *area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, shellItems});
+    ASSERT_NE(w, nullptr);
+    const auto trigger = [w](const char* name) {
+        QAction* a = w->menuBar()->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(a, nullptr) << name;
+        if (a)
+            a->trigger();
+        return a ? a->text() : QString();
+    };
+    EXPECT_EQ(trigger("mnu_MEISYOU_MST_8"), QStringLiteral("材料"));
+    EXPECT_EQ(trigger("mnu_NAME_ADD_MST_9"), QStringLiteral("規格"));
+    EXPECT_EQ(trigger("mnu_TANI_MST"), QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    EXPECT_EQ(trigger("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
+    EXPECT_EQ(shellItems->ran, (QStringList{"mnu_MEISYOU_MST_8", "mnu_NAME_ADD_MST_9", "mnu_TANI_MST", "mnuWindowCascade"}));
+    closeWindow(w);
+}
+
+namespace {
+
+// The pickers as the window sees them: the calling screen kept as the desk
+// keeps it, the kinds asked for and their cost-item context recorded.
+struct RecordingPickers : pickers::PickerCalls {
+    pickers::PickerState state;
+    QStringList opened;
+    QString context;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override { state.setCaller(screen, receiver); }
+    void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { context = kamoku; }
+    void open(int openKind, int source) override { opened << QStringLiteral("%1/%2/%3").arg(openKind).arg(source).arg(context); }
+    void unload(const QString&) override {}
+};
+
+} // namespace
+
+// F1: the picker of the box or cell worked in opens with its cost-item
+// context (the body's, a row's class default), and the pick goes back
+// through the transfer into that box or cell with its code.
+TEST_P(OlderFittingsTest, MasterReferencePicksGoIntoTheBoxOrCellWorkedIn)
+{
+    RecordingPickers desk;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.pickers = &desk;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    type(w->Txt_Kigou, QStringLiteral("AW1"));
+    type(w->Txt_KC, QStringLiteral("20"));
+    emit qApp->focusChanged(nullptr, w->Txt_ZName);
+    QTest::keyClick(w->Txt_ZName, Qt::Key_F1);
+    pickers::Func_name::LinkZairyo_Set(desk.state, {false, QStringLiteral("010101"), QStringLiteral("アルミサッシ"), QStringLiteral("010"),
+                                                    pickers::PickSource::Additions});
+    EXPECT_EQ(w->Txt_ZName->text(), QStringLiteral("アルミサッシ"));
+    EXPECT_EQ(w->Txt_Z2->text(), QStringLiteral("010101"));
+    emit qApp->focusChanged(nullptr, w->Txt_SC);
+    QTest::keyClick(w->Txt_SC, Qt::Key_F1);
+    pickers::Func_name::Sansyou_Set(desk.state, {5, QStringLiteral("3"), QStringLiteral("外部"), pickers::PickSource::Additions, QStringLiteral("nt_syukei")});
+    EXPECT_EQ(w->Txt_SC->text(), QStringLiteral("03"));
+    // A painting row on its tab: the class's default cost item.
+    w->TabZ->setCurrentIndex(1);
+    emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    pickers::Func_name::LinkZairyo_Set(desk.state, {false, QStringLiteral("011001"), QStringLiteral("ＳＯＰ"), QStringLiteral("011"),
+                                                    pickers::PickSource::Additions});
+    w->SpC1MeiEdit->setCurrentCell(0, M::Unit);
+    QTest::keyClick(w->SpC1MeiEdit, Qt::Key_F1);
+    pickers::Func_name::Sansyou_Set(desk.state, {0, QStringLiteral("2"), QStringLiteral("㎡"), pickers::PickSource::Master, QStringLiteral("tani")});
+    EXPECT_EQ(desk.opened, (QStringList{"8/1/020", "5/1/020", "8/1/011", "10/0/011"}));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::MaterialName)->text(), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Unit)->text(), QStringLiteral("2"));
+    ASSERT_EQ(w->fitting().rows.size(), 1u);
+    EXPECT_EQ(w->fitting().rows[0].materialCode, QStringLiteral("011001"));
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体材料名称コード, 本体集計コード FROM O_建具拾１")), QStringList{"アルミサッシ|010101|03"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 附属材料名称, 附属材料名称コード, 単位 FROM O_建具拾２")), QStringList{"ＳＯＰ|011001|2"});
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

@@ -2070,6 +2070,11 @@ TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
     const int windows = int(shell->mdiArea->subWindowList().size());
     w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_KYOUTUU_GAIYOU"))->trigger();
     EXPECT_EQ(int(shell->mdiArea->subWindowList().size()), windows + 1) << boxes().toStdString();
+    // Its ｳｨﾝﾄﾞｳ menu arranges the shell's windows.
+    auto* ownSub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(ownSub, nullptr);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnuWindowTileV"))->trigger();
+    EXPECT_FALSE(ownSub->isMaximized());
     if (auto* sub = shell->mdiArea->subWindowList().last(); sub && sub->widget() != w)
         sub->close();
     QCoreApplication::processEvents();

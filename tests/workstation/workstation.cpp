@@ -34,10 +34,17 @@
 //   sysfile          take the system-file lock in its work-file form (the
 //                    by-part-by-room export's)
 //   unsysfile        give it up
+//   fitting <key>    take the row lock of a fitting (the fittings editor's take)
+//   unfitting <key>  give it up
+//   fittingeditor    the fittings editor's lock while it is open ("55")
+//   fittingbatch     the fittings editor's batch layout lock (refused while
+//                    another login has a fittings take-off open)
 //   quit
 #include "app/locks.h"
 #include "app/recordlocks.h"
 #include "app/signin.h"
+#include "fittings/editor/editor.h"
+#include "fittings/store/kind.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "platform/db/transaction.h"
@@ -155,6 +162,16 @@ int main(int argc, char** argv)
                 answer = busy(m != takeoff::roomlist::RoomLocks::Move::Moved);
             } else if (verb == QLatin1String("room")) {
                 answer = busy(!mdlChgSQL::setLockD1(s, *project, s.loginName, arg.toLongLong(), 1, 1));
+            } else if (verb == QLatin1String("fitting")) {
+                answer = busy(!mdlChgSQL::setLockC1(s, *project, s.loginName, arg.toLongLong(), QStringLiteral("1")));
+            } else if (verb == QLatin1String("unfitting")) {
+                mdlChgSQL::setLockC1(s, *project, QString(), arg.toLongLong(), QString());
+                answer = QStringLiteral("ok");
+            } else if (verb == QLatin1String("fittingeditor")) {
+                fittings::editor::locks::TakeEditorLock(s, projectDb, fittings::store::Kind::normal());
+                answer = QStringLiteral("ok");
+            } else if (verb == QLatin1String("fittingbatch")) {
+                answer = busy(!fittings::editor::locks::TakeBatchLock(s, projectDb, fittings::store::Kind::normal()));
             } else if (verb == QLatin1String("shotcodes")) {
                 takeoff::shot::ShotOutline outline;
                 outline.header.area = QStringLiteral("20");

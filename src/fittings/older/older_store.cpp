@@ -1,5 +1,6 @@
 #include "fittings/older/older_store.h"
 
+#include "app/schema/builder.h"
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/saimoku_rows.h"
 #include "platform/db/keyed_update.h"
@@ -82,6 +83,28 @@ bool osSameBody(const Fitting& s, const Fitting& f)
            f.rows.empty() && f.deleted.empty();
 }
 
+constexpr int kOsLines = 19; // specification lines 2 to 20
+
+// The columns of specification lines 2 to 20 (names, then codes).
+QStringList osSpecLineList()
+{
+    QStringList cols;
+    for (const char16_t* stem : {u"規格名称", u"規格コード"})
+        for (int n = 2; n <= 20; ++n)
+            cols << schema::numbered(stem, n);
+    return cols;
+}
+QString osSpecLineColumns() { return osSpecLineList().join(QStringLiteral(", ")); }
+
+// Whether row `r` of a read starting with one key column holds a line.
+bool osHasLines(const platform::db::RowArray& a, int r)
+{
+    for (int c = 1; c < a.fieldCount; ++c)
+        if (!osTrim(a.at(c, r)).isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString TabName(int tab)
@@ -158,7 +181,42 @@ Fitting OlderStore::load(long long key1)
                  q.multiplier != s.in.count;
         f.rows.push_back(std::move(s));
     }
+    const auto lines = codec::RowsOf(db_, QStringLiteral("SELECT キー２, ") + osSpecLineColumns() + QStringLiteral(" FROM ") +
+                                              kOsSpecs + QStringLiteral(" WHERE キー１ = ?"),
+                                     {Value(key1)});
+    for (int r = 0; r < lines.rowCount; ++r) {
+        if (!osHasLines(lines, r))
+            continue;
+        const long long k2 = osKey(lines.at(0, r));
+        SpecLines read(kOsLines);
+        for (int n = 0; n < kOsLines; ++n)
+            read[size_t(n)] = {osTrim(lines.at(1 + kOsLines + n, r)), osName(lines.at(1 + n, r))};
+        if (k2 == 0) {
+            f.specLines = true;
+            f.lines = read;
+        }
+        for (Surrounding& s : f.rows) {
+            if (s.key2 == k2) {
+                s.specLines = true;
+                s.lines = read;
+            }
+        }
+    }
+    f.lines.resize(kOsLines);
+    for (Surrounding& s : f.rows)
+        s.lines.resize(kOsLines);
     return f;
+}
+
+QSet<long long> OlderStore::bodiesWithSpecLines()
+{
+    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT キー１, ") + osSpecLineColumns() + QStringLiteral(" FROM ") + kOsSpecs +
+                                          QStringLiteral(" WHERE キー２ = 0"));
+    QSet<long long> out;
+    for (int r = 0; r < a.rowCount; ++r)
+        if (osHasLines(a, r))
+            out.insert(osKey(a.at(0, r)));
+    return out;
 }
 
 codec::Item OlderStore::itemOf(const Surrounding& s, const Fitting& f) const
@@ -217,7 +275,15 @@ QString OlderStore::save(Fitting& f)
     Fitting written = f;
     db_.beginTransWithUpdateLock(kOsBody);
     try {
+        const bool fresh = written.key1 == 0;
         write(written, newKeys);
+        if (fresh && written.placeBefore) {
+            std::vector<long long> order = listOrder();
+            order.erase(std::remove(order.begin(), order.end(), written.key1), order.end());
+            const auto at = std::find(order.begin(), order.end(), written.placeBefore);
+            order.insert(at, written.key1);
+            renumber(order);
+        }
         db_.commitTrans();
     } catch (...) {
         db_.rollbackTrans();
@@ -225,6 +291,7 @@ QString OlderStore::save(Fitting& f)
     }
     f.key1 = written.key1;
     f.key2 = written.key2;
+    f.placeBefore = 0;
     f.deleted.clear();
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i])
@@ -289,12 +356,10 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
                     params);
     }
     bodyWritten();
-    for (long long k2 : f.deleted) {
-        store::saimoku::Delete(db_, kOsItemKind, key1, k2);
-        for (const QString& t : {kOsSpecs, kOsItems})
-            db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
-                        {Value(key1), Value(k2)});
-    }
+    if (f.linesEdited)
+        writeLines(key1, 0, f.lines);
+    for (long long k2 : f.deleted)
+        removeItem(key1, k2);
     f.deleted.clear();
     const QString bodyCost = codec::BodyCostItem(b.costItem, defaults_.body), bodySummary = codec::SummaryCode(b.summary);
     long long next = osKey(
@@ -307,8 +372,12 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
         if (s.kept)
             continue;
         const bool fresh = s.key2 == 0;
-        if (fresh && quantityOf(s, f).kind == RowQuantity::Empty)
+        if (quantityOf(s, f).kind == RowQuantity::Empty) {
+            // A row left with no content is no row: a stored one goes.
+            if (!fresh)
+                removeItem(key1, s.key2);
             continue;
+        }
         const long long k2 = fresh ? ++next : s.key2;
         codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
         if (fresh) {
@@ -324,6 +393,8 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
             newKeys[i] = k2;
             continue;
         }
+        if (s.linesEdited)
+            writeLines(key1, k2, s.lines);
         QStringList sets;
         platform::db::Params params;
         for (const auto& [name, value] : row) {
@@ -351,8 +422,53 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     }
     if (!freshRows.empty())
         db_.bulkInsert(kOsItems, freshColumns, freshRows);
+    for (size_t i = 0; i < f.rows.size(); ++i)
+        if (newKeys[i] && f.rows[i].linesEdited)
+            writeLines(key1, newKeys[i], f.rows[i].lines);
     f.key1 = key1;
     f.key2 = key2;
+}
+
+void OlderStore::removeItem(long long key1, long long key2)
+{
+    store::saimoku::Delete(db_, kOsItemKind, key1, key2);
+    for (const QString& t : {kOsSpecs, kOsItems})
+        db_.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                    {Value(key1), Value(key2)});
+}
+
+void OlderStore::writeLines(long long key1, long long key2, const SpecLines& lines)
+{
+    const QStringList cols = osSpecLineList();
+    platform::db::Params values;
+    bool any = false;
+    for (int part = 0; part < 2; ++part) {
+        for (int n = 0; n < kOsLines; ++n) {
+            // An empty line is stored as none (Null), as the editor stores it.
+            const SpecLine l = n < int(lines.size()) ? lines[size_t(n)] : SpecLine{};
+            const QString text = (part == 0 ? l.name : l.code).trimmed();
+            any = any || !text.isEmpty();
+            values.push_back(text.isEmpty() ? Value::null() : Value(part == 0 ? codec::TwoLineName(l.name) : text));
+        }
+    }
+    const bool stored = osKey(db_.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kOsSpecs +
+                                             QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                                         {Value(key1), Value(key2)})) > 0;
+    if (stored) {
+        platform::db::Params p = values;
+        p.push_back(Value(key1));
+        p.push_back(Value(key2));
+        db_.execute(QStringLiteral("UPDATE ") + kOsSpecs + QStringLiteral(" SET ") + cols.join(QStringLiteral(" = ?, ")) +
+                        QStringLiteral(" = ? WHERE キー１ = ? AND キー２ = ?"),
+                    p);
+    } else if (any) {
+        platform::db::Params p{Value(key1), Value(key2)};
+        p.insert(p.end(), values.begin(), values.end());
+        db_.execute(QStringLiteral("INSERT INTO ") + kOsSpecs + QStringLiteral(" (キー１, キー２, ") + cols.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (?, ?") + QString(QStringLiteral(", ?")).repeated(cols.size()) +
+                        QStringLiteral(")"),
+                    p);
+    }
 }
 
 void OlderStore::remove(long long key1)

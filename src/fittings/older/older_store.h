@@ -23,6 +23,13 @@
 
 namespace fittings::older {
 
+// A further specification line (2 to 20): its code and its name in one line.
+struct SpecLine {
+    QString code, name;
+};
+// Lines 2 to 20 of a body or a row, in order (19 entries once loaded).
+using SpecLines = std::vector<SpecLine>;
+
 // A surroundings row as the window shows it.
 struct Surrounding {
     long long key2 = 0; // キー２; 0 for a row typed in the window
@@ -31,6 +38,9 @@ struct Surrounding {
     QString storedQuantity; // 数量 as stored (shown for a kept row)
     QString seq;            // SEQNO of the last calculation
     bool kept = false;      // the window cannot express it: shown locked, saved as stored
+    bool specLines = false; // further specification lines 2 to 20 are stored
+    SpecLines lines;        // those lines
+    bool linesEdited = false; // written at the save (lines 21 to 50 stay)
 };
 
 // A fitting body with its surroundings.
@@ -42,6 +52,11 @@ struct Fitting {
     int finishClass = 0;
     bool skirting = false;
     QString manualFormula; // 計算式, kept
+    // A new fitting: stored before the fitting of this キー１ (0: after the list).
+    long long placeBefore = 0;
+    bool specLines = false; // the body's further specification lines 2 to 20 are stored
+    SpecLines lines;
+    bool linesEdited = false;
     std::vector<Surrounding> rows;
     // キー２ of stored rows deleted in the window: removed at the save
     // with their specification lines and detail codes.
@@ -64,9 +79,13 @@ public:
     std::vector<Fitting> list();
     // One fitting with its surroundings (key1 not stored: an empty fitting).
     Fitting load(long long key1);
-    // Writes the fitting; a new one gets the next keys and is placed after
-    // the list. "" when written, else the refusal (nothing written): a row
-    // showing "E" or 99999999 names its tab and row.
+    // The fittings whose body has further specification lines 2 to 20.
+    QSet<long long> bodiesWithSpecLines();
+    // Writes the fitting; a new one gets the next keys and is placed before
+    // the fitting `placeBefore` names (after the list when none), the list
+    // renumbered. "" when written, else the refusal (nothing written): a
+    // row showing "E" or 99999999 names its tab and row. A stored row left
+    // with no content is removed with its lines and detail codes.
     QString save(Fitting& f);
     // The list edited as a whole (編集): every row with a symbol whose
     // body differs from the stored one written (one without a key as a
@@ -125,6 +144,11 @@ private:
     // for the caller to write, else written one statement each.
     void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true, ItemUpdates* updates = nullptr);
     std::vector<long long> listOrder();
+    // A surroundings row removed with its specification lines and detail codes.
+    void removeItem(long long key1, long long key2);
+    // Lines 2 to 20 of a body (キー２ 0) or row written into its
+    // specification row, made when there is none; lines 21 to 50 stay.
+    void writeLines(long long key1, long long key2, const SpecLines& lines);
     void renumber(const std::vector<long long>& order);
     platform::db::Connection& db_;
     QString login_;

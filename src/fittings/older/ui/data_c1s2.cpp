@@ -6,10 +6,14 @@
 #include "common/ui/inp_seqno.h"
 #include "common/pickers.h"
 #include "fittings/editor/area_formulas.h"
+#include "masters/pickers/kikaku.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -41,7 +46,11 @@ namespace mb = platform::mb;
 namespace {
 
 const QString kOcTitle = QStringLiteral("確認");
-const QColor kOcKeptBack(192, 192, 192);
+// Locked and display-only cells; a specification name without and with
+// further specification lines.
+const QColor kOcKeptBack(224, 224, 224);
+const QColor kOcNoLines(128, 255, 128);
+const QColor kOcLines(128, 255, 255);
 constexpr int kOcBlankRows = 20;
 
 // The shapes a click steps through, as the list shows them.
@@ -123,6 +132,24 @@ public:
 
 private:
     QObject* keys_;
+};
+
+// The list's colours, painted from the window's rule for the cell (a
+// thousand rows are filled on every move: no brush is stored per cell).
+class OcListColours : public QStyledItemDelegate {
+public:
+    OcListColours(const Data_C1S2* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const QColor c = w_->listCellColour(index.row(), index.column()); c.isValid())
+            option->backgroundBrush = c;
+    }
+
+private:
+    const Data_C1S2* w_;
 };
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
@@ -239,6 +266,13 @@ void Data_C1S2::showList(QListWidget* list, QLineEdit* under)
 
 void Data_C1S2::focusMoved(QWidget* now)
 {
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        if (w == SpS2 || w == SpC1MeiEdit || w == Txt_KC || w == Txt_SC || w == Txt_ZName || w == Txt_Z2 ||
+            w == Txt_KName || w == Txt_K2) {
+            actCtl_ = w;
+            break;
+        }
+    }
     // A list hides itself when it loses the focus.
     if (List1 && now != List1)
         List1->hide();
@@ -334,11 +368,17 @@ void Data_C1S2::build()
     CmCopy->setObjectName(QStringLiteral("CmCopy"));
     ComInCopy = new QPushButton(QStringLiteral("行挿入(ｺﾋﾟｰ)"), Frame1);
     ComInCopy->setObjectName(QStringLiteral("ComInCopy"));
+    ComInSpc = new QPushButton(QStringLiteral("行挿入(空白)"), Frame1);
+    ComInSpc->setObjectName(QStringLiteral("ComInSpc"));
     ComDel = new QPushButton(QStringLiteral("行削除"), Frame1);
     ComDel->setObjectName(QStringLiteral("ComDel"));
+    ComAddR = new QPushButton(QStringLiteral("行追加"), Frame1);
+    ComAddR->setObjectName(QStringLiteral("ComAddR"));
     frame1->addWidget(CmCopy);
     frame1->addWidget(ComInCopy);
+    frame1->addWidget(ComInSpc);
     frame1->addWidget(ComDel);
+    frame1->addWidget(ComAddR);
     frame1->addStretch();
     auto* modes = new QHBoxLayout;
     Option1_0 = new QRadioButton(QStringLiteral("参照"), left);
@@ -453,9 +493,12 @@ void Data_C1S2::build()
     split->setStretchFactor(1, 3);
 
     connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
+    SpS2->setItemDelegate(new OcListColours(this, SpS2));
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
     connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
+    connect(ComInSpc, &QPushButton::clicked, this, &Data_C1S2::insertBlankFittings);
+    connect(ComAddR, &QPushButton::clicked, this, &Data_C1S2::addListRows);
     connect(Option1_1, &QRadioButton::clicked, this, [this] { setEditMode(true); });
     connect(Option1_0, &QRadioButton::clicked, this, [this] { setEditMode(false); });
     connect(SpS2, &QTableWidget::cellClicked, this, [this](int row, int) {
@@ -471,6 +514,11 @@ void Data_C1S2::build()
             showTab(t);
     });
     connect(SpC1MeiEdit, &QTableWidget::cellChanged, this, &Data_C1S2::rowEdited);
+    connect(SpC1MeiEdit, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        // The specification window follows the row, its lines written back.
+        if (!filling_ && row != previous && row >= 0 && setup_.kikaku && setup_.kikaku->isOpen() && actCtl_ == SpC1MeiEdit)
+            setup_.kikaku->move(this, this, row + 2, 1);
+    });
     SpC1MeiEdit->setItemDelegate(new OcMeiDelegate(this, SpC1MeiEdit));
     SpC1MeiEdit->installEventFilter(this);
     connect(ComAddS2, &QPushButton::clicked, this, &Data_C1S2::addFitting);
@@ -498,15 +546,37 @@ void Data_C1S2::buildMenus()
         connect(a, &QAction::triggered, this, run);
         return a;
     };
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this] { cutFittings(); });
-    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this] { copyFittings(); });
-    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this] { insertCopies(); });
-    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this] {
-        if (SpC1MeiEdit->hasFocus())
-            deleteSurroundingRows();
-        else
-            deleteFitting();
+    // Each command acts on the grid that last had the focus.
+    const auto onRows = [this] { return actCtl_ == SpC1MeiEdit; };
+    item(edit, "mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), QKeySequence(), [this] { masterReference(); });
+    edit->addSeparator();
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows] {
+        onRows() ? cutSurroundings() : cutFittings();
     });
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows] {
+        onRows() ? copySurroundings() : copyFittings();
+    });
+    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows] {
+        if (onRows())
+            pasteSurroundings();
+    });
+    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows] {
+        if (!onRows())
+            insertBlankFittings();
+    });
+    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this, onRows] {
+        if (!onRows())
+            insertCopies();
+    });
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows] {
+        if (onRows())
+            clearSurroundings();
+    });
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows] {
+        onRows() ? deleteSurroundingRows() : deleteFitting();
+    });
+    edit->addSeparator();
+    item(edit, "mnu_KikakuIn", QStringLiteral("規格複数入力(&M)"), QKeySequence(), [this] { openSpecLines(); });
     QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
     hiroi->setObjectName(QStringLiteral("mnu_HIROI"));
     static const std::pair<const char*, const char*> items[] = {
@@ -522,6 +592,30 @@ void Data_C1S2::buildMenus()
         // 建具拾い is this window's own take-off: it stays off here.
         a->setEnabled(setup_.hiroi && n != u"mnu_TATEGU_HIROI");
     }
+    const auto shellItem = [this, &item](QMenu* m, const QString& name, const QString& text) {
+        QAction* a = item(m, name.toLatin1().constData(), text, QKeySequence(), [this, name] {
+            if (setup_.hiroi)
+                setup_.hiroi->run(name);
+        });
+        a->setEnabled(setup_.hiroi != nullptr);
+        return a;
+    };
+    QMenu* master = bar_->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    master->setObjectName(QStringLiteral("mnu_MASTER"));
+    static const char* const kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
+    for (const auto& [stem, caption] : {std::pair{"mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)"}, std::pair{"mnu_NAME_ADD_MST", "名称追加(&B)"}}) {
+        QMenu* sub = master->addMenu(QString::fromUtf8(caption));
+        sub->setObjectName(QLatin1String(stem));
+        for (int k = 1; k <= 9; ++k)
+            shellItem(sub, QStringLiteral("%1_%2").arg(QLatin1String(stem)).arg(k), QString::fromUtf8(kinds[k - 1]));
+    }
+    shellItem(master, QStringLiteral("mnu_TANI_MST"), QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    master->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"))->setEnabled(false);
+    QMenu* window = bar_->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    window->setObjectName(QStringLiteral("mnu_WINDOW"));
+    shellItem(window, QStringLiteral("mnuWindowTileH"), QStringLiteral("上下に並べて表示(&O)"));
+    shellItem(window, QStringLiteral("mnuWindowTileV"), QStringLiteral("左右に並べて表示(&V)"));
+    shellItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
 }
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
@@ -536,6 +630,22 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             enterInSurroundings(!(k->modifiers() & Qt::ShiftModifier));
             return true;
+        }
+        // The grid's own copy and paste are the block's (an open cell keeps its own).
+        if (o == SpC1MeiEdit && !editMode_) {
+            void (Data_C1S2::*command)() = nullptr;
+            if (k->matches(QKeySequence::Copy))
+                command = &Data_C1S2::copySurroundings;
+            else if (k->matches(QKeySequence::Cut))
+                command = &Data_C1S2::cutSurroundings;
+            else if (k->matches(QKeySequence::Paste))
+                command = &Data_C1S2::pasteSurroundings;
+            else if (k->key() == Qt::Key_K && (k->modifiers() & Qt::ControlModifier))
+                command = &Data_C1S2::clearSurroundings;
+            if (command) {
+                (this->*command)();
+                return true;
+            }
         }
     }
     if ((o == List1 || o == List2) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
@@ -579,6 +689,14 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
+    // 編集 colours the spec name by the body's further lines.
+    withLines_.clear();
+    if (editMode_) {
+        try {
+            withLines_ = store_->bodiesWithSpecLines();
+        } catch (const platform::Error&) {
+        }
+    }
     SpS2->setRowCount(int(list_.size()));
     for (int r = 0; r < int(list_.size()); ++r) {
         const Fitting& f = list_[size_t(r)];
@@ -586,15 +704,33 @@ void Data_C1S2::fillList()
                                                 ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
                                                 f.materialName, f.specName, f.costItem, f.summary, f.seq,
                                                 QString::number(f.key1)};
+        if (f.key1 == 0) { // a blank row inserted in the list
+            for (int c = 0; c < ListCol::Count_; ++c)
+                ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+            continue;
+        }
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, cells[c], editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
     }
     // 編集 adds blank rows for new fittings.
-    const int blank = editMode_ ? kOcBlankRows : 1;
+    const int blank = (editMode_ ? kOcBlankRows : 1) + extraRows_;
     SpS2->setRowCount(int(list_.size()) + blank);
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+}
+
+QColor Data_C1S2::listCellColour(int row, int col) const
+{
+    // 参照: every cell locked and grey. 編集: the login and SEQ grey, the
+    // material name green, the spec name green or, with further lines, cyan.
+    if (!editMode_ || col == ListCol::Login || col == ListCol::Seq || col == ListCol::Key1)
+        return kOcKeptBack;
+    if (col == ListCol::MaterialName)
+        return kOcNoLines;
+    if (col == ListCol::SpecName)
+        return withLines_.contains(ocCell(SpS2, row, ListCol::Key1).trimmed().toLongLong()) ? kOcLines : kOcNoLines;
+    return {};
 }
 
 void Data_C1S2::showFitting()
@@ -618,6 +754,11 @@ void Data_C1S2::showFitting()
     Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
     Lbl_ClickP->setText(ocShapeCaption(f.shape));
     Lbl_TH_SEQ->setText(f.seq);
+    {
+        QPalette p = Txt_KName->palette();
+        p.setColor(QPalette::Base, f.specLines ? kOcLines : kOcNoLines);
+        Txt_KName->setPalette(p);
+    }
     TabZ->setCurrentIndex(tab_);
     filling_ = false;
     {
@@ -626,6 +767,7 @@ void Data_C1S2::showFitting()
     }
     refreshArea();
     fillSurroundings();
+    specLinesFollow();
 }
 
 std::vector<int> Data_C1S2::rowsOfTab() const
@@ -655,7 +797,10 @@ void Data_C1S2::fillSurroundings()
                                                QString()};
         for (int c = 0; c < MeiCol::Count_; ++c) {
             ocSet(SpC1MeiEdit, r, c, cells[c], !v.kept && c != MeiCol::Quantity);
-            SpC1MeiEdit->item(r, c)->setBackground(v.kept ? QBrush(kOcKeptBack) : QBrush());
+            QBrush back = v.kept || c == MeiCol::Quantity ? QBrush(kOcKeptBack) : QBrush();
+            if (!v.kept && c == MeiCol::SpecName)
+                back = QBrush(v.specLines ? kOcLines : kOcNoLines);
+            SpC1MeiEdit->item(r, c)->setBackground(back);
         }
         refreshQuantity(r);
     }
@@ -794,7 +939,7 @@ void Data_C1S2::rowEdited(int row, int col)
     s.in.height = cell(MeiCol::Height).trimmed();
     s.in.coefficient = cell(MeiCol::Coefficient).trimmed().left(3);
     s.in.count = cell(MeiCol::Count).trimmed().left(3);
-    s.in.other = s.materialName + s.specName;
+    s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
     changed_ = true;
     refreshQuantity(gridRow);
     refreshCounts();
@@ -804,19 +949,25 @@ void Data_C1S2::showTab(int tab)
 {
     if (tab < 0 || tab > 6)
         return;
+    specLinesBack(); // the grid's rows change
     tab_ = tab;
     if (TabZ->currentIndex() != tab) {
         const QSignalBlocker b(TabZ);
         TabZ->setCurrentIndex(tab);
     }
     fillSurroundings();
+    specLinesFollow();
 }
 
 bool Data_C1S2::saveShown()
 {
+    specLinesBack();
     readBodyFields();
     if (!changed_)
         return true;
+    const bool atBlank = listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == 0;
+    if (!fitting_.key1)
+        fitting_.placeBefore = placeBeforeOf(listRow_);
     try {
         const QString refusal = store_->save(fitting_);
         if (!refusal.isEmpty()) {
@@ -831,10 +982,7 @@ bool Data_C1S2::saveShown()
     anyChange_ = true;
     // The list shows the fitting as saved.
     const long long key = fitting_.key1;
-    try {
-        list_ = store_->list();
-    } catch (const platform::Error&) {
-    }
+    reloadList(atBlank ? listRow_ : -1);
     for (int i = 0; i < int(list_.size()); ++i)
         if (list_[size_t(i)].key1 == key)
             listRow_ = i;
@@ -844,7 +992,7 @@ bool Data_C1S2::saveShown()
 
 bool Data_C1S2::chooseRow(int row)
 {
-    if (row < 0 || row > int(list_.size()))
+    if (row < 0 || row >= std::max(SpS2->rowCount(), int(list_.size()) + 1))
         return false;
     if (row == listRow_)
         return true;
@@ -852,7 +1000,7 @@ bool Data_C1S2::chooseRow(int row)
         return false;
     Fitting next;
     try {
-        if (row < int(list_.size())) {
+        if (row < int(list_.size()) && list_[size_t(row)].key1) {
             QString holder;
             if (!store_->lockRow(list_[size_t(row)].key1, &holder)) {
                 platform::msgBox(mdlChgSQL::HaitaMessage(holder), mb::Exclamation, kOcTitle);
@@ -869,13 +1017,102 @@ bool Data_C1S2::chooseRow(int row)
     fitting_ = std::move(next);
     listRow_ = row;
     changed_ = false;
-    try {
-        list_ = store_->list();
-    } catch (const platform::Error&) {
-    }
+    reloadList();
     fillList();
     showFitting();
     return true;
+}
+
+void Data_C1S2::reloadList(int filled)
+{
+    std::vector<int> blanks;
+    for (int i = 0; i < int(list_.size()); ++i)
+        if (list_[size_t(i)].key1 == 0 && i != filled)
+            blanks.push_back(i);
+    try {
+        list_ = store_->list();
+    } catch (const platform::Error&) {
+        return; // the list as it was
+    }
+    for (int at : blanks)
+        if (at < int(list_.size()))
+            list_.insert(list_.begin() + at, Fitting{});
+}
+
+long long Data_C1S2::placeBeforeOf(int row) const
+{
+    for (int j = std::max(row + 1, 0); j < int(list_.size()); ++j)
+        if (list_[size_t(j)].key1)
+            return list_[size_t(j)].key1;
+    return 0;
+}
+
+int Data_C1S2::storedAbove(int row) const
+{
+    int n = 0;
+    for (int j = 0; j < std::min(row, int(list_.size())); ++j)
+        n += list_[size_t(j)].key1 ? 1 : 0;
+    return n;
+}
+
+void Data_C1S2::insertBlankFittings()
+{
+    int first = -1, last = -1;
+    for (const QTableWidgetSelectionRange& r : SpS2->selectedRanges()) {
+        first = first < 0 ? r.topRow() : std::min(first, r.topRow());
+        last = std::max(last, r.bottomRow());
+    }
+    if (first < 0)
+        first = last = editMode_ ? SpS2->currentRow() : listRow_;
+    if (first < 0)
+        return;
+    const int n = last - first + 1;
+    if (editMode_) {
+        // The list edited as a table: blank rows for new fittings, stored
+        // in their places when 編集 is left.
+        const QSignalBlocker b(SpS2);
+        for (int i = 0; i < n; ++i) {
+            SpS2->insertRow(first);
+            for (int c = 0; c < ListCol::Count_; ++c)
+                ocSet(SpS2, first, c, QString(), c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+        }
+        SpS2->setCurrentCell(first, ListCol::Symbol);
+        return;
+    }
+    if (!saveShown())
+        return;
+    if (first >= int(list_.size())) {
+        // Below the list every row is a new fitting already.
+        chooseRow(first);
+        return;
+    }
+    list_.insert(list_.begin() + first, size_t(n), Fitting{});
+    // The fitting shown moves down with its row and gives up its row lock.
+    try {
+        if (fitting_.key1)
+            store_->unlockRow(fitting_.key1);
+    } catch (const platform::Error&) {
+    }
+    for (Fitting& f : list_)
+        if (fitting_.key1 && f.key1 == fitting_.key1)
+            f.login.clear();
+    fitting_ = Fitting{};
+    listRow_ = first;
+    changed_ = false;
+    fillList();
+    showFitting();
+    Txt_Kigou->setFocus();
+}
+
+void Data_C1S2::addListRows()
+{
+    extraRows_ += 50;
+    fillList();
+    if (!editMode_) {
+        const QSignalBlocker b(SpS2);
+        SpS2->selectRow(listRow_);
+    }
+    SpS2->setFocus();
 }
 
 void Data_C1S2::addFitting()
@@ -903,6 +1140,13 @@ void Data_C1S2::deleteFitting()
                          kOcTitle) != mb::OK)
         return;
     const long long key = list_[size_t(listRow_)].key1;
+    if (key == 0) {
+        // A blank row of the list: it goes without a statement, and the
+        // new fitting typed in it with it.
+        changed_ = false;
+        goOnAfterRemoval(listRow_);
+        return;
+    }
     try {
         Edit_C1S2::upd_HaitaLock(s, setup_.database, code, false);
         store_->remove(key);
@@ -933,7 +1177,394 @@ void Data_C1S2::goOnAfterRemoval(int at)
     chooseRow(std::clamp(at, 0, int(list_.size())));
 }
 
-void Data_C1S2::deleteSurroundingRows()
+platform::GridModel* Data_C1S2::kikakuGrid()
+{
+    if (!kikakuGrid_)
+        kikakuGrid_ = std::make_unique<platform::GridModel>(1, 1);
+    return kikakuGrid_.get();
+}
+
+const Surrounding* Data_C1S2::rowOfHost(int row) const
+{
+    const int r = row - 2;
+    if (r < 0 || r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
+        return nullptr;
+    return &fitting_.rows[size_t(shownRows_[size_t(r)])];
+}
+
+int Data_C1S2::specHostRow() const
+{
+    const int r = SpC1MeiEdit->currentRow();
+    return actCtl_ == SpC1MeiEdit && r >= 0 ? r + 2 : 1;
+}
+
+bool Data_C1S2::kikakuRowTakesLines(int row) const
+{
+    if (row == 1)
+        return true;
+    const Surrounding* s = rowOfHost(row);
+    return s && !s->kept;
+}
+
+pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row)
+{
+    if (row == 1)
+        return {fitting_.materialCode, fitting_.materialName, fitting_.specName, fitting_.specCode};
+    if (const Surrounding* s = rowOfHost(row))
+        return {s->materialCode, s->materialName, s->specName, s->specCode};
+    return {};
+}
+
+pickers::kikaku::Lines Data_C1S2::kikakuLines(int row)
+{
+    pickers::kikaku::Lines out;
+    const Surrounding* s = row == 1 ? nullptr : rowOfHost(row);
+    const SpecLines* lines = row == 1 ? &fitting_.lines : s ? &s->lines : nullptr;
+    for (int i = 0; lines && i < pickers::kikaku::kLines && i < int(lines->size()); ++i)
+        out[size_t(i)] = {(*lines)[size_t(i)].code, (*lines)[size_t(i)].name};
+    return out;
+}
+
+int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
+{
+    if (!kikakuRowTakesLines(row))
+        return 0;
+    SpecLines* target = &fitting_.lines;
+    bool* present = &fitting_.specLines;
+    bool* edited = &fitting_.linesEdited;
+    if (row != 1) {
+        auto& s = fitting_.rows[size_t(shownRows_[size_t(row - 2)])];
+        target = &s.lines;
+        present = &s.specLines;
+        edited = &s.linesEdited;
+    }
+    const std::vector<pickers::kikaku::Line> closed = pickers::kikaku::ClosedUp(lines);
+    SpecLines out(size_t(pickers::kikaku::kLines));
+    for (size_t i = 0; i < closed.size() && i < out.size(); ++i)
+        out[i] = {closed[i].code, closed[i].name};
+    const bool same = std::equal(out.begin(), out.end(), target->begin(), target->end(),
+                                 [](const SpecLine& a, const SpecLine& b) { return a.code == b.code && a.name == b.name; });
+    if (same)
+        return 0;
+    *target = std::move(out);
+    *present = !closed.empty();
+    *edited = true;
+    changed_ = true;
+    // The spec name shows whether lines follow it.
+    if (row == 1) {
+        QPalette p = Txt_KName->palette();
+        p.setColor(QPalette::Base, *present ? kOcLines : kOcNoLines);
+        Txt_KName->setPalette(p);
+    } else if (QTableWidgetItem* it = SpC1MeiEdit->item(row - 2, MeiCol::SpecName)) {
+        it->setBackground(*present ? kOcLines : kOcNoLines);
+    }
+    return 0;
+}
+
+void Data_C1S2::openSpecLines()
+{
+    if (!setup_.kikaku || editMode_)
+        return;
+    readBodyFields();
+    setup_.kikaku->display(this, this, specHostRow());
+}
+
+QString Data_C1S2::pickerKamoku(int gridRow) const
+{
+    // The fitting's cost item (the body's default when blank); a row's by
+    // its class: the default of the class, on 一覧 of the row's class.
+    const QString kc = Txt_KC->text().trimmed();
+    const QString body = kc.isEmpty() ? setup_.defaults.body : kc.rightJustified(3, QLatin1Char('0'));
+    if (gridRow < 0)
+        return body;
+    int cls = tab_;
+    if (tab_ == 0) {
+        const QString c = ocCell(SpC1MeiEdit, gridRow, MeiCol::Class).trimmed();
+        cls = c.size() == 1 && c[0] >= u'1' && c[0] <= u'6' ? c[0].unicode() - u'0' : 0;
+        if (cls == 0)
+            return body;
+    }
+    if (tab_ >= 5 && !kc.isEmpty())
+        return body; // the tabs of hardware and other rows: the fitting's own cost item first
+    return setup_.defaults.byClass[cls];
+}
+
+void Data_C1S2::masterReference()
+{
+    if (editMode_)
+        return;
+    if (actCtl_ == SpC1MeiEdit) {
+        const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
+        QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
+        if (!it || !(it->flags() & Qt::ItemIsEditable))
+            return; // a locked cell opens nothing
+        if (col == MeiCol::Pattern) {
+            if (!setup_.shapes)
+                return;
+            if (const std::optional<QString> letter = setup_.shapes->pick(this, it->text().trimmed()))
+                it->setText(*letter); // the row follows as if typed
+            return;
+        }
+        const int kind = col == MeiCol::MaterialName ? 8 : col == MeiCol::SpecName ? 9 : col == MeiCol::Unit ? 10
+                         : col == MeiCol::CostItem ? 3 : col == MeiCol::Summary ? 5 : 0;
+        if (kind == 0 || !setup_.pickers)
+            return;
+        recorded_ = {QStringLiteral("SpC1MeiEdit"), row + 1, col + 1, 0};
+        if (kind == 8 || kind == 9 || kind == 3)
+            setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(), pickerKamoku(row));
+        setup_.pickers->setCaller(this);
+        setup_.pickers->open(kind, kind == 10 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+        return;
+    }
+    if (!setup_.pickers || !actCtl_)
+        return;
+    const QString box = actCtl_->objectName();
+    const int kind = box == u"Txt_KC" ? 3 : box == u"Txt_SC" ? 5 : box == u"Txt_ZName" || box == u"Txt_Z2" ? 8
+                     : box == u"Txt_KName" || box == u"Txt_K2" ? 9 : 0;
+    if (kind == 0)
+        return;
+    recorded_ = {box, 1, 1, 0};
+    if (kind != 5)
+        setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(),
+                                       kind == 3 ? setup_.defaults.body : pickerKamoku(-1));
+    setup_.pickers->setCaller(this);
+    setup_.pickers->open(kind, pickers::kOpenAdditions);
+}
+
+void Data_C1S2::takePick(const pickers::Pick& pick)
+{
+    // 科目 in three digits, 集計 in two, a unit as its code.
+    const auto stored = [&](int width) {
+        bool ok = false;
+        const int n = pick.code.trimmed().toInt(&ok);
+        return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : pick.code.trimmed();
+    };
+    if (recorded_.control == u"SpC1MeiEdit") {
+        const int row = recorded_.row - 1, col = recorded_.col - 1;
+        QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
+        if (!it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        if (col == MeiCol::CostItem && pick.pickKind == 3)
+            it->setText(stored(3));
+        else if (col == MeiCol::Summary && pick.pickKind == 5)
+            it->setText(stored(2));
+        else if (col == MeiCol::Unit && pick.pickKind == 0)
+            it->setText(pick.code.trimmed());
+        return;
+    }
+    QLineEdit* box = recorded_.control == u"Txt_KC" && pick.pickKind == 3   ? Txt_KC
+                     : recorded_.control == u"Txt_SC" && pick.pickKind == 5 ? Txt_SC
+                                                                            : nullptr;
+    if (!box)
+        return;
+    box->setText(stored(box == Txt_KC ? 3 : 2));
+    emit box->textEdited(box->text());
+}
+
+void Data_C1S2::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    const QString code = pick.code.trimmed();
+    if (recorded_.control == u"SpC1MeiEdit") {
+        const int row = recorded_.row - 1;
+        QTableWidgetItem* it = SpC1MeiEdit->item(row, pick.specification ? MeiCol::SpecName : MeiCol::MaterialName);
+        if (!it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        it->setText(pick.name); // the row follows as if typed
+        if (row < int(shownRows_.size()) && shownRows_[size_t(row)] >= 0) {
+            Surrounding& s = fitting_.rows[size_t(shownRows_[size_t(row)])];
+            (pick.specification ? s.specCode : s.materialCode) = code;
+            surroundingsRowChanged(row);
+        }
+        return;
+    }
+    const bool body = recorded_.control == u"Txt_ZName" || recorded_.control == u"Txt_Z2" ||
+                      recorded_.control == u"Txt_KName" || recorded_.control == u"Txt_K2";
+    if (!body)
+        return;
+    QLineEdit* name = pick.specification ? Txt_KName : Txt_ZName;
+    QLineEdit* codeBox = pick.specification ? Txt_K2 : Txt_Z2;
+    name->setText(pick.name);
+    codeBox->setText(code);
+    emit name->textEdited(name->text());
+}
+
+void Data_C1S2::specLinesBack()
+{
+    if (setup_.kikaku && setup_.kikaku->isOpen())
+        setup_.kikaku->move(this, this, specHostRow(), 2);
+}
+
+void Data_C1S2::specLinesFollow()
+{
+    if (setup_.kikaku && setup_.kikaku->isOpen())
+        setup_.kikaku->move(this, this, specHostRow(), 0);
+}
+
+QLineEdit* Data_C1S2::openSurroundingsEditor() const
+{
+    // The open editor of the current cell, if any.
+    return qobject_cast<QLineEdit*>(SpC1MeiEdit->indexWidget(SpC1MeiEdit->currentIndex()));
+}
+
+void Data_C1S2::surroundingsRowChanged(int row)
+{
+    rowEdited(row, MeiCol::MaterialName);
+}
+
+void Data_C1S2::clearSurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        if (e->hasSelectedText())
+            e->del();
+        return;
+    }
+    std::vector<int> touched;
+    filling_ = true;
+    for (const QTableWidgetSelectionRange& range : SpC1MeiEdit->selectedRanges()) {
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+            if (r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
+                continue;
+            Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
+            if (row.kept)
+                continue;
+            for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
+                if (c == MeiCol::Quantity || SpC1MeiEdit->isColumnHidden(c))
+                    continue;
+                if (QTableWidgetItem* it = SpC1MeiEdit->item(r, c))
+                    it->setText(QString());
+                // The code behind a name goes with it.
+                if (c == MeiCol::MaterialName)
+                    row.materialCode.clear();
+                else if (c == MeiCol::SpecName)
+                    row.specCode.clear();
+            }
+            touched.push_back(r);
+        }
+    }
+    filling_ = false;
+    for (int r : touched)
+        surroundingsRowChanged(r);
+}
+
+void Data_C1S2::copySurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        e->copy(); // the selected text only
+        return;
+    }
+    const QList<QTableWidgetSelectionRange> ranges = SpC1MeiEdit->selectedRanges();
+    const int cr = SpC1MeiEdit->currentRow(), cc = SpC1MeiEdit->currentColumn();
+    if (ranges.isEmpty() && (cr < 0 || cc < 0))
+        return;
+    const QTableWidgetSelectionRange range = ranges.isEmpty() ? QTableWidgetSelectionRange(cr, cc, cr, cc) : ranges.first();
+    copyCol1_ = range.leftColumn();
+    copyCol2_ = range.rightColumn();
+    copyWholeRows_ = copyCol1_ == 0 && copyCol2_ == SpC1MeiEdit->columnCount() - 1;
+    copiedCodes_.clear();
+    QStringList lines;
+    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = copyCol1_; c <= copyCol2_; ++c)
+            cells << ocCell(SpC1MeiEdit, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+        OcCopiedCodes codes;
+        if (r < int(shownRows_.size()) && shownRows_[size_t(r)] >= 0) {
+            const Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
+            codes = {row.materialCode, row.specCode};
+        }
+        copiedCodes_.push_back(codes);
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void Data_C1S2::pasteSurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        e->paste();
+        return;
+    }
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    const QList<QTableWidgetSelectionRange> ranges = SpC1MeiEdit->selectedRanges();
+    const int top = ranges.isEmpty() ? SpC1MeiEdit->currentRow() : ranges.first().topRow();
+    const int left = ranges.isEmpty() ? SpC1MeiEdit->currentColumn() : ranges.first().leftColumn();
+    if (top < 0 || left < 0)
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (top + int(lines.size()) > SpC1MeiEdit->rowCount()) {
+        // Blank rows enough for the block.
+        const QSignalBlocker b(SpC1MeiEdit);
+        const int from = SpC1MeiEdit->rowCount();
+        SpC1MeiEdit->setRowCount(top + int(lines.size()));
+        shownRows_.resize(size_t(SpC1MeiEdit->rowCount()), -1);
+        for (int r = from; r < SpC1MeiEdit->rowCount(); ++r)
+            for (int c = 0; c < MeiCol::Count_; ++c)
+                ocSet(SpC1MeiEdit, r, c, QString(), c != MeiCol::Quantity);
+    }
+    std::vector<int> touched;
+    filling_ = true;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int r = top + i;
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        bool any = false;
+        for (int j = 0; j < int(cells.size()) && left + j < MeiCol::Count_; ++j) {
+            const int c = left + j;
+            QTableWidgetItem* it = SpC1MeiEdit->item(r, c);
+            if (c == MeiCol::Quantity || SpC1MeiEdit->isColumnHidden(c) || !it || !(it->flags() & Qt::ItemIsEditable))
+                continue;
+            // A text the column would not take as typed is not pasted.
+            QString v = cells[j];
+            if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
+                v = v.left(1);
+            int pos = 0;
+            if (OcMeiKeyValidator(c, nullptr).validate(v, pos) != QValidator::Acceptable)
+                continue;
+            it->setText(v);
+            any = true;
+        }
+        if (any)
+            touched.push_back(r);
+    }
+    filling_ = false;
+    for (int r : touched)
+        surroundingsRowChanged(r);
+    // The codes behind the names pasted, when the paste starts where the copy started.
+    if (left != copyCol1_)
+        return;
+    const bool material = copyCol1_ <= MeiCol::MaterialName && MeiCol::MaterialName <= copyCol2_;
+    const bool spec = copyCol1_ <= MeiCol::SpecName && MeiCol::SpecName <= copyCol2_;
+    for (int i = 0; i < int(copiedCodes_.size()) && i < int(lines.size()); ++i) {
+        const int r = top + i;
+        if (r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
+            continue;
+        Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
+        if (row.kept)
+            continue;
+        if (material)
+            row.materialCode = copiedCodes_[size_t(i)].materialCode;
+        if (spec)
+            row.specCode = copiedCodes_[size_t(i)].specCode;
+        surroundingsRowChanged(r);
+    }
+}
+
+void Data_C1S2::cutSurroundings()
+{
+    if (QLineEdit* e = openSurroundingsEditor()) {
+        e->cut();
+        return;
+    }
+    copySurroundings();
+    if (copyWholeRows_)
+        deleteSurroundingRows(false);
+    else
+        clearSurroundings();
+}
+
+void Data_C1S2::deleteSurroundingRows(bool ask)
 {
     std::vector<int> picked;
     for (const QModelIndex& i : SpC1MeiEdit->selectionModel()->selectedRows())
@@ -946,9 +1577,10 @@ void Data_C1S2::deleteSurroundingRows()
             rows.push_back(shownRows_[size_t(r)]);
     if (rows.empty())
         return;
-    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
-                         QStringLiteral("削除確認")) != mb::OK)
+    if (ask && platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                                QStringLiteral("削除確認")) != mb::OK)
         return;
+    specLinesBack();
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (int i : rows) {
         if (const long long k2 = fitting_.rows[size_t(i)].key2)
@@ -957,6 +1589,7 @@ void Data_C1S2::deleteSurroundingRows()
     }
     changed_ = true;
     fillSurroundings();
+    specLinesFollow();
 }
 
 std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forward) const
@@ -1001,6 +1634,18 @@ void Data_C1S2::enterInSurroundings(bool forward)
 
 void Data_C1S2::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F5) {
+        openSpecLines();
+        return;
+    }
+    if (e->key() == Qt::Key_F1) {
+        masterReference();
+        return;
+    }
+    if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier) && actCtl_ != SpC1MeiEdit) {
+        insertBlankFittings();
+        return;
+    }
     if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && !editMode_) {
         if (SpC1MeiEdit->hasFocus())
             deleteSurroundingRows();
@@ -1101,6 +1746,8 @@ bool Data_C1S2::pickFittings(std::vector<long long>& keys)
         if (r < 0 || r >= int(list_.size()))
             continue;
         const Fitting& f = list_[size_t(r)];
+        if (f.key1 == 0)
+            continue; // a blank row holds no fitting
         if (!f.login.isEmpty() && f.login != setup_.state.loginName) {
             platform::msgBox(mdlChgSQL::HaitaMessage(f.login), mb::Exclamation, kOcTitle);
             return false;
@@ -1151,7 +1798,7 @@ void Data_C1S2::insertCopies()
         return;
     if (saveShown()) {
         try {
-            store_->paste(copy_, listRow_);
+            store_->paste(copy_, storedAbove(listRow_));
             anyChange_ = true;
             list_ = store_->list();
             if (fitting_.key1)
@@ -1223,6 +1870,7 @@ bool Data_C1S2::setEditMode(bool on)
             Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
             lock54_ = true;
             list_ = store_->list();
+            extraRows_ = 0;
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
             show(false);
@@ -1235,9 +1883,14 @@ bool Data_C1S2::setEditMode(bool on)
         return true;
     }
     // The list as edited.
+    // Each grid row is the fitting of its key (blank rows inserted have none).
+    QHash<long long, const Fitting*> byKey;
+    for (const Fitting& f : list_)
+        byKey.insert(f.key1, &f);
     std::vector<Fitting> rows;
     for (int r = 0; r < SpS2->rowCount(); ++r) {
-        Fitting f = r < int(list_.size()) ? list_[size_t(r)] : Fitting{};
+        const long long key = ocCell(SpS2, r, ListCol::Key1).trimmed().toLongLong();
+        Fitting f = key && byKey.contains(key) ? *byKey.value(key) : Fitting{};
         const auto cell = [&](int c) { return ocCell(SpS2, r, c).trimmed(); };
         const auto size = [&](int c, QString& mm) {
             if (cell(c) == ocListSize(mm))
@@ -1313,6 +1966,9 @@ void Data_C1S2::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // The specification window writes its lines back and closes first.
+    if (setup_.kikaku)
+        setup_.kikaku->hostClosing(this);
     if (!saveShown()) {
         e->ignore();
         return;

@@ -15,9 +15,13 @@
 #include "common/ui/shell_child.h"
 #include "fittings/older/older_lists.h"
 #include "fittings/older/older_store.h"
+#include "masters/pickers/kikaku_host.h"
+#include "masters/pickers/pick_receiver.h"
 
+#include <QColor>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QComboBox;
@@ -38,16 +42,30 @@ struct AppState;
 namespace func {
 class WindowSet;
 }
+namespace platform {
+class GridModel;
+}
 
 namespace fittings::older::ui {
 
-// The shell's commands of the window's 拾い menu, by the shell's item
-// names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …), with the shell's checks;
-// connected by the program's wiring.
+// The shell's commands of the window's 拾い, ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus, by
+// their item names ("mnu_KYOUTUU_GAIYOU", "mnu_SIAGE_HYO" …; the name
+// pickers "mnu_MEISYOU_MST_n" and the additions "mnu_NAME_ADD_MST_n" of
+// kinds 1 to 9, "mnu_TANI_MST"; "mnuWindowTileH", "mnuWindowTileV",
+// "mnuWindowCascade"), with the shell's checks; connected by the program's
+// wiring.
 class HiroiCommands {
 public:
     virtual ~HiroiCommands() = default;
     virtual void run(const QString& item) = 0;
+};
+
+// The picker of a surroundings row's shape letter (F1 in the 形 cell): the
+// letter chosen, "" for none, nothing when closed without a choice.
+class ShapeLetters {
+public:
+    virtual ~ShapeLetters() = default;
+    virtual std::optional<QString> pick(QWidget* parent, const QString& current) = 0;
 };
 
 struct Setup {
@@ -69,9 +87,15 @@ struct Setup {
     platform::db::Connection* symbols = nullptr;
     platform::db::Connection* costSettings = nullptr;
     platform::db::Connection* units = nullptr;
+    // The multi-line specification window of F5 (none: F5 does nothing).
+    pickers::KikakuCalls* kikaku = nullptr;
+    // The shape letter picker (none: F1 in the 形 cell does nothing).
+    std::shared_ptr<ShapeLetters> shapes = nullptr;
+    // The name pickers of F1 (none: F1 opens no picker).
+    pickers::PickerCalls* pickers = nullptr;
 };
 
-class Data_C1S2 : public QWidget, public kyotu::ShellChild {
+class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
     // The window of `area`, if one is open.
@@ -91,12 +115,27 @@ public:
     void showTab(int tab);
     // 建具追加: saves the fitting shown and starts a new one after the list.
     void addFitting();
+    // 行挿入(空白): in 参照 as many blank rows as rows are selected go in
+    // above the selection and the first becomes a new fitting, stored there
+    // when it is saved; in 編集 the blank rows go into the list grid.
+    void insertBlankFittings();
+    // 行追加: 50 more blank rows under the list, which gets the focus.
+    void addListRows();
+    // The surroundings grid's ｸﾘｱ, ｺﾋﾟｰ, 貼り付け and 切り取り: the selected
+    // block (in an open cell: its selected text). A clear empties the cells
+    // with the codes behind a cleared name; a copy keeps those codes for the
+    // paste that starts in the column the copy started in; a cut of whole
+    // rows deletes them without asking, of a block clears it.
+    void clearSurroundings();
+    void copySurroundings();
+    void pasteSurroundings();
+    void cutSurroundings();
     // 行削除: removes the fitting of the current list row after asking.
     void deleteFitting();
     // 行削除 of the surroundings grid: the selected rows (the current one
     // when none is selected) removed after asking; they leave the tables
     // at the next save.
-    void deleteSurroundingRows();
+    void deleteSurroundingRows(bool ask = true);
     // The fitting shown written; false after the message when refused.
     bool saveShown();
     // F7: the fitting whose body or surroundings row carries SEQ number
@@ -118,6 +157,9 @@ public:
     bool setEditMode(bool on);
     bool editMode() const { return editMode_; }
 
+    // The background of a list cell (invalid: the window colour).
+    QColor listCellColour(int row, int col) const;
+
     // The unit slots and the summary lists built at the opening.
     const UnitTable& unitTable() const { return units_; }
     const SummaryLists& summaryLists() const { return summaries_; }
@@ -131,6 +173,35 @@ public:
     // 分類 (一覧 only) … 個所, from 個所 to the next row, past locked cells.
     std::pair<int, int> nextSurroundingsCell(int row, int col, bool forward) const;
     void enterInSurroundings(bool forward);
+
+    // F5 and 規格複数入力: the multi-line specification window on the
+    // body (from the edit area's boxes) or on the current surroundings row
+    // (from the grid), following the rows and fittings shown.
+    void openSpecLines();
+    // F1 and ﾏｽﾀ参照: the picker of the box or cell worked in (科目, 集計,
+    // 材料 and 規格 of the project's name additions, the unit master),
+    // its cost-item context from the fitting or the row's class; in the
+    // surroundings' 形 cell the shape letter picker. A pick goes into that
+    // box or cell (a name with its code) unless the row is locked.
+    void masterReference();
+    // PickReceiver: the picks taken whole into the recorded box or cell.
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OlderFittings; }
+    bool takesPicks() const override { return !editMode_; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString&) override { return nullptr; }
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override { changed_ = true; }
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
+    // The window's rows: row 1 the body, row r + 2 the surroundings grid's
+    // row r; lines 2 to 20 are read and written in the fitting shown and
+    // stored at its save (lines 21 to 50 stay as stored).
+    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::Fittings; }
+    platform::GridModel* kikakuGrid() override;
+    bool kikakuRowTakesLines(int row) const override;
+    pickers::kikaku::Boxes kikakuBoxes(int row) override;
+    pickers::kikaku::Lines kikakuLines(int row) override;
+    int kikakuWriteLines(int row, const pickers::kikaku::Lines& lines) override;
 
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
@@ -183,6 +254,37 @@ private:
     void releaseList54();
     bool pickFittings(std::vector<long long>& keys);
     void goOnAfterRemoval(int at);
+    // The stored list read again; blank rows inserted in the list keep
+    // their places, but for row `filled` (now stored).
+    void reloadList(int filled = -1);
+    // The fitting after list row `row` a new fitting there is stored before.
+    long long placeBeforeOf(int row) const;
+    // The stored fittings above list row `row`.
+    int storedAbove(int row) const;
+    // The grid the edit commands act on: the list or the surroundings grid
+    // that last had the focus.
+    QWidget* actCtl_ = nullptr;
+    int extraRows_ = 0; // blank rows added by 行追加
+    QSet<long long> withLines_; // 編集: the fittings whose body has further lines
+    // The copy of a surroundings block: its columns, whether it took whole
+    // rows, and the codes behind its names, one entry per row.
+    struct OcCopiedCodes {
+        QString materialCode, specCode;
+    };
+    std::vector<OcCopiedCodes> copiedCodes_;
+    int copyCol1_ = -1, copyCol2_ = -1;
+    bool copyWholeRows_ = false;
+    QLineEdit* openSurroundingsEditor() const;
+    std::unique_ptr<platform::GridModel> kikakuGrid_;
+    pickers::RecordedCell recorded_; // control "SpC1MeiEdit" (row, col from 1) or a box's name
+    QString pickerKamoku(int gridRow) const;
+    // The specification window's row of the control worked in.
+    int specHostRow() const;
+    const Surrounding* rowOfHost(int row) const;
+    // The specification window writes back (before rows move) and follows.
+    void specLinesBack();
+    void specLinesFollow();
+    void surroundingsRowChanged(int row);
     void buildLookupLists();
     void showList(QListWidget* list, QLineEdit* under);
     void focusMoved(QWidget* now);
@@ -195,7 +297,8 @@ private:
 public:
     // The controls, named as the window names them.
     QTableWidget* SpS2 = nullptr;
-    QPushButton *CmCut = nullptr, *CmCopy = nullptr, *ComInCopy = nullptr, *ComDel = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
+    QPushButton *CmCut = nullptr, *CmCopy = nullptr, *ComInCopy = nullptr, *ComInSpc = nullptr, *ComDel = nullptr,
+                *ComAddR = nullptr, *ComAddS2 = nullptr, *c1n_end = nullptr;
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr; // 参照, 編集
     QWidget *Frame1 = nullptr, *PicC1 = nullptr;
     QLineEdit *Txt_Kigou = nullptr, *Txt_Kasyo = nullptr, *Txt_ZName = nullptr, *Txt_Z2 = nullptr, *Txt_KName = nullptr,
