@@ -441,6 +441,7 @@ bool CalcRun::CalcFile_Create()
     if (progress_.stopRequested())
         return false;
     // The copy: written beside, renamed when whole.
+    mover_.reset();
     copy_.reset();
     const QString part = platform::paths::workFileFor(s_.copyFile, QStringLiteral("part"));
     worktransfer::RemoveDatabaseFile(part);
@@ -474,9 +475,15 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
 
 void CalcRun::beginWorkWrite(bool deferred)
 {
-    commitWork();
-    // The mover attaches the copy before the transaction and lets it go after.
-    mover_ = std::make_unique<worktransfer::TableMover>(*copy_, *work_);
+    // The last write-back's transaction is committed; its mover, which
+    // attached the copy before that transaction, serves this one too
+    // (attaching reads the copy's whole schema again). It lets the copy go
+    // with the run's outcome (commitWork), a failure or a new copy.
+    if (work_ && work_->inTransaction())
+        work_->commitTrans();
+    resultsOpen_ = false;
+    if (!mover_)
+        mover_ = std::make_unique<worktransfer::TableMover>(*copy_, *work_);
     if (deferred)
         work_->beginTrans();
     else
@@ -659,6 +666,7 @@ int CalcRun::CheckCalc_Main(int mode)
     bool checksOpen = false;
     std::unique_ptr<StepContext> ctx;
     try {
+        mover_.reset();
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
         kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
@@ -769,6 +777,7 @@ int CalcRun::Check_Main()
     std::unique_ptr<StepContext> ctx;
     bool open = false;
     try {
+        mover_.reset();
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
         kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);

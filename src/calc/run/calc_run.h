@@ -116,7 +116,7 @@ private:
     RunProgress& progress_;
     DetailLineTransfer job50_;
     std::unique_ptr<platform::db::Connection> work_, copy_;
-    std::unique_ptr<worktransfer::TableMover> mover_; // of the open write-back
+    std::unique_ptr<worktransfer::TableMover> mover_; // of the write-backs, the copy attached (beginWorkWrite)
     bool marksRun_ = true;  // the first write-back flags the run as stopped until it ends
     bool marked_ = false;
     bool workUnsaved_ = false; // the last write-back and the flag could not be committed

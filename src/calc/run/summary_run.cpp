@@ -50,6 +50,7 @@ int CalcRun::Summary_Main()
     marksRun_ = false; // the outcome flag is not touched
     std::unique_ptr<StepContext> ctx;
     try {
+        mover_.reset();
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
         kyotu::WorkDB_Upgrade(*work_);
         provisional = provisionalProofRow(*work_, nameMaster().get());

@@ -117,6 +117,35 @@ struct Connection::Impl final : TranslatorCatalog {
         catalogueVersion = now;
     }
 
+    // The schema version held for one catalogue question: its first read
+    // answers every later one of the question (the connection's check here
+    // and the driver's own), so that they agree on one number and the
+    // backend is asked once.
+    class VersionHold {
+    public:
+        // `question`: a catalogue question begins, what was kept is checked
+        // against the version held for it.
+        explicit VersionHold(Impl& impl, bool question = false) : driver_(impl.conn.driver())
+        {
+            driver_.holdSchemaVersion(true);
+            try {
+                if (question)
+                    impl.forgetCatalogue();
+            } catch (...) {
+                driver_.holdSchemaVersion(false);
+                throw;
+            }
+        }
+        ~VersionHold() { driver_.holdSchemaVersion(false); }
+        VersionHold(const VersionHold&) = delete;
+        VersionHold& operator=(const VersionHold&) = delete;
+
+    private:
+        Driver& driver_;
+    };
+
+    VersionHold question() { return VersionHold(*this, true); }
+
     void invalidate()
     {
         tableSets.clear();
@@ -150,7 +179,9 @@ struct Connection::Impl final : TranslatorCatalog {
             // (not under a hold: the list read is the one to answer from).
             if (catalogueHolds > 0)
                 return std::nullopt;
-            // (nor when the own database's schema version says nothing changed)
+            // (nor when the own database's schema version says nothing
+            // changed; the list read again below goes by the same reading)
+            const VersionHold hold(*this);
             if (database.isEmpty() && catalogueVersion && conn.driver().schemaVersion() == catalogueVersion)
                 return std::nullopt;
             tableSets.remove(fold(database));
@@ -212,7 +243,12 @@ struct Connection::Impl final : TranslatorCatalog {
         }
         touchedDatabases.clear();
         auto p = std::make_shared<Prepared>();
-        p->translation = translate(sql, conn.driver().dialect(), *this);
+        {
+            // The tables and columns a statement names are looked up at one
+            // reading of the schema version.
+            const VersionHold hold(*this);
+            p->translation = translate(sql, conn.driver().dialect(), *this);
+        }
         p->databases = touchedDatabases;
         if (prepared.size() > 500)
             prepared.clear();
@@ -704,7 +740,7 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
                 // The tables already there are read once, not again for every
                 // table made (a database of a hundred tables would read the
                 // list two hundred times).
-                impl_->forgetCatalogue();
+                const auto question = impl_->question();
                 QSet<QString> present;
                 for (const QString& name : d.tables())
                     present.insert(fold(name));
@@ -754,7 +790,7 @@ Connection::CatalogueHold::~CatalogueHold() { --c_.impl_->catalogueHolds; }
 bool Connection::tableExists(const QString& name, bool exactName)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         if (exactName)
             return driver().tables().contains(name);
         return impl_->resolveTable(QString(), name).has_value();
@@ -764,7 +800,7 @@ bool Connection::tableExists(const QString& name, bool exactName)
 bool Connection::columnExists(const QString& table, const QString& column)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         const auto stored = impl_->resolveTable(QString(), table);
         if (!stored)
             return false;
@@ -778,7 +814,7 @@ bool Connection::columnExists(const QString& table, const QString& column)
 bool Connection::primaryKeyExists(const QString& table)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         const auto stored = impl_->resolveTable(QString(), table);
         return stored && driver().primaryKey(*stored).has_value();
     });
@@ -787,7 +823,7 @@ bool Connection::primaryKeyExists(const QString& table)
 bool Connection::objectExists(const QString& name)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         const QString f = fold(name);
         Driver& d = driver();
         if (impl_->resolveTable(QString(), name))
@@ -807,7 +843,7 @@ bool Connection::objectExists(const QString& name)
 bool Connection::triggerExists(const QString& table, const QString& trigger)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         const auto stored = impl_->resolveTable(QString(), table);
         if (!stored)
             return false;
@@ -821,7 +857,7 @@ bool Connection::triggerExists(const QString& table, const QString& trigger)
 std::optional<QString> Connection::storedTableName(const QString& name)
 {
     return guarded(*this, errors_, collectErrors_, std::optional<QString>(), [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         return impl_->resolveTable(QString(), name);
     });
 }
@@ -829,7 +865,7 @@ std::optional<QString> Connection::storedTableName(const QString& name)
 std::vector<ColumnInfo> Connection::tableColumns(const QString& table)
 {
     return guarded(*this, errors_, collectErrors_, std::vector<ColumnInfo>(), [&] {
-        impl_->forgetCatalogue();
+        const auto question = impl_->question();
         return *impl_->tableColumns(QString(), impl_->requireTable(table));
     });
 }

@@ -183,6 +183,11 @@ public:
     // it cannot be read. What was read of the catalogue at one number still
     // holds at the same number.
     virtual std::optional<long long> schemaVersion() { return std::nullopt; }
+    // While held (holds nest), schemaVersion() answers from its first read
+    // instead of asking the backend again: the layer holds it for one
+    // catalogue question, whose reads then agree on one number. A schema
+    // change of the connection's own, its commit or rollback drops the read.
+    virtual void holdSchemaVersion(bool hold) { (void)hold; }
     // The row identity of the row the last INSERT on this connection added,
     // when the backend knows it without a RETURNING (SQLite); Empty otherwise.
     virtual Value lastInsertRowId() { return Value(); }

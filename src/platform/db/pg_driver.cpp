@@ -639,6 +639,12 @@ struct Session {
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     bool schemaChangedInTx = false; // the commit moves the schema version on
+    // The schema version read for the catalogue question under way (see
+    // Driver::holdSchemaVersion); dropped by the session's own schema
+    // changes, commits and rollbacks.
+    int versionHolds = 0;
+    bool versionHeld = false;
+    std::optional<long long> heldVersion;
     PgStatement* streaming = nullptr;
     // Cursors closed (or their transactions committed) whose answers are
     // still to come: read before the connection's next command, so a
@@ -783,6 +789,7 @@ struct Session {
         // the commit inside BEGIN.
         drain();
         guard();
+        versionHeld = false;
         QString text = sql;
         if (inTx)
             schemaChangedInTx = true;
@@ -1771,7 +1778,7 @@ public:
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         s_->simple("BEGIN");
         s_->inTx = true;
-        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = false;
+        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = s_->schemaChangedInTx = s_->versionHeld = false;
     }
 
     void beginWithUpdateLock(const QString& table) override
@@ -1813,6 +1820,7 @@ public:
         const bool aborted = PQtransactionStatus(s_->c()) == PQTRANS_INERROR;
         s_->inTx = false;
         const bool schemaChanged = std::exchange(s_->schemaChangedInTx, false);
+        s_->versionHeld = false;
         if (aborted) {
             PQclear(PQexec(s_->conn, "ROLLBACK"));
             s_->restoreTimeout();
@@ -1837,7 +1845,7 @@ public:
         if (!s_->inTx)
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
         s_->inTx = false;
-        s_->schemaChangedInTx = false;
+        s_->schemaChangedInTx = s_->versionHeld = false;
         s_->simple("ROLLBACK");
         s_->restoreTimeout();
         s_->timeoutSetInTx = false;
@@ -1861,6 +1869,7 @@ public:
     std::optional<long long> schemaVersion() override
     {
         if (s_->schemaVersionStep().isEmpty()) return std::nullopt;
+        if (s_->versionHolds > 0 && s_->versionHeld) return s_->heldVersion;
         // With the server's start, which tells a server made again at the
         // same address from the one the shared catalogue was read from.
         PGresult* r = s_->runCatalogue("tev_cat_version",
@@ -1873,7 +1882,19 @@ public:
             serverStart_ = text(r, 0, 1);
         }
         PQclear(r);
+        if (s_->versionHolds > 0) {
+            s_->heldVersion = v;
+            s_->versionHeld = true;
+        }
         return v;
+    }
+
+    void holdSchemaVersion(bool hold) override
+    {
+        if (hold)
+            ++s_->versionHolds;
+        else if (s_->versionHolds > 0 && --s_->versionHolds == 0)
+            s_->versionHeld = false;
     }
 
     QStringList tables() override
