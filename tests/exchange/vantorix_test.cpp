@@ -182,6 +182,10 @@ TEST(VantorixReader, SectionsAndRefusals)
     EXPECT_FALSE(ReadVantorixBytes(huge, &e));
     EXPECT_EQ(e.line, 4);
     EXPECT_EQ(vantorix_fuzz::runInput(reinterpret_cast<const std::uint8_t*>(huge.constData()), size_t(huge.size())), nullptr);
+    // And a negative count of dwellings.
+    const QByteArray negative = QByteArray::fromBase64("DQpbLDENWw0KW49ajMuUepJ1XQ0KMQ0KMiwtMQ0NMjAsMTIKDQoK");
+    EXPECT_FALSE(ReadVantorixBytes(negative, &e));
+    EXPECT_EQ(vantorix_fuzz::runInput(reinterpret_cast<const std::uint8_t*>(negative.constData()), size_t(negative.size())), nullptr);
 }
 
 } // namespace vantorix_test

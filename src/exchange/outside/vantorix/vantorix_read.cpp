@@ -217,8 +217,9 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
                     }
                     out.dwellingCounts[size_t(t - 1)].first = QString::number(t);
                     dwellingSums[size_t(t - 1)] += n;
-                    // A type's count is a whole number of dwellings.
-                    if (!(std::fabs(dwellingSums[size_t(t - 1)]) <= 2147483647.0))
+                    // A count of dwellings is never negative, and a type's
+                    // total stays a whole number the count can hold.
+                    if (n < 0 || !(dwellingSums[size_t(t - 1)] <= 2147483647.0))
                         throw VxFail{QStringLiteral("整数でない項目か範囲外の数値があります。（") + f[1].left(40) +
                                      QStringLiteral("）")};
                 } else {
