@@ -86,16 +86,17 @@ namespace {
 
 QString tevqz80() { return func::SystemIni(QStringLiteral("TEVQZ80.ini")); }
 
-// The value cleaned as the reader of TEVQZ80.ini cleans it; empty when
-// nothing is read.
-QString readCleaned(const QString& section, const QString& key)
+// A value as read cleaned as the reader of TEVQZ80.ini cleans it; empty
+// when nothing is read.
+QString cleaned(QString v)
 {
-    QString v = func::ReadIni(tevqz80(), section, key);
     v.remove(QChar(0));
     while (!v.isEmpty() && v.back() == QLatin1Char(' '))
         v.chop(1);
     return v;
 }
+
+QString readCleaned(const QString& section, const QString& key) { return cleaned(func::ReadIni(tevqz80(), section, key)); }
 
 void ensureZero(const QString& section)
 {
@@ -115,6 +116,18 @@ QString GetIniValue(const QString& section, const QString& key)
 {
     const QString v = readCleaned(section, key);
     return v.isEmpty() ? MissingValueText() : v;
+}
+
+KeysAsRead::KeysAsRead() : ini_(std::make_unique<platform::IniFile>(platform::paths::profileFile(tevqz80()))) { ini_->load(); }
+
+KeysAsRead::~KeysAsRead() = default;
+
+QString KeysAsRead::GetIniValue(const QString& section, const QString& key) const
+{
+    // As ReadIni through its 255-byte buffer, then cleaned.
+    const std::optional<QString> v = ini_->value(section, key);
+    const QString c = v && !v->isEmpty() ? cleaned(func::SjisCutB(*v, 254)) : QString();
+    return c.isEmpty() ? MissingValueText() : c;
 }
 
 QString GetIniText(const QString& section, const QString& key)

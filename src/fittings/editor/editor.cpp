@@ -219,19 +219,30 @@ bool Editor::open()
 
 void Editor::showFirstFree()
 {
-    store_->Read_IkkatuList();
+    // The free fitting is found on its own read and locked before the list
+    // is read, so the one list read (the fitting's load) shows the lock.
     const st::FreeFitting f = store_->Find_FreeTategu();
     if (f.key != u"0" && rowLock(f.key.toLongLong(), setup_.state.loginName)) {
         lockedKey_ = f.key.toLongLong();
-        loadRow(f.position);
-    } else {
-        loadRow(grids_.list->lastDataRow() + 1);
+        loadFitting(lockedKey_, f.position);
+        return;
     }
+    grids_.clearEdit();
+    store_->Read_IkkatuList();
+    showLoaded(grids_.list->lastDataRow() + 1);
 }
 
-void Editor::loadRow(int row)
+void Editor::loadRow(int row) { loadFitting(keyOfRow(row), row); }
+
+void Editor::showLoaded(int row)
 {
-    const long long key = keyOfRow(row);
+    row_ = std::max(row, 1);
+    grids_.list->setActiveCell(1, row_);
+    afterLoad();
+}
+
+void Editor::loadFitting(long long key, int row)
+{
     row_ = std::max(row, 1);
     if (key != 0 && store_->Read_Tategu(QString::number(key))) {
         const platform::GridModel& g = *grids_.list;
@@ -242,8 +253,7 @@ void Editor::loadRow(int row)
         grids_.clearEdit();
         store_->Read_IkkatuList();
     }
-    grids_.list->setActiveCell(1, row_);
-    afterLoad();
+    showLoaded(row_);
 }
 
 void Editor::afterLoad()
