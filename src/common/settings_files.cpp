@@ -8,6 +8,7 @@
 #include "platform/value.h"
 
 #include <QDir>
+#include <QHash>
 #include <limits>
 
 namespace func {
@@ -118,16 +119,43 @@ QString GetIniValue(const QString& section, const QString& key)
     return v.isEmpty() ? MissingValueText() : v;
 }
 
-KeysAsRead::KeysAsRead() : ini_(std::make_unique<platform::IniFile>(platform::paths::profileFile(tevqz80()))) { ini_->load(); }
+namespace {
+
+// A section and key as the profile functions compare them: without the
+// blanks and tabs around them, letter case folded.
+QString folded(const QString& section, const QString& key)
+{
+    const auto trimmed = [](const QString& s) {
+        qsizetype b = 0, e = s.size();
+        while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+            ++b;
+        while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+            --e;
+        return QStringView(s).mid(b, e - b).toString().toCaseFolded();
+    };
+    return trimmed(section) + QChar(u'\n') + trimmed(key);
+}
+
+} // namespace
+
+// The values by section and key, case folded.
+struct KeysAsRead::Values : QHash<QString, QString> {};
+
+KeysAsRead::KeysAsRead() : values_(std::make_unique<Values>())
+{
+    platform::IniFile ini(platform::paths::profileFile(tevqz80()));
+    ini.load();
+    for (const platform::IniFile::Entry& e : ini.values())
+        // As ReadIni through its 255-byte buffer, then cleaned.
+        values_->insert(folded(e.section, e.key), e.value.isEmpty() ? QString() : cleaned(func::SjisCutB(e.value, 254)));
+}
 
 KeysAsRead::~KeysAsRead() = default;
 
 QString KeysAsRead::GetIniValue(const QString& section, const QString& key) const
 {
-    // As ReadIni through its 255-byte buffer, then cleaned.
-    const std::optional<QString> v = ini_->value(section, key);
-    const QString c = v && !v->isEmpty() ? cleaned(func::SjisCutB(*v, 254)) : QString();
-    return c.isEmpty() ? MissingValueText() : c;
+    const QString v = values_->value(folded(section, key));
+    return v.isEmpty() ? MissingValueText() : v;
 }
 
 QString GetIniText(const QString& section, const QString& key)

@@ -14,10 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
-class IniFile;
-}
-
 namespace func {
 
 // <data root>/TEV8/QZ/SYSTEM/<name>
@@ -77,7 +73,8 @@ public:
     QString GetIniValue(const QString& section, const QString& key) const;
 
 private:
-    std::unique_ptr<platform::IniFile> ini_;
+    struct Values;
+    std::unique_ptr<Values> values_;
 };
 
 // Key "27" of the fittings surroundings display sections ("建具廻り表示項目",

@@ -114,10 +114,10 @@ TEST_F(SettingsFiles, Tevqz80ReadersAndWriter)
 TEST_F(SettingsFiles, KeysAsReadAnswerAsEachRead)
 {
     sys("TEVQZ80.ini", QStringLiteral("[建具]\r\nFLG=1   \r\nempty=\r\nquoted=\" 2 \"\r\nlong=") + QString(126, u'あ') + "ｱｲｳ\r\n"
-                           "[建具廻り表示幅]\r\n3=12.5\r\n");
+                           "[建具廻り表示幅]\r\n3=12.5\r\n 4 = 7 \r\n3=99\r\n[建具]\r\nlater=1\r\n");
     const MdlAPI_INIFile::KeysAsRead keys;
     for (const auto& [section, key] : {std::pair{"建具", "FLG"}, {"建具", "flg"}, {"建具", "empty"}, {"建具", "quoted"}, {"建具", "long"},
-                                       {"建具", "missing"}, {"建具廻り表示幅", "3"}, {"無い", "3"}}) {
+                                       {"建具", "missing"}, {"建具", "later"}, {"建具廻り表示幅", "3"}, {" 建具廻り表示幅", "4 "}, {"無い", "3"}}) {
         SCOPED_TRACE(std::string(section) + "/" + key);
         EXPECT_EQ(keys.GetIniValue(section, key), MdlAPI_INIFile::GetIniValue(section, key));
     }
