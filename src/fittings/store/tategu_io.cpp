@@ -467,7 +467,8 @@ void TateguStore::writeBody(long long key1, long long key2, bool insert)
         insertRow(db_, kind_.body, row);
         return;
     }
-    dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"キー２"});
+    // The row lock (LOGIN) is the editor's: a save keeps it.
+    dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"キー２", u"LOGIN"});
     QStringList sets;
     Params p;
     for (const auto& [name, value] : row) {
