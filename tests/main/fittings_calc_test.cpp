@@ -585,6 +585,9 @@ TEST_P(FittingsEditorTest, TwoLoginsWorkOnOneTakeOff)
     EXPECT_EQ(held(), "2|" + s_.loginName.toStdString());
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     EXPECT_EQ(mine.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    // The batch list shows no row lock: the layout holds none.
+    EXPECT_EQ(held(), "");
+    EXPECT_EQ(w->listView()->gridModel()->text(fst::ListCol::Login, 2), QString());
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 

@@ -560,11 +560,16 @@ bool Editor::switchLayout()
         if (layout_ == Layout::Normal) {
             if (!saveCurrent())
                 return false;
+            // The row lock is given up before the list is read, so the
+            // batch list shows no holder of its own.
+            const bool batch = takeBatchLock();
+            if (batch) {
+                rowLock(lockedKey_, QString());
+                lockedKey_ = 0;
+            }
             store_->Read_IkkatuList();
-            if (!takeBatchLock())
+            if (!batch)
                 return false;
-            rowLock(lockedKey_, QString());
-            lockedKey_ = 0;
             grids_.clearEdit();
             layout_ = Layout::Batch;
             applyListDisplay();
