@@ -8,6 +8,7 @@
 #include "platform/value.h"
 
 #include <QDir>
+#include <QHash>
 #include <limits>
 
 namespace func {
@@ -86,16 +87,17 @@ namespace {
 
 QString tevqz80() { return func::SystemIni(QStringLiteral("TEVQZ80.ini")); }
 
-// The value cleaned as the reader of TEVQZ80.ini cleans it; empty when
-// nothing is read.
-QString readCleaned(const QString& section, const QString& key)
+// A value as read cleaned as the reader of TEVQZ80.ini cleans it; empty
+// when nothing is read.
+QString cleaned(QString v)
 {
-    QString v = func::ReadIni(tevqz80(), section, key);
     v.remove(QChar(0));
     while (!v.isEmpty() && v.back() == QLatin1Char(' '))
         v.chop(1);
     return v;
 }
+
+QString readCleaned(const QString& section, const QString& key) { return cleaned(func::ReadIni(tevqz80(), section, key)); }
 
 void ensureZero(const QString& section)
 {
@@ -114,6 +116,45 @@ QString MissingValueText()
 QString GetIniValue(const QString& section, const QString& key)
 {
     const QString v = readCleaned(section, key);
+    return v.isEmpty() ? MissingValueText() : v;
+}
+
+namespace {
+
+// A section and key as the profile functions compare them: without the
+// blanks and tabs around them, letter case folded.
+QString folded(const QString& section, const QString& key)
+{
+    const auto trimmed = [](const QString& s) {
+        qsizetype b = 0, e = s.size();
+        while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+            ++b;
+        while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+            --e;
+        return QStringView(s).mid(b, e - b).toString().toCaseFolded();
+    };
+    return trimmed(section) + QChar(u'\n') + trimmed(key);
+}
+
+} // namespace
+
+// The values by section and key, case folded.
+struct KeysAsRead::Values : QHash<QString, QString> {};
+
+KeysAsRead::KeysAsRead() : values_(std::make_unique<Values>())
+{
+    platform::IniFile ini(platform::paths::profileFile(tevqz80()));
+    ini.load();
+    for (const platform::IniFile::Entry& e : ini.values())
+        // As ReadIni through its 255-byte buffer, then cleaned.
+        values_->insert(folded(e.section, e.key), e.value.isEmpty() ? QString() : cleaned(func::SjisCutB(e.value, 254)));
+}
+
+KeysAsRead::~KeysAsRead() = default;
+
+QString KeysAsRead::GetIniValue(const QString& section, const QString& key) const
+{
+    const QString v = values_->value(folded(section, key));
     return v.isEmpty() ? MissingValueText() : v;
 }
 

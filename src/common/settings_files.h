@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 namespace func {
 
@@ -58,6 +59,23 @@ QString GetIniText(const QString& section, const QString& key);
 // "ＩＮＩファイルへの書込みに失敗しました．" (read-only file) names the file,
 // and the result is 0.
 std::int16_t PutIniValue(const QString& section, const QString& key, const QString& value);
+
+// TEVQZ80.ini read once, for a screen that reads many of its keys at a time
+// (display flags, widths and colours of every column): the file is read
+// and parsed when the object is made, and its answers are GetIniValue's
+// for the file as it was then. Writes made afterwards are not seen.
+class KeysAsRead {
+public:
+    KeysAsRead();
+    ~KeysAsRead();
+    KeysAsRead(const KeysAsRead&) = delete;
+    KeysAsRead& operator=(const KeysAsRead&) = delete;
+    QString GetIniValue(const QString& section, const QString& key) const;
+
+private:
+    struct Values;
+    std::unique_ptr<Values> values_;
+};
 
 // Key "27" of the fittings surroundings display sections ("建具廻り表示項目",
 // "建具廻り表示幅"; the type take-off's "タイプ建具廻り表示項目",

@@ -245,6 +245,26 @@ QStringList IniFile::keys(const QString& section) const
     return h < 0 ? QStringList() : names(h + 1, sectionEnd(h), Parsed::Key);
 }
 
+std::vector<IniFile::Entry> IniFile::values() const
+{
+    std::vector<Entry> out;
+    QStringList sectionsSeen, keysSeen;
+    bool first = false; // the lines belong to the first section of its name
+    for (const Line& l : lines_) {
+        Parsed p = parse(l);
+        if (p.kind == Parsed::Section) {
+            first = !sectionsSeen.contains(p.name, Qt::CaseInsensitive);
+            if (first)
+                sectionsSeen.append(p.name);
+            keysSeen.clear();
+        } else if (p.kind == Parsed::Key && first && !keysSeen.contains(p.name, Qt::CaseInsensitive)) {
+            keysSeen.append(p.name);
+            out.push_back({sectionsSeen.back(), std::move(p.name), unquote(trimBlanks(p.raw))});
+        }
+    }
+    return out;
+}
+
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (!validSection(section) || !validKey(key) || hasLineBreak(value))

@@ -44,6 +44,12 @@ public:
     bool hasSection(const QString& section) const;
     QStringList sections() const;                      // in file order, first spelling
     QStringList keys(const QString& section) const;    // in file order
+    // Every value value() can answer, read in one pass, in file order: the
+    // keys of the first section of each name, each key's first line.
+    struct Entry {
+        QString section, key, value;
+    };
+    std::vector<Entry> values() const;
 
     bool setValue(const QString& section, const QString& key, const QString& value);
     bool removeKey(const QString& section, const QString& key);

@@ -108,6 +108,25 @@ TEST_F(SettingsFiles, Tevqz80ReadersAndWriter)
     EXPECT_TRUE(box.text.endsWith("/TEV8/QZ/SYSTEM/TEVQZ80.ini"));
 }
 
+// The file read once answers every key as the reader that reads the file
+// for each key: cleaned, cut at 254 bytes, the warning for missing and
+// empty keys; a write after the read is not seen.
+TEST_F(SettingsFiles, KeysAsReadAnswerAsEachRead)
+{
+    sys("TEVQZ80.ini", QStringLiteral("[建具]\r\nFLG=1   \r\nempty=\r\nquoted=\" 2 \"\r\nlong=") + QString(126, u'あ') + "ｱｲｳ\r\n"
+                           "[建具廻り表示幅]\r\n3=12.5\r\n 4 = 7 \r\n3=99\r\n[建具]\r\nlater=1\r\n");
+    const MdlAPI_INIFile::KeysAsRead keys;
+    for (const auto& [section, key] : {std::pair{"建具", "FLG"}, {"建具", "flg"}, {"建具", "empty"}, {"建具", "quoted"}, {"建具", "long"},
+                                       {"建具", "missing"}, {"建具", "later"}, {"建具廻り表示幅", "3"}, {" 建具廻り表示幅", "4 "}, {"無い", "3"}}) {
+        SCOPED_TRACE(std::string(section) + "/" + key);
+        EXPECT_EQ(keys.GetIniValue(section, key), MdlAPI_INIFile::GetIniValue(section, key));
+    }
+    EXPECT_EQ(keys.GetIniValue("建具", "long"), QString(126, u'あ') + "ｱｲ");
+    EXPECT_NE(MdlAPI_INIFile::PutIniValue("建具", "FLG", "0"), 0);
+    EXPECT_EQ(keys.GetIniValue("建具", "FLG"), "1");
+    EXPECT_EQ(MdlAPI_INIFile::KeysAsRead().GetIniValue("建具", "FLG"), "0");
+}
+
 TEST_F(SettingsFiles, MawariKeysAreAddedWhereMissing)
 {
     sys("TEVQZ80.ini", "[建具廻り表示項目]\r\n27=1\r\n[建具廻り表示幅]\r\n27=\r\n");

@@ -533,6 +533,64 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_EQ(held("排他区分 = 'T1' OR 排他区分 = '55'"), 0);
 }
 
+// Two logins at once, each with an editor over connections of its own: the
+// second is shown the first fitting the first login does not hold; the
+// other's fitting, the batch layout beside the other's editor are refused
+// naming the holder, on both sides; once the second has closed, the first
+// moves and switches.
+TEST_P(FittingsEditorTest, TwoLoginsWorkOnOneTakeOff)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& mine = w->editor();
+    ASSERT_EQ(mine.currentRow(), 1);
+
+    auto project = db();
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    app::AppState suzuki;
+    suzuki.cnSystem = sys.get();
+    suzuki.loginName = QStringLiteral("suzuki");
+    auto theirs = std::make_unique<fittings::editor::Editor>(fittings::editor::EditorSetup{
+        suzuki, *project, kDatabase, fst::Kind::normal(), fst::CodeNames::fixedLists(), {}, false, {}});
+    ASSERT_TRUE(theirs->open()) << boxes().toStdString();
+    EXPECT_EQ(theirs->currentRow(), 2);
+    const auto held = [&] {
+        return lines(rows(QStringLiteral("SELECT キー１, LOGIN FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> '' ORDER BY キー１")));
+    };
+    EXPECT_EQ(held(), lines({QStringLiteral("1|") + s_.loginName, QStringLiteral("2|suzuki")}));
+
+    const QString mineHeld = QStringLiteral("「 %1 」 が編集中です。").arg(s_.loginName);
+    EXPECT_FALSE(theirs->moveTo(1));
+    EXPECT_FALSE(theirs->switchLayout());
+    EXPECT_EQ(theirs->currentRow(), 2);
+    EXPECT_EQ(theirs->layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(boxes(), mineHeld + QStringLiteral(" | ") + mineHeld);
+    // The switch's save step kept the row lock.
+    EXPECT_EQ(held(), lines({QStringLiteral("1|") + s_.loginName, QStringLiteral("2|suzuki")}));
+    messages_->clear();
+    moveToFittingRow(*w, 2);
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_EQ(mine.currentRow(), 1);
+    EXPECT_EQ(mine.layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。 | 「 suzuki 」 が編集中です。"));
+    messages_->clear();
+
+    ASSERT_TRUE(theirs->close()) << boxes().toStdString();
+    theirs.reset();
+    moveToFittingRow(*w, 2);
+    ASSERT_EQ(mine.currentRow(), 2) << boxes().toStdString();
+    EXPECT_EQ(held(), "2|" + s_.loginName.toStdString());
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_EQ(mine.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    // The batch list shows no row lock: the layout holds none.
+    EXPECT_EQ(held(), "");
+    EXPECT_EQ(w->listView()->gridModel()->text(fst::ListCol::Login, 2), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
 // 表示順変更: the dialog's choice, the list re-sorted and stored in that
 // order with the fitting shown kept; ｶﾞﾗｽ自動 away from a glass row.
 TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)

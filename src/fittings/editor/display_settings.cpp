@@ -36,9 +36,9 @@ constexpr double kListWidths4[] = {8, 3.63, 4.88, 4.88, 4.88, 4.88, 3.63, 3.63, 
 QString numberText(double v) { return QString::number(v); }
 
 // Writes `value` under `key` of `section` unless the key holds a value.
-void putWhenMissing(const QString& section, int key, const QString& value)
+void putWhenMissing(const MdlAPI_INIFile::KeysAsRead& keys, const QString& section, int key, const QString& value)
 {
-    const QString v = MdlAPI_INIFile::GetIniValue(section, QString::number(key)).trimmed();
+    const QString v = keys.GetIniValue(section, QString::number(key)).trimmed();
     if (v.isEmpty() || v == MdlAPI_INIFile::MissingValueText().trimmed())
         MdlAPI_INIFile::PutIniValue(section, QString::number(key), value);
 }
@@ -96,25 +96,27 @@ std::array<double, 26> IkkatuDspWidths(int preset)
 void EnsureDisplaySettings(const st::Kind& kind)
 {
     const QString p = kind.settingsPrefix;
+    // Read once: on every start but the first nothing is written.
+    const MdlAPI_INIFile::KeysAsRead keys;
     const std::array<bool, 28> mawariShown = DspItemFlags(3);
     const std::array<double, 28> mawariWidths = DspItemWidths(3);
     for (int c = 1; c <= st::MawariCol::Count_; ++c) {
-        putWhenMissing(p + QStringLiteral("建具廻り表示項目"), c, mawariShown[c] ? QStringLiteral("1") : QStringLiteral("0"));
-        putWhenMissing(p + QStringLiteral("建具廻り表示幅"), c, numberText(mawariWidths[c]));
+        putWhenMissing(keys, p + QStringLiteral("建具廻り表示項目"), c, mawariShown[c] ? QStringLiteral("1") : QStringLiteral("0"));
+        putWhenMissing(keys, p + QStringLiteral("建具廻り表示幅"), c, numberText(mawariWidths[c]));
     }
     const std::array<bool, 26> listShown = IkkatuDspFlags(1);
     const std::array<double, 26> listWidths = IkkatuDspWidths(1);
     for (int c = 1; c <= st::ListCol::Count_; ++c) {
-        putWhenMissing(p + QStringLiteral("建具一括表示項目"), c, listShown[c] ? QStringLiteral("1") : QStringLiteral("0"));
-        putWhenMissing(p + QStringLiteral("建具一括表示幅"), c, numberText(listWidths[c]));
+        putWhenMissing(keys, p + QStringLiteral("建具一括表示項目"), c, listShown[c] ? QStringLiteral("1") : QStringLiteral("0"));
+        putWhenMissing(keys, p + QStringLiteral("建具一括表示幅"), c, numberText(listWidths[c]));
     }
     const std::array<double, 28> body2 = DspItemWidths(5);
     for (int c = 1; c <= st::Hontai2Col::Count_; ++c)
-        putWhenMissing(p + QStringLiteral("建具本体2表示幅"), c, numberText(body2[c]));
+        putWhenMissing(keys, p + QStringLiteral("建具本体2表示幅"), c, numberText(body2[c]));
     for (int i = 0; i < 4; ++i)
-        putWhenMissing(p + QStringLiteral("建具色セル"), i + 1, QString::number(StdCellColour(i)));
+        putWhenMissing(keys, p + QStringLiteral("建具色セル"), i + 1, QString::number(StdCellColour(i)));
     for (int i = 0; i < 3; ++i)
-        putWhenMissing(p + QStringLiteral("建具色ボタン"), i + 1, QString::number(StdButtonColour(i)));
+        putWhenMissing(keys, p + QStringLiteral("建具色ボタン"), i + 1, QString::number(StdButtonColour(i)));
 }
 
 bool Editor::Tujou_StdColWidth(double zoomRate)

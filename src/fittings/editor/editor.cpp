@@ -219,19 +219,30 @@ bool Editor::open()
 
 void Editor::showFirstFree()
 {
-    store_->Read_IkkatuList();
+    // The free fitting is found on its own read and locked before the list
+    // is read, so the one list read (the fitting's load) shows the lock.
     const st::FreeFitting f = store_->Find_FreeTategu();
     if (f.key != u"0" && rowLock(f.key.toLongLong(), setup_.state.loginName)) {
         lockedKey_ = f.key.toLongLong();
-        loadRow(f.position);
-    } else {
-        loadRow(grids_.list->lastDataRow() + 1);
+        loadFitting(lockedKey_, f.position);
+        return;
     }
+    grids_.clearEdit();
+    store_->Read_IkkatuList();
+    showLoaded(grids_.list->lastDataRow() + 1);
 }
 
-void Editor::loadRow(int row)
+void Editor::loadRow(int row) { loadFitting(keyOfRow(row), row); }
+
+void Editor::showLoaded(int row)
 {
-    const long long key = keyOfRow(row);
+    row_ = std::max(row, 1);
+    grids_.list->setActiveCell(1, row_);
+    afterLoad();
+}
+
+void Editor::loadFitting(long long key, int row)
+{
     row_ = std::max(row, 1);
     if (key != 0 && store_->Read_Tategu(QString::number(key))) {
         const platform::GridModel& g = *grids_.list;
@@ -242,8 +253,7 @@ void Editor::loadRow(int row)
         grids_.clearEdit();
         store_->Read_IkkatuList();
     }
-    grids_.list->setActiveCell(1, row_);
-    afterLoad();
+    showLoaded(row_);
 }
 
 void Editor::afterLoad()
@@ -550,11 +560,16 @@ bool Editor::switchLayout()
         if (layout_ == Layout::Normal) {
             if (!saveCurrent())
                 return false;
+            // The row lock is given up before the list is read, so the
+            // batch list shows no holder of its own.
+            const bool batch = takeBatchLock();
+            if (batch) {
+                rowLock(lockedKey_, QString());
+                lockedKey_ = 0;
+            }
             store_->Read_IkkatuList();
-            if (!takeBatchLock())
+            if (!batch)
                 return false;
-            rowLock(lockedKey_, QString());
-            lockedKey_ = 0;
             grids_.clearEdit();
             layout_ = Layout::Batch;
             applyListDisplay();

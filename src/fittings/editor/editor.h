@@ -325,6 +325,12 @@ private:
     // `skip` set when nothing is written (no symbol).
     bool refusedBySymbolRules(bool& skip);
     void loadRow(int row);
+    // The fitting of `key` loaded with the list (key 0 or a fitting that is
+    // gone: an empty fitting), shown at its list row (`row` when none).
+    void loadFitting(long long key, int row);
+    // The grids as read shown at list row `row` (the area boxes, the
+    // surroundings recalculated, the first snapshot).
+    void showLoaded(int row);
     // The list read and the first fitting no other login holds shown with
     // its row lock (a new fitting when every one is held).
     void showFirstFree();

@@ -345,8 +345,9 @@ void Editor::Set_SpdDisplay()
         MdlAPI_INIFile::Init_MawariIni();
     std::array<bool, 28> flags{};
     bool stored = false;
+    const MdlAPI_INIFile::KeysAsRead keys;
     for (int c = 1; c <= st::MawariCol::Count_; ++c) {
-        const QString v = MdlAPI_INIFile::GetIniValue(items, QString::number(c));
+        const QString v = keys.GetIniValue(items, QString::number(c));
         flags[c] = v == u"1";
         // Key 27 is written as "0" by the set-up; the others tell whether the
         // section holds flags at all.
@@ -376,8 +377,9 @@ void Editor::applyListDisplay()
         const QString items = setup_.kind.settingsPrefix + QStringLiteral("建具一括表示項目");
         bool stored = false;
         std::array<bool, L::Count_ + 1> flags{};
+        const MdlAPI_INIFile::KeysAsRead keys;
         for (int c = 1; c <= L::Count_; ++c) {
-            const QString v = MdlAPI_INIFile::GetIniValue(items, QString::number(c));
+            const QString v = keys.GetIniValue(items, QString::number(c));
             flags[c] = v == u"1";
             stored = stored || v == u"1" || v == u"0";
         }

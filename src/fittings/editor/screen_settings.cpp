@@ -20,24 +20,26 @@ const char16_t* const kListCaptions[] = {u"建具記号", u"形状", u"Ｗ", u"�
                                          u"科目名称", u"集計ｺｰﾄﾞ", u"集計名称", u"巾木欠除", u"仕上区分", u"階", u"SEQ",
                                          u"建具記号", u"キー１", u"キー２", u"LOGIN", u"仕上コード"};
 
-QString settingsText(const QString& section, int key)
+using MdlAPI_INIFile::KeysAsRead;
+
+QString settingsText(const KeysAsRead& keys, const QString& section, int key)
 {
-    const QString v = MdlAPI_INIFile::GetIniValue(section, QString::number(key)).trimmed();
+    const QString v = keys.GetIniValue(section, QString::number(key)).trimmed();
     return v == MdlAPI_INIFile::MissingValueText().trimmed() ? QString() : v;
 }
 
 // A number of the settings file, `fallback` when missing or not a number.
-double settingsNumber(const QString& section, int key, double fallback)
+double settingsNumber(const KeysAsRead& keys, const QString& section, int key, double fallback)
 {
     bool ok = false;
-    const double v = settingsText(section, key).toDouble(&ok);
+    const double v = settingsText(keys, section, key).toDouble(&ok);
     return ok && v >= 0 ? v : fallback;
 }
 
-int settingsColour(const QString& section, int key, int fallback)
+int settingsColour(const KeysAsRead& keys, const QString& section, int key, int fallback)
 {
     bool ok = false;
-    const int v = settingsText(section, key).toInt(&ok);
+    const int v = settingsText(keys, section, key).toInt(&ok);
     return ok && v >= 0 && v <= 0xFFFFFF ? v : fallback;
 }
 
@@ -90,20 +92,21 @@ ScreenSettings Load_ScreenSettings(const st::Kind& kind, Layout layout)
     const int preset = normal ? 3 : 1;
     const std::array<bool, 28> flags = layoutPresetFlags(layout, preset);
     const std::array<double, 28> widths = layoutPresetWidths(layout, preset);
+    const KeysAsRead keys;
     for (int c = 1; c <= s.columns; ++c) {
         s.captions << QString::fromUtf16(normal ? kMawariCaptions[c - 1] : kListCaptions[c - 1]);
         if (IsDspSetCol(c) && (normal || c != 26))
             s.offered.push_back(c);
-        const QString v = settingsText(s.showSection, c);
+        const QString v = settingsText(keys, s.showSection, c);
         s.shown[c] = v == u"1" || v == u"0" ? v == u"1" : flags[c];
-        s.widths[c] = settingsWidthText(settingsNumber(s.widthSection, c, widths[c]));
+        s.widths[c] = settingsWidthText(settingsNumber(keys, s.widthSection, c, widths[c]));
     }
     if (!normal && kind.type)
         s.captions[st::ListCol::Floor - 1] = QStringLiteral("ﾀｲﾌﾟ");
     for (int i = 0; i < 4; ++i)
-        s.cellColours[size_t(i)] = settingsColour(p + QStringLiteral("建具色セル"), i + 1, kScreenStdCells[i]);
+        s.cellColours[size_t(i)] = settingsColour(keys, p + QStringLiteral("建具色セル"), i + 1, kScreenStdCells[i]);
     for (int i = 0; i < 3; ++i)
-        s.buttonColours[size_t(i)] = settingsColour(p + QStringLiteral("建具色ボタン"), i + 1, kScreenStdButtons[i]);
+        s.buttonColours[size_t(i)] = settingsColour(keys, p + QStringLiteral("建具色ボタン"), i + 1, kScreenStdButtons[i]);
     return s;
 }
 

@@ -153,6 +153,20 @@ enum LField { FSymbol, FShape, FW, FH, FA, FB, FNaigai, FCount, FMaterial, FSpec
 
 const QString kHeld = QStringLiteral(" AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)");
 
+// A grid filled with its redraw off: one update when done instead of one
+// per cell, also when the read throws.
+class FillWithoutRedraw {
+public:
+    explicit FillWithoutRedraw(platform::GridModel& g) : g_(g), was_(g.redraw()) { g_.setRedraw(false); }
+    ~FillWithoutRedraw() { g_.setRedraw(was_); }
+    FillWithoutRedraw(const FillWithoutRedraw&) = delete;
+    FillWithoutRedraw& operator=(const FillWithoutRedraw&) = delete;
+
+private:
+    platform::GridModel& g_;
+    bool was_;
+};
+
 QString heldMessage(const QString& symbol)
 {
     return QStringLiteral("建具記号「%1」は他のユーザーが編集中です。保存できません。").arg(symbol.trimmed());
@@ -337,6 +351,7 @@ void TateguStore::Read_Mawari(long long key)
         }
     }
     platform::GridModel& g = *grids_.mawari;
+    const FillWithoutRedraw quiet(g);
     const int filled = int(rows.size());
     g.setMaxRows(filled > MawariCol::kMinRows - 6 ? filled + 5 : MawariCol::kMinRows);
     for (int r = 0; r < filled; ++r) {
@@ -372,6 +387,7 @@ void TateguStore::fillListRow(int row, const RowArray& a, int r, int shownKey2)
 void TateguStore::fillList(const QString& orderBy, bool positions)
 {
     platform::GridModel& g = *grids_.list;
+    const FillWithoutRedraw quiet(g);
     g.clearAll();
     const RowArray a = allRows(db_.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(kListColumns, kind_.body, orderBy)));
     const int n = a.rowCount;
@@ -451,7 +467,8 @@ void TateguStore::writeBody(long long key1, long long key2, bool insert)
         insertRow(db_, kind_.body, row);
         return;
     }
-    dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"キー２"});
+    // The row lock (LOGIN) is the editor's: a save keeps it.
+    dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"キー２", u"LOGIN"});
     QStringList sets;
     Params p;
     for (const auto& [name, value] : row) {

@@ -531,11 +531,12 @@ void Data_C1S2_Main::loadWidths()
 {
     st::EditGrids& g = editor_->grids();
     platform::GridModel* grids[] = {g.mawari.get(), g.list.get(), g.hontai2.get()};
+    const MdlAPI_INIFile::KeysAsRead keys;
     for (const WidthSection& w : kWidthSections) {
         const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
         for (int c = 1; c <= w.cols; ++c) {
             bool ok = false;
-            const double width = MdlAPI_INIFile::GetIniValue(section, QString::number(c)).toDouble(&ok);
+            const double width = keys.GetIniValue(section, QString::number(c)).toDouble(&ok);
             if (ok && width > 0)
                 grids[w.grid]->setColWidth(c, width);
         }
