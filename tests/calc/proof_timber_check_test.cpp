@@ -124,6 +124,18 @@ TEST_P(TimberCheck, TableOfFaults)
          {"UPDATE O_木材拾E9 SET 塗装名称 = 'OP', 塗装単位 = '1'"}, {}, false, 1},
         {"shape letter out of range", {"UPDATE O_木材拾E9 SET 形状 = 'K'"}, {"E90360 201", "E90600 201"}},
         {"line of no room", {"UPDATE O_木材拾E9 SET 連番E1 = 7"}, {"E90010 201"}},
+        // Summary 01 is named as the name master stores it ("001"), or as "010".
+        {"summary named 001",
+         {"DELETE FROM 集計名称", "INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', '001', '床')",
+          "UPDATE O_概要３ SET 集計ｺｰﾄﾞ3 = '  1'", "UPDATE O_木材拾E9 SET 集計コード = '01'"},
+         {}},
+        {"summary named 010",
+         {"DELETE FROM 集計名称", "INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', '010', '床')",
+          "UPDATE O_概要３ SET 集計ｺｰﾄﾞ3 = '  1'", "UPDATE O_木材拾E9 SET 集計コード = '01'"},
+         {}},
+        {"summary without a name",
+         {"DELETE FROM 集計名称", "UPDATE O_概要３ SET 集計ｺｰﾄﾞ3 = '  1'", "UPDATE O_木材拾E9 SET 集計コード = '01'"},
+         {"E90650 201"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -395,7 +395,9 @@ private:
                 return true;
             QString code = v;
             code.replace(u' ', u'0');
-            return lookup("集計名称", "分類3", code + u'0');
+            // The name master stores summary 01 as "001", as the room and
+            // fitting checks read it; names kept in the form "010" count too.
+            return lookup("集計名称", "分類3", u'0' + code) || lookup("集計名称", "分類3", code + u'0');
         }
         case 324:
             return blank(str("木材名称ｺｰﾄﾞ材料")) || !singleBlank(str("木材単位"));
