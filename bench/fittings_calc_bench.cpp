@@ -1,6 +1,7 @@
 #include "app/project_masters.h"
 #include "bench_pg.h"
 #include "calc_bench_project.h"
+#include "fittings_bench_project.h"
 #include "raw_sqlite.h"
 // The fitting and timber steps of the calculation on the calculation
 // benchmark project (2,000 rooms x 60 lines) with 5,000 fittings of 4
@@ -292,15 +293,22 @@ void runOne(Backend backend, const QString& root)
 
 int main(int argc, char** argv)
 {
-    // --steps <copy>: only the fitting step, repeated, on a calculation copy
-    // kept from an earlier run (for a profiler).
+    // --steps <copy>: only the fitting step on a calculation copy kept from
+    // an earlier run, each run beside its bare read and insert; the medians
+    // and their ratio (for a profiler, and for series of short runs).
     if (argc == 3 && qstrcmp(argv[1], "--steps") == 0) {
         QCoreApplication app(argc, argv);
+        const QString copy = QString::fromLocal8Bit(argv[2]);
+        QTemporaryDir scratch;
         fittings::calc::FittingsStep step;
-        double best = 1e9;
-        for (int i = 0; i < 20; ++i)
-            best = std::min(best, timeStep(step, QString::fromLocal8Bit(argv[2])));
-        std::printf("fitting step best of 20: %.3f s\n", best);
+        std::vector<double> steps, bares;
+        for (int i = 0; i < 11; ++i) {
+            steps.push_back(timeStep(step, copy));
+            bares.push_back(bare(copy, {QStringLiteral("O_建具拾C1")}, {QStringLiteral("C_建具拾"), QStringLiteral("C_建具廻")},
+                                 scratch.filePath(QStringLiteral("fittings%1.db").arg(i))));
+        }
+        const double ts = bench::medianOf(steps), tb = bench::medianOf(bares);
+        std::printf("fitting step median of 11: %.3f s, raw read + insert %.3f s, ratio %.2f (bar 2)\n", ts, tb, ts / tb);
         return 0;
     }
     QTemporaryDir dir;

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace Tategu_Module {
 
@@ -23,7 +26,8 @@ namespace {
 
 QString str(const Value& v) { return cell_text::text(v); }
 QString trimmed(const Value& v) { return cell_text::trimmed(v); }
-bool blank(const Value& v) { return cell_text::blank(v); }
+// A stored text is looked at where it is, without a copy.
+bool blank(const Value& v) { return v.isText() ? cell_text::blank(QStringView(v.asText())) : cell_text::blank(v); }
 
 // A size in millimetres as metres; a value that is no number counts 0.
 double metres(const Value& v) { return codec::IsNumber(v) ? codec::StoredNumber(v) / 1000 : 0; }
@@ -59,6 +63,33 @@ int finishClass(const CalcOptions& o, const Value& cls, const Value& naigai)
 }
 
 QString floorCode(const Value& v) { return blank(v) ? blanks(2) : str(v); }
+
+// The output rows of a step one after the other in one array, each value
+// made in its place; written with one bulk insert of `columns`.
+class FlatRows {
+public:
+    explicit FlatRows(const QStringList& columns, size_t rows) : width_(static_cast<size_t>(columns.size()))
+    {
+        cells_.reserve(rows * width_);
+    }
+    template <class... V>
+    void add(V&&... values)
+    {
+        static_assert(sizeof...(V) > 0);
+        (cells_.emplace_back(std::forward<V>(values)), ...);
+    }
+    void insert(Connection& c, const QString& table, const QStringList& columns) const
+    {
+        if (cells_.empty())
+            return;
+        c.bulkInsert(table, columns, cells_.size() / width_,
+                     [this](size_t r) { return std::span<const Value>(cells_.data() + r * width_, width_); });
+    }
+
+private:
+    size_t width_;
+    std::vector<Value> cells_;
+};
 
 } // namespace
 
@@ -315,8 +346,7 @@ bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, con
         QStringLiteral("増減分高"), QStringLiteral("内外指示"), QStringLiteral("建具個所"), QStringLiteral("巾木指示"),
         QStringLiteral("建具面積"), QStringLiteral("SEQNO"), QStringLiteral("材料名称"), QStringLiteral("規格名称"),
         QStringLiteral("キー１"), QStringLiteral("計算式"), QStringLiteral("倍数"), QStringLiteral("合計数量")};
-    std::vector<std::vector<Value>> out;
-    out.reserve(order.size() / 2);
+    FlatRows out(cols, order.size() / 2);
     codec::CodeForms code;
     const int total = static_cast<int>(order.size());
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
@@ -324,15 +354,15 @@ bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, con
             return false;
         progress.bar(static_cast<int>(i), total);
         const int a = order[i], b = order[i + 1];
-        const auto first = [&](int c) { return rows.at(c, a); };
-        const auto second = [&](int c) { return rows.at(c, b); };
+        const auto first = [&](int c) -> const Value& { return rows.at(c, a); };
+        const auto second = [&](int c) -> const Value& { return rows.at(c, b); };
         const double W = metres(first(cSize)), A = metres(first(cPart)), H = metres(second(cSize)),
                      B = metres(second(cPart));
         double area = ShapeArea(str(first(cShape)), W, H, A, B, o.decimals);
         if (!blank(second(cFormula)))
             area = evaluate(str(second(cFormula))).value_or(0);
         const Value kind = first(cKind).isNull() ? Value(0) : Value(static_cast<int>(codec::StoredNumber(first(cKind))));
-        out.push_back({kind,
+        out.add(kind,
                        finishClass(o, first(cClass), first(cNaigai)),
                        floorCode(first(cFloor1)),
                        floorCode(first(cFloor2)),
@@ -359,10 +389,9 @@ bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, con
                        second(cKey1),
                        second(cFormula),
                        second(cMultiplier),
-                       second(cTotal)});
+                       second(cTotal));
     }
-    if (!out.empty())
-        copy.bulkInsert(QStringLiteral("C_建具拾"), cols, out);
+    out.insert(copy, QStringLiteral("C_建具拾"), cols);
     return true;
 }
 
@@ -400,13 +429,12 @@ bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, con
     // The remembered cost item and summary code start blank (the summary
     // code in the two characters of its column).
     Value rememberedCost = blanks(3), rememberedShukei = blanks(2);
-    std::vector<std::vector<Value>> out;
-    out.reserve(static_cast<size_t>(rows.rowCount));
+    FlatRows out(cols, static_cast<size_t>(rows.rowCount));
     QHash<QString, bool> refused;
     codec::CodeForms code;
     int seq = 0;
     for (int r = 0; r < rows.rowCount; ++r) {
-        const auto at = [&](int c) { return rows.at(c, r); };
+        const auto at = [&](int c) -> const Value& { return rows.at(c, r); };
         if (!blank(at(cSymbol))) {
             // A head row: the fitting's values, the carried ones reset.
             if (progress.stopRequested())
@@ -458,7 +486,7 @@ bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, con
         if (!blank(item.cls)) {
             const bool bare = allBlank({cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cItemName, cItemSpec, cUnit});
             const Value multiplier = blank(at(cItemMultiplier)) ? Value(fit.v.texts(o.decimals).nf) : at(cItemMultiplier);
-            out.push_back({fit.kind,
+            out.add(fit.kind,
                            fit.cls,
                            fit.floor1,
                            fit.floor2,
@@ -487,15 +515,14 @@ bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, con
                            at(cKey2),
                            q.expanded.left(50),
                            multiplier,
-                           at(cItemTotal)});
+                           at(cItemTotal));
         }
         if (!blank(at(cItemCost))) {
             rememberedCost = at(cItemCost);
             rememberedShukei = at(cItemShukei);
         }
     }
-    if (!out.empty())
-        copy.bulkInsert(QStringLiteral("C_建具廻"), cols, out);
+    out.insert(copy, QStringLiteral("C_建具廻"), cols);
     return true;
 }
 
