@@ -215,6 +215,20 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
     EXPECT_EQ(rs->text(2), QStringLiteral("新名称"));
     rs->cancelUpdate();
     EXPECT_EQ(errorNumberOf([&] { rs->text(9); }), err::ItemNotFound);
+
+    // Texts that come back a few rows later, and texts of one length that differ.
+    rs.reset();
+    c->execute(QStringLiteral("DELETE FROM 品目"));
+    const char* const cycle[] = {"AB", "BA", "AB", "CD", "BA", "EF", "GH", "AB", "IJ", "KL", "MN", "BA", "AB"};
+    for (int k = 0; k < 13; ++k)
+        c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, ?)"), {k + 1, QString::fromLatin1(cycle[k])});
+    auto rows = c->query(QStringLiteral("SELECT コード, 名称 FROM 品目 ORDER BY ID"));
+    for (const char* t : cycle) {
+        ASSERT_FALSE(rows->eof());
+        EXPECT_EQ(rows->text(0), QString::fromLatin1(t));
+        EXPECT_EQ(rows->text(1), QString());
+        rows->moveNext();
+    }
 }
 
 TEST_P(DbRecordset, SeekOnANamedIndexOfATableOpenedDirectly)

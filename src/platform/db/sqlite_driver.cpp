@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -603,18 +604,25 @@ public:
         // A stored text is its own display unless the column's kind reads it as money or a date.
         if (kind == ColumnKind::Money || kind == ColumnKind::Date || sqlite3_column_type(st_, i) != SQLITE_TEXT)
             return DriverStatement::text(i);
-        // The text of the row before is handed back again when it is the
-        // same, as it mostly is in rows read in order (codes, names, units).
+        // A text read in one of the last rows is handed back again when it
+        // is the same, as it mostly is in rows read in order (codes, names,
+        // units, and the lines of a group that repeat their specs).
         const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
         const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
         if (n == 0)
             return QStringLiteral("");
-        if (lastText_.size() < cols_.size())
-            lastText_.resize(cols_.size());
-        QString& last = lastText_[c];
-        if (last.size() != n || std::memcmp(last.utf16(), p, size_t(n) * 2) != 0)
-            last = QString::fromUtf16(p, n);
-        return last;
+        if (recent_.size() < cols_.size())
+            recent_.resize(cols_.size());
+        RecentTexts& r = recent_[c];
+        for (size_t k = 0; k < r.texts.size(); ++k) {
+            const QString& t = r.texts[(r.next + r.texts.size() - 1 - k) % r.texts.size()];
+            if (t.size() == n && std::memcmp(t.utf16(), p, size_t(n) * 2) == 0)
+                return t;
+        }
+        QString& slot = r.texts[r.next];
+        r.next = (r.next + 1) % r.texts.size();
+        slot = QString::fromUtf16(p, n);
+        return slot;
     }
     long long rowsAffected() const override { return changes_; }
     void reset() override
@@ -637,7 +645,12 @@ private:
     std::vector<ColumnInfo> cols_;
     std::vector<ColumnKind::K> kinds_;
     std::vector<QString> keep_;
-    mutable std::vector<QString> lastText_; // the last text read of each column (text())
+    // The last different texts read of each column (text()), the newest at next - 1.
+    struct RecentTexts {
+        std::array<QString, 4> texts;
+        size_t next = 0;
+    };
+    mutable std::vector<RecentTexts> recent_;
     bool stepped_ = false;
     bool pending_ = false; // the first row was stepped to by execute()
     bool done_ = true;

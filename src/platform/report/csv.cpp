@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <stdexcept>
+
 namespace platform::report {
 
 void CsvWriter::initialize()
@@ -266,10 +268,51 @@ bool CsvWriter::put(const QString& section, const Layout& layout)
                 line_ += ',';
             appendCell(line_, i, layout);
         }
-        body_ += finished(line_); // shares line_ unless it holds a carriage return
-        body_ += "\r\n";
+        endLine();
     }
     return found;
+}
+
+void CsvWriter::endLine()
+{
+    body_ += finished(line_); // shares line_ unless it holds a carriage return
+    body_ += "\r\n";
+}
+
+CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& controls) const
+{
+    Bound b;
+    b.section = section;
+    b.start = sectionStart(section);
+    for (size_t i = b.start; i < items_.size() && items_[i].section == section; ++i) {
+        const Item& item = items_[i];
+        const int slot = item.control.isEmpty() ? -1 : int(controls.indexOf(item.control));
+        if (!item.control.isEmpty() && slot < 0)
+            throw std::invalid_argument(("CSV section " + section + " names a control not bound: " + item.control).toStdString());
+        if (!item.extra.isEmpty() || !item.prefix.isEmpty() || !item.suffix.isEmpty() || item.trim != Trim::Blanks)
+            throw std::invalid_argument(("CSV section " + section + " has a cell that is not a plain text").toStdString());
+        b.slotOf.push_back(slot);
+    }
+    return b;
+}
+
+void CsvWriter::put(const Bound& bound, const QStringView* texts)
+{
+    size_t i = bound.start;
+    const size_t end = bound.start + bound.slotOf.size();
+    while (i < end) {
+        const int row = items_[i].row;
+        line_.truncate(0);
+        for (; i < end && items_[i].row == row; ++i) {
+            if (items_[i].col == 1)
+                line_.truncate(0);
+            else
+                line_ += ',';
+            const int slot = bound.slotOf[i - bound.start];
+            appendQuoted(line_, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
+        }
+        endLine();
+    }
 }
 
 void CsvWriter::setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,

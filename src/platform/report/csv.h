@@ -64,6 +64,20 @@ public:
     // taken from its first stretch of the map; each run of one row number
     // makes one line; a cell of column 1 starts its line afresh.
     bool put(const QString& section, const Layout& layout);
+    // A section's cells bound to texts given in place of its controls:
+    // slot k of the texts put() is given stands for controls[k]. Its cells
+    // must be plain: each a control among `controls` or an empty cell,
+    // without prefix, suffix, extra control or other trim
+    // (std::invalid_argument otherwise).
+    struct Bound {
+        QString section;
+        size_t start = 0;       // the section's first item
+        std::vector<int> slotOf; // per item of the section: its slot, -1 for an empty cell
+    };
+    Bound bind(const QString& section, const QStringList& controls) const;
+    // The section's lines from the texts (an empty view for a hidden
+    // control), each cell written as put() writes it from the layout.
+    void put(const Bound& bound, const QStringView* texts);
     // Writes the collected lines; false when the file cannot be written.
     bool close();
     bool isOpen() const { return file_.has_value(); }
@@ -115,6 +129,8 @@ private:
     const Control* controlOf(size_t i, const Layout& layout) const;
     // Item i's cell, quoted, appended to the line.
     void appendCell(QByteArray& line, size_t i, const Layout& layout) const;
+    // The line built in line_, ended, appended to the file's text.
+    void endLine();
     std::vector<Item> items_;
     mutable std::vector<std::pair<int, int>> places_;
     mutable std::vector<std::pair<QString, size_t>> starts_; // sectionStart's answers

@@ -229,6 +229,7 @@ struct SheetReader::Impl {
     bool ordered = true; // the lines in ＳＥＱ follow the rooms
     std::unique_ptr<platform::db::Recordset> rs;
     QHash<size_t, std::vector<SheetLine>> taken; // lines read ahead of their room's turn
+    size_t lastCount = 0;                         // the lines of the room taken before
 
     Impl(platform::db::Connection& w, int kind) : work(w), typeKbn(kind) {}
 
@@ -298,6 +299,9 @@ std::vector<SheetLine> SheetReader::take(size_t room)
     if (room < m.data.rooms.size() && !m.data.rooms[room].complete)
         CompleteSheetRooms(m.work, m.typeKbn, m.data.rooms, room, kRoomBatch);
     // In order: up to the first line of a later room; otherwise all at once.
+    // The room's own lines go straight into its list, after any read ahead.
+    std::vector<SheetLine> out = m.taken.take(room);
+    out.reserve(out.size() + m.lastCount);
     for (; m.rs && !m.rs->eof(); m.rs->moveNext()) {
         LinePlace at;
         const size_t of = m.roomAtCached(&at);
@@ -305,9 +309,13 @@ std::vector<SheetLine> SheetReader::take(size_t room)
             continue;
         if (m.ordered && of > room)
             break;
-        m.taken[of].push_back(lineOf(*m.rs, at.roomKey));
+        if (of == room)
+            out.push_back(lineOf(*m.rs, at.roomKey));
+        else
+            m.taken[of].push_back(lineOf(*m.rs, at.roomKey));
     }
-    return m.taken.take(room);
+    m.lastCount = out.size();
+    return out;
 }
 
 QString FmtHenkanKeisu(const QString& factor)
@@ -626,6 +634,7 @@ private:
             if (firstPage && refs_)
                 refs_->emplace(mdlACT::MakePageRefKey(p.header.className, room.floor1, room.roomNo), p.number);
             const int units = p.shapeBlock ? kPageUnits - shape_->unitsTaken() : kPageUnits;
+            p.rows.reserve(size_t(units));
             QString prevName = kNoName;
             bool chg = true, nameChg = false, codeChg = false;
             for (int row = 1; row <= units; ++row) {

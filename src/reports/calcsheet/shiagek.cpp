@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace PrintP_ShiageK {
 
 using platform::report::Align;
@@ -384,8 +386,17 @@ bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, co
     Layout layout = apPrintPSiageK();
     map.ClrCsvErr();
     map.CsvItemSet(layout);
-    const RowFields row(layout);
-    const QString detail = QStringLiteral("Detail");
+    // A line row's cells straight from the row's fields, in the slots of
+    // these controls.
+    enum Slot { Bui, Code, Name, Spec, Factor, Memo, Formula, Minus, Kei, Qty, Unit, Slots };
+    const QStringList controls = {QStringLiteral("fld部位名称"), QStringLiteral("fld仕上CD_CSVOUT"),
+                                  QStringLiteral("fld仕上NM_CSVOUT"), QStringLiteral("fld規格名称"),
+                                  QStringLiteral("fld変換係数"), QStringLiteral("fldメモ"),
+                                  QStringLiteral("fld計算式"), QStringLiteral("fldマイナス部位"),
+                                  QStringLiteral("fld計"), QStringLiteral("fld数量"), QStringLiteral("fld単位")};
+    const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
+    const bool minusShown = o.minusPrint != 0;
+    std::array<QStringView, Slots> cells{};
     bool opened = false;
     int room = -1;
     for (size_t i = 0; map.IsCsvOut(); ++i) {
@@ -393,26 +404,38 @@ bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, co
         if (!at)
             break;
         const SheetPage& p = *at;
-        clsPrintPSiageK::FillHeader(layout, p, a, o.minusPrint != 0);
-        clsPrintPSiageK::FillFooter(layout, p.footer);
-        // A footer that shows no totals gives empty value cells.
+        // The header is written once a room and the footer at its end, so
+        // only those pages fill them.
         if (p.room != room) {
             if (!opened) {
                 map.CsvOpen(QString());
                 opened = true;
             }
+            clsPrintPSiageK::FillHeader(layout, p, a, o.minusPrint != 0);
             map.CsvPut(QStringLiteral("GroupHeader"));
             room = p.room;
         }
         for (const SheetRow& r : p.rows)
             if (r.csv) {
-                row.fill(r, o.minusPrint != 0, true);
-                row.bui->text = r.data ? r.buiName : QString();
-                map.CsvPut(detail);
+                // An empty row's fields are all empty.
+                cells[Bui] = r.buiName;
+                cells[Code] = r.data ? QStringView(r.csvCode) : QStringView();
+                cells[Name] = r.data ? QStringView(r.csvName) : QStringView();
+                cells[Spec] = r.spec;
+                cells[Factor] = r.factor;
+                cells[Memo] = r.memo;
+                cells[Formula] = r.formula;
+                cells[Minus] = minusShown ? QStringView(r.minus) : QStringView();
+                cells[Kei] = r.kei;
+                cells[Qty] = r.qty;
+                cells[Unit] = r.unit;
+                map.CsvPut(detail, cells.data());
             }
         const SheetPage* next = pages.page(i + 1);
         const bool roomEnds = !next || next->room != p.room;
         if (roomEnds) {
+            // A footer that shows no totals gives empty value cells.
+            clsPrintPSiageK::FillFooter(layout, p.footer);
             map.CsvPut(QStringLiteral("Detail_Space"));
             map.CsvPut(QStringLiteral("GroupFooter"));
         }

@@ -50,6 +50,16 @@ void CsvMap::CsvPut(const QString& section)
         messages_.msgBox(kWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
 }
 
+void CsvMap::CsvPut(const CsvWriter::Bound& section, const QStringView* texts)
+{
+    if (!IsCsvOut())
+        return;
+    if (section.slotOf.empty())
+        messages_.msgBox(kWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
+    else
+        writer_.put(section, texts);
+}
+
 void CsvMap::CsvClose()
 {
     if (!IsCsvOut())

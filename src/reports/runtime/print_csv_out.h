@@ -54,6 +54,9 @@ public:
     // lines, the close that writes the file.
     void CsvOpen(const QString& suffix);
     void CsvPut(const QString& section);
+    // The same with a section's cells taken from texts in place of its
+    // controls (CsvWriter::bind on this map's writer).
+    void CsvPut(const platform::report::CsvWriter::Bound& section, const QStringView* texts);
     void CsvClose();
 
     // Page sides (called only in CSV mode): the title columns of side 1 and

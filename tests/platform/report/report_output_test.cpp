@@ -134,6 +134,57 @@ TEST(ReportCsv, SectionsToShiftJisLinesOfTheirOwnCellsWithQuotesDoubled)
     EXPECT_FALSE(w.open(dir.filePath(QStringLiteral("no/such/out.csv"))));
 }
 
+// Texts bound in place of the controls give the bytes the controls give:
+// blanks of both widths trimmed, quotes doubled, carriage returns dropped,
+// empty cells and a row that starts in column 2.
+TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
+{
+    Layout l = LayoutBuilder(QStringLiteral("apCsv"))
+                   .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                   .field(QStringLiteral("fld名称"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fld数量"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fld隠し"), 0, 0, 10, 10)
+                   .build();
+    CsvWriter w;
+    w.initialize();
+    int col = 1;
+    for (const char* c : {"fld数量", "", "fld名称", "fld隠し"})
+        w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(c));
+    col = 2;
+    w.addItem(2, col, QStringLiteral("Detail"), QStringLiteral("fld名称"));
+    const QStringList controls{QStringLiteral("fld名称"), QStringLiteral("fld数量"), QStringLiteral("fld隠し")};
+    const CsvWriter::Bound bound = w.bind(QStringLiteral("Detail"), controls);
+
+    QTemporaryDir dir;
+    const QString byControls = dir.filePath(QStringLiteral("controls.csv")), byTexts = dir.filePath(QStringLiteral("texts.csv"));
+    const QString names[] = {QStringLiteral("　ﾀｲﾙ \"300角\",目地\r\n共 "), QString(), QStringLiteral("  ")};
+    ASSERT_TRUE(w.open(byControls));
+    l.setVisible(QStringLiteral("fld隠し"), false);
+    for (const QString& n : names) {
+        l.setText(QStringLiteral("fld名称"), n);
+        l.setText(QStringLiteral("fld数量"), QStringLiteral(" 12.50 "));
+        w.put(QStringLiteral("Detail"), l);
+    }
+    ASSERT_TRUE(w.close());
+    ASSERT_TRUE(w.open(byTexts));
+    for (const QString& n : names) {
+        const QStringView texts[] = {n, u" 12.50 ", QStringView()};
+        w.put(bound, texts);
+    }
+    ASSERT_TRUE(w.close());
+    QFile a(byControls), b(byTexts);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = b.readAll();
+    EXPECT_EQ(bytes, a.readAll());
+    EXPECT_TRUE(bytes.startsWith(platform::cp932::encode(QStringLiteral("\"12.50\",\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\"\r\n"))));
+
+    // Only plain cells of bound controls can be bound.
+    EXPECT_THROW(w.bind(QStringLiteral("Detail"), {QStringLiteral("fld名称")}), std::invalid_argument);
+    col = 1;
+    w.addItem(1, col, QStringLiteral("Footer"), QStringLiteral("fld数量"), {}, QStringLiteral("㎡"));
+    EXPECT_THROW(w.bind(QStringLiteral("Footer"), controls), std::invalid_argument);
+}
+
 TEST(ReportExcel, WorkbookReadBackWithPageBreaksAndA4Landscape)
 {
     TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
