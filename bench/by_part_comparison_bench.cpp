@@ -12,6 +12,7 @@
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its raw
 // read is libpq fetching the same rows of both projects' schemas). Times are
 // the fastest of three runs in ms; "ratio" is report / bare.
+#include "bare_pg.h"
 #include "bench_pg.h"
 #include "by_part_bench_project.h"
 #include "report_bare.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <libpq-fe.h>
 
 using namespace bench::bypart;
 using namespace bench::bare;
@@ -45,41 +45,6 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Raw libpq: on a connection of its own, each database's schema (a database
-// of the layer is a schema of the server's database) found, every row of
-// each statement fetched and its texts read.
-qint64 rawReadPg(const QStringList& databases, const QStringList& sqls)
-{
-    PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
-    if (PQstatus(pg) != CONNECTION_OK) {
-        std::fprintf(stderr, "raw pg read: %s\n", PQerrorMessage(pg));
-        std::abort();
-    }
-    qint64 rows = 0;
-    for (const QString& database : databases) {
-        const QByteArray name = database.toUtf8();
-        const char* v[] = {name.constData()};
-        PGresult* r = PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v,
-                                   nullptr, nullptr, 0);
-        if (PQntuples(r) != 1)
-            std::abort();
-        const QByteArray set = "SET search_path = \"" + QByteArray(PQgetvalue(r, 0, 0)) + "\", public";
-        PQclear(r);
-        PQclear(PQexec(pg, set.constData()));
-        for (const QString& sql : sqls) {
-            r = PQexec(pg, sql.toUtf8().constData());
-            if (PQresultStatus(r) != PGRES_TUPLES_OK)
-                std::fprintf(stderr, "raw pg read failed: %s\n", PQerrorMessage(pg));
-            for (int i = 0; i < PQntuples(r); ++i, ++rows)
-                for (int c = 0; c < PQnfields(r); ++c)
-                    (void)QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c));
-            PQclear(r);
-        }
-    }
-    PQfinish(pg);
-    return rows;
 }
 
 void run(Backend backend, const QString& folder, bool csvOnly)
@@ -118,7 +83,11 @@ void run(Backend backend, const QString& folder, bool csvOnly)
             rawRead(printedCs.file, sqls);
             rawRead(otherCs.file, sqls);
         } else {
-            rawReadPg({printedCs.database, otherCs.database}, sqls);
+            RawPg pg;
+            for (const QString& database : {printedCs.database, otherCs.database}) {
+                pg.use(database);
+                pg.read(sqls);
+            }
         }
     };
 

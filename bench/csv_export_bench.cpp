@@ -3,16 +3,21 @@
 // nine floors, 20 finish items a room out of 300 finish columns of one
 // finish class, a cell per room and item in 部位別集計縦軸: 40,000), with
 // the inside file written whole. Beside it, in the same run, the bare
-// operation it stands on: raw sqlite3 stepping the rows of the column and
-// cell tables, plus QFile writing the same bytes. SQLite always, PostgreSQL
-// as well when TEV_TEST_PG names a server (its bare figure reads the SQLite
-// copy). Times are the fastest of three runs in ms; "ratio" is CSV / bare.
-// Then, the same way, the cost-item file (科目別集計形式) of a summary of
-// 20,000 rows against raw sqlite3 reading its nodes and rows plus QFile
-// writing the same bytes; and, SQLite only (work files are local), the
+// operation it stands on: the rows of the column and cell tables read by
+// the same statements, plus QFile writing the same bytes. SQLite always,
+// PostgreSQL as well when TEV_TEST_PG names a server. The bare read is raw
+// sqlite3 stepping the rows on SQLite; on PostgreSQL it is raw libpq
+// fetching them from the same database on the same server, the statements
+// in the text the server is sent (text comparisons through rtrim()) with
+// the same values bound. Times are the fastest of three runs in ms;
+// "ratio" is CSV / bare. Then, the same way, the cost-item file
+// (科目別集計形式) of a summary of 20,000 rows against the raw read of its
+// nodes and rows plus QFile writing the same bytes; and, SQLite only (work
+// files are local), the
 // cost-item summary against a comparison project through the CSV run of
 // the reports (CsvPrintMain) against raw reads of both projects' rows plus
 // QFile writing the same bytes.
+#include "bare_pg.h"
 #include "bench_pg.h"
 #include "cost_item_bench_project.h"
 #include "project_schema.h"
@@ -113,18 +118,38 @@ void run(Backend backend, const QString& dir, const QString& sqliteFile)
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     });
-    const QStringList sqls = {
-        QStringLiteral("SELECT * FROM 部位別集計横軸 WHERE 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 AND タイプ区分 = 0"),
-        QStringLiteral("SELECT v.階コード, v.部屋コード, v.部屋名称, v.個所, v.数量, v.横軸ＮＯ, v.仕上コード, f.キー FROM 部位別集計縦軸 v "
-                       "INNER JOIN 階構成 f ON f.階ｺｰﾄﾞ = v.階コード WHERE v.内外区分 = '1' AND v.仕上区分コード = 11 AND v.タイプ区分 = 0")};
-    if (backend == Backend::Sqlite)
-        c->close();
-    const double tBare = bench::bare::best(3, [&] {
-        bench::bare::rawRead(sqliteFile, sqls);
+    auto writeBare = [&] {
         QFile f(dir + QStringLiteral("/bare.csv"));
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
-    });
+    };
+    double tBare = 0;
+    if (backend == Backend::Sqlite) {
+        const QStringList sqls = {
+            QStringLiteral("SELECT * FROM 部位別集計横軸 WHERE 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 AND タイプ区分 = 0"),
+            QStringLiteral("SELECT v.階コード, v.部屋コード, v.部屋名称, v.個所, v.数量, v.横軸ＮＯ, v.仕上コード, f.キー FROM 部位別集計縦軸 v "
+                           "INNER JOIN 階構成 f ON f.階ｺｰﾄﾞ = v.階コード WHERE v.内外区分 = '1' AND v.仕上区分コード = 11 AND v.タイプ区分 = 0")};
+        c->close();
+        tBare = bench::bare::best(3, [&] {
+            bench::bare::rawRead(sqliteFile, sqls);
+            writeBare();
+        });
+    } else {
+        const QStringList sqls = {
+            QStringLiteral("SELECT * FROM \"部位別集計横軸\" WHERE rtrim(\"内外区分\") = rtrim($1) AND \"仕上区分ｺｰﾄﾞ\" = $2 AND "
+                           "\"タイプ区分\" = $3"),
+            QStringLiteral("SELECT \"v\".\"階コード\", \"v\".\"部屋コード\", \"v\".\"部屋名称\", \"v\".\"個所\", \"v\".\"数量\", "
+                           "\"v\".\"横軸ＮＯ\", \"v\".\"仕上コード\", \"v\".\"内外区分\", \"f\".\"キー\" AS \"順\" FROM \"部位別集計縦軸\" AS \"v\" "
+                           "INNER JOIN \"階構成\" AS \"f\" ON rtrim(\"f\".\"階ｺｰﾄﾞ\") = rtrim(\"v\".\"階コード\") WHERE "
+                           "rtrim(\"v\".\"内外区分\") = rtrim($1) AND \"v\".\"仕上区分コード\" = $2 AND \"v\".\"タイプ区分\" = $3")};
+        const QStringList values = {QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("0")};
+        bench::bare::RawPg pg;
+        pg.use(cs.database);
+        tBare = bench::bare::best(3, [&] {
+            pg.read(sqls, values);
+            writeBare();
+        });
+    }
     std::printf("[%s] %-40s %9.1f ms   bare %9.1f ms   ratio %.2f   (%lld bytes)\n", name, "by-part CSV, 300 columns", tCsv, tBare,
                 tCsv / tBare, static_cast<long long>(bytes.size()));
     if (backend == Backend::Postgres)
@@ -146,6 +171,27 @@ QStringList costItemFileSql()
     return sql;
 }
 
+// The same reads as the server is sent them: the file's own columns of the
+// rows, its text comparisons through rtrim().
+QStringList costItemFilePgSql()
+{
+    QString columns;
+    for (const char* c : {"集計ｺｰﾄﾞ1", "集計ｺｰﾄﾞ2", "集計ｺｰﾄﾞ3", "集計ｺｰﾄﾞ4", "集計ｺｰﾄﾞ5", "集計ｺｰﾄﾞ6", "SEQ", "細目", "細目規格出力順",
+                          "仕上区分ｺｰﾄﾞ", "内外区分ｺｰﾄﾞ集計用", "仕上ﾘｽﾄｺｰﾄﾞ", "データ種別コード", "場所名称", "建具記号", "科目ｺｰﾄﾞ",
+                          "部位名称", "仕上名称", "規格名称", "建具寸法前", "単位ｺｰﾄﾞ", "単位名称", "変換係数", "備考", "変換後数量", "数量"})
+        columns += QStringLiteral("\"S\".\"%1\", ").arg(QString::fromUtf8(c));
+    QString on;
+    for (int i = 1; i <= 6; ++i)
+        on += QStringLiteral("%1rtrim(\"K\".\"集計ｺｰﾄﾞ%2\") = rtrim(\"S\".\"集計ｺｰﾄﾞ%2\")").arg(i == 1 ? "" : " AND ").arg(i);
+    return {QStringLiteral("SELECT %1\"K\".\"内外集計\" AS \"K内外集計\", \"K\".\"仕上区分集計\" AS \"K仕上区分集計\" FROM \"科目別集計\" AS \"S\" "
+                           "INNER JOIN \"科目鑑\" AS \"K\" ON %2 WHERE \"K\".\"明細区分\" = 1 AND \"S\".\"結合フラグ\" <> 2 "
+                           "ORDER BY \"K\".\"出力順\", \"S\".\"出力順\"")
+                .arg(columns, on),
+            QStringLiteral("SELECT \"集計ｺｰﾄﾞ1\", \"集計ｺｰﾄﾞ2\", \"集計ｺｰﾄﾞ3\", \"集計ｺｰﾄﾞ4\", \"集計ｺｰﾄﾞ5\", \"集計ｺｰﾄﾞ6\", \"集計名称\" "
+                           "FROM \"科目鑑\" ORDER BY \"出力順\""),
+            QStringLiteral("SELECT \"分類3\", \"分類名称\" FROM \"内外名称\" ORDER BY rtrim(\"分類3\")")};
+}
+
 void costItemFile(Backend backend, const QString& dir, const QString& sqliteFile)
 {
     const platform::db::ConnectionSettings cs =
@@ -161,15 +207,28 @@ void costItemFile(Backend backend, const QString& dir, const QString& sqliteFile
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     });
-    if (backend == Backend::Sqlite)
-        c->close();
-    const QStringList sql = costItemFileSql();
-    const double bare = bench::bare::best(3, [&] {
-        bench::bare::rawRead(sqliteFile, sql);
+    auto writeBare = [&] {
         QFile f(dir + QStringLiteral("/bare.csv"));
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
-    });
+    };
+    double bare = 0;
+    if (backend == Backend::Sqlite) {
+        c->close();
+        const QStringList sql = costItemFileSql();
+        bare = bench::bare::best(3, [&] {
+            bench::bare::rawRead(sqliteFile, sql);
+            writeBare();
+        });
+    } else {
+        bench::bare::RawPg pg;
+        pg.use(cs.database);
+        const QStringList sql = costItemFilePgSql();
+        bare = bench::bare::best(3, [&] {
+            pg.read(sql);
+            writeBare();
+        });
+    }
     printRatio(backend, "cost-item CSV, 20,000 rows", t, bare, bytes.size());
     if (backend == Backend::Postgres) {
         c.reset();

@@ -173,6 +173,7 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
     auto a = open(QStringLiteral("a"));
     const Value pid = scalar(*a, pidSql);
     a->exec(QStringLiteral("SET work_mem = '7MB'"));
+    a->exec(QStringLiteral("SET cursor_tuple_fraction = 0.1"));
     a->exec(QStringLiteral("CREATE TEMP TABLE scratch (n integer)"));
     a->exec(QStringLiteral("PREPARE mine AS SELECT 1"));
     EXPECT_EQ(scalar(*a, QStringLiteral("SELECT pg_try_advisory_lock(77)")), Value(true));
@@ -185,6 +186,8 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
     EXPECT_EQ(b->tables(), QStringList{QStringLiteral("u")});
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM u")), Value(0LL));
     EXPECT_EQ(scalar(*b, QStringLiteral("SHOW work_mem")), Value(QStringLiteral("4MB")));
+    // Cursors stay planned for their whole result.
+    EXPECT_EQ(scalar(*b, QStringLiteral("SHOW cursor_tuple_fraction")), Value(QStringLiteral("1")));
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name = 'mine'")), Value(0LL));
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT to_regclass('pg_temp.scratch') IS NULL")), Value(true));
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")),

@@ -11,7 +11,7 @@
 // text. A plain SELECT is read through a cursor of the server in batches of
 // rows (FETCH), the next batch asked for while the one before is read, so a
 // row costs the client no result object of its own and rows nobody reads
-// are never sent; outside a transaction the cursor lives in a transaction
+// are never sent (the cursor is planned for its whole result all the same); outside a transaction the cursor lives in a transaction
 // of its own, begun in the same round trip. Other statements that return
 // rows stream them in single-row mode. When anything else needs the
 // connection while a query is still being read, the rest of its rows are
@@ -1416,8 +1416,13 @@ PGconn* connectServer(const ConnectionSettings& s)
     add("connect_timeout", s.connectTimeout > 0 ? QString::number(std::max(2, s.connectTimeout)) : QString());
     add("application_name", QStringLiteral("TEV QZ"));
     add("client_encoding", QStringLiteral("UTF8"));
+    // cursor_tuple_fraction=1: a cursor's plan is the plan of the whole
+    // result, as for a plain SELECT. Record sets read their rows to the end,
+    // and a plan made for the first tenth (a nested loop where a hash join
+    // belongs, on tables just filled and not yet analysed) costs several
+    // times the whole read. A startup option outlives DISCARD ALL.
     add("options", QStringLiteral("-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=3 "
-                                  "-c statement_timeout=%1").arg(s.commandTimeout > 0 ? s.commandTimeout * 1000 : 0));
+                                  "-c cursor_tuple_fraction=1 -c statement_timeout=%1").arg(s.commandTimeout > 0 ? s.commandTimeout * 1000 : 0));
     std::vector<const char*> k, v;
     for (int i = 0; i < keys.size(); ++i) {
         k.push_back(keys[i].constData());

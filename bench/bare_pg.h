@@ -1,0 +1,77 @@
+#pragma once
+// The bare PostgreSQL read of the benchmarks: raw libpq on a connection of
+// its own to the server of TEV_TEST_PG, on the schema that holds one of the
+// layer's databases (a database of the layer is a schema of the server's
+// database). Every row of each statement is fetched whole and each of its
+// texts read, the statements' values bound as text, as the layer sends them.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace bench::bare {
+
+class RawPg {
+public:
+    RawPg()
+        : pg_(PQconnectdb(qgetenv("TEV_TEST_PG").constData()))
+    {
+        if (PQstatus(pg_) != CONNECTION_OK)
+            fail("connect");
+    }
+    ~RawPg() { PQfinish(pg_); }
+    RawPg(const RawPg&) = delete;
+    RawPg& operator=(const RawPg&) = delete;
+
+    // The statements that follow read the layer's database `database`.
+    void use(const QString& database)
+    {
+        const QByteArray name = database.toUtf8();
+        const char* v[] = {name.constData()};
+        PGresult* r = PQexecParams(pg_, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v,
+                                   nullptr, nullptr, 0);
+        if (PQntuples(r) != 1)
+            fail("no schema");
+        const QByteArray set = "SET search_path = \"" + QByteArray(PQgetvalue(r, 0, 0)) + "\", public";
+        PQclear(r);
+        PQclear(PQexec(pg_, set.constData()));
+    }
+
+    // Every row of each statement, with the values `params` bound to $1...;
+    // the number of rows.
+    qint64 read(const QStringList& sqls, const QStringList& params = {})
+    {
+        std::vector<QByteArray> texts;
+        std::vector<const char*> values;
+        for (const QString& p : params)
+            texts.push_back(p.toUtf8());
+        for (const QByteArray& t : texts)
+            values.push_back(t.constData());
+        qint64 rows = 0;
+        for (const QString& sql : sqls) {
+            PGresult* r = PQexecParams(pg_, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
+                                       nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+                fail("read");
+            for (int i = 0; i < PQntuples(r); ++i, ++rows)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    (void)QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            PQclear(r);
+        }
+        return rows;
+    }
+
+private:
+    [[noreturn]] void fail(const char* what) const
+    {
+        std::fprintf(stderr, "raw pg %s: %s\n", what, PQerrorMessage(pg_));
+        std::abort();
+    }
+    PGconn* pg_;
+};
+
+} // namespace bench::bare
