@@ -150,6 +150,14 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
                        "FROM %1 K INNER JOIN (SELECT * FROM %2 WHERE COALESCE(結合フラグ, 0) <> 2) T ON %3%4 "
                        "ORDER BY K.出力順, T.出力順")
             .arg(a.nodeTable(), a.summaryTable(), join, where);
+    // The node's split flags as texts, made once per value (they repeat
+    // over every row of a node).
+    std::pair<int, QString> naigaiSyukei{0, QStringLiteral("0")}, siageSyukei{0, QStringLiteral("0")};
+    const auto nodeFlag = [](std::pair<int, QString>& last, int n) {
+        if (n != last.first)
+            last = {n, QString::number(n)};
+        return last.second;
+    };
     std::vector<Row> rows;
     // Room for every row of the summary table, which the join gives at most
     // once each: the rows are large and are not moved as the list grows.
@@ -182,8 +190,8 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.conv2 = rs->value(27);
         r.naigaiSy = rs->text(28);
         r.siageSy = rs->text(29);
-        r.naigaiSyukei = QString::number(number(rs->value(30)));
-        r.siageSyukei = QString::number(number(rs->value(31)));
+        r.naigaiSyukei = nodeFlag(naigaiSyukei, number(rs->value(30)));
+        r.siageSyukei = nodeFlag(siageSyukei, number(rs->value(31)));
         r.nodeName = rs->text(32);
         r.naigaiKbn = rs->text(33);
         r.bashoCode = rs->text(34);
