@@ -158,6 +158,7 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
             last = {n, QString::number(n)};
         return last.second;
     };
+    const bool second = a.secondQuantity();
     std::vector<Row> rows;
     // Room for every row of the summary table, which the join gives at most
     // once each: the rows are large and are not moved as the list grows.
@@ -182,12 +183,17 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.unitCode = rs->text(19);
         r.unitName = rs->text(20);
         r.biko = rs->text(21);
-        r.qty = rs->value(22);
+        // The quantities of the run's choice (the first factor is printed
+        // in either); the other quantities are left unread.
         r.factor = rs->value(23);
-        r.conv = rs->value(24);
-        r.qty2 = rs->value(25);
-        r.factor2 = rs->value(26);
-        r.conv2 = rs->value(27);
+        if (second) {
+            r.qty2 = rs->value(25);
+            r.factor2 = rs->value(26);
+            r.conv2 = rs->value(27);
+        } else {
+            r.qty = rs->value(22);
+            r.conv = rs->value(24);
+        }
         r.naigaiSy = rs->text(28);
         r.siageSy = rs->text(29);
         r.naigaiSyukei = nodeFlag(naigaiSyukei, number(rs->value(30)));

@@ -224,7 +224,9 @@ ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& cost
     const Currency f = reports::CurrencyOf(r.factor);
     t.factor = f.scaled != 0 ? reports::FormatNumber(f, u"##,##0.000") : QStringLiteral(" ");
     const QString mode = a.remarkMode;
-    if (mode == QStringLiteral("1")) {
+    if (rules.comparison) {
+        // The comparison form prints a remark of its own.
+    } else if (mode == QStringLiteral("1")) {
         t.remark = rules.floorRefs && rules.typeRefs ? GetBuiPageRef(*rules.floorRefs, *rules.typeRefs, r) : QString();
         t.remarkLeft = true;
         if (bytes(t.remark) >= 16)
@@ -294,6 +296,7 @@ clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std:
     rules_.args = &args_;
     rules_.marks = std::move(marks);
     rules_.symbolConversion = symbolConversion;
+    rules_.comparison = comparison;
     rules_.floorRefs = &ctx.BuiPageRef;
     rules_.typeRefs = &ctx.BuiPageRefType;
     reader_.ReadFirst();

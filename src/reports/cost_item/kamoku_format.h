@@ -28,6 +28,7 @@ struct TextRules {
     const Args* args = nullptr;
     app::NameMarks marks;
     int symbolConversion = 0;
+    bool comparison = false; // the comparison form: no remark (it prints its own)
     const mdlACT::BuiPageRefList* floorRefs = nullptr;
     const mdlACT::BuiPageRefList* typeRefs = nullptr;
 };
