@@ -7,6 +7,7 @@
 #include <QHash>
 #include <algorithm>
 #include <deque>
+#include <initializer_list>
 
 namespace PrintPKamoku {
 
@@ -186,7 +187,8 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
         if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
             !sameTrimmed(r.siageName, o.siageName) || !sameTrimmed(r.kikakuName, o.kikakuName) ||
             !sameTrimmed(r.unitName, o.unitName) ||
-            !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion), PartText(o, a, costItemCode(o), symbolConversion)))
+            !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion),
+                         PartText(o, a, costItemCode(o), symbolConversion)))
             continue;
         if (specNames(current, g) != specNames(comparison, cmpGroups[c]))
             continue;
