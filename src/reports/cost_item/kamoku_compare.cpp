@@ -42,14 +42,17 @@ struct MatchColumns {
     explicit MatchColumns(const Row& r) : list(listText(r.listCode))
     {
         for (const QString& c : r.code)
-            add(c);
-        const std::initializer_list<const QString*> columns = {
-            &r.siageKbn, &r.naigaiKbn, &list, &r.bashoCode, &r.bashoName, &r.buiCode, &r.zairyoCode,
-            &r.siageName, &r.kikakuCode, &r.kikakuName, &r.unitCode, &r.tateguKigo, &r.sizeBefore, &r.sizeAfter};
-        for (const QString* c : columns)
-            add(rtView(*c));
+            add(c, true);
+        // The codes make the hash; the names and sizes are compared only.
+        const std::initializer_list<std::pair<const QString*, bool>> columns = {
+            {&r.siageKbn, true},   {&r.naigaiKbn, true},  {&list, true},         {&r.bashoCode, true},
+            {&r.bashoName, false}, {&r.buiCode, true},    {&r.zairyoCode, true}, {&r.siageName, false},
+            {&r.kikakuCode, true}, {&r.kikakuName, false}, {&r.unitCode, true},  {&r.tateguKigo, true},
+            {&r.sizeBefore, false}, {&r.sizeAfter, false}};
+        for (const auto& [c, hashed] : columns)
+            add(rtView(*c), hashed);
         if (!r.tateguKigo.trimmed().isEmpty())
-            add(rtView(r.floorCode));
+            add(rtView(r.floorCode), true);
     }
     MatchColumns(const MatchColumns&) = delete; // the views point into `list`
     bool operator==(const MatchColumns& o) const
@@ -63,10 +66,11 @@ struct MatchColumns {
     }
 
 private:
-    void add(QStringView s)
+    void add(QStringView s, bool hashed)
     {
         v[n++] = s;
-        hash = qHash(s, hash) ^ (hash << 7);
+        if (hashed)
+            hash = qHash(s, hash) ^ (hash << 7);
     }
 };
 
@@ -156,10 +160,11 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
     // project's order; a candidate is taken only when its columns equal the
     // row's.
     std::deque<MatchColumns> cmpColumns; // of each comparison group, in place
-    QHash<size_t, std::vector<size_t>> byKey;
-    byKey.reserve(qsizetype(cmpGroups.size()));
+    std::vector<std::pair<size_t, size_t>> byKey; // hash, group: sorted, so a hash's groups keep their order
+    byKey.reserve(cmpGroups.size());
     for (size_t g = 0; g < cmpGroups.size(); ++g)
-        byKey[cmpColumns.emplace_back(comparison[cmpGroups[g].main]).hash].push_back(g);
+        byKey.emplace_back(cmpColumns.emplace_back(comparison[cmpGroups[g].main]).hash, g);
+    std::sort(byKey.begin(), byKey.end());
     std::vector<bool> printed(cmpGroups.size(), false);
     const std::vector<Group> curGroups = groupsOf(current);
     std::vector<int> matchOf(current.size(), -1); // comparison group of a current main row
@@ -168,20 +173,18 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
     for (const Group& g : curGroups) {
         const Row& r = current[g.main];
         const MatchColumns key(r);
-        const auto it = byKey.constFind(key.hash);
-        if (it == byKey.constEnd())
+        const auto first = std::lower_bound(byKey.cbegin(), byKey.cend(), std::pair<size_t, size_t>{key.hash, 0});
+        // The first open candidate, and whether there are more.
+        size_t c = 0, open = 0;
+        for (auto p = first; p != byKey.cend() && p->first == key.hash && open < 2; ++p)
+            if (!printed[p->second] && cmpColumns[p->second] == key && open++ == 0)
+                c = p->second;
+        if (open == 0)
             continue;
-        std::vector<size_t> open;
-        for (size_t c : *it)
-            if (!printed[c] && cmpColumns[c] == key)
-                open.push_back(c);
-        if (open.empty())
-            continue;
-        if (open.size() > 1 && warnPending) {
+        if (open > 1 && warnPending) {
             warnPending = false;
             warn();
         }
-        const size_t c = open.front();
         const Row& o = comparison[cmpGroups[c].main];
         // The printed texts must agree as well.
         if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
