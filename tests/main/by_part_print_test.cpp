@@ -3,7 +3,8 @@
 // report output screen offers both; 部位別集計表 ticked, OK previews its
 // page with the rooms' quantities; the same run printed through the test
 // CUPS queue reads back as the PDF does; 仕上比較表 previews too; a complete
-// print of both numbers the pages on from page 5.
+// print of both numbers the pages on from page 5; against another project
+// both summaries print the changed quantities with their arrows.
 #include "print_fixture.h"
 
 #include "common/ui/progress.h"
@@ -148,13 +149,10 @@ TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
     close(f);
 }
 
-// Another project of the server as the comparison project: a copy of the
-// calculated one's by-part summary and options with every room quantity
-// one more.
-void makeComparisonProject(platform::db::Connection& from, platform::db::Connection& to)
+// The rows of tables copied from one project of the server to another.
+void copyTables(platform::db::Connection& from, platform::db::Connection& to, std::initializer_list<const char*> tables)
 {
-    for (const char* table : {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1", "階構成", "オプションＶ２", "オプションＶ３",
-                              "オプションＶ４", "O_建物ﾀｲﾌﾟA4"}) {
+    for (const char* table : tables) {
         const QString name = QString::fromUtf8(table);
         to.execute(QStringLiteral("DELETE FROM ") + name);
         for (auto rs = from.query(QStringLiteral("SELECT * FROM ") + name); !rs->eof(); rs->moveNext()) {
@@ -169,6 +167,15 @@ void makeComparisonProject(platform::db::Connection& from, platform::db::Connect
                        values);
         }
     }
+}
+
+// Another project of the server as the comparison project: a copy of the
+// calculated one's by-part summary and options with every room quantity
+// one more.
+void makeComparisonProject(platform::db::Connection& from, platform::db::Connection& to)
+{
+    copyTables(from, to, {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D1", "階構成", "オプションＶ２", "オプションＶ３",
+                          "オプションＶ４", "O_建物ﾀｲﾌﾟA4"});
     to.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = 数量 + 1"));
 }
 
@@ -212,6 +219,33 @@ TEST_P(ByPartPrintTest, TheComparisonWithAnotherProjectPrints)
     };
     EXPECT_GT(count("17.28"), 0);
     EXPECT_EQ(count("18.28"), 0);
+    close(f);
+}
+
+// 科目別集計表 with 比較 and the other project named, whose cost items hold
+// one more of each quantity: OK prints each row with both quantities and
+// the arrow between them.
+TEST_P(ByPartPrintTest, TheCostItemSummaryAgainstAnotherProjectShowsTheChangedQuantities)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QPointer<MDI_data_main> w = comparisonShell();
+    ASSERT_FALSE(w.isNull());
+    {
+        auto from = db();
+        auto to = s_.openDatabase(QStringLiteral("Q80_比較"));
+        copyTables(*from, *to, {"科目鑑", "科目別集計"});
+        to->execute(QStringLiteral("UPDATE 科目別集計 SET 変換後数量 = 変換後数量 + 1"));
+    }
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->Check9->setChecked(true);
+    f->CheckDiff[1]->setChecked(true);
+    f->TextDiff[1]->setText(QStringLiteral("比較"));
+    const QString text = runToPdf(*f, f->Check9);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    // Room 101's floor, 17.28 here and 18.28 in the comparison project.
+    EXPECT_TRUE(text.contains(QStringLiteral("18.28↓17.28"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("↑"))) << text.toStdString();
     close(f);
 }
 

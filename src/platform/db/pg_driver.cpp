@@ -1044,8 +1044,9 @@ public:
                 lastTexts_.assign(oids_.size(), {});
             auto& [lastBytes, lastText] = lastTexts_[static_cast<size_t>(i)];
             if (lastBytes.size() != length || std::memcmp(lastBytes.constData(), bytes, size_t(length)) != 0) {
-                lastBytes = QByteArray(bytes, length);
-                lastText = QString::fromUtf8(lastBytes);
+                lastBytes.resize(length); // the held bytes' room reused
+                std::memcpy(lastBytes.data(), bytes, size_t(length));
+                lastText = QString::fromUtf8(bytes, length);
             }
             return lastText;
         }

@@ -330,37 +330,53 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
     std::map<std::pair<QString, int>, CellRooms> cellRooms;
     {
         QSet<QString> codes;
-        auto shared = [&codes](const Value& v) { return *codes.insert(text(v)); };
+        auto shared = [&codes](const QString& t) { return *codes.insert(t); };
         const Range r = range(s, QStringLiteral("仕上区分コード"));
         std::pair<QString, int> lastGroup;
         CellRooms* groupRooms = nullptr;
         bool haveGroup = false;
+        // The room of the row before, as its fields read: a room's cells
+        // mostly come one after another. (Held only until the next room is
+        // added, which may move the rooms of the hash.)
+        RoomRow* lastRoom = nullptr;
+        QString lastFloor, lastRoomNo;
         for (auto rs = project.query(QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称, 個所, 部位コード, "
                                                     "仕上コード, 数量 FROM 部位別集計縦軸") +
                                          r.where,
                                      r.values);
              !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
-            std::pair<QString, int> g{text(rs->value(0)).trimmed(), leadingNumber(rs->value(1))};
-            if (!haveGroup || g != lastGroup) {
+            // The texts as the fields show them, read without making a
+            // value of each (a code the row before held comes back shared).
+            const QString naigai = rs->text(0);
+            const int siageKbn = leadingNumber(rs->value(1));
+            if (!haveGroup || siageKbn != lastGroup.second || naigai.trimmed() != lastGroup.first) {
+                std::pair<QString, int> g{naigai.trimmed(), siageKbn};
                 haveGroup = true;
                 groupRooms = d.groups.count(g) ? &cellRooms[g] : nullptr;
                 lastGroup = std::move(g);
+                lastRoom = nullptr;
             }
             if (!groupRooms)
                 continue;
-            const QString floor = text(rs->value(2)), room = text(rs->value(3));
-            auto it = groupRooms->find(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
-            if (it == groupRooms->end()) {
-                it = groupRooms->insert(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)}, RoomRow{});
-                RoomRow& row = *it;
-                row.key = keyFor(floor);
-                row.floor = floor;
-                row.roomNo = room;
-                row.roomName = text(rs->value(4));
-                row.kasho = rs->value(5);
+            const QString floor = rs->text(2), room = rs->text(3);
+            if (!lastRoom || floor != lastFloor || room != lastRoomNo) {
+                RoomKey key{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)};
+                auto it = groupRooms->find(key);
+                if (it == groupRooms->end()) {
+                    it = groupRooms->insert(std::move(key), RoomRow{});
+                    RoomRow& row = *it;
+                    row.key = keyFor(floor);
+                    row.floor = floor;
+                    row.roomNo = room;
+                    row.roomName = rs->text(4);
+                    row.kasho = rs->value(5);
+                }
+                lastRoom = &*it;
+                lastFloor = floor;
+                lastRoomNo = room;
             }
-            it->cells.push_back(Cell{shared(rs->value(6)), shared(rs->value(7)), rs->value(8)});
+            lastRoom->cells.push_back(Cell{shared(rs->text(6)), shared(rs->text(7)), rs->value(8)});
         }
     }
     // Every room of the groups.
@@ -379,10 +395,10 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
         for (auto rs = project.query(sql, values); !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
             RoomRow row;
-            row.floor = text(rs->value(1));
+            row.floor = rs->text(1);
             row.key = keyFor(row.floor);
-            row.roomNo = text(rs->value(2));
-            row.roomName = text(rs->value(3));
+            row.roomNo = rs->text(2);
+            row.roomName = rs->text(3);
             row.kasho = rs->value(4);
             rooms.push_back(Room{leadingNumber(rs->value(0)), std::move(row)});
         }

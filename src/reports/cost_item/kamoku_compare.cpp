@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <deque>
+#include <initializer_list>
 
 namespace PrintPKamoku {
 
@@ -29,30 +31,51 @@ QStringView rtView(QStringView s)
 }
 
 // The columns a current row and its comparison row must share (trailing
-// blanks ignored, Null as empty), with the floor for fittings; joined by
-// U+001F, built in one text.
-QString matchKey(const Row& r)
-{
-    QString k;
-    k.reserve(192);
-    bool first = true;
-    const auto add = [&](QStringView v) {
-        if (!first)
-            k += QChar(0x1f);
-        first = false;
-        k += v;
-    };
-    for (const QString& c : r.code)
-        add(c);
-    const QString list = listText(r.listCode);
-    for (const QString* c : {&r.siageKbn, &r.naigaiKbn, &list, &r.bashoCode, &r.bashoName, &r.buiCode, &r.zairyoCode,
-                             &r.siageName, &r.kikakuCode, &r.kikakuName, &r.unitCode, &r.tateguKigo, &r.sizeBefore,
-                             &r.sizeAfter})
-        add(rtView(*c));
-    if (!r.tateguKigo.trimmed().isEmpty())
-        add(rtView(r.floorCode));
-    return k;
-}
+// blanks ignored, Null as empty), with the floor for fittings, as views of
+// the row's texts; `list` holds the finish-list code's text.
+struct MatchColumns {
+    QString list;
+    std::array<QStringView, 21> v;
+    size_t n = 0;
+    size_t hash = 0;
+
+    explicit MatchColumns(const Row& r) : list(listText(r.listCode))
+    {
+        for (const QString& c : r.code)
+            add(c, true);
+        // The codes make the hash; the names and sizes are compared only.
+        const std::initializer_list<std::pair<const QString*, bool>> columns = {
+            {&r.siageKbn, true},   {&r.naigaiKbn, true},  {&list, true},         {&r.bashoCode, true},
+            {&r.bashoName, false}, {&r.buiCode, true},    {&r.zairyoCode, true}, {&r.siageName, false},
+            {&r.kikakuCode, true}, {&r.kikakuName, false}, {&r.unitCode, true},  {&r.tateguKigo, true},
+            {&r.sizeBefore, false}, {&r.sizeAfter, false}};
+        for (const auto& [c, hashed] : columns)
+            add(rtView(*c), hashed);
+        if (!r.tateguKigo.trimmed().isEmpty())
+            add(rtView(r.floorCode), true);
+    }
+    MatchColumns(const MatchColumns&) = delete; // the views point into `list`
+    bool operator==(const MatchColumns& o) const
+    {
+        if (n != o.n || hash != o.hash)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (v[i] != o.v[i])
+                return false;
+        return true;
+    }
+
+private:
+    void add(QStringView s, bool hashed)
+    {
+        v[n++] = s;
+        if (hashed)
+            hash = qHash(s, hash) ^ (hash << 7);
+    }
+};
+
+// The printed texts compared without their surrounding blanks.
+bool sameTrimmed(const QString& a, const QString& b) { return QStringView(a).trimmed() == QStringView(b).trimmed(); }
 
 // A main row with its specification lines.
 struct Group {
@@ -133,10 +156,15 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
                                  bool& warnPending, const std::function<void()>& warn)
 {
     const std::vector<Group> cmpGroups = groupsOf(comparison);
-    // Candidates by the compared columns, in the comparison project's order.
-    QHash<QString, std::vector<size_t>> byKey;
+    // Candidates by the hash of the compared columns, in the comparison
+    // project's order; a candidate is taken only when its columns equal the
+    // row's.
+    std::deque<MatchColumns> cmpColumns; // of each comparison group, in place
+    std::vector<std::pair<size_t, size_t>> byKey; // hash, group: sorted, so a hash's groups keep their order
+    byKey.reserve(cmpGroups.size());
     for (size_t g = 0; g < cmpGroups.size(); ++g)
-        byKey[matchKey(comparison[cmpGroups[g].main])].push_back(g);
+        byKey.emplace_back(cmpColumns.emplace_back(comparison[cmpGroups[g].main]).hash, g);
+    std::sort(byKey.begin(), byKey.end());
     std::vector<bool> printed(cmpGroups.size(), false);
     const std::vector<Group> curGroups = groupsOf(current);
     std::vector<int> matchOf(current.size(), -1); // comparison group of a current main row
@@ -144,33 +172,33 @@ std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comp
     auto costItemCode = [&](const Row& r) { return a.level > 1 && a.level < 7 ? r.code[size_t(a.level - 1)] : QString(); };
     for (const Group& g : curGroups) {
         const Row& r = current[g.main];
-        const auto it = byKey.constFind(matchKey(r));
-        if (it == byKey.constEnd())
+        const MatchColumns key(r);
+        const auto first = std::lower_bound(byKey.cbegin(), byKey.cend(), std::pair<size_t, size_t>{key.hash, 0});
+        // The first open candidate, and whether there are more.
+        size_t c = 0, open = 0;
+        for (auto p = first; p != byKey.cend() && p->first == key.hash && open < 2; ++p)
+            if (!printed[p->second] && cmpColumns[p->second] == key && open++ == 0)
+                c = p->second;
+        if (open == 0)
             continue;
-        std::vector<size_t> open;
-        for (size_t c : *it)
-            if (!printed[c])
-                open.push_back(c);
-        if (open.empty())
-            continue;
-        if (open.size() > 1 && warnPending) {
+        if (open > 1 && warnPending) {
             warnPending = false;
             warn();
         }
-        const size_t c = open.front();
         const Row& o = comparison[cmpGroups[c].main];
         // The printed texts must agree as well.
-        if (rt(r.nodeName).trimmed() != rt(o.nodeName).trimmed() || r.bashoName.trimmed() != o.bashoName.trimmed() ||
-            PartText(r, a, costItemCode(r), symbolConversion).trimmed() !=
-                PartText(o, a, costItemCode(o), symbolConversion).trimmed() ||
-            r.siageName.trimmed() != o.siageName.trimmed() || r.kikakuName.trimmed() != o.kikakuName.trimmed() ||
-            r.unitName.trimmed() != o.unitName.trimmed())
+        if (!sameTrimmed(r.nodeName, o.nodeName) || !sameTrimmed(r.bashoName, o.bashoName) ||
+            !sameTrimmed(r.siageName, o.siageName) || !sameTrimmed(r.kikakuName, o.kikakuName) ||
+            !sameTrimmed(r.unitName, o.unitName) ||
+            !sameTrimmed(PartText(r, a, costItemCode(r), symbolConversion),
+                         PartText(o, a, costItemCode(o), symbolConversion)))
             continue;
         if (specNames(current, g) != specNames(comparison, cmpGroups[c]))
             continue;
         printed[c] = true;
         matchOf[g.main] = int(c);
     }
+    cmpColumns.clear(); // their views point into rows moved below
 
     // The comparison groups of each node, in the comparison project's order.
     const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };

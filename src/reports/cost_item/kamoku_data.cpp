@@ -150,6 +150,15 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
                        "FROM %1 K INNER JOIN (SELECT * FROM %2 WHERE COALESCE(結合フラグ, 0) <> 2) T ON %3%4 "
                        "ORDER BY K.出力順, T.出力順")
             .arg(a.nodeTable(), a.summaryTable(), join, where);
+    // The node's split flags as texts, made once per value (they repeat
+    // over every row of a node).
+    std::pair<int, QString> naigaiSyukei{0, QStringLiteral("0")}, siageSyukei{0, QStringLiteral("0")};
+    const auto nodeFlag = [](std::pair<int, QString>& last, int n) {
+        if (n != last.first)
+            last = {n, QString::number(n)};
+        return last.second;
+    };
+    const bool second = a.secondQuantity();
     std::vector<Row> rows;
     // Room for every row of the summary table, which the join gives at most
     // once each: the rows are large and are not moved as the list grows.
@@ -174,16 +183,21 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.unitCode = rs->text(19);
         r.unitName = rs->text(20);
         r.biko = rs->text(21);
-        r.qty = rs->value(22);
+        // The quantities of the run's choice (the first factor is printed
+        // in either); the other quantities are left unread.
         r.factor = rs->value(23);
-        r.conv = rs->value(24);
-        r.qty2 = rs->value(25);
-        r.factor2 = rs->value(26);
-        r.conv2 = rs->value(27);
+        if (second) {
+            r.qty2 = rs->value(25);
+            r.factor2 = rs->value(26);
+            r.conv2 = rs->value(27);
+        } else {
+            r.qty = rs->value(22);
+            r.conv = rs->value(24);
+        }
         r.naigaiSy = rs->text(28);
         r.siageSy = rs->text(29);
-        r.naigaiSyukei = QString::number(number(rs->value(30)));
-        r.siageSyukei = QString::number(number(rs->value(31)));
+        r.naigaiSyukei = nodeFlag(naigaiSyukei, number(rs->value(30)));
+        r.siageSyukei = nodeFlag(siageSyukei, number(rs->value(31)));
         r.nodeName = rs->text(32);
         r.naigaiKbn = rs->text(33);
         r.bashoCode = rs->text(34);

@@ -94,7 +94,8 @@ std::vector<Node> ReadNodes(platform::db::Connection& work, const Args& a);
 // the bound open. Cell 5 "-1" gives the whole summary.
 OrderRange GetKamokuRange(platform::db::Connection& work, const Args& a);
 // The rows of leaves (明細区分 1) within the range, joined rows (結合フラグ 2)
-// left out, by the node's 出力順, then the row's.
+// left out, by the node's 出力順, then the row's; of the quantities only
+// those of the argument's quantity choice (and the first factor) are read.
 std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, OrderRange range);
 // オプションＶ２.建具記号変換, 0 without a row.
 int ReadSymbolConversion(platform::db::Connection& work);

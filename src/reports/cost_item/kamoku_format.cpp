@@ -224,7 +224,9 @@ ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& cost
     const Currency f = reports::CurrencyOf(r.factor);
     t.factor = f.scaled != 0 ? reports::FormatNumber(f, u"##,##0.000") : QStringLiteral(" ");
     const QString mode = a.remarkMode;
-    if (mode == QStringLiteral("1")) {
+    if (rules.comparison) {
+        // The comparison form prints a remark of its own.
+    } else if (mode == QStringLiteral("1")) {
         t.remark = rules.floorRefs && rules.typeRefs ? GetBuiPageRef(*rules.floorRefs, *rules.typeRefs, r) : QString();
         t.remarkLeft = true;
         if (bytes(t.remark) >= 16)
@@ -269,6 +271,19 @@ protected:
 
 clsPrintPKamoku::~clsPrintPKamoku() = default;
 
+platform::report::Control& clsPrintPKamoku::ctl(Layout& l, const char* name)
+{
+    if (controlsOf_ != &l) {
+        controls_.clear();
+        controlsOf_ = &l;
+    }
+    if (const auto it = controls_.constFind(name); it != controls_.cend())
+        return **it;
+    platform::report::Control& c = l.control(controlName(name));
+    controls_.insert(name, &c);
+    return c;
+}
+
 bool clsPrintPKamoku::csvRun() const { return csv_ && csv_->IsCsvOut(); }
 
 clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
@@ -281,6 +296,7 @@ clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std:
     rules_.args = &args_;
     rules_.marks = std::move(marks);
     rules_.symbolConversion = symbolConversion;
+    rules_.comparison = comparison;
     rules_.floorRefs = &ctx.BuiPageRef;
     rules_.typeRefs = &ctx.BuiPageRefType;
     reader_.ReadFirst();
@@ -294,6 +310,7 @@ clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std:
 
 void clsPrintPKamoku::initialize(Report& r)
 {
+    controlsOf_ = nullptr; // a report of its own: its controls are looked up anew
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     if (comparison_ && !ctx_.CsvFileName.isEmpty() && ctx_.services) {
@@ -375,13 +392,13 @@ void clsPrintPKamoku::headFormat(Report& r)
     if (ctx_.PrnStopFlg == -1 || st_.endOfRows)
         return;
     Layout& l = r.layout();
-    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　") + args_.reportTitle() + QStringLiteral("）"));
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNumber_), 4));
+    setText(l, "Hed帳表名", QStringLiteral("（仕上　") + args_.reportTitle() + QStringLiteral("）"));
+    setText(l, "Hedタイトル", QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+    setText(l, "Hed日付", args_.date);
+    setText(l, "Hedページ", QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNumber_), 4));
     ++pageNumber_;
     ++pageCounter_;
-    l.setText(QStringLiteral("Hed科目名"), heading);
+    setText(l, "Hed科目名", heading);
     if (sheet_)
         sheetHeader(heading);
     lineCounter_ = 0;
@@ -399,11 +416,11 @@ void clsPrintPKamoku::headFormat(Report& r)
 void clsPrintPKamoku::blankLine(Layout& l)
 {
     for (const char* f : kTextFields)
-        l.setText(controlName(f), QStringLiteral(" "));
-    l.setVisible(QStringLiteral("fld内外"), false);
-    l.setVisible(QStringLiteral("fld計"), false);
-    l.setVisible(QStringLiteral("fldコード"), true);
-    l.setVisible(QStringLiteral("fld部位建具名称"), true);
+        setText(l, f, QStringLiteral(" "));
+    setVisible(l, "fld内外", false);
+    setVisible(l, "fld計", false);
+    setVisible(l, "fldコード", true);
+    setVisible(l, "fld部位建具名称", true);
 }
 
 void clsPrintPKamoku::headingLine(Layout& l, bool naigai)
@@ -412,15 +429,15 @@ void clsPrintPKamoku::headingLine(Layout& l, bool naigai)
     if (naigai) {
         st_.naigaiDue = false;
         st_.lastNaigai = st_.current.naigaiSy;
-        l.setText(QStringLiteral("fld内外"), PrintNaigaiSJ(st_, names_));
+        setText(l, "fld内外", PrintNaigaiSJ(st_, names_));
     } else {
         st_.kubunDue = false;
         st_.lastKubun = st_.current.siageSy;
-        l.setText(QStringLiteral("fld内外"), PrintKubunSJ(st_, names_));
+        setText(l, "fld内外", PrintKubunSJ(st_, names_));
     }
-    l.setVisible(QStringLiteral("fld内外"), true);
-    l.setVisible(QStringLiteral("fldコード"), false);
-    l.setVisible(QStringLiteral("fld部位建具名称"), false);
+    setVisible(l, "fld内外", true);
+    setVisible(l, "fldコード", false);
+    setVisible(l, "fld部位建具名称", false);
     if (naigai && st_.kubunDue)
         st_.kind = LineKind::Kubun;
     else
@@ -434,13 +451,13 @@ void clsPrintPKamoku::placeLine(Layout& l)
     const Row* row = reader_.row();
     if (!row)
         return;
-    l.setText(QStringLiteral("fldコード"), CodeText(*row));
-    l.setText(QStringLiteral("fld部位建具名称"), mdlACT::RTrimSpace(row->bashoName));
+    setText(l, "fldコード", CodeText(*row));
+    setText(l, "fld部位建具名称", mdlACT::RTrimSpace(row->bashoName));
     if (csvRun()) {
         // The place name has its own cell in the CSV file.
-        l.setText(QStringLiteral("fld内外"), mdlACT::RTrimSpace(row->bashoName));
-        l.setVisible(QStringLiteral("fld内外"), true);
-        l.setText(QStringLiteral("fld部位建具名称"), QString());
+        setText(l, "fld内外", mdlACT::RTrimSpace(row->bashoName));
+        setVisible(l, "fld内外", true);
+        setText(l, "fld部位建具名称", QString());
     }
     st_.blankDue = false;
     st_.kind = st_.current.specOrder != 0 ? LineKind::Spec : LineKind::Item;
@@ -451,16 +468,16 @@ void clsPrintPKamoku::specLine(Layout& l)
     const Row* row = reader_.row();
     if (!row)
         return;
-    l.setVisible(QStringLiteral("fld内外"), false);
-    l.setVisible(QStringLiteral("fldコード"), false);
-    l.setVisible(QStringLiteral("fld部位建具名称"), false);
-    l.setVisible(QStringLiteral("fld計"), false);
+    setVisible(l, "fld内外", false);
+    setVisible(l, "fldコード", false);
+    setVisible(l, "fld部位建具名称", false);
+    setVisible(l, "fld計", false);
     for (const char* f : {"fld仕上名称", "fld規格寸法2", "fld規格寸法3", "fld数量", "fld単位", "fld変換係数", "fld備考", "fldSEQ"})
-        l.setText(controlName(f), QStringLiteral(" "));
+        setText(l, f, QStringLiteral(" "));
     const QString spec = SpecLineText(*row, rules_.marks);
-    l.setText(QStringLiteral("fld規格寸法"), spec);
+    setText(l, "fld規格寸法", spec);
     if (bytes(spec) > 40)
-        l.control(QStringLiteral("fld規格寸法")).font.size = 6;
+        ctl(l, "fld規格寸法").font.size = 6;
     if (!comparison_)
         st_.sum = st_.sum + RowQuantity(*row, args_);
     RowKey& p = st_.lastPrinted;
@@ -478,19 +495,19 @@ void clsPrintPKamoku::specLine(Layout& l)
 void clsPrintPKamoku::totalLine(Layout& l)
 {
     blankLine(l);
-    l.setVisible(QStringLiteral("fld計"), true);
-    l.setVisible(QStringLiteral("fldコード"), true);
+    setVisible(l, "fld計", true);
+    setVisible(l, "fldコード", true);
     if (comparison_) {
         const QString q = HikakuText(Value(reports::RoundHalfUp(st_.sum, 2)), Value(reports::RoundHalfUp(st_.comparisonSum, 2)));
-        l.setText(QStringLiteral("fld数量"), q);
+        setText(l, "fld数量", q);
         if (kyotu::SjisLenB(q) >= 17)
-            l.control(QStringLiteral("fld数量")).font.size = 6;
+            ctl(l, "fld数量").font.size = 6;
     } else {
-        l.setText(QStringLiteral("fld数量"), QuantityText(reports::RoundHalfUp(st_.sum, 2)));
+        setText(l, "fld数量", QuantityText(reports::RoundHalfUp(st_.sum, 2)));
     }
-    l.setText(QStringLiteral("fld単位"), st_.lastPrinted.unitName);
+    setText(l, "fld単位", st_.lastPrinted.unitName);
     if (!ctx_.CsvFileName.trimmed().isEmpty())
-        l.setText(QStringLiteral("fld規格寸法"), QStringLiteral("＊＊　計　＊＊"));
+        setText(l, "fld規格寸法", QStringLiteral("＊＊　計　＊＊"));
     st_.sum = st_.comparisonSum = {};
     st_.totalPending = false;
     st_.blankDue = lineCounter_ != kBandsPerPage;
@@ -509,42 +526,42 @@ void clsPrintPKamoku::itemLine(Layout& l)
     const Row* row = reader_.row();
     if (!row)
         return;
-    l.setVisible(QStringLiteral("fld内外"), false);
-    l.setVisible(QStringLiteral("fld計"), false);
-    l.setText(QStringLiteral("fld内外"), QStringLiteral(" "));
-    l.setVisible(QStringLiteral("fld部位建具名称"), true);
+    setVisible(l, "fld内外", false);
+    setVisible(l, "fld計", false);
+    setText(l, "fld内外", QStringLiteral(" "));
+    setVisible(l, "fld部位建具名称", true);
     const ItemTexts t = ItemRowTexts(*row, rules_, st_.current.costItemCode, IsSameItem(reader_.rows(), reader_.position()));
     if (st_.placeDue) {
         st_.placeDue = false;
-        l.setVisible(QStringLiteral("fldコード"), false);
-        l.setText(QStringLiteral("fldコード"), QStringLiteral(" "));
+        setVisible(l, "fldコード", false);
+        setText(l, "fldコード", QStringLiteral(" "));
     } else {
-        l.setVisible(QStringLiteral("fldコード"), true);
-        l.setText(QStringLiteral("fldコード"), t.code);
+        setVisible(l, "fldコード", true);
+        setText(l, "fldコード", t.code);
     }
     const bool emptiedPart = csvRun() && ((row->dataKind >= 2 && row->dataKind <= 7) || (row->dataKind >= 12 && row->dataKind <= 17));
-    l.setText(QStringLiteral("fld部位建具名称"), emptiedPart ? QString() : t.part);
-    l.setText(QStringLiteral("fld仕上名称"), t.finish);
+    setText(l, "fld部位建具名称", emptiedPart ? QString() : t.part);
+    setText(l, "fld仕上名称", t.finish);
     if (t.finishSmall)
-        l.control(QStringLiteral("fld仕上名称")).font.size = 6;
+        ctl(l, "fld仕上名称").font.size = 6;
     if (csvRun()) {
         // The second texts follow the first in the same cell.
         QString second = t.spec2.trimmed().isEmpty() ? t.spec3 : t.spec2;
-        l.setText(QStringLiteral("fld規格寸法"), second.trimmed().isEmpty() ? t.spec : kyotu::PadSpaceRB(t.spec, 32) + second);
-        l.setText(QStringLiteral("fld規格寸法2"), QStringLiteral(" "));
-        l.setText(QStringLiteral("fld規格寸法3"), QStringLiteral(" "));
+        setText(l, "fld規格寸法", second.trimmed().isEmpty() ? t.spec : kyotu::PadSpaceRB(t.spec, 32) + second);
+        setText(l, "fld規格寸法2", QStringLiteral(" "));
+        setText(l, "fld規格寸法3", QStringLiteral(" "));
     } else {
-        l.setText(QStringLiteral("fld規格寸法"), t.spec);
-        l.setText(QStringLiteral("fld規格寸法2"), t.spec2);
-        l.setText(QStringLiteral("fld規格寸法3"), t.spec3);
+        setText(l, "fld規格寸法", t.spec);
+        setText(l, "fld規格寸法2", t.spec2);
+        setText(l, "fld規格寸法3", t.spec3);
     }
     if (t.specSmall)
-        l.control(QStringLiteral("fld規格寸法")).font.size = 6;
+        ctl(l, "fld規格寸法").font.size = 6;
     if (t.sizeSmall) {
-        l.control(QStringLiteral("fld規格寸法2")).font.size = 6;
-        l.control(QStringLiteral("fld規格寸法3")).font.size = 6;
+        ctl(l, "fld規格寸法2").font.size = 6;
+        ctl(l, "fld規格寸法3").font.size = 6;
     }
-    auto& quantity = l.control(QStringLiteral("fld数量"));
+    auto& quantity = ctl(l, "fld数量");
     quantity.font.size = 8;
     if (comparison_) {
         QString q = ComparisonQuantity(*row, args_);
@@ -559,9 +576,9 @@ void clsPrintPKamoku::itemLine(Layout& l)
     } else {
         quantity.text = t.quantity;
     }
-    l.setText(QStringLiteral("fld単位"), t.unit);
-    l.setText(QStringLiteral("fld変換係数"), t.factor);
-    auto& remark = l.control(QStringLiteral("fld備考"));
+    setText(l, "fld単位", t.unit);
+    setText(l, "fld変換係数", t.factor);
+    auto& remark = ctl(l, "fld備考");
     if (comparison_) {
         remark.text = ComparisonRemark(*row, args_);
         remark.align = Align::Left;
@@ -571,7 +588,7 @@ void clsPrintPKamoku::itemLine(Layout& l)
         remark.align = t.remarkLeft ? Align::Left : Align::Right;
         remark.font.size = t.remarkSize;
     }
-    l.setText(QStringLiteral("fldSEQ"), t.seq);
+    setText(l, "fldSEQ", t.seq);
     if (!comparison_) {
         st_.sum = st_.sum + RowQuantity(*row, args_);
     } else if (row->side == 0) {
@@ -602,7 +619,7 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
     const bool heldOver = lineCounter_ == kBandsPerPage - 1 && !csvRun() &&
                           (line == LineKind::Naigai || line == LineKind::Place || line == LineKind::Kubun);
     for (const char* f : {"fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3", "fld計"})
-        l.control(controlName(f)).font.size = 8;
+        ctl(l, f).font.size = 8;
     if (heldOver) {
         blankLine(l);
         line = LineKind::Blank;
@@ -627,7 +644,7 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
         newPage_ = true;
     r.repeatDetail();
     const bool last = lineCounter_ >= kBandsPerPage;
-    l.setVisible(QStringLiteral("Last_Line"), last);
+    setVisible(l, "Last_Line", last);
     if (last && st_.endOfRows)
         finished_ = true;
     s.newPageAfter = last && !finished_;

@@ -9,6 +9,7 @@
 #include "reports/cost_item/kasy_state.h"
 #include "reports/runtime/print_csv_out.h"
 
+#include <QHash>
 #include <memory>
 
 namespace PrintPKamoku {
@@ -27,6 +28,7 @@ struct TextRules {
     const Args* args = nullptr;
     app::NameMarks marks;
     int symbolConversion = 0;
+    bool comparison = false; // the comparison form: no remark (it prints its own)
     const mdlACT::BuiPageRefList* floorRefs = nullptr;
     const mdlACT::BuiPageRefList* typeRefs = nullptr;
 };
@@ -89,6 +91,13 @@ private:
     void itemLine(platform::report::Layout& l);
     LineKind rowKindAfterHeading() const;
     void endOnce(platform::report::Report& r);
+    // The layout's controls by name, each looked up once per layout (the
+    // lines fill the same few controls over and over).
+    platform::report::Control& ctl(platform::report::Layout& l, const char* name);
+    void setText(platform::report::Layout& l, const char* name, const QString& text) { ctl(l, name).text = text; }
+    void setVisible(platform::report::Layout& l, const char* name, bool visible) { ctl(l, name).visible = visible; }
+    QHash<const void*, platform::report::Control*> controls_;
+    const platform::report::Layout* controlsOf_ = nullptr;
 
     Args args_;
     std::vector<Row> rows_;
