@@ -323,44 +323,63 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
 
     // The cells of the groups, with the rooms they name. The rows come
     // group after group, so the group's rooms are looked up once per run of
-    // rows; a room is found by hash; the few part and finish codes are
-    // shared between the cells that name them.
+    // rows; a room is found by hash.
     using RoomKey = std::pair<QString, QString>; // floor, room (right-trimmed)
     using CellRooms = QHash<RoomKey, RoomRow>;
     std::map<std::pair<QString, int>, CellRooms> cellRooms;
     {
+        // The texts are read straight from the rows; the few part and
+        // finish codes are shared, and a row of the room the row before
+        // named goes to that room without a lookup.
         QSet<QString> codes;
-        auto shared = [&codes](const Value& v) { return *codes.insert(text(v)); };
+        auto shared = [&codes](const QString& t) { return *codes.insert(t); };
+        // The shared texts of a pair name it by their data.
+        QHash<std::pair<const void*, const void*>, int> pairs;
         const Range r = range(s, QStringLiteral("仕上区分コード"));
         std::pair<QString, int> lastGroup;
         CellRooms* groupRooms = nullptr;
         bool haveGroup = false;
+        QString lastFloor, lastRoom;
+        RoomRow* lastRow = nullptr; // valid until the next insert
         for (auto rs = project.query(QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称, 個所, 部位コード, "
                                                     "仕上コード, 数量 FROM 部位別集計縦軸") +
                                          r.where,
                                      r.values);
              !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
-            std::pair<QString, int> g{text(rs->value(0)).trimmed(), leadingNumber(rs->value(1))};
+            std::pair<QString, int> g{rs->text(0).trimmed(), leadingNumber(rs->value(1))};
             if (!haveGroup || g != lastGroup) {
                 haveGroup = true;
                 groupRooms = d.groups.count(g) ? &cellRooms[g] : nullptr;
                 lastGroup = std::move(g);
+                lastRow = nullptr;
             }
             if (!groupRooms)
                 continue;
-            const QString floor = text(rs->value(2)), room = text(rs->value(3));
-            auto it = groupRooms->find(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
-            if (it == groupRooms->end()) {
-                it = groupRooms->insert(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)}, RoomRow{});
-                RoomRow& row = *it;
-                row.key = keyFor(floor);
-                row.floor = floor;
-                row.roomNo = room;
-                row.roomName = text(rs->value(4));
-                row.kasho = rs->value(5);
+            const QString floor = rs->text(2), room = rs->text(3);
+            if (!lastRow || floor != lastFloor || room != lastRoom) {
+                auto it = groupRooms->find(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
+                if (it == groupRooms->end()) {
+                    it = groupRooms->insert(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)}, RoomRow{});
+                    RoomRow& row = *it;
+                    row.key = keyFor(floor);
+                    row.floor = floor;
+                    row.roomNo = room;
+                    row.roomName = rs->text(4);
+                    row.kasho = rs->value(5);
+                }
+                lastRow = &*it;
+                lastFloor = floor;
+                lastRoom = room;
             }
-            it->cells.push_back(Cell{shared(rs->value(6)), shared(rs->value(7)), rs->value(8)});
+            Cell cell{shared(rs->text(6)), shared(rs->text(7)), rs->value(8)};
+            const auto pair = std::make_pair(static_cast<const void*>(cell.buiCd.constData()),
+                                             static_cast<const void*>(cell.siageCd.constData()));
+            auto at = pairs.constFind(pair);
+            if (at == pairs.cend())
+                at = pairs.insert(pair, d.codePairs++);
+            cell.codePair = *at;
+            lastRow->cells.push_back(std::move(cell));
         }
     }
     // Every room of the groups.
@@ -379,10 +398,10 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
         for (auto rs = project.query(sql, values); !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
             RoomRow row;
-            row.floor = text(rs->value(1));
+            row.floor = rs->text(1);
             row.key = keyFor(row.floor);
-            row.roomNo = text(rs->value(2));
-            row.roomName = text(rs->value(3));
+            row.roomNo = rs->text(2);
+            row.roomName = rs->text(3);
             row.kasho = rs->value(4);
             rooms.push_back(Room{leadingNumber(rs->value(0)), std::move(row)});
         }

@@ -133,6 +133,9 @@ struct ColumnRow {
 struct Cell {
     QString buiCd, siageCd;
     platform::Value qty;
+    // The pair of codes as a number of the run's data (from 0, below
+    // RunData::codePairs): the cells of one finish share it; -1 for none.
+    int codePair = -1;
 };
 
 // The floor's (or type's) order: 階構成.キー by floor, the type code by
@@ -184,6 +187,7 @@ struct RunData {
     std::vector<ColumnRow> columns;
     std::map<std::pair<QString, int>, GroupRooms> groups; // by (内外区分, 仕上区分コード)
     SpecLines spec;
+    int codePairs = 0;   // the distinct code pairs of the cells
     qint64 rowsRead = 0; // rows fetched from the project, for the benchmark
     const GroupRooms& group(const QString& naigai, int siageKbn) const;
 };

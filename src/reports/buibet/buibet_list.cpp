@@ -107,14 +107,6 @@ int ListRoomKey(const QString& room) { return leadingDigits(room.trimmed()); }
 
 namespace {
 
-bool roomBefore(const RoomRow& a, const RoomRow& b)
-{
-    const int fa = ListFloorKey(a.floor), fb = ListFloorKey(b.floor);
-    if (fa != fb)
-        return fa < fb;
-    return ListRoomKey(a.roomNo) < ListRoomKey(b.roomNo);
-}
-
 QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
 QString fullDigits(int n)
@@ -360,11 +352,14 @@ QString ListFormat::totalText(const BuiColBuf& c) const
 
 int ListFormat::SideRows::columnOfCell(const Cell& c)
 {
-    const CodeTexts id{{c.buiCd.constData(), c.buiCd.size()}, {c.siageCd.constData(), c.siageCd.size()}};
-    auto it = cellColumn.constFind(id);
-    if (it == cellColumn.cend())
-        it = cellColumn.insert(id, columnOf.value(finishKey(c.buiCd, c.siageCd), 0));
-    return *it;
+    if (c.codePair < 0)
+        return columnOf.value(finishKey(c.buiCd, c.siageCd), 0);
+    if (size_t(c.codePair) >= cellColumn.size())
+        cellColumn.resize(size_t(c.codePair) + 1, -1);
+    int& col = cellColumn[size_t(c.codePair)];
+    if (col < 0)
+        col = columnOf.value(finishKey(c.buiCd, c.siageCd), 0);
+    return col;
 }
 
 void ListFormat::openRows(int side)
@@ -394,7 +389,7 @@ void ListFormat::openRows(int side)
         for (const RoomRow& room : g.all)
             r.rooms.push_back(&room);
     }
-    // In roomBefore's order, each room's keys worked out once.
+    // By floor key, then room key (stable), each room's keys worked out once.
     struct Keyed {
         int floor, room;
         const RoomRow* row;
@@ -406,8 +401,11 @@ void ListFormat::openRows(int side)
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.floor != b.floor ? a.floor < b.floor : a.room < b.room;
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
+    r.keys.resize(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
         r.rooms[i] = keyed[i].row;
+        r.keys[i] = {keyed[i].floor, keyed[i].room};
+    }
     if (r.rooms.empty())
         RowEnd[size_t(side)] = true;
 }
@@ -505,9 +503,12 @@ int ListFormat::nextRowSource() const
         return 1;
     if (!a)
         return 2;
-    if (roomBefore(*b, *a))
+    // The rooms' order, on the keys worked out when the rows were opened.
+    const std::pair<int, int>& ka = rows_[0].currentKey();
+    const std::pair<int, int>& kb = rows_[1].currentKey();
+    if (kb < ka)
         return 2;
-    if (roomBefore(*a, *b))
+    if (ka < kb)
         return 1;
     const bool differ = a->roomName.trimmed() != b->roomName.trimmed() ||
                         text(a->kasho).trimmed() != text(b->kasho).trimmed();

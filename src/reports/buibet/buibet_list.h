@@ -147,14 +147,14 @@ private:
     struct SideRows {
         std::vector<const RoomRow*> rooms;
         size_t at = 0;
+        // The rooms' order keys (ListFloorKey, ListRoomKey), by position.
+        std::vector<std::pair<int, int>> keys;
         QHash<QString, int> columnOf;
-        // The column of each cell's finish (0: none on the side), found in
-        // columnOf once per code pair: the cells of a side share their code
-        // texts, so the texts' data and sizes name the pair without a key
-        // built per cell.
-        using CodeTexts = std::pair<std::pair<const void*, qsizetype>, std::pair<const void*, qsizetype>>;
-        QHash<CodeTexts, int> cellColumn;
+        // The column of each code pair's finish (0: none on the side; -1:
+        // not looked up yet), found in columnOf once per pair.
+        std::vector<int> cellColumn;
         const RoomRow* current() const { return at < rooms.size() ? rooms[at] : nullptr; }
+        const std::pair<int, int>& currentKey() const { return keys[at]; }
         int columnOfCell(const Cell& c);
     };
     void openRows(int side);
