@@ -160,9 +160,17 @@ QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& 
     return line.mid(at, end - at);
 }
 
-// Nothing but spaces, commas and double quotes, half or full width.
+// Nothing but spaces, commas and double quotes, half or full width. The
+// bytes before the first of a double-byte character are characters of
+// their own, so a line is decoded only when none of those is telling.
 bool blankText(const QByteArray& line)
 {
+    for (const char ch : line) {
+        if (uchar(ch) >= 0x80)
+            break;
+        if (ch != ' ' && ch != ',' && ch != '"')
+            return false;
+    }
     for (const QChar c : cp932::decode(line))
         if (c != QLatin1Char(' ') && c != QLatin1Char(',') && c != QLatin1Char('"') && c != QChar(0x3000) &&
             c != QChar(0xFF0C) && c != QChar(0xFF02))
