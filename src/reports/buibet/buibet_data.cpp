@@ -1,4 +1,5 @@
 #include "reports/buibet/buibet_data.h"
+#include "reports/buibet/buibet_format.h"
 #include "reports/runtime/field_helpers.h"
 
 #include "app/name_caches.h"
@@ -378,7 +379,7 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
             auto at = pairs.constFind(pair);
             if (at == pairs.cend())
                 at = pairs.insert(pair, d.codePairs++);
-            cell.codePair = *at;
+            lastRow->cellKeys.push_back(RoomRow::CellKey{*at, AmountOf(cell.qty)});
             lastRow->cells.push_back(std::move(cell));
         }
     }
@@ -440,8 +441,10 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
             if (!seen.insert(k).second)
                 continue;
             RoomRow row = room.row;
-            if (auto it = withCells.find(k); it != withCells.end())
+            if (auto it = withCells.find(k); it != withCells.end()) {
                 row.cells = keepWithCells ? it->cells : std::move(it->cells);
+                row.cellKeys = keepWithCells ? it->cellKeys : std::move(it->cellKeys);
+            }
             group.all.push_back(std::move(row));
         }
         std::stable_sort(group.all.begin(), group.all.end(), byKey);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace modMstBuf {
@@ -133,9 +134,6 @@ struct ColumnRow {
 struct Cell {
     QString buiCd, siageCd;
     platform::Value qty;
-    // The pair of codes as a number of the run's data (from 0, below
-    // RunData::codePairs): the cells of one finish share it; -1 for none.
-    int codePair = -1;
 };
 
 // The floor's (or type's) order: 階構成.キー by floor, the type code by
@@ -158,6 +156,15 @@ struct RoomRow {
     QString roomName;   // Rec部屋名称
     platform::Value kasho; // Rec部屋個所
     std::vector<Cell> cells;
+    // Of each cell, in the cells' order: its pair of codes as a number of
+    // the run's data (from 0, below RunData::codePairs; the cells of one
+    // finish share it) and its quantity as an amount (none for Null). A
+    // walk over a room's finishes reads these alone.
+    struct CellKey {
+        int pair = 0;
+        std::optional<platform::Currency> amount;
+    };
+    std::vector<CellKey> cellKeys;
 };
 
 // The rooms of one group: every room of the group with its cells (form B),

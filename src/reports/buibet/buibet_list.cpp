@@ -350,13 +350,15 @@ QString ListFormat::totalText(const BuiColBuf& c) const
     return PairText(s_.SideCols, AmountOfText(c.CmpSuu), AmountOfText(c.PrjSuu));
 }
 
-int ListFormat::SideRows::columnOfCell(const Cell& c)
+int ListFormat::SideRows::columnOfCell(const RoomRow& room, size_t k)
 {
-    if (c.codePair < 0)
+    const Cell& c = room.cells[k];
+    if (room.cellKeys.size() != room.cells.size())
         return columnOf.value(finishKey(c.buiCd, c.siageCd), 0);
-    if (size_t(c.codePair) >= cellColumn.size())
-        cellColumn.resize(size_t(c.codePair) + 1, -1);
-    int& col = cellColumn[size_t(c.codePair)];
+    const size_t pair = size_t(room.cellKeys[k].pair);
+    if (pair >= cellColumn.size())
+        cellColumn.resize(pair + 1, -1);
+    int& col = cellColumn[pair];
     if (col < 0)
         col = columnOf.value(finishKey(c.buiCd, c.siageCd), 0);
     return col;
@@ -535,11 +537,12 @@ void ListFormat::roomLine(ListLine& line, int source)
             continue;
         SideRows& r = rows_[size_t(side)];
         const RoomRow& own = *r.current();
-        for (const Cell& c : own.cells) {
-            const int col = r.columnOfCell(c);
+        for (size_t k = 0; k < own.cells.size(); ++k) {
+            const int col = r.columnOfCell(own, k);
             if (col < 1 || col > buf.sideCols())
                 continue;
-            q[size_t(side)][size_t(col - 1)] = AmountOf(c.qty);
+            q[size_t(side)][size_t(col - 1)] =
+                own.cellKeys.size() == own.cells.size() ? own.cellKeys[k].amount : AmountOf(own.cells[k].qty);
         }
         if (auto k = AmountOfText(text(own.kasho)); k && (side == 0 || source == 2))
             Sums[size_t(side)].kasyo = Sums[size_t(side)].kasyo + *k;
@@ -805,7 +808,8 @@ void clsPrintBuibetList::detailFormat(Report& r, Section& s)
     s.newPageAfter = false;
     s.height = detailHeight_;
     const ListLine line = core.DetailFormat();
-    if (!StartDetail(r, s, line, detailHeight_, core.groupValue()))
+    // The group value is set only on a page's first line.
+    if (!StartDetail(r, s, line, detailHeight_, line.firstOfPage ? core.groupValue() : QString()))
         return;
     WriteDetailFields(r.layout(), s_, line, &line.sizes);
     if (csv.IsCsvOut() && !core.IsDetailEnd())

@@ -155,7 +155,8 @@ private:
         std::vector<int> cellColumn;
         const RoomRow* current() const { return at < rooms.size() ? rooms[at] : nullptr; }
         const std::pair<int, int>& currentKey() const { return keys[at]; }
-        int columnOfCell(const Cell& c);
+        // The column of cell k of a room (its keys read).
+        int columnOfCell(const RoomRow& room, size_t k);
     };
     void openRows(int side);
     int nextRowSource() const;
