@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace buibet_list_test {
@@ -513,6 +514,45 @@ TEST_P(BuibetList, AStopOnThePrintingProgressEndsTheRunOnce)
 }
 
 TEV_DB_TEST_SUITE(BuibetList);
+
+// The sheet's limits are checked before anything is written: a form of more
+// pages than the sheet has page breaks for is told and leaves no file (nor
+// an earlier one touched); within them the file is written.
+TEST(BuibetListExcel, ASheetOverItsLimitsIsToldAndNoFileWritten)
+{
+    using namespace Printbuibet_Excel;
+    struct Pages : SheetForm {
+        explicit Pages(int n) : n_(n) {}
+        void ReportStart() override {}
+        void HeadFormat() override { pages = n_; }
+        void DetailFormat() override {}
+        bool IsDataEnd() const override { return true; }
+        int progress() const override { return 0; }
+        int n_;
+    };
+    TestDataRoot root;
+    QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    const Settings s = settings();
+    const QString target = root.root() + QStringLiteral("/TEV8/大.xlsx");
+    auto write = [&](int pages) {
+        services.box.answerText(target);
+        if (QFileInfo::exists(target))
+            services.box.answer(platform::mb::OK); // replace it
+        return WriteSheet(ctx, s, services.box, 1, [pages] { return std::make_unique<Pages>(pages); });
+    };
+    EXPECT_EQ(write(kMaxPageBreaks + 2), Outcome::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ASSERT_FALSE(services.box.calls().empty());
+    EXPECT_TRUE(services.box.calls().back().text.startsWith(kTooLarge)) << services.box.calls().back().text.toStdString();
+    EXPECT_EQ(write(2), Outcome::Written);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    const qint64 size = QFileInfo(target).size();
+    EXPECT_EQ(write(kMaxPageBreaks + 2), Outcome::TooLarge);
+    EXPECT_EQ(QFileInfo(target).size(), size);
+}
 
 // The writer's options the by-part CSV uses: a side shorter than side 1 is
 // padded and a longer one keeps its rows; blank rows are dropped by range;
