@@ -7,7 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <set>
@@ -332,8 +331,29 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
         // The texts are read straight from the rows; the few part and
         // finish codes are shared, and a row of the room the row before
         // named goes to that room without a lookup.
-        QSet<QString> codes;
-        auto shared = [&codes](const QString& t) { return *codes.insert(t); };
+        // Rooms name their finishes in the same order, so a code is mostly
+        // the one of the row before or the one that followed it last time:
+        // those two are tried before the set.
+        struct Codes {
+            std::vector<QString> order; // the distinct codes as first met
+            QHash<QString, size_t> at;
+            size_t last = 0;
+            QString get(const QString& t)
+            {
+                if (last < order.size() && order[last] == t)
+                    return order[last];
+                if (last + 1 < order.size() && order[last + 1] == t)
+                    return order[++last];
+                auto it = at.constFind(t);
+                if (it == at.cend()) {
+                    order.push_back(t);
+                    it = at.insert(t, order.size() - 1);
+                }
+                last = *it;
+                return order[last];
+            }
+        };
+        Codes buiCodes, siageCodes;
         // The shared texts of a pair name it by their data.
         QHash<std::pair<const void*, const void*>, int> pairs;
         const Range r = range(s, QStringLiteral("仕上区分コード"));
@@ -368,12 +388,14 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
                     row.roomNo = room;
                     row.roomName = rs->text(4);
                     row.kasho = rs->value(5);
+                    row.cells.reserve(16);
+                    row.cellKeys.reserve(16);
                 }
                 lastRow = &*it;
                 lastFloor = floor;
                 lastRoom = room;
             }
-            Cell cell{shared(rs->text(6)), shared(rs->text(7)), rs->value(8)};
+            Cell cell{buiCodes.get(rs->text(6)), siageCodes.get(rs->text(7)), rs->value(8)};
             const auto pair = std::make_pair(static_cast<const void*>(cell.buiCd.constData()),
                                              static_cast<const void*>(cell.siageCd.constData()));
             auto at = pairs.constFind(pair);
