@@ -219,6 +219,32 @@ TEST_P(ByPartPrintTest, TheComparisonWithAnotherProjectPrints)
     };
     EXPECT_GT(count("17.28"), 0);
     EXPECT_EQ(count("18.28"), 0);
+
+    // While the compared pages are shown (the run still under way), the
+    // shell's connection reads its own project.
+    f->Check4->setChecked(true);
+    f->Option1->setChecked(true);
+    QString during;
+    int ownDuring = -1;
+    whenModal<platform::ui::ReportPreview>([&](platform::ui::ReportPreview& p) {
+        during = w->project().database();
+        ownDuring = count("17.28");
+        p.clickTool(mdlACT::ToolNext);
+    });
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_EQ(during, kDatabase);
+    EXPECT_GT(ownDuring, 0);
+
+    // A run that fails after the comparison project's settings were read
+    // (its finish-list rows cannot be): told, nothing printed, and the
+    // shell is still on its own project.
+    s_.openDatabase(QStringLiteral("Q80_比較"))->dropTable(QStringLiteral("O_仕上ﾘｽﾄB2"));
+    EXPECT_TRUE(runToPdf(*f, f->Check4).isEmpty());
+    EXPECT_TRUE(boxes().contains(QStringLiteral("が開けません．処理を中止します．"))) << boxes().toStdString();
+    EXPECT_EQ(w->project().database(), kDatabase);
+    EXPECT_GT(count("17.28"), 0);
+    EXPECT_EQ(count("18.28"), 0);
     close(f);
 }
 

@@ -166,9 +166,17 @@ QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& 
     return line.mid(at, end - at);
 }
 
-// Nothing but spaces, commas and double quotes, half or full width.
+// Nothing but spaces, commas and double quotes, half or full width. The
+// bytes before the first of a double-byte character are characters of
+// their own, so a line is decoded only when none of those is telling.
 bool blankText(const QByteArray& line)
 {
+    for (const char ch : line) {
+        if (uchar(ch) >= 0x80)
+            break;
+        if (ch != ' ' && ch != ',' && ch != '"')
+            return false;
+    }
     for (const QChar c : cp932::decode(line))
         if (c != QLatin1Char(' ') && c != QLatin1Char(',') && c != QLatin1Char('"') && c != QChar(0x3000) &&
             c != QChar(0xFF0C) && c != QChar(0xFF02))
@@ -228,7 +236,7 @@ const Control* CsvWriter::controlOf(size_t i, const Layout& layout) const
 void CsvWriter::appendCell(QByteArray& line, size_t i, const Layout& layout) const
 {
     const Item& item = items_[i];
-    if (!item.prefix.isEmpty() || !item.suffix.isEmpty() || item.trim != Trim::Blanks) {
+    if (!item.prefix.isEmpty() || !item.suffix.isEmpty() || !item.extra.isEmpty()) {
         appendQuoted(line, cellText(item, layout));
         return;
     }
@@ -236,8 +244,20 @@ void CsvWriter::appendCell(QByteArray& line, size_t i, const Layout& layout) con
         appendQuoted(line, QStringView());
         return;
     }
+    // A control's text alone: cellText's result, read in place.
     const Control* c = controlOf(i, layout);
-    appendQuoted(line, c->visible ? trimmedBlanks(c->text) : QStringView());
+    if (!c->visible) {
+        appendQuoted(line, QStringView());
+        return;
+    }
+    QStringView text = c->text;
+    if (item.trim == Trim::Blanks) {
+        text = trimmedBlanks(text);
+    } else if (item.trim == Trim::Right) {
+        while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+            text.chop(1);
+    }
+    appendQuoted(line, text);
 }
 
 size_t CsvWriter::sectionStart(const QString& section) const
@@ -338,28 +358,25 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
         openSide(side);
     const int from = side == 1 ? title1From_ : titleNFrom_;
     const int to = side == 1 ? title1To_ : titleNTo_;
-    size_t i = 0;
-    while (i < items_.size() && items_[i].section != section)
-        ++i;
+    size_t i = sectionStart(section);
     const bool found = i < items_.size();
     while (i < items_.size() && items_[i].section == section) {
         const int row = items_[i].row;
         QByteArray title, data;
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
             const int col = items_[i].col;
-            QByteArray cell;
-            appendQuoted(cell, cellText(items_[i], layout));
             const bool isTitle = col >= from && col <= to;
             QByteArray& line = isTitle ? title : data;
             if (col == (isTitle ? from : to + 1))
-                line = cell;
+                line.truncate(0);
             else
-                line += ',' + cell;
+                line += ',';
+            appendCell(line, i, layout);
         }
         // The row titles come from side 1 alone.
         if (side == 1)
-            titles_.push_back(finished(title));
-        sides_.back().push_back(finished(data));
+            titles_.push_back(finished(std::move(title)));
+        sides_.back().push_back(finished(std::move(data)));
     }
     return found;
 }

@@ -1,4 +1,5 @@
 #include "reports/buibet/buibet_data.h"
+#include "reports/buibet/buibet_format.h"
 #include "reports/runtime/field_helpers.h"
 
 #include "app/name_caches.h"
@@ -6,7 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <set>
@@ -323,60 +323,86 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
 
     // The cells of the groups, with the rooms they name. The rows come
     // group after group, so the group's rooms are looked up once per run of
-    // rows; a room is found by hash; the few part and finish codes are
-    // shared between the cells that name them.
+    // rows; a room is found by hash.
     using RoomKey = std::pair<QString, QString>; // floor, room (right-trimmed)
     using CellRooms = QHash<RoomKey, RoomRow>;
     std::map<std::pair<QString, int>, CellRooms> cellRooms;
     {
-        QSet<QString> codes;
-        auto shared = [&codes](const QString& t) { return *codes.insert(t); };
+        // The texts are read straight from the rows; the few part and
+        // finish codes are shared, and a row of the room the row before
+        // named goes to that room without a lookup.
+        // Rooms name their finishes in the same order, so a code is mostly
+        // the one of the row before or the one that followed it last time:
+        // those two are tried before the set.
+        struct Codes {
+            std::vector<QString> order; // the distinct codes as first met
+            QHash<QString, size_t> at;
+            size_t last = 0;
+            QString get(const QString& t)
+            {
+                if (last < order.size() && order[last] == t)
+                    return order[last];
+                if (last + 1 < order.size() && order[last + 1] == t)
+                    return order[++last];
+                auto it = at.constFind(t);
+                if (it == at.cend()) {
+                    order.push_back(t);
+                    it = at.insert(t, order.size() - 1);
+                }
+                last = *it;
+                return order[last];
+            }
+        };
+        Codes buiCodes, siageCodes;
+        // The shared texts of a pair name it by their data.
+        QHash<std::pair<const void*, const void*>, int> pairs;
         const Range r = range(s, QStringLiteral("仕上区分コード"));
         std::pair<QString, int> lastGroup;
         CellRooms* groupRooms = nullptr;
         bool haveGroup = false;
-        // The room of the row before, as its fields read: a room's cells
-        // mostly come one after another. (Held only until the next room is
-        // added, which may move the rooms of the hash.)
-        RoomRow* lastRoom = nullptr;
-        QString lastFloor, lastRoomNo;
+        QString lastFloor, lastRoom;
+        RoomRow* lastRow = nullptr; // valid until the next insert
         for (auto rs = project.query(QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称, 個所, 部位コード, "
                                                     "仕上コード, 数量 FROM 部位別集計縦軸") +
                                          r.where,
                                      r.values);
              !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
-            // The texts as the fields show them, read without making a
-            // value of each (a code the row before held comes back shared).
-            const QString naigai = rs->text(0);
-            const int siageKbn = leadingNumber(rs->value(1));
-            if (!haveGroup || siageKbn != lastGroup.second || naigai.trimmed() != lastGroup.first) {
-                std::pair<QString, int> g{naigai.trimmed(), siageKbn};
+            std::pair<QString, int> g{rs->text(0).trimmed(), leadingNumber(rs->value(1))};
+            if (!haveGroup || g != lastGroup) {
                 haveGroup = true;
                 groupRooms = d.groups.count(g) ? &cellRooms[g] : nullptr;
                 lastGroup = std::move(g);
-                lastRoom = nullptr;
+                lastRow = nullptr;
             }
             if (!groupRooms)
                 continue;
             const QString floor = rs->text(2), room = rs->text(3);
-            if (!lastRoom || floor != lastFloor || room != lastRoomNo) {
-                RoomKey key{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)};
-                auto it = groupRooms->find(key);
+            if (!lastRow || floor != lastFloor || room != lastRoom) {
+                auto it = groupRooms->find(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
                 if (it == groupRooms->end()) {
-                    it = groupRooms->insert(std::move(key), RoomRow{});
+                    it = groupRooms->insert(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)}, RoomRow{});
                     RoomRow& row = *it;
                     row.key = keyFor(floor);
                     row.floor = floor;
                     row.roomNo = room;
                     row.roomName = rs->text(4);
                     row.kasho = rs->value(5);
+                    row.cells.reserve(16);
+                    row.cellKeys.reserve(16);
                 }
-                lastRoom = &*it;
+                lastRow = &*it;
                 lastFloor = floor;
-                lastRoomNo = room;
+                lastRoom = room;
             }
-            lastRoom->cells.push_back(Cell{shared(rs->text(6)), shared(rs->text(7)), rs->value(8)});
+            Cell cell{buiCodes.get(rs->text(6)), siageCodes.get(rs->text(7)), rs->value(8)};
+            const auto pair = std::make_pair(static_cast<const void*>(cell.buiCd.constData()),
+                                             static_cast<const void*>(cell.siageCd.constData()));
+            auto at = pairs.constFind(pair);
+            if (at == pairs.cend())
+                at = pairs.insert(pair, d.codePairs++);
+            lastRow->cellKeys.push_back(RoomRow::CellKey{*at, AmountOf(cell.qty)});
+            lastRow->cells.push_back(std::move(cell));
         }
     }
     // Every room of the groups.
@@ -437,8 +463,10 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
             if (!seen.insert(k).second)
                 continue;
             RoomRow row = room.row;
-            if (auto it = withCells.find(k); it != withCells.end())
+            if (auto it = withCells.find(k); it != withCells.end()) {
                 row.cells = keepWithCells ? it->cells : std::move(it->cells);
+                row.cellKeys = keepWithCells ? it->cellKeys : std::move(it->cellKeys);
+            }
             group.all.push_back(std::move(row));
         }
         std::stable_sort(group.all.begin(), group.all.end(), byKey);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace modMstBuf {
@@ -155,6 +156,15 @@ struct RoomRow {
     QString roomName;   // Rec部屋名称
     platform::Value kasho; // Rec部屋個所
     std::vector<Cell> cells;
+    // Of each cell, in the cells' order: its pair of codes as a number of
+    // the run's data (from 0, below RunData::codePairs; the cells of one
+    // finish share it) and its quantity as an amount (none for Null). A
+    // walk over a room's finishes reads these alone.
+    struct CellKey {
+        int pair = 0;
+        std::optional<platform::Currency> amount;
+    };
+    std::vector<CellKey> cellKeys;
 };
 
 // The rooms of one group: every room of the group with its cells (form B),
@@ -184,6 +194,7 @@ struct RunData {
     std::vector<ColumnRow> columns;
     std::map<std::pair<QString, int>, GroupRooms> groups; // by (内外区分, 仕上区分コード)
     SpecLines spec;
+    int codePairs = 0;   // the distinct code pairs of the cells
     qint64 rowsRead = 0; // rows fetched from the project, for the benchmark
     const GroupRooms& group(const QString& naigai, int siageKbn) const;
 };

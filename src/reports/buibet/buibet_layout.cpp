@@ -2,6 +2,9 @@
 
 #include "reports/buibet/page_buffer.h"
 
+#include <array>
+#include <cstring>
+
 namespace Printbuibet {
 
 using platform::report::Align;
@@ -146,13 +149,43 @@ platform::report::Layout build(int cols)
 
 } // namespace
 
+// The names are asked for at every page header and detail line: those of
+// the columns a layout has are made once and handed out shared.
 QString nameLine(int col, int line)
 {
-    return QStringLiteral("fld仕上名称%1%2").arg(col).arg(line, 2, 10, QLatin1Char('0'));
+    auto make = [](int c, int l) { return QStringLiteral("fld仕上名称%1%2").arg(c).arg(l, 2, 10, QLatin1Char('0')); };
+    static const std::vector<QString> names = [&make] {
+        std::vector<QString> all;
+        for (int c = 1; c <= 8; ++c)
+            for (int l = 1; l <= kHeadLines; ++l)
+                all.push_back(make(c, l));
+        return all;
+    }();
+    if (col < 1 || col > 8 || line < 1 || line > kHeadLines)
+        return make(col, line);
+    return names[size_t((col - 1) * kHeadLines + line - 1)];
 }
 
 QString colField(const char* stem, int col)
 {
+    struct Stem {
+        const char* stem;
+        std::array<QString, 8> names;
+    };
+    static const std::vector<Stem> stems = [] {
+        std::vector<Stem> all;
+        for (const char* s : {"fld部位名", "fld部位CD", "fld単位", "fld合計", "fld値"}) {
+            Stem one{s, {}};
+            for (int c = 1; c <= 8; ++c)
+                one.names[size_t(c - 1)] = QString::fromUtf8(s) + QString::number(c);
+            all.push_back(std::move(one));
+        }
+        return all;
+    }();
+    if (col >= 1 && col <= 8)
+        for (const Stem& s : stems)
+            if (std::strcmp(s.stem, stem) == 0)
+                return s.names[size_t(col - 1)];
     return QString::fromUtf8(stem) + QString::number(col);
 }
 

@@ -107,14 +107,6 @@ int ListRoomKey(const QString& room) { return leadingDigits(room.trimmed()); }
 
 namespace {
 
-bool roomBefore(const RoomRow& a, const RoomRow& b)
-{
-    const int fa = ListFloorKey(a.floor), fb = ListFloorKey(b.floor);
-    if (fa != fb)
-        return fa < fb;
-    return ListRoomKey(a.roomNo) < ListRoomKey(b.roomNo);
-}
-
 QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
 QString fullDigits(int n)
@@ -358,13 +350,18 @@ QString ListFormat::totalText(const BuiColBuf& c) const
     return PairText(s_.SideCols, AmountOfText(c.CmpSuu), AmountOfText(c.PrjSuu));
 }
 
-int ListFormat::SideRows::columnOfCell(const Cell& c)
+int ListFormat::SideRows::columnOfCell(const RoomRow& room, size_t k)
 {
-    const CodeTexts id{{c.buiCd.constData(), c.buiCd.size()}, {c.siageCd.constData(), c.siageCd.size()}};
-    auto it = cellColumn.constFind(id);
-    if (it == cellColumn.cend())
-        it = cellColumn.insert(id, columnOf.value(finishKey(c.buiCd, c.siageCd), 0));
-    return *it;
+    const Cell& c = room.cells[k];
+    if (room.cellKeys.size() != room.cells.size())
+        return columnOf.value(finishKey(c.buiCd, c.siageCd), 0);
+    const size_t pair = size_t(room.cellKeys[k].pair);
+    if (pair >= cellColumn.size())
+        cellColumn.resize(pair + 1, -1);
+    int& col = cellColumn[pair];
+    if (col < 0)
+        col = columnOf.value(finishKey(c.buiCd, c.siageCd), 0);
+    return col;
 }
 
 void ListFormat::openRows(int side)
@@ -394,7 +391,7 @@ void ListFormat::openRows(int side)
         for (const RoomRow& room : g.all)
             r.rooms.push_back(&room);
     }
-    // In roomBefore's order, each room's keys worked out once.
+    // By floor key, then room key (stable), each room's keys worked out once.
     struct Keyed {
         int floor, room;
         const RoomRow* row;
@@ -406,8 +403,11 @@ void ListFormat::openRows(int side)
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.floor != b.floor ? a.floor < b.floor : a.room < b.room;
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
+    r.keys.resize(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
         r.rooms[i] = keyed[i].row;
+        r.keys[i] = {keyed[i].floor, keyed[i].room};
+    }
     if (r.rooms.empty())
         RowEnd[size_t(side)] = true;
 }
@@ -505,9 +505,12 @@ int ListFormat::nextRowSource() const
         return 1;
     if (!a)
         return 2;
-    if (roomBefore(*b, *a))
+    // The rooms' order, on the keys worked out when the rows were opened.
+    const std::pair<int, int>& ka = rows_[0].currentKey();
+    const std::pair<int, int>& kb = rows_[1].currentKey();
+    if (kb < ka)
         return 2;
-    if (roomBefore(*a, *b))
+    if (ka < kb)
         return 1;
     const bool differ = a->roomName.trimmed() != b->roomName.trimmed() ||
                         text(a->kasho).trimmed() != text(b->kasho).trimmed();
@@ -534,11 +537,12 @@ void ListFormat::roomLine(ListLine& line, int source)
             continue;
         SideRows& r = rows_[size_t(side)];
         const RoomRow& own = *r.current();
-        for (const Cell& c : own.cells) {
-            const int col = r.columnOfCell(c);
+        for (size_t k = 0; k < own.cells.size(); ++k) {
+            const int col = r.columnOfCell(own, k);
             if (col < 1 || col > buf.sideCols())
                 continue;
-            q[size_t(side)][size_t(col - 1)] = AmountOf(c.qty);
+            q[size_t(side)][size_t(col - 1)] =
+                own.cellKeys.size() == own.cells.size() ? own.cellKeys[k].amount : AmountOf(own.cells[k].qty);
         }
         if (auto k = AmountOfText(text(own.kasho)); k && (side == 0 || source == 2))
             Sums[size_t(side)].kasyo = Sums[size_t(side)].kasyo + *k;
@@ -804,7 +808,8 @@ void clsPrintBuibetList::detailFormat(Report& r, Section& s)
     s.newPageAfter = false;
     s.height = detailHeight_;
     const ListLine line = core.DetailFormat();
-    if (!StartDetail(r, s, line, detailHeight_, core.groupValue()))
+    // The group value is set only on a page's first line.
+    if (!StartDetail(r, s, line, detailHeight_, line.firstOfPage ? core.groupValue() : QString()))
         return;
     WriteDetailFields(r.layout(), s_, line, &line.sizes);
     if (csv.IsCsvOut() && !core.IsDetailEnd())

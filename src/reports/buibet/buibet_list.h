@@ -147,15 +147,16 @@ private:
     struct SideRows {
         std::vector<const RoomRow*> rooms;
         size_t at = 0;
+        // The rooms' order keys (ListFloorKey, ListRoomKey), by position.
+        std::vector<std::pair<int, int>> keys;
         QHash<QString, int> columnOf;
-        // The column of each cell's finish (0: none on the side), found in
-        // columnOf once per code pair: the cells of a side share their code
-        // texts, so the texts' data and sizes name the pair without a key
-        // built per cell.
-        using CodeTexts = std::pair<std::pair<const void*, qsizetype>, std::pair<const void*, qsizetype>>;
-        QHash<CodeTexts, int> cellColumn;
+        // The column of each code pair's finish (0: none on the side; -1:
+        // not looked up yet), found in columnOf once per pair.
+        std::vector<int> cellColumn;
         const RoomRow* current() const { return at < rooms.size() ? rooms[at] : nullptr; }
-        int columnOfCell(const Cell& c);
+        const std::pair<int, int>& currentKey() const { return keys[at]; }
+        // The column of cell k of a room (its keys read).
+        int columnOfCell(const RoomRow& room, size_t k);
     };
     void openRows(int side);
     int nextRowSource() const;

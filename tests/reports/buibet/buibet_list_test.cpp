@@ -33,6 +33,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace buibet_list_test {
@@ -504,6 +505,39 @@ TEST_P(BuibetList, TypeTotalsTakeTheComparisonProjectsUnits)
     EXPECT_TRUE(text.contains(QStringLiteral("1戸")));
 }
 
+TEST_P(BuibetList, RoomsCarryTheCalculationSheetsPages)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
+    // Keyed by the class of the group's caption: a room of both projects, a
+    // room of the printed project only (four digits), a class-2 room, and a
+    // key of another class that no room may take.
+    ctx.PageRefDic[mdlACT::MakePageRefKey(QStringLiteral("一般"), QStringLiteral(" 1"), QStringLiteral("   1"))] = 12;
+    ctx.PageRefDic[mdlACT::MakePageRefKey(QStringLiteral("一般"), QStringLiteral("P1"), QStringLiteral("   1"))] = 1000;
+    ctx.PageRefDic[mdlACT::MakePageRefKey(QStringLiteral("二類"), QStringLiteral(" 1"), QStringLiteral("   7"))] = 5;
+    ctx.PageRefDic[mdlACT::MakePageRefKey(QStringLiteral("十類"), QStringLiteral(" 2"), QStringLiteral("   4"))] = 77;
+    Settings s = settingsOf();
+    s.pageRefs = true;
+    run(s);
+    ASSERT_EQ(services.previews, 1);
+    const QString text = pdfText();
+    QStringList refs;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(QStringLiteral("(P."));
+        if (at < 0)
+            continue;
+        const QString room = line.left(at).simplified().section(QLatin1Char(' '), 0, 1);
+        refs << room + QLatin1Char('=') + line.mid(at, line.indexOf(QLatin1Char(')'), at) - at + 1);
+    }
+    // Class 2 on one page side, class 11 on two; 機械室 (comparison only)
+    // and 給湯室 have no page.
+    EXPECT_EQ(refs.join(u'|').toStdString(), "1 7玄関=(P.5)|1 1事務室=(P.12)|P1 1塔屋=(P.1000)|1 1事務室=(P.12)|P1 1塔屋=(P.1000)")
+        << text.toStdString();
+    // Without the switch no reference prints.
+    run(settingsOf());
+    EXPECT_FALSE(pdfText().contains(QStringLiteral("(P.")));
+}
+
 TEST_P(BuibetList, AStopOnThePrintingProgressEndsTheRunOnce)
 {
     ctx.PrnCancelFlg = 1;
@@ -513,6 +547,45 @@ TEST_P(BuibetList, AStopOnThePrintingProgressEndsTheRunOnce)
 }
 
 TEV_DB_TEST_SUITE(BuibetList);
+
+// The sheet's limits are checked before anything is written: a form of more
+// pages than the sheet has page breaks for is told and leaves no file (nor
+// an earlier one touched); within them the file is written.
+TEST(BuibetListExcel, ASheetOverItsLimitsIsToldAndNoFileWritten)
+{
+    using namespace Printbuibet_Excel;
+    struct Pages : SheetForm {
+        explicit Pages(int n) : n_(n) {}
+        void ReportStart() override {}
+        void HeadFormat() override { pages = n_; }
+        void DetailFormat() override {}
+        bool IsDataEnd() const override { return true; }
+        int progress() const override { return 0; }
+        int n_;
+    };
+    TestDataRoot root;
+    QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    const Settings s = settings();
+    const QString target = root.root() + QStringLiteral("/TEV8/大.xlsx");
+    auto write = [&](int pages) {
+        services.box.answerText(target);
+        if (QFileInfo::exists(target))
+            services.box.answer(platform::mb::OK); // replace it
+        return WriteSheet(ctx, s, services.box, 1, [pages] { return std::make_unique<Pages>(pages); });
+    };
+    EXPECT_EQ(write(kMaxPageBreaks + 2), Outcome::TooLarge);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ASSERT_FALSE(services.box.calls().empty());
+    EXPECT_TRUE(services.box.calls().back().text.startsWith(kTooLarge)) << services.box.calls().back().text.toStdString();
+    EXPECT_EQ(write(2), Outcome::Written);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    const qint64 size = QFileInfo(target).size();
+    EXPECT_EQ(write(kMaxPageBreaks + 2), Outcome::TooLarge);
+    EXPECT_EQ(QFileInfo(target).size(), size);
+}
 
 // The writer's options the by-part CSV uses: a side shorter than side 1 is
 // padded and a longer one keeps its rows; blank rows are dropped by range;
