@@ -1772,6 +1772,11 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
         EXPECT_EQ(g.text(RC::Unit, 3), named ? QString::fromUtf8(key) : beforeCode);
     }
     EXPECT_EQ(g.text(RC::UnitName, 3), QStringLiteral("ヶ所"));
+    // Deleting the unit name (a cleared block) takes its code with it.
+    g.setSelection(platform::CellRange(RC::UnitName, 3));
+    v->clearBlock();
+    EXPECT_EQ(g.text(RC::UnitName, 3), QString());
+    EXPECT_EQ(g.text(RC::Unit, 3), QString());
     // A typed material code brings its name (ＳＯＰ is 010 003); a code
     // without a name leaves the name empty; a long name is cut at 32 bytes.
     typeIntoFittingGrid(v, RC::MaterialCode, 5, QStringLiteral("10003"));
