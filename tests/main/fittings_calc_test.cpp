@@ -1756,16 +1756,27 @@ TEST_P(FittingsEditorTest, RulesEditorKeysNamesAndStartCostItem)
         v->moveActiveCell(c.col, 4);
         EXPECT_EQ(g.text(c.col, 3), QString::fromUtf8(c.shown));
     }
-    // The unit keys: "2" the third unit of the list, its key in column 8; a
-    // key beyond the list changes nothing.
-    typeIntoFittingGrid(v, RC::UnitName, 3, QStringLiteral("2"));
-    EXPECT_EQ(g.text(RC::UnitName, 3), units[2].name);
-    EXPECT_EQ(g.text(RC::Unit, 3), QStringLiteral("2"));
-    if (units.size() < 36) {
-        typeIntoFittingGrid(v, RC::UnitName, 3, QStringLiteral("z"));
-        EXPECT_EQ(g.text(RC::UnitName, 3), units[2].name);
-        EXPECT_EQ(g.text(RC::Unit, 3), QStringLiteral("2"));
+    // The unit keys are unit codes: the list skips unit 0 (no name), so a
+    // key's unit is found by its code, not by its place in the list; the
+    // name shown and the code in column 8 agree. A key without a named unit
+    // changes nothing.
+    ASSERT_TRUE(w->editor().names().taniName(QStringLiteral("0")).isEmpty());
+    ASSERT_EQ(w->editor().names().taniName(QStringLiteral("2")), QStringLiteral("㎡"));
+    ASSERT_EQ(w->editor().names().taniName(QStringLiteral("4")), QStringLiteral("ヶ所"));
+    for (const char* key : {"2", "0", "z", "4", "#"}) {
+        SCOPED_TRACE(key);
+        const bool named = key[0] == '2' || key[0] == '4';
+        const QString before = g.text(RC::UnitName, 3), beforeCode = g.text(RC::Unit, 3);
+        typeIntoFittingGrid(v, RC::UnitName, 3, QString::fromUtf8(key));
+        EXPECT_EQ(g.text(RC::UnitName, 3), named ? w->editor().names().taniName(QString::fromUtf8(key)) : before);
+        EXPECT_EQ(g.text(RC::Unit, 3), named ? QString::fromUtf8(key) : beforeCode);
     }
+    EXPECT_EQ(g.text(RC::UnitName, 3), QStringLiteral("ヶ所"));
+    // Deleting the unit name (a cleared block) takes its code with it.
+    g.setSelection(platform::CellRange(RC::UnitName, 3));
+    v->clearBlock();
+    EXPECT_EQ(g.text(RC::UnitName, 3), QString());
+    EXPECT_EQ(g.text(RC::Unit, 3), QString());
     // A typed material code brings its name (ＳＯＰ is 010 003); a code
     // without a name leaves the name empty; a long name is cut at 32 bytes.
     typeIntoFittingGrid(v, RC::MaterialCode, 5, QStringLiteral("10003"));

@@ -270,12 +270,18 @@ int RulesEditor::keyPress(int tab, int col, int row, int code, const QString& cu
     case RuleCol::Summary: return control || code == ' ' || digit ? code : 0;
     case RuleCol::Unit: return control || code == ' ' || digit ? code : letter ? upper : 0;
     case RuleCol::UnitName: {
-        // 0-9 and A-Z choose the units 1 to 36 of the list.
-        const int index = digit ? code - '0' : letter ? upper - 'A' + 10 : -1;
-        if (index >= 0 && size_t(index) < names_.tani.size()) {
-            g.setText(col, row, names_.tani[size_t(index)].name);
-            g.setText(RuleCol::Unit, row, QString(QChar(upper)));
-        }
+        // 0-9 and A-Z are unit codes: the key chooses the named unit of
+        // that code (the list skips units without a name, so a position in
+        // it is not a code) and writes the code into column 8.
+        if (!digit && !letter)
+            return 0;
+        const QString key = QString(QChar(char16_t(upper)));
+        for (const store::CodeName& n : names_.tani)
+            if (n.code.trimmed() == key) {
+                g.setText(col, row, n.name);
+                g.setText(RuleCol::Unit, row, key);
+                break;
+            }
         return 0;
     }
     case RuleCol::Formula:

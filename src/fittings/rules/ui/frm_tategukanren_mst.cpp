@@ -1,5 +1,7 @@
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
 
+#include <algorithm>
+
 #include "app/appstate.h"
 #include "app/locks.h"
 #include "fittings/editor/row_ops.h"
@@ -261,6 +263,18 @@ void Frm_Tategukanren_Mst::buildTab(int i)
     connect(w.grid, &platform::GridView::cellChanged, this, [this, i](int col, int row) {
         if (row > 0)
             editor_->change(i, col, row);
+    });
+    // A block cleared, cut or pasted changes its cells as typing does: a unit
+    // name deleted takes its code in column 8 with it, else the row would be
+    // stored with the unit it no longer shows.
+    connect(w.grid, &platform::GridView::cellsChanged, this, [this, i](const platform::CellRange& block) {
+        const platform::GridModel& m = *tabs_[size_t(i)].grid->gridModel();
+        const int r1 = block.allRows() ? 1 : std::max(1, std::min(block.row1, block.row2));
+        const int r2 = block.allRows() ? m.maxRows() : std::min(m.maxRows(), std::max(block.row1, block.row2));
+        for (int col : {int(RuleCol::UnitName), int(RuleCol::CostItem), int(RuleCol::Summary), int(RuleCol::Multiplier)})
+            for (int row = r1; row <= r2; ++row)
+                if (block.contains(col, row))
+                    editor_->change(i, col, row);
     });
     connect(w.grid, &platform::GridView::keyPress, this, [this, i](platform::GridKeyEvent* e) {
         platform::GridView* v = tabs_[size_t(i)].grid;
