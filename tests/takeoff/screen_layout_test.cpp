@@ -255,8 +255,13 @@ TEST(TakeoffErrorLists, RoomErrorsNameTheCategory)
     RoomErrorList list;
     list.setErrorInfo({"GG", "  12", "40", 1, "0"});
     list.setErrorInfo({" 2", "   3", "7", 1, "0"});
+    list.setErrorInfo({"ZZ", "   1", "9", 1, "0"});
     EXPECT_TRUE(list.grid().text(RoomErrorList::Kai, 1).isEmpty());
     EXPECT_EQ(list.grid().text(RoomErrorList::Deal, 1), QStringLiteral("部屋を一度開いて閉じる"));
+    // The row handed to the jump keeps the floor code of its category.
+    EXPECT_EQ(list.rowAt(1).kai, QStringLiteral("GG"));
+    EXPECT_EQ(list.rowAt(2).kai, QStringLiteral(" 2"));
+    EXPECT_EQ(list.rowAt(3).kai, QStringLiteral("ZZ"));
     list.SS_Click(RoomErrorList::Key, 0);
     EXPECT_EQ(list.rowAt(1).key, QStringLiteral("7"));
     EXPECT_EQ(list.rowAt(1).typeFlag, 1);

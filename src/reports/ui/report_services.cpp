@@ -36,6 +36,10 @@ void QtReportServices::showPreview(mdlACT::RunContext& ctx, platform::report::Re
         mdlACT::AppPrintExit(preview);
     else
         mdlACT::AppPrintDefault(preview);
+    // Pages collected before the preview opens are complete: no run ends
+    // in the preview to allow printing, so printing is allowed at once.
+    if (toolbar != Toolbar::Collector && report.finished())
+        preview.setToolEnabled(mdlACT::ToolPrint, true);
     preview.exec();
 }
 

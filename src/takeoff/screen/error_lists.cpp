@@ -148,7 +148,18 @@ RoomErrorRow RoomErrorList::rowAt(int row) const
 {
     if (row < 1 || row > count_)
         return {};
-    return {grid_.text(Kai, row), grid_.text(Heya, row), grid_.text(Key, row), grid_.text(TypeFlag, row).toInt(),
+    // The floor column is left blank for the outside and miscellaneous
+    // rooms; their floor code comes back from the category, so that the
+    // jump opens them under their own category.
+    QString kai = grid_.text(Kai, row);
+    if (kai.trimmed().isEmpty()) {
+        const QString kubun = grid_.text(Kubun, row);
+        if (kubun == roomErrorKubun(u"GG", 1))
+            kai = QStringLiteral("GG");
+        else if (kubun == roomErrorKubun(u"ZZ", 1))
+            kai = QStringLiteral("ZZ");
+    }
+    return {kai, grid_.text(Heya, row), grid_.text(Key, row), grid_.text(TypeFlag, row).toInt(),
             grid_.text(TypeCode, row)};
 }
 

@@ -107,6 +107,23 @@ TEST_F(ReportServicesTest, PreviewWithTheStoredZoomAndCancelEndingTheRun)
     EXPECT_EQ(ReadZoom(), 120); // the zoom of the closing preview is kept
 }
 
+TEST_F(ReportServicesTest, PagesCollectedBeforeThePreviewCanBePrintedAtOnce)
+{
+    RunEvents events(ctx, 2, 12);
+    Report report(report_sample::layout(), events);
+    report.run();
+    ASSERT_TRUE(report.finished());
+    bool printEnabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = modal<platform::ui::ReportPreview>();
+        ASSERT_NE(preview, nullptr);
+        printEnabled = preview->tool(ToolPrint)->isEnabled();
+        preview->clickTool(ToolCancel);
+    });
+    services.showPreview(ctx, report, QStringLiteral("サンプル工事"));
+    EXPECT_TRUE(printEnabled);
+}
+
 TEST_F(ReportServicesTest, PrintsARangeAndTheProgressWindowsStopAbortsBetweenPages)
 {
     QTemporaryDir dir;
