@@ -17,4 +17,18 @@ std::optional<double> OutsideNumber(const QString& text)
     }
 }
 
+QByteArrayView NextOutsideLine(QByteArrayView bytes, qsizetype& at)
+{
+    qsizetype end = at;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    const QByteArrayView line = bytes.sliced(at, end - at);
+    at = end;
+    if (at < bytes.size() && bytes[at] == '\r')
+        ++at;
+    if (at < bytes.size() && bytes[at] == '\n')
+        ++at;
+    return line;
+}
+
 } // namespace exchange::outside

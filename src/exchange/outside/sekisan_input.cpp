@@ -1,6 +1,7 @@
 #include "exchange/outside/sekisan_input.h"
 
 #include "exchange/outside/conv_code.h"
+#include "exchange/outside/outside_text.h"
 #include "platform/cp932.h"
 
 #include <QFile>
@@ -68,13 +69,11 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
     qsizetype at = 0;
     int index = 0;
     while (at < bytes.size()) {
-        qsizetype end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        if (end - at > kSekisanMaxLine)
+        const QByteArrayView lineBytes = NextOutsideLine(bytes, at);
+        if (lineBytes.size() > kSekisanMaxLine)
             return fail(QStringLiteral("入力ファイルの行が長すぎます。行:"), index);
         bool valid = false;
-        QString text = platform::cp932::decode(QByteArrayView(bytes).sliced(at, end - at), &valid);
+        QString text = platform::cp932::decode(lineBytes, &valid);
         if (!valid)
             return fail(QStringLiteral("入力ファイルにShift-JISでない文字があります。行:"), index);
         text.remove(QLatin1Char('"'));
@@ -87,15 +86,6 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
             // The conversion table holds part codes in four digits and work
             // types in seven: a longer or negative code could never be set.
             return fail(QStringLiteral("入力ファイルの部位コードまたは工種コードが範囲外です。行:"), index);
-        }
-        // CR LF, CR or LF ends the line.
-        at = end;
-        if (at < bytes.size() && bytes[at] == '\r') {
-            ++at;
-            if (at < bytes.size() && bytes[at] == '\n')
-                ++at;
-        } else if (at < bytes.size()) {
-            ++at;
         }
         ++index;
     }

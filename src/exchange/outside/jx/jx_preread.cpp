@@ -1,5 +1,6 @@
 #include "exchange/outside/jx/jx_preread.h"
 
+#include "exchange/outside/outside_text.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
 
@@ -391,8 +392,7 @@ bool JxReadBytes(QByteArrayView bytes, const QString& path, JxPreRead& out, JxRe
     const QHash<QString, JxSection>& headers = jxHeaders();
     std::optional<JxSection> current;
     int lineNo = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+    qsizetype at = 0;
     auto refuse = [&](const QString& description, int line) {
         out.Buffers_Reset();
         if (failure)
@@ -401,17 +401,9 @@ bool JxReadBytes(QByteArrayView bytes, const QString& path, JxPreRead& out, JxRe
     };
     QByteArray raw;
     try {
-        while (p < end) {
-            const char* e = p;
-            while (e < end && *e != '\r' && *e != '\n')
-                ++e;
+        while (at < bytes.size()) {
             ++lineNo;
-            const QByteArrayView lineBytes(p, e - p);
-            p = e;
-            if (p < end && *p == '\r')
-                ++p;
-            if (p < end && *p == '\n')
-                ++p;
+            const QByteArrayView lineBytes = exchange::outside::NextOutsideLine(bytes, at);
             if (lineBytes.size() > kJxMaxLineBytes)
                 return refuse(QStringLiteral("1行が長すぎます。"), lineNo);
             QByteArrayView unquoted = lineBytes;

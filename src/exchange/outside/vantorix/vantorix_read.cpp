@@ -138,23 +138,13 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
     int outsideLine = 0, insideLine = 0;
     while (at < bytes.size()) {
         ++line;
-        qsizetype end = at;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        if (end - at > kVxMaxLine)
+        const QByteArrayView lineBytes = NextOutsideLine(bytes, at);
+        if (lineBytes.size() > kVxMaxLine)
             return fail(QStringLiteral("入力ファイルの行が長すぎます。"));
         bool valid = false;
-        QString text = platform::cp932::decode(QByteArrayView(bytes).sliced(at, end - at), &valid);
+        QString text = platform::cp932::decode(lineBytes, &valid);
         if (!valid)
             return fail(QStringLiteral("入力ファイルにShift-JISでない文字があります。"));
-        at = end;
-        if (at < bytes.size() && bytes[at] == '\r') {
-            ++at;
-            if (at < bytes.size() && bytes[at] == '\n')
-                ++at;
-        } else if (at < bytes.size()) {
-            ++at;
-        }
         text.remove(QLatin1Char('"'));
         if (text.isEmpty())
             continue; // an empty line belongs to no section
