@@ -27,8 +27,9 @@ public:
     RawPg(const RawPg&) = delete;
     RawPg& operator=(const RawPg&) = delete;
 
-    // The statements that follow read the layer's database `database`.
-    void use(const QString& database)
+    // The schema of the server's database that holds the layer's database
+    // `database`.
+    QByteArray schemaOf(const QString& database)
     {
         const QByteArray name = database.toUtf8();
         const char* v[] = {name.constData()};
@@ -36,9 +37,25 @@ public:
                                    nullptr, nullptr, 0);
         if (PQntuples(r) != 1)
             fail("no schema");
-        const QByteArray set = "SET search_path = \"" + QByteArray(PQgetvalue(r, 0, 0)) + "\", public";
+        const QByteArray schema(PQgetvalue(r, 0, 0));
         PQclear(r);
+        return schema;
+    }
+
+    // The statements that follow read the layer's database `database`.
+    void use(const QString& database)
+    {
+        const QByteArray set = "SET search_path = \"" + schemaOf(database) + "\", public";
         PQclear(PQexec(pg_, set.constData()));
+    }
+
+    // A statement that returns no rows the benchmark reads.
+    void exec(const QByteArray& sql)
+    {
+        PGresult* r = PQexec(pg_, sql.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            fail("exec");
+        PQclear(r);
     }
 
     // Every row of each statement, with the values `params` bound to $1...;

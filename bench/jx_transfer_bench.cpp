@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
+#include "bare_pg.h"
 #include "bench_pg.h"
 #include "raw_sqlite.h"
 
@@ -20,11 +21,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 
 
 using platform::db::Connection;
@@ -228,39 +227,6 @@ PgFixture& pgFixture()
     return f;
 }
 
-PGconn* rawPg()
-{
-    PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
-    if (PQstatus(pg) != CONNECTION_OK) {
-        std::fprintf(stderr, "raw pg: %s\n", PQerrorMessage(pg));
-        std::abort();
-    }
-    return pg;
-}
-
-QByteArray pgSchemaOf(PGconn* pg, const QString& database)
-{
-    const QByteArray name = database.toUtf8();
-    const char* v[] = {name.constData()};
-    PGresult* r =
-        PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v, nullptr, nullptr, 0);
-    if (PQntuples(r) != 1)
-        std::abort();
-    const QByteArray out(PQgetvalue(r, 0, 0));
-    PQclear(r);
-    return out;
-}
-
-void pgExec(PGconn* pg, const QByteArray& sql)
-{
-    PGresult* r = PQexec(pg, sql.constData());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "raw pg: %s\n", PQerrorMessage(pg));
-        std::abort();
-    }
-    PQclear(r);
-}
-
 void BM_ImportPg(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -281,15 +247,15 @@ void BM_BareInsertSelectPg(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         g.fresh(g.target).reset();
-        PGconn* pg = rawPg();
-        const QByteArray from = pgSchemaOf(pg, g.written), to = pgSchemaOf(pg, g.target);
+        auto pg = std::make_unique<bench::bare::RawPg>();
+        const QByteArray from = pg->schemaOf(g.written), to = pg->schemaOf(g.target);
         state.ResumeTiming();
-        pgExec(pg, "BEGIN");
+        pg->exec("BEGIN");
         for (const char* t : kTables)
-            pgExec(pg, "INSERT INTO \"" + to + "\".\"" + t + "\" SELECT * FROM \"" + from + "\".\"" + t + "\"");
-        pgExec(pg, "COMMIT");
+            pg->exec("INSERT INTO \"" + to + "\".\"" + t + "\" SELECT * FROM \"" + from + "\".\"" + t + "\"");
+        pg->exec("COMMIT");
         state.PauseTiming();
-        PQfinish(pg);
+        pg.reset();
         state.ResumeTiming();
     }
 }
