@@ -881,6 +881,7 @@ tev_unity_group(takeoff_7
   takeoff/shot/shot_files.cpp
   takeoff/shot/side_lengths.cpp
   takeoff/reference/reference_view.cpp
+  takeoff/screen/line_totals.cpp
 )
 tev_unity_group(takeoff_8
   takeoff/screen/lines.cpp

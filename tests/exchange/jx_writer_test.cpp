@@ -10,6 +10,9 @@
 #include "platform/db/transaction.h"
 #include "platform/progress.h"
 #include "support/dbtest.h"
+#include "takeoff/screen/record.h"
+#include "takeoff/screen/room_view.h"
+#include "takeoff/screen/save.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +414,43 @@ TEST_P(JxWriterTest, TheTenStepsInOneTransactionAndNothingLeftByAFailure)
     });
     EXPECT_EQ(counts(*p), "1 1 2 2 1 1 3 0 6 5 3 9");
     EXPECT_EQ(told, (std::vector<int>{76, 78, 80, 84, 86, 90, 96, 100}));
+}
+
+TEST_P(JxWriterTest, LineTotalsAreStoredAsTheTakeOffScreenStoresThemOnLeavingTheRoom)
+{
+    useFinishCodes();
+    codes.parts.insert(QStringLiteral("0400"), QStringLiteral("006"));
+    codes.units.insert(U("箇所"), QStringLiteral("5"));
+    Data_Write(*p, data, codes, {false, QDate(2026, 1, 2)});
+    const char* sql = "SELECT キー１, 増減式, 行計, 計 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３";
+    // Each line its value, each item its total on its last line: room 101 the floor 9, the wall 12
+    // over two lines, the skirting 2.45; room 102 the outside wall 30; room 201 the floor 4; the
+    // partition and the hardware line 0.
+    const std::string written = "1|9|9.00|9.00\n1|12|12.00| \n1|0|0.00|12.00\n1|2.45|2.45|2.45\n"
+                                "2|30|30.00| \n2|0|0.00|30.00\n3|4|4.00|4.00\n4|0|0.00|0.00\n5|0|0.00|0.00";
+    EXPECT_EQ(rows(sql), written);
+
+    // Each room opened on the take-off screen, calculated and saved again keeps them.
+    struct Calls : takeoff::screen::SaveCalls {
+        bool askReplace(const std::vector<takeoff::screen::JSInfoRow>&) override { return false; }
+    } calls;
+    std::vector<long long> keys;
+    for (auto rs = p->query(U("SELECT キー１ FROM O_仕上拾Ｄ１ ORDER BY キー１")); !rs->eof(); rs->moveNext())
+        keys.push_back(rs->value(0).toInt());
+    ASSERT_EQ(keys.size(), 5u);
+    for (long long key : keys) {
+        takeoff::screen::OpenRoom room;
+        room.heyaKey1 = key;
+        takeoff::screen::readRoom(room, *p);
+        takeoff::screen::RecalcEnv env;
+        env.project = p.get();
+        const auto result = takeoff::screen::ShiageHeyaCal(room.ss, room.memory,
+                                                           takeoff::screen::recalcRoomOf(room, {}, {}), env);
+        takeoff::screen::applyRecalc(room, result);
+        ASSERT_TRUE(takeoff::screen::Chk_SListCode_B1_Main(room, *p, takeoff::screen::SaveMode::InPlace, calls).saved)
+            << key;
+    }
+    EXPECT_EQ(rows(sql), written);
 }
 
 TEST(JxWriterRules, SymbolsFormulasAndAreas)

@@ -9,6 +9,7 @@
 #include "exchange/outside/jx/ui/frm_load_file.h"
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "app/schema/databases.h"
+#include "calc/run/commands.h"
 #include "exchange/jx_fixture.h"
 #include "exchange/outside/sekisan_input.h"
 #include "projects/manager.h"
@@ -236,6 +237,15 @@ TEST_P(JxTransferCommandTest, AnUnconvertedUnitIsSetInTheEditorAndTheRerunMakesT
               (QStringList{QStringLiteral("1|11|タイルカーペット|9"), QStringLiteral("1|11|ＥＰ塗装|12"),
                            QStringLiteral("1|11|ソフト幅木|2.45"), QStringLiteral("1|11|軽量鉄骨壁下地|0"),
                            QStringLiteral("1|12|タイルカーペット|4"), QStringLiteral("2|11|ＥＰ塗装|30")}));
+    // An input edited since (a cost item of 概要３ ticked): the next 計算 checks for rooms whose
+    // lines were never calculated, and finds none, as every line carries its value and total.
+    {
+        auto c = s_.openDatabase(db);
+        c->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 概要科目 = 1"));
+        EXPECT_TRUE(calc::GyoukeiZero_List(*c, true).empty());
+    }
+    const QStringList again = calculate(*shell);
+    EXPECT_TRUE(again.join(u'|').contains(QStringLiteral("計算が終了しました。"))) << again.join(u'|').toStdString();
     EXPECT_TRUE(shell->close());
     QApplication::processEvents();
 }

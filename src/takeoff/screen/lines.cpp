@@ -125,13 +125,26 @@ QString codeW(const QString& t, int width)
     return kyotu::PadZeroLB(s, width);
 }
 
+namespace {
+
+struct StoredLineLayout {
+    // The fields of a stored line as the grid takes them: the query of
+    // RecD9_Read in this order, then the further spec lines' names and codes.
+    enum Field {
+        ListBui, ListSiage, BasyoCode, BasyoName, ZaiKamoku, ZaiCode, Kamoku, Siryo, Syukei, ZaiName, KikBunrui,
+        KikCode, KikName, Tani, Henkan, Memo, Jido, Siki, Gyokei, Kei, Seq, Keisen, SeqSub, SyukeiBui, MinusBui,
+        MinusSiage, MinusKei, Gousei, Ketugou, B2Siage, SpecFirst
+    };
+    // Lays the lines `a` into the emptied grid; the formula row of each
+    // line goes into `formulaRows` when given.
+    static void lay(GridModel& g, const platform::db::RowArray& a, const LineReadOptions& o, std::vector<int>* formulaRows);
+};
+
+} // namespace
+
 void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const LineReadOptions& o)
 {
     const Tables t = tablesOf(hiroiKbn);
-    g.clearAll();
-    g.setForeColor(CellRange::column(ss::Kamoku), Qt::black);
-    g.setBorder(CellRange::all(), platform::BorderTop, platform::BorderLine{});
-
     QStringList spec;
     for (int n = 2; n <= Edit_S1::kSpecLines; ++n)
         spec << QStringLiteral("b.") + Edit_S1::B2NameColumn(n) << QStringLiteral("b.") + Edit_S1::B2CodeColumn(n);
@@ -148,11 +161,43 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
     platform::db::RowArray a;
     if (auto rs = c.query(sql, {Value(key)}); !rs->eof())
         a = rs->getRows();
-    enum F {
-        ListBui, ListSiage, BasyoCode, BasyoName, ZaiKamoku, ZaiCode, Kamoku, Siryo, Syukei, ZaiName, KikBunrui,
-        KikCode, KikName, Tani, Henkan, Memo, Jido, Siki, Gyokei, Kei, Seq, Keisen, SeqSub, SyukeiBui, MinusBui,
-        MinusSiage, MinusKei, Gousei, Ketugou, B2Siage, SpecFirst
-    };
+    StoredLineLayout::lay(g, a, o, nullptr);
+}
+
+void layStoredLines(const std::vector<Params>& lines, GridModel& g, std::vector<int>& formulaRows)
+{
+    // Each line's fields from its stored columns; no further spec lines.
+    static const std::vector<int> from = [] {
+        const QStringList order = QStringLiteral(
+                                      "仕上ﾘｽﾄｺｰﾄﾞ部位,仕上ﾘｽﾄｺｰﾄﾞ仕上,場所名称ｺｰﾄﾞ,場所名称,仕上名称ｺｰﾄﾞ科目,仕上名称ｺｰﾄﾞ材料,"
+                                      "振替科目,資料有無,集計ｺｰﾄﾞ,仕上名称,規格名称ｺｰﾄﾞ分類,規格名称ｺｰﾄﾞ規格,規格名称,単位,"
+                                      "変換係数,メモ,自動演算,増減式,行計,計,ＳＥＱＮＯ,罫線指示,ＳＥＱＮＯＳｕｂ,集計先部位ｺｰﾄﾞ,"
+                                      "ﾏｲﾅｽ部位,ﾏｲﾅｽ仕上,ﾏｲﾅｽ仕上計,合成ﾌﾗｸﾞ,結合ﾌﾗｸﾞ")
+                                      .split(u',');
+        std::vector<int> v;
+        for (const QString& col : order)
+            v.push_back(int(lineColumns().indexOf(col)));
+        return v;
+    }();
+    platform::db::RowArray a;
+    a.fieldCount = StoredLineLayout::SpecFirst; // B2Siage null: the spec fields are never read
+    a.rowCount = int(lines.size());
+    a.cells.resize(size_t(a.fieldCount) * lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t f = 0; f < from.size(); ++f)
+            a.cells[i * size_t(a.fieldCount) + f] = lines[i][size_t(from[f])];
+    formulaRows.clear();
+    StoredLineLayout::lay(g, a, LineReadOptions{}, &formulaRows);
+}
+
+namespace {
+
+void StoredLineLayout::lay(GridModel& g, const platform::db::RowArray& a, const LineReadOptions& o,
+                           std::vector<int>* formulaRows)
+{
+    g.clearAll();
+    g.setForeColor(CellRange::column(ss::Kamoku), Qt::black);
+    g.setBorder(CellRange::all(), platform::BorderTop, platform::BorderLine{});
 
     const int lines = a.rowCount;
     // The grid's rows as texts, grown as rows are reached (a line takes one
@@ -241,6 +286,8 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
         if (!listLine && cell(ss::Keisen, fr).isEmpty())
             cell(ss::Keisen, fr) = keisen;
         formula = fr;
+        if (formulaRows)
+            formulaRows->push_back(fr);
         if (o.edition == 7 && !cell(ss::JidoEnzan, fr).isEmpty() && o.autoShiki) {
             const QString shapeType = QString::number(o.shapeCode);
             const QString typed = cell(ss::Zogensiki, fr);
@@ -272,7 +319,11 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
     }
 }
 
+} // namespace
+
 // ---- the copy ----
+
+QString storedTotal(const QString& shown) { return shown.isEmpty() ? QStringLiteral(" ") : shown; }
 
 GridCopy takeCopy(const GridModel& g, int edition)
 {
@@ -343,10 +394,8 @@ void wBuf_Format(GridCopy& copy, bool misc)
         at(22) = (has(22) && !misc) ? at(22).trimmed().left(1) : QStringLiteral(" ");
         at(23) = nameW(at(23), 20);
         at(24) = nameW(at(24), 1024);
-        if (!has(28))
-            at(28) = QStringLiteral(" ");
-        if (!has(30))
-            at(30) = QStringLiteral(" ");
+        at(ss::Gyokei) = storedTotal(at(ss::Gyokei));
+        at(ss::Kei) = storedTotal(at(ss::Kei));
         if (!has(32))
             at(32) = QStringLiteral("0");
         at(25) = (has(25) && !misc) ? codeW(at(25), 3) : QStringLiteral("   ");

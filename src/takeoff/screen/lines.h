@@ -37,6 +37,13 @@ struct LineReadOptions {
 void RecD9_Read(platform::db::Connection& c, int hiroiKbn, long long key, platform::GridModel& ss,
                 const LineReadOptions& options = {});
 
+// The grid of a room's lines held in memory, before they are stored: the
+// values of lineColumns() in キー２, キー３ order, laid as RecD9_Read lays
+// stored lines (without names and without further spec lines of the finish
+// list). `formulaRows` gets the grid row of each line's formula.
+void layStoredLines(const std::vector<platform::db::Params>& lines, platform::GridModel& ss,
+                    std::vector<int>& formulaRows);
+
 // The shown form of a stored six-character code (material or spec) from its
 // two halves: "012"+"005" shows "12005", blanks+"012" "12", "012"+blanks
 // "12000"; both halves blank (or the 材料 half "000") show nothing.
@@ -73,6 +80,10 @@ GridCopy takeCopy(const platform::GridModel& ss, int edition = 0);
 // `wBuf_Format`: the copy in the stored forms of the line table and the
 // finish list. `misc`: a room of the miscellaneous category.
 void wBuf_Format(GridCopy& copy, bool misc);
+
+// The stored form of a line value or item total (行計, 計) the grid shows:
+// a blank for an empty cell, else the text as shown.
+QString storedTotal(const QString& shown);
 
 // `code(w)`: the trimmed text filled with "0" on the left to `w` bytes.
 QString codeW(const QString& text, int width);

@@ -5,10 +5,13 @@
 #include "fittings/store/codec.h"
 #include "platform/error.h"
 #include "platform/progress.h"
+#include "takeoff/screen/line_totals.h"
+#include "takeoff/screen/lines.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace exchange::jx {
@@ -590,9 +593,100 @@ JxLine jxMakeLine(const QString& partCode, const LayerRec* layer, bool first, bo
     return x;
 }
 
-// Writes one O_仕上拾Ｄ９ row; `previousUnit` is the unit of the line built before it.
-void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, const JxLine& x,
-                  const QString& previousUnit)
+// The take-off lines of a step, held until the step has made them all:
+// each room's lines then get the line values and item totals (行計, 計) the
+// take-off screen works out and stores for them, and are written in the
+// order they were made. A failed row names the step, section and record
+// it was made for.
+class JxLineBuffer {
+public:
+    explicit JxLineBuffer(Connection& db) : db_(db), totals_(D9_Cal::Read_HeyaCalOptions(db)) {}
+    struct Where {
+        QString what, section;
+        int line = 0;
+    };
+    void add(platform::db::Params values, int key1, int category, Where where)
+    {
+        auto [it, added] = rooms_.try_emplace(key1, rooms_.size());
+        if (added)
+            order_.push_back({key1, category, {}});
+        order_[it->second].lines.push_back(lines_.size());
+        lines_.push_back({std::move(values), std::move(where)});
+    }
+    void write()
+    {
+        static const int key2 = int(takeoff::screen::lineColumns().indexOf(QStringLiteral("キー２")));
+        static const int key3 = int(takeoff::screen::lineColumns().indexOf(QStringLiteral("キー３")));
+        std::vector<platform::db::Params> room;
+        for (Room& r : order_) {
+            // A room's lines in the order the screen reads them.
+            std::stable_sort(r.lines.begin(), r.lines.end(), [&](size_t a, size_t b) {
+                const platform::db::Params& x = lines_[a].values;
+                const platform::db::Params& y = lines_[b].values;
+                const int x2 = x[size_t(key2)].toInt(), y2 = y[size_t(key2)].toInt();
+                return x2 != y2 ? x2 < y2 : x[size_t(key3)].toInt() < y[size_t(key3)].toInt();
+            });
+            room.clear();
+            for (size_t i : r.lines)
+                room.push_back(std::move(lines_[i].values));
+            totals_.apply(room, r.key1, r.category);
+            for (size_t k = 0; k < r.lines.size(); ++k)
+                lines_[r.lines[k]].values = std::move(room[k]);
+        }
+        static const QString sql = [] {
+            const QStringList& cols = takeoff::screen::lineColumns();
+            return QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1) VALUES (%2)")
+                .arg(cols.join(u", "), QStringList(cols.size(), QStringLiteral("?")).join(u", "));
+        }();
+        for (const Line& l : lines_) {
+            try {
+                db_.execute(sql, l.values);
+            } catch (const platform::Error& e) {
+                jxFail(l.where.what, l.where.section, l.where.line, e);
+            }
+        }
+        lines_.clear();
+        order_.clear();
+        rooms_.clear();
+    }
+
+private:
+    struct Line {
+        platform::db::Params values;
+        Where where;
+    };
+    struct Room {
+        int key1 = 0;
+        int category = 0;
+        std::vector<size_t> lines;
+    };
+    Connection& db_;
+    takeoff::screen::LineTotals totals_;
+    std::vector<Line> lines_;
+    std::vector<Room> order_;
+    std::unordered_map<int, size_t> rooms_;
+};
+
+// The values of a row in the order of lineColumns(); the rows of
+// jxLineRow name the same columns in the same order every time.
+platform::db::Params jxInLineColumns(const Row& row)
+{
+    static const std::vector<size_t> at = [&] {
+        std::vector<size_t> v(row.size());
+        const QStringList& cols = takeoff::screen::lineColumns();
+        for (size_t i = 0; i < row.size(); ++i)
+            v[i] = size_t(cols.indexOf(row[i].first));
+        return v;
+    }();
+    platform::db::Params out(at.size());
+    for (size_t i = 0; i < row.size(); ++i)
+        out[at[i]] = row[i].second;
+    return out;
+}
+
+// One O_仕上拾Ｄ９ row into the step's lines; `previousUnit` is the unit of the line built before it.
+void jxInsertLine(JxLineBuffer& lines, const JxPreRead& data, const JxCodeConversions& codes, const JxLine& x,
+                  const QString& previousUnit, int category, JxLineBuffer::Where where)
 {
     const MemberRec& m = data.Member_Find(x.misc ? x.miscMember : x.layer->memberId);
     const QString part = x.misc ? jxBlanks(3) : codes.parts.value(x.partCode);
@@ -600,7 +694,8 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
     const QString unit = codes.unit(m);
     const QString finishCode = jxZero(x.misc ? x.miscFinish : x.layer->finishId, 10);
     const bool unitWritten = x.misc || (x.full && (x.first || unit != previousUnit));
-    jxInsert(db, QStringLiteral("O_仕上拾Ｄ９"),
+    const int key1 = x.key1 ? x.key1 : x.roomKey;
+    const Row row =
              {{QStringLiteral("区分"), QStringLiteral("D9")},
               {QStringLiteral("連番Ｄ１"), x.roomKey},
               {QStringLiteral("連番Ｄ９"), x.item},
@@ -634,7 +729,7 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
               {QStringLiteral("ＳＥＱＮＯ"), x.seq},
               {QStringLiteral("ＳＥＱＮＯＳｕｂ"), x.seq},
               {QStringLiteral("罫線指示"), x.first ? 1 : 0},
-              {QStringLiteral("キー１"), x.key1 ? x.key1 : x.roomKey},
+              {QStringLiteral("キー１"), key1},
               {QStringLiteral("キー２"), x.key2 ? x.key2 : x.item},
               {QStringLiteral("キー３"), x.key},
               {QStringLiteral("集計先部位ｺｰﾄﾞ"), jxBlanks(3)},
@@ -642,7 +737,8 @@ void jxInsertLine(Connection& db, const JxPreRead& data, const JxCodeConversions
               {QStringLiteral("ﾏｲﾅｽ仕上"), jxBlanks(10)},
               {QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("0")},
               {QStringLiteral("合成ﾌﾗｸﾞ"), 0},
-              {QStringLiteral("結合ﾌﾗｸﾞ"), 0}});
+              {QStringLiteral("結合ﾌﾗｸﾞ"), 0}};
+    lines.add(jxInLineColumns(row), key1, category, std::move(where));
 }
 
 // The room row of the take-off shared by rooms and pseudo-rooms.
@@ -766,11 +862,14 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
     const PartRec* prev = &empty;
     int prevRoom = 0; // room key of prev (0: none)
     bool started = false;
+    JxLineBuffer lines(db);
+    int category = 0; // of the room whose parts are built
     auto build = [&](const JxLine& x, bool write, const PartRec& r) {
         const MemberRec& m = data.Member_Find(x.layer->memberId);
         if (write) {
             try {
-                jxInsertLine(db, data, codes, x, previousUnit);
+                jxInsertLine(lines, data, codes, x, previousUnit, category,
+                             {QStringLiteral("部位"), QStringLiteral("[部位情報]"), r.line});
             } catch (const platform::Error& e) {
                 jxFail(QStringLiteral("部位"), QStringLiteral("[部位情報]"), r.line, e);
             }
@@ -781,6 +880,7 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
     };
     for (size_t ri = 0; ri < data.rooms.size(); ++ri) {
         const int roomKey = roomKeys[ri];
+        category = RoomKind_Conv(data.rooms[ri].roomKind).toInt();
         for (const PartRec* rp : partsOfRoom[ri]) {
             const PartRec& r = *rp;
             const bool sameRoom = started && prevRoom == roomKey;
@@ -849,6 +949,7 @@ void JxWriteRooms(Connection& db, const JxPreRead& data, const JxCodeConversions
             prevRoom = roomKey;
         }
     }
+    lines.write();
 }
 
 namespace {
@@ -936,6 +1037,7 @@ void JxWritePartitions(Connection& db, const JxPreRead& data, const JxCodeConver
     // 4: the lines.
     const QHash<std::int32_t, std::vector<const LayerRec*>> layers = jxLayersByFinish(data.partitionLayers);
     QString previousUnit;
+    JxLineBuffer lines(db);
     for (size_t i = 0; i < data.partitions.size(); ++i) {
         const PartitionRec& x = data.partitions[i];
         ++n.lineSeq;
@@ -954,10 +1056,11 @@ void JxWritePartitions(Connection& db, const JxPreRead& data, const JxCodeConver
             JxLine line = jxMakeLine(x.partCode, f, n.item != n.lastItem, full, n.roomGroup, n.item, n.lineKey, n.lineSeq);
             line.key1 = roomKey.value(cells[i]);
             line.key2 = itemCount.value(cells[i]);
+            const QString where = section + QStringLiteral(" %1件目").arg(i + 1);
             try {
-                jxInsertLine(db, data, codes, line, previousUnit);
+                jxInsertLine(lines, data, codes, line, previousUnit, kinds[i].toInt(), {QStringLiteral("間仕切"), where, 0});
             } catch (const platform::Error& e) {
-                jxFail(QStringLiteral("間仕切"), section + QStringLiteral(" %1件目").arg(i + 1), 0, e);
+                jxFail(QStringLiteral("間仕切"), where, 0, e);
             }
             previousUnit = codes.unit(data.Member_Find(f->memberId));
             n.lastItem = n.item;
@@ -965,6 +1068,7 @@ void JxWritePartitions(Connection& db, const JxPreRead& data, const JxCodeConver
         }
         n.lastItem = 0;
     }
+    lines.write();
 }
 
 void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions& codes, JxRunCounters& n)
@@ -998,6 +1102,7 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
     // joined to it by its key.
     int z = 0;
     int room = 0;
+    JxLineBuffer lines(db);
     for (size_t i = 0; i < misc.size(); ++i) {
         const MiscRec& x = misc[i];
         ++n.room;
@@ -1019,12 +1124,13 @@ void JxWriteMisc(Connection& db, const JxPreRead& data, const JxCodeConversions&
             line.misc = true;
             line.miscFinish = x.finishId;
             line.miscMember = x.memberId;
-            jxInsertLine(db, data, codes, line, QString());
+            jxInsertLine(lines, data, codes, line, QString(), 2, {QStringLiteral("雑・金物"), where(i), 0});
         } catch (const platform::Error& e) {
             jxFail(QStringLiteral("雑・金物"), where(i), 0, e);
         }
         ++n.lineKey;
     }
+    lines.write();
 }
 
 void JxWriteCostItems(Connection& db, const JxCodeConversions& codes)
