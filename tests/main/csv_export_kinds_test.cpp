@@ -80,6 +80,17 @@ protected:
                                       "'010', '010', '010', '01', 'タイプ壁', '2', '10')"),
                         {key, key});
         }
+        // The parts of the document quantities: floor 001-010, skirting
+        // 011-020, wall 021-030, cornice 031-040, ceiling 041-050.
+        c->execute(QStringLiteral("DELETE FROM 資料数量設定"));
+        c->execute(QStringLiteral("INSERT INTO 資料数量設定 (ID, 床１, 床２, 巾木１, 巾木２, 壁１, 壁２, 廻縁１, 廻縁２, 天井１, 天井２) "
+                                  "VALUES (1, '001', '010', '011', '020', '021', '030', '031', '040', '041', '050')"));
+        // The cost-item summary per floor as well, with the elements the
+        // outline screen gives layout 1: work kind, inside/outside, floor,
+        // cost item, summary code.
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0, "
+                                  "V4_Opt_科目別階別集計要素1 = '1', V4_Opt_科目別階別集計要素2 = 'A', V4_Opt_科目別階別集計要素3 = 'K', "
+                                  "V4_Opt_科目別階別集計要素4 = '3', V4_Opt_科目別階別集計要素5 = '5'"));
         // The fittings summarised by floor, on floor 1; a fitting of type 5.
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
         c->execute(QStringLiteral("UPDATE O_建具拾１ SET 階ｺｰﾄﾞ1 = ' 1'"));
