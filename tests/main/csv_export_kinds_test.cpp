@@ -61,6 +61,12 @@ protected:
         // The type take-off beside the floors: the CSV export shows its kinds.
         c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
         c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+        // Portion 001 (事務所部分) in the outline, room 201 and the fittings in it.
+        putNames({{"部分名称", "2", "00", "000", "001", "事務所部分"}});
+        c->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, 部位ｺｰﾄﾞ, SEQNO) "
+                                  "VALUES ('A3', 1, 0, '01', '001', '   ', '  ', '   ', 1)"));
+        c->execute(QStringLiteral("UPDATE オプション SET 内部建具 = '001', 外部建具 = '001', 共用建具 = '001'"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001' WHERE 部屋ＮＯ = ' 201'"));
         // Type 5 (4 of it) with rooms 101 (個所 1) and 102 (個所 2), a wall
         // line of 10 each of finish 6 (タイプ壁).
         c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 5', '  4', 10)"));
