@@ -113,7 +113,10 @@ std::vector<Master> calcMasters(const kyotu::MasterChoice& m)
             {QStringLiteral("名称ﾏｽﾀｰ"), m.meishoMst, mdlConvert::TblList_NameMaster()}};
 }
 
-// The five option values of the project that the run reads from its work file.
+// The five option values of the project that the run reads from its work
+// file; a work file made from the template, whose option table is empty,
+// gets the row (without it the calculation's outline check cannot see the
+// fittings' portions).
 void patchOptionRow(Connection& project, Connection& work)
 {
     static const QStringList cols = {QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具"),
@@ -128,7 +131,10 @@ void patchOptionRow(Connection& project, Connection& work)
         set << cols[i] + QStringLiteral(" = ?");
     }
     rs->close();
-    work.execute(QStringLiteral("UPDATE オプション SET ") + set.join(QStringLiteral(", ")), values);
+    if (work.execute(QStringLiteral("UPDATE オプション SET ") + set.join(QStringLiteral(", ")), values) == 0)
+        work.execute(QStringLiteral("INSERT INTO オプション (") + cols.join(QStringLiteral(", ")) +
+                         QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
+                     values);
 }
 
 // The staging files of a job, deleted however it ends.

@@ -446,7 +446,9 @@ bool CsvExport::reportRun(const Choices& c, const QString& stagedPath, const QSt
     ctx_.CsvFileName.clear();
     if (!otherWork.isEmpty())
         worktransfer::RemoveDatabaseFile(otherWork);
-    return out == PrintmainM::CsvOutcome::Written;
+    // A report its pre-step leaves out (a material class without items) has
+    // nothing to write: no file, and the run ends as any other.
+    return out != PrintmainM::CsvOutcome::Failed;
 }
 
 bool CsvExport::directRun(const Choices& c, const QString& stagedPath, QString* failedFile)

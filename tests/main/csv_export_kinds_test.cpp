@@ -1,0 +1,294 @@
+// Every kind of the manager's CSV出力 on one calculated project that holds
+// rooms, finishes, fittings, timber and types: the files 実行 writes equal,
+// byte for byte, the files the kind's own CSV routine writes when called
+// directly for the same project (the by-part and cost-item summaries from
+// the summary tables, every other kind its report's CSV entry on a print
+// work file of its own, with the report's arguments as the print
+// dispatcher builds them and its CSV cells filled), and both equal the
+// committed files of golden/csv_kinds/<kind>/ (no folder: no file).
+#include "app/open_project.h"
+#include "app/workfile.h"
+#include "common/kyotu_copytable.h"
+#include "reports/selection/print_info_row.h"
+#include "reports/csv/bui_sum_csv.h"
+#include "reports/csv/kamoku_sum_csv.h"
+#include "reports/csv/ui/frm_csv_out.h"
+#include "reports/runtime/dispatch.h"
+#include "reports/selection/print_copy.h"
+#include "reports/selection/print_dispatch.h"
+#include "print_fixture.h"
+#include "projects/ui/s_menu.h"
+#include "support/fittings_project.h"
+#include "worktransfer/jobs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <map>
+
+namespace csv_export_kinds_test {
+
+namespace {
+
+using Csv_Create_ui::Frm_CSV_OUT;
+
+// A report kind's CSV cells, counted after the four head fields, as the
+// reports read them, and the material class of the fittings summaries by
+// material; the report code its pre-step is told.
+struct ReportCells {
+    int kind, code, report, materialClass, file, split, temp;
+};
+constexpr ReportCells kReportKinds[] = {
+    {3, 10, 1, 0, 4, -1, -1},    {4, 20, 3, 0, 5, -1, -1},    {5, 70, 6, 0, 3, -1, -1},    {6, 81, 7, 1, 3, 4, 5},
+    {7, 82, 7, 2, 3, 4, 5},      {8, 83, 7, 3, 3, 4, 5},      {9, 84, 7, 5, 3, 4, 5},      {10, 85, 7, 6, 3, 4, 5},
+    {11, 30, 8, 0, 1, 2, 3},     {12, 40, 9, 0, 6, -1, -1},   {13, 50, 12, 0, 5, -1, -1},  {14, 60, 16, 0, 5, -1, -1},
+    {15, 65, 4, 0, 3, -1, -1},   {16, 71, 5, 0, 4, -1, -1},   {17, 86, 7, 7, 3, 4, 5},     {18, 72, 17, 0, 3, -1, -1},
+    {20, 120, 19, 0, 5, -1, -1}, {21, 165, 20, 0, 3, -1, -1}, {22, 171, 21, 0, 4, -1, -1}, {23, 170, 22, 0, 3, -1, -1},
+    {24, 181, 23, 1, 3, 4, 5},   {25, 182, 23, 2, 3, 4, 5},   {26, 183, 23, 3, 3, 4, 5},   {27, 184, 23, 5, 3, 4, 5},
+    {28, 186, 23, 7, 3, 4, 5},   {29, 185, 23, 6, 3, 4, 5},   {30, 172, 24, 0, 3, -1, -1},
+};
+
+const QString kBase = QStringLiteral("出力");
+
+class CsvExportKindsTest : public testsupport::FittingsProject {
+protected:
+    QString snapshotName() const override { return QStringLiteral("calc-csv-kinds"); }
+    void addToState() override
+    {
+        FittingsProject::addToState();
+        auto c = db();
+        // The type take-off beside the floors: the CSV export shows its kinds.
+        c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+        // Portion 001 (事務所部分) in the outline, room 201 and the fittings in it.
+        putNames({{"部分名称", "2", "00", "000", "001", "事務所部分"}});
+        c->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, 部位ｺｰﾄﾞ, SEQNO) "
+                                  "VALUES ('A3', 1, 0, '01', '001', '   ', '  ', '   ', 1)"));
+        c->execute(QStringLiteral("UPDATE オプション SET 内部建具 = '001', 外部建具 = '001', 共用建具 = '001'"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001' WHERE 部屋ＮＯ = ' 201'"));
+        // Type 5 (4 of it) with rooms 101 (個所 1) and 102 (個所 2), a wall
+        // line of 10 each of finish 6 (タイプ壁).
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 5', '  4', 10)"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                  "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, "
+                                  "SEQNO, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('B1', 6, 6, 1, '021', '0000000006', '021', "
+                                  "'0000000006', '010', '010', '010', '01', 'タイプ壁', ' ', '2', 6, 1, 0, 0)"));
+        for (const auto& [key, no, count] : {std::tuple{7, " 101", "  1"}, {8, " 102", "  2"}}) {
+            c->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, "
+                                      "個所, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ショットコード) "
+                                      "VALUES ('D1', ?, ?, ?, ?, ' 5', '  ', 11, ?, '1', '540', '320', '250', '60', 0)"),
+                        {key, key - 6, key - 6, QString::fromUtf8(no), QString::fromUtf8(count)});
+            c->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 10, ?)"), {key});
+            c->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 集計ｺｰﾄﾞ, "
+                                      "仕上名称, 単位, 増減式) VALUES ('D9', ?, ?, 1, 1, '021', '0000000006', '021', '0000000006', "
+                                      "'010', '010', '010', '01', 'タイプ壁', '2', '10')"),
+                        {key, key});
+        }
+        // The parts of the document quantities: floor 001-010, skirting
+        // 011-020, wall 021-030, cornice 031-040, ceiling 041-050.
+        c->execute(QStringLiteral("DELETE FROM 資料数量設定"));
+        c->execute(QStringLiteral("INSERT INTO 資料数量設定 (ID, 床１, 床２, 巾木１, 巾木２, 壁１, 壁２, 廻縁１, 廻縁２, 天井１, 天井２) "
+                                  "VALUES (1, '001', '010', '011', '020', '021', '030', '031', '040', '041', '050')"));
+        // The cost-item summary per floor as well, with the elements the
+        // outline screen gives layout 1: work kind, inside/outside, floor,
+        // cost item, summary code.
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0, "
+                                  "V4_Opt_科目別階別集計要素1 = '1', V4_Opt_科目別階別集計要素2 = 'A', V4_Opt_科目別階別集計要素3 = 'K', "
+                                  "V4_Opt_科目別階別集計要素4 = '3', V4_Opt_科目別階別集計要素5 = '5'"));
+        // The fittings summarised by floor, on floor 1; a fitting of type 5.
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
+        c->execute(QStringLiteral("UPDATE O_建具拾１ SET 階ｺｰﾄﾞ1 = ' 1'"));
+        testsupport::insertFitting(*c, true, 1, 1, fitting(u"AW2", u"2", u"", u"1500", u"1000", u"3", u"アルミサッシ"),
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2")});
+        c->execute(QStringLiteral("UPDATE O_建具拾1TYPE SET 階ｺｰﾄﾞ1 = ' 5'"));
+    }
+
+    static QStringList filesIn(const QString& dir)
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static QString kindDir(const QString& root, int kind) { return root + QStringLiteral("/%1").arg(kind); }
+
+    // The files of `kind` written by its own routine into `dir`.
+    void writeDirect(int kind, app::OpenProject& project, const QString& work, const QString& dir)
+    {
+        const QString path = dir + u'/' + kBase + QStringLiteral(".csv");
+        platform::db::Connection& c = project.connection();
+        auto write = [](const QString& file, const QByteArray& bytes) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+            f.write(bytes);
+        };
+        if (kind == 1 || kind == 2) {
+            const Csv_Create::KamokuSumCsvSettings st = Csv_Create::ReadKamokuSumSettings(c, kind == 2, 1);
+            write(path, Csv_Create::MakeKamokuSumCsv(c, st, Csv_Create::LoadSiageKubun(c),
+                                                     project.connections().get(modDBCommon::Shared::TaniMst)));
+            return;
+        }
+        if (kind == 0 || kind == 19) {
+            Csv_Create::BuiSumCsvSettings st = Csv_Create::ReadBuiSumSettings(c, kind == 19 ? 1 : 0, project.options().siageCodeSort == 1);
+            for (int k : {20, 16, 6})
+                project.loadNames(k);
+            for (int side : {1, 2}) {
+                const QString base = dir + u'/' + kBase + (side == 1 ? QStringLiteral("_内部集計.csv") : QStringLiteral("_外部集計.csv"));
+                for (const auto& f : Csv_Create::MakeBuiSumCsv(c, side, 0, base, st, project.names(), Csv_Create::LoadSiageKubun(c)))
+                    write(f.path, f.bytes);
+            }
+            return;
+        }
+        const ReportCells* cells = nullptr;
+        for (const auto& r : kReportKinds)
+            if (r.kind == kind)
+                cells = &r;
+        ASSERT_TRUE(cells) << kind;
+        const mdlACT::DispatchReport* report = mdlACT::ReportOfNumber(cells->report);
+        ASSERT_TRUE(report) << kind;
+        const QString program = mdlACT::ReportRegistry::programPath(report->program);
+        mdlACT::ReportKind* entry = program_->printScreens().registry().find(program);
+        ASSERT_TRUE(entry) << kind;
+
+        mdlACT::RunContext ctx;
+        ctx.services = &program_->printScreens().services();
+        ctx.project = &project;
+        ctx.PrintOutKbn = 1;
+        mdlACT::PrintInfo info(QStringLiteral("ﾌﾟﾘﾝﾄ起動"));
+        ASSERT_NE(info.OpenPrintInfo(work, *messages_), mdlACT::PrintInfo::Result::Failed);
+        FPrint_logic::PrintInfoRow row;
+        auto* rs = info.PrintInfoRs();
+        for (const QString& col : FPrint_logic::PrintInfoColumns()) {
+            const int at = rs->fieldIndex(col);
+            row.set(col, at >= 0 ? rs->value(at) : platform::Value::null());
+        }
+        const mdlACT::DispatchInputs in = mdlACT::PrintDispatch::Inputs(ctx, work, info);
+        mdlACT::ReportArgs args = mdlACT::ReportArgsFor(*report, row, in, cells->materialClass);
+        const QString temp = dir + QStringLiteral("/.temp/");
+        QDir().mkpath(temp);
+        ctx.CsvFileName = path;
+        ctx.CsvTempDir = temp;
+        args.cells[cells->file] = path;
+        if (cells->split >= 0)
+            args.cells[cells->split] = QStringLiteral("0");
+        if (cells->temp >= 0)
+            args.cells[cells->temp] = temp;
+
+        mdlACT::PreStepArgs pre;
+        pre.workFile = work;
+        pre.mode = cells->code;
+        pre.typeTakeoff = kind >= 19 ? 1 : 0;
+        pre.kaibetuSiji = in.kaibetuSiji;
+        bool run = true;
+        if (cells->report == 3 || cells->report == 19) {
+            pre.specLines = in.v3.number(QStringLiteral("仕上計算書規格行出力"));
+            pre.placePrint = in.v4.number(QStringLiteral("V4_Opt_場所印刷_仕上計算書"));
+            run = entry->preStep(ctx, pre);
+        } else if (cells->report == 7 || cells->report == 23) {
+            const QString p = (kind >= 19 ? QStringLiteral("ﾀｲﾌﾟ積算_") : QString()) + QStringLiteral("建具集計表");
+            const bool range = row.number(p + QStringLiteral("範囲")) == 1;
+            pre.materialClass = cells->materialClass;
+            pre.naigai = range ? 1 - row.number(p + QStringLiteral("範囲内外")) : -1;
+            pre.shiageKbn = range ? row.number(p + QStringLiteral("範囲仕上区分")) : 0;
+            run = entry->preStep(ctx, pre);
+        } else if (cells->report == 8) {
+            run = entry->preStep(ctx, pre);
+        }
+        info.close();
+        if (run)
+            entry->ActMain(ctx, args);
+        EXPECT_FALSE(ctx.CsvFailed) << kind;
+        QDir(temp).removeRecursively();
+    }
+};
+
+} // namespace
+
+TEST_P(CsvExportKindsTest, EveryKindThroughRunEqualsItsOwnRoutineAndTheGoldens)
+{
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_FALSE(w.isNull());
+        ASSERT_EQ(calculate(*w).join(u'|').toStdString(), "計算が終了しました。 印刷処理を開始しますか")
+            << findings().join(u'\n').toStdString();
+        ASSERT_TRUE(w->close());
+    }
+    const QString viaRun = tempPath() + QStringLiteral("/実行");
+    const QString direct = tempPath() + QStringLiteral("/直接");
+    for (int kind = 0; kind <= 30; ++kind)
+        ASSERT_TRUE(QDir().mkpath(kindDir(viaRun, kind)) && QDir().mkpath(kindDir(direct, kind)));
+
+    // 実行 for each kind in the manager's dialog, the project selected.
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    std::map<int, QStringList> shown;
+    messages_->clear();
+    printtest::whenModal<Frm_CSV_OUT>([&](Frm_CSV_OUT& d) {
+        for (int kind = 0; kind <= 30; ++kind) {
+            const auto before = messages_->calls().size();
+            d.kindButton(kind)->click();
+            d.fileNameBox()->setText(kindDir(viaRun, kind) + u'/' + kBase);
+            d.Command1_Click();
+            for (size_t i = before; i < messages_->calls().size(); ++i)
+                shown[kind] << messages_->calls()[i].text;
+        }
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+
+    // Each kind's own routine on a print work file of the project's own.
+    releaseReader();
+    app::OpenProject project(s_, kName);
+    project.loadMasters();
+    ASSERT_TRUE(project.openConnections());
+    project.loadOptions();
+    FPrint_logic::PrintCopy copy(s_, project.databases());
+    ASSERT_TRUE(FPrint_logic::PrintCopy::ok(copy.make(project.project())));
+    const QString work = copy.localWorkFile();
+    {
+        // The project's print settings in it, as the export screen's run has them.
+        FPrint_logic::PrintInfoRow stored;
+        ASSERT_TRUE(FPrint_logic::GetDbMS(project.connection(), *messages_, stored) && FPrint_logic::GetDb(work, *messages_));
+        auto w = platform::db::Connection::open(kyotu::JetSettings(work));
+        ASSERT_TRUE(kyotu::CopyTable(QStringLiteral("印刷情報"), project.connection(), *w));
+    }
+    for (int kind = 0; kind <= 30; ++kind)
+        writeDirect(kind, project, work, kindDir(direct, kind));
+    worktransfer::RemoveDatabaseFile(work);
+    project.close();
+
+    const QString golden = QStringLiteral(TEV_MAIN_GOLDEN_DIR "/csv_kinds");
+    const bool writeGolden = qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN");
+    for (int kind = 0; kind <= 30; ++kind) {
+        const QStringList files = filesIn(kindDir(viaRun, kind));
+        EXPECT_EQ(files, filesIn(kindDir(direct, kind))) << "kind " << kind << ": " << shown[kind].join(u'|').toStdString();
+        // A run with nothing to write (a material class without items) ends
+        // as any other: its end message, no failure.
+        const QString done = kind == 0 || kind == 19 ? Csv_Create::kBuiSumDone
+                             : kind == 1 || kind == 2 ? Csv_Create::kKamokuSumDone
+                                                      : Csv_Create::KindOf(kind)->endMessage;
+        EXPECT_EQ(shown[kind].value(shown[kind].size() - 1).toStdString(), done.toStdString()) << "kind " << kind;
+        EXPECT_TRUE(shown[kind].filter(QStringLiteral("作成できませんでした")).isEmpty()) << "kind " << kind;
+        if (writeGolden) {
+            QDir(kindDir(golden, kind)).removeRecursively();
+            for (const QString& f : files) {
+                QDir().mkpath(kindDir(golden, kind));
+                QFile::copy(kindDir(viaRun, kind) + u'/' + f, kindDir(golden, kind) + u'/' + f);
+            }
+        }
+        EXPECT_EQ(files, filesIn(kindDir(golden, kind))) << "kind " << kind;
+        for (const QString& f : files) {
+            const QByteArray bytes = bytesOf(kindDir(viaRun, kind) + u'/' + f);
+            EXPECT_EQ(bytes.toStdString(), bytesOf(kindDir(direct, kind) + u'/' + f).toStdString()) << "kind " << kind << " " << f.toStdString();
+            EXPECT_EQ(bytes.toStdString(), bytesOf(kindDir(golden, kind) + u'/' + f).toStdString()) << "kind " << kind << " " << f.toStdString();
+        }
+    }
+}
+
+TEV_DB_TEST_SUITE(CsvExportKindsTest);
+
+} // namespace csv_export_kinds_test
