@@ -6,10 +6,8 @@
 #include "exchange/outside/sekisan_input.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
-#include "platform/inifile.h"
 #include "platform/value.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <optional>
 #include <vector>
@@ -77,21 +75,14 @@ struct RowsSpec {
 
 } // namespace
 
-void WriteWorkTypes(Connection& c, const QString& iniPath)
+void WriteWorkTypes(Connection& c, const WorkTypeSettings& workTypes)
 {
-    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
-        return;
-    platform::IniFile ini(iniPath);
-    ini.load();
     for (int k = 1; k <= 26; ++k) {
-        const QString key = QString::number(k);
-        const QString name = ini.value(QStringLiteral("Name"), key).value_or(QString());
-        const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString());
-        const QString code = OutsideNumber(raw) ? QStringLiteral("%1").arg(rowsWhole(raw), 3, 10, QLatin1Char('0')) : raw;
-        if (code.trimmed().isEmpty())
+        const QString& code = workTypes[size_t(k - 1)].code;
+        if (code.isEmpty())
             continue; // a key without a code gives no cost item
         c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', ?, '000', ?)"),
-                  {code, name});
+                  {code, func::SjisCutB(workTypes[size_t(k - 1)].name, 40)});
         QString top = rowsBlanks(2);
         if (k == 1)
             top = QStringLiteral(" 20");
@@ -119,7 +110,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     c.execute(QStringLiteral("DELETE FROM 部位名称 WHERE ｺｰﾄﾞ分類 = '4' AND 分類1 = '00' AND 分類2 = '000' AND 分類3 = '060'"));
     c.execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '060', '雑')"));
     c.execute(QStringLiteral("UPDATE 部位名称 SET 分類名称 = '雑' WHERE 分類3 = '060'"));
-    WriteWorkTypes(c, in.workTypesIni);
+    WriteWorkTypes(c, in.workTypes);
 
     // Job data and floor make-up.
     c.execute(QStringLiteral("DELETE FROM O_共通概要A11"));

@@ -5,10 +5,8 @@
 #include "exchange/outside/sekisan_rows.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
 #include "platform/db/connection.h"
-#include "platform/inifile.h"
 #include "platform/value.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <array>
@@ -57,18 +55,10 @@ struct VxLookups {
     }
 };
 
-void vxLoadWorkTypes(VxLookups& look, const QString& iniPath)
+void vxLoadWorkTypes(VxLookups& look, const WorkTypeSettings& workTypes)
 {
-    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
-        return;
-    platform::IniFile ini(iniPath);
-    ini.load();
-    for (int k = 1; k <= 26; ++k) {
-        const QString key = QString::number(k);
-        const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString()).left(128);
-        const std::optional<double> d = OutsideNumber(raw);
-        look.workCodes.insert(key, d ? vxCode3(int(*d)) : raw);
-    }
+    for (int k = 1; k <= 26; ++k)
+        look.workCodes.insert(QString::number(k), workTypes[size_t(k - 1)].code);
 }
 
 struct VxWriter {
@@ -272,8 +262,8 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
                     break;
                 }
         }
-    vxLoadWorkTypes(w.look, in.workTypesIni);
-    WriteWorkTypes(c, in.workTypesIni);
+    vxLoadWorkTypes(w.look, in.workTypes);
+    WriteWorkTypes(c, in.workTypes);
 
     const bool rooms = f.roomList.count > 0;
     const bool dwellings = f.dwellingTypeCount > 0;
