@@ -95,7 +95,10 @@ public:
 private:
     static QString key(std::initializer_list<QString> parts);
     std::vector<ConvCodeRec> koshu_, bui_, tani_;
-    QHash<QString, ConvCodeRec> koshuConv_, buiConv_, taniConv_;
+    // Beside each pending entry, its key in the tables (normalised codes).
+    std::vector<QString> koshuKeys_, buiKeys_, taniKeys_;
+    // Kind and pattern, then the normalised code(s) or unit name.
+    QHash<QString, QHash<QString, ConvCodeRec>> koshuConv_, buiConv_, taniConv_;
     std::vector<ConvCodeRec> stored_[3]; // every row of each table, in table order
     QHash<QString, QString> shumoku_, kamoku_, shukei_, buiNames_, taniNames_;
 };

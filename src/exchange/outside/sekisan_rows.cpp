@@ -9,6 +9,7 @@
 #include "platform/value.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -136,6 +137,8 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     QHash<QString, int> finishRenban; // P + S → 連番 of its first line
     std::vector<RowsSpec> specs;
     QHash<QString, bool> specSeen;    // P + S + 枝番 with its first spec row
+    QSet<QString> takeoffSeen;        // side, floor, room, P and S of the lines so far
+    QSet<QString> branchSeen;         // P + S + 枝番 of the finish lines so far
     int items = 0, renban = 0;
     const QChar sep(0x1F);
     for (size_t i = 0; i < t.lines.size(); ++i) {
@@ -166,12 +169,9 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
         const QString u = codes.MCCGetTaniConv(kSekiKind, in.pattern, f[45]).target1;
         const long long branch = rowsWhole(f[27]);
         if (rowsWhole(f[29]) == 0) {
-            bool repeats = false;
-            for (const RowsTakeoff& e : takeoffs)
-                if (e.side == f[9] && e.floorKey == f[13] && e.roomCode == f[23] && e.p == p && e.s == s) {
-                    repeats = true;
-                    break;
-                }
+            // An earlier line of the same side, floor, room, part and finish.
+            const QString takeoffKey = f[9] + sep + f[13] + sep + f[23] + sep + p + sep + QString::number(s);
+            bool repeats = takeoffSeen.contains(takeoffKey);
             if (f[27] == QStringLiteral("1") && index != int(takeoffs.size()) + 1)
                 repeats = false;
             RowsTakeoff e;
@@ -206,15 +206,13 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 e.unit = u != last.unit ? u : QString();
             }
             takeoffs.push_back(e);
+            takeoffSeen.insert(takeoffKey);
 
             const QString ps = p + sep + QString::number(s);
-            bool sameBranch = false, known = finishRenban.contains(ps);
-            for (const RowsFinishLine& l : finishLines)
-                if (l.p == p && l.s == s && l.branch == branch) {
-                    sameBranch = true;
-                    break;
-                }
-            if (!sameBranch) {
+            const bool known = finishRenban.contains(ps);
+            const QString psBranch = ps + sep + QString::number(branch);
+            if (!branchSeen.contains(psBranch)) {
+                branchSeen.insert(psBranch);
                 RowsFinishLine l;
                 l.row = int(finishLines.size()) + 1;
                 l.branch = branch;
