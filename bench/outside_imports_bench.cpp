@@ -8,7 +8,8 @@
 // check MCCIsAllConverted over 10,000 pending codes beside as many probes of
 // a hash set; and the building-estimating output of a by-part summary of
 // 1,000 rooms × 10 parts beside its bare join query and one write of a file
-// of the same size. With TEV_TEST_PG set the PostgreSQL half runs too. The
+// of the same size (and beside the bare reads of the three tables it joins,
+// without the join, and the same write). With TEV_TEST_PG set the PostgreSQL half runs too. The
 // ratios are printed last.
 #include "app/schema/databases.h"
 #include "bench_times.h"
@@ -380,12 +381,16 @@ void fillSummary(Connection& c)
 // The bare join of the output: the cells of pass 0 with their finish-list
 // line and the first block of their column.
 const QString kOutputJoin = QStringLiteral(
-    "SELECT v.階コード, v.部屋コード, v.部屋名称, v.個所, v.部位コード, v.仕上コード, v.数量, h.部位名称, b.仕上名称, b.規格名称, b.単位, "
-    "b.変換係数, b.振替科目 FROM 部位別集計縦軸 v "
-    "JOIN 部位別集計横軸 h ON h.タイプ区分 = v.タイプ区分 AND h.内外区分 = v.内外区分 AND h.仕上区分ｺｰﾄﾞ = v.仕上区分コード "
-    "AND h.横軸ＮＯ = v.横軸ＮＯ AND h.仕上リスト内連番 = 1 "
-    "LEFT JOIN O_仕上ﾘｽﾄB1 b ON b.仕上表部位ｺｰﾄﾞ = v.部位コード AND b.仕上表仕上ｺｰﾄﾞ = v.仕上コード "
-    "WHERE v.タイプ区分 = 0 ORDER BY v.階コード, v.部屋コード, v.横軸ＮＯ");
+    "SELECT v.\"階コード\", v.\"部屋コード\", v.\"部屋名称\", v.\"個所\", v.\"部位コード\", v.\"仕上コード\", v.\"数量\", "
+    "h.\"部位名称\", b.\"仕上名称\", b.\"規格名称\", b.\"単位\", b.\"変換係数\", b.\"振替科目\" FROM \"部位別集計縦軸\" v "
+    "JOIN \"部位別集計横軸\" h ON h.\"タイプ区分\" = v.\"タイプ区分\" AND h.\"内外区分\" = v.\"内外区分\" "
+    "AND h.\"仕上区分ｺｰﾄﾞ\" = v.\"仕上区分コード\" AND h.\"横軸ＮＯ\" = v.\"横軸ＮＯ\" AND h.\"仕上リスト内連番\" = 1 "
+    "LEFT JOIN \"O_仕上ﾘｽﾄB1\" b ON b.\"仕上表部位ｺｰﾄﾞ\" = v.\"部位コード\" AND b.\"仕上表仕上ｺｰﾄﾞ\" = v.\"仕上コード\" "
+    "WHERE v.\"タイプ区分\" = 0 ORDER BY v.\"階コード\", v.\"部屋コード\", v.\"横軸ＮＯ\"");
+// The rows the output reads, table by table without the join: the lower
+// bound of any way of building the file.
+const QStringList kOutputReads = {QStringLiteral("SELECT * FROM \"部位別集計縦軸\" WHERE \"タイプ区分\" = 0"),
+                                  QStringLiteral("SELECT * FROM \"部位別集計横軸\""), QStringLiteral("SELECT * FROM \"O_仕上ﾘｽﾄB1\"")};
 
 struct OutputFixture {
     std::unique_ptr<Connection> project, units;
@@ -430,6 +435,20 @@ void BM_OutputBare(benchmark::State& state)
     sqlite3* db = bench::raw::open(f.dir.path() + QStringLiteral("/Q80_OUT.MDF"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(bench::raw::readAll(db, kOutputJoin, 0));
+        writeOut(f.dir.path() + QStringLiteral("/bare.csv"), same);
+    }
+    sqlite3_close(db);
+}
+
+void BM_OutputBareReads(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    OutputFixture& o = outputFixture();
+    const QByteArray same(o.bytes, 'x');
+    sqlite3* db = bench::raw::open(f.dir.path() + QStringLiteral("/Q80_OUT.MDF"));
+    for (auto _ : state) {
+        for (const QString& sql : kOutputReads)
+            benchmark::DoNotOptimize(bench::raw::readAll(db, sql, 0));
         writeOut(f.dir.path() + QStringLiteral("/bare.csv"), same);
     }
     sqlite3_close(db);
@@ -544,6 +563,19 @@ void BM_OutputBarePg(benchmark::State& state)
     }
 }
 
+void BM_OutputBareReadsPg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    PgFixture& g = pgFixture();
+    const QByteArray same(outputFixture().bytes, 'x');
+    bench::bare::RawPg pg;
+    pg.use(g.out);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pg.read(kOutputReads));
+        writeOut(f.dir.path() + QStringLiteral("/barepg.csv"), same);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_VxRead)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -558,6 +590,7 @@ BENCHMARK(BM_IsAllConverted)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_BareHashProbes)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_Output)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OutputBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OutputBareReads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -570,6 +603,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_SekiBareInsertSelectPg", BM_SekiBareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_OutputPg", BM_OutputPg)->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("BM_OutputBarePg", BM_OutputBarePg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OutputBareReadsPg", BM_OutputBareReadsPg)->Unit(benchmark::kMillisecond)->Iterations(5);
     }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -579,9 +613,11 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_SekiImport/iterations:3", "BM_SekiBareInsertSelect/iterations:3");
     reporter.printRatio("BM_IsAllConverted/iterations:20", "BM_BareHashProbes/iterations:20");
     reporter.printRatio("BM_Output/iterations:5", "BM_OutputBare/iterations:5");
+    reporter.printRatio("BM_Output/iterations:5", "BM_OutputBareReads/iterations:5");
     reporter.printRatio("BM_VxImportPg/iterations:3", "BM_VxBareInsertSelectPg/iterations:3");
     reporter.printRatio("BM_SekiImportPg/iterations:3", "BM_SekiBareInsertSelectPg/iterations:3");
     reporter.printRatio("BM_OutputPg/iterations:5", "BM_OutputBarePg/iterations:5");
+    reporter.printRatio("BM_OutputPg/iterations:5", "BM_OutputBareReadsPg/iterations:5");
     benchmark::Shutdown();
     return 0;
 }

@@ -166,11 +166,23 @@ void ConvCode::clearLists()
     koshuKeys_.clear();
     buiKeys_.clear();
     taniKeys_.clear();
+    added_.clear();
+}
+
+bool ConvCode::firstAdded(const QString& list, const QString& code, const QString& detail)
+{
+    // The same text again gives the same entry, which the list keeps once
+    // with the name it came with first.
+    const QString at = key({list, code, detail});
+    if (added_.contains(at))
+        return false;
+    added_.insert(at);
+    return true;
 }
 
 void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QString& detailCode, const QString& detailName)
 {
-    if (code.trimmed().isEmpty())
+    if (code.trimmed().isEmpty() || !firstAdded(QStringLiteral("K"), code, detailCode))
         return;
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToLong(code)), 7);
@@ -188,7 +200,7 @@ void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QStri
 
 void ConvCode::MCCAddBui(const QString& code, const QString& name)
 {
-    if (code.trimmed().isEmpty())
+    if (code.trimmed().isEmpty() || !firstAdded(QStringLiteral("B"), code, QString()))
         return;
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToInt(code)), 4);
@@ -201,7 +213,7 @@ void ConvCode::MCCAddBui(const QString& code, const QString& name)
 
 void ConvCode::MCCAddTani(const QString& unitName)
 {
-    if (unitName.trimmed().isEmpty())
+    if (unitName.trimmed().isEmpty() || !firstAdded(QStringLiteral("T"), unitName, QString()))
         return;
     ConvCodeRec r;
     r.name = convUnitName(unitName);

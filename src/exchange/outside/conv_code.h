@@ -6,6 +6,7 @@
 // belongs to one import window, which loads it when it first shows and
 // drops it when it closes; nothing of it is process state.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
     std::vector<ConvCodeRec> koshu_, bui_, tani_;
     // Beside each pending entry, its key in the tables (normalised codes).
     std::vector<QString> koshuKeys_, buiKeys_, taniKeys_;
+    // The texts added so far, by list: added again they change nothing.
+    QSet<QString> added_;
+    bool firstAdded(const QString& list, const QString& code, const QString& detail);
     // Kind and pattern, then the normalised code(s) or unit name.
     QHash<QString, QHash<QString, ConvCodeRec>> koshuConv_, buiConv_, taniConv_;
     std::vector<ConvCodeRec> stored_[3]; // every row of each table, in table order

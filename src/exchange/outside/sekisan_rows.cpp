@@ -285,18 +285,28 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
         }
     }
     out.rooms = n;
+    // The take-off lines in one go.
+    static const QStringList lineColumns = {
+        QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"), QStringLiteral("仕上部位ｺｰﾄﾞ"),
+        QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("場所名称ｺｰﾄﾞ"),
+        QStringLiteral("場所名称"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"),
+        QStringLiteral("資料有無"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+        QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"), QStringLiteral("メモ"),
+        QStringLiteral("自動演算"), QStringLiteral("増減式"), QStringLiteral("行計"), QStringLiteral("計"), QStringLiteral("ＳＥＱＮＯ"),
+        QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("罫線指示"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"),
+        QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ")};
+    std::vector<std::vector<Value>> lineRows;
+    lineRows.reserve(takeoffs.size());
     for (const RowsTakeoff& e : takeoffs) {
         const QString part = rowsPart(e.p), finish = rowsFinish(e.s);
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                 "仕上ﾘｽﾄｺｰﾄﾞ仕上, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, "
-                                 "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, メモ, 自動演算, 増減式, 行計, 計, "
-                                 "ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 罫線指示, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 合成ﾌﾗｸﾞ, "
-                                 "結合ﾌﾗｸﾞ) VALUES ('D9', ?, 0, ?, ?, ?, ?, ?, '   ', '   ', '   ', '   ', ?, ?, '  ', ?, '   ', '   ', "
-                                 "?, ?, ?, '', '', ?, '0', '0', ?, ?, ?, ?, ?, ?, '   ', '   ', '0', 0, 0)"),
-                  {e.room, e.line, part, finish, e.first ? part : QString(), e.first ? finish : QString(), e.k,
-                   e.first ? QStringLiteral("1") : QString(), func::SjisCutB(e.name, 64), func::SjisCutB(e.spec, 64), e.unit,
-                   e.factor, e.first ? e.formula : QString(), e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line});
+        lineRows.push_back({QStringLiteral("D9"), e.room, 0, e.line, part, finish, e.first ? part : QString(), e.first ? finish : QString(),
+                            rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), e.k, e.first ? QStringLiteral("1") : QString(),
+                            rowsBlanks(2), func::SjisCutB(e.name, 64), rowsBlanks(3), rowsBlanks(3), func::SjisCutB(e.spec, 64), e.unit,
+                            e.factor, QStringLiteral(""), QStringLiteral(""), e.first ? e.formula : QString(), QStringLiteral("0"), QStringLiteral("0"),
+                            e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line, rowsBlanks(3), rowsBlanks(3),
+                            QStringLiteral("0"), 0, 0});
     }
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, lineRows);
     out.items = items;
     out.lines = int(takeoffs.size());
     QStringList detailCols;
