@@ -44,13 +44,20 @@ void convInsert(std::vector<ConvCodeRec>& list, std::vector<QString>& keys, Conv
     keys.push_back(std::move(lookup));
 }
 
+// The tables by kind and pattern, then the code's key: the index of the
+// row in the stored rows.
+using ConvIndex = QHash<QString, QHash<QString, qsizetype>>;
+
 // The row of a two-level table: kind and pattern, then the code's key.
-ConvCodeRec convFound(const QHash<QString, QHash<QString, ConvCodeRec>>& table, const QString& kindPattern, const QString& at)
+ConvCodeRec convFound(const ConvIndex& table, const std::vector<ConvCodeRec>& rows, const QString& kindPattern, const QString& at)
 {
     const auto outer = table.constFind(kindPattern);
-    return outer == table.cend() ? ConvCodeRec{} : outer->value(at);
+    if (outer == table.cend())
+        return ConvCodeRec{};
+    const auto row = outer->constFind(at);
+    return row == outer->cend() ? ConvCodeRec{} : rows[size_t(*row)];
 }
-bool convHas(const QHash<QString, QHash<QString, ConvCodeRec>>& table, const QString& kindPattern, const QString& at)
+bool convHas(const ConvIndex& table, const QString& kindPattern, const QString& at)
 {
     const auto outer = table.constFind(kindPattern);
     return outer != table.cend() && outer->contains(at);
@@ -128,28 +135,28 @@ void ConvCode::loadTables(platform::db::Connection& conversion)
     const auto tani = read(QStringLiteral("SELECT システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード FROM 単位コード "
                                           "ORDER BY システム区分, 変換パターン, 単位コード"),
                            5);
-    QHash<QString, QHash<QString, ConvCodeRec>> k, b, t;
+    ConvIndex k, b, t;
     std::vector<ConvCodeRec> all[3];
     for (const auto& r : koshu) {
         all[0].push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
-        QHash<QString, ConvCodeRec>& in = k[key({r[0], r[1]})];
+        QHash<QString, qsizetype>& in = k[key({r[0], r[1]})];
         const QString at = key({MCCNormCode(r[2]), MCCNormCode(r[4])});
         if (!in.contains(at))
-            in.insert(at, all[0].back());
+            in.insert(at, qsizetype(all[0].size()) - 1);
     }
     for (const auto& r : bui) {
         all[1].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
-        QHash<QString, ConvCodeRec>& in = b[key({r[0], r[1]})];
+        QHash<QString, qsizetype>& in = b[key({r[0], r[1]})];
         const QString at = key({MCCNormCode(r[2])});
         if (!in.contains(at))
-            in.insert(at, all[1].back());
+            in.insert(at, qsizetype(all[1].size()) - 1);
     }
     for (const auto& r : tani) {
         all[2].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
-        QHash<QString, ConvCodeRec>& in = t[key({r[0], r[1]})];
+        QHash<QString, qsizetype>& in = t[key({r[0], r[1]})];
         const QString at = key({convUnitName(r[3])});
         if (!in.contains(at))
-            in.insert(at, all[2].back());
+            in.insert(at, qsizetype(all[2].size()) - 1);
     }
     koshuConv_ = std::move(k);
     buiConv_ = std::move(b);
@@ -225,7 +232,7 @@ void ConvCode::MCCAddTani(const QString& unitName)
 
 ConvCodeRec ConvCode::MCCGetKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
 {
-    return convFound(koshuConv_, key({kind, pattern}), key({MCCNormCode(code), MCCNormCode(detail)}));
+    return convFound(koshuConv_, stored_[0], key({kind, pattern}), key({MCCNormCode(code), MCCNormCode(detail)}));
 }
 
 bool ConvCode::MCCHasKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
@@ -235,7 +242,7 @@ bool ConvCode::MCCHasKoshuConv(const QString& kind, const QString& pattern, cons
 
 ConvCodeRec ConvCode::MCCGetBuiConv(const QString& kind, const QString& pattern, const QString& code) const
 {
-    return convFound(buiConv_, key({kind, pattern}), key({MCCNormCode(code)}));
+    return convFound(buiConv_, stored_[1], key({kind, pattern}), key({MCCNormCode(code)}));
 }
 
 bool ConvCode::MCCHasBuiConv(const QString& kind, const QString& pattern, const QString& code) const
@@ -245,7 +252,7 @@ bool ConvCode::MCCHasBuiConv(const QString& kind, const QString& pattern, const 
 
 ConvCodeRec ConvCode::MCCGetTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return convFound(taniConv_, key({kind, pattern}), key({convUnitName(unitName)}));
+    return convFound(taniConv_, stored_[2], key({kind, pattern}), key({convUnitName(unitName)}));
 }
 
 bool ConvCode::MCCHasTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
@@ -258,7 +265,7 @@ bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) co
     // The pending entries' keys were made when they were added: one probe each
     // in the table of the kind and pattern.
     const QString kindPattern = key({kind, pattern});
-    const auto allIn = [&](const QHash<QString, QHash<QString, ConvCodeRec>>& table, const std::vector<QString>& keys) {
+    const auto allIn = [&](const ConvIndex& table, const std::vector<QString>& keys) {
         if (keys.empty())
             return true;
         const auto outer = table.constFind(kindPattern);

@@ -101,8 +101,9 @@ private:
     // The texts added so far, by list: added again they change nothing.
     QSet<QString> added_;
     bool firstAdded(const QString& list, const QString& code, const QString& detail);
-    // Kind and pattern, then the normalised code(s) or unit name.
-    QHash<QString, QHash<QString, ConvCodeRec>> koshuConv_, buiConv_, taniConv_;
+    // Kind and pattern, then the normalised code(s) or unit name: the first
+    // stored row of that key (its index in stored_).
+    QHash<QString, QHash<QString, qsizetype>> koshuConv_, buiConv_, taniConv_;
     std::vector<ConvCodeRec> stored_[3]; // every row of each table, in table order
     QHash<QString, QString> shumoku_, kamoku_, shukei_, buiNames_, taniNames_;
 };
