@@ -163,12 +163,14 @@ public:
 };
 
 // The project list read again and shown after a command changed the
-// projects or their state: implemented by the manager window, handed to
-// the manager by the program's wiring.
+// projects or their state, and the recent projects shown again after a
+// command added one: implemented by the manager window, handed to the
+// manager by the program's wiring.
 class ListRefresh {
 public:
     virtual ~ListRefresh() = default;
     virtual void refreshList() = 0;
+    virtual void refreshRecent() {}
 };
 
 class Manager {
@@ -248,6 +250,12 @@ public:
     {
         if (refresh_)
             refresh_->refreshList();
+    }
+    // The recent projects of the menu shown again (AppSaveRecent changed them).
+    void refreshRecent()
+    {
+        if (refresh_)
+            refresh_->refreshRecent();
     }
 
     // ---- opening and the file layer (not owned; null: not available) ----

@@ -1,7 +1,8 @@
 // The code conversion window through its widgets: the pending codes on
 // their tabs, a typed code taking only its characters and zero-padded with
 // its name beside it, Enter moving to the next code cell (Shift+Enter back,
-// staying at the end of the grid), and ｷｬﾝｾﾙ asking first.
+// staying at the end of the grid), a press ending a code cell's edit and the
+// release starting one, and ｷｬﾝｾﾙ asking first.
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/ui/frm_conv_code.h"
 #include "masters/pickers/picker_state.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -74,6 +76,62 @@ TEST(FrmConvCodeWindow, TypingAndEnterMoveThroughTheCodeCells)
     EXPECT_TRUE(w.cancelClicked());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(box.calls().back().text, QStringLiteral("設定を保存しないで終了しますか?"));
+}
+
+namespace {
+
+void convMouse(QTableWidget* g, int row, int col, QEvent::Type type)
+{
+    const QPoint at = g->visualItemRect(g->item(row, col)).center();
+    QMouseEvent e(type, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &e);
+}
+
+} // namespace
+
+TEST(FrmConvCodeWindow, APressEndsTheCodeCellsEditAndTheReleaseStartsOne)
+{
+    ModConvCode::ConvCode codes;
+    codes.MCCAddKoshu(QStringLiteral("12"), QStringLiteral("内装"), QString(), QString());
+    codes.MCCAddKoshu(QStringLiteral("13"), QStringLiteral("外装"), QString(), QString());
+    platform::ScriptedMessages box;
+    FrmConvCode w(codes, ModConvCode::kSekisanData, nullptr, {}, box);
+    w.resize(1400, 500);
+    w.show();
+    QTableWidget* g = w.grid(0);
+    g->setCurrentCell(0, 4);
+    g->editItem(g->item(0, 4));
+    QLineEdit* editor = w.cellEditor(0);
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("1"));
+
+    // A press on a display cell ends the edit (the code taken and padded);
+    // its release starts none there.
+    convMouse(g, 1, 1, QEvent::MouseButtonPress);
+    EXPECT_FALSE(w.cellEditor(0));
+    EXPECT_EQ(g->item(0, 4)->text(), QStringLiteral("01"));
+    convMouse(g, 1, 1, QEvent::MouseButtonRelease);
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(g->currentColumn(), 1);
+    EXPECT_FALSE(w.cellEditor(0));
+
+    // On a code cell the press alone starts no edit, the release does.
+    convMouse(g, 1, 6, QEvent::MouseButtonPress);
+    EXPECT_EQ(g->currentColumn(), 6);
+    EXPECT_FALSE(w.cellEditor(0));
+    convMouse(g, 1, 6, QEvent::MouseButtonRelease);
+    EXPECT_TRUE(w.cellEditor(0));
+    editor = w.cellEditor(0);
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("10"));
+    // Pressed again on the code cell being edited: the edit ends there and
+    // starts again on the release.
+    convMouse(g, 1, 6, QEvent::MouseButtonPress);
+    EXPECT_FALSE(w.cellEditor(0));
+    EXPECT_EQ(g->item(1, 6)->text(), QStringLiteral("010"));
+    convMouse(g, 1, 6, QEvent::MouseButtonRelease);
+    EXPECT_TRUE(w.cellEditor(0));
 }
 
 namespace {

@@ -85,13 +85,15 @@ TEST_P(SekisanRowsTest, RoomsItemsFinishesAndSpecs)
                spec(main("3", "2", "201", "2020", "x", "1", "6"), "02", "接着"),
                main("3", "GG", "001", "2030", "z", "1", "20"),         // 7: finish 1 of 2030
                rowsFields({{15, "1"}, {7, "9"}})};                     // another record kind
-    SekisanRowsInput in{&t, &codes, QStringLiteral("1"), QStringLiteral("読込"), tempPath() + QStringLiteral("/Vantorix_Koshu.ini"),
-                        QDate(2026, 3, 7)};
+    const QString iniPath = tempPath() + QStringLiteral("/Vantorix_Koshu.ini");
     {
-        QFile ini(in.workTypesIni);
+        QFile ini(iniPath);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Name]\r\n1=A\r\n9=B\r\n[Code]\r\n1=5\r\n9=10\r\n");
     }
+    const std::optional<WorkTypeSettings> workTypes = ReadWorkTypeSettings(iniPath, nullptr);
+    ASSERT_TRUE(workTypes);
+    SekisanRowsInput in{&t, &codes, QStringLiteral("1"), QStringLiteral("読込"), *workTypes, QDate(2026, 3, 7)};
     const SekisanRowsWritten w = WriteSekisanRows(*c, in);
     EXPECT_EQ(w.rooms, 3);
     EXPECT_EQ(w.classes, 1);

@@ -21,6 +21,7 @@
 #include "print_fixture.h"
 #include "support/calc_project.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -236,6 +237,8 @@ TEST_P(SekisanOutputCommandTest, AWrittenFileReadBackGivesTheSameByPartQuantitie
     EXPECT_EQ(made, exchange::outside::InputOutcome::Created) << shownBoxes().join(u'|').toStdString();
     EXPECT_FALSE(d) << shownBoxes().join(u'|').toStdString();
     EXPECT_EQ(manager->manager().txtName, QStringLiteral("読込"));
+    // The menu's recent projects list it first at once.
+    EXPECT_EQ(manager->findChild<QAction*>(QStringLiteral("MNUFILEARRAY(1)"))->text(), QStringLiteral("読込"));
     QPointer<MDI_data_main> shell = program_->opener().shell();
     ASSERT_TRUE(shell) << shownBoxes().join(u'|').toStdString();
     // It opens on its outline 1, which is closed before 計算.

@@ -3,7 +3,8 @@
 // made whole, registered and opened on its outline 1, and then calculated
 // (the file without its fitting, whose blank summary code the fittings
 // check refuses under this installation's cost-item layout);
-// a file refused at its line and an overwrite answered No make nothing.
+// a file refused at its line and an overwrite answered No make nothing;
+// the made project heads the menu's recent projects at once.
 #include "exchange/vantorix_fixture.h"
 #include "app/project_masters.h"
 #include "app/serverconn.h"
@@ -15,6 +16,7 @@
 #include "projects/ui/s_menu.h"
 #include "support/calc_project.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -102,9 +104,15 @@ TEST_P(VantorixImportCommandTest, TheGoldenFileMakesAndOpensAProjectThatCalculat
     runImport(*manager, writeFile(QStringLiteral("a.csv"), QStringLiteral("[概要]\r\n")), QStringLiteral("x"));
     EXPECT_TRUE(shownBoxes().contains(QStringLiteral("拡張子が<.vx1>のファイルを選択してください。")));
 
+    QAction* recent = manager->findChild<QAction*>(QStringLiteral("MNUFILEARRAY(1)"));
+    ASSERT_TRUE(recent);
+    EXPECT_NE(recent->text(), QStringLiteral("本社"));
     messages_->clear();
     QString proposed;
     runImport(*manager, path, QStringLiteral("本社"), &proposed);
+    // The menu's recent projects list the new project first at once.
+    EXPECT_EQ(recent->text(), QStringLiteral("本社"));
+    EXPECT_TRUE(recent->isVisible());
     EXPECT_EQ(proposed, QStringLiteral("本社ビル"));
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {QStringLiteral("本社")}).toInt(), 1)
         << shownBoxes().join(u'|').toStdString();

@@ -26,19 +26,41 @@ long long convWhole(const QString& text, long long lo, long long hi)
     }
 }
 
-// Inserts `rec` in key order unless an entry of its key is there.
+// Inserts `rec` in key order unless an entry of its key is there, and its
+// lookup key at the same place of `keys`.
 template <class Less, class Same>
-void convInsert(std::vector<ConvCodeRec>& list, ConvCodeRec rec, Less less, Same same)
+void convInsert(std::vector<ConvCodeRec>& list, std::vector<QString>& keys, ConvCodeRec rec, QString lookup, Less less, Same same)
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (same(*it, rec))
             return;
         if (less(rec, *it)) {
+            keys.insert(keys.begin() + (it - list.begin()), std::move(lookup));
             list.insert(it, std::move(rec));
             return;
         }
     }
     list.push_back(std::move(rec));
+    keys.push_back(std::move(lookup));
+}
+
+// The tables by kind and pattern, then the code's key: the index of the
+// row in the stored rows.
+using ConvIndex = QHash<QString, QHash<QString, qsizetype>>;
+
+// The row of a two-level table: kind and pattern, then the code's key.
+ConvCodeRec convFound(const ConvIndex& table, const std::vector<ConvCodeRec>& rows, const QString& kindPattern, const QString& at)
+{
+    const auto outer = table.constFind(kindPattern);
+    if (outer == table.cend())
+        return ConvCodeRec{};
+    const auto row = outer->constFind(at);
+    return row == outer->cend() ? ConvCodeRec{} : rows[size_t(*row)];
+}
+bool convHas(const ConvIndex& table, const QString& kindPattern, const QString& at)
+{
+    const auto outer = table.constFind(kindPattern);
+    return outer != table.cend() && outer->contains(at);
 }
 
 } // namespace
@@ -113,25 +135,28 @@ void ConvCode::loadTables(platform::db::Connection& conversion)
     const auto tani = read(QStringLiteral("SELECT システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード FROM 単位コード "
                                           "ORDER BY システム区分, 変換パターン, 単位コード"),
                            5);
-    QHash<QString, ConvCodeRec> k, b, t;
+    ConvIndex k, b, t;
     std::vector<ConvCodeRec> all[3];
     for (const auto& r : koshu) {
         all[0].push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
-        const QString at = key({r[0], r[1], MCCNormCode(r[2]), MCCNormCode(r[4])});
-        if (!k.contains(at))
-            k.insert(at, all[0].back());
+        QHash<QString, qsizetype>& in = k[key({r[0], r[1]})];
+        const QString at = key({MCCNormCode(r[2]), MCCNormCode(r[4])});
+        if (!in.contains(at))
+            in.insert(at, qsizetype(all[0].size()) - 1);
     }
     for (const auto& r : bui) {
         all[1].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
-        const QString at = key({r[0], r[1], MCCNormCode(r[2])});
-        if (!b.contains(at))
-            b.insert(at, all[1].back());
+        QHash<QString, qsizetype>& in = b[key({r[0], r[1]})];
+        const QString at = key({MCCNormCode(r[2])});
+        if (!in.contains(at))
+            in.insert(at, qsizetype(all[1].size()) - 1);
     }
     for (const auto& r : tani) {
         all[2].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
-        const QString at = key({r[0], r[1], convUnitName(r[3])});
-        if (!t.contains(at))
-            t.insert(at, all[2].back());
+        QHash<QString, qsizetype>& in = t[key({r[0], r[1]})];
+        const QString at = key({convUnitName(r[3])});
+        if (!in.contains(at))
+            in.insert(at, qsizetype(all[2].size()) - 1);
     }
     koshuConv_ = std::move(k);
     buiConv_ = std::move(b);
@@ -145,19 +170,35 @@ void ConvCode::clearLists()
     koshu_.clear();
     bui_.clear();
     tani_.clear();
+    koshuKeys_.clear();
+    buiKeys_.clear();
+    taniKeys_.clear();
+    added_.clear();
+}
+
+bool ConvCode::firstAdded(const QString& list, const QString& code, const QString& detail)
+{
+    // The same text again gives the same entry, which the list keeps once
+    // with the name it came with first.
+    const QString at = key({list, code, detail});
+    if (added_.contains(at))
+        return false;
+    added_.insert(at);
+    return true;
 }
 
 void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QString& detailCode, const QString& detailName)
 {
-    if (code.trimmed().isEmpty())
+    if (code.trimmed().isEmpty() || !firstAdded(QStringLiteral("K"), code, detailCode))
         return;
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToLong(code)), 7);
     r.name = name;
     r.detailCode = detailCode.trimmed().isEmpty() ? QString() : MCCPadCode(QString::number(MCCToLong(detailCode)), 7);
     r.detailName = detailName;
+    QString lookup = key({MCCNormCode(r.code), MCCNormCode(r.detailCode)});
     convInsert(
-        koshu_, std::move(r),
+        koshu_, koshuKeys_, std::move(r), std::move(lookup),
         [](const ConvCodeRec& a, const ConvCodeRec& b) {
             return a.code < b.code || (a.code == b.code && a.detailCode < b.detailCode);
         },
@@ -166,63 +207,71 @@ void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QStri
 
 void ConvCode::MCCAddBui(const QString& code, const QString& name)
 {
-    if (code.trimmed().isEmpty())
+    if (code.trimmed().isEmpty() || !firstAdded(QStringLiteral("B"), code, QString()))
         return;
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToInt(code)), 4);
     r.name = name;
+    QString lookup = key({MCCNormCode(r.code)});
     convInsert(
-        bui_, std::move(r), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code < b.code; },
+        bui_, buiKeys_, std::move(r), std::move(lookup), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code < b.code; },
         [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code == b.code; });
 }
 
 void ConvCode::MCCAddTani(const QString& unitName)
 {
-    if (unitName.trimmed().isEmpty())
+    if (unitName.trimmed().isEmpty() || !firstAdded(QStringLiteral("T"), unitName, QString()))
         return;
     ConvCodeRec r;
     r.name = convUnitName(unitName);
+    QString lookup = key({r.name});
     convInsert(
-        tani_, std::move(r), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name < b.name; },
+        tani_, taniKeys_, std::move(r), std::move(lookup), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name < b.name; },
         [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name == b.name; });
 }
 
 ConvCodeRec ConvCode::MCCGetKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
 {
-    return koshuConv_.value(key({kind, pattern, MCCNormCode(code), MCCNormCode(detail)}));
+    return convFound(koshuConv_, stored_[0], key({kind, pattern}), key({MCCNormCode(code), MCCNormCode(detail)}));
 }
 
 bool ConvCode::MCCHasKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
 {
-    return koshuConv_.contains(key({kind, pattern, MCCNormCode(code), MCCNormCode(detail)}));
+    return convHas(koshuConv_, key({kind, pattern}), key({MCCNormCode(code), MCCNormCode(detail)}));
 }
 
 ConvCodeRec ConvCode::MCCGetBuiConv(const QString& kind, const QString& pattern, const QString& code) const
 {
-    return buiConv_.value(key({kind, pattern, MCCNormCode(code)}));
+    return convFound(buiConv_, stored_[1], key({kind, pattern}), key({MCCNormCode(code)}));
 }
 
 bool ConvCode::MCCHasBuiConv(const QString& kind, const QString& pattern, const QString& code) const
 {
-    return buiConv_.contains(key({kind, pattern, MCCNormCode(code)}));
+    return convHas(buiConv_, key({kind, pattern}), key({MCCNormCode(code)}));
 }
 
 ConvCodeRec ConvCode::MCCGetTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return taniConv_.value(key({kind, pattern, convUnitName(unitName)}));
+    return convFound(taniConv_, stored_[2], key({kind, pattern}), key({convUnitName(unitName)}));
 }
 
 bool ConvCode::MCCHasTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return taniConv_.contains(key({kind, pattern, convUnitName(unitName)}));
+    return convHas(taniConv_, key({kind, pattern}), key({convUnitName(unitName)}));
 }
 
 bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) const
 {
-    return std::all_of(koshu_.begin(), koshu_.end(),
-                       [&](const ConvCodeRec& r) { return MCCHasKoshuConv(kind, pattern, r.code, r.detailCode); }) &&
-           std::all_of(bui_.begin(), bui_.end(), [&](const ConvCodeRec& r) { return MCCHasBuiConv(kind, pattern, r.code); }) &&
-           std::all_of(tani_.begin(), tani_.end(), [&](const ConvCodeRec& r) { return MCCHasTaniConv(kind, pattern, r.name); });
+    // The pending entries' keys were made when they were added: one probe each
+    // in the table of the kind and pattern.
+    const QString kindPattern = key({kind, pattern});
+    const auto allIn = [&](const ConvIndex& table, const std::vector<QString>& keys) {
+        if (keys.empty())
+            return true;
+        const auto outer = table.constFind(kindPattern);
+        return outer != table.cend() && std::all_of(keys.begin(), keys.end(), [&](const QString& k) { return outer->contains(k); });
+    };
+    return allIn(koshuConv_, koshuKeys_) && allIn(buiConv_, buiKeys_) && allIn(taniConv_, taniKeys_);
 }
 
 std::vector<ConvCodeRec> ConvCode::storedRows(int table, const QString& kind, const QString& pattern) const

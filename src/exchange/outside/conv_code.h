@@ -6,6 +6,7 @@
 // belongs to one import window, which loads it when it first shows and
 // drops it when it closes; nothing of it is process state.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -95,7 +96,14 @@ public:
 private:
     static QString key(std::initializer_list<QString> parts);
     std::vector<ConvCodeRec> koshu_, bui_, tani_;
-    QHash<QString, ConvCodeRec> koshuConv_, buiConv_, taniConv_;
+    // Beside each pending entry, its key in the tables (normalised codes).
+    std::vector<QString> koshuKeys_, buiKeys_, taniKeys_;
+    // The texts added so far, by list: added again they change nothing.
+    QSet<QString> added_;
+    bool firstAdded(const QString& list, const QString& code, const QString& detail);
+    // Kind and pattern, then the normalised code(s) or unit name: the first
+    // stored row of that key (its index in stored_).
+    QHash<QString, QHash<QString, qsizetype>> koshuConv_, buiConv_, taniConv_;
     std::vector<ConvCodeRec> stored_[3]; // every row of each table, in table order
     QHash<QString, QString> shumoku_, kamoku_, shukei_, buiNames_, taniNames_;
 };

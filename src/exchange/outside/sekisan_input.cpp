@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace exchange::outside {
 
@@ -68,6 +69,7 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
     };
     qsizetype at = 0;
     int index = 0;
+    QSet<QString> fitting; // part code and work type pairs found to fit
     while (at < bytes.size()) {
         const QByteArrayView lineBytes = NextOutsideLine(bytes, at);
         if (lineBytes.size() > kSekisanMaxLine)
@@ -81,11 +83,13 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
             // nothing to store
         } else if (const QStringList fields = text.split(QLatin1Char(',')); !StoreLine(table, codes, fields, index)) {
             return fail(QStringLiteral("入力ファイルの行の項目数が足りません。行:"), index);
-        } else if (!SekisanCodeFits(ModConvCode::MCCToInt(fields[16]), 9999) ||
-                   !SekisanCodeFits(ModConvCode::MCCToLong(fields[39]), 9999999)) {
+        } else if (const QString pair = fields[16] + QChar(0x1F) + fields[39]; !fitting.contains(pair)) {
             // The conversion table holds part codes in four digits and work
             // types in seven: a longer or negative code could never be set.
-            return fail(QStringLiteral("入力ファイルの部位コードまたは工種コードが範囲外です。行:"), index);
+            if (!SekisanCodeFits(ModConvCode::MCCToInt(fields[16]), 9999) ||
+                !SekisanCodeFits(ModConvCode::MCCToLong(fields[39]), 9999999))
+                return fail(QStringLiteral("入力ファイルの部位コードまたは工種コードが範囲外です。行:"), index);
+            fitting.insert(pair);
         }
         ++index;
     }

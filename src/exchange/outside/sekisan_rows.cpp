@@ -6,11 +6,10 @@
 #include "exchange/outside/sekisan_input.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
-#include "platform/inifile.h"
 #include "platform/value.h"
 
-#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -77,21 +76,14 @@ struct RowsSpec {
 
 } // namespace
 
-void WriteWorkTypes(Connection& c, const QString& iniPath)
+void WriteWorkTypes(Connection& c, const WorkTypeSettings& workTypes)
 {
-    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
-        return;
-    platform::IniFile ini(iniPath);
-    ini.load();
     for (int k = 1; k <= 26; ++k) {
-        const QString key = QString::number(k);
-        const QString name = ini.value(QStringLiteral("Name"), key).value_or(QString());
-        const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString());
-        const QString code = OutsideNumber(raw) ? QStringLiteral("%1").arg(rowsWhole(raw), 3, 10, QLatin1Char('0')) : raw;
-        if (code.trimmed().isEmpty())
+        const QString& code = workTypes[size_t(k - 1)].code;
+        if (code.isEmpty())
             continue; // a key without a code gives no cost item
         c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', ?, '000', ?)"),
-                  {code, name});
+                  {code, func::SjisCutB(workTypes[size_t(k - 1)].name, 40)});
         QString top = rowsBlanks(2);
         if (k == 1)
             top = QStringLiteral(" 20");
@@ -119,7 +111,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     c.execute(QStringLiteral("DELETE FROM 部位名称 WHERE ｺｰﾄﾞ分類 = '4' AND 分類1 = '00' AND 分類2 = '000' AND 分類3 = '060'"));
     c.execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '060', '雑')"));
     c.execute(QStringLiteral("UPDATE 部位名称 SET 分類名称 = '雑' WHERE 分類3 = '060'"));
-    WriteWorkTypes(c, in.workTypesIni);
+    WriteWorkTypes(c, in.workTypes);
 
     // Job data and floor make-up.
     c.execute(QStringLiteral("DELETE FROM O_共通概要A11"));
@@ -145,6 +137,8 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     QHash<QString, int> finishRenban; // P + S → 連番 of its first line
     std::vector<RowsSpec> specs;
     QHash<QString, bool> specSeen;    // P + S + 枝番 with its first spec row
+    QSet<QString> takeoffSeen;        // side, floor, room, P and S of the lines so far
+    QSet<QString> branchSeen;         // P + S + 枝番 of the finish lines so far
     int items = 0, renban = 0;
     const QChar sep(0x1F);
     for (size_t i = 0; i < t.lines.size(); ++i) {
@@ -175,12 +169,9 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
         const QString u = codes.MCCGetTaniConv(kSekiKind, in.pattern, f[45]).target1;
         const long long branch = rowsWhole(f[27]);
         if (rowsWhole(f[29]) == 0) {
-            bool repeats = false;
-            for (const RowsTakeoff& e : takeoffs)
-                if (e.side == f[9] && e.floorKey == f[13] && e.roomCode == f[23] && e.p == p && e.s == s) {
-                    repeats = true;
-                    break;
-                }
+            // An earlier line of the same side, floor, room, part and finish.
+            const QString takeoffKey = f[9] + sep + f[13] + sep + f[23] + sep + p + sep + QString::number(s);
+            bool repeats = takeoffSeen.contains(takeoffKey);
             if (f[27] == QStringLiteral("1") && index != int(takeoffs.size()) + 1)
                 repeats = false;
             RowsTakeoff e;
@@ -215,15 +206,13 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 e.unit = u != last.unit ? u : QString();
             }
             takeoffs.push_back(e);
+            takeoffSeen.insert(takeoffKey);
 
             const QString ps = p + sep + QString::number(s);
-            bool sameBranch = false, known = finishRenban.contains(ps);
-            for (const RowsFinishLine& l : finishLines)
-                if (l.p == p && l.s == s && l.branch == branch) {
-                    sameBranch = true;
-                    break;
-                }
-            if (!sameBranch) {
+            const bool known = finishRenban.contains(ps);
+            const QString psBranch = ps + sep + QString::number(branch);
+            if (!branchSeen.contains(psBranch)) {
+                branchSeen.insert(psBranch);
                 RowsFinishLine l;
                 l.row = int(finishLines.size()) + 1;
                 l.branch = branch;
@@ -296,18 +285,28 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
         }
     }
     out.rooms = n;
+    // The take-off lines in one go.
+    static const QStringList lineColumns = {
+        QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"), QStringLiteral("仕上部位ｺｰﾄﾞ"),
+        QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("場所名称ｺｰﾄﾞ"),
+        QStringLiteral("場所名称"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"),
+        QStringLiteral("資料有無"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+        QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"), QStringLiteral("メモ"),
+        QStringLiteral("自動演算"), QStringLiteral("増減式"), QStringLiteral("行計"), QStringLiteral("計"), QStringLiteral("ＳＥＱＮＯ"),
+        QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("罫線指示"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"),
+        QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ")};
+    std::vector<std::vector<Value>> lineRows;
+    lineRows.reserve(takeoffs.size());
     for (const RowsTakeoff& e : takeoffs) {
         const QString part = rowsPart(e.p), finish = rowsFinish(e.s);
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                 "仕上ﾘｽﾄｺｰﾄﾞ仕上, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, "
-                                 "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, メモ, 自動演算, 増減式, 行計, 計, "
-                                 "ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 罫線指示, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 合成ﾌﾗｸﾞ, "
-                                 "結合ﾌﾗｸﾞ) VALUES ('D9', ?, 0, ?, ?, ?, ?, ?, '   ', '   ', '   ', '   ', ?, ?, '  ', ?, '   ', '   ', "
-                                 "?, ?, ?, '', '', ?, '0', '0', ?, ?, ?, ?, ?, ?, '   ', '   ', '0', 0, 0)"),
-                  {e.room, e.line, part, finish, e.first ? part : QString(), e.first ? finish : QString(), e.k,
-                   e.first ? QStringLiteral("1") : QString(), func::SjisCutB(e.name, 64), func::SjisCutB(e.spec, 64), e.unit,
-                   e.factor, e.first ? e.formula : QString(), e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line});
+        lineRows.push_back({QStringLiteral("D9"), e.room, 0, e.line, part, finish, e.first ? part : QString(), e.first ? finish : QString(),
+                            rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), e.k, e.first ? QStringLiteral("1") : QString(),
+                            rowsBlanks(2), func::SjisCutB(e.name, 64), rowsBlanks(3), rowsBlanks(3), func::SjisCutB(e.spec, 64), e.unit,
+                            e.factor, QStringLiteral(""), QStringLiteral(""), e.first ? e.formula : QString(), QStringLiteral("0"), QStringLiteral("0"),
+                            e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line, rowsBlanks(3), rowsBlanks(3),
+                            QStringLiteral("0"), 0, 0});
     }
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, lineRows);
     out.items = items;
     out.lines = int(takeoffs.size());
     QStringList detailCols;

@@ -6,6 +6,8 @@
 // written on the new project's connection (the caller's transaction). The
 // outside codes become the project's through the code conversion of kind
 // "2" and the chosen pattern.
+#include "exchange/outside/work_types.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,7 +27,7 @@ struct SekisanRowsInput {
     const ModConvCode::ConvCode* codes = nullptr;
     QString pattern;      // "1" to "5"
     QString projectName;
-    QString workTypesIni; // Vantorix_Koshu.ini; a missing file gives no cost items
+    WorkTypeSettings workTypes; // of Vantorix_Koshu.ini; empty codes give no cost items
     QDate today;
 };
 
@@ -37,8 +39,8 @@ struct SekisanRowsWritten {
 // Errors are thrown (platform::Error).
 SekisanRowsWritten WriteSekisanRows(platform::db::Connection& c, const SekisanRowsInput& in);
 
-// The cost items of the work-type file (sections Name and Code, keys 1 to
-// 26) as `科目名称` and `O_概要３` rows; nothing when the file is missing.
-void WriteWorkTypes(platform::db::Connection& c, const QString& iniPath);
+// The cost items of the work-type file's settings as `科目名称` and
+// `O_概要３` rows; a key without a code gives none.
+void WriteWorkTypes(platform::db::Connection& c, const WorkTypeSettings& workTypes);
 
 } // namespace exchange::outside

@@ -5,6 +5,7 @@
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/outside_project.h"
 #include "exchange/outside/sekisan_rows.h"
+#include "exchange/outside/work_types.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -49,12 +50,18 @@ InputOutcome RunSekisanInput(app::AppState& s, const QString& path, const QStrin
         box.msgBox(kInputNotConverted, mb::Critical, QStringLiteral("確認"));
         return InputOutcome::NotConverted;
     }
+    QString iniError;
+    const std::optional<WorkTypeSettings> workTypes = ReadWorkTypeSettings(WorkTypesIniPath(), &iniError);
+    if (!workTypes) {
+        box.msgBox(iniError, mb::Critical, QStringLiteral("確認"));
+        return InputOutcome::Refused;
+    }
     SekisanRowsInput in;
     in.table = &*table;
     in.codes = &codes;
     in.pattern = p;
     in.projectName = name;
-    in.workTypesIni = WorkTypesIniPath();
+    in.workTypes = *workTypes;
     in.today = QDate::currentDate();
     switch (CreateOutsideProject(s, name, box, [&](platform::db::Connection& c) { WriteSekisanRows(c, in); })) {
     case OutsideCreation::Created: return InputOutcome::Created;

@@ -48,6 +48,8 @@ public:
     projects::Manager& manager() { return m_; }
     // The list read again and shown (BukkenListRead).
     void refreshList() override { BukkenListRead(); }
+    // The recent projects of the ファイル menu shown again (AppSetRecent).
+    void refreshRecent() override { AppSetRecent(); }
     // What this window's archive windows work through: the program's own
     // file layer on this window's state, refreshing its project list.
     archives::ArchiveHost& archiveHost() { return *archiveHost_; }

@@ -108,6 +108,7 @@ FrmConvCode::FrmConvCode(ModConvCode::ConvCode& codes, const QString& kind, QCom
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         v->addWidget(g);
         g->installEventFilter(this);
+        g->viewport()->installEventFilter(this);
         grids_[size_t(tab)] = g;
         tabs_->addTab(page, tabNames[tab]);
         connect(g, &QTableWidget::cellChanged, this, [this, tab](int row, int col) { cellEdited(tab, row, col); });
@@ -178,8 +179,48 @@ void FrmConvCode::cellEdited(int tab, int row, int col)
     filling_ = false;
 }
 
+QLineEdit* FrmConvCode::cellEditor(int tab) const
+{
+    // The editor of the cell in edit mode (a closed one is hidden at once).
+    for (QLineEdit* e : grids_[size_t(tab)]->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+void FrmConvCode::gridMouse(int tab, bool press)
+{
+    QTableWidget* g = grids_[size_t(tab)];
+    const bool activeEditable = g->currentRow() >= 0 && ConvCodeEditor::editable(tab, g->currentColumn() + 1);
+    if (press) {
+        // A press ends the edit of the active code cell (its text taken and
+        // formatted); the cell pressed starts no edit before the release.
+        if (QLineEdit* editor = cellEditor(tab); editor && activeEditable) {
+            emit g->itemDelegate()->commitData(editor);
+            emit g->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+        return;
+    }
+    // The release starts the edit of the active cell when it is a code cell
+    // and the only cell selected.
+    g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    if (g->selectionModel()->selectedIndexes().size() == 1 && activeEditable && !cellEditor(tab))
+        g->editItem(g->currentItem());
+}
+
 bool FrmConvCode::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        for (int tab = 0; tab < 3; ++tab)
+            if (watched == grids_[size_t(tab)]->viewport()) {
+                // The press sets the active cell and the selection; the release
+                // changes neither.
+                gridMouse(tab, event->type() == QEvent::MouseButtonPress);
+                break;
+            }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

@@ -7,7 +7,8 @@
 // again when it closes; a save sets the caller's pattern list. 編集 ›
 // マスタ参照 opens the name master's picker of the code column (種目, 科目,
 // 集計 on the first tab, 部位 on the second) and takes the picked code into
-// the active row.
+// the active row. A press on a grid ends the edit of the active code cell, the
+// release starts one in the code cell clicked.
 #include "exchange/outside/conv_code_editor.h"
 #include "masters/pickers/pick_receiver.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -46,6 +48,8 @@ public:
     QTableWidget* grid(int tab) const { return grids_[size_t(tab)]; }
     QTabWidget* tabs() const { return tabs_; }
     QComboBox* pattern() const { return cmbPattern_; }
+    // The editor of the grid's cell in edit mode, null when none is.
+    QLineEdit* cellEditor(int tab) const;
     // ＯＫ: true when saved (the window closes).
     bool okClicked();
     // ｷｬﾝｾﾙ: the question; true when the window closes.
@@ -73,6 +77,8 @@ protected:
 private:
     void showGrid(int tab);
     void cellEdited(int tab, int row, int col);
+    // A mouse button pressed (press) or released on a grid.
+    void gridMouse(int tab, bool press);
     ModConvCode::ConvCodeEditor model_;
     QPointer<QComboBox> callerPattern_;
     Opener conversion_;

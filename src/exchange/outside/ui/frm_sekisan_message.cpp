@@ -31,10 +31,12 @@ namespace exchange::outside::ui {
 namespace mb = platform::mb;
 
 // The project just made opens as a new project does: under its open locks
-// and, when "23" is free, on its outline 1; the list shows it selected.
+// and, when "23" is free, on its outline 1; the list shows it selected and
+// the menu's recent projects list it first (the creation added it).
 void OpenCreatedProject(app::AppState& s, projects::Manager& manager, const QString& name)
 {
     manager.refreshList();
+    manager.refreshRecent();
     manager.txtName = name;
     const QString db = projects::databaseOf(name);
     projects::NewProjectResult made;

@@ -5,10 +5,8 @@
 #include "exchange/outside/sekisan_rows.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
 #include "platform/db/connection.h"
-#include "platform/inifile.h"
 #include "platform/value.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <array>
@@ -57,18 +55,10 @@ struct VxLookups {
     }
 };
 
-void vxLoadWorkTypes(VxLookups& look, const QString& iniPath)
+void vxLoadWorkTypes(VxLookups& look, const WorkTypeSettings& workTypes)
 {
-    if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
-        return;
-    platform::IniFile ini(iniPath);
-    ini.load();
-    for (int k = 1; k <= 26; ++k) {
-        const QString key = QString::number(k);
-        const QString raw = ini.value(QStringLiteral("Code"), key).value_or(QString()).left(128);
-        const std::optional<double> d = OutsideNumber(raw);
-        look.workCodes.insert(key, d ? vxCode3(int(*d)) : raw);
-    }
+    for (int k = 1; k <= 26; ++k)
+        look.workCodes.insert(QString::number(k), workTypes[size_t(k - 1)].code);
 }
 
 struct VxWriter {
@@ -77,6 +67,8 @@ struct VxWriter {
     VxRowsWritten out;
     std::array<int, 7> counters{};
     int finishNo = 0, rowNo = 0, seq = 0, roomNo = 1;
+    // The take-off lines, written in one go at the end.
+    std::vector<std::vector<Value>> lineRows{};
 
     void finishRows(std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
     {
@@ -183,16 +175,12 @@ struct VxWriter {
                     }
                 }
                 const QString part = look.partCodes[size_t(l.part)];
-                c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                         "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
-                                         "規格名称, 単位, 変換係数, 増減式, 行計, 計, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 罫線指示, キー１, キー２, キー３) "
-                                         "VALUES ('D9', ?, '0', ?, ?, ?, ?, ?, '   ', ?, ?, '  ', ?, '   ', '   ', ?, ?, '      ', ?, '0', '0', "
-                                         "?, ?, ?, ?, ?, ?)"),
-                          {QString::number(p), QString::number(a + 1), part, vxCode3(counters[size_t(l.part)]),
-                           l.main ? part : vxBlanks(3), l.main ? listCode : vxBlanks(3), look.workCode(l.workType),
-                           l.main ? QStringLiteral("1") : QStringLiteral(" "), func::SjisCutB(l.name, 64), func::SjisCutB(l.spec, 64),
-                           l.main ? look.unitCode(l.unit) : QStringLiteral(" "), formula, seq, seq, l.main ? 1 : 0, k, int(g + 1),
-                           int(a + 1)});
+                lineRows.push_back({QStringLiteral("D9"), QString::number(p), QStringLiteral("0"), QString::number(a + 1), part,
+                                    vxCode3(counters[size_t(l.part)]), l.main ? part : vxBlanks(3), l.main ? listCode : vxBlanks(3),
+                                    vxBlanks(3), look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "),
+                                    vxBlanks(2), func::SjisCutB(l.name, 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec, 64),
+                                    l.main ? look.unitCode(l.unit) : QStringLiteral(" "), vxBlanks(6), formula, QStringLiteral("0"),
+                                    QStringLiteral("0"), seq, seq, l.main ? 1 : 0, k, int(g + 1), int(a + 1)});
                 ++out.lines;
             }
         }
@@ -272,8 +260,8 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
                     break;
                 }
         }
-    vxLoadWorkTypes(w.look, in.workTypesIni);
-    WriteWorkTypes(c, in.workTypesIni);
+    vxLoadWorkTypes(w.look, in.workTypes);
+    WriteWorkTypes(c, in.workTypes);
 
     const bool rooms = f.roomList.count > 0;
     const bool dwellings = f.dwellingTypeCount > 0;
@@ -355,6 +343,14 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
             w.placedRooms(f, roomCodes, &ninetyNine);
         }
     }
+    static const QStringList lineColumns = {
+        QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"), QStringLiteral("仕上部位ｺｰﾄﾞ"),
+        QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+        QStringLiteral("振替科目"), QStringLiteral("資料有無"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"),
+        QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"),
+        QStringLiteral("変換係数"), QStringLiteral("増減式"), QStringLiteral("行計"), QStringLiteral("計"), QStringLiteral("ＳＥＱＮＯ"),
+        QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("罫線指示"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, w.lineRows);
     return w.out;
 }
 

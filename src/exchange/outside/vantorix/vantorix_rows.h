@@ -6,6 +6,8 @@
 // sharing one finish) and the rooms with their take-off lines, each room
 // sized as the rectangle of its floor area and perimeter. Written on the
 // new project's connection, in the caller's transaction; errors thrown.
+#include "exchange/outside/work_types.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -22,7 +24,7 @@ struct VantorixFile;
 struct VxRowsInput {
     VantorixFile* file = nullptr;                    // the writer stores the finish-list codes on its lines
     std::vector<std::pair<QString, QString>> units;  // unit code, unit name, in the unit master's order
-    QString workTypesIni;                            // Vantorix_Koshu.ini; missing: empty cost-item codes
+    WorkTypeSettings workTypes;                      // of Vantorix_Koshu.ini; missing: empty cost-item codes
     // The part names of the name master the project uses (分類3, 分類名称), in
     // its order: where the project's own part names lack a part.
     std::vector<std::pair<QString, QString>> masterParts;

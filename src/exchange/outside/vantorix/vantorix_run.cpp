@@ -8,6 +8,7 @@
 #include "exchange/outside/outside_project.h"
 #include "exchange/outside/sekisan_input.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
+#include "exchange/outside/work_types.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -88,11 +89,17 @@ VxOutcome RunVantorixInput(app::AppState& s, const QString& path, const QString&
         box.msgBox(error.message, mb::OKOnly);
         return VxOutcome::Refused;
     }
+    QString iniError;
+    const std::optional<WorkTypeSettings> workTypes = ReadWorkTypeSettings(WorkTypesIniPath(), &iniError);
+    if (!workTypes) {
+        box.msgBox(iniError, mb::Critical, QStringLiteral("確認"));
+        return VxOutcome::Refused;
+    }
     VxRowsInput in;
     in.file = &*file;
     in.units = VantorixUnits(s);
     in.masterParts = VantorixMasterParts(s);
-    in.workTypesIni = WorkTypesIniPath();
+    in.workTypes = *workTypes;
     VxRowsWritten done;
     switch (CreateOutsideProject(s, name, box, [&](platform::db::Connection& c) { done = WriteVantorixRows(c, in); })) {
     case OutsideCreation::Created:
