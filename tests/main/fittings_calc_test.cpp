@@ -337,9 +337,20 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
+    // A shell on a 1024 × 768 screen: the editor, maximised in it, fits in
+    // both layouts.
+    shell->showNormal();
+    shell->resize(1024, 768);
     Data_C1S2_Main* w = openEditor(*shell);
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     EXPECT_EQ(w->editor().currentRow(), 1);
+    const auto expectFitsTheShell = [&] {
+        QCoreApplication::processEvents();
+        const QSize area = shell->mdiArea->viewport()->size();
+        EXPECT_LE(w->parentWidget()->width(), area.width()) << w->minimumSizeHint().width();
+        EXPECT_LE(w->parentWidget()->height(), area.height()) << w->minimumSizeHint().height();
+    };
+    expectFitsTheShell();
 
     typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
@@ -379,6 +390,7 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     // KV1 in the batch layout, then back to the normal one.
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    expectFitsTheShell();
     platform::GridView* list = w->listView();
     typeIntoFittingGrid(list, fst::ListCol::Symbol, 3, QStringLiteral("KV1"));
     typeIntoFittingGrid(list, fst::ListCol::W, 3, QStringLiteral("300"));
@@ -669,10 +681,10 @@ public:
     void setCallingScreen(QObject*, pickers::PickReceiver* receiver) override { receiver_ = receiver; }
     void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { kamoku_ = kamoku; }
     void open(int kind, int source) override { opened << QStringLiteral("%1/%2").arg(kind).arg(source); }
-    void unload(const QString&) override {}
+    void unload(const QString& name) override { unloaded << name; }
     pickers::PickReceiver* receiver_ = nullptr;
     QString kamoku_;
-    QStringList opened;
+    QStringList opened, unloaded;
 };
 
 // ﾏｽﾀ参照 (F1) from each grid of the editor: the picker of the cell's kind
@@ -1944,10 +1956,15 @@ TEST_P(FittingsEditorTest, RulesEditorPickersOpenAndPicksLand)
     summary.code = QStringLiteral("1");
     pickers::Func_name::Sansyou_Set(state, summary);
     EXPECT_EQ(w->editor().keyOf(0).summary, QStringLiteral("01"));
-    w->setPickerCalls(nullptr);
+    // Closing takes the pickers it opened with it (a picker left open has
+    // nowhere to hand its picks and keeps the shell from ending).
+    probe.unloaded.clear();
     w->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isNull());
+    probe.unloaded.sort();
+    EXPECT_EQ(probe.unloaded.join(u',').toStdString(),
+              "nt_kamoku_s,nt_link_zairyo_kikaku_s,nt_shukei_s,nt_tekiyo_s,nt_zairyo_s,tani");
 }
 
 // Fittings without spec lines or detail codes: copied and pasted, and

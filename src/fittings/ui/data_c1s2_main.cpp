@@ -151,10 +151,16 @@ QPushButton* Data_C1S2_Main::button(const QString& name) const { return findChil
 void Data_C1S2_Main::build()
 {
     auto* top = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    // The caption and the commands in two rows, so that the window fits a
+    // shell on a 1024-pixel screen.
+    auto* commands = new QHBoxLayout;
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("lbl_Caption"));
-    bar->addWidget(caption_);
+    commands->addWidget(caption_);
+    auto* rows = new QVBoxLayout;
+    auto* bar = new QHBoxLayout;
+    rows->addLayout(bar);
+    commands->addLayout(rows, 1);
     const auto button = [&](const char* name, const QString& text, auto slot, bool enabled = true) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -192,6 +198,9 @@ void Data_C1S2_Main::build()
     });
     button("SSCmd_TateguSansyo", QStringLiteral("建具参照"), [this] { openReference(); });
     button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
+    bar->addStretch();
+    bar = new QHBoxLayout;
+    rows->addLayout(bar);
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [this] { openSymbolEntry(); });
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
@@ -200,7 +209,7 @@ void Data_C1S2_Main::build()
     buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
     bar->addStretch();
-    top->addLayout(bar);
+    top->addLayout(commands);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     list_ = new platform::GridView(split);
@@ -292,7 +301,11 @@ void Data_C1S2_Main::build()
         });
         sealingRow->addWidget(b, n / 4, n % 4);
     }
-    middle->addWidget(sealing);
+    // Sealing above skirting and 面積ｾｯﾄ, beside the shapes.
+    auto* aside = new QVBoxLayout;
+    aside->addWidget(sealing);
+    auto* asideRow = new QHBoxLayout;
+    aside->addLayout(asideRow);
     auto* skirting = new QGroupBox(QStringLiteral("巾木欠除"), bodyPanel_);
     auto* skirtingRow = new QHBoxLayout(skirting);
     for (int k = 0; k <= 1; ++k) {
@@ -303,14 +316,15 @@ void Data_C1S2_Main::build()
         });
         skirtingRow->addWidget(b);
     }
-    middle->addWidget(skirting);
+    asideRow->addWidget(skirting);
     auto* areaSet = new QPushButton(QStringLiteral("面積ｾｯﾄ"), bodyPanel_);
     areaSet->setObjectName(QStringLiteral("Command1"));
     connect(areaSet, &QPushButton::clicked, this, [this] {
         editor_->areaSet();
         refresh();
     });
-    middle->addWidget(areaSet);
+    asideRow->addWidget(areaSet, 0, Qt::AlignBottom);
+    middle->addLayout(aside);
     middle->addStretch();
     right->addLayout(middle);
 

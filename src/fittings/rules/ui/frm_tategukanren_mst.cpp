@@ -8,6 +8,7 @@
 #include "fittings/editor/screen_settings.h"
 #include "fittings/store/kind.h"
 #include "fittings/ui/tategu_pictures.h"
+#include "masters/pickers/picker_kinds.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
@@ -495,7 +496,28 @@ void Frm_Tategukanren_Mst::mnu_Select_In_Click()
         pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
                                  editor_->pickerCostItem(t, row, defaults_));
     pickers_->setCaller(this);
-    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+    const std::pair<int, int> opened{kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions};
+    if (std::find(openedPickers_.begin(), openedPickers_.end(), opened) == openedPickers_.end())
+        openedPickers_.push_back(opened);
+    pickers_->open(opened.first, opened.second);
+}
+
+void Frm_Tategukanren_Mst::closeOpenedPickers()
+{
+    if (!pickers_)
+        return;
+    QStringList names;
+    for (const auto& [kind, source] : openedPickers_) {
+        if (const pickers::WindowKind* w = pickers::windowFor(kind, source))
+            names << w->name;
+        // The material and spec pickers may have come up as the linked picker.
+        if (kind == 8 || kind == 9)
+            names << pickers::linkedWindow(source != pickers::kOpenMaster).name;
+    }
+    names.removeDuplicates();
+    for (const QString& name : names)
+        pickers_->unload(name);
+    openedPickers_.clear();
 }
 
 platform::GridModel* Frm_Tategukanren_Mst::pickGrid(const QString& control)
@@ -581,6 +603,7 @@ void Frm_Tategukanren_Mst::closeEvent(QCloseEvent* e)
         } catch (const platform::Error&) {
             // A lock row left behind is cleared by the lock clearer.
         }
+        closeOpenedPickers();
         if (caller_)
             caller_->activateWindow();
     }

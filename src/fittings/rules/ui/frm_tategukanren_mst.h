@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -102,6 +103,7 @@ private:
     void fillSummaries(int i);
     void showShape(int i, int shape);
     platform::GridView* shownGrid() const;
+    void closeOpenedPickers();
 
     app::AppState& s_;
     std::shared_ptr<platform::db::Connection> db_;
@@ -117,6 +119,9 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     codec::CostItemDefaults defaults_;
     pickers::RecordedCell recorded_;
+    // The pickers this window opened (open kind, source): closed with it,
+    // since their picks have nowhere to go once it is gone.
+    std::vector<std::pair<int, int>> openedPickers_;
     QWidget* focused_ = nullptr; // the grid or box F1 refers to
     std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<platform::GridModel> rowBuffer_;
