@@ -176,6 +176,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     setup.codeNames = names.get();
     setup.symbolX = st::Read_TatKigoInputX(project.options());
     setup.buffer = buffer;
+    setup.typeColumn = type || (project.options().kaibetuSiji == u"2" && project.options().kaiKamSumTategu == u"1");
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);

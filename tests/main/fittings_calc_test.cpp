@@ -535,6 +535,9 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     Data_C1S2_Main* t = openEditor(*shell, true);
     ASSERT_NE(t, nullptr) << boxes().toStdString();
     EXPECT_EQ(t->objectName(), QStringLiteral("Data_C1S2_Type_Main"));
+    // Its floor columns hold building types and are headed so.
+    EXPECT_EQ(t->body2View()->gridModel()->text(fst::Hontai2Col::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
+    EXPECT_EQ(t->listView()->gridModel()->text(fst::ListCol::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
     typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
     EXPECT_FALSE(t->closeScreen());
     EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));

@@ -251,11 +251,14 @@ void Data_C1S2_Main::build()
         area->addWidget(e, row, col + 1);
         return e;
     };
+    // One column of boxes, wide enough for a formula such as 0.90*2.10-0.30*0.50.
     automatic_ = box("imTxt_KeisanSikiAutomatic", QStringLiteral("表示計算式"), 0, 0, true);
     manual_ = box("imTxt_KeisanSikiManual", QStringLiteral("計算式"), 1, 0, false);
-    count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 0, 2, true);
-    one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 1, 2, true);
-    total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 2, 2, true);
+    count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 2, 0, true);
+    one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 3, 0, true);
+    total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 4, 0, true);
+    for (QLineEdit* e : {automatic_, manual_})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0.90*2.10-0.30*0.50")) + 12);
     manual_->installEventFilter(this);
     connect(manual_, &QLineEdit::editingFinished, this, [this] {
         if (manual_->text() == editor_->grids().boxes.manualFormula)
@@ -406,6 +409,10 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
     headers(*g.hontaiZ, {u"材料名称", u"材料名称2"});
     headers(*g.hontaiK, {u"規格名称", u"規格名称2"});
+    if (editor_->setup().typeColumn) {
+        g.list->setText(st::ListCol::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
+        g.hontai2->setText(st::Hontai2Col::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
+    }
     headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
                         u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
                         u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
