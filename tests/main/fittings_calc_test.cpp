@@ -434,6 +434,9 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
             c->execute(QStringLiteral("UPDATE O_建具拾１ SET SEQNO = ? WHERE キー１ = ?"), {seq, key1});
         for (const auto& [key1, key2, seq] : {std::tuple{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {2, 1, 4}, {2, 2, 5}})
             c->execute(QStringLiteral("UPDATE O_建具拾２ SET SEQNO = ? WHERE キー１ = ? AND キー２ = ?"), {seq, key1, key2});
+        // Type take-off beside the floor-wise one: the shell offers ﾀｲﾌﾟ建具.
+        c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)"));
     }
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
@@ -535,6 +538,11 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     Data_C1S2_Main* t = openEditor(*shell, true);
     ASSERT_NE(t, nullptr) << boxes().toStdString();
     EXPECT_EQ(t->objectName(), QStringLiteral("Data_C1S2_Type_Main"));
+    // While it is open its own command and the runs are off; the close
+    // turns them on again, also after another screen closed meanwhile.
+    EXPECT_FALSE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
+    EXPECT_FALSE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
+    shell->menuCtlInputForm(shell, 0);
     // Its floor columns hold building types and are headed so.
     EXPECT_EQ(t->body2View()->gridModel()->text(fst::Hontai2Col::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
     EXPECT_EQ(t->listView()->gridModel()->text(fst::ListCol::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
@@ -544,6 +552,8 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     messages_->clear();
     typeIntoFittingGrid(t->body1View(), fst::Hontai1Col::Symbol, 1, QStringLiteral("TW1"));
     EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾1TYPE"))), "TW1|900");
     EXPECT_EQ(held("排他区分 = 'T1' OR 排他区分 = '55'"), 0);
 }
@@ -794,7 +804,15 @@ TEST_P(FittingsEditorTest, MasterReferencesOpenOnTheLinesCostItemAndPicksLand)
     pickers::Func_name::LinkKikaku_Set(state, kik);
     EXPECT_EQ(w->specView()->gridModel()->text(1, 3), QStringLiteral("ｔ＝５"));
     EXPECT_TRUE(w->editor().changed());
-    w->setPickerCalls(nullptr);
+    // The close takes the pickers it opened along: cost item, summary,
+    // material and spec (plain and linked) and the units.
+    probe.unloaded.clear();
+    QPointer<Data_C1S2_Main> closing(w);
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_TRUE(probe.unloaded.contains(QStringLiteral("tani"))) << probe.unloaded.join(u',').toStdString();
+    EXPECT_EQ(probe.unloaded.size(), 6) << probe.unloaded.join(u',').toStdString();
+    if (closing)
+        closing->setPickerCalls(nullptr);
 }
 
 // The close with 学習マスター登録 on: the surroundings' material names learnt
@@ -2203,11 +2221,11 @@ TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
     Data_C1S2_Main* editor = openEditor(*shell);
     ASSERT_NE(editor, nullptr) << boxes().toStdString();
     EXPECT_EQ(editor->editor().grids().list->text(fst::ListCol::Symbol, 4).trimmed(), QStringLiteral("NW1"));
-    // While the editor is open the older window is refused.
+    // While the editor is open the older window's entry is off and opens nothing.
     messages_->clear();
+    EXPECT_FALSE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr);
-    EXPECT_EQ(boxes(), QStringLiteral("「 ") + s_.loginName + QStringLiteral(" 」 が編集中です。"));
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

@@ -523,9 +523,14 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
     if (reference_)
         reference_->close();
     saveWidths();
+    if (pickers_)
+        for (const QString& name : openedPickers_.formNames())
+            pickers_->unload(name);
+    openedPickers_.clear();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
     kept_.clear();
+    emit closing();
     e->accept();
 }
 
@@ -673,6 +678,7 @@ void Data_C1S2_Main::masterReference()
         pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
                                  editor_->pickerKamokuCd(focusTag_, col, row));
     pickers_->setCaller(this);
+    openedPickers_.opened(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
     pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
 }
 
@@ -691,7 +697,9 @@ void Data_C1S2_Main::openNamePicker(int kind, bool additions)
         recorded_ = {};
     }
     pickers_->setCaller(this);
-    pickers_->open(kind, additions && kind != 10 ? pickers::kOpenAdditions : pickers::kOpenMaster);
+    const int source = additions && kind != 10 ? pickers::kOpenAdditions : pickers::kOpenMaster;
+    openedPickers_.opened(kind, source);
+    pickers_->open(kind, source);
 }
 
 void Data_C1S2_Main::markChanged() { editor_->markChanged(); }

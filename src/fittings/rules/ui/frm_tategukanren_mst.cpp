@@ -496,27 +496,16 @@ void Frm_Tategukanren_Mst::mnu_Select_In_Click()
         pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
                                  editor_->pickerCostItem(t, row, defaults_));
     pickers_->setCaller(this);
-    const std::pair<int, int> opened{kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions};
-    if (std::find(openedPickers_.begin(), openedPickers_.end(), opened) == openedPickers_.end())
-        openedPickers_.push_back(opened);
-    pickers_->open(opened.first, opened.second);
+    const int source = master ? pickers::kOpenMaster : pickers::kOpenAdditions;
+    openedPickers_.opened(kind, source);
+    pickers_->open(kind, source);
 }
 
 void Frm_Tategukanren_Mst::closeOpenedPickers()
 {
-    if (!pickers_)
-        return;
-    QStringList names;
-    for (const auto& [kind, source] : openedPickers_) {
-        if (const pickers::WindowKind* w = pickers::windowFor(kind, source))
-            names << w->name;
-        // The material and spec pickers may have come up as the linked picker.
-        if (kind == 8 || kind == 9)
-            names << pickers::linkedWindow(source != pickers::kOpenMaster).name;
-    }
-    names.removeDuplicates();
-    for (const QString& name : names)
-        pickers_->unload(name);
+    if (pickers_)
+        for (const QString& name : openedPickers_.formNames())
+            pickers_->unload(name);
     openedPickers_.clear();
 }
 

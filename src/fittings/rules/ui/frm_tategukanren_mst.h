@@ -10,11 +10,11 @@
 #include "fittings/rules/rules_editor.h"
 #include "fittings/store/codec.h"
 #include "masters/pickers/pick_receiver.h"
+#include "masters/pickers/picker_kinds.h"
 
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -119,9 +119,7 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     codec::CostItemDefaults defaults_;
     pickers::RecordedCell recorded_;
-    // The pickers this window opened (open kind, source): closed with it,
-    // since their picks have nowhere to go once it is gone.
-    std::vector<std::pair<int, int>> openedPickers_;
+    pickers::OpenedPickers openedPickers_; // closed with the window
     QWidget* focused_ = nullptr; // the grid or box F1 refers to
     std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<platform::GridModel> rowBuffer_;
