@@ -176,6 +176,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     setup.codeNames = names.get();
     setup.symbolX = st::Read_TatKigoInputX(project.options());
     setup.buffer = buffer;
+    setup.typeColumn = type || (project.options().kaibetuSiji == u"2" && project.options().kaiKamSumTategu == u"1");
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);
@@ -193,6 +194,14 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
         screen->setSpecLinesWindow(specLines);
         screen->setProjectPicker(&otherProjectPicker(project, &shell));
         hintKeys(shell, *screen);
+        // The shell's commands follow the screen: its own entry and the
+        // runs off while it is open, on again once it has closed.
+        shell.menuCtlInputForm(screen, 1);
+        QPointer<MDI_data_main> keep(&shell);
+        QObject::connect(screen, &Data_C1S2_Main::closing, &shell, [keep, screen] {
+            if (keep)
+                keep->menuCtlInputForm(screen, 0);
+        });
     }
     return screen;
 }

@@ -337,9 +337,20 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
+    // A shell on a 1024 × 768 screen: the editor, maximised in it, fits in
+    // both layouts.
+    shell->showNormal();
+    shell->resize(1024, 768);
     Data_C1S2_Main* w = openEditor(*shell);
     ASSERT_NE(w, nullptr) << boxes().toStdString();
     EXPECT_EQ(w->editor().currentRow(), 1);
+    const auto expectFitsTheShell = [&] {
+        QCoreApplication::processEvents();
+        const QSize area = shell->mdiArea->viewport()->size();
+        EXPECT_LE(w->parentWidget()->width(), area.width()) << w->minimumSizeHint().width();
+        EXPECT_LE(w->parentWidget()->height(), area.height()) << w->minimumSizeHint().height();
+    };
+    expectFitsTheShell();
 
     typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
@@ -379,6 +390,7 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     // KV1 in the batch layout, then back to the normal one.
     w->button(QStringLiteral("SSCmd_GamenChange"))->click();
     ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    expectFitsTheShell();
     platform::GridView* list = w->listView();
     typeIntoFittingGrid(list, fst::ListCol::Symbol, 3, QStringLiteral("KV1"));
     typeIntoFittingGrid(list, fst::ListCol::W, 3, QStringLiteral("300"));
@@ -422,6 +434,9 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
             c->execute(QStringLiteral("UPDATE O_建具拾１ SET SEQNO = ? WHERE キー１ = ?"), {seq, key1});
         for (const auto& [key1, key2, seq] : {std::tuple{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {2, 1, 4}, {2, 2, 5}})
             c->execute(QStringLiteral("UPDATE O_建具拾２ SET SEQNO = ? WHERE キー１ = ? AND キー２ = ?"), {seq, key1, key2});
+        // Type take-off beside the floor-wise one: the shell offers ﾀｲﾌﾟ建具.
+        c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)"));
     }
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
@@ -523,12 +538,22 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     Data_C1S2_Main* t = openEditor(*shell, true);
     ASSERT_NE(t, nullptr) << boxes().toStdString();
     EXPECT_EQ(t->objectName(), QStringLiteral("Data_C1S2_Type_Main"));
+    // While it is open its own command and the runs are off; the close
+    // turns them on again, also after another screen closed meanwhile.
+    EXPECT_FALSE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
+    EXPECT_FALSE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
+    shell->menuCtlInputForm(shell, 0);
+    // Its floor columns hold building types and are headed so.
+    EXPECT_EQ(t->body2View()->gridModel()->text(fst::Hontai2Col::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
+    EXPECT_EQ(t->listView()->gridModel()->text(fst::ListCol::Floor, 0), QStringLiteral("ﾀｲﾌﾟ"));
     typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
     EXPECT_FALSE(t->closeScreen());
     EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));
     messages_->clear();
     typeIntoFittingGrid(t->body1View(), fst::Hontai1Col::Symbol, 1, QStringLiteral("TW1"));
     EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H10"))->isEnabled());
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾1TYPE"))), "TW1|900");
     EXPECT_EQ(held("排他区分 = 'T1' OR 排他区分 = '55'"), 0);
 }
@@ -669,10 +694,10 @@ public:
     void setCallingScreen(QObject*, pickers::PickReceiver* receiver) override { receiver_ = receiver; }
     void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { kamoku_ = kamoku; }
     void open(int kind, int source) override { opened << QStringLiteral("%1/%2").arg(kind).arg(source); }
-    void unload(const QString&) override {}
+    void unload(const QString& name) override { unloaded << name; }
     pickers::PickReceiver* receiver_ = nullptr;
     QString kamoku_;
-    QStringList opened;
+    QStringList opened, unloaded;
 };
 
 // ﾏｽﾀ参照 (F1) from each grid of the editor: the picker of the cell's kind
@@ -779,7 +804,15 @@ TEST_P(FittingsEditorTest, MasterReferencesOpenOnTheLinesCostItemAndPicksLand)
     pickers::Func_name::LinkKikaku_Set(state, kik);
     EXPECT_EQ(w->specView()->gridModel()->text(1, 3), QStringLiteral("ｔ＝５"));
     EXPECT_TRUE(w->editor().changed());
-    w->setPickerCalls(nullptr);
+    // The close takes the pickers it opened along: cost item, summary,
+    // material and spec (plain and linked) and the units.
+    probe.unloaded.clear();
+    QPointer<Data_C1S2_Main> closing(w);
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_TRUE(probe.unloaded.contains(QStringLiteral("tani"))) << probe.unloaded.join(u',').toStdString();
+    EXPECT_EQ(probe.unloaded.size(), 6) << probe.unloaded.join(u',').toStdString();
+    if (closing)
+        closing->setPickerCalls(nullptr);
 }
 
 // The close with 学習マスター登録 on: the surroundings' material names learnt
@@ -1944,10 +1977,15 @@ TEST_P(FittingsEditorTest, RulesEditorPickersOpenAndPicksLand)
     summary.code = QStringLiteral("1");
     pickers::Func_name::Sansyou_Set(state, summary);
     EXPECT_EQ(w->editor().keyOf(0).summary, QStringLiteral("01"));
-    w->setPickerCalls(nullptr);
+    // Closing takes the pickers it opened with it (a picker left open has
+    // nowhere to hand its picks and keeps the shell from ending).
+    probe.unloaded.clear();
     w->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isNull());
+    probe.unloaded.sort();
+    EXPECT_EQ(probe.unloaded.join(u',').toStdString(),
+              "nt_kamoku_s,nt_link_zairyo_kikaku_s,nt_shukei_s,nt_tekiyo_s,nt_zairyo_s,tani");
 }
 
 // Fittings without spec lines or detail codes: copied and pasted, and
@@ -2183,11 +2221,11 @@ TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
     Data_C1S2_Main* editor = openEditor(*shell);
     ASSERT_NE(editor, nullptr) << boxes().toStdString();
     EXPECT_EQ(editor->editor().grids().list->text(fst::ListCol::Symbol, 4).trimmed(), QStringLiteral("NW1"));
-    // While the editor is open the older window is refused.
+    // While the editor is open the older window's entry is off and opens nothing.
     messages_->clear();
+    EXPECT_FALSE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr);
-    EXPECT_EQ(boxes(), QStringLiteral("「 ") + s_.loginName + QStringLiteral(" 」 が編集中です。"));
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

@@ -52,6 +52,9 @@ struct EditorSetup {
     // The take-off's scratch grids (the row buffer of surroundings rows);
     // nullptr: the editor keeps its own for as long as it is open.
     Data_C1S2_Buffer* buffer = nullptr;
+    // The floor columns (body grid 2, the list) are headed ﾀｲﾌﾟ: the type
+    // take-off, or a project whose fitting summaries go by building type.
+    bool typeColumn = false;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
@@ -134,6 +137,7 @@ public:
     store::TateguStore& store() { return *store_; }
     EditorFormulas& formulas() { return formulas_; }
     const store::Kind& kind() const { return setup_.kind; }
+    const EditorSetup& setup() const { return setup_; }
     const store::CodeNames& names() const { return setup_.names; }
     app::AppState& state() { return setup_.state; }
     const QString& database() const { return setup_.database; }

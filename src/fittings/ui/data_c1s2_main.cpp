@@ -151,10 +151,16 @@ QPushButton* Data_C1S2_Main::button(const QString& name) const { return findChil
 void Data_C1S2_Main::build()
 {
     auto* top = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
+    // The caption and the commands in two rows, so that the window fits a
+    // shell on a 1024-pixel screen.
+    auto* commands = new QHBoxLayout;
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("lbl_Caption"));
-    bar->addWidget(caption_);
+    commands->addWidget(caption_);
+    auto* rows = new QVBoxLayout;
+    auto* bar = new QHBoxLayout;
+    rows->addLayout(bar);
+    commands->addLayout(rows, 1);
     const auto button = [&](const char* name, const QString& text, auto slot, bool enabled = true) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -192,6 +198,9 @@ void Data_C1S2_Main::build()
     });
     button("SSCmd_TateguSansyo", QStringLiteral("建具参照"), [this] { openReference(); });
     button("SSCmd_GamenSettei", QStringLiteral("画面設定"), [this] { openScreenSettings(); });
+    bar->addStretch();
+    bar = new QHBoxLayout;
+    rows->addLayout(bar);
     // Entered by the commands of their own screens.
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [this] { openSymbolEntry(); });
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
@@ -200,7 +209,7 @@ void Data_C1S2_Main::build()
     buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
     bar->addStretch();
-    top->addLayout(bar);
+    top->addLayout(commands);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     list_ = new platform::GridView(split);
@@ -242,11 +251,14 @@ void Data_C1S2_Main::build()
         area->addWidget(e, row, col + 1);
         return e;
     };
+    // One column of boxes, wide enough for a formula such as 0.90*2.10-0.30*0.50.
     automatic_ = box("imTxt_KeisanSikiAutomatic", QStringLiteral("表示計算式"), 0, 0, true);
     manual_ = box("imTxt_KeisanSikiManual", QStringLiteral("計算式"), 1, 0, false);
-    count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 0, 2, true);
-    one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 1, 2, true);
-    total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 2, 2, true);
+    count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 2, 0, true);
+    one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 3, 0, true);
+    total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 4, 0, true);
+    for (QLineEdit* e : {automatic_, manual_})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0.90*2.10-0.30*0.50")) + 12);
     manual_->installEventFilter(this);
     connect(manual_, &QLineEdit::editingFinished, this, [this] {
         if (manual_->text() == editor_->grids().boxes.manualFormula)
@@ -292,7 +304,11 @@ void Data_C1S2_Main::build()
         });
         sealingRow->addWidget(b, n / 4, n % 4);
     }
-    middle->addWidget(sealing);
+    // Sealing above skirting and 面積ｾｯﾄ, beside the shapes.
+    auto* aside = new QVBoxLayout;
+    aside->addWidget(sealing);
+    auto* asideRow = new QHBoxLayout;
+    aside->addLayout(asideRow);
     auto* skirting = new QGroupBox(QStringLiteral("巾木欠除"), bodyPanel_);
     auto* skirtingRow = new QHBoxLayout(skirting);
     for (int k = 0; k <= 1; ++k) {
@@ -303,14 +319,15 @@ void Data_C1S2_Main::build()
         });
         skirtingRow->addWidget(b);
     }
-    middle->addWidget(skirting);
+    asideRow->addWidget(skirting);
     auto* areaSet = new QPushButton(QStringLiteral("面積ｾｯﾄ"), bodyPanel_);
     areaSet->setObjectName(QStringLiteral("Command1"));
     connect(areaSet, &QPushButton::clicked, this, [this] {
         editor_->areaSet();
         refresh();
     });
-    middle->addWidget(areaSet);
+    asideRow->addWidget(areaSet, 0, Qt::AlignBottom);
+    middle->addLayout(aside);
     middle->addStretch();
     right->addLayout(middle);
 
@@ -392,6 +409,10 @@ void Data_C1S2_Main::setupGrids()
     headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
     headers(*g.hontaiZ, {u"材料名称", u"材料名称2"});
     headers(*g.hontaiK, {u"規格名称", u"規格名称2"});
+    if (editor_->setup().typeColumn) {
+        g.list->setText(st::ListCol::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
+        g.hontai2->setText(st::Hontai2Col::Floor, 0, QStringLiteral("ﾀｲﾌﾟ"));
+    }
     headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
                         u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
                         u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
@@ -502,9 +523,14 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
     if (reference_)
         reference_->close();
     saveWidths();
+    if (pickers_)
+        for (const QString& name : openedPickers_.formNames())
+            pickers_->unload(name);
+    openedPickers_.clear();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
     kept_.clear();
+    emit closing();
     e->accept();
 }
 
@@ -652,6 +678,7 @@ void Data_C1S2_Main::masterReference()
         pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
                                  editor_->pickerKamokuCd(focusTag_, col, row));
     pickers_->setCaller(this);
+    openedPickers_.opened(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
     pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
 }
 
@@ -670,7 +697,9 @@ void Data_C1S2_Main::openNamePicker(int kind, bool additions)
         recorded_ = {};
     }
     pickers_->setCaller(this);
-    pickers_->open(kind, additions && kind != 10 ? pickers::kOpenAdditions : pickers::kOpenMaster);
+    const int source = additions && kind != 10 ? pickers::kOpenAdditions : pickers::kOpenMaster;
+    openedPickers_.opened(kind, source);
+    pickers_->open(kind, source);
 }
 
 void Data_C1S2_Main::markChanged() { editor_->markChanged(); }

@@ -11,6 +11,7 @@
 #include "common/zoom.h"
 #include "fittings/editor/editor.h"
 #include "masters/pickers/pick_receiver.h"
+#include "masters/pickers/picker_kinds.h"
 
 #include <QWidget>
 #include <memory>
@@ -89,6 +90,8 @@ public:
 signals:
     // The layout changed (the status bar's key hints follow it).
     void layoutChanged();
+    // The close went through (the shell enables its commands again).
+    void closing();
 
 public:
     // The windows that the SEQNO dialog hides while it asks.
@@ -238,6 +241,7 @@ private:
     ShapePicture* picture_ = nullptr;
     const func::WindowSet* windows_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
+    pickers::OpenedPickers openedPickers_; // closed with the window
     app::ProjectPicker* projectPicker_ = nullptr;
     pickers::RecordedCell recorded_;
     QString focusTag_;

@@ -1,5 +1,7 @@
 #include "masters/pickers/picker_kinds.h"
 
+#include <algorithm>
+
 namespace pickers {
 
 namespace {
@@ -147,6 +149,26 @@ const QStringList& unloadableNames()
           << QStringLiteral("FRM_KIKAKU");
         return n;
     }();
+    return names;
+}
+
+void OpenedPickers::opened(int openKind, int source)
+{
+    const std::pair<int, int> o{openKind, source};
+    if (std::find(opened_.begin(), opened_.end(), o) == opened_.end())
+        opened_.push_back(o);
+}
+
+QStringList OpenedPickers::formNames() const
+{
+    QStringList names;
+    for (const auto& [kind, source] : opened_) {
+        if (const WindowKind* w = windowFor(kind, source))
+            names << w->name;
+        if (kind == 8 || kind == 9)
+            names << linkedWindow(source != 0).name;
+    }
+    names.removeDuplicates();
     return names;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pickers {
@@ -48,6 +49,21 @@ const WindowKind& linkedWindow(bool additions);
 // Every window of the dispatch's list (32 names with the two display
 // dialogs of the summary editor and Frm_Kikaku), upper-cased.
 const QStringList& unloadableNames();
+
+// The pickers a screen opened (open kind and source), so that its close can
+// take them along: once the screen is gone their picks have nowhere to land,
+// and a picker left on the screen keeps the editing shell from ending.
+class OpenedPickers {
+public:
+    void opened(int openKind, int source);
+    // The form names of their windows (with the linked picker for the
+    // material and specification kinds), each once.
+    QStringList formNames() const;
+    void clear() { opened_.clear(); }
+
+private:
+    std::vector<std::pair<int, int>> opened_;
+};
 
 // The code text a list row shows for a stored code value: the number right-
 // aligned in `width` characters, blanks when it is no number.

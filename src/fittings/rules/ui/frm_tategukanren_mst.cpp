@@ -8,6 +8,7 @@
 #include "fittings/editor/screen_settings.h"
 #include "fittings/store/kind.h"
 #include "fittings/ui/tategu_pictures.h"
+#include "masters/pickers/picker_kinds.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
@@ -495,7 +496,17 @@ void Frm_Tategukanren_Mst::mnu_Select_In_Click()
         pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
                                  editor_->pickerCostItem(t, row, defaults_));
     pickers_->setCaller(this);
-    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+    const int source = master ? pickers::kOpenMaster : pickers::kOpenAdditions;
+    openedPickers_.opened(kind, source);
+    pickers_->open(kind, source);
+}
+
+void Frm_Tategukanren_Mst::closeOpenedPickers()
+{
+    if (pickers_)
+        for (const QString& name : openedPickers_.formNames())
+            pickers_->unload(name);
+    openedPickers_.clear();
 }
 
 platform::GridModel* Frm_Tategukanren_Mst::pickGrid(const QString& control)
@@ -581,6 +592,7 @@ void Frm_Tategukanren_Mst::closeEvent(QCloseEvent* e)
         } catch (const platform::Error&) {
             // A lock row left behind is cleared by the lock clearer.
         }
+        closeOpenedPickers();
         if (caller_)
             caller_->activateWindow();
     }

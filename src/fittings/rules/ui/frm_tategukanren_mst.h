@@ -10,6 +10,7 @@
 #include "fittings/rules/rules_editor.h"
 #include "fittings/store/codec.h"
 #include "masters/pickers/pick_receiver.h"
+#include "masters/pickers/picker_kinds.h"
 
 #include <QWidget>
 #include <array>
@@ -102,6 +103,7 @@ private:
     void fillSummaries(int i);
     void showShape(int i, int shape);
     platform::GridView* shownGrid() const;
+    void closeOpenedPickers();
 
     app::AppState& s_;
     std::shared_ptr<platform::db::Connection> db_;
@@ -117,6 +119,7 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     codec::CostItemDefaults defaults_;
     pickers::RecordedCell recorded_;
+    pickers::OpenedPickers openedPickers_; // closed with the window
     QWidget* focused_ = nullptr; // the grid or box F1 refers to
     std::vector<std::shared_ptr<void>> kept_;
     std::unique_ptr<platform::GridModel> rowBuffer_;
