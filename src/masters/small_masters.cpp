@@ -132,6 +132,9 @@ void save(Connection& c, Kind kind, const std::vector<Row>& rows)
         if (unit && platform::cp932::byteLength(r.name) > 4)
             throw platform::Error(platform::err::DataOverflow,
                                   QStringLiteral("%1行目 名称は4バイト以内で入力してください。").arg(i + 1), sp.caption);
+        if (const QString lacking = unit ? lackingCharacter(r.name) : QString(); !lacking.isEmpty())
+            throw platform::Error(platform::err::DataOverflow,
+                                  QStringLiteral("%1行目 名称に").arg(i + 1) + lackingCharacterMessage(lacking), sp.caption);
     }
     c.beginWriteTrans();
     try {
@@ -157,6 +160,23 @@ void save(Connection& c, Kind kind, const std::vector<Row>& rows)
         }
         throw;
     }
+}
+
+QString lackingCharacter(QStringView name)
+{
+    const QString typed = platform::cp932::normalizeInput(name);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (platform::cp932::mappedByteLength(typed[i].unicode()) > 0)
+            continue;
+        const bool pair = typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate();
+        return typed.mid(i, pair ? 2 : 1);
+    }
+    return {};
+}
+
+QString lackingCharacterMessage(const QString& character)
+{
+    return QStringLiteral("使用できない文字「%1」が含まれています。").arg(character);
 }
 
 int classKeyFilter(int code)
