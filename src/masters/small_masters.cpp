@@ -176,7 +176,10 @@ QString lackingCharacter(QStringView name)
 
 QString lackingCharacterMessage(const QString& character)
 {
-    return QStringLiteral("使用できない文字「%1」が含まれています。").arg(character);
+    // The code point too: a font may have no glyph for the character.
+    const char32_t point = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character.front().unicode();
+    return QStringLiteral("使用できない文字「%1」（U+%2）が含まれています。")
+        .arg(character, QString::number(uint(point), 16).toUpper().rightJustified(4, u'0'));
 }
 
 int classKeyFilter(int code)

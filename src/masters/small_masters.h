@@ -67,8 +67,8 @@ void save(platform::db::Connection& c, Kind kind, const std::vector<Row>& rows);
 // "㎥"), a surrogate pair as one; empty when every character is stored as
 // typed.
 QString lackingCharacter(QStringView name);
-// The refusal of such a character, naming it:
-// "使用できない文字「㎥」が含まれています。".
+// The refusal of such a character, naming it and its code point:
+// "使用できない文字「㎥」（U+33A5）が含まれています。".
 QString lackingCharacterMessage(const QString& character);
 
 // The key filter of the unit class column: 0 (accepted) for the keys 8 to

@@ -235,9 +235,9 @@ TEST_P(SmallMasterFormsTest, AUnitNameRefusesACharacterTheCodePageLacksWhereItIs
     commit(QStringLiteral("\u301C😀"));
     view.stopEdit();
     EXPECT_EQ(form.grid().text(2, 3), QStringLiteral("～"));
-    EXPECT_EQ(refusals(), (QStringList{QStringLiteral("使用できない文字「㎥」が含まれています。"),
-                                       QStringLiteral("使用できない文字「㎥」が含まれています。"),
-                                       QStringLiteral("使用できない文字「😀」が含まれています。")}));
+    EXPECT_EQ(refusals(), (QStringList{QStringLiteral("使用できない文字「㎥」（U+33A5）が含まれています。"),
+                                       QStringLiteral("使用できない文字「㎥」（U+33A5）が含まれています。"),
+                                       QStringLiteral("使用できない文字「😀」（U+1F600）が含まれています。")}));
     // The class column's own filter is untouched.
     typeInto(view, 3, 2, QStringLiteral("1"));
     EXPECT_EQ(form.grid().text(3, 2), QStringLiteral("1"));
@@ -248,7 +248,7 @@ TEST_P(SmallMasterFormsTest, AUnitNameRefusesACharacterTheCodePageLacksWhereItIs
     messages_->answer(1);
     EXPECT_FALSE(form.close());
     ASSERT_EQ(messages_->calls().size(), 4u);
-    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("12行目 名称に使用できない文字「㎥」が含まれています。"));
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("12行目 名称に使用できない文字「㎥」（U+33A5）が含まれています。"));
     EXPECT_TRUE(stored(Kind::Tani).isEmpty());
     form.grid().setText(2, 12, QString());
     EXPECT_TRUE(form.close());
