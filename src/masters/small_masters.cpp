@@ -132,6 +132,9 @@ void save(Connection& c, Kind kind, const std::vector<Row>& rows)
         if (unit && platform::cp932::byteLength(r.name) > 4)
             throw platform::Error(platform::err::DataOverflow,
                                   QStringLiteral("%1行目 名称は4バイト以内で入力してください。").arg(i + 1), sp.caption);
+        if (const QString lacking = unit ? lackingCharacter(r.name) : QString(); !lacking.isEmpty())
+            throw platform::Error(platform::err::DataOverflow,
+                                  QStringLiteral("%1行目 名称に").arg(i + 1) + lackingCharacterMessage(lacking), sp.caption);
     }
     c.beginWriteTrans();
     try {
@@ -157,6 +160,26 @@ void save(Connection& c, Kind kind, const std::vector<Row>& rows)
         }
         throw;
     }
+}
+
+QString lackingCharacter(QStringView name)
+{
+    const QString typed = platform::cp932::normalizeInput(name);
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (platform::cp932::mappedByteLength(typed[i].unicode()) > 0)
+            continue;
+        const bool pair = typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate();
+        return typed.mid(i, pair ? 2 : 1);
+    }
+    return {};
+}
+
+QString lackingCharacterMessage(const QString& character)
+{
+    // The code point too: a font may have no glyph for the character.
+    const char32_t point = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character.front().unicode();
+    return QStringLiteral("使用できない文字「%1」（U+%2）が含まれています。")
+        .arg(character, QString::number(uint(point), 16).toUpper().rightJustified(4, u'0'));
 }
 
 int classKeyFilter(int code)

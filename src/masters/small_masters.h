@@ -58,8 +58,18 @@ std::vector<Row> load(platform::db::Connection& c, Kind kind);
 // empty (else Null), the class or "0"; use and structure: the name or a
 // single blank. A failure rolls everything back (the stored rows stay) and
 // goes to the caller as platform::Error. Bad input is refused before any
-// write: a unit class other than "", "0".."3", a unit name over 4 bytes.
+// write: a unit class other than "", "0".."3", a unit name over 4 bytes, a
+// unit name holding a character the code page lacks (it would be stored,
+// printed and written to CSV files as "?").
 void save(platform::db::Connection& c, Kind kind, const std::vector<Row>& rows);
+
+// The first character of a typed unit name that the code page lacks (e.g.
+// "㎥"), a surrogate pair as one; empty when every character is stored as
+// typed.
+QString lackingCharacter(QStringView name);
+// The refusal of such a character, naming it and its code point:
+// "使用できない文字「㎥」（U+33A5）が含まれています。".
+QString lackingCharacterMessage(const QString& character);
 
 // The key filter of the unit class column: 0 (accepted) for the keys 8 to
 // 10, 13 and the digits "0" to "3", anything else refused.

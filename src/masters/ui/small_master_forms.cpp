@@ -125,6 +125,7 @@ void SmallMasterForm::Form_Load()
         GblMdlSpreadSupportFunc::SetColEdit(g, kClassCol, 2, 1, 3);
         vaSpread1->setKeyFilter(kClassCol, &sm::classKeyFilter);
         vaSpread1->setImeEnabled(kClassCol, false);
+        refuseLackingCharacters();
     }
     vaSpread1->setImeEnabled(kCodeCol, false);
     fitColumns();
@@ -147,6 +148,33 @@ void SmallMasterForm::Form_Load()
     }
     g.setRedraw(true);
     g.setActiveCell(kNameCol, 1);
+}
+
+void SmallMasterForm::refuseLackingCharacters()
+{
+    // Typed keys and committed input reach keyPress one character at a time
+    // (a character the code page lacks with the code -1); a pasted text only
+    // passes the key filter.
+    vaSpread1->setKeyFilter(kNameCol, [](int code) { return code == -1 ? 1 : 0; });
+    connect(vaSpread1, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        if (grid_->activeCol() != kNameCol || e->code != -1 || e->text.isEmpty())
+            return;
+        e->code = 0;
+        e->refused = true;
+        const QChar ch = e->text.front();
+        if (ch.isHighSurrogate()) {
+            pendingHigh_ = ch;
+            return;
+        }
+        QString shown = e->text;
+        if (ch.isLowSurrogate()) {
+            if (pendingHigh_.isNull())
+                return;
+            shown.prepend(pendingHigh_);
+        }
+        pendingHigh_ = QChar();
+        platform::msgBox(sm::lackingCharacterMessage(shown), mb::Exclamation, sm::spec(kind_).caption);
+    });
 }
 
 std::vector<sm::Row> SmallMasterForm::rows() const

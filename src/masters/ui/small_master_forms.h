@@ -13,6 +13,8 @@
 #include "common/ui/modal_dialog.h"
 #include "masters/small_masters.h"
 
+#include <QChar>
+
 #include <memory>
 
 class QLabel;
@@ -47,6 +49,9 @@ protected:
 
 private:
     void Form_Load();
+    // A unit name is refused a character the code page lacks where it is
+    // typed, with a message naming it (it would be stored as "?").
+    void refuseLackingCharacters();
     // The code and class columns keep their width; the name column takes
     // what the grid's viewport leaves, so every column shows without
     // scrolling sideways; each heading label stands over its column.
@@ -58,6 +63,7 @@ private:
     QWidget* headingStrip_ = nullptr;
     std::vector<QLabel*> headings_;
     bool loaded_ = false;
+    QChar pendingHigh_; // the first half of a refused surrogate pair
 };
 
 class Frm_Tani_Mst : public SmallMasterForm {

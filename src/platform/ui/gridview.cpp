@@ -706,7 +706,9 @@ void GridView::setKeyFilter(int col, KeyFilter filter)
 
 int GridView::charCode(QChar c) const
 {
-    const QByteArray b = cp932::encode(QStringView(&c, 1));
+    // A character an input method types for a code-page one (U+301C for
+    // "～") is stored as that one, so it has that one's code.
+    const QByteArray b = cp932::encodeInput(QStringView(&c, 1));
     if (b.size() == 1)
         return (b[0] == '?' && c != u'?') ? -1 : quint8(b[0]);
     if (b.size() == 2)

@@ -329,19 +329,7 @@ void clsPrintTategu::reportStart(Report& r)
         ctx_.services->startPrintProgress(QStringLiteral("仕上建具本体集計表　印刷中"), ctx_.PrnMaxPage);
 }
 
-void clsPrintTategu::reportEnd(Report& r)
-{
-    if (ended_)
-        return;
-    ended_ = true;
-    ReportHandler::reportEnd(r);
-    if (csvRun() && !csvFirst_)
-        csv_->CsvClose();
-    if (csv_)
-        csv_->CsvInit();
-    if (mdlACT::ShowsOwnPrintProgress(ctx_))
-        ctx_.services->endPrintProgress();
-}
+void clsPrintTategu::reportEnd(Report& r) { endCsvReport(r, ended_, csv_.get(), !csvFirst_); }
 
 void clsPrintTategu::format(Report& r, Section& s)
 {

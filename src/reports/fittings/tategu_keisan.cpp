@@ -518,19 +518,7 @@ void clsPrintTateguK::reportStart(Report& r)
         ctx_.services->startPrintProgress(QStringLiteral("仕上建具計算書　印刷中"), ctx_.PrnMaxPage);
 }
 
-void clsPrintTateguK::reportEnd(Report& r)
-{
-    if (ended_)
-        return;
-    ended_ = true;
-    ReportHandler::reportEnd(r);
-    if (csvRun() && !csvFirst_)
-        csv_->CsvClose();
-    if (csv_)
-        csv_->CsvInit();
-    if (mdlACT::ShowsOwnPrintProgress(ctx_))
-        ctx_.services->endPrintProgress();
-}
+void clsPrintTateguK::reportEnd(Report& r) { endCsvReport(r, ended_, csv_.get(), !csvFirst_); }
 
 void clsPrintTateguK::format(Report& r, Section& s)
 {

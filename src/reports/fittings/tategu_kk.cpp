@@ -469,19 +469,7 @@ void clsPrintTateguKK::reportStart(Report&)
                                           ctx_.PrnMaxPage);
 }
 
-void clsPrintTateguKK::reportEnd(Report& r)
-{
-    if (ended_)
-        return;
-    ended_ = true;
-    ReportHandler::reportEnd(r);
-    if (csvRun() && csvOpened_)
-        csv_->CsvClose();
-    if (csv_)
-        csv_->CsvInit();
-    if (mdlACT::ShowsOwnPrintProgress(ctx_))
-        ctx_.services->endPrintProgress();
-}
+void clsPrintTateguKK::reportEnd(Report& r) { endCsvReport(r, ended_, csv_.get(), csvOpened_); }
 
 void clsPrintTateguKK::format(Report& r, Section& s)
 {

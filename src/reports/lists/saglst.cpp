@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 namespace PrintSaglstB1 {
 
@@ -56,6 +58,13 @@ qlonglong saglstNumber(const Value& v)
     } catch (const platform::Error&) {
         return 0;
     }
+}
+// A finish's running number as the selection compares it (Null: none).
+std::optional<qlonglong> saglstRenban(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return std::nullopt;
+    return saglstNumber(v);
 }
 // A cell text as drawn: one blank is none.
 QString saglstShown(const QString& t) { return t == kSaglstBlank ? QString() : t; }
@@ -160,17 +169,33 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         for (const auto& t : schema::finishListWorkTables())
             if (t.name == QStringLiteral("仕上リスト連番"))
                 work.createTable(t);
-    work.beginTrans();
-    try {
-        work.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));
-        work.execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) SELECT DISTINCT 連番 FROM P_仕上ﾘｽﾄB1 "
-                                    "WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ >= ? AND 仕上ﾘｽﾄ部位ｺｰﾄﾞ <= ?"),
-                     {args.partFrom, args.partTo});
-        work.commitTrans();
-    } catch (...) {
-        work.rollbackTrans();
-        throw;
+    // The table is rewritten only when it does not hold that set already
+    // (a second print of the same range writes nothing); the lines are
+    // chosen by the set in memory.
+    const QString inRange = QStringLiteral(" FROM P_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ >= ? AND 仕上ﾘｽﾄ部位ｺｰﾄﾞ <= ?");
+    std::vector<std::optional<qlonglong>> chosen, kept;
+    for (auto rs = work.query(QStringLiteral("SELECT DISTINCT 連番") + inRange, {args.partFrom, args.partTo}); !rs->eof();
+         rs->moveNext())
+        chosen.push_back(saglstRenban(rs->value(0)));
+    for (auto rs = work.query(QStringLiteral("SELECT 連番 FROM 仕上リスト連番")); !rs->eof(); rs->moveNext())
+        kept.push_back(saglstRenban(rs->value(0)));
+    std::sort(chosen.begin(), chosen.end());
+    std::sort(kept.begin(), kept.end());
+    if (chosen != kept) {
+        work.beginTrans();
+        try {
+            work.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));
+            work.execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) SELECT DISTINCT 連番") + inRange, {args.partFrom, args.partTo});
+            work.commitTrans();
+        } catch (...) {
+            work.rollbackTrans();
+            throw;
+        }
     }
+    std::unordered_set<qlonglong> finishes;
+    for (const auto& r : chosen)
+        if (r)
+            finishes.insert(*r);
     try {
         d.codeNum = finishlist::Is_SiageCodeNum(project ? *project : work);
     } catch (const platform::Error&) {
@@ -179,13 +204,15 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     auto rs = work.query(QStringLiteral(
                              "SELECT 連番, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 集計先部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
                              "場所名称, 仕上名称, 規格名称, 単位, 振替科目, 仕上名称ｺｰﾄﾞ科目, 変換係数, 改行数, 集計ｺｰﾄﾞ, 資料有無, "
-                             "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 連番 IN (SELECT 連番 FROM 仕上リスト連番) "
-                             "AND 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
+                             "合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM P_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ >= ? AND 仕上表部位ｺｰﾄﾞ <= ?"),
                          {args.partFrom, args.partTo});
     QSet<QString> unitCodes;
     for (; !rs->eof(); rs->moveNext()) {
+        const std::optional<qlonglong> renban = saglstRenban(rs->value(0));
+        if (!renban || !finishes.count(*renban))
+            continue;
         Line l;
-        l.renban = saglstNumber(rs->value(0));
+        l.renban = *renban;
         l.edaban = saglstNumber(rs->value(1));
         l.listPart = rs->value(2);
         l.listFinish = rs->value(3);
@@ -208,10 +235,11 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         d.lines.push_back(std::move(l));
     }
     rs.reset();
-    if (d.codeNum)
-        std::stable_sort(d.lines.begin(), d.lines.end(), [](const Line& a, const Line& b) {
-            return std::tie(a.renban, a.edaban) < std::tie(b.renban, b.edaban);
-        });
+    const auto listOrder = [](const Line& a, const Line& b) { return std::tie(a.renban, a.edaban) < std::tie(b.renban, b.edaban); };
+    if (d.codeNum) {
+        if (!std::is_sorted(d.lines.begin(), d.lines.end(), listOrder))
+            std::stable_sort(d.lines.begin(), d.lines.end(), listOrder);
+    }
     else
         std::stable_sort(d.lines.begin(), d.lines.end(), [](const Line& a, const Line& b) {
             return std::tuple(a.tablePart, saglstCodeKey(a.tableFinish), a.edaban) <

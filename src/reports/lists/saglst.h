@@ -87,8 +87,9 @@ struct UnitSource {
     QString unitMasterFile;
 };
 
-// `仕上リスト連番` refilled in one transaction with the finishes whose list
-// part code lies in the range, then the lines of those finishes whose
+// `仕上リスト連番` holding the finishes whose list part code lies in the
+// range (refilled in one transaction when it holds another set), then the
+// lines of those finishes whose
 // part code lies in it, the names and, with the specification switch, the
 // specification lines. Throws platform::Error when the work file cannot
 // be read.

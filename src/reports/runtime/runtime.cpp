@@ -1,5 +1,7 @@
 #include "reports/runtime/runtime.h"
 
+#include "reports/runtime/print_csv_out.h"
+
 #include "common/settings_files.h"
 #include "platform/messages.h"
 
@@ -298,6 +300,20 @@ void ReportHandler::reportEnd(Report& r)
     ctx_.LastPageCnt = r.pages().count();
     if (r.viewer())
         r.viewer()->setToolEnabled(ToolPrint, true);
+}
+
+void ReportHandler::endCsvReport(Report& r, bool& ended, PrintCsvOut::CsvMap* csv, bool csvOpened)
+{
+    if (ended)
+        return;
+    ended = true;
+    ReportHandler::reportEnd(r);
+    if (csv && csv->IsCsvOut() && csvOpened)
+        csv->CsvClose();
+    if (csv)
+        csv->CsvInit();
+    if (ShowsOwnPrintProgress(ctx_))
+        ctx_.services->endPrintProgress();
 }
 
 } // namespace mdlACT

@@ -228,6 +228,14 @@ void OutputReport(RunContext& ctx, platform::report::Report& report, const QStri
 
 // The base of every report's event handler: forwards the toolbar, the print
 // progress and the page count to the runtime.
+} // namespace mdlACT
+
+namespace PrintCsvOut {
+class CsvMap;
+}
+
+namespace mdlACT {
+
 class ReportHandler : public platform::report::ReportEvents {
 public:
     explicit ReportHandler(RunContext& ctx) : ctx_(ctx) {}
@@ -241,6 +249,11 @@ protected:
     // while printing, a confirmed stop marks the report cancelled (abort
     // flag -1) and stops its run; true then.
     bool cancelWhilePrinting(platform::report::Report& r);
+    // The end of a report that may write a CSV file through `csv` (null: no
+    // CSV run), once only (`ended`): the report's end, the CSV file closed
+    // when one was opened, the writer reset, and the printing progress
+    // window the report showed ended.
+    void endCsvReport(platform::report::Report& r, bool& ended, PrintCsvOut::CsvMap* csv, bool csvOpened);
 
     RunContext& ctx_;
 };

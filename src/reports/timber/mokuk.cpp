@@ -620,19 +620,7 @@ void clsPrintPMokuK::reportStart(Report&)
         ctx_.services->startPrintProgress(QStringLiteral("木材計算書　印刷中"), ctx_.PrnMaxPage);
 }
 
-void clsPrintPMokuK::reportEnd(Report& r)
-{
-    if (ended_)
-        return;
-    ended_ = true;
-    ReportHandler::reportEnd(r);
-    if (csvRun() && !csvFirst_)
-        csv_->CsvClose();
-    if (csv_)
-        csv_->CsvInit();
-    if (mdlACT::ShowsOwnPrintProgress(ctx_))
-        ctx_.services->endPrintProgress();
-}
+void clsPrintPMokuK::reportEnd(Report& r) { endCsvReport(r, ended_, csv_.get(), !csvFirst_); }
 
 void clsPrintPMokuK::format(Report& r, Section& s)
 {

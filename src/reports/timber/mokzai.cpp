@@ -77,8 +77,8 @@ QString mkAmount(std::int64_t scaled)
                          QStringLiteral("%1").arg(static_cast<qlonglong>(a % 10000), 4, 10, QLatin1Char('0'));
     return text.rightJustified(15, u' ');
 }
-QString mkField(const QByteArray& rec, int at, int width) { return platform::cp932::decode(QByteArrayView(rec).sliced(at, width)); }
-std::int64_t mkInt64(const QByteArray& rec, int at)
+QString mkField(QByteArrayView rec, int at, int width) { return platform::cp932::decode(rec.sliced(at, width)); }
+std::int64_t mkInt64(QByteArrayView rec, int at)
 {
     std::int64_t v = 0;
     for (int i = 7; i >= 0; --i)
@@ -106,8 +106,9 @@ std::vector<HeadRec> ReadHeadFile(const QString& path)
                                                              .arg(QDir::toNativeSeparators(path))
                                                              .arg(all.size() / kHeadRecord + 1));
     std::vector<HeadRec> out;
+    out.reserve(size_t(all.size() / kHeadRecord));
     for (qsizetype at = 0; at < all.size(); at += kHeadRecord) {
-        const QByteArray rec = all.mid(at, kHeadRecord);
+        const QByteArrayView rec = QByteArrayView(all).sliced(at, kHeadRecord);
         if (rec.at(313) != '\r' || rec.at(314) != '\n')
             throw platform::Error(platform::err::CannotOpen, QStringLiteral("%1 の %2 行目の長さが正しくありません。")
                                                                  .arg(QDir::toNativeSeparators(path))
@@ -280,27 +281,34 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
         (void)fresh;
     }
 
-    // The column of a line: names, unit, the size of the counted units and,
-    // in the code mode, the codes.
+    // The column of a line: the first column of the same names and unit,
+    // and of the same size for the counted units and, in the code mode, the
+    // same codes. The columns are indexed once by their names and unit.
+    using ColumnKey = std::tuple<QString, QString, QString, QString>;
+    std::map<ColumnKey, std::vector<int>> columnsByName;
+    for (size_t c = 0; c < d.heads.size(); ++c) {
+        const HeadRec& h = d.heads[c];
+        columnsByName[ColumnKey(mkRTrim(h.place), mkRTrim(h.material), mkRTrim(h.spec), h.unit.trimmed())].push_back(int(c));
+    }
     auto columnOf = [&](const MkLine& l) -> int {
         const QString unit = l.unit.trimmed();
+        const auto candidates = columnsByName.find(ColumnKey(mkRTrim(l.place), mkRTrim(l.material), mkRTrim(l.spec), unit));
+        if (candidates == columnsByName.end())
+            return -1;
         const bool counted = unit == u"4" || unit == u"5" || unit == u"6";
         QString size;
         if (counted) {
             auto part = [](std::int64_t v, int w) { return QString::number(std::llround(double(v) / 10)).rightJustified(w, u' '); };
             size = part(l.tate, 4) + QStringLiteral(" X ") + part(l.yoko, 4) + QStringLiteral(" X ") + part(l.length, 5);
         }
-        for (size_t c = 0; c < d.heads.size(); ++c) {
-            const HeadRec& h = d.heads[c];
-            if (mkRTrim(h.place) != mkRTrim(l.place) || mkRTrim(h.material) != mkRTrim(l.material) ||
-                mkRTrim(h.spec) != mkRTrim(l.spec) || h.unit.trimmed() != unit)
-                continue;
+        for (const int c : candidates->second) {
+            const HeadRec& h = d.heads[size_t(c)];
             if (counted && h.size != size)
                 continue;
             if (codeMode && (h.finishCode.trimmed() != l.finishCode.trimmed() || h.specCode.trimmed() != l.specCode.trimmed() ||
                              h.placeCode.trimmed() != l.placeCode.trimmed()))
                 continue;
-            return int(c);
+            return c;
         }
         return -1;
     };

@@ -14,6 +14,7 @@
 #include "support/dbtest.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -188,6 +189,71 @@ TEST_P(SmallMasterFormsTest, TheUnitClassColumnTakesOnlyZeroToThreeAndTheNameCol
     ASSERT_EQ(rows.size(), 36);
     EXPECT_EQ(rows[2], QStringLiteral("2|<null>|2"));
     EXPECT_EQ(rows[3], QStringLiteral("3|x5|0"));
+}
+
+// A unit name holding a character the code page lacks would be stored,
+// printed and written to CSV files as "?": the name column refuses it as it
+// is typed or committed by the input method, naming it, and keeps the rest.
+TEST_P(SmallMasterFormsTest, AUnitNameRefusesACharacterTheCodePageLacksWhereItIsTyped)
+{
+    Frm_Tani_Mst form(s_);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    platform::GridView& view = *form.vaSpread1;
+    const auto commit = [](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(QApplication::focusWidget(), &e);
+    };
+    const auto refusals = [&] {
+        QStringList out;
+        for (const auto& c : messages_->calls()) {
+            EXPECT_EQ(c.title, QStringLiteral("単位ﾏｽﾀｰ"));
+            EXPECT_EQ(c.icon, platform::mb::Exclamation);
+            out << c.text;
+        }
+        return out;
+    };
+    // A key typed on the closed cell opens no edit.
+    view.gridModel()->setActiveCell(2, 1);
+    view.setFocus();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("㎥"));
+    QApplication::sendEvent(&view, &key);
+    view.stopEdit();
+    EXPECT_EQ(form.grid().text(2, 1), QString());
+    // Committed input keeps what the code page holds ("～" as typed on
+    // Linux input methods included) and drops the rest.
+    typeInto(view, 2, 2, QStringLiteral("m"));
+    view.gridModel()->setActiveCell(2, 2);
+    view.setFocus();
+    ASSERT_TRUE(view.startEdit());
+    commit(QStringLiteral("㎡㎥"));
+    view.stopEdit();
+    EXPECT_EQ(form.grid().text(2, 2), QStringLiteral("m㎡"));
+    view.gridModel()->setActiveCell(2, 3);
+    commit(QStringLiteral("\u301C😀"));
+    view.stopEdit();
+    EXPECT_EQ(form.grid().text(2, 3), QStringLiteral("～"));
+    EXPECT_EQ(refusals(), (QStringList{QStringLiteral("使用できない文字「㎥」（U+33A5）が含まれています。"),
+                                       QStringLiteral("使用できない文字「㎥」（U+33A5）が含まれています。"),
+                                       QStringLiteral("使用できない文字「😀」（U+1F600）が含まれています。")}));
+    // The class column's own filter is untouched.
+    typeInto(view, 3, 2, QStringLiteral("1"));
+    EXPECT_EQ(form.grid().text(3, 2), QStringLiteral("1"));
+
+    // Text put in the grid another way (a pasted block) is refused when
+    // the editor closes, and nothing is written.
+    form.grid().setText(2, 12, QStringLiteral("㎥"));
+    messages_->answer(1);
+    EXPECT_FALSE(form.close());
+    ASSERT_EQ(messages_->calls().size(), 4u);
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("12行目 名称に使用できない文字「㎥」（U+33A5）が含まれています。"));
+    EXPECT_TRUE(stored(Kind::Tani).isEmpty());
+    form.grid().setText(2, 12, QString());
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(stored(Kind::Tani)[1], QStringLiteral("1|m㎡|1"));
+    EXPECT_EQ(stored(Kind::Tani)[2], QStringLiteral("2|～|0"));
 }
 
 TEST_P(SmallMasterFormsTest, AFailedSaveKeepsTheStoredRowsAndTheEditorOpenWithWhatWasTyped)
