@@ -144,7 +144,7 @@ void DockingRun::insertRows(const QString& table, const QStringList& columns, co
 }
 
 void DockingRun::copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
-                            const QString& where, const Params& whereParams)
+                            const QString& where, const Params& whereParams, const QString& join, const Params& joinParams)
 {
     const Columns& cols = columnsOf(table);
     QStringList target, exprs;
@@ -158,10 +158,11 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
             || (sc.type != platform::db::SqlType::Text && sc.size <= t.size))
             return;
         const bool chars = t.type == platform::db::SqlType::NChar || t.type == platform::db::SqlType::NVarChar;
-        Params p = whereParams;
+        Params p = joinParams;
+        p.insert(p.end(), whereParams.begin(), whereParams.end());
         p.insert(p.end(), exprParams.begin(), exprParams.end());
-        auto rs = cn_.query(QStringLiteral("SELECT * FROM %1 m WHERE %2 AND %3(%4) > %5")
-                                .arg(src(table), where.isEmpty() ? QStringLiteral("1 = 1") : where,
+        auto rs = cn_.query(QStringLiteral("SELECT m.* FROM %1 m%2 WHERE %3 AND %4(%5) > %6")
+                                .arg(src(table), join, where.isEmpty() ? QStringLiteral("1 = 1") : where,
                                      chars ? QStringLiteral("LEN") : QStringLiteral("DATALENGTH"), expr)
                                 .arg(t.size),
                             p);
@@ -192,11 +193,55 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
         target << c;
         exprs << QStringLiteral("m.") + c;
     }
+    params.insert(params.end(), joinParams.begin(), joinParams.end());
     params.insert(params.end(), whereParams.begin(), whereParams.end());
-    cn_.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM %4 m%5")
-                    .arg(table, target.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), src(table),
+    cn_.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM %4 m%5%6")
+                    .arg(table, target.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), src(table), join,
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                 params);
+}
+
+void DockingRun::copyMapped(const QString& table, const QStringList& columns, const QString& from,
+                            const std::vector<KeyTarget>& targets, const std::vector<SetExpr>& more, const QString& andWhere,
+                            const Params& andParams)
+{
+    if (targets.empty() || !targets.front().map)
+        return;
+    // Four hundred keys: within SQLite's limit of terms of a compound SELECT.
+    constexpr size_t kChunk = 400;
+    const KeyMap& first = *targets.front().map;
+    // A source key mapped twice keeps its first mapping (a join would copy
+    // its rows twice).
+    std::vector<size_t> at;
+    {
+        QSet<long long> seen;
+        for (size_t i = 0; i < first.size(); ++i)
+            if (!seen.contains(first[i].first)) {
+                seen.insert(first[i].first);
+                at.push_back(i);
+            }
+    }
+    std::vector<SetExpr> set = more;
+    for (size_t t = 0; t < targets.size(); ++t)
+        for (const QString& c : targets[t].columns)
+            set.push_back({c, QStringLiteral("k.n%1").arg(t), {}});
+    for (size_t begin = 0; begin < at.size(); begin += kChunk) {
+        const size_t end = std::min(at.size(), begin + kChunk);
+        // The mapped values are whole numbers, written as such on every backend.
+        QStringList members;
+        Params keys;
+        for (size_t i = begin; i < end; ++i) {
+            QStringList cells{QStringLiteral("CAST(? AS INT) AS o")};
+            keys.push_back(Value(first[at[i]].first));
+            for (size_t t = 0; t < targets.size(); ++t) {
+                cells << QStringLiteral("CAST(? AS INT) AS n%1").arg(t);
+                keys.push_back(Value((*targets[t].map)[at[i]].second));
+            }
+            members << QStringLiteral("SELECT ") + cells.join(QStringLiteral(", "));
+        }
+        copySelect(table, columns, set, andWhere, andParams,
+                   QStringLiteral(" INNER JOIN (%1) k ON k.o = m.%2").arg(members.join(QStringLiteral(" UNION ALL ")), from), keys);
+    }
 }
 
 void DockingRun::copyOptions(const QStringList& columns)
@@ -982,34 +1027,11 @@ void DockingRun::D1D9_Dokkingu(bool type)
         insertRows(QStringLiteral("O_仕上TYPEﾘﾝｸ"), {QStringLiteral("区分"), QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), QStringLiteral("仕上ﾘﾝｸｷｰ")}, linkRows,
                    [](size_t) { return QString(); });
 
-    // What hangs off the rooms, a few hundred rooms a statement: the new
-    // key from the old by one CASE.
+    // What hangs off the rooms, a few hundred rooms a statement.
     auto noCrLf = [](const QString& column) { return SetExpr{column, dockNoCrLf(column), {Value(kCr), Value(kLf)}, true}; };
     const auto mapped = [&](const QString& table, const QStringList& cols, const QString& from, const QStringList& to,
-                            const std::vector<std::pair<long long, long long>>& map, std::vector<SetExpr> more, const QString& andWhere,
-                            const Params& andParams) {
-        constexpr size_t kChunk = 400;
-        for (size_t at = 0; at < map.size(); at += kChunk) {
-            const size_t end = std::min(map.size(), at + kChunk);
-            // The mapped values are whole numbers, written as such on every backend.
-            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
-            Params caseParams, in;
-            QStringList marks;
-            for (size_t i = at; i < end; ++i) {
-                caseExpr += QStringLiteral(" WHEN ? THEN ?");
-                caseParams.push_back(Value(map[i].first));
-                caseParams.push_back(Value(map[i].second));
-                in.push_back(Value(map[i].first));
-                marks << QStringLiteral("?");
-            }
-            caseExpr += QStringLiteral(" END AS INT)");
-            std::vector<SetExpr> set = more;
-            for (const QString& t : to)
-                set.push_back({t, caseExpr, caseParams});
-            Params where = in;
-            where.insert(where.end(), andParams.begin(), andParams.end());
-            copySelect(table, cols, set, QStringLiteral("m.%1 IN (%2)%3").arg(from, marks.join(QStringLiteral(", ")), andWhere), where);
-        }
+                            const KeyMap& map, const std::vector<SetExpr>& more, const QString& andWhere, const Params& andParams) {
+        copyMapped(table, cols, from, {{to, &map}}, more, andWhere, andParams);
     };
     mapped(shapes, shapeColumns, QStringLiteral("部屋形状キー１"), {QStringLiteral("部屋形状キー１")}, keyMap, {}, {}, {});
     mapped(lines, lineColumns, QStringLiteral("キー１"), {QStringLiteral("連番Ｄ１"), QStringLiteral("キー１")}, keyMap,
@@ -1017,7 +1039,7 @@ void DockingRun::D1D9_Dokkingu(bool type)
             noCrLf(QStringLiteral("メモ"))},
            {}, {});
     mapped(QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns, QStringLiteral("キー１"), {QStringLiteral("キー１")}, keyMap, {},
-           QStringLiteral(" AND m.タイプ区分 = ?"), {Value(type ? 1 : 0)});
+           QStringLiteral("m.タイプ区分 = ?"), {Value(type ? 1 : 0)});
     mapped(pillars, pillarColumns, QStringLiteral("柱型キー１"), {QStringLiteral("柱型キー１")}, keyMap, {}, {}, {});
     // The shot outlines: a shared source code is copied once per room that
     // had it, so the pairs go in rounds in which every source code is once.
