@@ -7,8 +7,11 @@
 // tables' keys require); and the detail rows of that docking written
 // through SaimokuRec_Upd beside raw prepared inserts of the same rows. Each
 // iteration works on a fresh copy of the open project (the copy is not
-// timed). The ratios are printed last.
+// timed). With TEV_TEST_PG the same on PostgreSQL, the bare statements
+// through raw libpq on the layer's schemas. The ratios are printed last.
 #include "app/schema/databases.h"
+#include "bare_pg.h"
+#include "bench_pg.h"
 #include "bench_times.h"
 #include "exchange/docking/docking_run.h"
 #include "exchange/docking/other_takeoffs.h"
@@ -23,6 +26,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+
 
 using platform::Value;
 using platform::db::Connection;
@@ -59,9 +63,15 @@ struct Fixture {
         platform::db::createDatabase(cs);
         auto c = Connection::open(cs);
         schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, db));
-        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM 入力編集ﾁｪｯｸ")).toInt() == 0)
-            c->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 建具, 仕上, 木材) VALUES (0, 0, 0, 0)"));
-        c->beginTrans();
+        fillRows(*c, details.empty() ? &details : nullptr);
+    }
+    // The project's fittings, timber and detail rows (the detail rows, keys
+    // moved past the open project's, into `moved` when given).
+    static void fillRows(Connection& c, fittings::store::saimoku::MoveBuffer* moved)
+    {
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM 入力編集ﾁｪｯｸ")).toInt() == 0)
+            c.execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 建具, 仕上, 木材) VALUES (0, 0, 0, 0)"));
+        c.beginTrans();
         std::vector<std::vector<Value>> bodies, items, specs, rooms, lines, detail;
         auto addDetail = [&](int kind, int key1, int key2) {
             detail.push_back({Value(kind), Value(0), Value(QStringLiteral("1")), Value(QStringLiteral("010")),
@@ -90,32 +100,32 @@ struct Fixture {
                 addDetail(5, r, l);
             }
         }
-        c->bulkInsert(QStringLiteral("O_建具拾１"),
+        c.bulkInsert(QStringLiteral("O_建具拾１"),
                       {QStringLiteral("連番"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("建具記号"),
                        QStringLiteral("本体巾"), QStringLiteral("本体高さ"), QStringLiteral("本体材料名称"), QStringLiteral("LOGIN")},
                       bodies);
-        c->bulkInsert(QStringLiteral("O_建具拾２"),
+        c.bulkInsert(QStringLiteral("O_建具拾２"),
                       {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("材料区分"), QStringLiteral("附属材料名称"),
                        QStringLiteral("附属計算式")},
                       items);
-        c->bulkInsert(QStringLiteral("O_建具拾３"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("規格名称２")},
+        c.bulkInsert(QStringLiteral("O_建具拾３"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("規格名称２")},
                       specs);
-        c->bulkInsert(QStringLiteral("O_木材拾E1"),
+        c.bulkInsert(QStringLiteral("O_木材拾E1"),
                       {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
                        QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("部屋NO"), QStringLiteral("部屋名称")},
                       rooms);
-        c->bulkInsert(QStringLiteral("O_木材拾E9"),
+        c.bulkInsert(QStringLiteral("O_木材拾E9"),
                       {QStringLiteral("区分"), QStringLiteral("連番E1"), QStringLiteral("キー１"), QStringLiteral("キー２"),
                        QStringLiteral("木材材料名称"), QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"),
                        QStringLiteral("木材寸法長")},
                       lines);
-        c->bulkInsert(QStringLiteral("細目"),
+        c.bulkInsert(QStringLiteral("細目"),
                       {QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
                        QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
                        QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番")},
                       detail);
-        c->commitTrans();
-        if (details.empty())
+        c.commitTrans();
+        if (moved)
             for (const auto& d : detail) {
                 fittings::store::saimoku::MovedRow m;
                 m.kind = d[0].toInt();
@@ -129,7 +139,7 @@ struct Fixture {
                 m.summary = d[9].toDisplayText();
                 m.code = d[10].toDisplayText();
                 m.codeBranch = 1;
-                details.push_back(std::move(m));
+                moved->push_back(std::move(m));
             }
     }
     Fixture()
@@ -188,8 +198,9 @@ void rawExec(sqlite3* db, const char* sql)
     }
 }
 
-// INSERT INTO t SELECT <every column, キー１ moved past the open project's> FROM s.t.
-QByteArray bareCopy(const QString& table)
+// INSERT INTO t SELECT <every column, キー１ moved past the open project's> FROM s.t
+// (`into` and `from` the qualifiers of the two databases).
+QByteArray bareCopy(const QString& table, const QString& into = {}, const QString& from = QStringLiteral("s"))
 {
     QStringList cols;
     for (const auto& t : schema::systemDatabase(schema::kProjectTemplate)->def.tables)
@@ -197,7 +208,9 @@ QByteArray bareCopy(const QString& table)
             for (const auto& c : t.columns)
                 cols << (c.name == QStringLiteral("キー１") ? QStringLiteral("\"キー１\" + %1").arg(kKeyOffset)
                                                            : QStringLiteral("\"%1\"").arg(c.name));
-    return QStringLiteral("INSERT INTO \"%1\" SELECT %2 FROM s.\"%1\"").arg(table, cols.join(QStringLiteral(", "))).toUtf8();
+    return QStringLiteral("INSERT INTO %1\"%2\" SELECT %3 FROM \"%4\".\"%2\"")
+        .arg(into.isEmpty() ? QString() : QStringLiteral("\"%1\".").arg(into), table, cols.join(QStringLiteral(", ")), from)
+        .toUtf8();
 }
 
 void BM_BareInsertSelect(benchmark::State& state)
@@ -223,6 +236,9 @@ void BM_BareInsertSelect(benchmark::State& state)
     }
 }
 
+const QByteArray kDetailInsert = "INSERT INTO \"細目\" (\"拾い区分\", \"仕上区分\", \"内外\", \"部位ｺｰﾄﾞ\", \"仕上ｺｰﾄﾞ\", \"枝番\", "
+                                  "\"キー１\", \"キー２\", \"科目\", \"集計\", \"細目\", \"細目枝番\", \"更新\") VALUES ";
+
 void BM_DetailRowsThroughSaimokuRecUpd(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -247,10 +263,7 @@ void BM_BarePreparedDetailInserts(benchmark::State& state)
         state.ResumeTiming();
         rawExec(db, "BEGIN IMMEDIATE");
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO \"細目\" (\"拾い区分\", \"仕上区分\", \"内外\", \"部位ｺｰﾄﾞ\", \"仕上ｺｰﾄﾞ\", \"枝番\", \"キー１\", "
-                           "\"キー２\", \"科目\", \"集計\", \"細目\", \"細目枝番\", \"更新\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(db, (kDetailInsert + QByteArray("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")).constData(), -1, &st, nullptr);
         for (const auto& m : f.details) {
             const QByteArray texts[] = {m.naigai.toUtf8(), m.partCode.toUtf8(), m.finishCode.toUtf8(), m.costItem.toUtf8(),
                                         m.summary.toUtf8(), m.code.toUtf8()};
@@ -278,6 +291,118 @@ void BM_BarePreparedDetailInserts(benchmark::State& state)
     }
 }
 
+// The PostgreSQL half: source and open project are databases of the test
+// server (schemas of its database); the open project is made and filled
+// again before each iteration (not timed).
+struct PgFixture {
+    QString pid = QString::number(QCoreApplication::applicationPid());
+    QString source = QStringLiteral("dockft_s_") + pid, target = QStringLiteral("dockft_p_") + pid;
+    PgFixture() { fresh(source).reset(); }
+    ~PgFixture()
+    {
+        for (const QString& n : {source, target}) {
+            try {
+                platform::db::dropDatabase(bench::pgSettings(n));
+            } catch (...) {
+            }
+        }
+    }
+    static std::unique_ptr<Connection> fresh(const QString& name)
+    {
+        auto c = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), name));
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        Fixture::fillRows(*c, nullptr);
+        return c;
+    }
+};
+
+PgFixture& pgFixture()
+{
+    static PgFixture f;
+    return f;
+}
+
+void BM_DockFittingsTimberPg(benchmark::State& state)
+{
+    PgFixture& g = pgFixture();
+    docking::Choice c;
+    c.parts[docking::kTateguHiroi] = c.parts[docking::kMokuzaiHiroi] = true;
+    c.details = true;
+    docking::FittingsTimberDocking other;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = g.fresh(g.target);
+        auto s = Connection::open(bench::pgSettings(g.source));
+        state.ResumeTiming();
+        docking::DockingRun run(*p, g.source, *s);
+        run.setOtherTakeoffs(&other);
+        const docking::Outcome o = run.run(c);
+        if (!o.ok)
+            state.SkipWithError(o.message.toStdString().c_str());
+    }
+}
+
+void BM_BareInsertSelectPg(benchmark::State& state)
+{
+    PgFixture& g = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.fresh(g.target).reset();
+        auto pg = std::make_unique<bench::bare::RawPg>();
+        const QString from = QString::fromUtf8(pg->schemaOf(g.source)), to = QString::fromUtf8(pg->schemaOf(g.target));
+        std::vector<QByteArray> statements;
+        for (const QString& t : kTables)
+            statements.push_back(bareCopy(t, to, from));
+        state.ResumeTiming();
+        pg->exec("BEGIN");
+        for (const QByteArray& sql : statements)
+            pg->exec(sql);
+        pg->exec("COMMIT");
+        state.PauseTiming();
+        pg.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_DetailRowsThroughSaimokuRecUpdPg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    PgFixture& g = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = g.fresh(g.target);
+        state.ResumeTiming();
+        p->beginWriteTrans();
+        fittings::store::saimoku::SaimokuRec_Upd(*p, 1, 0, 0, 0, 0, QString(), QString(), f.details);
+        p->commitTrans();
+    }
+}
+
+void BM_BarePreparedDetailInsertsPg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    PgFixture& g = pgFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.fresh(g.target).reset();
+        auto pg = std::make_unique<bench::bare::RawPg>();
+        pg->use(g.target);
+        pg->prepare("detail", kDetailInsert + QByteArray("($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"), 13);
+        state.ResumeTiming();
+        pg->exec("BEGIN");
+        for (const auto& m : f.details)
+            pg->execPrepared("detail", {QByteArray::number(m.kind), QByteArray::number(m.finishClass), m.naigai.toUtf8(),
+                                        m.partCode.toUtf8(), m.finishCode.toUtf8(), QByteArray::number(m.branch),
+                                        QByteArray::number(m.key1), QByteArray::number(m.newKey2), m.costItem.toUtf8(),
+                                        m.summary.toUtf8(), m.code.toUtf8(), QByteArray::number(m.codeBranch),
+                                        QByteArray::number(m.updated)});
+        pg->exec("COMMIT");
+        state.PauseTiming();
+        pg.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_DockFittingsTimber)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -289,15 +414,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        benchmark::RegisterBenchmark("BM_DockFittingsTimberPg", BM_DockFittingsTimberPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_BareInsertSelectPg", BM_BareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_DetailRowsThroughSaimokuRecUpdPg", BM_DetailRowsThroughSaimokuRecUpdPg)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("BM_BarePreparedDetailInsertsPg", BM_BarePreparedDetailInsertsPg)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x != reporter.times.end() && y != reporter.times.end() && y->second > 0)
-            std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
-    };
-    ratio("BM_DockFittingsTimber/iterations:3", "BM_BareInsertSelect/iterations:3");
-    ratio("BM_DetailRowsThroughSaimokuRecUpd/iterations:5", "BM_BarePreparedDetailInserts/iterations:5");
+    reporter.printRatio("BM_DockFittingsTimber/iterations:3", "BM_BareInsertSelect/iterations:3");
+    reporter.printRatio("BM_DetailRowsThroughSaimokuRecUpd/iterations:5", "BM_BarePreparedDetailInserts/iterations:5");
+    reporter.printRatio("BM_DockFittingsTimberPg/iterations:3", "BM_BareInsertSelectPg/iterations:3");
+    reporter.printRatio("BM_DetailRowsThroughSaimokuRecUpdPg/iterations:3", "BM_BarePreparedDetailInsertsPg/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

@@ -144,7 +144,7 @@ void DockingRun::insertRows(const QString& table, const QStringList& columns, co
 }
 
 void DockingRun::copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
-                            const QString& where, const Params& whereParams, const QString& join, const Params& joinParams)
+                            const QString& where, const Params& whereParams)
 {
     const Columns& cols = columnsOf(table);
     QStringList target, exprs;
@@ -158,11 +158,10 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
             || (sc.type != platform::db::SqlType::Text && sc.size <= t.size))
             return;
         const bool chars = t.type == platform::db::SqlType::NChar || t.type == platform::db::SqlType::NVarChar;
-        Params p = joinParams;
-        p.insert(p.end(), whereParams.begin(), whereParams.end());
+        Params p = whereParams;
         p.insert(p.end(), exprParams.begin(), exprParams.end());
-        auto rs = cn_.query(QStringLiteral("SELECT m.* FROM %1 m%2 WHERE %3 AND %4(%5) > %6")
-                                .arg(src(table), join, where.isEmpty() ? QStringLiteral("1 = 1") : where,
+        auto rs = cn_.query(QStringLiteral("SELECT * FROM %1 m WHERE %2 AND %3(%4) > %5")
+                                .arg(src(table), where.isEmpty() ? QStringLiteral("1 = 1") : where,
                                      chars ? QStringLiteral("LEN") : QStringLiteral("DATALENGTH"), expr)
                                 .arg(t.size),
                             p);
@@ -193,10 +192,9 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
         target << c;
         exprs << QStringLiteral("m.") + c;
     }
-    params.insert(params.end(), joinParams.begin(), joinParams.end());
     params.insert(params.end(), whereParams.begin(), whereParams.end());
-    cn_.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM %4 m%5%6")
-                    .arg(table, target.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), src(table), join,
+    cn_.execute(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM %4 m%5")
+                    .arg(table, target.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), src(table),
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                 params);
 }
@@ -207,40 +205,35 @@ void DockingRun::copyMapped(const QString& table, const QStringList& columns, co
 {
     if (targets.empty() || !targets.front().map)
         return;
-    // Four hundred keys: within SQLite's limit of terms of a compound SELECT.
     constexpr size_t kChunk = 400;
     const KeyMap& first = *targets.front().map;
-    // A source key mapped twice keeps its first mapping (a join would copy
-    // its rows twice).
-    std::vector<size_t> at;
-    {
-        QSet<long long> seen;
-        for (size_t i = 0; i < first.size(); ++i)
-            if (!seen.contains(first[i].first)) {
-                seen.insert(first[i].first);
-                at.push_back(i);
-            }
-    }
-    std::vector<SetExpr> set = more;
-    for (size_t t = 0; t < targets.size(); ++t)
-        for (const QString& c : targets[t].columns)
-            set.push_back({c, QStringLiteral("k.n%1").arg(t), {}});
-    for (size_t begin = 0; begin < at.size(); begin += kChunk) {
-        const size_t end = std::min(at.size(), begin + kChunk);
-        // The mapped values are whole numbers, written as such on every backend.
-        QStringList members;
-        Params keys;
-        for (size_t i = begin; i < end; ++i) {
-            QStringList cells{QStringLiteral("CAST(? AS INT) AS o")};
-            keys.push_back(Value(first[at[i]].first));
-            for (size_t t = 0; t < targets.size(); ++t) {
-                cells << QStringLiteral("CAST(? AS INT) AS n%1").arg(t);
-                keys.push_back(Value((*targets[t].map)[at[i]].second));
-            }
-            members << QStringLiteral("SELECT ") + cells.join(QStringLiteral(", "));
+    for (size_t at = 0; at < first.size(); at += kChunk) {
+        const size_t end = std::min(first.size(), at + kChunk);
+        Params in;
+        QStringList marks;
+        for (size_t i = at; i < end; ++i) {
+            in.push_back(Value(first[i].first));
+            marks << QStringLiteral("?");
         }
-        copySelect(table, columns, set, andWhere, andParams,
-                   QStringLiteral(" INNER JOIN (%1) k ON k.o = m.%2").arg(members.join(QStringLiteral(" UNION ALL ")), from), keys);
+        in.insert(in.end(), andParams.begin(), andParams.end());
+        std::vector<SetExpr> set = more;
+        for (const KeyTarget& t : targets) {
+            // The mapped values are whole numbers, written as such on every backend.
+            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
+            Params caseParams;
+            for (size_t i = at; i < end; ++i) {
+                caseExpr += QStringLiteral(" WHEN ? THEN ?");
+                caseParams.push_back(Value((*t.map)[i].first));
+                caseParams.push_back(Value((*t.map)[i].second));
+            }
+            caseExpr += QStringLiteral(" END AS INT)");
+            for (const QString& c : t.columns)
+                set.push_back({c, caseExpr, caseParams});
+        }
+        copySelect(table, columns, set,
+                   QStringLiteral("m.%1 IN (%2)%3")
+                       .arg(from, marks.join(QStringLiteral(", ")), andWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + andWhere),
+                   in);
     }
 }
 

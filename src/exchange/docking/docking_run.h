@@ -183,10 +183,8 @@ public:
         platform::db::Params params; // bound to the '?' of expr
         bool checkSource = false;    // the source's value of the column is width-checked too
     };
-    // `join` (with `joinParams`) follows the source table in FROM.
     void copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
-                    const QString& where, const platform::db::Params& whereParams, const QString& join = {},
-                    const platform::db::Params& joinParams = {});
+                    const QString& where, const platform::db::Params& whereParams);
     // One key mapping of copyMapped: the columns that get the new value, and
     // the source key to the new value, every map in the order of the first.
     using KeyMap = std::vector<std::pair<long long, long long>>;
@@ -195,11 +193,9 @@ public:
         const KeyMap* map = nullptr;
     };
     // copySelect of the rows of the source's `table` whose `from` column is
-    // a source key of the maps, the columns of every target getting its new
-    // value: the keys go in as a derived table joined on `from`, a few
-    // hundred a statement, so each row finds its keys by the join and not
-    // by a search through a list. `andWhere` (over m, with `andParams`)
-    // narrows the rows further.
+    // a source key of the maps, a few hundred keys a statement, the columns
+    // of every target getting its new value by one CASE over `from`.
+    // `andWhere` (over m, with `andParams`) narrows the rows further.
     void copyMapped(const QString& table, const QStringList& columns, const QString& from,
                     const std::vector<KeyTarget>& targets, const std::vector<SetExpr>& more, const QString& andWhere = {},
                     const platform::db::Params& andParams = {});
