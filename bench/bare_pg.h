@@ -58,6 +58,26 @@ public:
         PQclear(r);
     }
 
+    // A statement prepared once under `name`, then run with `values` bound
+    // to $1... as texts (an empty array entry: NULL).
+    void prepare(const char* name, const QByteArray& sql, int count)
+    {
+        PGresult* r = PQprepare(pg_, name, sql.constData(), count, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            fail("prepare");
+        PQclear(r);
+    }
+    void execPrepared(const char* name, const std::vector<QByteArray>& values)
+    {
+        std::vector<const char*> v;
+        for (const QByteArray& t : values)
+            v.push_back(t.isNull() ? nullptr : t.constData());
+        PGresult* r = PQexecPrepared(pg_, name, int(v.size()), v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            fail("exec prepared");
+        PQclear(r);
+    }
+
     // Every row of each statement, with the values `params` bound to $1...;
     // the number of rows.
     qint64 read(const QStringList& sqls, const QStringList& params = {})

@@ -4,9 +4,13 @@
 // copied by bare INSERT … SELECT across the attached files in one raw
 // sqlite3 transaction; and the finish-list comparison of 2,000 lines a side
 // beside two bare ordered reads. Each iteration docks into a fresh copy of
-// the empty project (the copy is not timed). The ratios are printed last.
+// the empty project (the copy is not timed). With TEV_TEST_PG the docking
+// and its bare copy on PostgreSQL too (raw libpq on the layer's schemas).
+// The ratios are printed last.
 #include "app/name_kinds.h"
 #include "app/schema/databases.h"
+#include "bare_pg.h"
+#include "bench_pg.h"
 #include "bench_times.h"
 #include "exchange/docking/docking_run.h"
 #include "platform/db/connection.h"
@@ -54,8 +58,25 @@ struct Fixture {
     Fixture()
     {
         make(QStringLiteral("Q80_EMPTY"));
-        // The open project's side of the comparison: the same 2,000 lines.
         auto s = make(QStringLiteral("Q80_S"));
+        const auto list = fillSource(*s);
+        s.reset();
+        // The open project's side of the comparison: the same 2,000 lines.
+        auto p = make(QStringLiteral("Q80_CMP"));
+        p->beginTrans();
+        p->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns(), list);
+        p->commitTrans();
+    }
+    static QStringList listColumns()
+    {
+        return {QStringLiteral("キー１"),          QStringLiteral("区分"),          QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                QStringLiteral("仕上表仕上ｺｰﾄﾞ"),  QStringLiteral("枝番"),          QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"),
+                QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称")};
+    }
+    // The source's rooms, lines, finish list and names; the finish-list rows.
+    static std::vector<std::vector<Value>> fillSource(Connection& c)
+    {
+        Connection* s = &c;
         s->beginTrans();
         std::vector<std::vector<Value>> rooms, lines, list;
         for (int r = 1; r <= kRooms; ++r) {
@@ -81,10 +102,7 @@ struct Fixture {
                        QStringLiteral("キー３"), QStringLiteral("枝番"), QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"),
                        QStringLiteral("仕上名称"), QStringLiteral("増減式")},
                       lines);
-        const QStringList listColumns{QStringLiteral("キー１"),          QStringLiteral("区分"),          QStringLiteral("仕上表部位ｺｰﾄﾞ"),
-                                      QStringLiteral("仕上表仕上ｺｰﾄﾞ"),  QStringLiteral("枝番"),          QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"),
-                                      QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称")};
-        s->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, list);
+        s->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns(), list);
         for (meisho::NameTable t : meisho::allTables()) {
             std::vector<std::vector<Value>> names;
             for (int n = 1; n <= kNames; ++n) {
@@ -101,11 +119,7 @@ struct Fixture {
                           names);
         }
         s->commitTrans();
-        s.reset();
-        auto p = make(QStringLiteral("Q80_CMP"));
-        p->beginTrans();
-        p->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, list);
-        p->commitTrans();
+        return list;
     }
     // A fresh copy of the empty project as Q80_P.
     void freshProject() const
@@ -218,6 +232,77 @@ void BM_BareOrderedReads(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// The PostgreSQL half: source and open project are databases of the test
+// server (schemas of its database); the open project is made empty again
+// before each iteration (not timed).
+struct PgFixture {
+    QString pid = QString::number(QCoreApplication::applicationPid());
+    QString source = QStringLiteral("dockbench_s_") + pid, target = QStringLiteral("dockbench_p_") + pid;
+    PgFixture() { Fixture::fillSource(*fresh(source)); }
+    ~PgFixture()
+    {
+        for (const QString& n : {source, target}) {
+            try {
+                platform::db::dropDatabase(bench::pgSettings(n));
+            } catch (...) {
+            }
+        }
+    }
+    static std::unique_ptr<Connection> fresh(const QString& name)
+    {
+        auto c = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), name));
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        return c;
+    }
+};
+
+PgFixture& pgFixture()
+{
+    static PgFixture f;
+    return f;
+}
+
+void BM_DockingRunPg(benchmark::State& state)
+{
+    PgFixture& g = pgFixture();
+    docking::Choice c;
+    c.parts[docking::kSiageList] = c.parts[docking::kSiageHiroi] = true;
+    c.names = true;
+    c.listCheckOff = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto p = g.fresh(g.target);
+        auto s = Connection::open(bench::pgSettings(g.source));
+        state.ResumeTiming();
+        docking::DockingRun run(*p, g.source, *s);
+        const docking::Outcome o = run.run(c);
+        if (!o.ok)
+            state.SkipWithError(o.message.toStdString().c_str());
+    }
+}
+
+void BM_BareInsertSelectPg(benchmark::State& state)
+{
+    PgFixture& g = pgFixture();
+    QStringList tables{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1")};
+    for (meisho::NameTable t : meisho::allTables())
+        tables << meisho::tableName(t);
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.fresh(g.target).reset();
+        auto pg = std::make_unique<bench::bare::RawPg>();
+        const QByteArray from = pg->schemaOf(g.source), to = pg->schemaOf(g.target);
+        state.ResumeTiming();
+        pg->exec("BEGIN");
+        for (const QString& t : tables)
+            pg->exec("INSERT INTO \"" + to + "\".\"" + t.toUtf8() + "\" SELECT * FROM \"" + from + "\".\"" + t.toUtf8() + "\"");
+        pg->exec("COMMIT");
+        state.PauseTiming();
+        pg.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_DockingRun)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -229,15 +314,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        benchmark::RegisterBenchmark("BM_DockingRunPg", BM_DockingRunPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_BareInsertSelectPg", BM_BareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x != reporter.times.end() && y != reporter.times.end() && y->second > 0)
-            std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
-    };
-    ratio("BM_DockingRun/iterations:3", "BM_BareInsertSelect/iterations:3");
-    ratio("BM_Comparison/iterations:5", "BM_BareOrderedReads/iterations:5");
+    reporter.printRatio("BM_DockingRun/iterations:3", "BM_BareInsertSelect/iterations:3");
+    reporter.printRatio("BM_Comparison/iterations:5", "BM_BareOrderedReads/iterations:5");
+    reporter.printRatio("BM_DockingRunPg/iterations:3", "BM_BareInsertSelectPg/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

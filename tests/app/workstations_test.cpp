@@ -88,6 +88,21 @@ TEST_P(WorkstationsTest, WhatOneHoldsIsRefusedToTheOtherWithTheHolderNamed)
     EXPECT_EQ(tanaka->ask(QStringLiteral("room 1")), QStringLiteral("ok")); // its own record stays its own
 }
 
+// A project taken as a docking source ("90", as the docking picker takes
+// it) refuses another login's open and docking, naming the holder, until
+// the docking gives it back.
+TEST_P(WorkstationsTest, ADockingSourceRefusesAnotherLoginUntilItsNinetyIsGiven)
+{
+    auto tanaka = workstation(kTanaka), sato = workstation(kSato);
+    ASSERT_EQ(tanaka->ask(QStringLiteral("project ") + kProject), QStringLiteral("ok"));
+    ASSERT_EQ(tanaka->ask(QStringLiteral("lock 90")), QStringLiteral("ok"));
+    EXPECT_EQ(sato->ask(QStringLiteral("open ") + kProject), QStringLiteral("busy ") + kTanaka);
+    EXPECT_EQ(sato->ask(QStringLiteral("lock 90")), QStringLiteral("busy ") + kTanaka);
+    ASSERT_EQ(tanaka->ask(QStringLiteral("unlock 90 ") + kProject), QStringLiteral("ok"));
+    EXPECT_EQ(sato->ask(QStringLiteral("open ") + kProject), QStringLiteral("ok"));
+    EXPECT_EQ(lockRows(kTanaka), 0);
+}
+
 TEST_P(WorkstationsTest, TheLockClearerFreesWhatAKilledWorkstationLeft)
 {
     auto tanaka = workstation(kTanaka);

@@ -8,6 +8,8 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "exchange/docking/docking_run.h"
+#include "exchange/docking/other_takeoffs.h"
 #include "app/schema/builder.h"
 #include "common/settings_files.h"
 #include "app/shared_connections.h"
@@ -185,6 +187,79 @@ TEST_P(FittingsCalcTest, GoldenFittingsAndTimberThroughTheShell)
                      "5|TAT|AW1|010005|シーリング|㎡|||6", "6|TAT|SD1|010006|丁番|㎡|||3",
                      "3|TAT|AW1|010004|透明ガラス|㎡|||8.64", "8|MOK||010002|杉|㎥|||0.051",
                      "8|MOK||010002|杉|㎥|||0.0072", "9|MOK||010009|ＯＰ|㎡|||1.92"}));
+}
+
+// The fittings, the timber and room 101 moved into another project under
+// other keys (11-13), docked back by 仕上ﾄﾞｯｷﾝｸﾞ (建具拾い, 仕上拾い and
+// 木材拾い with 細目, the fitting-symbol check on), calculate to the goldens
+// the project's own fittings give: the docked bodies get keys 1-3, their
+// items and timber lines follow them, and the docked room's wall line
+// "…-AW1*2-SD1-KV1" deducts the docked AW1.
+TEST_P(FittingsCalcTest, DockedFittingsTimberAndRoomCalculateAsInTheirOwnProject)
+{
+    ASSERT_EQ(projects::CreateProject(s_, u"分割"_s, u"K-02"_s).outcome, projects::NewProjectOutcome::Created)
+        << boxes().toStdString();
+    closeProject();
+    {
+        auto p = db();
+        auto src = s_.openDatabase(u"Q80_分割"_s);
+        const struct {
+            const char* table;
+            const char* where;
+            const char* shift; // the source's keys moved by 10
+        } moved[] = {
+            {"O_建具拾１", "", "キー１ = キー１ + 10"},
+            {"O_建具拾２", "", "キー１ = キー１ + 10"},
+            {"O_建具拾３", "", "キー１ = キー１ + 10"},
+            {"O_木材拾E1", "", "キー１ = キー１ + 10, 連番 = 連番 + 10"},
+            {"O_木材拾E9", "", "キー１ = キー１ + 10, 連番E1 = 連番E1 + 10"},
+            {"O_木材拾E91", "", "キー１ = キー１ + 10"},
+            {"細目", " WHERE 拾い区分 >= 2 AND 拾い区分 <= 5", "キー１ = キー１ + 10"},
+            {"O_仕上拾Ｄ１", " WHERE キー１ = 1", "キー１ = キー１ + 10, 連番 = 連番 + 10"},
+            {"O_仕上拾Ｄ９", " WHERE キー１ = 1", "キー１ = キー１ + 10, 連番Ｄ１ = 連番Ｄ１ + 10"},
+        };
+        for (const auto& m : moved) {
+            const QString table = QString::fromUtf8(m.table), where = QString::fromUtf8(m.where);
+            src->execute(u"DELETE FROM "_s + table);
+            for (auto rs = p->query(u"SELECT * FROM "_s + table + where); !rs->eof(); rs->moveNext()) {
+                QStringList names, marks;
+                platform::db::Params values;
+                for (int i = 0; i < rs->fieldCount(); ++i) {
+                    names << u"["_s + rs->field(i).name + u"]"_s;
+                    marks << u"?"_s;
+                    values.push_back(rs->value(i));
+                }
+                src->execute(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s), marks.join(u", "_s)), values);
+            }
+            src->execute(u"UPDATE %1 SET %2%3"_s.arg(table, QString::fromUtf8(m.shift), where));
+            p->execute(u"DELETE FROM "_s + table + where);
+        }
+        ASSERT_EQ(src->scalar(u"SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ > 10"_s).toInt(), 5);
+
+        docking::Choice choice;
+        for (int part : {docking::kTateguHiroi, docking::kSiageHiroi, docking::kMokuzaiHiroi})
+            choice.parts[size_t(part)] = true;
+        choice.symbolCheck = true;
+        docking::FittingsTimberDocking other;
+        docking::DockingRun run(*p, settingsFor(u"Q80_分割"_s).database, *src);
+        run.setOtherTakeoffs(&other);
+        const docking::Outcome o = run.run(choice);
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+        EXPECT_EQ(lines(testsupport::valueRows(*p, u"SELECT キー１, キー２, RTRIM(建具記号) FROM O_建具拾１ ORDER BY キー１"_s)),
+                  lines({"1|1|AW1", "2|2|SD1", "3|3|KV1"}));
+        EXPECT_EQ(lines(testsupport::valueRows(*p, u"SELECT キー１, RTRIM(部屋NO) FROM O_木材拾E1 ORDER BY キー１"_s)),
+                  lines({"1| 101", "2| 201"}));
+    }
+
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    const QStringList boxes = calculate(*w);
+    ASSERT_EQ(lines(findings()), "");
+    ASSERT_EQ(lines(boxes), "計算が終了しました。 印刷処理を開始しますか");
+    expectGoldenFittings();
+    EXPECT_EQ(lines(numbers(u"SELECT 階ｺｰﾄﾞ1, SEQNO, 木材長さ計, 木材材積計, 塗装形状, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, SEQNO"_s)),
+              lines({"1|2|6.6|0.0267|A|1.62", "1|3|6|0.0243||0.3", "2|5|2|0.0024|I|0", "3|5|2|0.0024|I|0",
+                     "4|5|2|0.0024|I|0"}));
 }
 
 // The fitting terms of the calculation (the cache over the flat rows the

@@ -73,6 +73,22 @@ TEST_P(DbConnection, StatementsWithBoundValuesInsertReadUpdateDelete)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = ?"), {2}), Value(tricky));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 金額 FROM 品目 WHERE ID = ?"), {3}), Value(Currency::fromScaled(3007500)));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 数量 FROM 品目 WHERE ID = ?"), {3}), Value(4.5));
+    // A parameter the dialect moves (TOP to the end), marks inside a text,
+    // and a thousand parameters in one statement keep their values.
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT TOP (?) 名称 FROM 品目 WHERE ID >= ? AND コード <> '?1' ORDER BY ID"), {1, 2}),
+              Value(tricky));
+    QStringList marks;
+    Params many;
+    for (int i = 1; i <= 1000; ++i) {
+        marks << QStringLiteral("?");
+        many.push_back(Value(i % 3 + 1));
+    }
+    many.push_back(Value(3));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID IN (%1) AND ID = ? AND 名称 <> '?'")
+                            .arg(marks.join(QStringLiteral(", "))),
+                        many)
+                  .toInt(),
+              1);
     EXPECT_EQ(c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID > ?"), {1}), 2);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
     EXPECT_TRUE(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = ?"), {99}).isEmpty());

@@ -199,6 +199,44 @@ void DockingRun::copySelect(const QString& table, const QStringList& columns, co
                 params);
 }
 
+void DockingRun::copyMapped(const QString& table, const QStringList& columns, const QString& from,
+                            const std::vector<KeyTarget>& targets, const std::vector<SetExpr>& more, const QString& andWhere,
+                            const Params& andParams)
+{
+    if (targets.empty() || !targets.front().map)
+        return;
+    constexpr size_t kChunk = 400;
+    const KeyMap& first = *targets.front().map;
+    for (size_t at = 0; at < first.size(); at += kChunk) {
+        const size_t end = std::min(first.size(), at + kChunk);
+        Params in;
+        QStringList marks;
+        for (size_t i = at; i < end; ++i) {
+            in.push_back(Value(first[i].first));
+            marks << QStringLiteral("?");
+        }
+        in.insert(in.end(), andParams.begin(), andParams.end());
+        std::vector<SetExpr> set = more;
+        for (const KeyTarget& t : targets) {
+            // The mapped values are whole numbers, written as such on every backend.
+            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
+            Params caseParams;
+            for (size_t i = at; i < end; ++i) {
+                caseExpr += QStringLiteral(" WHEN ? THEN ?");
+                caseParams.push_back(Value((*t.map)[i].first));
+                caseParams.push_back(Value((*t.map)[i].second));
+            }
+            caseExpr += QStringLiteral(" END AS INT)");
+            for (const QString& c : t.columns)
+                set.push_back({c, caseExpr, caseParams});
+        }
+        copySelect(table, columns, set,
+                   QStringLiteral("m.%1 IN (%2)%3")
+                       .arg(from, marks.join(QStringLiteral(", ")), andWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + andWhere),
+                   in);
+    }
+}
+
 void DockingRun::copyOptions(const QStringList& columns)
 {
     const Columns& cols = columnsOf(QStringLiteral("オプションＶ４"));
@@ -982,34 +1020,11 @@ void DockingRun::D1D9_Dokkingu(bool type)
         insertRows(QStringLiteral("O_仕上TYPEﾘﾝｸ"), {QStringLiteral("区分"), QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), QStringLiteral("仕上ﾘﾝｸｷｰ")}, linkRows,
                    [](size_t) { return QString(); });
 
-    // What hangs off the rooms, a few hundred rooms a statement: the new
-    // key from the old by one CASE.
+    // What hangs off the rooms, a few hundred rooms a statement.
     auto noCrLf = [](const QString& column) { return SetExpr{column, dockNoCrLf(column), {Value(kCr), Value(kLf)}, true}; };
     const auto mapped = [&](const QString& table, const QStringList& cols, const QString& from, const QStringList& to,
-                            const std::vector<std::pair<long long, long long>>& map, std::vector<SetExpr> more, const QString& andWhere,
-                            const Params& andParams) {
-        constexpr size_t kChunk = 400;
-        for (size_t at = 0; at < map.size(); at += kChunk) {
-            const size_t end = std::min(map.size(), at + kChunk);
-            // The mapped values are whole numbers, written as such on every backend.
-            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
-            Params caseParams, in;
-            QStringList marks;
-            for (size_t i = at; i < end; ++i) {
-                caseExpr += QStringLiteral(" WHEN ? THEN ?");
-                caseParams.push_back(Value(map[i].first));
-                caseParams.push_back(Value(map[i].second));
-                in.push_back(Value(map[i].first));
-                marks << QStringLiteral("?");
-            }
-            caseExpr += QStringLiteral(" END AS INT)");
-            std::vector<SetExpr> set = more;
-            for (const QString& t : to)
-                set.push_back({t, caseExpr, caseParams});
-            Params where = in;
-            where.insert(where.end(), andParams.begin(), andParams.end());
-            copySelect(table, cols, set, QStringLiteral("m.%1 IN (%2)%3").arg(from, marks.join(QStringLiteral(", ")), andWhere), where);
-        }
+                            const KeyMap& map, const std::vector<SetExpr>& more, const QString& andWhere, const Params& andParams) {
+        copyMapped(table, cols, from, {{to, &map}}, more, andWhere, andParams);
     };
     mapped(shapes, shapeColumns, QStringLiteral("部屋形状キー１"), {QStringLiteral("部屋形状キー１")}, keyMap, {}, {}, {});
     mapped(lines, lineColumns, QStringLiteral("キー１"), {QStringLiteral("連番Ｄ１"), QStringLiteral("キー１")}, keyMap,
@@ -1017,7 +1032,7 @@ void DockingRun::D1D9_Dokkingu(bool type)
             noCrLf(QStringLiteral("メモ"))},
            {}, {});
     mapped(QStringLiteral("ﾒﾓﾘ式物件"), memoryColumns, QStringLiteral("キー１"), {QStringLiteral("キー１")}, keyMap, {},
-           QStringLiteral(" AND m.タイプ区分 = ?"), {Value(type ? 1 : 0)});
+           QStringLiteral("m.タイプ区分 = ?"), {Value(type ? 1 : 0)});
     mapped(pillars, pillarColumns, QStringLiteral("柱型キー１"), {QStringLiteral("柱型キー１")}, keyMap, {}, {}, {});
     // The shot outlines: a shared source code is copied once per room that
     // had it, so the pairs go in rounds in which every source code is once.

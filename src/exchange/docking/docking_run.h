@@ -185,6 +185,20 @@ public:
     };
     void copySelect(const QString& table, const QStringList& columns, const std::vector<SetExpr>& set,
                     const QString& where, const platform::db::Params& whereParams);
+    // One key mapping of copyMapped: the columns that get the new value, and
+    // the source key to the new value, every map in the order of the first.
+    using KeyMap = std::vector<std::pair<long long, long long>>;
+    struct KeyTarget {
+        QStringList columns;
+        const KeyMap* map = nullptr;
+    };
+    // copySelect of the rows of the source's `table` whose `from` column is
+    // a source key of the maps, a few hundred keys a statement, the columns
+    // of every target getting its new value by one CASE over `from`.
+    // `andWhere` (over m, with `andParams`) narrows the rows further.
+    void copyMapped(const QString& table, const QStringList& columns, const QString& from,
+                    const std::vector<KeyTarget>& targets, const std::vector<SetExpr>& more, const QString& andWhere = {},
+                    const platform::db::Params& andParams = {});
 
 private:
     void copyOptions(const QStringList& columns);

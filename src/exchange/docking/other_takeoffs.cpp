@@ -15,7 +15,7 @@ using platform::Value;
 using platform::db::Connection;
 using platform::db::Params;
 using SetExpr = DockingRun::SetExpr;
-using KeyMap = std::vector<std::pair<long long, long long>>;
+using KeyMap = DockingRun::KeyMap;
 
 namespace {
 
@@ -58,48 +58,6 @@ QStringList otherColumns(DockingRun& run, const QString& table, const QStringLis
         if (std::none_of(leave.begin(), leave.end(), [&](const QString& l) { return otherSame(l, c); }))
             out << c;
     return out;
-}
-
-// One mapping of the copy: the columns that get the mapped value and the
-// source key to the value, in the order of the source keys.
-struct OtherTarget {
-    QStringList columns;
-    const KeyMap* map;
-};
-
-// Copies the rows of the source's `table` whose `from` column is a source
-// key of the maps (all in one order), a few hundred keys a statement; the
-// columns of every target get its mapped value by one CASE, `more` sets
-// further columns.
-void otherMapped(DockingRun& run, const QString& table, const QStringList& columns, const QString& from,
-                 const std::vector<OtherTarget>& targets, const std::vector<SetExpr>& more)
-{
-    constexpr size_t kChunk = 400;
-    const KeyMap& first = *targets.front().map;
-    for (size_t at = 0; at < first.size(); at += kChunk) {
-        const size_t end = std::min(first.size(), at + kChunk);
-        Params in;
-        QStringList marks;
-        for (size_t i = at; i < end; ++i) {
-            in.push_back(Value(first[i].first));
-            marks << QStringLiteral("?");
-        }
-        std::vector<SetExpr> set = more;
-        for (const OtherTarget& t : targets) {
-            // The mapped values are whole numbers, written as such on every backend.
-            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
-            Params caseParams;
-            for (size_t i = at; i < end; ++i) {
-                caseExpr += QStringLiteral(" WHEN ? THEN ?");
-                caseParams.push_back(Value((*t.map)[i].first));
-                caseParams.push_back(Value((*t.map)[i].second));
-            }
-            caseExpr += QStringLiteral(" END AS INT)");
-            for (const QString& c : t.columns)
-                set.push_back({c, caseExpr, caseParams});
-        }
-        run.copySelect(table, columns, set, QStringLiteral("m.%1 IN (%2)").arg(from, marks.join(QStringLiteral(", "))), in);
-    }
 }
 
 // The detail items (細目) of the docked rows. `kinds` the kinds of line,
@@ -221,7 +179,7 @@ void otherSpecLines(DockingRun& run, const QString& table, const KeyMap& keys, b
                 names << c;
         otherCleanUp(run, table, names, set);
     }
-    otherMapped(run, table, otherColumns(run, table, {}), QStringLiteral("キー１"), {{{QStringLiteral("キー１")}, &keys}}, set);
+    run.copyMapped(table, otherColumns(run, table, {}), QStringLiteral("キー１"), {{{QStringLiteral("キー１")}, &keys}}, set);
 }
 
 } // namespace
@@ -255,15 +213,15 @@ void FittingsTimberDocking::C1C2_Dokkingu(Context& ctx, const fittings::store::K
     otherCleanUp(run, kind.body, names, bodySet);
     bodySet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
     // The new キー２ (and 連番) by a second CASE over the source キー１.
-    otherMapped(run, kind.body, otherColumns(run, kind.body, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
-                {{{QStringLiteral("キー１")}, &keys}, {{QStringLiteral("キー２"), QStringLiteral("連番")}, &bodyKey2}}, bodySet);
+    run.copyMapped(kind.body, otherColumns(run, kind.body, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
+                   {{{QStringLiteral("キー１")}, &keys}, {{QStringLiteral("キー２"), QStringLiteral("連番")}, &bodyKey2}}, bodySet);
     // C1_DokkinguNew2: the surroundings under the new キー１.
     std::vector<SetExpr> itemSet;
     otherCleanUp(run, kind.items, names, itemSet);
     if (kind.itemsHaveLock && run.columnsOf(kind.items).has(QStringLiteral("LOGIN")))
         itemSet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
-    otherMapped(run, kind.items, otherColumns(run, kind.items, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
-                {{{QStringLiteral("キー１")}, &keys}}, itemSet);
+    run.copyMapped(kind.items, otherColumns(run, kind.items, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
+                   {{{QStringLiteral("キー１")}, &keys}}, itemSet);
     // C1_DokkinguNew3: the specification lines 2-50.
     otherSpecLines(run, kind.specs, keys, true);
     otherDetails(ctx, {kind.bodyKind, kind.itemKind}, keys, kind.bodyKind, bodyKey2);
@@ -298,15 +256,15 @@ void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
     }
     if (roomCols.has(QStringLiteral("LOGIN")))
         roomSet.push_back({QStringLiteral("LOGIN"), QStringLiteral("?"), {Value(QString())}});
-    otherMapped(run, rooms, otherColumns(run, rooms, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
-                {{{QStringLiteral("キー１"), QStringLiteral("連番")}, &keys}, {{QStringLiteral("キー２")}, &roomKey2}}, roomSet);
+    run.copyMapped(rooms, otherColumns(run, rooms, {QStringLiteral("排他区分")}), QStringLiteral("キー１"),
+                   {{{QStringLiteral("キー１"), QStringLiteral("連番")}, &keys}, {{QStringLiteral("キー２")}, &roomKey2}}, roomSet);
     std::vector<SetExpr> lineSet;
     otherCleanUp(run, lines,
                  {QStringLiteral("メモ"), QStringLiteral("木材材料名称"), QStringLiteral("木材規格名称"), QStringLiteral("塗装名称"),
                   QStringLiteral("塗装規格名称")},
                  lineSet);
-    otherMapped(run, lines, otherColumns(run, lines, {}), QStringLiteral("キー１"),
-                {{{QStringLiteral("連番E1"), QStringLiteral("キー１")}, &keys}}, lineSet);
+    run.copyMapped(lines, otherColumns(run, lines, {}), QStringLiteral("キー１"),
+                   {{{QStringLiteral("連番E1"), QStringLiteral("キー１")}, &keys}}, lineSet);
     otherSpecLines(run, specs, keys, false);
     otherDetails(ctx, {4, 5}, keys, 0, {});
 }

@@ -35,6 +35,60 @@ const QString kSource = QStringLiteral("SQLite");
 const QString kWidthCheckPrefix = QStringLiteral("tev_w_");
 const QString kIdentityTriggerPrefix = QStringLiteral("tev_id_");
 
+// The translated text with each numbered parameter "?N" that comes next in
+// order (one above every number before it) written as a plain "?", which
+// SQLite numbers the same way. SQLite looks up the name of every parameter
+// whose mark is longer than "?" while it compiles the statement, one search
+// through all the statement's parameters each, so a statement with a
+// thousand numbered marks costs a million steps to prepare; plain marks
+// cost nothing. Texts in quotes are left as they are.
+QString sqliteSequentialMarks(const QString& sql)
+{
+    if (!sql.contains(u'?'))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    long long highest = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A quoted text or name: up to its closing quote (doubled quotes inside).
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'?' && i + 1 < n && sql[i + 1].isDigit()) {
+            qsizetype j = i + 1;
+            long long number = 0;
+            while (j < n && sql[j].isDigit() && number < 1000000000)
+                number = number * 10 + sql[j++].digitValue();
+            if (number == highest + 1)
+                out += u'?';
+            else
+                out += QStringView(sql).mid(i, j - i);
+            highest = std::max(highest, number);
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 QString quoteText(const QString& text)
 {
     QString q = text;
@@ -741,8 +795,9 @@ public:
                             QStringLiteral("08001"));
     }
 
-    std::unique_ptr<DriverStatement> prepare(const QString& sql) override
+    std::unique_ptr<DriverStatement> prepare(const QString& translated) override
     {
+        const QString sql = sqliteSequentialMarks(translated);
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr);
         if (rc != SQLITE_OK) {
