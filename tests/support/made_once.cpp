@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -111,12 +113,12 @@ QByteArray quoted(const QByteArray& name) { return '"' + name + '"'; }
 // or stopped sessions), and it never sits in a database a test copies.
 class MaintenanceSessions {
 public:
-    QByteArray run(const QByteArray& server, const QByteArray& sql)
+    QByteArray run(const QByteArray& server, const QByteArray& sql, const QByteArray& param = {})
     {
         std::unique_ptr<Server>& s = sessions_[server];
         if (s) {
             try {
-                return s->run(sql);
+                return s->run(sql, param);
             } catch (const std::exception&) {
                 // A closed session fails anew below; a failing statement the same again.
                 if (s->ok())
@@ -124,17 +126,32 @@ public:
             }
         }
         s = std::make_unique<Server>(server);
-        return s->run(sql);
+        return s->run(sql, param);
     }
 
 private:
     std::map<QByteArray, std::unique_ptr<Server>> sessions_;
 };
 
-QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql)
+QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql, const QByteArray& param = {})
 {
     static MaintenanceSessions sessions;
-    return sessions.run(server, sql);
+    return sessions.run(server, sql, param);
+}
+
+// Waits (a little) until no session is connected to server database `name`.
+// A session closed by the client ends on the server a moment later, and a
+// DROP DATABASE that still finds one sleeps a tenth of a second before it
+// looks again: most cases' drops did, right after the fixture closed its
+// idle connections. Asked in steps of a millisecond, the wait is that
+// moment. A session that stays (a test's connection still open) is left to
+// the drop's FORCE after a fifth of a second, as before.
+void awaitSessionsGone(const QByteArray& server, const QByteArray& name)
+{
+    const QDeadlineTimer deadline(200);
+    while (maintenanceRun(server, "SELECT count(*) FROM pg_stat_activity WHERE datname = $1", name) != "0" &&
+           !deadline.hasExpired())
+        QThread::usleep(1000);
 }
 
 // Settings of `database` in server database `serverDatabase` of the server of `conninfo`.
@@ -325,6 +342,7 @@ QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& temp
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
 {
     platform::db::closeIdleServerConnections();
+    awaitSessionsGone(server, name);
     maintenanceRun(server, "DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
 }
 
@@ -446,6 +464,7 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
                 if (!old.isEmpty())
                     c.tryRun("DROP DATABASE IF EXISTS " + quoted(old) + " WITH (FORCE)");
             platform::db::closeIdleServerConnections();
+            awaitSessionsGone(pgServerConninfo(), ownServerDatabase);
             c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
         }
         QFile done(folder_ + QStringLiteral("/done"));
