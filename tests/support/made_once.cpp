@@ -194,8 +194,10 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
         ++copies_;
         return true;
     }
+    // One more than the system's databases of the digest: a template with a
+    // spare project holds it (pgTemplateDatabase).
     const int ready = systemDigests().value(digest);
-    for (int nth = 0; nth < ready; ++nth)
+    for (int nth = 0; nth <= ready; ++nth)
         if (db.takeOverDatabase(pgReadyDatabase(digest, nth))) {
             ++copies_;
             return true;
@@ -284,24 +286,27 @@ QString pgReadyDatabase(const QByteArray& digest, int nth)
     return QStringLiteral("tevready_%1_%2").arg(QString::fromLatin1(digest.left(40))).arg(nth);
 }
 
-QByteArray pgTemplateDatabase(const QByteArray& server)
+QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
 {
-    static QByteArray made;
+    static std::map<int, QByteArray> madeOf;
+    QByteArray& made = madeOf[spareProjects];
     if (!made.isEmpty())
         return made;
     QCryptographicHash key(QCryptographicHash::Sha256);
     key.addData(buildStamp());
     for (const schema::SystemDatabase& s : schema::systemDatabases())
         key.addData(schema::databaseDigest(s.def, s.kind));
-    const QByteArray name = "tevtpl_" + key.result().toHex().left(16);
+    const QByteArray stem = "tevtpl_" + key.result().toHex().left(16);
+    const QByteArray name = spareProjects > 0 ? stem + "_s" + QByteArray::number(spareProjects) : stem;
 
     Server c(server);
     // Test programs side by side: one builds it, the others wait for it.
     c.run("SELECT pg_advisory_lock(1413830226)");
     if (c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0") {
         // A template of other schema data or another build is of no use any more.
+        // (Those of this schema data and build with more or fewer spares are.)
         for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
-            if (!old.isEmpty())
+            if (!old.isEmpty() && (old == name + "_part" || !old.startsWith(stem)))
                 c.tryRun("DROP DATABASE IF EXISTS " + quoted(old));
         const QByteArray part = name + "_part";
         c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
@@ -314,6 +319,15 @@ QByteArray pgTemplateDatabase(const QByteArray& server)
             platform::db::createDatabase(cs);
             auto db = Connection::open(cs);
             schema::buildDatabase(*db, s.def, s.kind);
+        }
+        const schema::SystemDatabase& project = *schema::systemDatabase(schema::kProjectTemplate);
+        const QByteArray projectDigest = schema::databaseDigest(project.def, project.kind);
+        for (int spare = 0; spare < spareProjects; ++spare) {
+            const ConnectionSettings cs =
+                pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(projectDigest, nth[projectDigest]++));
+            platform::db::createDatabase(cs);
+            auto db = Connection::open(cs);
+            schema::buildDatabase(*db, project.def, project.kind);
         }
         // Renamed and copied only without sessions of its own.
         platform::db::closeIdleServerConnections();

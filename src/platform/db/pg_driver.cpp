@@ -1680,6 +1680,7 @@ struct PgSharedCatalogue {
     QHash<QString, std::vector<ColumnInfo>> columns;       // by stored table name
     QHash<QString, std::vector<PgIndexEntry>> indexLists;  // by stored table name
     std::optional<QStringList> functions;                  // stored names of the schema's functions
+    int tablesColumnsRead = 0;                             // column lists read table by table
     bool everyColumnRead = false;                          // every relation's columns read at once
 };
 
@@ -1736,12 +1737,16 @@ public:
         return v;
     }
 
-    // Whether every relation's columns are to be read at once now: true
-    // once per catalogue, for the first session that asks.
+    // Whether every relation's columns are to be read at once now: once per
+    // catalogue, at its third column question. A schema being built moves
+    // the version on between its tables and asks one or two lists a version
+    // (read alone); an open or a check asks many at one version.
     bool claimEveryColumn(PgSharedCatalogue& c)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return !std::exchange(c.everyColumnRead, true);
+        if (c.everyColumnRead || ++c.tablesColumnsRead < 3) return false;
+        c.everyColumnRead = true;
+        return true;
     }
     // Keeps the column lists read at once, where no list is kept yet.
     void keepColumns(PgSharedCatalogue& c, const QHash<QString, std::vector<ColumnInfo>>& lists)
@@ -1931,9 +1936,9 @@ public:
         if (!shared) return columnsIn(s_->schema, table);
         return sharedCatalogues().get(*shared, &PgSharedCatalogue::columns, table, [&] {
             // A database's tables are asked about one after another (an
-            // open, an upgrade check, a calculation's copies): the first
-            // question reads them all in one query, where each table's own
-            // cost a round trip and a plan.
+            // open, an upgrade check, a calculation's copies): one query
+            // reads them all, where each table's own costs a round trip and
+            // a plan.
             if (sharedCatalogues().claimEveryColumn(*shared)) {
                 const auto lists = columnsOfEveryRelation(s_->schema);
                 sharedCatalogues().keepColumns(*shared, lists);
