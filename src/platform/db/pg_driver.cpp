@@ -1738,13 +1738,15 @@ public:
     }
 
     // Whether every relation's columns are to be read at once now: once per
-    // catalogue, at its third column question. A schema being built moves
-    // the version on between its tables and asks one or two lists a version
-    // (read alone); an open or a check asks many at one version.
+    // catalogue, at its sixteenth column question. Reading them all costs
+    // about what a dozen tables' lists cost one by one: a schema being built
+    // (its version moves on between tables) or a task that asks about a few
+    // tables reads table by table; an open or a check of a whole database
+    // asks about a hundred tables at one version.
     bool claimEveryColumn(PgSharedCatalogue& c)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (c.everyColumnRead || ++c.tablesColumnsRead < 3) return false;
+        if (c.everyColumnRead || ++c.tablesColumnsRead < 16) return false;
         c.everyColumnRead = true;
         return true;
     }
