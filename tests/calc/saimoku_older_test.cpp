@@ -18,6 +18,8 @@ namespace {
 
 class SaimokuOlderTest : public testsupport::DbTest {
 protected:
+    // Each test makes a second project.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();

@@ -31,6 +31,8 @@ std::string J(const QStringList& l) { return l.join(u'\n').toStdString(); }
 
 class DockingRunTest : public testsupport::DbTest {
 protected:
+    // Each test makes a second project.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();

@@ -154,6 +154,8 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
     return s;
 }
 
+QByteArray DbTest::templateWithSpareProject() { return pgTemplateDatabase(serverConninfo(), 1); }
+
 ConnectionSettings DbTest::settingsFor(const QString& name)
 {
     return settingsForDatabase(backend(), dirPath_, prefix_, name);

@@ -39,6 +39,10 @@ protected:
     // server database to copy for this test in place of the run's template
     // (empty: the template), and the prefix of the databases in that state.
     virtual QByteArray serverDatabaseTemplate() { return {}; }
+    // The run's template with a spare ready project beside the system's
+    // databases: for a fixture whose tests make two projects, so that the
+    // second is copied too, not built statement by statement.
+    QByteArray templateWithSpareProject();
     void usePrefix(const QString& prefix) { prefix_ = prefix; }
     // The test's own server database (PostgreSQL).
     const QByteArray& ownServerDatabase() const { return ownServerDatabase_; }

@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -111,12 +113,12 @@ QByteArray quoted(const QByteArray& name) { return '"' + name + '"'; }
 // or stopped sessions), and it never sits in a database a test copies.
 class MaintenanceSessions {
 public:
-    QByteArray run(const QByteArray& server, const QByteArray& sql)
+    QByteArray run(const QByteArray& server, const QByteArray& sql, const QByteArray& param = {})
     {
         std::unique_ptr<Server>& s = sessions_[server];
         if (s) {
             try {
-                return s->run(sql);
+                return s->run(sql, param);
             } catch (const std::exception&) {
                 // A closed session fails anew below; a failing statement the same again.
                 if (s->ok())
@@ -124,17 +126,32 @@ public:
             }
         }
         s = std::make_unique<Server>(server);
-        return s->run(sql);
+        return s->run(sql, param);
     }
 
 private:
     std::map<QByteArray, std::unique_ptr<Server>> sessions_;
 };
 
-QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql)
+QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql, const QByteArray& param = {})
 {
     static MaintenanceSessions sessions;
-    return sessions.run(server, sql);
+    return sessions.run(server, sql, param);
+}
+
+// Waits (a little) until no session is connected to server database `name`.
+// A session closed by the client ends on the server a moment later, and a
+// DROP DATABASE that still finds one sleeps a tenth of a second before it
+// looks again: most cases' drops did, right after the fixture closed its
+// idle connections. Asked in steps of a millisecond, the wait is that
+// moment. A session that stays (a test's connection still open) is left to
+// the drop's FORCE after a fifth of a second, as before.
+void awaitSessionsGone(const QByteArray& server, const QByteArray& name)
+{
+    const QDeadlineTimer deadline(200);
+    while (maintenanceRun(server, "SELECT count(*) FROM pg_stat_activity WHERE datname = $1", name) != "0" &&
+           !deadline.hasExpired())
+        QThread::usleep(1000);
 }
 
 // Settings of `database` in server database `serverDatabase` of the server of `conninfo`.
@@ -177,8 +194,10 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
         ++copies_;
         return true;
     }
+    // One more than the system's databases of the digest: a template with a
+    // spare project holds it (pgTemplateDatabase).
     const int ready = systemDigests().value(digest);
-    for (int nth = 0; nth < ready; ++nth)
+    for (int nth = 0; nth <= ready; ++nth)
         if (db.takeOverDatabase(pgReadyDatabase(digest, nth))) {
             ++copies_;
             return true;
@@ -267,24 +286,27 @@ QString pgReadyDatabase(const QByteArray& digest, int nth)
     return QStringLiteral("tevready_%1_%2").arg(QString::fromLatin1(digest.left(40))).arg(nth);
 }
 
-QByteArray pgTemplateDatabase(const QByteArray& server)
+QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
 {
-    static QByteArray made;
+    static std::map<int, QByteArray> madeOf;
+    QByteArray& made = madeOf[spareProjects];
     if (!made.isEmpty())
         return made;
     QCryptographicHash key(QCryptographicHash::Sha256);
     key.addData(buildStamp());
     for (const schema::SystemDatabase& s : schema::systemDatabases())
         key.addData(schema::databaseDigest(s.def, s.kind));
-    const QByteArray name = "tevtpl_" + key.result().toHex().left(16);
+    const QByteArray stem = "tevtpl_" + key.result().toHex().left(16);
+    const QByteArray name = spareProjects > 0 ? stem + "_s" + QByteArray::number(spareProjects) : stem;
 
     Server c(server);
     // Test programs side by side: one builds it, the others wait for it.
     c.run("SELECT pg_advisory_lock(1413830226)");
     if (c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0") {
         // A template of other schema data or another build is of no use any more.
+        // (Those of this schema data and build with more or fewer spares are.)
         for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
-            if (!old.isEmpty())
+            if (!old.isEmpty() && (old == name + "_part" || !old.startsWith(stem)))
                 c.tryRun("DROP DATABASE IF EXISTS " + quoted(old));
         const QByteArray part = name + "_part";
         c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
@@ -297,6 +319,15 @@ QByteArray pgTemplateDatabase(const QByteArray& server)
             platform::db::createDatabase(cs);
             auto db = Connection::open(cs);
             schema::buildDatabase(*db, s.def, s.kind);
+        }
+        const schema::SystemDatabase& project = *schema::systemDatabase(schema::kProjectTemplate);
+        const QByteArray projectDigest = schema::databaseDigest(project.def, project.kind);
+        for (int spare = 0; spare < spareProjects; ++spare) {
+            const ConnectionSettings cs =
+                pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(projectDigest, nth[projectDigest]++));
+            platform::db::createDatabase(cs);
+            auto db = Connection::open(cs);
+            schema::buildDatabase(*db, project.def, project.kind);
         }
         // Renamed and copied only without sessions of its own.
         platform::db::closeIdleServerConnections();
@@ -325,6 +356,7 @@ QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& temp
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
 {
     platform::db::closeIdleServerConnections();
+    awaitSessionsGone(server, name);
     maintenanceRun(server, "DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
 }
 
@@ -446,6 +478,7 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
                 if (!old.isEmpty())
                     c.tryRun("DROP DATABASE IF EXISTS " + quoted(old) + " WITH (FORCE)");
             platform::db::closeIdleServerConnections();
+            awaitSessionsGone(pgServerConninfo(), ownServerDatabase);
             c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
         }
         QFile done(folder_ + QStringLiteral("/done"));

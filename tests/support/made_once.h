@@ -62,7 +62,11 @@ platform::db::ConnectionSettings pgServerSettings(const QString& conninfo);
 // the run's template server database (made when missing), a new server
 // database copied from it (or from `from`), and dropping one. Throw
 // std::runtime_error with libpq's message.
-QByteArray pgTemplateDatabase(const QByteArray& server);
+// With spare projects, the template holds that many more ready projects:
+// for a fixture whose every test makes two projects or more, which would
+// otherwise build the second one statement by statement (a fixture that
+// makes one copies the smaller template).
+QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects = 0);
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& from = {});
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
 // Fixture states made once per build of a test program and copied for each

@@ -40,6 +40,8 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 class ReferenceTest : public testsupport::DbTest {
 protected:
+    // Each test makes a second project.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();

@@ -28,6 +28,8 @@ QString text(Connection& c, const QString& sql)
 
 class VerConvTest : public testsupport::DbTest {
 protected:
+    // Each test makes a second project.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();

@@ -1680,6 +1680,8 @@ struct PgSharedCatalogue {
     QHash<QString, std::vector<ColumnInfo>> columns;       // by stored table name
     QHash<QString, std::vector<PgIndexEntry>> indexLists;  // by stored table name
     std::optional<QStringList> functions;                  // stored names of the schema's functions
+    int tablesColumnsRead = 0;                             // column lists read table by table
+    bool everyColumnRead = false;                          // every relation's columns read at once
 };
 
 class PgSharedCatalogues {
@@ -1733,6 +1735,27 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         (c.*map).insert(table, v);
         return v;
+    }
+
+    // Whether every relation's columns are to be read at once now: once per
+    // catalogue, at its sixteenth column question. Reading them all costs
+    // about what a dozen tables' lists cost one by one: a schema being built
+    // (its version moves on between tables) or a task that asks about a few
+    // tables reads table by table; an open or a check of a whole database
+    // asks about a hundred tables at one version.
+    bool claimEveryColumn(PgSharedCatalogue& c)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (c.everyColumnRead || ++c.tablesColumnsRead < 16) return false;
+        c.everyColumnRead = true;
+        return true;
+    }
+    // Keeps the column lists read at once, where no list is kept yet.
+    void keepColumns(PgSharedCatalogue& c, const QHash<QString, std::vector<ColumnInfo>>& lists)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
+            if (!c.columns.contains(it.key())) c.columns.insert(it.key(), it.value());
     }
 
 private:
@@ -1913,7 +1936,19 @@ public:
     {
         const auto shared = sharedCatalogue();
         if (!shared) return columnsIn(s_->schema, table);
-        return sharedCatalogues().get(*shared, &PgSharedCatalogue::columns, table, [&] { return columnsIn(s_->schema, table); });
+        return sharedCatalogues().get(*shared, &PgSharedCatalogue::columns, table, [&] {
+            // A database's tables are asked about one after another (an
+            // open, an upgrade check, a calculation's copies): one query
+            // reads them all, where each table's own costs a round trip and
+            // a plan.
+            if (sharedCatalogues().claimEveryColumn(*shared)) {
+                const auto lists = columnsOfEveryRelation(s_->schema);
+                sharedCatalogues().keepColumns(*shared, lists);
+                const auto it = lists.constFind(table);
+                if (it != lists.constEnd()) return *it;
+            }
+            return columnsIn(s_->schema, table);
+        });
     }
 
     QStringList tablesOf(const QString& database) override
@@ -2269,6 +2304,36 @@ private:
                                                text(r, i, 3) == QLatin1String("t"), text(r, i, 4));
             c.table = table;
             out.push_back(c);
+        }
+        PQclear(r);
+        return out;
+    }
+
+    // The columns of every relation of `schema` that has any (tables and
+    // views), by stored name, each list as columnsIn gives it.
+    QHash<QString, std::vector<ColumnInfo>> columnsOfEveryRelation(const QString& schema)
+    {
+        PGresult* r = s_->runCatalogue("tev_cat_all_columns",
+                                       "SELECT c.relname, cd.description, a.attname, a.atttypid, a.atttypmod, a.attnotnull, "
+                                       "d.description FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                       "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
+                                       "AND d.objsubid = a.attnum "
+                                       "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
+                                       "AND cd.objsubid = 0 "
+                                       "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') ORDER BY c.relname, a.attnum",
+                                       {schema});
+        QHash<QString, std::vector<ColumnInfo>> out;
+        QString relation, name;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            if (i == 0 || text(r, i, 0) != relation) {
+                relation = text(r, i, 0);
+                name = nameFromNote(relation, text(r, i, 1));
+            }
+            ColumnInfo c = columnFromCatalogue(text(r, i, 2), text(r, i, 3).toUInt(), text(r, i, 4).toInt(),
+                                               text(r, i, 5) == QLatin1String("t"), text(r, i, 6));
+            c.table = name;
+            out[name].push_back(c);
         }
         PQclear(r);
         return out;
