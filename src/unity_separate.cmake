@@ -612,6 +612,7 @@ tev_unity_group(projects_3
   projects/master_files.cpp
   projects/trash.cpp
   projects/v2_output.cpp
+  projects/kd_sources.cpp
 )
 tev_unity_group(projects_ui_1
   projects/ui/archive_grid.cpp

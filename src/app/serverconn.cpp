@@ -287,13 +287,28 @@ QString Get_ServerPwd(const QString& server)
     }
 }
 
-bool Set_ServerPwd(const QString& server, const QString& password)
+bool Set_ServerPwd(const QString& server, const QString& password) { return StorePassword(kPwdApp, server, password); }
+
+QString StoredPassword(const QString& app, const QString& server)
+{
+    try {
+        platform::UserStore store;
+        const QString stored = store.getSetting(app, kPwdSection, server);
+        if (stored.isEmpty())
+            return {};
+        return unseal(stored).value_or(QString());
+    } catch (...) {
+        return {};
+    }
+}
+
+bool StorePassword(const QString& app, const QString& server, const QString& password)
 {
     const QString sealed = seal(password);
     if (sealed.isEmpty())
         return false;
     platform::UserStore store;
-    return store.saveSetting(kPwdApp, kPwdSection, server, sealed);
+    return store.saveSetting(app, kPwdSection, server, sealed);
 }
 
 int LeadingNumber(const QString& text)

@@ -100,6 +100,12 @@ namespace kyotu {
 QString Get_ServerPwd(const QString& server);
 // Stores it protected. False when the store cannot be written.
 bool Set_ServerPwd(const QString& server, const QString& password);
+// The password stored for `server` under settings application `app`
+// (section "ServerPWD"), with no installation default; empty when none is
+// stored or the store or the sealed value cannot be read.
+QString StoredPassword(const QString& app, const QString& server);
+// Stores it protected under `app`. False when the store cannot be written.
+bool StorePassword(const QString& app, const QString& server, const QString& password);
 
 // The leading number of a text (optional sign, digits, decimal part),
 // rounded to a whole number; 0 when the text does not begin with a number.

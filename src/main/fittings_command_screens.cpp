@@ -1,10 +1,12 @@
 #include "main/fittings_command_screens.h"
 
+#include "app/editflags.h"
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "fittings/commands/symbol_replace.h"
 #include "fittings/imports/opening_import.h"
+#include "fittings/store/kind.h"
 #include "fittings/ui/frm_kd.h"
 #include "fittings/ui/frm_tategu_excel.h"
 #include "fittings/ui/frm_tategu_all_delete.h"
@@ -14,6 +16,7 @@
 #include "main/takeoff_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "projects/ui/frm_tat_in.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/roomlist/room_locks.h"
@@ -125,8 +128,37 @@ private:
     TakeoffScreenSource* screens_;
 };
 
+// The open project as the openings import window writes to it.
+class KdOpeningTarget : public projects::kd::OpeningTarget {
+public:
+    explicit KdOpeningTarget(app::OpenProject& project) : project_(project) {}
+    bool typeCoexists() override { return project_.options().typeCoexist; }
+    bool importOpenings(platform::db::Connection& structural, bool typeTarget, const std::function<void(int)>& progress) override
+    {
+        platform::db::Connection* c = project_.project();
+        if (!c)
+            return false;
+        try {
+            fittings::imports::Exec_TateguKaiko(structural, *c,
+                                                typeTarget ? fittings::store::Kind::typeTakeoff() : fittings::store::Kind::normal(),
+                                                progress);
+            return true;
+        } catch (const fittings::imports::OpeningImportError& e) {
+            platform::msgBox(e.step, platform::mb::Critical);
+            platform::msgBox(e.description, platform::mb::Critical);
+            return false;
+        }
+    }
+    void setFittingsEdited() override { mdlChgSQL::SetInputEditChk(project_.project(), 1, 1); }
+    void closed() override { mdlChgSQL::HaitaUnlock91(project_.state(), project_.database()); }
+
+private:
+    app::OpenProject& project_;
+};
+
 // KD建具取込: the older folder's import when no newer structural program
-// is installed and that folder holds project files.
+// is installed and that folder holds project files; otherwise the import
+// window for the newest installed version (9.0 with none).
 class KdFittingsOpener : public shell::ScreenOpener {
 public:
     void open(MDI_data_main& shell, app::OpenProject& project) override
@@ -136,8 +168,13 @@ public:
             dialog.exec();
             return;
         }
-        // Nothing opens for the newer programs yet: the command's lock goes back.
-        mdlChgSQL::HaitaUnlock91(project.state(), project.database());
+        const shell::KdImportChoice choice = shell::KdImportChoiceNow();
+        auto* window = new frmTatIn(project.state(), &shell);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setTarget(std::make_unique<KdOpeningTarget>(project));
+        window->Display(choice.version, project.state().serverName);
+        if (choice.selectedOption >= 0)
+            window->selectVersion(choice.selectedOption);
     }
 };
 

@@ -309,6 +309,11 @@ TEST_P(CommandsTest, AWorkbookSheetBecomesBodiesAndSurroundings)
               "1|2|2|132|1.20*0.90|1.62|3.24|1.5|2\n"
               "1|3|4|134|(W+H)*2|7.80|7.80|   |\n"
               "1|4|7|137|0.50|0.50|0.50|   |");
+    // The type take-off's lines have no lock columns; two sheets' fittings take keys in turn.
+    const fittings::store::Kind& type = fittings::store::Kind::typeTakeoff();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(fittings::imports::ImportWorkbookSheet(sheet, QStringLiteral("建具"), *db_, type, names, defaults), 1);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, COUNT(*) FROM O_建具拾2TYPE GROUP BY キー１ ORDER BY キー１"))), "1|4\n2|4");
 
     // Refusals: nothing more written.
     const std::string before = lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ ORDER BY キー２")));

@@ -12,6 +12,9 @@
 #include "fittings/ui/frm_tategu_all_delete.h"
 #include "fittings/ui/frm_tategu_all_replace.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/userstore.h"
+#include "projects/ui/frm_tat_in.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
@@ -23,10 +26,12 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <array>
 #include <xlsxwriter.h>
 
 namespace fittings_menu_test {
@@ -82,6 +87,26 @@ protected:
         return db_->scalar(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９ WHERE ＳＥＱＮＯ = ?"), {Value(100 + n)})
             .toDisplayText()
             .trimmed();
+    }
+
+    // A structural project database with its opening list (symbol, W, H, A, B, shape per row).
+    std::unique_ptr<Connection> structuralProject(const QString& name, std::initializer_list<std::array<const char*, 6>> rows)
+    {
+        std::unique_ptr<Connection> kd = newDatabase(name);
+        schema::Table list(u"建具開口リスト");
+        list.integer(u"キー").varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10).varchar(u"寸法Ａ", 10)
+            .varchar(u"寸法Ｂ", 10).varchar(u"建具形状", 4);
+        kd->createTable(list.def());
+        int key = 0;
+        for (const auto& r : rows) {
+            std::vector<Value> values{Value(++key)};
+            for (const char* v : r)
+                values.emplace_back(QString::fromUtf8(v));
+            kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        values);
+        }
+        return kd;
     }
 
     std::unique_ptr<Connection> db_, sys_;
@@ -183,15 +208,8 @@ TEST_P(FittingsCommandsTest, DeletionFromTheMenuEmptiesTheChosenKind)
 // command's lock given back.
 TEST_P(FittingsCommandsTest, KdImportFromTheOlderFolderWritesOneBodyPerOpening)
 {
-    std::unique_ptr<Connection> kd = newDatabase(QStringLiteral("KD現場"));
-    schema::Table list(u"建具開口リスト");
-    list.integer(u"キー").varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10).varchar(u"寸法Ａ", 10).varchar(u"寸法Ｂ", 10)
-        .varchar(u"建具形状", 4);
-    kd->createTable(list.def());
-    kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
-                               "VALUES (1, 'W1', '1800', '2100', '600', '900', '3')"));
-    kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
-                               "VALUES (2, 'K3', '1200', '', '', '', '')"));
+    std::unique_ptr<Connection> kd = structuralProject(QStringLiteral("KD現場"), {{"W1", "1800", "2100", "600", "900", "3"},
+                                                                               {"K3", "1200", "", "", "", ""}});
     const QString folder = s_.shareRoot + QStringLiteral("/TEV4SVKD/KD/DATA");
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile marker(folder + QStringLiteral("/KD現場.MDF"));
@@ -222,6 +240,96 @@ TEST_P(FittingsCommandsTest, KdImportFromTheOlderFolderWritesOneBodyPerOpening)
                                      true)
                   .join(u';'),
               QStringLiteral("3|W1|3.24;4|K3|")) << boxes().toStdString();
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
+}
+
+// KD建具取込 with the 8.0 structural program installed: the import window
+// for its version, the refusals of 接続, the register's projects of a
+// folder, and the chosen project's openings written as bodies after the
+// largest keys; the command's lock goes back when the window closes.
+TEST_P(FittingsCommandsTest, KdImportOfTheInstalledVersionListsTheRegisterAndWritesTheOpenings)
+{
+    const QString installed = platform::paths::dataRoot() + QStringLiteral("/TEV8/KD80");
+    ASSERT_TRUE(QDir().mkpath(installed));
+    struct Cleanup {
+        QString folder, server;
+        ~Cleanup()
+        {
+            QDir(folder).removeRecursively();
+            platform::paths::setShareRoot(server, QString());
+        }
+    } cleanup{installed, s_.serverName};
+    platform::UserStore().deleteSetting(QStringLiteral("TEV8\\QZ")); // no history of earlier tests
+    if (!platform::paths::isLocalServer(s_.serverName)) {
+        ASSERT_TRUE(platform::paths::setShareRoot(s_.serverName, s_.shareRoot));
+    }
+    std::unique_ptr<Connection> kd = structuralProject(QStringLiteral("K80_本社ビル"), {{"W1", "1800", "2100", "600", "900", "3"},
+                                                                                    {"D'2", "900", "2000", "", "", ""}});
+    // Largest keys 7 and 5 before the import.
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (7, 5, 'X9')"));
+
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    shell->runCommand(shell::Cmd::KdTategu);
+    QPointer<frmTatIn> w = shell->findChild<frmTatIn*>();
+    ASSERT_FALSE(w.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("建具取込"));
+    EXPECT_TRUE(w->option(10)->isChecked());
+    EXPECT_EQ(locks("91"), 1);
+    EXPECT_EQ(w->cmbSrv->currentText(), s_.serverName); // the current server joins the list
+
+    messages_->clear();
+    w->cmbSrv->setEditText(QString());
+    EXPECT_FALSE(w->connectServer());
+    w->cmbSrv->setEditText(s_.serverName);
+    EXPECT_FALSE(w->connectServer()); // no basic information yet
+    std::unique_ptr<Connection> basic = newDatabase(QStringLiteral("K80_ＫＤ基本情報"));
+    basic->createTable(schema::Table(u"BASETBL").integer(u"キー").varchar(u"ServerDrive", 40).def());
+    basic->createTable(schema::Table(u"DATATBL").varchar(u"物件名", 60).datetime(u"更新日付").varchar(u"物件フォルダ", 255).def());
+    for (const auto& [name, date, folder] : {std::tuple{"本社ビル  ", "2024-05-01", "現場\\"}, {"支店", "2024-06-01", "現場\\"},
+                                             {"倉庫", "2024-07-01", "その他\\"}})
+        basic->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)"),
+                       {Value(QString::fromUtf8(name)), Value(QDateTime(QDate::fromString(QLatin1String(date), Qt::ISODate), QTime(0, 0))),
+                        Value(QString::fromUtf8(folder))});
+    w->cmbSrv->setEditText(s_.serverName);
+    EXPECT_FALSE(w->connectServer()); // the share's data folder is missing
+    EXPECT_EQ(boxes(), QStringLiteral("サーバーが指定されていません。 | 指定したサーバーは、接続できません。 | "
+                                      "指定したサーバーは、'Tev8SvKd'が共有されていないか、存在しません。"))
+        << boxes().toStdString();
+    EXPECT_EQ(w->cmbSrv->currentText(), QString());
+
+    const QString data = s_.shareRoot + QStringLiteral("/Tev8SvKd/Kd80/DATA");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/現場")));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/その他")));
+    messages_->clear();
+    w->cmbSrv->setEditText(s_.serverName);
+    ASSERT_TRUE(w->connectServer()) << boxes().toStdString();
+    ASSERT_EQ(w->ImCombo->count(), 3);
+    EXPECT_EQ(w->ImCombo->itemText(2), QStringLiteral("  現場"));
+    w->chooseFolder(2);
+    ASSERT_EQ(w->rows().size(), 2u);
+    EXPECT_EQ(w->rows()[0].name, QStringLiteral("K80_支店")); // newest first
+    w->sortBy(1);                                              // the name column, descending first
+    EXPECT_EQ(w->rows()[0].name, QStringLiteral("K80_本社ビル"));
+    EXPECT_EQ(w->txtName->text(), QStringLiteral("K80_本社ビル"));
+
+    messages_->clear();
+    w->ok();
+    EXPECT_EQ(boxes(), QStringLiteral("ＫＤ物件「K80_本社ビル」から建具データを取り込みます. | 建具取り込みが終了しました."))
+        << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(locks("91"), 0);
+    EXPECT_EQ(testsupport::valueRows(*db_,
+                                     QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 合計数量 FROM O_建具拾１ WHERE キー１ > 7 "
+                                                    "ORDER BY キー１"),
+                                     true)
+                  .join(u';'),
+              QStringLiteral("8|6|6|W1|3.24;9|7|7|D'2|1.80"));
+    EXPECT_EQ(platform::UserStore().getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("Kd80ServerGroup"),
+                                               QStringLiteral("SelectServer1")),
+              s_.serverName);
     EXPECT_TRUE(shell->close()) << boxes().toStdString();
 }
 

@@ -57,11 +57,17 @@ int Exec_TateguKaiko(Connection& structural, Connection& project, const fittings
     QString costItem;
     try {
         auto rs = structural.query(QStringLiteral("SELECT * FROM 建具開口リスト ORDER BY キー"));
+        // The columns found once by name (an unknown one fails as the query would).
+        int at[6];
+        const char16_t* names[6] = {u"記号", u"寸法Ｗ", u"寸法Ｈ", u"寸法Ａ", u"寸法Ｂ", u"建具形状"};
+        for (int i = 0; i < 6; ++i) {
+            at[i] = rs->fieldIndex(QString::fromUtf16(names[i]));
+            if (at[i] < 0)
+                rs->value(QString::fromUtf16(names[i]));
+        }
         for (; !rs->eof(); rs->moveNext())
-            openings.push_back({openingText(rs->value(QStringLiteral("記号"))), openingText(rs->value(QStringLiteral("寸法Ｗ"))),
-                                openingText(rs->value(QStringLiteral("寸法Ｈ"))), openingText(rs->value(QStringLiteral("寸法Ａ"))),
-                                openingText(rs->value(QStringLiteral("寸法Ｂ"))),
-                                openingText(rs->value(QStringLiteral("建具形状")))});
+            openings.push_back({openingText(rs->value(at[0])), openingText(rs->value(at[1])), openingText(rs->value(at[2])),
+                                openingText(rs->value(at[3])), openingText(rs->value(at[4])), openingText(rs->value(at[5]))});
         if (openings.empty())
             return 0;
         auto cs = project.query(QStringLiteral("SELECT 集計先科目２ FROM 科目設定"));

@@ -380,20 +380,29 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
             key1 = rs->value(0).isNull() ? 0 : rs->value(0).toInt();
             key2 = rs->value(1).isNull() ? 0 : rs->value(1).toInt();
         }
-        const auto insert = [&](const QString& table, const codec::Row& row) {
-            QStringList cols;
-            platform::db::Params values;
-            QStringList marks;
-            for (const auto& [name, value] : row) {
+        // Every body and every line in one bulk insert per table (the codec
+        // gives each table's rows the same columns).
+        struct TableRows {
+            QStringList columns;
+            std::vector<std::vector<platform::Value>> rows;
+        } bodies, items;
+        const auto add = [&](TableRows& into, const QString& table, codec::Row& row) {
+            QStringList columns;
+            std::vector<platform::Value> values;
+            values.reserve(row.size());
+            for (auto& [name, value] : row) {
                 if (kind.type && !kind.itemsHaveLock && table == kind.items && (name == u"LOGIN" || name == u"排他区分"))
                     continue;
-                cols << name;
-                values.push_back(value);
-                marks << QStringLiteral("?");
+                columns << name;
+                values.push_back(std::move(value));
             }
-            project.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")),
-                                                                                marks.join(QStringLiteral(", "))),
-                            values);
+            if (into.columns.isEmpty())
+                into.columns = columns;
+            if (columns != into.columns) {
+                project.bulkInsert(table, columns, {std::move(values)}); // a row of other columns goes alone
+                return;
+            }
+            into.rows.push_back(std::move(values));
         };
         for (Pending& f : fittings) {
             ++key1, ++key2;
@@ -402,14 +411,18 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
                     value = key1;
                 else if (name == u"キー２" || name == u"連番")
                     value = key2;
-            insert(kind.body, f.body);
+            add(bodies, kind.body, f.body);
             for (codec::Row& item : f.items) {
                 for (auto& [name, value] : item)
                     if (name == u"キー１" || name == u"連番")
                         value = key1;
-                insert(kind.items, item);
+                add(items, kind.items, item);
             }
         }
+        if (!bodies.rows.empty())
+            project.bulkInsert(kind.body, bodies.columns, bodies.rows);
+        if (!items.rows.empty())
+            project.bulkInsert(kind.items, items.columns, items.rows);
     });
     return int(fittings.size());
 }
