@@ -97,11 +97,17 @@ protected:
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0, "
                                   "V4_Opt_科目別階別集計要素1 = '1', V4_Opt_科目別階別集計要素2 = 'A', V4_Opt_科目別階別集計要素3 = 'K', "
                                   "V4_Opt_科目別階別集計要素4 = '3', V4_Opt_科目別階別集計要素5 = '5'"));
-        // The fittings summarised by floor, on floor 1; a fitting of type 5.
+        // The fittings summarised by floor, on floor 1, SH1 with items of the
+        // classes その他 and 内装; a fitting of type 5 with an item of every
+        // class.
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
+        testsupport::insertFitting(*c, false, 4, 4, fitting(u"SH1", u"0", u"", u"1000", u"2000", u"1", u"シャッター"),
+                                   {part(u"6", u"010005", u"シーリング", u"W"), part(u"7", u"010007", u"ビニルクロス", u"W*H")});
         c->execute(QStringLiteral("UPDATE O_建具拾１ SET 階ｺｰﾄﾞ1 = ' 1'"));
         testsupport::insertFitting(*c, true, 1, 1, fitting(u"AW2", u"2", u"", u"1500", u"1000", u"3", u"アルミサッシ"),
-                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2")});
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2"), part(u"2", u"010004", u"透明ガラス", u"W*H"),
+                                    part(u"4", u"010005", u"シーリング", u"(W+H)*2"), part(u"5", u"010006", u"丁番", u"1", u"2"),
+                                    part(u"6", u"010005", u"シーリング", u"W"), part(u"7", u"010007", u"ビニルクロス", u"W*H")});
         c->execute(QStringLiteral("UPDATE O_建具拾1TYPE SET 階ｺｰﾄﾞ1 = ' 5'"));
     }
 
