@@ -67,9 +67,11 @@ protected:
                                   "VALUES ('A3', 1, 0, '01', '001', '   ', '  ', '   ', 1)"));
         c->execute(QStringLiteral("UPDATE オプション SET 内部建具 = '001', 外部建具 = '001', 共用建具 = '001'"));
         c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001' WHERE 部屋ＮＯ = ' 201'"));
-        // Type 5 (4 of it) with rooms 101 (個所 1) and 102 (個所 2), a wall
+        // Type 5 (Ａタイプ, 4 of it) with rooms 101 (個所 1) and 102 (個所 2), a wall
         // line of 10 each of finish 6 (タイプ壁).
-        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 5', '  4', 10)"));
+        putNames({{"ﾀｲﾌﾟ名称", "6", "00", "000", "001", "Ａタイプ"}});
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) "
+                                  "VALUES ('A4', 1, 0, ' 5', '001', '  4', 10)"));
         c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
                                   "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, "
                                   "SEQNO, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('B1', 6, 6, 1, '021', '0000000006', '021', "
