@@ -225,6 +225,14 @@ TEST_P(CommandsTest, SearchListsTheUsesAndReplacementWritesThemAllOrNone)
     EXPECT_TRUE(ChkD1Find(*db_, 2, 1));
     EXPECT_FALSE(ChkD1Find(*db_, 2, 2));
     EXPECT_TRUE(ChkD1Find(*db_, 7, 2));
+
+    // Lines the take-off saved before any calculation numbered them have no
+    // SEQNO, and a room may have no class: listed with SEQNO 0.
+    room(false, 9, QStringLiteral(" 1"), 0, {QStringLiteral("KV9*2")});
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = NULL WHERE キー１ = 9"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 仕上区分ｺｰﾄﾞ = NULL WHERE キー１ = 9"));
+    q.symbol = QStringLiteral("KV9");
+    EXPECT_EQ(listed(FindSymbolUses(*db_, q, false)), "階別| 1|9|KV9*2|9|1|0");
 }
 
 // The openings of a structural project: keys after the largest stored,

@@ -137,8 +137,8 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
         EXPECT_TRUE(d.quantityPanel()->isVisibleTo(&d));
         d.fileNameBox()->setText(out + QStringLiteral("/科目"));
         costItems = d.Command1_Click();
-        // Every other kind whose report the program has writes its file.
-        for (int kind : {13, 14, 15}) {
+        // Further kinds through the report run.
+        for (int kind : {6, 13, 14, 15}) {
             d.kindButton(kind)->click();
             d.fileNameBox()->setText(out + QStringLiteral("/kind%1").arg(kind));
             others << (d.Command1_Click() ? kind : -kind);
@@ -181,7 +181,11 @@ TEST_P(CsvExportCommandTest, TheSelectedProjectIsWrittenUnderItsLock)
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("計算書.csv"))).isEmpty());
     EXPECT_FALSE(decoded(QDir(out).filePath(QStringLiteral("資料.CSV"))).isEmpty());
     EXPECT_TRUE(boxes.contains(Csv_Create::kKamokuSumDone));
-    EXPECT_EQ(others, (QList<int>{13, 14, 15})) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(others, (QList<int>{6, 13, 14, 15})) << boxes.join(u'|').toStdString();
+    // The project has no fittings: the paint summary's class has no items,
+    // its run ends with its end message and writes no file.
+    EXPECT_TRUE(boxes.contains(QStringLiteral("建具塗装集計表ＣＳＶファイル出力終了"))) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(filesIn(out).filter(QRegularExpression(QStringLiteral("^kind6"))).isEmpty()) << filesIn(out).join(u'|').toStdString();
     // The project has no portions: the portion summary ends without a file.
     // The comparison table writes a file per finish class.
     EXPECT_TRUE(boxes.contains(QStringLiteral("部分別集計表ＣＳＶファイル出力終了")));

@@ -67,9 +67,11 @@ protected:
                                   "VALUES ('A3', 1, 0, '01', '001', '   ', '  ', '   ', 1)"));
         c->execute(QStringLiteral("UPDATE オプション SET 内部建具 = '001', 外部建具 = '001', 共用建具 = '001'"));
         c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001' WHERE 部屋ＮＯ = ' 201'"));
-        // Type 5 (4 of it) with rooms 101 (個所 1) and 102 (個所 2), a wall
+        // Type 5 (Ａタイプ, 4 of it) with rooms 101 (個所 1) and 102 (個所 2), a wall
         // line of 10 each of finish 6 (タイプ壁).
-        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 5', '  4', 10)"));
+        putNames({{"ﾀｲﾌﾟ名称", "6", "00", "000", "001", "Ａタイプ"}});
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) "
+                                  "VALUES ('A4', 1, 0, ' 5', '001', '  4', 10)"));
         c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
                                   "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, "
                                   "SEQNO, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('B1', 6, 6, 1, '021', '0000000006', '021', "
@@ -97,11 +99,17 @@ protected:
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0, "
                                   "V4_Opt_科目別階別集計要素1 = '1', V4_Opt_科目別階別集計要素2 = 'A', V4_Opt_科目別階別集計要素3 = 'K', "
                                   "V4_Opt_科目別階別集計要素4 = '3', V4_Opt_科目別階別集計要素5 = '5'"));
-        // The fittings summarised by floor, on floor 1; a fitting of type 5.
+        // The fittings summarised by floor, on floor 1, SH1 with items of the
+        // classes その他 and 内装; a fitting of type 5 with an item of every
+        // class.
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
+        testsupport::insertFitting(*c, false, 4, 4, fitting(u"SH1", u"0", u"", u"1000", u"2000", u"1", u"シャッター"),
+                                   {part(u"6", u"010005", u"シーリング", u"W"), part(u"7", u"010007", u"ビニルクロス", u"W*H")});
         c->execute(QStringLiteral("UPDATE O_建具拾１ SET 階ｺｰﾄﾞ1 = ' 1'"));
         testsupport::insertFitting(*c, true, 1, 1, fitting(u"AW2", u"2", u"", u"1500", u"1000", u"3", u"アルミサッシ"),
-                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2")});
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2"), part(u"2", u"010004", u"透明ガラス", u"W*H"),
+                                    part(u"4", u"010005", u"シーリング", u"(W+H)*2"), part(u"5", u"010006", u"丁番", u"1", u"2"),
+                                    part(u"6", u"010005", u"シーリング", u"W"), part(u"7", u"010007", u"ビニルクロス", u"W*H")});
         c->execute(QStringLiteral("UPDATE O_建具拾1TYPE SET 階ｺｰﾄﾞ1 = ' 5'"));
     }
 

@@ -11,14 +11,18 @@
 #include "platform/cp932.h"
 #include "projects/ui/s_menu.h"
 #include "reports/csv/ui/frm_csv_out.h"
+#include "reports/ui/fprint.h"
+#include "support/tools.h"
 
 #include "app/open_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "timber/loss_rates.h"
 #include "timber/rooms.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,6 +164,47 @@ TEST_P(TimberCalcTest, CsvOutputWritesTheCalculationSheet)
     // The room's perimeter and wall area from its own dimensions.
     EXPECT_TRUE(csv.contains(QStringLiteral("\"一般\",\"1\",\"101\",\"事務室\",\"1\",\"1\",\"5.40\",\"3.20\",\"5.40\",\"3.20\",\"2.50\",\"60\",\"\",\"17.20\",\"41.97\"")))
         << csv.join(u'\n').toStdString();
+}
+
+// 計算, then 印刷 of the two timber reports to a PDF as the user prints
+// them: the summary sums the calculated volumes of a room in its column,
+// the calculation sheet lists every calculated line under its room.
+TEST_P(TimberCalcTest, PrintWritesTheTimberSummaryAndTheCalculationSheet)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    printtest::TestPrinter printer(program_->printScreens().services().printer());
+    program_->printScreens().setPrinterChooser(&printer);
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    w->button(QStringLiteral("Com_H11"))->click();
+    reports_ui::FPrint* f = nullptr;
+    for (reports_ui::FPrint* s : w->findChildren<reports_ui::FPrint*>())
+        if (!s->isHidden())
+            f = s;
+    ASSERT_NE(f, nullptr);
+    const auto toPdf = [&](QCheckBox* box) {
+        for (QCheckBox* b : {f->Check7, f->Check8})
+            b->setChecked(b == box);
+        f->Option2->setChecked(true);
+        const QString pdf = tempPath() + QStringLiteral("/timber.pdf");
+        QFile::remove(pdf);
+        printer.pdf = pdf;
+        messages_->clear();
+        EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+        return QFileInfo::exists(pdf) ? testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                      : QString();
+    };
+    // Room 101: 0.0267 + 0.0243 m³ in the column of 杉.
+    const QString summary = toPdf(f->Check7);
+    EXPECT_TRUE(summary.contains(QStringLiteral("木材集計表")) && summary.contains(QStringLiteral("杉")) &&
+                summary.contains(QStringLiteral("0.0510")))
+        << summary.toStdString();
+    // Its first line: 2 × 3.00 m with 10 % more, 6.60 m and 0.0267 m³.
+    const QString sheet = toPdf(f->Check8);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("木材計算書")) && sheet.contains(QStringLiteral("6.60")) &&
+                sheet.contains(QStringLiteral("0.0267")))
+        << sheet.toStdString();
 }
 
 TEV_DB_TEST_SUITE(TimberCalcTest);

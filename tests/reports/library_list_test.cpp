@@ -441,6 +441,12 @@ TEST_P(LibraryListDb, TheDialogBuildsTheCellsAndPrints)
     EXPECT_EQ(services.previews, 1);
     ASSERT_EQ(services.pages.count(), 1);
     EXPECT_EQ(finishName(services.pages.page(0), 1), QStringLiteral("　壁仕上"));
+    // The start page typed (5) numbers the first page.
+    QStringList texts;
+    for (const auto& op : services.pages.page(0).ops)
+        if (op.kind == platform::report::DrawOp::Kind::Text)
+            texts << op.lines.join(QString());
+    EXPECT_TRUE(texts.contains(QStringLiteral("PAGE-   5"))) << texts.join(u'|').toStdString();
     dialog.Command1->click();
     EXPECT_EQ(services.previews, 2);
 

@@ -15,6 +15,9 @@ using platform::db::Connection;
 namespace {
 
 QString replaceText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+// A key or SEQNO of a listed line; 0 when it has none (lines the take-off
+// saved before a calculation numbered them carry no SEQNO).
+long long replaceNumber(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toInt(); }
 
 QString withoutTrailingBlanks(QStringView s)
 {
@@ -167,10 +170,10 @@ std::vector<SymbolUse> FindSymbolUses(Connection& project, const ReplaceConditio
             u.type = type;
             u.floor = replaceText(rs->value(2));
             u.roomNo = replaceText(rs->value(3)).trimmed();
-            u.key1 = rs->value(5).toInt();
-            u.key2 = rs->value(6).toInt();
-            u.key3 = rs->value(7).toInt();
-            u.seq = rs->value(8).toInt();
+            u.key1 = replaceNumber(rs->value(5));
+            u.key2 = replaceNumber(rs->value(6));
+            u.key3 = replaceNumber(rs->value(7));
+            u.seq = replaceNumber(rs->value(8));
             u.kubun = replaceText(rs->value(9));
             uses.push_back(std::move(u));
         }

@@ -1,6 +1,7 @@
 #include "platform/grid/gridtypes.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <algorithm>
 
 namespace platform {
@@ -147,6 +148,11 @@ bool zoomStep(int index, ZoomStep& out)
 
 QString defaultGridFontFamily()
 {
+    // A grid model made without a GUI application (headless work such as an
+    // import's room calculation) has no font database to ask: the first
+    // choice, not kept for a GUI application made later.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QStringLiteral("IPAGothic");
     static const QString family = [] {
         const QStringList have = QFontDatabase::families();
         for (const char* f : {"IPAGothic", "IPAexGothic", "IPAPGothic"})

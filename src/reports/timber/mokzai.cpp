@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -214,11 +215,18 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
         rooms.emplace(std::tuple(mkText(rs->value(0)), mkText(rs->value(1)), mkText(rs->value(2)), int(mkWhole(rs->value(3)))),
                       Room{mkText(rs->value(4)), int(mkWhole(rs->value(5)))});
 
-    // The lines, summed by room and item.
-    std::map<std::tuple<int, int, int, QString, QString, QString, QString, QString, QString, std::int64_t, std::int64_t,
-                        std::int64_t, QString, QString, QString, QString, QString>,
-             MkLine>
-        lines;
+    // The lines, summed by room and item: read in table order, then put in
+    // the order of their key (内外, class, floor order, floors, room,
+    // names, unit, sizes, codes, room name), lines of one key summed in
+    // table order. The key's texts are compared through their ranks among
+    // all the texts read.
+    struct MkRead {
+        MkLine line;
+        long long pieces = 0;
+        std::int64_t volume = 0;
+        double area = 0, lengthSum = 0;
+    };
+    std::vector<MkRead> read;
     for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, "
                                              "木材規格名称, 木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
                                              "木材個所, 木材長さ計, 木材材積計 FROM C_木材拾E9"));
@@ -270,16 +278,52 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
         const long long pieces = mkWhole(rs->value(14));
         const std::int64_t lengthSum = mkScaled(rs->value(15));
         const std::int64_t volume = mkScaled(rs->value(16));
-        auto key = std::tuple(l.naigai, l.cls, l.order, l.floor1, l.floor2, l.roomNo, l.material, l.spec, l.unit, l.tate,
-                              l.yoko, l.length, l.placeCode, l.place, l.finishCode, l.specCode, l.roomName);
-        auto [it, fresh] = lines.try_emplace(key, l);
-        MkLine& m = it->second;
-        m.pieces += pieces;
-        m.volume += volume;
-        m.area += double(l.yoko) / 10000 * (double(lengthSum) / 10000);
-        m.lengthSum += double(lengthSum) / 10000;
-        (void)fresh;
+        const double area = double(l.yoko) / 10000 * (double(lengthSum) / 10000);
+        read.push_back(MkRead{std::move(l), pieces, volume, area, double(lengthSum) / 10000});
     }
+    QHash<QString, std::int64_t> textRank;
+    {
+        std::vector<QString> texts;
+        const auto note = [&](const QString& t) {
+            if (!textRank.contains(t)) {
+                textRank.insert(t, 0);
+                texts.push_back(t);
+            }
+        };
+        for (const MkRead& r : read)
+            for (const QString* t : {&r.line.floor1, &r.line.floor2, &r.line.roomNo, &r.line.material, &r.line.spec, &r.line.unit,
+                                     &r.line.placeCode, &r.line.place, &r.line.finishCode, &r.line.specCode, &r.line.roomName})
+                note(*t);
+        std::sort(texts.begin(), texts.end());
+        for (size_t i = 0; i < texts.size(); ++i)
+            textRank[texts[i]] = std::int64_t(i);
+    }
+    using LineKey = std::array<std::int64_t, 17>;
+    std::vector<LineKey> keys;
+    keys.reserve(read.size());
+    for (const MkRead& r : read) {
+        const MkLine& l = r.line;
+        const auto rank = [&](const QString& t) { return textRank.value(t); };
+        keys.push_back({l.naigai, l.cls, l.order, rank(l.floor1), rank(l.floor2), rank(l.roomNo), rank(l.material), rank(l.spec),
+                        rank(l.unit), l.tate, l.yoko, l.length, rank(l.placeCode), rank(l.place), rank(l.finishCode), rank(l.specCode),
+                        rank(l.roomName)});
+    }
+    std::vector<size_t> byKey(read.size());
+    for (size_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = i;
+    std::stable_sort(byKey.begin(), byKey.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<MkLine> lines;
+    for (size_t k = 0; k < byKey.size(); ++k) {
+        const size_t i = byKey[k];
+        if (k == 0 || keys[byKey[k - 1]] != keys[i])
+            lines.push_back(read[i].line);
+        MkLine& m = lines.back();
+        m.pieces += read[i].pieces;
+        m.volume += read[i].volume;
+        m.area += read[i].area;
+        m.lengthSum += read[i].lengthSum;
+    }
+    read.clear();
 
     // The column of a line: the first column of the same names and unit,
     // and of the same size for the counted units and, in the code mode, the
@@ -357,23 +401,22 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
         return r;
     };
     std::vector<std::int64_t> sub(size_t(cols), 0);
-    auto it = lines.begin();
-    while (it != lines.end()) {
-        const MkLine& g = it->second;
+    auto it = lines.cbegin();
+    while (it != lines.cend()) {
+        const MkLine& g = *it;
         const auto groupKey = std::tuple(g.floor1, g.cls, g.naigai);
         int groupCount = 0;
         std::fill(sub.begin(), sub.end(), 0);
         Row last;
         MkLine lastLine = g;
         bool firstOfGroup = true;
-        while (it != lines.end() && std::tuple(it->second.floor1, it->second.cls, it->second.naigai) == groupKey) {
-            const MkLine& l = it->second;
+        while (it != lines.cend() && std::tie(it->floor1, it->cls, it->naigai) == groupKey) {
+            const MkLine& l = *it;
             const auto roomKey = std::tuple(l.naigai, l.cls, l.floor1, l.floor2, l.roomNo, l.roomName);
             Row r = emptyRow(Row::Kind::Room);
-            while (it != lines.end() &&
-                   std::tuple(it->second.naigai, it->second.cls, it->second.floor1, it->second.floor2, it->second.roomNo,
-                              it->second.roomName) == roomKey) {
-                const MkLine& m = it->second;
+            while (it != lines.cend() &&
+                   std::tie(it->naigai, it->cls, it->floor1, it->floor2, it->roomNo, it->roomName) == roomKey) {
+                const MkLine& m = *it;
                 const int c = columnOf(m);
                 if (c < 0) {
                     d.skipped << QStringLiteral("%1 %2 %3 %4").arg(m.roomNo.trimmed(), mkRTrim(m.place), mkRTrim(m.material), mkRTrim(m.spec));
@@ -419,7 +462,7 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
             }
             d.rows.push_back(std::move(tt));
         }
-        if (it == lines.end() && d.rows.size() % kRowsPerPage == 0)
+        if (it == lines.cend() && d.rows.size() % kRowsPerPage == 0)
             break;
         place(emptyRow(Row::Kind::Blank));
     }
