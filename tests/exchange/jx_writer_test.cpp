@@ -7,9 +7,11 @@
 #include "jx_fixture.h"
 
 #include "app/schema/databases.h"
+#include "finishlist/propagation.h"
 #include "platform/db/transaction.h"
 #include "platform/progress.h"
 #include "support/dbtest.h"
+#include "takeoff/expand/eda_no_set.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/room_view.h"
 #include "takeoff/screen/save.h"
@@ -450,6 +452,23 @@ TEST_P(JxWriterTest, LineTotalsAreStoredAsTheTakeOffScreenStoresThemOnLeavingThe
         ASSERT_TRUE(takeoff::screen::Chk_SListCode_B1_Main(room, *p, takeoff::screen::SaveMode::InPlace, calls).saved)
             << key;
     }
+    EXPECT_EQ(rows(sql), written);
+}
+
+TEST_P(JxWriterTest, BranchNumbersAreThoseTheTakeOffsRenumberingGives)
+{
+    useFinishCodes();
+    codes.parts.insert(QStringLiteral("0400"), QStringLiteral("006"));
+    codes.units.insert(U("箇所"), QStringLiteral("5"));
+    Data_Write(*p, data, codes, {false, QDate(2026, 1, 2)});
+    const char* sql = "SELECT 'D1', キー１, 枝番 FROM O_仕上拾Ｄ１ UNION ALL "
+                      "SELECT 'D9', キー１ * 100 + キー３, 枝番 FROM O_仕上拾Ｄ９ ORDER BY 1, 2";
+    const std::string written = rows(sql);
+    // The rooms numbered on past their lines in room order, each finish's lines from 1.
+    EXPECT_EQ(written, "D1|1|1\nD1|2|10\nD1|3|6\nD1|4|8\nD1|5|11\nD9|101|1\nD9|102|1\nD9|103|2\nD9|104|1\n"
+                       "D9|205|1\nD9|206|2\nD9|307|1\nD9|408|1\nD9|509|1");
+    eda_no_set::D1D9_EdaNoSet(*p, 0);
+    kyotu::ReNum_EdabanCur(*p);
     EXPECT_EQ(rows(sql), written);
 }
 

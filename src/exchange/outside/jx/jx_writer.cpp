@@ -2,10 +2,12 @@
 
 #include "common/rounding.h"
 #include "common/sjis_text.h"
+#include "finishlist/propagation.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
 #include "platform/progress.h"
 #include "takeoff/screen/line_totals.h"
+#include "takeoff/expand/eda_no_set.h"
 #include "takeoff/screen/lines.h"
 
 #include <QHash>
@@ -1240,6 +1242,10 @@ void Data_Write(Connection& db, const JxPreRead& data, const JxCodeConversions& 
         JxWritePartitions(db, data, codes, n);
         step(96);
         JxWriteMisc(db, data, codes, n);
+        // The new rooms' and lines' branch numbers as every other writer of
+        // the take-off leaves them, inside the import's transaction.
+        eda_no_set::D1D9_EdaNoSet(db, 0);
+        kyotu::ReNum_EdabanCur(db);
         step(100);
         db.commitTrans();
     } catch (...) {
