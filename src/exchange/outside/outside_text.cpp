@@ -5,11 +5,40 @@
 
 namespace exchange::outside {
 
+namespace {
+
+// A plain decimal ("-12", "2.5"): digits with at most one point and a
+// leading sign, which the C-locale conversion reads exactly as the value
+// type does; anything else goes the value type's way.
+bool outsidePlainDecimal(QStringView t)
+{
+    qsizetype i = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit && t.size() <= 30;
+}
+
+} // namespace
+
 std::optional<double> OutsideNumber(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    if (outsidePlainDecimal(t)) {
+        bool ok = false;
+        const double d = QStringView(t).toDouble(&ok);
+        if (ok)
+            return d;
+    }
     try {
         return platform::Value(t).toDouble();
     } catch (const platform::Error&) {
