@@ -339,21 +339,30 @@ TEST_P(FittingsCommandsTest, WorkbookImportFromTheMenuWritesTheSheetsFittings)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("建具.xlsx"));
-    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
-    workbook_add_worksheet(wb, "表紙");
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "建具");
-    worksheet_write_string(ws, 4, 0, "C1", nullptr);
-    worksheet_write_string(ws, 4, 1, "AW9", nullptr);
-    for (const auto& [col, v] : {std::pair{3, 190.0}, {6, 1.0}, {7, 1.0}, {8, 1800.0}, {9, 600.0}, {10, 1.0}, {11, 2.0},
-                                 {14, 1.0}})
-        worksheet_write_number(ws, 4, lxw_col_t(col), v, nullptr);
-    worksheet_write_number(ws, 5, 8, 2100, nullptr);
-    worksheet_write_number(ws, 5, 9, 900, nullptr);
-    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    // The sheet's AW9 group; with `badSecond`, a second group whose symbol is full-width.
+    const auto writeBook = [&](bool badSecond) {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        workbook_add_worksheet(wb, "表紙");
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "建具");
+        worksheet_write_string(ws, 4, 0, "C1", nullptr);
+        worksheet_write_string(ws, 4, 1, "AW9", nullptr);
+        for (const auto& [col, v] : {std::pair{3, 190.0}, {6, 1.0}, {7, 1.0}, {8, 1800.0}, {9, 600.0}, {10, 1.0},
+                                     {11, 2.0}, {14, 1.0}})
+            worksheet_write_number(ws, 4, lxw_col_t(col), v, nullptr);
+        worksheet_write_number(ws, 5, 8, 2100, nullptr);
+        worksheet_write_number(ws, 5, 9, 900, nullptr);
+        if (badSecond) {
+            worksheet_write_string(ws, 6, 0, "C1", nullptr);
+            worksheet_write_string(ws, 6, 1, "ＡＷ２", nullptr);
+        }
+        return workbook_close(wb) == LXW_NO_ERROR;
+    };
+    ASSERT_TRUE(writeBook(true));
 
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     QStringList listed;
+    QString refusal;
     QTimer::singleShot(0, [&] {
         auto* dialog = shell->findChild<fittings::ui::Frm_TateguExcel*>();
         ASSERT_NE(dialog, nullptr);
@@ -362,12 +371,24 @@ TEST_P(FittingsCommandsTest, WorkbookImportFromTheMenuWritesTheSheetsFittings)
         for (int i = 0; i < dialog->lstSheetName->count(); ++i)
             listed << dialog->lstSheetName->item(i)->text();
         dialog->lstSheetName->setCurrentRow(1);
+        // A refused row after the first group: nothing written, the window and its choices stay.
+        messages_->clear();
+        EXPECT_FALSE(dialog->ok());
+        refusal = boxes();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->imtFormDir->text(), path);
+        EXPECT_EQ(dialog->lstSheetName->count(), 2);
+        EXPECT_EQ(dialog->lstSheetName->currentRow(), 1);
+        EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE キー１ > 2")).toInt(), 0);
+        // The workbook mended, the same choices import it.
+        ASSERT_TRUE(writeBook(false));
         messages_->clear();
         EXPECT_TRUE(dialog->ok()) << boxes().toStdString();
         dialog->Command1->click();
     });
     shell->runCommand(shell::Cmd::TateguExcel);
     EXPECT_EQ(listed.join(u','), QStringLiteral("表紙,建具"));
+    EXPECT_EQ(refusal, QStringLiteral("ﾜｰｸｼｰﾄ '建具' の 7行目に不正なデータがあります。 | 不正なデータがあるため入力を中止しました。"));
     EXPECT_EQ(boxes(), QStringLiteral("建具Excel取込が完了しました"));
     EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT 建具記号, 建具面積, 合計数量, 表示計算式 FROM O_建具拾１ WHERE キー１ > 2"), true)
                   .join(u';'),
