@@ -145,10 +145,10 @@ QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql, const
 // looks again: most cases' drops did, right after the fixture closed its
 // idle connections. Asked in steps of a millisecond, the wait is that
 // moment. A session that stays (a test's connection still open) is left to
-// the drop's FORCE after a fifth of a second, as before.
+// the drop's FORCE after 20 ms, as before.
 void awaitSessionsGone(const QByteArray& server, const QByteArray& name)
 {
-    const QDeadlineTimer deadline(200);
+    const QDeadlineTimer deadline(20);
     while (maintenanceRun(server, "SELECT count(*) FROM pg_stat_activity WHERE datname = $1", name) != "0" &&
            !deadline.hasExpired())
         QThread::usleep(1000);
