@@ -300,9 +300,21 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
         return FilledProjectOutcome::Failed;
     }
     const QString target = folder + db + QStringLiteral(".MDF");
+    // A replaced project is set aside, not removed, until the new one is in
+    // its place and registered; the record names it from the start, so a
+    // failure or a kill at any step puts it back or completes the new one.
+    const QString aside = existing.isEmpty() ? QString() : platform::paths::workFileFor(existing, QStringLiteral("old"));
+    auto moved = [](const QString& from, const QString& to) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
     JournalEntry entry;
     try {
-        entry = BeginFileOperation(s, newProjectIntent(s, db, name, target, work, QDate::currentDate()));
+        FileIntent intent = newProjectIntent(s, db, name, target, work, QDate::currentDate());
+        if (!existing.isEmpty()) {
+            QFile::remove(aside);
+            intent.asides = {{existing, aside}};
+        }
+        entry = BeginFileOperation(s, intent);
     } catch (const platform::Error& e) {
         QFile::remove(work);
         showUnexpected(e);
@@ -311,32 +323,46 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
     }
     if (!existing.isEmpty() && DB_Detach(s, db, kKindProject)) {
         QFile::remove(work);
+        entry.end();
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
         locks.releaseAll();
         return FilledProjectOutcome::Failed;
     }
-    // The old project's file goes only once the new one stands in its place.
-    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+    // The project set aside goes back to its place, attached again.
+    auto putBack = [&] {
+        if (existing.isEmpty())
+            return;
+        if (QFileInfo::exists(aside) && !QFileInfo::exists(existing))
+            moved(aside, existing);
+        DB_Attach(s, db, kKindProject);
+    };
+    const bool setAside = existing.isEmpty() || !QFileInfo::exists(existing) || moved(existing, aside);
+    if (setAside)
+        JournalCheckpoint(kOpNew);
+    if (!setAside || !moved(work, target)) {
         QFile::remove(work);
-        if (!existing.isEmpty())
-            DB_Attach(s, db, kKindProject);
+        putBack();
+        entry.end();
         platform::msgBox(QStringLiteral("ファイル '%1' を作成できません。").arg(target), mb::Critical);
         locks.releaseAll();
         return FilledProjectOutcome::Failed;
     }
     JournalCheckpoint(kOpNew);
-    if (!existing.isEmpty() && existing != target)
-        QFile::remove(existing);
     try {
         AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, entry.intent()); });
     } catch (const platform::Error&) {
-        if (existing.isEmpty())
-            QFile::remove(target);
+        QFile::remove(target);
+        putBack();
+        entry.end();
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
         locks.releaseAll();
         return FilledProjectOutcome::Failed;
     }
+    // The record goes first: while it is there, the project set aside tells
+    // the recovery that the new one is in its place.
     entry.end();
+    if (!aside.isEmpty())
+        QFile::remove(aside);
     locks.releaseAll();
     return FilledProjectOutcome::Created;
 }

@@ -13,6 +13,7 @@
 #include "app/schema/databases.h"
 #include "exchange/outside/conv_code.h"
 #include "platform/cp932.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
@@ -355,6 +356,78 @@ TEST_P(SekisanOutputCommandTest, AFailingFillLeavesNothingAndKeepsTheProjectItWo
     const QString folder = QFileInfo(projects::dataFileOf(s_, kDatabase, projects::kKindProject)).absolutePath();
     for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(f.startsWith(QStringLiteral("Q80_")) && !f.contains(QStringLiteral("新規"))) << f.toStdString();
+}
+
+// The register is taken away once the new file stands in the old one's
+// place (the journal's step hook is a plain function) and given back with
+// its rows afterwards.
+platform::db::Connection* g_registerOf = nullptr;
+QString g_projectFolder;
+bool g_registerTaken = false;
+std::vector<platform::db::Params> g_registerRows;
+
+// Whether a work file of a new project (".<name>.new~…") is in the folder.
+bool newWorkFileIn(const QString& folder)
+{
+    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (f.contains(QStringLiteral(".new~")))
+            return true;
+    return false;
+}
+
+const platform::db::TableDef& registerTable()
+{
+    return *schema::systemDatabase(schema::kBasicInfoDatabase)->def.table(u"DATATBL");
+}
+
+QString registerColumns()
+{
+    QStringList names;
+    for (const auto& c : registerTable().columns)
+        names << c.name;
+    return names.join(u',');
+}
+
+TEST_P(SekisanOutputCommandTest, AReplacementThatCannotBeRegisteredKeepsTheProjectItWouldReplace)
+{
+    const QStringList rooms = rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１"));
+    ASSERT_FALSE(rooms.isEmpty());
+    releaseReader();
+    g_registerOf = &*s_.cnSystem;
+    g_projectFolder = QFileInfo(projects::dataFileOf(s_, kDatabase, projects::kKindProject)).absolutePath();
+    g_registerTaken = false;
+    g_registerRows.clear();
+    projects::SetStepHook([](const QString& operation, int phase) {
+        if (operation != projects::kOpNew || phase != -1 || g_registerTaken || newWorkFileIn(g_projectFolder))
+            return;
+        g_registerTaken = true;
+        for (auto rs = g_registerOf->query(QStringLiteral("SELECT ") + registerColumns() + QStringLiteral(" FROM DATATBL"));
+             !rs->eof(); rs->moveNext()) {
+            platform::db::Params row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row.push_back(rs->value(i));
+            g_registerRows.push_back(row);
+        }
+        g_registerOf->dropTable(QStringLiteral("DATATBL"));
+    });
+    messages_->clear();
+    const auto filled = [](platform::db::Connection& c) { c.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１")); };
+    const auto outcome = projects::CreateFilledProject(s_, kName, filled, projects::FilledProjectSteps{true, true});
+    projects::SetStepHook(nullptr);
+    ASSERT_TRUE(g_registerTaken);
+    s_.cnSystem->createTable(registerTable());
+    const QString marks = QStringList(int(registerTable().columns.size()), QStringLiteral("?")).join(u',');
+    for (const auto& row : g_registerRows)
+        s_.cnSystem->execute(QStringLiteral("INSERT INTO DATATBL (") + registerColumns() + QStringLiteral(") VALUES (") + marks +
+                                 QStringLiteral(")"),
+                             row);
+    EXPECT_EQ(outcome, projects::FilledProjectOutcome::Failed);
+    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("データベースが不正です。修復して下さい。"))) << shownBoxes().join(u'|').toStdString();
+    // The old project is in its place, attached, registered once and whole.
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {kName}).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 部屋ＮＯ FROM O_仕上拾Ｄ１ ORDER BY キー１")), rooms);
+    for (const QString& f : QDir(g_projectFolder).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(f.contains(QStringLiteral(".old~")) || f.contains(QStringLiteral(".new~"))) << f.toStdString();
 }
 
 TEV_DB_TEST_SUITE(SekisanOutputCommandTest);
