@@ -168,6 +168,21 @@ double bareSavePg(const QStringList& tables, const QString& database, const QStr
     return t;
 }
 
+// Each extracted table file with data: its table, its lines split at LF
+// and the number of fields of its first line.
+void eachTableFile(const QString& folder, const std::function<void(const QString&, const QList<QByteArray>&, int)>& f)
+{
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(folder + u'/' + name);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            continue;
+        const QList<QByteArray> lines = bytes.split('\n');
+        f(name.chopped(4), lines, int(lines.front().split('\t').size()));
+    }
+}
+
 // Bare read: the archive extracted, each file's lines split and inserted
 // by raw sqlite3 prepared statements into a fresh project in one
 // transaction (values bound as texts).
@@ -179,15 +194,7 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
     const double t = seconds([&] {
         platform::lha::extractAll(archive, folder);
         bench::raw::exec(h, QStringLiteral("BEGIN"));
-        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-            QFile f(folder + u'/' + name);
-            f.open(QIODevice::ReadOnly);
-            const QByteArray bytes = f.readAll();
-            if (bytes.isEmpty())
-                continue;
-            const QString table = name.chopped(4);
-            const QList<QByteArray> lines = bytes.split('\n');
-            const int n = int(lines.front().split('\t').size());
+        eachTableFile(folder, [&](const QString& table, const QList<QByteArray>& lines, int n) {
             QStringList marks;
             for (int i = 0; i < n; ++i)
                 marks << QStringLiteral("?");
@@ -195,7 +202,7 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
             sqlite3_stmt* st = nullptr;
             const QString sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
             if (sqlite3_prepare16_v2(h, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
-                continue; // a table whose file leaves columns off
+                return; // a table whose file leaves columns off
             for (const QByteArray& raw : lines) {
                 QByteArray line = raw;
                 if (line.endsWith('\r'))
@@ -215,7 +222,7 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
                 sqlite3_reset(st);
             }
             sqlite3_finalize(st);
-        }
+        });
         bench::raw::exec(h, QStringLiteral("COMMIT"));
     });
     sqlite3_close(h);
@@ -249,19 +256,11 @@ double bareLoadPg(const QString& archive, const QString& database, const QString
     const double t = seconds([&] {
         platform::lha::extractAll(archive, folder);
         PQclear(PQexec(pg, "BEGIN"));
-        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-            QFile f(folder + u'/' + name);
-            f.open(QIODevice::ReadOnly);
-            const QByteArray bytes = f.readAll();
-            if (bytes.isEmpty())
-                continue;
-            const QString table = name.chopped(4);
-            const QList<QByteArray> lines = bytes.split('\n');
-            const int n = int(lines.front().split('\t').size());
+        eachTableFile(folder, [&](const QString& table, const QList<QByteArray>& lines, int n) {
             const auto w = widths.find(table);
             if (w == widths.end() || w->second != n) {
                 ++*skipped;
-                continue;
+                return;
             }
             const QString qualified = QStringLiteral("\"%1\".\"%2\"").arg(schemaName, table);
             PQclear(PQexec(pg, QStringLiteral("DELETE FROM %1").arg(qualified).toUtf8().constData()));
@@ -296,7 +295,7 @@ double bareLoadPg(const QString& archive, const QString& database, const QString
             PQclear(r);
             while ((r = PQgetResult(pg)))
                 PQclear(r);
-        }
+        });
         PQclear(PQexec(pg, "COMMIT"));
     });
     PQfinish(pg);
