@@ -168,9 +168,11 @@ double bareSavePg(const QStringList& tables, const QString& database, const QStr
     return t;
 }
 
-// Each extracted table file with data: its table, its lines split at LF
-// and the number of fields of its first line.
-void eachTableFile(const QString& folder, const std::function<void(const QString&, const QList<QByteArray>&, int)>& f)
+// Each extracted table file with data: its table, the fields of each of
+// its lines (CR LF removed, empty lines left out) and the number of fields
+// of its first line.
+using FileRows = std::vector<QList<QByteArray>>;
+void eachTableFile(const QString& folder, const std::function<void(const QString&, const FileRows&, int)>& f)
 {
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
         QFile file(folder + u'/' + name);
@@ -178,8 +180,15 @@ void eachTableFile(const QString& folder, const std::function<void(const QString
         const QByteArray bytes = file.readAll();
         if (bytes.isEmpty())
             continue;
-        const QList<QByteArray> lines = bytes.split('\n');
-        f(name.chopped(4), lines, int(lines.front().split('\t').size()));
+        FileRows rows;
+        for (const QByteArray& raw : bytes.split('\n')) {
+            QByteArray line = raw;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.isEmpty())
+                rows.push_back(line.split('\t'));
+        }
+        f(name.chopped(4), rows, rows.empty() ? 0 : int(rows.front().size()));
     }
 }
 
@@ -194,7 +203,7 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
     const double t = seconds([&] {
         platform::lha::extractAll(archive, folder);
         bench::raw::exec(h, QStringLiteral("BEGIN"));
-        eachTableFile(folder, [&](const QString& table, const QList<QByteArray>& lines, int n) {
+        eachTableFile(folder, [&](const QString& table, const FileRows& rows, int n) {
             QStringList marks;
             for (int i = 0; i < n; ++i)
                 marks << QStringLiteral("?");
@@ -203,13 +212,7 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
             const QString sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
             if (sqlite3_prepare16_v2(h, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
                 return; // a table whose file leaves columns off
-            for (const QByteArray& raw : lines) {
-                QByteArray line = raw;
-                if (line.endsWith('\r'))
-                    line.chop(1);
-                if (line.isEmpty())
-                    continue;
-                const QList<QByteArray> fields = line.split('\t');
+            for (const QList<QByteArray>& fields : rows) {
                 for (int i = 0; i < n && i < fields.size(); ++i) {
                     if (fields[i].isEmpty()) {
                         sqlite3_bind_null(st, i + 1);
@@ -256,7 +259,7 @@ double bareLoadPg(const QString& archive, const QString& database, const QString
     const double t = seconds([&] {
         platform::lha::extractAll(archive, folder);
         PQclear(PQexec(pg, "BEGIN"));
-        eachTableFile(folder, [&](const QString& table, const QList<QByteArray>& lines, int n) {
+        eachTableFile(folder, [&](const QString& table, const FileRows& rows, int n) {
             const auto w = widths.find(table);
             if (w == widths.end() || w->second != n) {
                 ++*skipped;
@@ -266,13 +269,7 @@ double bareLoadPg(const QString& archive, const QString& database, const QString
             PQclear(PQexec(pg, QStringLiteral("DELETE FROM %1").arg(qualified).toUtf8().constData()));
             PQclear(PQexec(pg, QStringLiteral("COPY %1 FROM STDIN").arg(qualified).toUtf8().constData()));
             QByteArray out;
-            for (const QByteArray& raw : lines) {
-                QByteArray line = raw;
-                if (line.endsWith('\r'))
-                    line.chop(1);
-                if (line.isEmpty())
-                    continue;
-                const QList<QByteArray> fields = line.split('\t');
+            for (const QList<QByteArray>& fields : rows) {
                 for (int i = 0; i < fields.size(); ++i) {
                     if (i)
                         out += '\t';
