@@ -6,8 +6,9 @@
 // rebuilt room by room), on SQLite and on PostgreSQL. Beside each, in the same run, the bare operation it
 // stands on: raw sqlite3 (or libpq) SELECT * of the same tables written as
 // TAB-separated Shift-JIS lines with QFile and packed with platform::lha;
-// extraction plus raw sqlite3 prepared inserts of the same rows into a
-// fresh copy of the template in one transaction. Each pair runs in turns
+// extraction plus raw sqlite3 prepared inserts (on PostgreSQL raw libpq
+// COPY) of the same rows into a fresh copy of the template in one
+// transaction. Each pair runs in turns
 // and keeps its best time; the ratio is the counter "ratio".
 #include "app/schema/databases.h"
 #include "bench_pg.h"
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <functional>
 
 namespace {
@@ -119,23 +122,28 @@ double bareSaveSqlite(const QString& file, const QStringList& tables, const QStr
     return t;
 }
 
+// The schema of a database of the layer on the server (a database of the
+// layer is a schema of the server's database).
+QString pgSchemaOf(PGconn* pg, const QString& database)
+{
+    const QByteArray name = database.toUtf8();
+    const char* v[] = {name.constData()};
+    PGresult* r = PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v,
+                               nullptr, nullptr, 0);
+    QString schemaName;
+    if (PQntuples(r) == 1)
+        schemaName = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return schemaName;
+}
+
 double bareSavePg(const QStringList& tables, const QString& database, const QString& folder)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QString archive = folder + QStringLiteral("/bare.Q40");
-    // A database of the layer is a schema of the server's database.
     PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
-    QString schemaName;
-    {
-        const QByteArray name = database.toUtf8();
-        const char* v[] = {name.constData()};
-        PGresult* r = PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v, nullptr,
-                                   nullptr, 0);
-        if (PQntuples(r) == 1)
-            schemaName = QString::fromUtf8(PQgetvalue(r, 0, 0));
-        PQclear(r);
-    }
+    const QString schemaName = pgSchemaOf(pg, database);
     const double t = seconds([&] {
         for (const QString& table : tables) {
             QByteArray out;
@@ -160,6 +168,30 @@ double bareSavePg(const QStringList& tables, const QString& database, const QStr
     return t;
 }
 
+// Each extracted table file with data: its table, the fields of each of
+// its lines (CR LF removed, empty lines left out) and the number of fields
+// of its first line.
+using FileRows = std::vector<QList<QByteArray>>;
+void eachTableFile(const QString& folder, const std::function<void(const QString&, const FileRows&, int)>& f)
+{
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(folder + u'/' + name);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            continue;
+        FileRows rows;
+        for (const QByteArray& raw : bytes.split('\n')) {
+            QByteArray line = raw;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.isEmpty())
+                rows.push_back(line.split('\t'));
+        }
+        f(name.chopped(4), rows, rows.empty() ? 0 : int(rows.front().size()));
+    }
+}
+
 // Bare read: the archive extracted, each file's lines split and inserted
 // by raw sqlite3 prepared statements into a fresh project in one
 // transaction (values bound as texts).
@@ -171,15 +203,7 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
     const double t = seconds([&] {
         platform::lha::extractAll(archive, folder);
         bench::raw::exec(h, QStringLiteral("BEGIN"));
-        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-            QFile f(folder + u'/' + name);
-            f.open(QIODevice::ReadOnly);
-            const QByteArray bytes = f.readAll();
-            if (bytes.isEmpty())
-                continue;
-            const QString table = name.chopped(4);
-            const QList<QByteArray> lines = bytes.split('\n');
-            const int n = int(lines.front().split('\t').size());
+        eachTableFile(folder, [&](const QString& table, const FileRows& rows, int n) {
             QStringList marks;
             for (int i = 0; i < n; ++i)
                 marks << QStringLiteral("?");
@@ -187,14 +211,8 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
             sqlite3_stmt* st = nullptr;
             const QString sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(table, marks.join(QLatin1Char(',')));
             if (sqlite3_prepare16_v2(h, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
-                continue; // a table whose file leaves columns off
-            for (const QByteArray& raw : lines) {
-                QByteArray line = raw;
-                if (line.endsWith('\r'))
-                    line.chop(1);
-                if (line.isEmpty())
-                    continue;
-                const QList<QByteArray> fields = line.split('\t');
+                return; // a table whose file leaves columns off
+            for (const QList<QByteArray>& fields : rows) {
                 for (int i = 0; i < n && i < fields.size(); ++i) {
                     if (fields[i].isEmpty()) {
                         sqlite3_bind_null(st, i + 1);
@@ -207,10 +225,77 @@ double bareLoadSqlite(const QString& archive, const QString& target, const QStri
                 sqlite3_reset(st);
             }
             sqlite3_finalize(st);
-        }
+        });
         bench::raw::exec(h, QStringLiteral("COMMIT"));
     });
     sqlite3_close(h);
+    return t;
+}
+
+// The bare read on PostgreSQL: the archive extracted, each file's lines
+// split and sent by raw libpq COPY (the server's fastest way in, the one
+// the layer itself uses) into a fresh project in one transaction; as on
+// SQLite, an empty field is NULL and a file that leaves columns off is
+// skipped. Answers the seconds; *skipped counts the tables not loaded.
+double bareLoadPg(const QString& archive, const QString& database, const QString& folder, int* skipped)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+    const QString schemaName = pgSchemaOf(pg, database);
+    std::map<QString, int> widths; // column counts, read before the clock starts
+    {
+        const QByteArray sch = schemaName.toUtf8();
+        const char* v[] = {sch.constData()};
+        PGresult* r = PQexecParams(pg,
+                                   "SELECT table_name, count(*) FROM information_schema.columns WHERE table_schema = $1 "
+                                   "GROUP BY table_name",
+                                   1, nullptr, v, nullptr, nullptr, 0);
+        for (int i = 0; i < PQntuples(r); ++i)
+            widths[QString::fromUtf8(PQgetvalue(r, i, 0))] = std::atoi(PQgetvalue(r, i, 1));
+        PQclear(r);
+    }
+    *skipped = 0;
+    const double t = seconds([&] {
+        platform::lha::extractAll(archive, folder);
+        PQclear(PQexec(pg, "BEGIN"));
+        eachTableFile(folder, [&](const QString& table, const FileRows& rows, int n) {
+            const auto w = widths.find(table);
+            if (w == widths.end() || w->second != n) {
+                ++*skipped;
+                return;
+            }
+            const QString qualified = QStringLiteral("\"%1\".\"%2\"").arg(schemaName, table);
+            PQclear(PQexec(pg, QStringLiteral("DELETE FROM %1").arg(qualified).toUtf8().constData()));
+            PQclear(PQexec(pg, QStringLiteral("COPY %1 FROM STDIN").arg(qualified).toUtf8().constData()));
+            QByteArray out;
+            for (const QList<QByteArray>& fields : rows) {
+                for (int i = 0; i < fields.size(); ++i) {
+                    if (i)
+                        out += '\t';
+                    if (fields[i].isEmpty())
+                        out += "\\N";
+                    else
+                        out += platform::cp932::decode(fields[i]).toUtf8().replace("\\", "\\\\");
+                }
+                out += '\n';
+                if (out.size() > (1 << 20)) {
+                    PQputCopyData(pg, out.constData(), int(out.size()));
+                    out.clear();
+                }
+            }
+            PQputCopyData(pg, out.constData(), int(out.size()));
+            PQputCopyEnd(pg, nullptr);
+            PGresult* r = PQgetResult(pg);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                ++*skipped;
+            PQclear(r);
+            while ((r = PQgetResult(pg)))
+                PQclear(r);
+        });
+        PQclear(PQexec(pg, "COMMIT"));
+    });
+    PQfinish(pg);
     return t;
 }
 
@@ -308,11 +393,20 @@ void BM_LoadExtended(benchmark::State& state, Backend backend)
         auto target = freshProject(backend, QStringLiteral("Q80_交換読込"));
         best = std::min(best, seconds([&] { exchange::ReadProjectArchive(*target, archive, work); }));
         target.reset();
-        // The bare pass always on SQLite: the raw limit of the same rows.
-        auto bareTarget = freshProject(Backend::Sqlite, QStringLiteral("Q80_交換素"));
-        const QString file = bareTarget->settings().file;
-        bareTarget.reset();
-        bestBare = std::min(bestBare, bareLoadSqlite(archive, file, benchDir().path() + QStringLiteral("/barein")));
+        // The bare pass on the same backend: the raw limit of the same rows.
+        const QString bareName = QStringLiteral("Q80_交換素");
+        auto bareTarget = freshProject(backend, bareName);
+        const QString bareFolder = benchDir().path() + QStringLiteral("/barein");
+        if (backend == Backend::Sqlite) {
+            const QString file = bareTarget->settings().file;
+            bareTarget.reset();
+            bestBare = std::min(bestBare, bareLoadSqlite(archive, file, bareFolder));
+        } else {
+            int skipped = 0;
+            bestBare = std::min(bestBare, bareLoadPg(archive, bareName, bareFolder, &skipped));
+            state.counters["bare_skipped"] = skipped;
+            bareTarget.reset();
+        }
     }
     state.counters["program_s"] = best;
     state.counters["bare_s"] = bestBare;

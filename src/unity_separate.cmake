@@ -236,6 +236,7 @@ tev_unity_group(exchange_4
   exchange/outside/outside_project.cpp
   exchange/outside/jx/jx_run.cpp
   exchange/outside/work_types.cpp
+  exchange/archive_kind.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -83,16 +83,6 @@ void ExtractArchive(const QString& archive, const WorkFolder& work)
         failWith(error);
 }
 
-QString projectCheckFile()
-{
-    return QStringLiteral("Q80_物件ファイル.txt");
-}
-
-QString projectInputCheckFile()
-{
-    return QStringLiteral("Q70_物件ファイル.txt");
-}
-
 QString projectArchiveName(const QString& database)
 {
     return database + QStringLiteral(".Q40");
@@ -165,13 +155,7 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
 {
     WorkFolder work(workParent, QStringLiteral("stdcsvin"));
     ExtractArchive(archive, work);
-    const bool marked = format == ProjectFormat::V6
-                            ? QFile::exists(QDir(work.path()).filePath(QStringLiteral("O_概要２.txt")))
-                        : format == ProjectFormat::V5
-                            ? QFile::exists(QDir(work.path()).filePath(QStringLiteral("Q50_物件ファイル.txt")))
-                            : QFile::exists(QDir(work.path()).filePath(projectCheckFile())) ||
-                                  QFile::exists(QDir(work.path()).filePath(projectInputCheckFile()));
-    if (!marked)
+    if (!projectArchiveMarked(work.path(), format))
         failWith(QFileInfo(archive).fileName() + QStringLiteral(" は標準CSVの物件ファイルではありません。"));
     ProjectArchiveLoad out;
     db.beginWriteTrans();
@@ -190,20 +174,6 @@ ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QStrin
         throw;
     }
     return out;
-}
-
-bool isProjectInputArchive(const QString& fileName, ProjectFormat format)
-{
-    const char* head = format == ProjectFormat::V6 ? "Q60" : format == ProjectFormat::V5 ? "Q50" : "Q70";
-    const char* tail = format == ProjectFormat::V6 ? ".Q40" : format == ProjectFormat::V5 ? ".Q30" : ".Q50";
-    return fileName.startsWith(QLatin1String(head)) && fileName.endsWith(QLatin1String(tail)) && fileName.size() > 8;
-}
-
-QString projectNameOfInputArchive(const QString& fileName)
-{
-    QString base = fileName;
-    base.chop(4);
-    return base.mid(4);
 }
 
 namespace {

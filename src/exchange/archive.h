@@ -9,6 +9,7 @@
 // run ends whatever happened. The archive itself is built under a work name
 // beside its target and renamed into place only when complete.
 #include "app/appstate.h"
+#include "exchange/archive_kind.h"
 #include "platform/db/connection.h"
 #include "takeoff/formula/conv_d9cal.h"
 
@@ -46,14 +47,6 @@ QString WriteArchive(const QString& folder, const QString& archiveName, const QS
 // the LHA layer's message.
 void ExtractArchive(const QString& archive, const WorkFolder& work);
 
-// The layouts of the project archives: the format codes of the menus
-// (Ver7.0形式 / Ver.7.0標準CSV入力 60, Ver6.0形式 / Ver.6.0標準CSV入力 55).
-enum class ProjectFormat { V7 = 60, V6 = 55, V5 = 50 };
-
-// The check file of a project archive this system writes, and the one of
-// the Ver.7.0 input naming; a reader takes either.
-QString projectCheckFile();
-QString projectInputCheckFile();
 // The name of a project's Ver.7.0 archive: "<database>.Q40".
 QString projectArchiveName(const QString& database);
 
@@ -104,12 +97,6 @@ QString WriteProjectArchiveV5(platform::db::Connection& db, const QString& datab
 // when none did).
 QString v5SaveNotice(const D9_Cal::ConvFlags& flags);
 
-// The archive names "Ver.7.0標準CSV入力" › "物件" takes: beginning "Q70",
-// ending ".Q50" (exactly). The new project's name: the archive name from
-// its fifth character, its extension removed (Q70_本社ビル.Q50 → 本社ビル).
-// Ver.6.0標準CSV入力: "Q60" … ".Q40"; the Ver.5 input: "Q50" … ".Q30".
-bool isProjectInputArchive(const QString& fileName, ProjectFormat format = ProjectFormat::V7);
-QString projectNameOfInputArchive(const QString& fileName);
 
 // "Ver.7.0標準CSV入力" › "物件" for one archive: a new project in the current
 // folder, built as a work file, filled from the archive with the option

@@ -106,9 +106,16 @@ bool Currency::parse(QStringView text, Currency& out)
         frac *= 10;
         ++fracDigits;
     }
-    std::int64_t s = whole * Scale + frac;
-    if (roundDigit > 5 || (roundDigit == 5 && (restNonZero || (s & 1))))
+    // Beyond the largest amount (922337203685477.5807) the text is refused,
+    // never wrapped round to another amount.
+    std::int64_t s = 0;
+    if (__builtin_mul_overflow(whole, Scale, &s) || __builtin_add_overflow(s, frac, &s))
+        return false;
+    if (roundDigit > 5 || (roundDigit == 5 && (restNonZero || (s & 1)))) {
+        if (s == std::numeric_limits<std::int64_t>::max())
+            return false;
         ++s;
+    }
     out.scaled = neg ? -s : s;
     return true;
 }

@@ -877,12 +877,14 @@ protected:
         closeWindow(f);
         ASSERT_EQ(editorWindow(*w), nullptr) << what << boxes().toStdString();
         const auto edited = calculatedRows();
-        calculate(*w);
+        // The boxes 計算 showed, in the message of a difference: they name a failed step.
+        const QString shown = calculate(*w).join(u" / ");
         const auto again = calculatedRows();
         for (const auto& [table, rowsOf] : edited) {
             if (differs.contains(table))
                 continue;
-            EXPECT_EQ(again.at(table).join(u'\n').toStdString(), rowsOf.join(u'\n').toStdString()) << what << " " << table.toStdString();
+            EXPECT_EQ(again.at(table).join(u'\n').toStdString(), rowsOf.join(u'\n').toStdString())
+                << what << " " << table.toStdString() << "; 計算 showed: " << shown.toStdString();
         }
     }
     void setInputMode(int mode)

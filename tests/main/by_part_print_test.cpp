@@ -91,7 +91,7 @@ TEST_P(ByPartPrintTest, TheQuantitiesOfThePrintedPage)
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     const QString text = runToPdf(*f, f->Check4);
     // Rooms 101 (floor 1: finishes 1 and 3) and 201 (floor 2: finish 2), 5.40 × 3.20.
-    EXPECT_TRUE(text.contains(QStringLiteral("内部集計 一般"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("内部集計 一般"))) << text.toStdString() << boxes().toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ビニル床シート")));
     EXPECT_TRUE(text.contains(QStringLiteral("17.28")));
     EXPECT_TRUE(text.contains(QStringLiteral("16.47")));

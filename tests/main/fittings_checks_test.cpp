@@ -123,7 +123,8 @@ TEST_P(FittingsChecksTest, TableOfFaults)
             expected << QString::fromUtf8(e);
         got.sort();
         expected.sort();
-        EXPECT_EQ(lines(got), lines(expected));
+        // The boxes of the run name a failed step.
+        EXPECT_EQ(lines(got), lines(expected)) << boxes().toStdString();
         EXPECT_TRUE(w->close());
         program_.reset();
     }

@@ -134,6 +134,43 @@ TEST_P(DbSchema, CatalogueKeptBetweenQuestionsFollowsEveryChange)
     EXPECT_FALSE(other->tableExists(QStringLiteral("一時表")));
 }
 
+// A database whose every table was asked about (enough questions for the
+// catalogue to read all column lists at once): a table another connection
+// then drops and makes again with other columns, and one it adds, are seen
+// as they are now, by the connection that asked and by a new one.
+TEST_P(DbSchema, EveryTableAskedThenOneMadeAgainWithOtherColumnsIsSeenAnew)
+{
+    auto c = newDatabase();
+    const auto table = [](int n, const QStringList& columns) {
+        TableDef t;
+        t.name = QStringLiteral("表%1").arg(n, 2, 10, QLatin1Char('0'));
+        for (const QString& name : columns)
+            t.columns.push_back(col(name, SqlType::VarChar, 4));
+        return t;
+    };
+    for (int n = 1; n <= 20; ++n)
+        c->createTable(table(n, {QStringLiteral("旧")}));
+    const auto names = [](Connection& on, int n) {
+        QStringList out;
+        for (const ColumnInfo& ci : on.tableColumns(QStringLiteral("表%1").arg(n, 2, 10, QLatin1Char('0'))))
+            out << ci.name;
+        return out.join(QLatin1Char(' '));
+    };
+    auto reader = connect();
+    for (int n = 1; n <= 20; ++n)
+        ASSERT_EQ(names(*reader, n), QStringLiteral("旧")) << n;
+    auto other = connect();
+    other->dropTable(QStringLiteral("表20"));
+    other->createTable(table(20, {QStringLiteral("新甲"), QStringLiteral("新乙")}));
+    other->createTable(table(21, {QStringLiteral("新丙")}));
+    auto fresh = connect();
+    for (Connection* on : {reader.get(), fresh.get()}) {
+        EXPECT_EQ(names(*on, 20), QStringLiteral("新甲 新乙"));
+        EXPECT_EQ(names(*on, 21), QStringLiteral("新丙"));
+        EXPECT_EQ(names(*on, 19), QStringLiteral("旧"));
+    }
+}
+
 // Another connection's changes inside a transaction are seen once it
 // commits them, not while it works nor after it undoes them; a database
 // whose tables were taken over from another is seen with them by a

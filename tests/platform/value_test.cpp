@@ -1,6 +1,7 @@
 #include "platform/value.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace value_test {
 
@@ -51,6 +52,11 @@ TEST(Value, CurrencyIsExactFixedPoint)
     Currency c;
     ASSERT_TRUE(Currency::parse(u"-12.34565", c));
     EXPECT_EQ(c.scaled, -123456);
+    // The largest amount reads; one ten-thousandth more, or a rounding past it, is refused.
+    ASSERT_TRUE(Currency::parse(u"922337203685477.5807", c));
+    EXPECT_EQ(c.scaled, std::numeric_limits<std::int64_t>::max());
+    EXPECT_FALSE(Currency::parse(u"922337203685477.5808", c));
+    EXPECT_FALSE(Currency::parse(u"-922337203685477.58079", c));
     EXPECT_EQ((Currency{15000} * Currency{15000}).scaled, 22500);
     EXPECT_EQ(Currency{-10}.toString(), QStringLiteral("-0.001"));
     EXPECT_EQ(Value(u"1,234.5").toCurrency().scaled, 12345000);

@@ -169,4 +169,56 @@ bool fieldValue(const QString& text, SqlType type, Value& out, QString& cause)
     return ok;
 }
 
+bool readRows(const QByteArray& bytes, const std::vector<FileColumn>& columns, bool fillFromFirst, int flagColumn,
+              bool* flagZero, std::vector<std::vector<Value>>& rows, LineRefusal& refusal)
+{
+    rows.clear();
+    const qsizetype width = qsizetype(columns.size());
+    const auto refuse = [&](LineRefusal::Kind kind, qsizetype line) {
+        refusal.kind = kind;
+        refusal.line = line;
+        rows.clear();
+        return false;
+    };
+    const std::vector<QByteArray> lines = splitLines(bytes);
+    rows.reserve(lines.size());
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const qsizetype line = qsizetype(li) + 1;
+        if (lines[li].size() > kMaxLineBytes)
+            return refuse(LineRefusal::Kind::LineTooLong, line);
+        const QList<QByteArray> fields = lines[li].split('\t');
+        if (fields.size() != width) {
+            refusal.fields = fields.size();
+            return refuse(LineRefusal::Kind::FieldCount, line);
+        }
+        std::vector<Value> row;
+        row.reserve(columns.size());
+        for (qsizetype i = 0; i < width; ++i) {
+            const FileColumn& col = columns[size_t(i)];
+            bool valid = true;
+            const QString text = platform::cp932::decode(fields[i], &valid);
+            if (!valid) {
+                refusal.column = col.name;
+                return refuse(LineRefusal::Kind::NotShiftJis, line);
+            }
+            if (fillFromFirst && !rows.empty() && text.trimmed().isEmpty()) {
+                row.push_back(rows.front()[size_t(i)]);
+                continue;
+            }
+            Value v;
+            QString cause;
+            if (!fieldValue(text, col.type, v, cause)) {
+                refusal.column = col.name;
+                refusal.cause = cause;
+                return refuse(LineRefusal::Kind::NotConverted, line);
+            }
+            if (i == flagColumn && flagZero && text == QLatin1String("0"))
+                *flagZero = true;
+            row.push_back(std::move(v));
+        }
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
 } // namespace exchange::texttables

@@ -40,4 +40,34 @@ std::vector<QByteArray> splitLines(const QByteArray& bytes);
 // (a text for the message) when it does not convert.
 bool fieldValue(const QString& text, platform::db::SqlType type, platform::Value& out, QString& cause);
 
+// A column of a table file, in the file's order.
+struct FileColumn {
+    QString name;
+    platform::db::SqlType type = platform::db::SqlType::VarChar;
+};
+
+// The longest line a table file may have; a longer one is refused, so that
+// what a read holds stays within a bound of the file's own size.
+constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+
+// Why a table file's line was refused: its 1-based line, the column (for a
+// field that is not Shift-JIS or does not convert) and the numbers or cause.
+struct LineRefusal {
+    enum class Kind { None, FieldCount, LineTooLong, NotShiftJis, NotConverted };
+    Kind kind = Kind::None;
+    qsizetype line = 0;
+    qsizetype fields = 0;  // FieldCount: the fields the line has
+    QString column;
+    QString cause;         // NotConverted: fieldValue's cause
+};
+
+// Reads the rows of a table file's bytes: every line has one field per
+// column, decoded from Shift-JIS and converted to its column's type.
+// `fillFromFirst`: a blank field of a later line takes the first row's
+// value. `flagColumn` (-1: none): *flagZero is set when that field of some
+// line is exactly "0". False at the first refused line, with `refusal` set
+// and `rows` cleared.
+bool readRows(const QByteArray& bytes, const std::vector<FileColumn>& columns, bool fillFromFirst, int flagColumn,
+              bool* flagZero, std::vector<std::vector<platform::Value>>& rows, LineRefusal& refusal);
+
 } // namespace exchange::texttables

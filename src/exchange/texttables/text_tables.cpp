@@ -378,38 +378,30 @@ void loadTable(Connection& db, const QString& table, const QString& folder, cons
     std::vector<std::vector<Value>> rows;
     // A table the loader reads but never fills (印刷情報 of the all-tables
     // loader): its lines are not looked at.
-    const std::vector<QByteArray> lines = rules.insert ? splitLines(bytes) : std::vector<QByteArray>();
-    rows.reserve(lines.size());
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const QString where = QStringLiteral("：%1行目").arg(li + 1);
-        const QList<QByteArray> fields = lines[li].split('\t');
-        if (int(fields.size()) != inFile)
-            fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
-                 QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(li + 1).arg(fields.size()).arg(inFile));
-        std::vector<Value> row;
-        row.reserve(cols.size());
-        for (int i = 0; i < inFile; ++i) {
-            bool valid = true;
-            QString text = platform::cp932::decode(fields[i], &valid);
-            const auto& col = ordered[size_t(i)];
-            if (!valid)
-                fail(head + where + QStringLiteral("、列「") + col.name +
+    if (rules.insert) {
+        std::vector<FileColumn> inFileColumns;
+        for (int i = 0; i < inFile; ++i)
+            inFileColumns.push_back({ordered[size_t(i)].name, ordered[size_t(i)].type});
+        LineRefusal refusal;
+        if (!readRows(bytes, inFileColumns, rules.fillFromFirst, zogenColumn, &r.zogenKetaFlg, rows, refusal)) {
+            const QString where = QStringLiteral("：%1行目").arg(refusal.line);
+            switch (refusal.kind) {
+            case LineRefusal::Kind::FieldCount:
+                fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
+                     QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(refusal.line).arg(refusal.fields).arg(inFile));
+            case LineRefusal::Kind::LineTooLong:
+                fail(head + where + QStringLiteral("：1行が長すぎます（%1バイトまで）。").arg(kMaxLineBytes));
+            case LineRefusal::Kind::NotShiftJis:
+                fail(head + where + QStringLiteral("、列「") + refusal.column +
                      QStringLiteral("」に Shift-JIS として読めない文字があります。"));
-            if (rules.fillFromFirst && !rows.empty() && text.trimmed().isEmpty()) {
-                row.push_back(rows.front()[size_t(i)]);
-                continue;
+            case LineRefusal::Kind::NotConverted:
+            case LineRefusal::Kind::None:
+                fail(head + where + QStringLiteral("、列「") + refusal.column + QStringLiteral("」：") + refusal.cause);
             }
-            Value v;
-            QString cause;
-            if (!fieldValue(text, col.type, v, cause))
-                fail(head + where + QStringLiteral("、列「") + col.name + QStringLiteral("」：") + cause);
-            if (i == zogenColumn && text == QLatin1String("0"))
-                r.zogenKetaFlg = true;
-            row.push_back(std::move(v));
         }
-        for (const Value& v : fills)
-            row.push_back(v);
-        rows.push_back(std::move(row));
+        for (auto& row : rows)
+            for (const Value& v : fills)
+                row.push_back(v);
     }
     if (rules.insert && !rows.empty()) {
         try {
