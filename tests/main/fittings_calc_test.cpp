@@ -451,7 +451,9 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Skirting, 1, QStringLiteral("1"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
     // Typed by hand: the painting; the hinge by 廻り自動.
-    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "W*H*2");
+    // Typed in lower case: the formula takes the capitals it is read with.
+    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "w*h*2");
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*H*2"));
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
 
