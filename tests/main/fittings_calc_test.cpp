@@ -451,8 +451,21 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Skirting, 1, QStringLiteral("1"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
     // Typed by hand: the painting; the hinge by 廻り自動.
-    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "W*H*2");
+    // Typed in lower case: the formula takes the capitals it is read with.
+    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "w*h*2");
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*H*2"));
     w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
+    // 元に戻す takes back the added rows only (the typed formula stays);
+    // やり直す brings them again.
+    w->editMenu()->popup(QPoint(0, 0));
+    w->editMenu()->hide();
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
+    EXPECT_EQ(w->mawariView()->gridModel()->lastDataRow(), 1);
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Formula, 1), QStringLiteral("W*H*2"));
+    w->editMenu()->popup(QPoint(0, 0));
+    w->editMenu()->hide();
+    w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Redo"))->trigger();
     EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
 
     // Back to AW1 by the list: SD1 saved, AW1 as typed.
@@ -1356,10 +1369,16 @@ TEST_P(FittingsEditorTest, ZoomStandardWidthsAndDetailCodes)
     m.setSelection(platform::CellRange::rows(2, 2));
     w->popupCommand(QStringLiteral("mnu_pop_Clear"), fittings::editor::focus::kMawari);
     EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QString());
+    w->editMenu()->popup(QPoint(0, 0));
+    w->editMenu()->hide();
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
     EXPECT_EQ(fittingRowText(m, 2), row2);
+    w->editMenu()->popup(QPoint(0, 0));
+    w->editMenu()->hide();
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Redo"))->trigger();
     EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QString());
+    w->editMenu()->popup(QPoint(0, 0));
+    w->editMenu()->hide();
     w->editMenu()->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo"))->trigger();
     EXPECT_EQ(fittingRowText(m, 2), row2);
     messages_->clear();

@@ -798,8 +798,12 @@ st::AutoResult Editor::autoSurroundings(int glassFlag)
     const st::AutoResult r = st::Add_KanrenMawari(setup_.project, grids_, setup_.names, glassFlag, &formulas_);
     if (r == st::AutoResult::NoSymbol)
         warn(QStringLiteral("建具記号が未入力です。"));
-    else if (r == st::AutoResult::Added)
+    else if (r == st::AutoResult::Added) {
         changed_ = true;
+        // The added rows are a step of their own: 元に戻す takes back only
+        // them, not the change typed before the button as well.
+        snapshot(true);
+    }
     return r;
 }
 

@@ -461,6 +461,12 @@ void Data_C1S2_Main::setupGrids()
                   int(st::MawariCol::CostItem)})
         mawari_->setKeyFilter(c, digits);
     mawari_->setKeyFilter(st::MawariCol::Count, [](int code) { return func::KeyChk_Decimal(code); });
+    // A formula's size letters (W, H, A, B …) are read in upper case only: a
+    // lower-case letter is typed as its capital, or the item would count 0.
+    connect(mawari_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        if (mawari_->gridModel()->activeCol() == st::MawariCol::Formula && e->code >= 'a' && e->code <= 'z')
+            e->code -= 'a' - 'A';
+    });
     for (int c : {int(st::MawariCol::MaterialName1), int(st::MawariCol::MaterialName2), int(st::MawariCol::SpecName1),
                   int(st::MawariCol::SpecName2)})
         mawari_->setImeEnabled(c, true);
