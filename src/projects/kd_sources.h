@@ -42,7 +42,7 @@ const Version* versionOf(int version);
 QString machinePart(const QString& server);
 // "(local)" in any case or width, or a name whose machine part is this workstation's name.
 bool isThisWorkstation(const QString& server);
-// The folder standing for the server's share root: `localRoot` for this
+// The share root folder of a server: `localRoot` for this
 // workstation, else the share root set for its machine part (so SRV and
 // SRV\SQLEXPRESS share one); empty when none is set.
 QString shareRootOf(const QString& server, const QString& localRoot);
