@@ -529,10 +529,7 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
     if (reference_)
         reference_->close();
     saveWidths();
-    if (pickers_)
-        for (const QString& name : openedPickers_.formNames())
-            pickers_->unload(name);
-    openedPickers_.clear();
+    openedPickers_.closeAll(pickers_);
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
     kept_.clear();

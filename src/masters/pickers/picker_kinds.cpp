@@ -1,5 +1,7 @@
 #include "masters/pickers/picker_kinds.h"
 
+#include "masters/pickers/pick_receiver.h"
+
 #include <algorithm>
 
 namespace pickers {
@@ -170,6 +172,14 @@ QStringList OpenedPickers::formNames() const
     }
     names.removeDuplicates();
     return names;
+}
+
+void OpenedPickers::closeAll(PickerCalls* calls)
+{
+    if (calls)
+        for (const QString& name : formNames())
+            calls->unload(name);
+    opened_.clear();
 }
 
 QString listCode(const QString& stored, int width)

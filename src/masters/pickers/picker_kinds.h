@@ -17,6 +17,8 @@
 
 namespace pickers {
 
+class PickerCalls;
+
 // Which family a window belongs to.
 enum class Family { Master, Additions, Unit, LinkedMaster, LinkedAdditions, Kikaku };
 
@@ -60,6 +62,9 @@ public:
     // material and specification kinds), each once.
     QStringList formNames() const;
     void clear() { opened_.clear(); }
+    // Unloads every window of formNames() through `calls` (none when it is
+    // null) and forgets them: what a closing screen does.
+    void closeAll(PickerCalls* calls);
 
 private:
     std::vector<std::pair<int, int>> opened_;

@@ -226,8 +226,6 @@ bool CheckCompletePrintOutput(const RunContext& ctx, platform::Messages& message
 // run first unless it is shown, which formats it while it is on screen.
 void OutputReport(RunContext& ctx, platform::report::Report& report, const QString& documentName);
 
-// The base of every report's event handler: forwards the toolbar, the print
-// progress and the page count to the runtime.
 } // namespace mdlACT
 
 namespace PrintCsvOut {
@@ -236,6 +234,8 @@ class CsvMap;
 
 namespace mdlACT {
 
+// The base of every report's event handler: forwards the toolbar, the print
+// progress and the page count to the runtime.
 class ReportHandler : public platform::report::ReportEvents {
 public:
     explicit ReportHandler(RunContext& ctx) : ctx_(ctx) {}

@@ -503,10 +503,7 @@ void Frm_Tategukanren_Mst::mnu_Select_In_Click()
 
 void Frm_Tategukanren_Mst::closeOpenedPickers()
 {
-    if (pickers_)
-        for (const QString& name : openedPickers_.formNames())
-            pickers_->unload(name);
-    openedPickers_.clear();
+    openedPickers_.closeAll(pickers_);
 }
 
 platform::GridModel* Frm_Tategukanren_Mst::pickGrid(const QString& control)
