@@ -27,6 +27,7 @@
 #include "takeoff/screen/shape_types.h"
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/frm_error_lists.h"
+#include "takeoff/screen/grid_lists.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -219,20 +220,7 @@ Data_D9::~Data_D9()
 
 void Data_D9::loadLists()
 {
-    const auto read = [](auto f) {
-        try {
-            return f();
-        } catch (const platform::Error&) {
-            return QString(); // an unreadable list leaves its cells without items
-        }
-    };
-    lists_.parts = read([&] { return func::Get_BuiList(project_); });
-    lists_.units = read([&] { return func::Get_TaniList(project_); });
-    lists_.autoFormulas = read([&] { return func::Get_AutoShikiList(project_, QString()); });
-    lists_.floors = read([&] { return func::Get_FloorTypeList(project_, project_.options().kaibetuSiji, 1); });
-    lists_.portions = read([&] { return func::Get_BubunCdList(project_); });
-    lists_.users = read([&] { return func::Get_UserList(project_); });
-    lists_.siageKbn = read([&] { return func::Get_SiageKbnList(project_, room_.category, 0, 12); });
+    lists_ = screen::gridListsOf(project_, room_.category);
 }
 
 void Data_D9::buildControls()
