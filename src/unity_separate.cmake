@@ -885,6 +885,7 @@ tev_unity_group(takeoff_7
   takeoff/shot/side_lengths.cpp
   takeoff/reference/reference_view.cpp
   takeoff/screen/line_totals.cpp
+  takeoff/screen/grid_lists.cpp
 )
 tev_unity_group(takeoff_8
   takeoff/screen/lines.cpp
