@@ -73,21 +73,23 @@ void registerRun(Backend backend, const QString& folder)
         bench::freshBenchDatabase(backend, folder, QStringLiteral("bench_docpicker_%1").arg(QCoreApplication::applicationPid()));
     auto kihon = Connection::open(cs);
     fillRegister(*kihon);
-    const QString sql = QStringLiteral("SELECT 物件名, 更新日付, 物件フォルダ FROM DATATBL");
+    const QString sql = QStringLiteral("SELECT \"物件名\", \"更新日付\", \"物件フォルダ\" FROM \"DATATBL\"");
     sqlite3* raw = backend == Backend::Sqlite ? bench::raw::open(cs.file) : nullptr;
     std::unique_ptr<bench::bare::RawPg> pg;
     if (backend == Backend::Postgres) {
         pg = std::make_unique<bench::bare::RawPg>();
         pg->use(cs.database);
     }
-    std::vector<double> list, bare;
+    std::vector<double> list, read_, bare;
     size_t shown = 0;
     long long read = 0;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer t;
         t.start();
         docking::ProjectList l;
-        l.fill(docking::OtherGetDataTbl(*kihon), QStringLiteral("\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\"));
+        const std::vector<docking::RegisterRow> stored = docking::OtherGetDataTbl(*kihon);
+        read_.push_back(ms(t));
+        l.fill(stored, QStringLiteral("\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\"));
         list.push_back(ms(t));
         shown = l.rows().size();
         t.restart();
@@ -101,8 +103,9 @@ void registerRun(Backend backend, const QString& folder)
     if (backend == Backend::Postgres)
         platform::db::dropDatabase(cs);
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    std::printf("register %s: %zu rows listed; list %.2f ms, bare SELECT %.2f ms (%lld read), ratio %.2f\n", name, shown,
-                median(list), median(bare), read, median(list) / median(bare));
+    std::printf("register %s: %zu rows listed; list %.2f ms (of which the register read %.2f), bare SELECT %.2f ms (%lld read), "
+                "ratio %.2f\n",
+                name, shown, median(list), median(read_), median(bare), read, median(list) / median(bare));
 }
 
 } // namespace
@@ -110,6 +113,7 @@ void registerRun(Backend backend, const QString& folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dir;
     qputenv("TEV_DATA_ROOT", dir.path().toUtf8());
     const QString data = dir.path() + QStringLiteral("/TEV8SVQZ/QZ/DATA");

@@ -73,13 +73,14 @@ void fillRooms(Connection& db)
                 lines.push_back({Value(QStringLiteral("D9")), Value(key), Value(i), Value(l + 1), Value(key), Value(seq), Value(1),
                                  Value(part), Value(finish), Value(part), Value(finish),
                                  Value(first ? QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ %1").arg(i) : QString()),
-                                 Value(QString::fromLatin1(formulas[l])), Value(0), Value(seq)});
+                                 Value(first ? QStringLiteral("1") : QString()), Value(QString::fromLatin1(formulas[l])),
+                                 Value(0), Value(seq)});
             }
         db.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
                       {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"),
                        QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"), QStringLiteral("仕上部位ｺｰﾄﾞ"),
                        QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-                       QStringLiteral("仕上名称"), QStringLiteral("増減式"), QStringLiteral("罫線指示"), QStringLiteral("ＳＥＱＮＯ")},
+                       QStringLiteral("仕上名称"), QStringLiteral("単位"), QStringLiteral("増減式"), QStringLiteral("罫線指示"), QStringLiteral("ＳＥＱＮＯ")},
                       lines);
         for (int m = 0; m < kMemory; ++m) {
             const QString symbol(QChar(u'G' + m));
