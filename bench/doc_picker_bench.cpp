@@ -6,7 +6,9 @@
 // - the project list of one folder from a register of 2,000 `DATATBL` rows
 //   (`OtherGetDataTbl` and `ProjectList::fill`, which the grid shows)
 //   against the bare SELECT of the same rows, every column read as text
-//   (raw sqlite3; raw libpq on the server of TEV_TEST_PG when it is set).
+//   (raw sqlite3; raw libpq on the server of TEV_TEST_PG when it is set),
+//   and beside the same SELECT through the database layer, each value read
+//   as text (what any reader of the layer pays).
 // Prints the medians of the rounds (milliseconds) and the ratios.
 #include "app/schema/system_tables.h"
 #include "bare_pg.h"
@@ -80,7 +82,7 @@ void registerRun(Backend backend, const QString& folder)
         pg = std::make_unique<bench::bare::RawPg>();
         pg->use(cs.database);
     }
-    std::vector<double> list, read_, bare;
+    std::vector<double> list, read_, bare, layer;
     size_t shown = 0;
     long long read = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -95,6 +97,15 @@ void registerRun(Backend backend, const QString& folder)
         t.restart();
         read = raw ? bench::raw::readAll(raw, sql, 0) : pg->read({sql});
         bare.push_back(ms(t));
+        // The same SELECT through the database layer, each value as text.
+        t.restart();
+        long long texts = 0;
+        for (auto rs = kihon->query(sql); !rs->eof(); rs->moveNext())
+            for (int f = 0; f < 3; ++f)
+                texts += rs->value(f).toDisplayText().size();
+        layer.push_back(ms(t));
+        if (texts == 0)
+            std::printf("no rows read\n");
     }
     if (raw)
         sqlite3_close(raw);
@@ -104,8 +115,9 @@ void registerRun(Backend backend, const QString& folder)
         platform::db::dropDatabase(cs);
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
     std::printf("register %s: %zu rows listed; list %.2f ms (of which the register read %.2f), bare SELECT %.2f ms (%lld read), "
-                "ratio %.2f\n",
-                name, shown, median(list), median(read_), median(bare), read, median(list) / median(bare));
+                "ratio %.2f; the SELECT through the database layer %.2f ms, ratio to it %.2f\n",
+                name, shown, median(list), median(read_), median(bare), read, median(list) / median(bare), median(layer),
+                median(list) / median(layer));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "takeoff/screen/shape_types.h"
 #include "takeoff/shape/shot_draw.h"
 #include "takeoff/ui/data_d9_pictures.h"
+#include "takeoff/ui/room_header_panels.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,46 +34,11 @@ namespace col = takeoff::layout::ss;
 
 namespace {
 
-QLabel* sansyoLabel(QWidget* owner, const QString& text, const QString& name = {})
-{
-    auto* l = new QLabel(text, owner);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
-// A value shown right-aligned in a sunken frame (the screen's boxes take
-// no input).
-QLabel* sansyoValue(QWidget* owner, const QString& name, int width)
-{
-    auto* l = sansyoLabel(owner, QString(), name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFixedWidth(width);
-    l->setAutoFillBackground(true);
-    return l;
-}
-
 platform::GridView* sansyoRowGrid(QWidget* owner, platform::GridModel& model, const QString& name)
 {
-    auto* v = new platform::GridView(owner);
-    v->setObjectName(name);
-    v->setGridModel(&model);
-    v->setFixedHeight(48);
-    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    v->setEnabled(false);
-    model.setColWidth(0, 0);
+    platform::GridView* v = headerRowGrid(owner, model, name);
+    v->setEnabled(false); // the header takes no input
     return v;
-}
-
-void sansyoBack(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
 }
 
 const QColor kSansyoGrey(224, 224, 224);
@@ -195,30 +161,13 @@ void Data_D9_Sansyo::Display()
 void Data_D9_Sansyo::buildHeader(QVBoxLayout* root)
 {
     auto& room = view_.room();
-    picture1_ = new QWidget(this);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    picture1_->setAutoFillBackground(true);
-    auto* head = new QGridLayout(picture1_);
-    head->setContentsMargins(4, 4, 4, 4);
-    head->setHorizontalSpacing(6);
-    head->setVerticalSpacing(2);
-
-    // Title, input and display mode.
-    auto* top = new QHBoxLayout;
-    title_ = sansyoLabel(picture1_, QString(), QStringLiteral("imTitleGZ"));
-    QFont tf = title_->font();
-    tf.setBold(true);
-    title_->setFont(tf);
-    top->addWidget(title_);
-    top->addStretch();
-    top->addWidget(sansyoLabel(picture1_, QStringLiteral("入力モード")));
-    lblIMode_ = sansyoLabel(picture1_, QStringLiteral("NT"), QStringLiteral("Lbl_IMode"));
-    top->addWidget(lblIMode_);
-    top->addSpacing(12);
-    top->addWidget(sansyoLabel(picture1_, QStringLiteral("表示モード")));
-    lblDspMode_ = sansyoLabel(picture1_, QStringLiteral("名称入力"), QStringLiteral("Lbl_DspMode"));
-    top->addWidget(lblDspMode_);
-    head->addLayout(top, 0, 0, 1, 4);
+    HeaderFrame frame;
+    frame.build(this, QStringLiteral("NT"), QStringLiteral("名称入力"), 4);
+    picture1_ = frame.picture1;
+    QGridLayout* head = frame.grid;
+    title_ = frame.title;
+    lblIMode_ = frame.inputMode;
+    lblDspMode_ = frame.displayMode;
 
     // The room's grids: the interior mirror, the room, place and source
     // room, remarks.
@@ -250,31 +199,13 @@ void Data_D9_Sansyo::buildHeader(QVBoxLayout* root)
     head->addLayout(ident, 1, 0);
 
     // Dimensions and areas with their captions, and the sequence number.
-    dimsPanel_ = new QWidget(picture1_);
-    dimsPanel_->setObjectName(QStringLiteral("Frame8"));
-    auto* dims = new QGridLayout(dimsPanel_);
-    dims->setContentsMargins(0, 0, 0, 0);
-    dims->setHorizontalSpacing(3);
-    dims->setVerticalSpacing(1);
-    titles_[0] = sansyoLabel(dimsPanel_, QString(), QStringLiteral("Lbl_Title_0"));
-    dims->addWidget(titles_[0], 0, 0, 1, 8);
-    const char* txtNames[6] = {"Txt_A", "Txt_B", "Txt_C", "Txt_D", "Txt_E", "Txt_F"};
-    const char* areaNames[4] = {"Lbl_HYM", "Lbl_HST", "Lbl_HKM_0", "Lbl_HKM_1"};
-    for (int i = 1; i <= 10; ++i) {
-        const int row = 1 + (i - 1) % 6, colBase = i <= 6 ? 0 : 4;
-        titles_[size_t(i)] = sansyoLabel(dimsPanel_, QString(), QStringLiteral("Lbl_Title_%1").arg(i));
-        symbols_[size_t(i)] = sansyoLabel(dimsPanel_, QString(), QStringLiteral("Lbl_Fugo_%1").arg(i));
-        units_[size_t(i)] = sansyoLabel(dimsPanel_, QString(), QStringLiteral("Lbl_Tani_%1").arg(i));
-        QLabel* v = i <= 6 ? (txt_[size_t(i - 1)] = sansyoValue(dimsPanel_, QString::fromLatin1(txtNames[i - 1]), 64))
-                           : (areas_[size_t(i - 7)] = sansyoValue(dimsPanel_, QString::fromLatin1(areaNames[i - 7]), 78));
-        dims->addWidget(titles_[size_t(i)], row, colBase);
-        dims->addWidget(symbols_[size_t(i)], row, colBase + 1);
-        dims->addWidget(v, row, colBase + 2);
-        dims->addWidget(units_[size_t(i)], row, colBase + 3);
-    }
-    lblSeqNo_ = sansyoValue(dimsPanel_, QStringLiteral("Lbl_SEQNO"), 60);
-    dims->addWidget(sansyoLabel(dimsPanel_, QStringLiteral("SEQ")), 5, 4);
-    dims->addWidget(lblSeqNo_, 5, 6);
+    dims_.build(picture1_, [this](QWidget* panel, int i, const QString& name) -> QWidget* {
+        if (i < 6)
+            return txt_[size_t(i)] = headerValue(panel, name, 64);
+        return areas_[size_t(i - 6)] = headerValue(panel, name, 78);
+    });
+    dimsPanel_ = dims_.panel;
+    lblSeqNo_ = dims_.seqNo;
     head->addWidget(dimsPanel_, 1, 1);
 
     // The shape: type (shown, never changed), plan and shot outline.
@@ -304,29 +235,8 @@ void Data_D9_Sansyo::buildHeader(QVBoxLayout* root)
 
     // The room-data quantities with their ratios, over the memory formulas.
     auto* right = new QVBoxLayout;
-    quantityPanel_ = new QWidget(picture1_);
-    quantityPanel_->setObjectName(QStringLiteral("FrameS_0"));
-    auto* q = new QGridLayout(quantityPanel_);
-    q->setContentsMargins(0, 0, 0, 0);
-    q->setVerticalSpacing(1);
-    const char* qNames[5] = {"Lbl_TY", "Lbl_TH", "Lbl_TM", "Lbl_TT", "Lbl_TK"};
-    const char* rNames[6] = {"Lbl_TY2", "Lbl_TH2", "Lbl_TM2", "Lbl_TT2", "Lbl_TK2", "Lbl_TK3"};
-    for (int i = 0; i < 5; ++i) {
-        quantityCaptions_[size_t(i)] = sansyoLabel(quantityPanel_, QString());
-        quantities_[size_t(i)] = sansyoValue(quantityPanel_, QString::fromLatin1(qNames[i]), 90);
-        quantityUnits_[size_t(i)] = sansyoLabel(quantityPanel_, QString());
-        ratioCaptions_[size_t(i)] = sansyoLabel(quantityPanel_, QString());
-        ratios_[size_t(i)] = sansyoValue(quantityPanel_, QString::fromLatin1(rNames[i]), 52);
-        q->addWidget(quantityCaptions_[size_t(i)], i, 0);
-        q->addWidget(quantities_[size_t(i)], i, 1);
-        q->addWidget(quantityUnits_[size_t(i)], i, 2);
-        q->addWidget(ratioCaptions_[size_t(i)], i, 3);
-        q->addWidget(ratios_[size_t(i)], i, 4);
-    }
-    wallPerFloorCaption_ = sansyoLabel(quantityPanel_, QStringLiteral("床面積当り"));
-    ratios_[5] = sansyoValue(quantityPanel_, QString::fromLatin1(rNames[5]), 52);
-    q->addWidget(wallPerFloorCaption_, 5, 3);
-    q->addWidget(ratios_[5], 5, 4);
+    quantityBoxes_.build(picture1_);
+    quantityPanel_ = quantityBoxes_.panel;
     right->addWidget(quantityPanel_);
     memoryView_ = new platform::GridView(picture1_);
     memoryView_->setObjectName(QStringLiteral("SpdMemory"));
@@ -343,39 +253,15 @@ void Data_D9_Sansyo::showRoom()
 {
     const auto& room = view_.room();
     const screen::ShapeCaptions c = screen::shapeCaptions(room.shapeCode, room.category);
-    for (int i = 0; i <= 10; ++i) {
-        titles_[size_t(i)]->setText(c.title[size_t(i)]);
-        if (i > 0) {
-            units_[size_t(i)]->setText(c.unit[size_t(i)]);
-            symbols_[size_t(i)]->setText(c.symbol[size_t(i)]);
-        }
-    }
+    dims_.applyCaptions(c);
+    quantityBoxes_.applyCaptions(c);
     for (int i = 0; i < 6; ++i)
         txt_[size_t(i)]->setText(room.txt[size_t(i)]);
     for (int i = 0; i < 4; ++i) {
         areas_[size_t(i)]->setText(room.areas[size_t(i)]);
-        sansyoBack(areas_[size_t(i)], room.areaGrey[size_t(i)] ? kSansyoGrey : palette().color(QPalette::Base));
+        setHeaderBack(areas_[size_t(i)], room.areaGrey[size_t(i)] ? kSansyoGrey : palette().color(QPalette::Base));
     }
-    for (int i = 0; i < 5; ++i) {
-        quantityCaptions_[size_t(i)]->setText(c.quantityCaption[size_t(i)]);
-        quantityUnits_[size_t(i)]->setText(c.quantityUnit[size_t(i)]);
-        ratioCaptions_[size_t(i)]->setText(c.ratioCaption[size_t(i)]);
-        for (QWidget* w : {static_cast<QWidget*>(quantityCaptions_[size_t(i)]), static_cast<QWidget*>(quantities_[size_t(i)]),
-                           static_cast<QWidget*>(quantityUnits_[size_t(i)])})
-            w->setVisible(c.quantityShown[size_t(i)]);
-        ratioCaptions_[size_t(i)]->setVisible(c.ratioShown[size_t(i)]);
-        ratios_[size_t(i)]->setVisible(c.ratioShown[size_t(i)]);
-        quantities_[size_t(i)]->setText(room.quantities[size_t(i)]);
-    }
-    wallPerFloorCaption_->setVisible(c.wallPerFloorShown);
-    ratios_[5]->setVisible(c.wallPerFloorShown);
-    for (int i = 0; i < 6; ++i) {
-        ratios_[size_t(i)]->setText(room.ratios[size_t(i)]);
-        QPalette p = ratios_[size_t(i)]->palette();
-        const bool red = i < 5 && (view_.ratioRed()[size_t(i)] || screen::boxValue(room.ratios[size_t(i)]) > 1);
-        p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : QColor(Qt::black));
-        ratios_[size_t(i)]->setPalette(p);
-    }
+    quantityBoxes_.show(room, view_.ratioRed());
     lblSeqNo_->setText(room.seqNo);
     showShape();
     applyPanels();
@@ -440,13 +326,8 @@ void Data_D9_Sansyo::applyPanels()
     d9n_Cmd[10]->setText(room.siryoHidden ? QStringLiteral("資料表示") : QStringLiteral("資料非表示"));
     d9n_Cmd[11]->setText(room.memoryShown ? QStringLiteral("ﾒﾓﾘ式非表示") : QStringLiteral("ﾒﾓﾘ式表示"));
     // The widths of the one-row grids follow their shown columns.
-    for (platform::GridView* v : headerViews_) {
-        platform::GridModel* m = v->gridModel();
-        int twips = 60;
-        for (int col = 1; col <= m->maxCols(); ++col)
-            twips += m->isColHidden(col) ? 0 : m->colWidthTwips(col);
-        v->setFixedWidth(std::max(40, twips / 15 + 4));
-    }
+    for (platform::GridView* v : headerViews_)
+        fitHeaderGridWidth(v);
 }
 
 void Data_D9_Sansyo::toggleSiryo()

@@ -9,6 +9,7 @@
 // it writes nothing and takes no lock.
 #include "takeoff/reference/reference_view.h"
 #include "takeoff/roomlist/room_taker.h"
+#include "takeoff/ui/room_header_panels.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -124,22 +125,15 @@ private:
     QLabel* lblIMode_ = nullptr;
     QLabel* lblDspMode_ = nullptr;
     QLabel* lblSeqNo_ = nullptr;
-    QLabel* wallPerFloorCaption_ = nullptr;
     QComboBox* cmbType_ = nullptr;
     ShapeTypePicture* typePicture_ = nullptr;
     ShapePicture* shapePicture_ = nullptr;
     platform::DrawingView* shotView_ = nullptr;
     QMenu* popup_ = nullptr;
-    std::array<QLabel*, 11> titles_{};
-    std::array<QLabel*, 11> symbols_{};
-    std::array<QLabel*, 11> units_{};
     std::array<QLabel*, 6> txt_{};
     std::array<QLabel*, 4> areas_{};
-    std::array<QLabel*, 5> quantities_{};
-    std::array<QLabel*, 5> quantityCaptions_{};
-    std::array<QLabel*, 5> quantityUnits_{};
-    std::array<QLabel*, 5> ratioCaptions_{};
-    std::array<QLabel*, 6> ratios_{};
+    DimensionPanel dims_;
+    QuantityPanel quantityBoxes_;
 };
 
 } // namespace takeoff::ui
