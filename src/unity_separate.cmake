@@ -885,6 +885,7 @@ tev_unity_group(takeoff_7
   takeoff/shot/side_lengths.cpp
   takeoff/reference/reference_view.cpp
   takeoff/screen/line_totals.cpp
+  takeoff/screen/grid_lists.cpp
 )
 tev_unity_group(takeoff_8
   takeoff/screen/lines.cpp
@@ -942,6 +943,7 @@ tev_unity_group(takeoff_ui_4
   takeoff/ui/aids/memory_copy.cpp
   takeoff/ui/aids/room_totalization.cpp
   takeoff/reference/ui/data_d9_sansyo.cpp
+  takeoff/ui/room_header_panels.cpp
 )
 tev_unity_group(timber_1
   timber/formats.cpp

@@ -159,4 +159,37 @@ TEST(SchemaTakeoff, ProjectOnlyAndWorkOnlyTables)
     EXPECT_NE(find(work, QStringLiteral("Work_O_建物部分別A3")), nullptr);
 }
 
+// The extra specification lines of a take-off line: the five key columns of
+// the line in order, then the names 2 to 20 and their codes 2 to 20 with
+// full-width digits (a half-width name finds the same column); the copy
+// table has the same column list.
+TEST(SchemaTakeoff, ExtraSpecificationLinesKeepTheirLayout)
+{
+    const std::vector<TableDef> project = projectTables();
+    const TableDef* t = find(project, QStringLiteral("O_仕上拾D91"));
+    const TableDef* bk = find(project, QStringLiteral("O_仕上拾D91BK"));
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(bk, nullptr);
+    QStringList expected = {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("部位コード"),
+                            QStringLiteral("仕上コード"), QStringLiteral("枝番")};
+    const auto wide = [](int n) {
+        QString s = QString::number(n);
+        for (QChar& ch : s)
+            ch = QChar(ch.unicode() - u'0' + 0xFF10);
+        return s;
+    };
+    for (const char16_t* stem : {u"規格名称", u"規格コード"})
+        for (int n = 2; n <= 20; ++n)
+            expected << QString::fromUtf16(stem) + wide(n);
+    EXPECT_EQ(testsupport::columnNames(*t), expected);
+    EXPECT_EQ(testsupport::columnNames(*bk), expected);
+    for (const QString& key : expected.mid(0, 5))
+        EXPECT_TRUE(inKey(*t, key)) << key.toStdString();
+    EXPECT_FALSE(inKey(*t, QStringLiteral("規格名称２")));
+    expectColumn(project, QStringLiteral("O_仕上拾D91"), QStringLiteral("キー１"), SqlType::Int, 0, true);
+    expectColumn(project, QStringLiteral("O_仕上拾D91"), QStringLiteral("仕上コード"), SqlType::VarChar, 10, true);
+    EXPECT_NE(t->column(u"規格コード10"), nullptr);
+    EXPECT_EQ(identifierFold(QStringLiteral("規格名称2")), identifierFold(QStringLiteral("規格名称２")));
+}
+
 } // namespace schema_takeoff_test

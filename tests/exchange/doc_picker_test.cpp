@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/test_data_root.h"
 #include "support/dbtest.h"
+#include "support/workstation_process.h"
 #include "support/scripted_messages.h"
 
 #include <QComboBox>
@@ -236,6 +237,33 @@ TEST_P(DocPickerDb, DockingRefusesBeforeItTakesNinetyOnTheSource)
               1);
     mdlChgSQL::HaitaUnlock90(s_, d.GetDocName(), U("Q80_自物件"));
     EXPECT_EQ(locks(), 0);
+}
+
+// Two workstations: while another login's process docks into the source
+// ("90" held there), OK refuses the source and names that login; once it has
+// given the row up, "90" is taken here, and while it is held the other
+// process can take no operation on the source.
+TEST_P(DocPickerDb, AnotherWorkstationsDockingKeepsTheSourceAndIsKeptOffIt)
+{
+    testsupport::Workstation other(backend(), tempPath(), prefix(), U("他人"));
+    ASSERT_EQ(other.ask(U("project Q80_他物件")), U("ok"));
+    ASSERT_EQ(other.ask(U("lock 90")), U("ok"));
+    docking::ui::frmDoc d(docking::ui::frmDoc::Docking{}, s_, U("Q80_自物件"));
+    choose(d, U("他物件"));
+    d.cmdOk_Click();
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, U("「 他人 」 が編集中です。"));
+    EXPECT_TRUE(d.GetDocName().isEmpty());
+    EXPECT_EQ(sys_->scalar(U("SELECT COUNT(*) FROM 排他制御 WHERE ユーザー名 = 'me'")).toInt(), 0);
+
+    ASSERT_EQ(other.ask(U("unlock 90 Q80_他物件")), U("ok"));
+    d.cmdOk_Click();
+    EXPECT_EQ(d.GetDocName(), U("Q80_他物件"));
+    EXPECT_EQ(other.ask(U("lock 90")), U("busy me"));
+    EXPECT_EQ(other.ask(U("lock 11")), U("busy me"));
+    mdlChgSQL::HaitaUnlock90(s_, d.GetDocName(), U("Q80_自物件"));
+    EXPECT_EQ(locks(), 0);
+    EXPECT_EQ(other.ask(U("lock 11")), U("ok"));
 }
 
 TEST_P(DocPickerDb, AServerThatCannotBeReachedIsNamedAndEmptied)

@@ -20,7 +20,10 @@
 #include "takeoff/ui/data_d9_pictures.h"
 #include "platform/ui/drawingview.h"
 
+#include "common/settings_files.h"
+
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -314,6 +317,83 @@ TEST_P(ReferenceTest, TheShapeIsDrawnWithTheStoredSidesAndTheTypeIsShownOnly)
     EXPECT_TRUE(w.shotView()->isVisible());
     EXPECT_GT(w.shotView()->scene().count(), 0);
     EXPECT_EQ(msgs_->calls().size(), 1u);
+}
+
+// Each room is laid out as the take-off lays out its category, on every
+// read (also after 前/次): the header grids and panels, the names display's
+// columns with the widths the take-off saved for it, every cell locked.
+TEST_P(ReferenceTest, EachRoomIsLaidOutForItsCategoryWithTheSavedWidths)
+{
+    func::WriteIni(func::SystemIni(U("TevQzApp.ini")), U("仕上拾い名称表示"), U("C024"), U("40"));
+    src_->execute(U("UPDATE O_仕上拾Ｄ１ SET 部屋名称ｺｰﾄﾞ = '005', 備考 = 'ﾒﾓ', ＳＥＱＮＯ = 0 WHERE キー１ = 11"));
+    room(40, 20001, "ZZ", "1", "", "");
+    takeoff::ui::Data_D9_Sansyo w(*project_);
+    w.setSource(source(), U("Q80_他物件"), 1);
+    w.show();
+    const auto& room = w.view().room();
+    const auto shown = [&room](std::initializer_list<int> cols) {
+        QString out;
+        for (int c : cols)
+            out += room.ss.isColHidden(c) ? u'-' : u'+';
+        return out;
+    };
+    const auto allLocked = [&room] {
+        for (const platform::GridModel* g : {&room.ss, &room.memory, &room.spD11, &room.spD16})
+            for (int c = 1; c <= g->maxCols(); ++c)
+                if (!g->isLocked(c, 1))
+                    return false;
+        return true;
+    };
+    // Columns 1, 2, 21, 22, 25, 5, 32 in turn.
+    take(w, 0, 11);
+    EXPECT_EQ(shown({1, 2, 21, 22, 25, 5, 32}), U("-++-+--"));
+    EXPECT_DOUBLE_EQ(room.ss.colWidth(col::Zogensiki), 40);  // saved
+    EXPECT_DOUBLE_EQ(room.ss.colWidth(col::ZairyoName), 16); // none saved: the take-off's own
+    EXPECT_TRUE(allLocked());
+    EXPECT_EQ(room.spD11.text(6, 1), U("5"));
+    EXPECT_EQ(room.spD16.text(1, 1), U("ﾒﾓ"));
+    EXPECT_EQ(room.seqNo, QString());
+    EXPECT_TRUE(w.headerView(14)->isVisible());
+    EXPECT_FALSE(w.headerView(11)->isEnabled());
+    EXPECT_FALSE(room.spD11.isColHidden(3));
+    EXPECT_EQ(room.spD11.text(2, 0), U("階１"));
+    EXPECT_FALSE(w.findChild<QWidget*>(U("imTitleGZ"))->isVisible());
+    EXPECT_EQ(w.findChild<QLabel*>(U("Lbl_DspMode"))->text(), U("名称入力"));
+    EXPECT_EQ(w.findChild<QLabel*>(U("Txt_A"))->text().trimmed(), U("5.00"));
+    EXPECT_EQ(w.findChild<QLabel*>(U("Lbl_HYM"))->text().trimmed(), U("20.00"));
+    // The room-data panel hidden: the interior mirror and dimensions go.
+    w.toggleSiryo();
+    EXPECT_FALSE(w.headerView(14)->isVisible());
+    EXPECT_FALSE(w.findChild<QWidget*>(U("Frame8"))->isVisible());
+    w.toggleSiryo();
+    // 次の部屋 lays the room out too: column 22 stays hidden.
+    w.MoveD1(false);
+    EXPECT_EQ(room.heyaKey1, 15);
+    EXPECT_EQ(shown({22}), U("-"));
+
+    take(w, 1, 30); // exterior: column 22 shown, no mirror, its title
+    EXPECT_EQ(shown({1, 2, 21, 22, 25}), U("-++++"));
+    EXPECT_TRUE(room.spD11.isColHidden(3));
+    EXPECT_FALSE(w.headerView(14)->isVisible());
+    EXPECT_EQ(w.findChild<QLabel*>(U("imTitleGZ"))->text(), U("外部拾い"));
+    EXPECT_TRUE(allLocked());
+
+    take(w, 2, 40); // miscellaneous: no part or automatic column, from column 3
+    EXPECT_EQ(shown({2, 22, 26, 27}), U("--++"));
+    EXPECT_EQ(room.ss.activeCol(), col::SiageCode);
+    EXPECT_EQ(w.findChild<QLabel*>(U("imTitleGZ"))->text(), U("雑拾い"));
+    EXPECT_FALSE(w.findChild<QWidget*>(U("Frame8"))->isVisible());
+    EXPECT_FALSE(room.spD11.isColHidden(12));
+    EXPECT_TRUE(allLocked());
+
+    // A source divided by building type captions the floors as types.
+    src_->execute(U("DELETE FROM オプションＶ４"));
+    src_->execute(U("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '2')"));
+    w.setSource(source(), U("Q80_他物件"), 1);
+    take(w, 0, 11);
+    EXPECT_EQ(room.spD11.text(2, 0), U("ﾀｲﾌﾟ"));
+    EXPECT_EQ(room.spD11.text(3, 0), U("2"));
+    EXPECT_TRUE(msgs_->calls().empty());
 }
 
 TEST_P(ReferenceTest, DisplayEditsChangeOnlyTheScreen)

@@ -31,9 +31,40 @@ bool pickerNamesThisComputer(const QString& host, const QString& computer)
 }
 
 
+// "YYYY/MM/DD" written and read digit by digit: the register is read and
+// listed whole for every folder shown, and the date-format parser costs
+// more than the rest of a row.
 QString pickerDateText(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    if (!d.isValid())
+        return QString();
+    const int y = d.year();
+    if (y < 0 || y > 9999)
+        return d.toString(QStringLiteral("yyyy/MM/dd"));
+    const int m = d.month(), day = d.day();
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),       u'/',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'/',                          char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+// The date of a stored "YYYY/MM/DD…" text; invalid when the text has
+// another form.
+QDate registerDate(QStringView t)
+{
+    if (t.size() < 10 || t[4] != u'/' || t[7] != u'/')
+        return {};
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, count[3] = {4, 2, 2};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < count[i]; ++k) {
+            const char16_t ch = t[from[i] + k].unicode();
+            if (ch < u'0' || ch > u'9')
+                return {};
+            v[i] = v[i] * 10 + (ch - u'0');
+        }
+    return QDate(v[0], v[1], v[2]);
 }
 
 } // namespace
@@ -136,7 +167,9 @@ std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name,
             r.date = d.asDate().date();
         } else if (!d.isNull() && !d.isEmpty()) {
             const QString t = d.toDisplayText().trimmed();
-            r.date = QDate::fromString(t.left(10), QStringLiteral("yyyy/MM/dd"));
+            r.date = registerDate(t);
+            if (!r.date.isValid())
+                r.date = QDate::fromString(t.left(10), QStringLiteral("yyyy/MM/dd"));
             if (!r.date.isValid())
                 r.date = Value::parseIsoDate(t).date();
         }
@@ -151,9 +184,18 @@ void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selF
 {
     rows_.clear();
     const QString want = platform::textfold::identifierFold(selFolder);
-    for (const RegisterRow& r : rows)
-        if (platform::textfold::identifierFold(r.folder) == want)
+    // Rows of one folder hold the same text: it is folded once.
+    QString lastFolder;
+    bool lastMatches = false, first = true;
+    for (const RegisterRow& r : rows) {
+        if (first || r.folder != lastFolder) {
+            lastFolder = r.folder;
+            lastMatches = platform::textfold::identifierFold(r.folder) == want;
+            first = false;
+        }
+        if (lastMatches)
             rows_.push_back({r.name, pickerDateText(r.date)});
+    }
     std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
         return a.date != b.date ? a.date > b.date : a.name < b.name;
     });

@@ -1,7 +1,10 @@
 #include "takeoff/reference/reference_view.h"
 
 #include "app/caches.h"
+#include "app/dropdown_lists.h"
 #include "app/open_project.h"
+#include "app/options.h"
+#include "common/zoom.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "takeoff/roomcalc/func_kobai.h"
@@ -10,7 +13,10 @@
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/recalc.h"
 #include "takeoff/screen/room_view.h"
+#include "takeoff/screen/display_modes.h"
+#include "takeoff/screen/grid_lists.h"
 #include "takeoff/screen/header_boxes.h"
+#include "takeoff/screen/screen_layout.h"
 #include "takeoff/shape/heya_shape.h"
 #include "takeoff/shape/shot_draw.h"
 
@@ -27,6 +33,16 @@ void ReferenceView::setSource(std::shared_ptr<platform::db::Connection> source, 
 {
     source_ = std::move(source);
     database_ = database;
+    sourceKaiSiji_.clear();
+    if (source_) {
+        try {
+            app::ProjectOptions o;
+            func::Read_OptV4Switches(*source_, o);
+            sourceKaiSiji_ = o.kaibetuSiji;
+        } catch (const platform::Error&) {
+            // An older source without the options: floors.
+        }
+    }
     sourceLinks_ = links_ && source_ ? links_->linksOver(*source_) : nullptr;
     room_.hiroiKbn = hiroiKbn == 2 ? 2 : 1;
 }
@@ -35,6 +51,80 @@ void ReferenceView::setLinks(std::unique_ptr<ReferenceLinks> links)
 {
     links_ = std::move(links);
     sourceLinks_ = links_ && source_ ? links_->linksOver(*source_) : nullptr;
+}
+
+namespace {
+
+const QColor kReferenceGrey(224, 224, 224);
+
+// Every cell of the screen's grids locked: the screen shows, nobody types.
+void lockReferenceGrids(screen::OpenRoom& room)
+{
+    for (GridModel* g : {&room.spD11, &room.spD12, &room.spD13, &room.spD14, &room.spD15, &room.spD16, &room.memory, &room.ss}) {
+        g->setLocked(CellRange::all(), true);
+        g->setProtected(true);
+    }
+}
+
+} // namespace
+
+void ReferenceView::initGrids()
+{
+    const screen::GridLists lists = screen::gridListsOf(project_, room_.category);
+    const finishlist::ScreenColours colors = finishlist::ScreenColours::defaults();
+    screen::initItemGrid(room_, lists, colors);
+    screen::initMemoryGrid(room_, colors);
+    screen::initHeaderGrids(room_, lists);
+    layOut();
+    room_.ss.setTopRow(1);
+}
+
+void ReferenceView::layOut()
+{
+    GridModel& ss = room_.ss;
+    const bool redraw = ss.redraw();
+    ss.setRedraw(false);
+    const int category = room_.category;
+    screen::D1_ComboSet(room_, screen::gridListsOf(project_, category));
+    screen::D9_FormDsp(room_, room_.hiroiKbn == 2 ? QString() : sourceKaiSiji_);
+    const int edition = project_.state().kihonJohoOpt;
+    const int kind = category == screen::Misc ? 2 : 0;
+    QStringList saved;
+    func::Load_SpdColWidth(ss, func::DispColWidthSection(QStringLiteral("D9"), 1, kind), saved);
+    std::vector<QString> widths(saved.begin(), saved.end());
+    screen::Field_Change(room_, 1, edition, widths, 0);
+    // The names display of this screen also shows the join flag and the
+    // minus part code (and a miscellaneous room's minus part and finish),
+    // at the code display's widths unless saved ones are there.
+    std::vector<int> shown = {layout::ss::Ketugou, layout::ss::MinusBuiCode};
+    if (category == screen::Misc)
+        shown.insert(shown.end(), {layout::ss::MinusBuiName, layout::ss::MinusSiage, layout::ss::MinusKei});
+    for (int c : shown) {
+        ss.setColHidden(c, false);
+        double w = screen::builtInWidth(2, c, category, edition);
+        if (w < 0)
+            w = screen::builtInWidth(1, c, category, edition);
+        bool ok = false;
+        const double stored = c < int(widths.size()) ? widths[size_t(c)].trimmed().toDouble(&ok) : 0;
+        if (ok)
+            w = stored;
+        if (w >= 0)
+            ss.setColWidth(c, w);
+    }
+    if (category != screen::Misc) {
+        QString list;
+        try {
+            list = func::Get_AutoShikiList(project_, room_.shapeCode == 0 ? QString() : QString::number(room_.shapeCode));
+        } catch (const platform::Error&) {
+            // No automatic formulas to list.
+        }
+        screen::setAutoFormulaList(room_, list);
+    }
+    lockReferenceGrids(room_);
+    ss.setBackColor(CellRange::all(), kReferenceGrey);
+    for (GridModel* g : {&room_.spD11, &room_.spD12, &room_.spD13, &room_.spD14, &room_.spD15, &room_.spD16})
+        g->setBackColor(CellRange::all(), kReferenceGrey);
+    ss.setRedraw(redraw);
 }
 
 QString ReferenceView::caption(const QString& database)
@@ -70,6 +160,7 @@ void ReferenceView::read(long long key)
     if (room_.newRoom)
         room_.heyaKey1 = key;
     room_.changed = changed;
+    layOut();
     storedSides_.reset();
     sideError_.clear();
     if (room_.category == screen::Interior && room_.shotCode == 0 && !room_.newRoom) {
@@ -140,7 +231,8 @@ void ReferenceView::recalc()
     env.links = sourceLinks_.get();
     const bool changed = room_.changed;
     const screen::RecalcResult r = screen::ShiageHeyaCal(room_.ss, room_.memory, in, env);
-    screen::applyRecalc(room_, r);
+    ratioRed_ = {};
+    screen::applyRecalc(room_, r, &ratioRed_);
     room_.changed = changed;
 }
 

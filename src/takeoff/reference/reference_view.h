@@ -47,6 +47,24 @@ public:
     bool hasSource() const { return source_ != nullptr; }
     platform::db::Connection* source() const { return source_.get(); }
 
+    // The grids as the take-off lays them out (item, memory and header
+    // grids, the drop-down lists from the open project), every cell locked:
+    // once, when the screen is made.
+    void initGrids();
+    // `D9_FormDsp` and `Field_Change` (names display) for the shown room:
+    // the take-off's header and item-grid layout of its category (the floor
+    // captions by the source's floor division or the type take-off), the
+    // shown columns of the names display with the widths the take-off
+    // screen saved for it (a column without a saved width keeps its own),
+    // the automatic-formula list of the room's shape type; then every cell
+    // locked and grey again. Run on every room read.
+    void layOut();
+    // The floor division of the source (`V4_Opt_階別指示`, "" when it
+    // cannot be read).
+    const QString& sourceKaiSiji() const { return sourceKaiSiji_; }
+    // The ratios the last calculation marked red (over 1).
+    const std::array<bool, 6>& ratioRed() const { return ratioRed_; }
+
     // `DataS4_After`: reads room `key` (header, memory formulas, pillars,
     // lines) and works its quantities out. A key without a row shows an
     // empty room. Database errors reach the caller.
@@ -129,6 +147,8 @@ private:
     app::OpenProject& project_;
     std::shared_ptr<platform::db::Connection> source_;
     QString database_;
+    QString sourceKaiSiji_;
+    std::array<bool, 6> ratioRed_{};
     screen::OpenRoom room_;
     std::optional<std::array<platform::Currency, 20>> storedSides_;
     QString sideError_;

@@ -27,6 +27,7 @@
 #include "takeoff/screen/shape_types.h"
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/frm_error_lists.h"
+#include "takeoff/screen/grid_lists.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,14 +74,6 @@ const QColor kAreaGrey(224, 224, 224);
 // while it shows finish rooms, "D2" while it shows type rooms.
 QString screenLockKind(int hiroiKbn) { return hiroiKbn == 2 ? QStringLiteral("D2") : QStringLiteral("17"); }
 
-QLabel* label(QWidget* owner, const QString& text, const QString& name = {})
-{
-    auto* l = new QLabel(text, owner);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 QLineEdit* box(QWidget* owner, const QString& name, int width)
 {
     auto* e = new QLineEdit(owner);
@@ -90,39 +83,13 @@ QLineEdit* box(QWidget* owner, const QString& name, int width)
     return e;
 }
 
-// A label that shows a value right-aligned in a sunken frame.
-QLabel* valueLabel(QWidget* owner, const QString& name, int width)
-{
-    auto* l = label(owner, QString(), name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFixedWidth(width);
-    l->setAutoFillBackground(true);
-    return l;
-}
-
 GridView* oneRowGrid(QWidget* owner, platform::GridModel& model, const QString& name)
 {
-    auto* v = new GridView(owner);
-    v->setObjectName(name);
-    v->setGridModel(&model);
-    v->setFixedHeight(48);
-    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridView* v = headerRowGrid(owner, model, name);
     // A header grid is a one-row form: its drop-downs (仕上区分, floors, ...)
     // keep their arrows when the cursor stands in another cell or grid.
     v->setComboArrowsAlways(true);
-    model.setColWidth(0, 0);
     return v;
-}
-
-void setBack(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
 }
 
 } // namespace
@@ -219,20 +186,7 @@ Data_D9::~Data_D9()
 
 void Data_D9::loadLists()
 {
-    const auto read = [](auto f) {
-        try {
-            return f();
-        } catch (const platform::Error&) {
-            return QString(); // an unreadable list leaves its cells without items
-        }
-    };
-    lists_.parts = read([&] { return func::Get_BuiList(project_); });
-    lists_.units = read([&] { return func::Get_TaniList(project_); });
-    lists_.autoFormulas = read([&] { return func::Get_AutoShikiList(project_, QString()); });
-    lists_.floors = read([&] { return func::Get_FloorTypeList(project_, project_.options().kaibetuSiji, 1); });
-    lists_.portions = read([&] { return func::Get_BubunCdList(project_); });
-    lists_.users = read([&] { return func::Get_UserList(project_); });
-    lists_.siageKbn = read([&] { return func::Get_SiageKbnList(project_, room_.category, 0, 12); });
+    lists_ = screen::gridListsOf(project_, room_.category);
 }
 
 void Data_D9::buildControls()
@@ -240,32 +194,13 @@ void Data_D9::buildControls()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(3);
-    picture1_ = new QWidget(this);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    picture1_->setAutoFillBackground(true);
-    auto* head = new QGridLayout(picture1_);
-    head->setContentsMargins(4, 4, 4, 4);
-    head->setHorizontalSpacing(6);
-    head->setVerticalSpacing(2);
-
-    // Row 0: title, input and display mode.
-    auto* top = new QHBoxLayout;
-    title_ = label(picture1_, QString(), QStringLiteral("imTitleGZ"));
-    QFont tf = title_->font();
-    tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.3);
-    title_->setFont(tf);
-    top->addWidget(title_);
-    top->addStretch();
-    top->addWidget(label(picture1_, QStringLiteral("入力モード")));
-    lblIMode_ = label(picture1_, QStringLiteral("N"), QStringLiteral("Lbl_IMode"));
-    top->addWidget(lblIMode_);
-    top->addSpacing(12);
-    top->addWidget(label(picture1_, QStringLiteral("表示モード")));
-    lblDspMode_ = label(picture1_, QString(), QStringLiteral("Lbl_DspMode"));
-    lblDspMode_->setMinimumWidth(120);
-    top->addWidget(lblDspMode_);
-    head->addLayout(top, 0, 0, 1, 3);
+    HeaderFrame frame;
+    frame.build(this, QStringLiteral("N"), QString(), 3);
+    picture1_ = frame.picture1;
+    QGridLayout* head = frame.grid;
+    title_ = frame.title;
+    lblIMode_ = frame.inputMode;
+    lblDspMode_ = frame.displayMode;
 
     // Column 0: the identity grids.
     auto* ident = new QVBoxLayout;
@@ -299,7 +234,7 @@ void Data_D9::buildControls()
     categoryPanel_->setObjectName(QStringLiteral("FrameS_2"));
     auto* cat = new QHBoxLayout(categoryPanel_);
     cat->setContentsMargins(0, 0, 0, 0);
-    cat->addWidget(label(categoryPanel_, QStringLiteral("ｶﾃｺﾞﾘ")));
+    cat->addWidget(headerLabel(categoryPanel_, QStringLiteral("ｶﾃｺﾞﾘ")));
     categoryView_ = oneRowGrid(categoryPanel_, categoryModel_, QStringLiteral("SpdCategory"));
     categoryView_->setFixedWidth(130);
     categoryModel_.setRowHeight(0, 0);
@@ -311,31 +246,13 @@ void Data_D9::buildControls()
     head->addLayout(ident, 1, 0);
 
     // Column 1: dimensions and areas, shape type and pictures.
-    dimsPanel_ = new QWidget(picture1_);
-    dimsPanel_->setObjectName(QStringLiteral("Frame8"));
-    auto* dims = new QGridLayout(dimsPanel_);
-    dims->setContentsMargins(0, 0, 0, 0);
-    dims->setHorizontalSpacing(3);
-    dims->setVerticalSpacing(1);
-    titles_[0] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Title_0"));
-    dims->addWidget(titles_[0], 0, 0, 1, 8);
-    const char* txtNames[6] = {"Txt_A", "Txt_B", "Txt_C", "Txt_D", "Txt_E", "Txt_F"};
-    const char* areaNames[4] = {"Lbl_HYM", "Lbl_HST", "Lbl_HKM_0", "Lbl_HKM_1"};
-    for (int i = 1; i <= 10; ++i) {
-        const int row = 1 + (i - 1) % 6, colBase = i <= 6 ? 0 : 4;
-        titles_[i] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Title_%1").arg(i));
-        symbols_[i] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Fugo_%1").arg(i));
-        units_[i] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Tani_%1").arg(i));
-        QLineEdit* e = i <= 6 ? (txt_[i - 1] = box(dimsPanel_, QString::fromLatin1(txtNames[i - 1]), 64))
-                              : (areas_[i - 7] = box(dimsPanel_, QString::fromLatin1(areaNames[i - 7]), 78));
-        dims->addWidget(titles_[i], row, colBase);
-        dims->addWidget(symbols_[i], row, colBase + 1);
-        dims->addWidget(e, row, colBase + 2);
-        dims->addWidget(units_[i], row, colBase + 3);
-    }
-    lblSeqNo_ = valueLabel(dimsPanel_, QStringLiteral("Lbl_SEQNO"), 60);
-    dims->addWidget(label(dimsPanel_, QStringLiteral("SEQ")), 5, 4);
-    dims->addWidget(lblSeqNo_, 5, 6);
+    dims_.build(picture1_, [this](QWidget* panel, int i, const QString& name) -> QWidget* {
+        if (i < 6)
+            return txt_[size_t(i)] = box(panel, name, 64);
+        return areas_[size_t(i - 6)] = box(panel, name, 78);
+    });
+    dimsPanel_ = dims_.panel;
+    lblSeqNo_ = dims_.seqNo;
     head->addWidget(dimsPanel_, 1, 1);
 
     // Key filters of the boxes: numbers with a point and a minus; the
@@ -392,29 +309,8 @@ void Data_D9::buildControls()
 
     // Column 3: quantities (資料) and the memory formulas.
     auto* right = new QVBoxLayout;
-    quantityPanel_ = new QWidget(picture1_);
-    quantityPanel_->setObjectName(QStringLiteral("FrameS_0"));
-    auto* q = new QGridLayout(quantityPanel_);
-    q->setContentsMargins(0, 0, 0, 0);
-    q->setVerticalSpacing(1);
-    const char* qNames[5] = {"Lbl_TY", "Lbl_TH", "Lbl_TM", "Lbl_TT", "Lbl_TK"};
-    const char* rNames[6] = {"Lbl_TY2", "Lbl_TH2", "Lbl_TM2", "Lbl_TT2", "Lbl_TK2", "Lbl_TK3"};
-    for (int i = 0; i < 5; ++i) {
-        quantityCaptions_[i] = label(quantityPanel_, QString());
-        quantities_[i] = valueLabel(quantityPanel_, QString::fromLatin1(qNames[i]), 90);
-        quantityUnits_[i] = label(quantityPanel_, QString());
-        ratioCaptions_[i] = label(quantityPanel_, QString());
-        ratios_[i] = valueLabel(quantityPanel_, QString::fromLatin1(rNames[i]), 52);
-        q->addWidget(quantityCaptions_[i], i, 0);
-        q->addWidget(quantities_[i], i, 1);
-        q->addWidget(quantityUnits_[i], i, 2);
-        q->addWidget(ratioCaptions_[i], i, 3);
-        q->addWidget(ratios_[i], i, 4);
-    }
-    wallPerFloorCaption_ = label(quantityPanel_, QStringLiteral("床面積当り"));
-    ratios_[5] = valueLabel(quantityPanel_, QString::fromLatin1(rNames[5]), 52);
-    q->addWidget(wallPerFloorCaption_, 5, 3);
-    q->addWidget(ratios_[5], 5, 4);
+    quantityBoxes_.build(picture1_);
+    quantityPanel_ = quantityBoxes_.panel;
     right->addWidget(quantityPanel_);
     memoryView_ = new GridView(picture1_);
     memoryView_->setObjectName(QStringLiteral("SpdMemory"));
@@ -578,7 +474,7 @@ bool Data_D9::eventFilter(QObject* watched, QEvent* e)
             room_.areas[i] = areas_[i]->text();
             if (room_.shotCode == 0) {
                 room_.areaGrey[i] = screen::boxValue(areas_[i]->text()) == screen::boxValue(areaOnEntry_);
-                setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+                setHeaderBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
             }
         }
     }
@@ -633,37 +529,15 @@ void Data_D9::applyPanels()
     pal.setColor(QPalette::Window, p.frameColor);
     picture1_->setPalette(pal);
     // The widths of the one-row grids follow their visible columns.
-    for (GridView* v : headerViews_) {
-        platform::GridModel* m = v->gridModel();
-        int twips = 60;
-        for (int c = 1; c <= m->maxCols(); ++c)
-            twips += m->isColHidden(c) ? 0 : m->colWidthTwips(c);
-        v->setFixedWidth(std::max(40, twips / 15 + 4));
-    }
+    for (GridView* v : headerViews_)
+        fitHeaderGridWidth(v);
 }
 
 void Data_D9::applyCaptions()
 {
     const screen::ShapeCaptions c = screen::shapeCaptions(room_.shapeCode, room_.category);
-    for (int i = 0; i <= 10; ++i) {
-        titles_[i]->setText(c.title[i]);
-        if (i > 0) {
-            units_[i]->setText(c.unit[i]);
-            symbols_[i]->setText(c.symbol[i]);
-        }
-    }
-    for (int i = 0; i < 5; ++i) {
-        quantityCaptions_[i]->setText(c.quantityCaption[i]);
-        ratioCaptions_[i]->setText(c.ratioCaption[i]);
-        quantityUnits_[i]->setText(c.quantityUnit[i]);
-        for (QWidget* w : {static_cast<QWidget*>(quantityCaptions_[i]), static_cast<QWidget*>(quantities_[i]),
-                           static_cast<QWidget*>(quantityUnits_[i])})
-            w->setVisible(c.quantityShown[i]);
-        ratioCaptions_[i]->setVisible(c.ratioShown[i]);
-        ratios_[i]->setVisible(c.ratioShown[i]);
-    }
-    wallPerFloorCaption_->setVisible(c.wallPerFloorShown);
-    ratios_[5]->setVisible(c.wallPerFloorShown);
+    dims_.applyCaptions(c);
+    quantityBoxes_.applyCaptions(c);
     txt_[5]->setMaxLength(c.maxLengthF);
 }
 
@@ -741,7 +615,7 @@ void Data_D9::showHeader()
         txt_[i]->setText(room_.txt[i]);
     for (int i = 0; i < 4; ++i) {
         areas_[i]->setText(room_.areas[i]);
-        setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+        setHeaderBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
     }
     showQuantities();
     lblSeqNo_->setText(room_.seqNo);
@@ -752,14 +626,7 @@ void Data_D9::showHeader()
 
 void Data_D9::showQuantities()
 {
-    for (int i = 0; i < 5; ++i)
-        quantities_[i]->setText(room_.quantities[i]);
-    for (int i = 0; i < 6; ++i) {
-        ratios_[i]->setText(room_.ratios[i]);
-        QPalette p = ratios_[i]->palette();
-        p.setColor(QPalette::WindowText, i < 5 && (ratioRed_[size_t(i)] || screen::boxValue(room_.ratios[i]) > 1) ? Qt::red : Qt::black);
-        ratios_[i]->setPalette(p);
-    }
+    quantityBoxes_.show(room_, ratioRed_);
 }
 
 void Data_D9::collectHeader()
@@ -1115,7 +982,7 @@ void Data_D9::showAreas()
     room_.loading = true;
     for (int i = 0; i < 4; ++i) {
         areas_[i]->setText(room_.areas[i]);
-        setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+        setHeaderBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
     }
     room_.loading = loading;
 }

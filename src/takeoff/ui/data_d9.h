@@ -24,6 +24,7 @@
 #include "takeoff/ui/data_d9_heyashape.h"
 #include "takeoff/ui/data_d9_roomshapezoom.h"
 #include "takeoff/ui/data_d9_shotsub.h"
+#include "takeoff/ui/room_header_panels.h"
 #include "takeoff/screen/keys.h"
 #include "takeoff/screen/row_fixing.h"
 #include "takeoff/screen/steps.h"
@@ -188,10 +189,10 @@ public:
     QComboBox& shapeList() { return *cmbType_; }
     QLineEdit& dimensionBox(int i) { return *txt_[i]; }
     QLineEdit& areaBox(int i) { return *areas_[i]; }
-    QLabel& quantityLabel(int i) { return *quantities_[i]; }
+    QLabel& quantityLabel(int i) { return *quantityBoxes_.values[size_t(i)]; }
     QLabel& modeLabel() { return *lblDspMode_; }
     QLabel& inputModeLabel() { return *lblIMode_; }
-    QLabel& dimensionTitle(int i) { return *titles_[i]; }
+    QLabel& dimensionTitle(int i) { return *dims_.titles[size_t(i)]; }
     ShapeTypePicture& typePicture() { return *typePicture_; }
     ShapePicture& shapePicture() { return *shapePicture_; }
     QPushButton& commandButton(int index) { return *buttons_[index]; }
@@ -429,15 +430,8 @@ private:
     QComboBox* cmbType_ = nullptr;
     std::array<QLineEdit*, 6> txt_{};
     std::array<QLineEdit*, 4> areas_{};
-    std::array<QLabel*, 11> titles_{};
-    std::array<QLabel*, 11> units_{};
-    std::array<QLabel*, 11> symbols_{};
-    std::array<QLabel*, 5> quantities_{};
-    std::array<QLabel*, 6> ratios_{};
-    std::array<QLabel*, 5> quantityCaptions_{};
-    std::array<QLabel*, 5> ratioCaptions_{};
-    std::array<QLabel*, 5> quantityUnits_{};
-    QLabel* wallPerFloorCaption_ = nullptr;
+    DimensionPanel dims_;
+    QuantityPanel quantityBoxes_;
     QLabel* lblSeqNo_ = nullptr;
     QLabel* lblIMode_ = nullptr;
     QLabel* lblDspMode_ = nullptr;

@@ -11,9 +11,12 @@
 #include "platform/ui/drawingview.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/screen/record.h"
+#include "takeoff/screen/header_boxes.h"
+#include "takeoff/screen/screen_layout.h"
 #include "takeoff/screen/shape_types.h"
 #include "takeoff/shape/shot_draw.h"
 #include "takeoff/ui/data_d9_pictures.h"
+#include "takeoff/ui/room_header_panels.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,19 +34,14 @@ namespace col = takeoff::layout::ss;
 
 namespace {
 
-// The captions of the header grid SpD11 and of the shown line columns.
-const char16_t* const kSansyoHeader[] = {u"区分", u"階(1)", u"階(2)", u"部屋NO", u"部屋名称", u"名称ｺｰﾄﾞ", u"個所"};
-struct SansyoCol {
-    int col;
-    const char16_t* caption;
-    double width;
-};
-const SansyoCol kSansyoCols[] = {
-    {col::BuiCode, u"部位", 4},      {col::BuiName, u"部位名称", 10}, {col::SiageCode, u"仕上ｺｰﾄﾞ", 9},
-    {col::BasyoName, u"場所", 8},    {col::ZairyoName, u"仕上名称", 18}, {col::KikakuName, u"規格名称", 14},
-    {col::Siryo, u"資料", 4},        {col::Tani, u"単位", 5},         {col::JidoEnzan, u"自動", 4},
-    {col::Zogensiki, u"計算式", 18}, {col::Gyokei, u"行計", 10},      {col::Kei, u"計", 10},
-};
+platform::GridView* sansyoRowGrid(QWidget* owner, platform::GridModel& model, const QString& name)
+{
+    platform::GridView* v = headerRowGrid(owner, model, name);
+    v->setEnabled(false); // the header takes no input
+    return v;
+}
+
+const QColor kSansyoGrey(224, 224, 224);
 
 } // namespace
 
@@ -74,101 +72,14 @@ Data_D9_Sansyo::Data_D9_Sansyo(app::OpenProject& project, QWidget* parent)
     }
     root->addLayout(buttons);
 
-    // Header: SpD11 and the boxes.
-    for (int c = 1; c <= int(std::size(kSansyoHeader)); ++c)
-        room.spD11.setText(c, 0, QString::fromUtf16(kSansyoHeader[c - 1]));
-    for (int c = int(std::size(kSansyoHeader)) + 1; c <= room.spD11.maxCols(); ++c)
-        room.spD11.setColHidden(c, true);
-    room.spD11.setLocked(platform::CellRange::all(), true);
-    room.spD11.setProtected(true);
-    headerView_ = new platform::GridView(this);
-    headerView_->setObjectName(QStringLiteral("SpD11"));
-    headerView_->setGridModel(&room.spD11);
-    headerView_->setMaximumHeight(56);
-    root->addWidget(headerView_);
+    view_.initGrids();
+    buildHeader(root);
 
-    siryoPanel_ = new QWidget(this);
-    siryoPanel_->setObjectName(QStringLiteral("Frame_Siryo"));
-    auto* g = new QGridLayout(siryoPanel_);
-    const char* boxNames[6] = {"Txt_A", "Txt_B", "Txt_C", "Txt_D", "Txt_E", "Txt_F"};
-    const char16_t* boxCaptions[6] = {u"A", u"B", u"C", u"D", u"天井", u"巾木"};
-    for (int i = 0; i < 6; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf16(boxCaptions[i]), siryoPanel_), 0, i * 2);
-        boxes_[size_t(i)] = new QLabel(siryoPanel_);
-        boxes_[size_t(i)]->setObjectName(QString::fromLatin1(boxNames[i]));
-        g->addWidget(boxes_[size_t(i)], 0, i * 2 + 1);
-    }
-    const char* areaNames[4] = {"Lbl_HYM", "Lbl_HST", "Lbl_HKM0", "Lbl_HKM1"};
-    const char16_t* areaCaptions[4] = {u"S", u"L", u"M", u"N"};
-    for (int i = 0; i < 4; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf16(areaCaptions[i]), siryoPanel_), 1, i * 2);
-        areas_[size_t(i)] = new QLabel(siryoPanel_);
-        areas_[size_t(i)]->setObjectName(QString::fromLatin1(areaNames[i]));
-        g->addWidget(areas_[size_t(i)], 1, i * 2 + 1);
-    }
-    const char* qNames[5] = {"Lbl_TY", "Lbl_TH", "Lbl_TM", "Lbl_TT", "Lbl_TK"};
-    const char16_t* qCaptions[5] = {u"床", u"巾木", u"廻縁", u"天井", u"壁"};
-    for (int i = 0; i < 5; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf16(qCaptions[i]), siryoPanel_), 2, i * 2);
-        quantities_[size_t(i)] = new QLabel(siryoPanel_);
-        quantities_[size_t(i)]->setObjectName(QString::fromLatin1(qNames[i]));
-        g->addWidget(quantities_[size_t(i)], 2, i * 2 + 1);
-    }
-    // The shape frame: type, plan and shot outline, for interior rooms.
-    shapeFrame_ = new QWidget(siryoPanel_);
-    shapeFrame_->setObjectName(QStringLiteral("Frame9"));
-    auto* shapeRow = new QHBoxLayout(shapeFrame_);
-    shapeRow->setContentsMargins(0, 0, 0, 0);
-    auto* typeColumn = new QVBoxLayout;
-    cmbType_ = new QComboBox(shapeFrame_);
-    cmbType_->setObjectName(QStringLiteral("Cmb_Type"));
-    cmbType_->setEnabled(false);
-    typePicture_ = new ShapeTypePicture(shapeFrame_);
-    typePicture_->setEnabled(false);
-    typeColumn->addWidget(cmbType_);
-    typeColumn->addWidget(typePicture_);
-    typeColumn->addStretch();
-    shapeRow->addLayout(typeColumn);
-    shapePicture_ = new ShapePicture(shapeFrame_);
-    shapeRow->addWidget(shapePicture_);
-    shotView_ = new platform::DrawingView(shapeFrame_);
-    shotView_->setObjectName(QStringLiteral("CBView"));
-    shotView_->setMinimumSize(180, 140);
-    shotView_->setNavigation(false);
-    shotView_->hide();
-    shapeRow->addWidget(shotView_);
-    g->addWidget(shapeFrame_, 0, 12, 3, 1);
-    root->addWidget(siryoPanel_);
-
-    // The memory formulas and the lines, every cell locked.
-    room.memory.setText(1, 0, QStringLiteral("記号"));
-    room.memory.setText(2, 0, QStringLiteral("計算式"));
-    room.memory.setText(3, 0, QStringLiteral("計"));
-    for (int c = 4; c <= room.memory.maxCols(); ++c)
-        room.memory.setColHidden(c, true);
-    room.memory.setLocked(platform::CellRange::all(), true);
-    room.memory.setProtected(true);
-    memoryView_ = new platform::GridView(this);
-    memoryView_->setObjectName(QStringLiteral("SpdMemory"));
-    memoryView_->setGridModel(&room.memory);
-    auto* grids = new QHBoxLayout;
-    grids->addWidget(memoryView_, 1);
-
-    for (int c = 1; c <= room.ss.maxCols(); ++c)
-        room.ss.setColHidden(c, true);
-    for (const SansyoCol& c : kSansyoCols) {
-        room.ss.setColHidden(c.col, false);
-        room.ss.setText(c.col, 0, QString::fromUtf16(c.caption));
-        room.ss.setColWidth(c.col, c.width);
-    }
-    room.ss.setLocked(platform::CellRange::all(), true);
-    room.ss.setProtected(true);
     ssView_ = new platform::GridView(this);
     ssView_->setObjectName(QStringLiteral("SS"));
     ssView_->setGridModel(&room.ss);
     ssView_->setClipboardKeysEnabled(false);
-    grids->addWidget(ssView_, 4);
-    root->addLayout(grids, 1);
+    root->addWidget(ssView_, 1);
 
     // The edit keys; paste, insert-copied and clear take their keys and do
     // nothing here.
@@ -247,18 +158,111 @@ void Data_D9_Sansyo::Display()
     activateWindow();
 }
 
+void Data_D9_Sansyo::buildHeader(QVBoxLayout* root)
+{
+    auto& room = view_.room();
+    HeaderFrame frame;
+    frame.build(this, QStringLiteral("NT"), QStringLiteral("名称入力"), 4);
+    picture1_ = frame.picture1;
+    QGridLayout* head = frame.grid;
+    title_ = frame.title;
+    lblIMode_ = frame.inputMode;
+    lblDspMode_ = frame.displayMode;
+
+    // The room's grids: the interior mirror, the room, place and source
+    // room, remarks.
+    auto* ident = new QVBoxLayout;
+    identityPanel_ = new QWidget(picture1_);
+    identityPanel_->setObjectName(QStringLiteral("Frame7"));
+    auto* mirror = new QHBoxLayout(identityPanel_);
+    mirror->setContentsMargins(0, 0, 0, 0);
+    headerViews_[3] = sansyoRowGrid(identityPanel_, room.spD14, QStringLiteral("SpD14"));
+    headerViews_[4] = sansyoRowGrid(identityPanel_, room.spD15, QStringLiteral("SpD15"));
+    mirror->addWidget(headerViews_[3]);
+    mirror->addWidget(headerViews_[4]);
+    mirror->addStretch();
+    ident->addWidget(identityPanel_);
+    headerViews_[0] = sansyoRowGrid(picture1_, room.spD11, QStringLiteral("SpD11"));
+    ident->addWidget(headerViews_[0]);
+    placePanel_ = new QWidget(picture1_);
+    auto* place = new QHBoxLayout(placePanel_);
+    place->setContentsMargins(0, 0, 0, 0);
+    headerViews_[1] = sansyoRowGrid(placePanel_, room.spD12, QStringLiteral("SpD12"));
+    headerViews_[2] = sansyoRowGrid(placePanel_, room.spD13, QStringLiteral("SpD13"));
+    place->addWidget(headerViews_[1]);
+    place->addWidget(headerViews_[2]);
+    place->addStretch();
+    ident->addWidget(placePanel_);
+    headerViews_[5] = sansyoRowGrid(picture1_, room.spD16, QStringLiteral("SpD16"));
+    ident->addWidget(headerViews_[5]);
+    ident->addStretch();
+    head->addLayout(ident, 1, 0);
+
+    // Dimensions and areas with their captions, and the sequence number.
+    dims_.build(picture1_, [this](QWidget* panel, int i, const QString& name) -> QWidget* {
+        if (i < 6)
+            return txt_[size_t(i)] = headerValue(panel, name, 64);
+        return areas_[size_t(i - 6)] = headerValue(panel, name, 78);
+    });
+    dimsPanel_ = dims_.panel;
+    lblSeqNo_ = dims_.seqNo;
+    head->addWidget(dimsPanel_, 1, 1);
+
+    // The shape: type (shown, never changed), plan and shot outline.
+    shapeFrame_ = new QWidget(picture1_);
+    shapeFrame_->setObjectName(QStringLiteral("Frame9"));
+    auto* shapeRow = new QHBoxLayout(shapeFrame_);
+    shapeRow->setContentsMargins(0, 0, 0, 0);
+    auto* typeColumn = new QVBoxLayout;
+    cmbType_ = new QComboBox(shapeFrame_);
+    cmbType_->setObjectName(QStringLiteral("Cmb_Type"));
+    cmbType_->setEnabled(false);
+    typePicture_ = new ShapeTypePicture(shapeFrame_);
+    typePicture_->setEnabled(false);
+    typeColumn->addWidget(cmbType_);
+    typeColumn->addWidget(typePicture_);
+    typeColumn->addStretch();
+    shapeRow->addLayout(typeColumn);
+    shapePicture_ = new ShapePicture(shapeFrame_);
+    shapeRow->addWidget(shapePicture_);
+    shotView_ = new platform::DrawingView(shapeFrame_);
+    shotView_->setObjectName(QStringLiteral("CBView"));
+    shotView_->setMinimumSize(180, 140);
+    shotView_->setNavigation(false);
+    shotView_->hide();
+    shapeRow->addWidget(shotView_);
+    head->addWidget(shapeFrame_, 1, 2);
+
+    // The room-data quantities with their ratios, over the memory formulas.
+    auto* right = new QVBoxLayout;
+    quantityBoxes_.build(picture1_);
+    quantityPanel_ = quantityBoxes_.panel;
+    right->addWidget(quantityPanel_);
+    memoryView_ = new platform::GridView(picture1_);
+    memoryView_->setObjectName(QStringLiteral("SpdMemory"));
+    memoryView_->setGridModel(&room.memory);
+    memoryView_->setMinimumWidth(300);
+    memoryView_->setMaximumHeight(150);
+    right->addWidget(memoryView_);
+    head->addLayout(right, 1, 3);
+    head->setColumnStretch(0, 3);
+    root->addWidget(picture1_);
+}
+
 void Data_D9_Sansyo::showRoom()
 {
     const auto& room = view_.room();
+    const screen::ShapeCaptions c = screen::shapeCaptions(room.shapeCode, room.category);
+    dims_.applyCaptions(c);
+    quantityBoxes_.applyCaptions(c);
     for (int i = 0; i < 6; ++i)
-        boxes_[size_t(i)]->setText(room.txt[size_t(i)].trimmed());
-    for (int i = 0; i < 4; ++i)
+        txt_[size_t(i)]->setText(room.txt[size_t(i)]);
+    for (int i = 0; i < 4; ++i) {
         areas_[size_t(i)]->setText(room.areas[size_t(i)]);
-    for (int i = 0; i < 5; ++i)
-        quantities_[size_t(i)]->setText(room.quantities[size_t(i)]);
-    const bool misc = room.category == 2;
-    d9n_Cmd[10]->setVisible(!misc);
-    d9n_Cmd[11]->setVisible(!misc);
+        setHeaderBack(areas_[size_t(i)], room.areaGrey[size_t(i)] ? kSansyoGrey : palette().color(QPalette::Base));
+    }
+    quantityBoxes_.show(room, view_.ratioRed());
+    lblSeqNo_->setText(room.seqNo);
     showShape();
     applyPanels();
     PN_B_Control();
@@ -302,22 +306,34 @@ void Data_D9_Sansyo::showShape()
             platform::msgBox(e.description(), mb::Critical, windowTitle());
         }
     }
-    shapeFrame_->setVisible(room.category != screen::Misc);
 }
 
 void Data_D9_Sansyo::applyPanels()
 {
     const auto& room = view_.room();
-    const bool misc = room.category == 2;
-    siryoPanel_->setVisible(!misc && !room.siryoHidden);
-    memoryView_->setVisible(!misc && room.memoryShown);
+    const screen::Panels p = screen::panelsFor(room.category, room.hiroiKbn, room.siryoHidden, room.memoryShown);
+    title_->setVisible(p.title);
+    title_->setText(p.titleText);
+    identityPanel_->setVisible(p.spD14_15);
+    placePanel_->setVisible(p.spD12_13);
+    headerViews_[5]->setVisible(p.spD16);
+    dimsPanel_->setVisible(p.dims && room.category != screen::Misc);
+    shapeFrame_->setVisible((p.shapeList || p.picture) && room.category != screen::Misc);
+    quantityPanel_->setVisible(p.quantities);
+    memoryView_->setVisible(p.memory);
+    d9n_Cmd[10]->setVisible(p.siryoButtons);
+    d9n_Cmd[11]->setVisible(p.siryoButtons);
     d9n_Cmd[10]->setText(room.siryoHidden ? QStringLiteral("資料表示") : QStringLiteral("資料非表示"));
     d9n_Cmd[11]->setText(room.memoryShown ? QStringLiteral("ﾒﾓﾘ式非表示") : QStringLiteral("ﾒﾓﾘ式表示"));
+    // The widths of the one-row grids follow their shown columns.
+    for (platform::GridView* v : headerViews_)
+        fitHeaderGridWidth(v);
 }
 
 void Data_D9_Sansyo::toggleSiryo()
 {
     view_.room().siryoHidden = !view_.room().siryoHidden;
+    view_.layOut();
     applyPanels();
 }
 
@@ -327,6 +343,7 @@ void Data_D9_Sansyo::toggleMemory()
     room.memoryShown = !room.memoryShown;
     if (room.memoryShown && room.siryoHidden)
         room.siryoHidden = false;
+    view_.layOut();
     applyPanels();
 }
 

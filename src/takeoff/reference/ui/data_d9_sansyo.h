@@ -9,8 +9,10 @@
 // it writes nothing and takes no lock.
 #include "takeoff/reference/reference_view.h"
 #include "takeoff/roomlist/room_taker.h"
+#include "takeoff/ui/room_header_panels.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace app { class OpenProject; }
 namespace platform { class DrawingView; class GridView; }
@@ -92,8 +95,11 @@ public:
     ShapePicture* shapePicture() const { return shapePicture_; }
     ShapeTypePicture* typePicture() const { return typePicture_; }
     platform::DrawingView* shotView() const { return shotView_; }
+    // The header grids SpD11 (11) to SpD16 (16).
+    platform::GridView* headerView(int n) const { return headerViews_[size_t(std::clamp(n, 11, 16) - 11)]; }
 
 private:
+    void buildHeader(QVBoxLayout* root);
     void showRoom();
     void showShape();
     void RowKoteiMenuSet();
@@ -105,19 +111,29 @@ private:
     long long takenKey_ = 0;
     std::function<void()> onOtherRooms_;
     std::function<void()> onClose_;
-    platform::GridView* headerView_ = nullptr;
     platform::GridView* ssView_ = nullptr;
     platform::GridView* memoryView_ = nullptr;
-    QWidget* siryoPanel_ = nullptr;
+    // SpD11 .. SpD16
+    std::array<platform::GridView*, 6> headerViews_{};
+    QWidget* picture1_ = nullptr;
+    QWidget* identityPanel_ = nullptr;
+    QWidget* placePanel_ = nullptr;
+    QWidget* dimsPanel_ = nullptr;
+    QWidget* quantityPanel_ = nullptr;
     QWidget* shapeFrame_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* lblIMode_ = nullptr;
+    QLabel* lblDspMode_ = nullptr;
+    QLabel* lblSeqNo_ = nullptr;
     QComboBox* cmbType_ = nullptr;
     ShapeTypePicture* typePicture_ = nullptr;
     ShapePicture* shapePicture_ = nullptr;
     platform::DrawingView* shotView_ = nullptr;
     QMenu* popup_ = nullptr;
-    std::array<QLabel*, 6> boxes_{};
+    std::array<QLabel*, 6> txt_{};
     std::array<QLabel*, 4> areas_{};
-    std::array<QLabel*, 5> quantities_{};
+    DimensionPanel dims_;
+    QuantityPanel quantityBoxes_;
 };
 
 } // namespace takeoff::ui

@@ -1,0 +1,29 @@
+#include "takeoff/screen/grid_lists.h"
+
+#include "app/dropdown_lists.h"
+#include "app/open_project.h"
+#include "platform/error.h"
+
+namespace takeoff::screen {
+
+GridLists gridListsOf(app::OpenProject& project, int category)
+{
+    const auto read = [](auto f) {
+        try {
+            return f();
+        } catch (const platform::Error&) {
+            return QString();
+        }
+    };
+    GridLists lists;
+    lists.parts = read([&] { return func::Get_BuiList(project); });
+    lists.units = read([&] { return func::Get_TaniList(project); });
+    lists.autoFormulas = read([&] { return func::Get_AutoShikiList(project, QString()); });
+    lists.floors = read([&] { return func::Get_FloorTypeList(project, project.options().kaibetuSiji, 1); });
+    lists.portions = read([&] { return func::Get_BubunCdList(project); });
+    lists.users = read([&] { return func::Get_UserList(project); });
+    lists.siageKbn = read([&] { return func::Get_SiageKbnList(project, category, 0, 12); });
+    return lists;
+}
+
+} // namespace takeoff::screen
