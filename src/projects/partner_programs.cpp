@@ -48,7 +48,11 @@ bool quantityProgramInstalled() { return QFileInfo(partnerProgramPath(kQuantityP
 
 QString bimWorkFile() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP/BIMCONVERTFILE.tsv")); }
 
-QString bimSettingsFolder() { return platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI/")); }
+QString bimSettingsFolder()
+{
+    // The program joins file names straight onto it: the final '/' is part of it.
+    return platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI")) + QLatin1Char('/');
+}
 
 QString bimLogFile() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP/BIM.log")); }
 

@@ -15,6 +15,7 @@
 #include "common/settings_files.h"
 #include "platform/ui/gridview.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/process_identity.h"
 #include "platform/test_data_root.h"
 #include "projects/commands.h"
@@ -894,6 +895,7 @@ TEST_P(ManagerTest, PartnerProgramsRunWithTheirArgumentsAndExitCodes)
         return lines.mid(0, lines.size() - 1);
     };
     const QString title = QCoreApplication::applicationName();
+    const QString settingsFolder = platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI")) + QLatin1Char('/');
 
     auto w = std::make_unique<s_menu>(s_);
     ASSERT_TRUE(w->Form_Load());
@@ -939,7 +941,7 @@ TEST_P(ManagerTest, PartnerProgramsRunWithTheirArgumentsAndExitCodes)
         watch.stop();
         EXPECT_EQ(boxes(), k.boxes) << k.exit;
         EXPECT_EQ(shown, k.window ? QStringLiteral("IFC取込物件作成|1") : QString()) << k.exit;
-        EXPECT_EQ(logged(), (QStringList{"0", title, bimWorkFile(), bimSettingsFolder()})) << k.exit;
+        EXPECT_EQ(logged(), (QStringList{"0", title, bimWorkFile(), settingsFolder})) << k.exit;
         EXPECT_TRUE(disabledMeanwhile) << k.exit;
         EXPECT_TRUE(w->isEnabled()) << k.exit;
     }
@@ -949,7 +951,7 @@ TEST_P(ManagerTest, PartnerProgramsRunWithTheirArgumentsAndExitCodes)
         qputenv("TEV_FAKE_PROGRAM_EXIT", exit);
         messages_->clear();
         w->InputIfcData(QStringLiteral("Q80_新築"));
-        EXPECT_EQ(logged(), (QStringList{"1", title, "0", bimWorkFile(), "SRV1", "sa", "", "Q80_新築", bimSettingsFolder(),
+        EXPECT_EQ(logged(), (QStringList{"1", title, "0", bimWorkFile(), "SRV1", "sa", "", "Q80_新築", settingsFolder,
                                          kPasswordVariable + "=stored-pw"}));
         EXPECT_EQ(boxes(), exit == QByteArray("0") ? QStringList()
                                                    : QStringList{QStringLiteral("ＩＦＣファイルの取込に失敗しました。エラーログ：")
