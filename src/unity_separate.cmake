@@ -615,6 +615,7 @@ tev_unity_group(projects_3
   projects/trash.cpp
   projects/v2_output.cpp
   projects/kd_sources.cpp
+  projects/partner_programs.cpp
 )
 tev_unity_group(projects_ui_1
   projects/ui/archive_grid.cpp

@@ -125,7 +125,9 @@ private:
 
         while (!from_->eof()) {
             to_->addNew();
-            for (const auto& [i, j] : fields) {
+            for (const auto& field : fields) {
+                const int i = field.first;
+                const int j = field.second;
                 const Value v = fitted(from_->value(i), to_->field(j));
                 if (!stepSucceeds(target_, [&] { to_->setValue(j, v); }))
                     return fail(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"));

@@ -15,6 +15,7 @@
 // Every function reads the environment at each call, so tests may point the
 // root elsewhere at any time.
 #include <QString>
+#include <QStringList>
 
 namespace platform::paths {
 

@@ -1,10 +1,15 @@
 #pragma once
 // The start of an outside program: its file and an argument list handed over
 // as they stand (no command line is joined, no shell reads it), so blanks and
-// quotes inside an argument reach the program unchanged. The program is not
-// waited for.
+// quotes inside an argument reach the program unchanged. A detached start is
+// not waited for; a WaitedProgram is, for its exit code.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QProcess;
 
 namespace platform {
 
@@ -24,6 +29,33 @@ public:
 class DetachedStarter : public ProgramStarter {
 public:
     long long start(const QString& program, const QStringList& arguments) override;
+};
+
+// A program started in its own folder and waited for with the event loop
+// running (the windows repaint meanwhile; the caller disables what must not
+// be used). Values it must not see on its command line (a password) go into
+// its environment.
+class WaitedProgram {
+public:
+    WaitedProgram();
+    ~WaitedProgram();
+    WaitedProgram(const WaitedProgram&) = delete;
+    WaitedProgram& operator=(const WaitedProgram&) = delete;
+
+    // Starts `program` with this process's environment and the `environment`
+    // entries (name, value) added. False when it could not start; then
+    // errorText() gives the reason: "ファイルが見つかりません。" when the file
+    // is not there, "アクセスが拒否されました。" when it may not be run.
+    bool start(const QString& program, const QStringList& arguments,
+               const QList<QPair<QString, QString>>& environment = {});
+    QString errorText() const { return error_; }
+    // Waits until the started program ends; its exit code, -1 when it
+    // crashed or was never started.
+    int wait();
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QString error_;
 };
 
 } // namespace platform

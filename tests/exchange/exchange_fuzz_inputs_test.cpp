@@ -1,8 +1,10 @@
 // Hostile inputs replayed through the same checks as the fuzz targets of the
-// text-table reader and of the project archive's reading, and the seed
+// text-table reader, the project archive's reading and the join of a split
+// archive, and the seed
 // corpora of every exchange target (fuzz/*_seeds) through theirs: each must
 // end with every check held.
 #include "archive_fuzz_driver.h"
+#include "joint_fuzz_driver.h"
 #include "jx_preread_fuzz_driver.h"
 #include "sekisan_fuzz_driver.h"
 #include "text_table_fuzz_driver.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace exchange_fuzz_inputs_test {
 
@@ -88,15 +91,17 @@ TEST(ExchangeFuzzSeeds, EndWithEveryCheckHeld)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     using Run = const char* (*)(const std::uint8_t*, std::size_t);
-    const std::pair<const char*, Run> targets[] = {
-        {"text_table_seeds", text_table_fuzz::runInput},
-        {"archive_seeds", nullptr},
-        {"jx_preread_seeds", jx_preread_fuzz::runInput},
-        {"sekisan_seeds", sekisan_fuzz::runInput},
-        {"vantorix_seeds", vantorix_fuzz::runInput},
-        {"work_types_seeds", work_types_fuzz::runInput},
+    using RunIn = const char* (*)(const QString&, const std::uint8_t*, std::size_t); // in a work folder
+    const std::tuple<const char*, Run, RunIn> targets[] = {
+        {"text_table_seeds", text_table_fuzz::runInput, nullptr},
+        {"archive_seeds", nullptr, archive_fuzz::runInput},
+        {"joint_seeds", nullptr, joint_fuzz::runInput},
+        {"jx_preread_seeds", jx_preread_fuzz::runInput, nullptr},
+        {"sekisan_seeds", sekisan_fuzz::runInput, nullptr},
+        {"vantorix_seeds", vantorix_fuzz::runInput, nullptr},
+        {"work_types_seeds", work_types_fuzz::runInput, nullptr},
     };
-    for (const auto& [folder, run] : targets) {
+    for (const auto& [folder, run, runIn] : targets) {
         const QDir dir(QStringLiteral(TEV_FUZZ_DIR "/") + QLatin1String(folder));
         const QStringList seeds = dir.entryList(QDir::Files);
         EXPECT_FALSE(seeds.isEmpty()) << folder;
@@ -105,8 +110,7 @@ TEST(ExchangeFuzzSeeds, EndWithEveryCheckHeld)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << seed.toStdString();
             const QByteArray in = f.readAll();
             const char* failed = run ? run(bytesOf(in), std::size_t(in.size()))
-                                     : archive_fuzz::runInput(root.path() + QStringLiteral("/run"), bytesOf(in),
-                                                              std::size_t(in.size()));
+                                     : runIn(root.path() + QStringLiteral("/run"), bytesOf(in), std::size_t(in.size()));
             EXPECT_EQ(failed, nullptr) << folder << "/" << seed.toStdString() << ": " << (failed ? failed : "");
         }
     }

@@ -15,10 +15,13 @@
 #include "common/settings_files.h"
 #include "platform/ui/gridview.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/process_identity.h"
 #include "platform/test_data_root.h"
 #include "projects/commands.h"
 #include "projects/maintenance.h"
+#include "projects/partner_programs.h"
+#include "app/serverconn.h"
 #include "projects/manager.h"
 #include "projects/trash.h"
 #include "projects/ui/compress_dialog.h"
@@ -44,6 +47,7 @@
 #include <QTreeWidget>
 #include <QSplitter>
 #include <QScreen>
+#include <QTimer>
 
 namespace manager_test {
 
@@ -868,6 +872,113 @@ TEST_P(ManagerTest, FileDialogsOpenUnderTheirLocksAndReleaseThemWhenClosed)
     messages_->clear();
     w.runCommand("new");
     EXPECT_EQ(boxes(), QStringList{"'DATA'フォルダより下層を選択してください。"});
+}
+
+// The partner programs, played by the tests' fake program: a missing one
+// gets the start failure's box and starts nothing; the link program's exit
+// codes lead to the new-project window, silence or the failure box; the
+// password reaches each program in its environment, never in its arguments.
+TEST_P(ManagerTest, PartnerProgramsRunWithTheirArgumentsAndExitCodes)
+{
+    addProject("P1", kFolderA, "2024/01/01");
+    s_.serverName = QStringLiteral("SRV1");
+    s_.baseSettings.password = QStringLiteral("session-pw");
+    ASSERT_TRUE(kyotu::Set_ServerPwd(QStringLiteral("SRV1"), QStringLiteral("stored-pw")));
+    const QString log = root_->root() + QStringLiteral("/partner.log");
+    qputenv("TEV_FAKE_PROGRAM_LOG", log.toUtf8());
+    qputenv("TEV_FAKE_PROGRAM_ENV", projects::kPasswordVariable.toUtf8());
+    auto logged = [&] {
+        QFile f(log);
+        const QStringList lines = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n') : QStringList();
+        f.close();
+        QFile::remove(log);
+        return lines.mid(0, lines.size() - 1);
+    };
+    const QString title = QCoreApplication::applicationName();
+    const QString settingsFolder = platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI")) + QLatin1Char('/');
+
+    auto w = std::make_unique<s_menu>(s_);
+    ASSERT_TRUE(w->Form_Load());
+    EXPECT_FALSE(w->item("mnu_output_buibetsu")->isVisible()) << "the by-part program is not installed";
+    messages_->clear();
+    w->runCommand("mnu_InputIfc");
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text,
+              QStringLiteral("ファイルが見つかりません。\r") + partnerProgramPath(kLinkProgramFile));
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+    EXPECT_EQ(messages_->calls()[0].icon, mb::Critical);
+    EXPECT_TRUE(w->isEnabled());
+
+    ASSERT_TRUE(setPartnerProgramPath(kLinkProgramFile, QStringLiteral(TEV_FAKE_PROGRAM_EXE)));
+    ASSERT_TRUE(setPartnerProgramPath(kQuantityProgramFile, QStringLiteral(TEV_FAKE_PROGRAM_EXE)));
+    w = std::make_unique<s_menu>(s_);
+    ASSERT_TRUE(w->Form_Load());
+    EXPECT_TRUE(w->item("mnu_output_buibetsu")->isVisible());
+
+    // Mode 0: the new-project window of the import only after a 0; the
+    // manager is disabled while the program runs.
+    const struct {
+        const char* exit;
+        QStringList boxes;
+        bool window;
+    } conversions[] = {{"0", {}, true}, {"2", {}, false}, {"7", {"ＩＦＣファイルの変換に失敗しました。"}, false}};
+    for (const auto& k : conversions) {
+        qputenv("TEV_FAKE_PROGRAM_EXIT", k.exit);
+        messages_->clear();
+        QString shown;
+        bool disabledMeanwhile = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!w->isEnabled() && !QApplication::activeModalWidget())
+                disabledMeanwhile = true;
+            if (auto* d = qobject_cast<frmNew*>(QApplication::activeModalWidget())) {
+                shown = d->windowTitle() + QLatin1Char('|') + QString::number(d->ifcFill == w.get());
+                d->cmdCancel->click();
+            }
+        });
+        watch.start(1);
+        w->runCommand("mnu_InputIfc");
+        watch.stop();
+        EXPECT_EQ(boxes(), k.boxes) << k.exit;
+        EXPECT_EQ(shown, k.window ? QStringLiteral("IFC取込物件作成|1") : QString()) << k.exit;
+        EXPECT_EQ(logged(), (QStringList{"0", title, bimWorkFile(), settingsFolder})) << k.exit;
+        EXPECT_TRUE(disabledMeanwhile) << k.exit;
+        EXPECT_TRUE(w->isEnabled()) << k.exit;
+    }
+
+    // Mode 1 on the new database, with the stored password of the server.
+    for (const char* exit : {"0", "1"}) {
+        qputenv("TEV_FAKE_PROGRAM_EXIT", exit);
+        messages_->clear();
+        w->InputIfcData(QStringLiteral("Q80_新築"));
+        EXPECT_EQ(logged(), (QStringList{"1", title, "0", bimWorkFile(), "SRV1", "sa", "", "Q80_新築", settingsFolder,
+                                         kPasswordVariable + "=stored-pw"}));
+        EXPECT_EQ(boxes(), exit == QByteArray("0") ? QStringList()
+                                                   : QStringList{QStringLiteral("ＩＦＣファイルの取込に失敗しました。エラーログ：")
+                                                                 + bimLogFile()});
+    }
+
+    // The by-part output of the selected project; its exit code is not read.
+    qputenv("TEV_FAKE_PROGRAM_EXIT", "5");
+    messages_->clear();
+    w->runCommand("mnu_output_buibetsu");
+    EXPECT_EQ(logged(), (QStringList{"SRV1", "sa", "", "Q80_P1", kPasswordVariable + "=session-pw"}));
+    EXPECT_EQ(boxes(), QStringList());
+
+    // Above DATA neither starts anything; with no folder the import does nothing.
+    w->manager().selectNode(2);
+    for (const char* key : {"mnu_InputIfc", "mnu_output_buibetsu"}) {
+        messages_->clear();
+        w->runCommand(key);
+        EXPECT_EQ(boxes(), QStringList{"'DATA'フォルダより下層を選択してください。"}) << key;
+    }
+    w->manager().selectNode(0);
+    messages_->clear();
+    w->runCommand("mnu_InputIfc");
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_FALSE(QFile::exists(log)) << "nothing was started";
+    for (const char* name : {"TEV_FAKE_PROGRAM_LOG", "TEV_FAKE_PROGRAM_ENV", "TEV_FAKE_PROGRAM_EXIT"})
+        qunsetenv(name);
 }
 
 TEST_P(ManagerTest, TrashDeletionListsTheTrashAndDeletesTheTickedProjects)

@@ -14,6 +14,7 @@
 #include "projects/move_project.h"
 #include "projects/new_project.h"
 #include "projects/trash.h"
+#include "projects/ui/file_dialogs.h"
 #include "../platform/test_data_root.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,37 @@ TEST_P(NewProject, AProjectOfTheCurrentFolderIsReplacedOnlyWhenConfirmed)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_共通概要A11")).toInt(), 1);
     EXPECT_EQ(QDir(dataFolder()).entryList({QStringLiteral("*.MDF"), QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Q80_旧.MDF")});
+}
+
+// The building-model import's window fills the project once it is made,
+// with the window disabled meanwhile; a fill that fails leaves it in place.
+TEST_P(NewProject, TheImportWindowFillsTheProjectItMade)
+{
+    struct Fill : IfcDataFill {
+        frmNew* dialog = nullptr;
+        QString mdf; // where the project's file lies
+        QStringList databases;
+        bool enabled = true;
+        bool existed = false;
+        void InputIfcData(const QString& database) override
+        {
+            databases << database;
+            enabled = dialog->isEnabled();
+            existed = QFileInfo::exists(mdf);
+        }
+    } fill;
+    fill.mdf = QDir(dataFolder()).filePath(QStringLiteral("Q80_取込.MDF"));
+    frmNew d(s_);
+    fill.dialog = &d;
+    d.ifcFill = &fill;
+    d.IFCFLG = true;
+    d.txtName->setText(QStringLiteral("取込"));
+    d.cmdOk_Click();
+    ASSERT_TRUE(d.created) << boxes().toStdString();
+    EXPECT_EQ(fill.databases, QStringList{QStringLiteral("Q80_取込")});
+    EXPECT_FALSE(fill.enabled);
+    EXPECT_TRUE(fill.existed);
+    EXPECT_TRUE(d.isEnabled());
 }
 
 TEV_DB_TEST_SUITE(NewProject);

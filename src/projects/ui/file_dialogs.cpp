@@ -229,6 +229,12 @@ void frmNew::cmdOk_Click()
     createdName = created ? name : QString();
     if (!created)
         mdlChgSQL::BukkenList_Refresh(listRefresh);
+    if (created && IFCFLG && ifcFill) {
+        // The new project stays whatever the fill gives.
+        setEnabled(false);
+        ifcFill->InputIfcData(QStringLiteral("Q80_") + name);
+        setEnabled(true);
+    }
     accept();
 }
 

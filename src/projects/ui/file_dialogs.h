@@ -75,6 +75,14 @@ private:
     bool released_ = false;
 };
 
+// What fills a project created from a building model (the manager's run of
+// the link program in its second mode on the new database "Q80_<name>").
+class IfcDataFill {
+public:
+    virtual ~IfcDataFill() = default;
+    virtual void InputIfcData(const QString& database) = 0;
+};
+
 class frmNew : public QDialog {
     Q_OBJECT
 public:
@@ -88,6 +96,9 @@ public:
     // Set by the opener before the dialog shows: the project of a
     // building-model import, whose name the load proposes from BIM.ini.
     bool IFCFLG = false;
+    // With IFCFLG: fills the project once it is created, with this dialog
+    // disabled meanwhile (null: nothing is filled).
+    IfcDataFill* ifcFill = nullptr;
     // The manager's list refresh, set by the opener (null: none).
     projects::ListRefresh* listRefresh = nullptr;
     // Runs once when the dialog first shows: the caption and proposed name

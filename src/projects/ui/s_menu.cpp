@@ -21,6 +21,8 @@
 #include "projects/commands.h"
 #include "projects/copy_rename.h"
 #include "projects/maintenance.h"
+#include "projects/partner_programs.h"
+#include "platform/process_start.h"
 #include "projects/project_files.h"
 #include "projects/trash.h"
 #include "projects/compressed_save.h"
@@ -697,6 +699,73 @@ void s_menu::setOpener(projects::ProjectOpener* opener)
         items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i))->setEnabled(true);
 }
 
+void s_menu::newProject(bool ifc)
+{
+    frmNew d(s_, this);
+    d.listRefresh = m_.listRefresh();
+    d.IFCFLG = ifc;
+    d.ifcFill = ifc ? this : nullptr;
+    d.exec();
+    if (!d.created)
+        return;
+    const QString name = d.createdName;
+    AppSaveRecent(name.toUpper(), name);
+    AppSetRecent();
+    const projects::OpenRequest r = projects::createdProjectRequest(name, d.result);
+    if (m_.opener()) {
+        if (m_.opener()->open(r))
+            hide();
+    } else {
+        mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
+        m_.refreshList();
+    }
+}
+
+int s_menu::WaitProcess(platform::WaitedProgram& program) { return program.wait(); }
+
+void s_menu::mnu_InputIfc_Click()
+{
+    if (!folderCheck(m_))
+        return;
+    platform::WaitedProgram program;
+    if (!projects::startPartner(program, projects::ifcConvertCall()))
+        return;
+    setEnabled(false);
+    const int code = WaitProcess(program);
+    setEnabled(true);
+    switch (projects::ifcConvertOutcome(code)) {
+    case projects::IfcStep::Done: newProject(true); break;
+    case projects::IfcStep::Cancelled: break;
+    case projects::IfcStep::Failed: projects::ifcConvertFailedBox(); break;
+    }
+}
+
+void s_menu::InputIfcData(const QString& database)
+{
+    platform::WaitedProgram program;
+    if (!projects::startPartner(program, projects::ifcFillCall(s_, database)))
+        return;
+    if (WaitProcess(program) != 0)
+        projects::ifcFillFailedBox();
+}
+
+void s_menu::mnu_output_buibetsu_Click()
+{
+    const QString name = m_.activeName();
+    if (name.isEmpty()) {
+        platform::msgBox(QStringLiteral("物件を選択して下さい"), mb::Exclamation, kConfirmTitle);
+        return;
+    }
+    if (!folderCheck(m_))
+        return;
+    platform::WaitedProgram program;
+    if (!projects::startPartner(program, projects::quantityOutputCall(s_, name)))
+        return;
+    setEnabled(false);
+    WaitProcess(program); // the program reports its own failures
+    setEnabled(true);
+}
+
 void s_menu::registerOwnCommands()
 {
     setCommand(QStringLiteral("end"), [this] { close(); });
@@ -787,25 +856,11 @@ void s_menu::registerOwnCommands()
         app::OpenLoginAdmin(s_, this);
     });
     setCommand(QStringLiteral("new"), [this] {
-        if (!folderCheck(m_))
-            return;
-        frmNew d(s_, this);
-        d.listRefresh = m_.listRefresh();
-        d.exec();
-        if (!d.created)
-            return;
-        const QString name = d.createdName;
-        AppSaveRecent(name.toUpper(), name);
-        AppSetRecent();
-        const projects::OpenRequest r = projects::createdProjectRequest(name, d.result);
-        if (m_.opener()) {
-            if (m_.opener()->open(r))
-                hide();
-        } else {
-            mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
-            m_.refreshList();
-        }
+        if (folderCheck(m_))
+            newProject(false);
     });
+    setCommand(QStringLiteral("mnu_InputIfc"), [this] { mnu_InputIfc_Click(); });
+    setCommand(QStringLiteral("mnu_output_buibetsu"), [this] { mnu_output_buibetsu_Click(); });
     for (int shot = 0; shot < 2; ++shot) {
         const QString prefix = shot ? QStringLiteral("shot_") : QStringLiteral("drawing_");
         const int copyKind = shot ? projects::CopyShot : projects::CopyDrawing;
@@ -1083,9 +1138,10 @@ bool s_menu::Form_Load()
         }
     }
     LoadEdition(s_, *this);
-    // Drawing data and the by-part output need programs this system does not install.
+    // Drawing data needs a program this system does not install; the by-part
+    // output is shown where its program is set or installed.
     items_.value(QStringLiteral("me_zumen_knri"))->setVisible(false);
-    items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(false);
+    items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(projects::quantityProgramInstalled());
     // The older layouts' items are shown on a machine that asks for them
     // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once their runs are connected.
     const bool older = platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),

@@ -19,6 +19,7 @@
 #include "projects/std_csv_output.h"
 #include "projects/trelvan_export.h"
 #include "projects/v2_output.h"
+#include "projects/ui/file_dialogs.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -35,11 +36,12 @@ class QTreeWidgetItem;
 
 namespace platform {
 class GridView;
+class WaitedProgram;
 }
 
 // The window is the manager's list refresh (projects::ListRefresh) once the
 // program's wiring connects it.
-class s_menu : public QMainWindow, public projects::ListRefresh {
+class s_menu : public QMainWindow, public projects::ListRefresh, public IfcDataFill {
     Q_OBJECT
 public:
     explicit s_menu(app::AppState& s, QWidget* parent = nullptr);
@@ -106,6 +108,16 @@ public:
     // layout as the Ver.5.5 archive "<database>.Q10"; no item either.
     void StdCsvOut_V55(int index);
 
+    // The partner programs (projects/partner_programs.h): IFC input, its
+    // link program's conversion then the new-project window; the fill of
+    // the project it creates; the by-part quantity output of the selected
+    // project. The manager is disabled while a program runs.
+    void mnu_InputIfc_Click();
+    void InputIfcData(const QString& database) override;
+    void mnu_output_buibetsu_Click();
+    // Waits for the started program with the event loop running; its exit code.
+    static int WaitProcess(platform::WaitedProgram& program);
+
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);
     bool hasCommand(const QString& key) const { return commands_.contains(key); }
@@ -152,6 +164,9 @@ private:
     void buildMenus();
     void buildToolbar();
     void registerOwnCommands();
+    // The new-project window (IFC: the building-model import's) and the
+    // open of the project it made.
+    void newProject(bool ifc);
     void updateItem(const QString& name);
     void updateAll();
     void moveEnabled(bool on);
