@@ -293,11 +293,13 @@ TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
 }
 
 // The openings of a structural project imported after the fixture's
-// fittings (keys 4 and 5, cost item 010 of 科目設定) carry no name: 計算
-// lists exactly that for each body and nothing else of what the import
-// wrote. With the summary code and the name put in, as the editor does,
-// they calculate: W1 1.80 × 2.10 − 0.60 × 0.90 = 3.24, D'2 0.90 × 2.00 =
-// 1.80, one each in the cost-item summary.
+// fittings (keys 4 and 5, cost item 010 of 科目設定) carry no summary code
+// and no name. 010 has the summary level 01, so 計算 stops on each body's
+// missing code (without it the body would drop out of the cost-item
+// summary unseen) and on nothing else of what the import wrote. With the
+// summary code and the name put in, as the editor does, they calculate:
+// W1 1.80 × 2.10 − 0.60 × 0.90 = 3.24, D'2 0.90 × 2.00 = 1.80, one each
+// in the cost-item summary.
 TEST_P(FittingsCalcTest, OpeningsImportedFromTheStructuralProgramCalculate)
 {
     {
@@ -323,7 +325,7 @@ TEST_P(FittingsCalcTest, OpeningsImportedFromTheStructuralProgramCalculate)
     calculate(*w);
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT p.エラーＮＯ, b.キー１ FROM ﾌﾟﾙｰﾌｴﾗｰ p INNER JOIN O_建具拾１ b ON b.SEQNO = p.SEQNO "
                                         "ORDER BY b.キー１, p.エラーＮＯ"))),
-              lines({"C12010|4", "C12010|5"}));
+              lines({"C10210|4", "C10210|5"}));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ"))), "2");
 
     releaseReader();
