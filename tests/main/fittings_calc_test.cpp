@@ -304,17 +304,7 @@ TEST_P(FittingsCalcTest, OpeningsImportedFromTheStructuralProgramCalculate)
 {
     {
         std::unique_ptr<platform::db::Connection> kd = newDatabase(QStringLiteral("K80_現場"));
-        kd->createTable(schema::Table(u"建具開口リスト")
-                            .integer(u"キー")
-                            .varchar(u"記号", 20)
-                            .varchar(u"寸法Ｗ", 10)
-                            .varchar(u"寸法Ｈ", 10)
-                            .varchar(u"寸法Ａ", 10)
-                            .varchar(u"寸法Ｂ", 10)
-                            .varchar(u"建具形状", 4)
-                            .def());
-        kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) VALUES "
-                                   "(1, 'W1', '1800', '2100', '600', '900', '3'), (2, 'D''2', '900', '2000', '', '', '')"));
+        testsupport::structuralOpenings(*kd, {{"W1", "1800", "2100", "600", "900", "3"}, {"D'2", "900", "2000", "", "", ""}});
         auto c = db();
         c->execute(QStringLiteral("DELETE FROM 科目設定"));
         c->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目２) VALUES ('010')"));
