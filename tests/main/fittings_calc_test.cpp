@@ -13,6 +13,7 @@
 #include "app/schema/builder.h"
 #include "common/settings_files.h"
 #include "app/shared_connections.h"
+#include "fittings/imports/opening_import.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
 #include "app/serverconn.h"
@@ -289,6 +290,46 @@ TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
     EXPECT_EQ(compared, 35);
     // The wall deduction of SD1 as the run worked it out.
     EXPECT_NEAR(tategu_jyoho::Lookup(cache, 1, u"SD1", u"021", 1, env).value, 1.686, 1e-12);
+}
+
+// The openings of a structural project imported after the fixture's
+// fittings (keys 4 and 5, cost item 010 of 科目設定) carry no summary code
+// and no name. 010 has the summary level 01, so 計算 stops on each body's
+// missing code (without it the body would drop out of the cost-item
+// summary unseen) and on nothing else of what the import wrote. With the
+// summary code and the name put in, as the editor does, they calculate:
+// W1 1.80 × 2.10 − 0.60 × 0.90 = 3.24, D'2 0.90 × 2.00 = 1.80, one each
+// in the cost-item summary.
+TEST_P(FittingsCalcTest, OpeningsImportedFromTheStructuralProgramCalculate)
+{
+    {
+        std::unique_ptr<platform::db::Connection> kd = newDatabase(QStringLiteral("K80_現場"));
+        testsupport::structuralOpenings(*kd, {{"W1", "1800", "2100", "600", "900", "3"}, {"D'2", "900", "2000", "", "", ""}});
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM 科目設定"));
+        c->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目２) VALUES ('010')"));
+        ASSERT_EQ(fittings::imports::Exec_TateguKaiko(*kd, *c, fittings::store::Kind::normal()), 2);
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT p.エラーＮＯ, b.キー１ FROM ﾌﾟﾙｰﾌｴﾗｰ p INNER JOIN O_建具拾１ b ON b.SEQNO = p.SEQNO "
+                                        "ORDER BY b.キー１, p.エラーＮＯ"))),
+              lines({"C10210|4", "C10210|5"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ"))), "2");
+
+    releaseReader();
+    db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体集計コード = '01', 本体材料名称 = CASE WHEN キー１ = 4 THEN 'アルミ窓' "
+                                 "ELSE 'アルミ扉' END WHERE キー１ > 3"));
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    ASSERT_EQ(lines(findings()), "");
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 振替科目, 集計, 形状, 建具巾, 建具高, 増減分巾, 増減分高, 建具個所, "
+                                           "建具面積, 計算式, 合計数量 FROM C_建具拾 WHERE SEQNO > 6 ORDER BY SEQNO"))),
+              lines({"W1|11|010|01|3|1.8|2.1|0.6|0.9|1|3.24|1.80*2.10-0.60*0.90|3.24",
+                     "D'2|11|010|01||0.9|2|0|0|1|1.8|0.90*2.00|1.80"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 仕上名称, 単位名称, 建具記号, 建具寸法前, 変換後数量 FROM 科目別集計 "
+                                           "WHERE 建具記号 = 'W1' OR 建具記号 = 'D''2' ORDER BY SEQ"))),
+              lines({"アルミ窓|ヶ所|W1|1800×  2100|1", "アルミ扉|ヶ所|D'2|900×  2000|1"}));
 }
 
 // ---- the editor 建具拾い through its widgets -------------------------------------

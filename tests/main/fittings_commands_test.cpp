@@ -7,6 +7,7 @@
 
 #include "app/schema/builder.h"
 #include "support/run_rows.h"
+#include "support/fittings_rows.h"
 #include "fittings/ui/frm_kd.h"
 #include "fittings/ui/frm_tategu_excel.h"
 #include "fittings/ui/frm_tategu_all_delete.h"
@@ -93,19 +94,7 @@ protected:
     std::unique_ptr<Connection> structuralProject(const QString& name, std::initializer_list<std::array<const char*, 6>> rows)
     {
         std::unique_ptr<Connection> kd = newDatabase(name);
-        schema::Table list(u"建具開口リスト");
-        list.integer(u"キー").varchar(u"記号", 20).varchar(u"寸法Ｗ", 10).varchar(u"寸法Ｈ", 10).varchar(u"寸法Ａ", 10)
-            .varchar(u"寸法Ｂ", 10).varchar(u"建具形状", 4);
-        kd->createTable(list.def());
-        int key = 0;
-        for (const auto& r : rows) {
-            std::vector<Value> values{Value(++key)};
-            for (const char* v : r)
-                values.emplace_back(QString::fromUtf8(v));
-            kd->execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        values);
-        }
+        testsupport::structuralOpenings(*kd, rows);
         return kd;
     }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Fittings written into a project or a work file as the editor stores them,
 // through the fittings codec: one body row and its surroundings rows.
+#include "app/schema/builder.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 
 #include <QStringList>
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace testsupport {
@@ -20,6 +23,29 @@ inline void insertCodecRow(platform::db::Connection& c, const QString& table, co
     }
     c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               params);
+}
+
+// The opening list 建具開口リスト of a structural project, made in `kd` with
+// one row per entry (記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) under キー 1, 2, ...
+inline void structuralOpenings(platform::db::Connection& kd, std::initializer_list<std::array<const char*, 6>> rows)
+{
+    kd.createTable(schema::Table(u"建具開口リスト")
+                       .integer(u"キー")
+                       .varchar(u"記号", 20)
+                       .varchar(u"寸法Ｗ", 10)
+                       .varchar(u"寸法Ｈ", 10)
+                       .varchar(u"寸法Ａ", 10)
+                       .varchar(u"寸法Ｂ", 10)
+                       .varchar(u"建具形状", 4)
+                       .def());
+    int key = 0;
+    for (const auto& r : rows) {
+        platform::db::Params values{platform::Value(++key)};
+        for (const char* v : r)
+            values.emplace_back(QString::fromUtf8(v));
+        kd.execute(QStringLiteral("INSERT INTO 建具開口リスト (キー, 記号, 寸法Ｗ, 寸法Ｈ, 寸法Ａ, 寸法Ｂ, 建具形状) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+    }
 }
 
 // The fitting `body` with its items under キー１ `key1` at place `key2` of

@@ -643,11 +643,14 @@ private:
         return (outside() ? o.siageKbnSumGaibu : o.siageKbnSumNaibu).toInt();
     }
 
-    // The summary path of C10210 and C10770 in the cost-item structure.
+    // The summary path of C10210 and C10770 in the cost-item structure: a
+    // blank summary code passes only where the cost item has no summary
+    // level (a line left without one under a summarised cost item would
+    // drop out of the cost-item summary unseen).
     bool summaryPath(const QString& costItem, const QString& summary) const
     {
         if (K_ERRCHK::AreSpace(summary))
-            return !run_.gaiyo3.isFound(2, naigaiKey_, classKey_, costItem, QString());
+            return run_.gaiyo3.isFound(2, naigaiKey_, classKey_, costItem, QString());
         return run_.gaiyo3.isFound(1, naigaiKey_, classKey_, costItem, summary);
     }
 

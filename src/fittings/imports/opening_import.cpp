@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <algorithm>
 #include <vector>
@@ -34,6 +35,17 @@ struct Opening {
 };
 
 } // namespace
+
+QString SizesKey(std::initializer_list<QStringView> texts)
+{
+    QString key;
+    for (QStringView t : texts) {
+        key += QString::number(t.size());
+        key += u':';
+        key += t;
+    }
+    return key;
+}
 
 OpeningArea AreaOfOpening(const QString& shape, const QString& W, const QString& H, const QString& A, const QString& B)
 {
@@ -92,6 +104,8 @@ int Exec_TateguKaiko(Connection& structural, Connection& project, const fittings
             }
             QStringList columns;
             std::vector<std::vector<Value>> rows;
+            rows.reserve(openings.size());
+            QHash<QString, OpeningArea> areas;
             for (size_t i = 0; i < openings.size(); ++i) {
                 const Opening& o = openings[i];
                 const bool both = !o.A.isEmpty() && !o.B.isEmpty();
@@ -109,7 +123,12 @@ int Exec_TateguKaiko(Connection& structural, Connection& project, const fittings
                 b.H = o.H;
                 b.A = o.A;
                 b.B = o.B;
-                const OpeningArea area = AreaOfOpening(o.shape, o.W, o.H, o.A, o.B);
+                // Openings repeat their sizes: each set worked out once a run.
+                const QString sizes = SizesKey({o.shape, o.W, o.H, o.A, o.B});
+                auto known = areas.constFind(sizes);
+                if (known == areas.cend())
+                    known = areas.insert(sizes, AreaOfOpening(o.shape, o.W, o.H, o.A, o.B));
+                const OpeningArea& area = *known;
                 b.shownFormula = area.shownFormula;
                 b.total = area.total;
                 b.multiplier = QStringLiteral("1");

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct OpeningImportError : std::runtime_error {
 struct OpeningArea {
     QString shownFormula, total;
 };
+// One text standing for a set of texts (each with its length before it),
+// as the key of what a run worked out for them.
+QString SizesKey(std::initializer_list<QStringView> texts);
+
 OpeningArea AreaOfOpening(const QString& shape, const QString& W, const QString& H, const QString& A, const QString& B);
 
 // Exec_TateguKaiko: the bodies of `structural`'s opening list written to

@@ -2,8 +2,11 @@
 
 #include "common/sjis_text.h"
 #include "fittings/editor/area_formulas.h"
+#include "fittings/imports/opening_import.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
+
+#include <QHash>
 
 #include <optional>
 
@@ -75,6 +78,24 @@ std::optional<double> valueOf(const QString& formula)
     if (formula.isEmpty())
         return std::nullopt;
     return codec::TextNumber(editor::Calc_MensekiShiki(formula, QString()).raw);
+}
+
+// A column's letters ("A", "AB") as its index from 0, as ColumnIndex reads them.
+int workbookColumn(const char* letters)
+{
+    int n = 0;
+    for (const char* c = letters; *c; ++c)
+        n = n * 26 + (*c - 'A' + 1);
+    return n - 1;
+}
+
+// Nothing but white space in any of `texts`.
+bool workbookAllBlank(std::initializer_list<const QString*> texts)
+{
+    for (const QString* t : texts)
+        if (!QStringView(*t).trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 QString workbookMeiText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
@@ -152,9 +173,7 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
                         const fittings::store::Kind& kind, const WorkbookNames& names,
                         const codec::CostItemDefaults& defaults)
 {
-    const auto cell = [&](int row, const char* col) {
-        return sheet.text(row, platform::workbook::ColumnIndex(QString::fromLatin1(col)));
-    };
+    const auto cell = [&](int row, const char* col) { return sheet.text(row, workbookColumn(col)); };
     if (sheet.text(4, 0) != u"C1")
         throw WorkbookImportError(sheetName, 0);
 
@@ -164,6 +183,12 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
     };
     std::vector<Pending> fittings;
     WorkbookBodyArea area;
+    struct KnownArea {
+        bool ok;
+        WorkbookBodyArea area;
+    };
+    QHash<QString, KnownArea> areas;
+    QHash<QString, std::optional<double>> values; // line formulas with the sizes in
     QString bodyCost, bodySummary, bodySymbol;
     int shape = 0, line = 0;
     struct Previous {
@@ -187,15 +212,17 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
         QString N = cell(r, "N").trimmed();
         if (N.isEmpty() && cls > 0)
             N = threeDigits(defaults.byClass[cls]);
-        QString joined;
-        for (const char* c : {"B", "C", "G", "H", "I", "J", "K", "L", "M"})
-            joined += cell(r, c);
-        if (symbolRow)
-            joined += cell(r, "D") + cell(r, "E");
-        joined += N + O;
-        for (const char* c : {"P", "F", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB"})
-            joined += cell(r, c);
-        if (rtrimmed(joined).isEmpty()) {
+        // A row of nothing but white space in the columns read counts as
+        // empty (a symbol row never is: its B holds the symbol).
+        bool blankRow = workbookAllBlank({&N, &O});
+        for (const char* c : {"B", "C", "G", "H", "I", "J", "K", "L", "M", "P", "F", "R", "S", "T", "U", "V", "W", "X", "Y",
+                              "Z", "AA", "AB"}) {
+            if (!blankRow)
+                break;
+            const QString t = cell(r, c);
+            blankRow = workbookAllBlank({&t});
+        }
+        if (blankRow) {
             ++empty;
             continue;
         }
@@ -207,8 +234,19 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
             const QString L = cell(r, "L").trimmed().left(3);
             const QString W = noDots(cell(r, "I").trimmed()).left(6), Hh = noDots(cell(r + 1, "I").trimmed()).left(6);
             const QString A = noDots(cell(r, "J").trimmed()).left(6), Bb = noDots(cell(r + 1, "J").trimmed()).left(6);
-            if (!shapeOk || !BodyAreaOf(shape, W, Hh, A, Bb, L, area))
+            if (!shapeOk)
                 throw invalid();
+            // A sheet repeats its fittings' sizes: each set worked out once a run.
+            const QString sizes = SizesKey({QString::number(shape), W, Hh, A, Bb, L});
+            auto known = areas.constFind(sizes);
+            if (known == areas.cend()) {
+                WorkbookBodyArea a;
+                const bool ok = BodyAreaOf(shape, W, Hh, A, Bb, L, a);
+                known = areas.insert(sizes, {ok, std::move(a)});
+            }
+            if (!known->ok)
+                throw invalid();
+            area = known->area;
             const QString D = cell(r, "D").trimmed(), E = cell(r, "E").trimmed();
             const QString group = threeDigits(E.isEmpty() ? D : E);
             codec::Body b;
@@ -257,8 +295,13 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
         };
         if (!V.isEmpty()) {
             formula = V.size() == 1 ? editor::PatternFormula(V[0], shape) : QString();
-            if (!formula.isEmpty())
-                base = valueOf(withValues(formula, area.W, area.H, area.A, area.B));
+            if (!formula.isEmpty()) {
+                const QString valued = withValues(formula, area.W, area.H, area.A, area.B);
+                auto known = values.constFind(valued);
+                if (known == values.cend())
+                    known = values.insert(valued, valueOf(valued));
+                base = *known;
+            }
         } else {
             const auto yz = [&] {
                 formula = y + u'*' + z;
@@ -382,26 +425,48 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
         }
         // Every body and every line in one bulk insert per table (the codec
         // gives each table's rows the same columns).
+        // The columns are taken from a table's first row; a row whose names
+        // differ from them goes alone.
         struct TableRows {
             QStringList columns;
+            std::vector<bool> kept; // of the first row's names
             std::vector<std::vector<platform::Value>> rows;
         } bodies, items;
         const auto add = [&](TableRows& into, const QString& table, codec::Row& row) {
-            QStringList columns;
-            std::vector<platform::Value> values;
-            values.reserve(row.size());
-            for (auto& [name, value] : row) {
-                if (kind.type && !kind.itemsHaveLock && table == kind.items && (name == u"LOGIN" || name == u"排他区分"))
-                    continue;
-                columns << name;
-                values.push_back(std::move(value));
+            const auto dropped = [&](const QString& name) {
+                return kind.type && !kind.itemsHaveLock && table == kind.items && (name == u"LOGIN" || name == u"排他区分");
+            };
+            if (into.kept.empty()) {
+                for (const auto& c : row) {
+                    into.kept.push_back(!dropped(c.first));
+                    if (into.kept.back())
+                        into.columns << c.first;
+                }
             }
-            if (into.columns.isEmpty())
-                into.columns = columns;
-            if (columns != into.columns) {
-                project.bulkInsert(table, columns, {std::move(values)}); // a row of other columns goes alone
+            bool same = row.size() == into.kept.size();
+            for (qsizetype i = 0, k = 0; same && i < qsizetype(row.size()); ++i)
+                if (into.kept[size_t(i)]) {
+                    const QString& name = row[size_t(i)].first;
+                    const QString& column = into.columns[k++];
+                    // The codec's names share their text: most compare by where it is.
+                    same = (name.constData() == column.constData() && name.size() == column.size()) || name == column;
+                }
+            if (!same) {
+                QStringList columns;
+                std::vector<platform::Value> values;
+                for (auto& [name, value] : row)
+                    if (!dropped(name)) {
+                        columns << name;
+                        values.push_back(std::move(value));
+                    }
+                project.bulkInsert(table, columns, {std::move(values)});
                 return;
             }
+            std::vector<platform::Value> values;
+            values.reserve(into.columns.size());
+            for (size_t i = 0; i < row.size(); ++i)
+                if (into.kept[i])
+                    values.push_back(std::move(row[i].second));
             into.rows.push_back(std::move(values));
         };
         for (Pending& f : fittings) {

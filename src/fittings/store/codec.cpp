@@ -23,8 +23,9 @@ using cell_text::trimmed;
 // Blank texts of the stored widths are shared constants (a row is built of many).
 QString blanks(int n)
 {
-    static const std::array<QString, 25> kBlanks = [] {
-        std::array<QString, 25> b;
+    // Up to the two name lines (64): the stored rows share these texts.
+    static const std::array<QString, 2 * kNameLine + 1> kBlanks = [] {
+        std::array<QString, 2 * kNameLine + 1> b;
         for (int i = 0; i < int(b.size()); ++i)
             b[size_t(i)] = QString(i, u' ');
         return b;
@@ -456,10 +457,14 @@ Row ItemRow(const Item& it, int key1, int n, const QString& symbol, const QStrin
             const QString& bodySummary, const CostItemDefaults& defaults)
 {
     const QString cls = trimmed(it.materialClass);
-    const bool anyText = !(cls + it.costItem + it.summary + it.materialCode + it.specCode + it.materialName + it.specName +
-                           it.factor + it.pattern + it.unit + it.sign + it.count + it.formula + it.multiplier)
-                              .trimmed()
-                              .isEmpty();
+    // Some text other than white space in any of the typed values.
+    bool anyText = false;
+    for (const QString* t : {&cls, &it.costItem, &it.summary, &it.materialCode, &it.specCode, &it.materialName, &it.specName,
+                             &it.factor, &it.pattern, &it.unit, &it.sign, &it.count, &it.formula, &it.multiplier})
+        if (!QStringView(*t).trimmed().isEmpty()) {
+            anyText = true;
+            break;
+        }
     QString cost = ItemCode(it.costItem, 3);
     if (trimmed(it.costItem).isEmpty() && anyText) {
         const int c = cls.size() == 1 ? cls[0].unicode() - u'0' : 0;
@@ -471,49 +476,51 @@ Row ItemRow(const Item& it, int key1, int n, const QString& symbol, const QStrin
         summary = follows ? bodySummary : blanks(2);
     }
     const QString sign = trimmed(it.sign) == u"-" ? QStringLiteral("-") : QStringLiteral(" ");
-    return {
-        {QStringLiteral("区分"), QStringLiteral("C1")},
-        {QStringLiteral("連番"), key1},
-        {QStringLiteral("枝番"), n},
-        {QStringLiteral("建具記号"), n == 1 ? Symbol(symbol) : blanks(kSymbolWidth)},
-        {QStringLiteral("ﾀｲﾌﾟ１"), blanks(2)},
-        {QStringLiteral("ﾀｲﾌﾟ２"), blanks(2)},
-        {QStringLiteral("本体科目コード"), blanks(3)},
-        {QStringLiteral("本体材料名称コード"), blanks(6)},
-        {QStringLiteral("本体規格名称コード"), blanks(6)},
-        {QStringLiteral("本体集計コード"), blanks(2)},
-        {QStringLiteral("建具形状"), QStringLiteral(" ")},
-        {QStringLiteral("本体巾"), blanks(6)},
-        {QStringLiteral("本体高さ"), blanks(6)},
-        {QStringLiteral("本体増減巾"), blanks(6)},
-        {QStringLiteral("本体増減高さ"), blanks(6)},
-        {QStringLiteral("内外"), QStringLiteral(" ")},
-        {QStringLiteral("本体個所"), blanks(3)},
-        {QStringLiteral("巾木指示"), QStringLiteral(" ")},
-        {QStringLiteral("附属科目コード"), cost},
-        {QStringLiteral("材料区分"), cls.isEmpty() ? QStringLiteral(" ") : cls},
-        {QStringLiteral("附属材料名称コード"), ItemCode(it.materialCode, 6)},
-        {QStringLiteral("附属規格名称コード"), ItemCode(it.specCode, 6)},
-        {QStringLiteral("指示係数"), Factor(it.factor)},
-        {QStringLiteral("材料形状"), pattern(it.pattern)},
-        {QStringLiteral("単位"), ItemUnit(it.unit)},
-        {QStringLiteral("符号"), sign},
-        {QStringLiteral("附属巾"), RightAligned(it.width, kSizeWidth)},
-        {QStringLiteral("附属高さ"), RightAligned(it.height, kSizeWidth)},
-        {QStringLiteral("附属個所"), ItemCount(it.count)},
-        {QStringLiteral("附属集計コード"), summary},
-        {QStringLiteral("本体材料名称"), QString()},
-        {QStringLiteral("本体規格名称"), QString()},
-        {QStringLiteral("附属材料名称"), TwoLineName(it.materialName)},
-        {QStringLiteral("附属規格名称"), TwoLineName(it.specName)},
-        {QStringLiteral("数量"), ItemQuantity(it.quantity)},
-        {QStringLiteral("キー１"), key1},
-        {QStringLiteral("キー２"), n},
-        {QStringLiteral("附属計算式"), it.formula},
-        {QStringLiteral("附属倍数"), it.multiplier},
-        {QStringLiteral("附属合計数量"), it.total},
-        {QStringLiteral("表示計算式"), it.shownFormula},
-    };
+    // Built in place, as the body row.
+    Row row;
+    row.reserve(42);
+    row.emplace_back(QStringLiteral("区分"), QStringLiteral("C1"));
+    row.emplace_back(QStringLiteral("連番"), key1);
+    row.emplace_back(QStringLiteral("枝番"), n);
+    row.emplace_back(QStringLiteral("建具記号"), n == 1 ? Symbol(symbol) : blanks(kSymbolWidth));
+    row.emplace_back(QStringLiteral("ﾀｲﾌﾟ１"), blanks(2));
+    row.emplace_back(QStringLiteral("ﾀｲﾌﾟ２"), blanks(2));
+    row.emplace_back(QStringLiteral("本体科目コード"), blanks(3));
+    row.emplace_back(QStringLiteral("本体材料名称コード"), blanks(6));
+    row.emplace_back(QStringLiteral("本体規格名称コード"), blanks(6));
+    row.emplace_back(QStringLiteral("本体集計コード"), blanks(2));
+    row.emplace_back(QStringLiteral("建具形状"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("本体巾"), blanks(6));
+    row.emplace_back(QStringLiteral("本体高さ"), blanks(6));
+    row.emplace_back(QStringLiteral("本体増減巾"), blanks(6));
+    row.emplace_back(QStringLiteral("本体増減高さ"), blanks(6));
+    row.emplace_back(QStringLiteral("内外"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("本体個所"), blanks(3));
+    row.emplace_back(QStringLiteral("巾木指示"), QStringLiteral(" "));
+    row.emplace_back(QStringLiteral("附属科目コード"), cost);
+    row.emplace_back(QStringLiteral("材料区分"), cls.isEmpty() ? QStringLiteral(" ") : cls);
+    row.emplace_back(QStringLiteral("附属材料名称コード"), ItemCode(it.materialCode, 6));
+    row.emplace_back(QStringLiteral("附属規格名称コード"), ItemCode(it.specCode, 6));
+    row.emplace_back(QStringLiteral("指示係数"), Factor(it.factor));
+    row.emplace_back(QStringLiteral("材料形状"), pattern(it.pattern));
+    row.emplace_back(QStringLiteral("単位"), ItemUnit(it.unit));
+    row.emplace_back(QStringLiteral("符号"), sign);
+    row.emplace_back(QStringLiteral("附属巾"), RightAligned(it.width, kSizeWidth));
+    row.emplace_back(QStringLiteral("附属高さ"), RightAligned(it.height, kSizeWidth));
+    row.emplace_back(QStringLiteral("附属個所"), ItemCount(it.count));
+    row.emplace_back(QStringLiteral("附属集計コード"), summary);
+    row.emplace_back(QStringLiteral("本体材料名称"), QString());
+    row.emplace_back(QStringLiteral("本体規格名称"), QString());
+    row.emplace_back(QStringLiteral("附属材料名称"), TwoLineName(it.materialName));
+    row.emplace_back(QStringLiteral("附属規格名称"), TwoLineName(it.specName));
+    row.emplace_back(QStringLiteral("数量"), ItemQuantity(it.quantity));
+    row.emplace_back(QStringLiteral("キー１"), key1);
+    row.emplace_back(QStringLiteral("キー２"), n);
+    row.emplace_back(QStringLiteral("附属計算式"), it.formula);
+    row.emplace_back(QStringLiteral("附属倍数"), it.multiplier);
+    row.emplace_back(QStringLiteral("附属合計数量"), it.total);
+    row.emplace_back(QStringLiteral("表示計算式"), it.shownFormula);
+    return row;
 }
 
 } // namespace fittings::codec

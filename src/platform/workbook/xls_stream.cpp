@@ -45,9 +45,10 @@ int xlsFinish(std::FILE* out)
     return std::fflush(out) == 0 && !std::ferror(out) ? kXlsOk : kXlsDamaged;
 }
 
-int xlsOpenAndCount(const char* path, XlsStreamHandle& x, unsigned int& count)
+// `namesOnly`: the workbook's records without its cells (the sheet list).
+int xlsOpenAndCount(const char* path, XlsStreamHandle& x, unsigned int& count, bool namesOnly = false)
 {
-    if (freexl_open(path, &x.h) != FREEXL_OK) {
+    if ((namesOnly ? freexl_open_info(path, &x.h) : freexl_open(path, &x.h)) != FREEXL_OK) {
         x.h = nullptr;
         return kXlsNotWorkbook;
     }
@@ -62,7 +63,7 @@ int WriteSheetList(const char* path, std::FILE* out)
 {
     XlsStreamHandle x;
     unsigned int count = 0;
-    if (const int status = xlsOpenAndCount(path, x, count); status != kXlsOk)
+    if (const int status = xlsOpenAndCount(path, x, count, true); status != kXlsOk)
         return status;
     std::fwrite(kMagic, 1, kMagicSize, out);
     for (unsigned int i = 0; i < count; ++i) {
