@@ -715,11 +715,11 @@ tev_unity_group(reports_8
 tev_unity_group(reports_9
   reports/cost_item/kamoku_data.cpp
   reports/fittings/tategu_s.cpp
-  reports/timber/mokzai.cpp
 )
 tev_unity_group(reports_10
   reports/cost_item/kamoku_format.cpp
   reports/runtime/part_families.cpp
+  reports/timber/mokzai.cpp
 )
 tev_unity_group(reports_11
   reports/csv/bui_sum_csv.cpp

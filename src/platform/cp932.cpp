@@ -145,35 +145,44 @@ QByteArray encodeInput(QStringView s, bool* lossless)
 QString decode(QByteArrayView bytes, bool* valid)
 {
     bool ok = true;
-    QString out;
-    out.reserve(bytes.size());
     const qsizetype n = bytes.size();
+    // At most one character a byte: the characters are written into a text
+    // of that size, cut to what was written.
+    QString out;
+    if (n > 0)
+        out.resize(n);
+    else
+        out.reserve(0);
+    char16_t* const to = reinterpret_cast<char16_t*>(out.data());
+    qsizetype made = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         const char16_t single = kSingle[b];
         if (single == kInvalid) {
-            out.append(QChar(kBadSequence));
+            to[made++] = kBadSequence;
             ok = false;
         } else if (single != kLead) {
-            out.append(QChar(single));
+            to[made++] = single;
         } else {
             const auto t = i + 1 < n ? static_cast<unsigned char>(bytes[i + 1]) : 0;
             if (t < kTrailFirst || t - kTrailFirst >= kTrailCount || t == 0x7F) {
                 // Truncated, or the next byte cannot end a pair: the lead byte alone is bad.
-                out.append(QChar(kBadSequence));
+                to[made++] = kBadSequence;
                 ok = false;
                 continue;
             }
             ++i;
             const char16_t c = kDouble[leadIndex(b)][t - kTrailFirst];
             if (c == 0) {
-                out.append(QChar(kBadSequence));
+                to[made++] = kBadSequence;
                 ok = false;
             } else {
-                out.append(QChar(c));
+                to[made++] = c;
             }
         }
     }
+    if (made < n)
+        out.truncate(made);
     if (valid)
         *valid = ok;
     return out;

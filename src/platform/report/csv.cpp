@@ -479,10 +479,13 @@ bool CsvWriter::makeWide(const QString& path)
                 data.remove(0, 1);
             const QByteArray part = slice(data, from, split_, taken, ended);
             const int j = int(r) + 1;
-            const bool titleBlank = blankText(titles_[r]), partBlank = blankText(part);
-            if ((inRange(j, drop_.titleFrom, drop_.titleTo) && titleBlank && partBlank) ||
-                (inRange(j, drop_.qtyFrom, drop_.qtyTo) && !titleBlank && partBlank))
-                continue;
+            // Blank texts are looked for only in the rows a drop range covers.
+            const bool titleRow = inRange(j, drop_.titleFrom, drop_.titleTo), qtyRow = inRange(j, drop_.qtyFrom, drop_.qtyTo);
+            if ((titleRow || qtyRow) && blankText(part)) {
+                const bool titleBlank = blankText(titles_[r]);
+                if ((titleRow && titleBlank) || (qtyRow && !titleBlank))
+                    continue;
+            }
             lines.push_back(titles_[r] + ',' + part);
         }
         const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k)) : path;

@@ -95,6 +95,9 @@ const QString kFinishName = QStringLiteral("fld仕上名称");
 const QString kSpecName = QStringLiteral("fld規格名称");
 const QString kSumCode = QStringLiteral("fld集計先部位CD");
 const QString kSumName = QStringLiteral("fld集計先部位名称");
+// The detail cells by their place in kSaglstFields.
+enum SaglstCell { kcPart, kcPartName, kcGosei, kcFinish, kcFinishName, kcSpec, kcUnit, kcFactor, kcSumPart, kcSumName, kcBreaks,
+                  kcKamoku, kcKetsugo, kcShiryo, kcShukei };
 
 } // namespace
 
@@ -217,18 +220,18 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
         l.listPart = rs->value(2);
         l.listFinish = rs->value(3);
         l.sumPart = rs->value(4);
-        l.tablePart = saglstText(rs->value(5));
-        l.tableFinish = saglstText(rs->value(6));
-        l.place = saglstText(rs->value(7));
-        l.finishName = saglstText(rs->value(8));
-        l.specName = saglstText(rs->value(9));
-        l.unit = saglstText(rs->value(10));
-        l.furikae = saglstText(rs->value(11));
-        l.kamoku = saglstText(rs->value(12));
+        l.tablePart = rs->text(5);
+        l.tableFinish = rs->text(6);
+        l.place = rs->text(7);
+        l.finishName = rs->text(8);
+        l.specName = rs->text(9);
+        l.unit = rs->text(10);
+        l.furikae = rs->text(11);
+        l.kamoku = rs->text(12);
         l.factor = rs->value(13);
         l.breaks = rs->value(14);
-        l.shukei = saglstText(rs->value(15));
-        l.shiryo = saglstText(rs->value(16));
+        l.shukei = rs->text(15);
+        l.shiryo = rs->text(16);
         l.gosei = saglstFlag(rs->value(17));
         l.ketsugo = saglstFlag(rs->value(18));
         unitCodes.insert(l.unit);
@@ -460,6 +463,11 @@ QString clsPrintSaglstB1::kamokuText(const Line& l) const
 
 void clsPrintSaglstB1::initialize(Report& r)
 {
+    for (size_t k = 0; k < fields_.size(); ++k)
+        fields_[k] = &r.layout().control(kSaglstFields[qsizetype(k)]);
+    partRule_ = &r.layout().control(QStringLiteral("brk_Line"));
+    lastFactor_ = Value();
+    lastFactorText_.clear();
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     ctx_.PageEndCnt = 0;
@@ -506,14 +514,13 @@ void clsPrintSaglstB1::format(Report& r, Section& s)
     } else if (s.kind == SectionKind::Detail) {
         if (!detailFormat(r, s))
             return;
-        auto& l = r.layout();
-        const QString code = l.control(kFinishCode).text;
+        const QString code = fields_[kcFinish]->text;
         // Character codes stand left; numeric ones keep their blanks for zeros.
         if (!data_.codeNum && !saglstBlank(code)) {
             qsizetype n = 0;
             while (n < code.size() && code.at(n) == u' ')
                 ++n;
-            l.setText(kFinishCode, code.mid(n));
+            fields_[kcFinish]->text = code.mid(n);
         }
         if (csv_ && csv_->IsCsvOut())
             csv_->CsvPut(QStringLiteral("Detail"));
@@ -537,19 +544,19 @@ void clsPrintSaglstB1::headFormat(Report& r)
     reader_.PartChanged = false;
 }
 
-void clsPrintSaglstB1::csvCodes(platform::report::Layout& l)
+void clsPrintSaglstB1::csvCodes()
 {
     const QString part = reader_.CurPartCode.trimmed();
     const QString finish = reader_.CurFinishCode.trimmed();
-    if (!saglstBlank(l.control(kPartCode).text) && part == csvLastPart_) {
-        l.setText(kPartCode, QString());
-        l.setText(kPartName, QString());
+    if (!saglstBlank(fields_[kcPart]->text) && part == csvLastPart_) {
+        fields_[kcPart]->text = QString();
+        fields_[kcPartName]->text = QString();
     }
-    if (!saglstBlank(l.control(kFinishCode).text) && csvLastPart_ == part && csvLastFinish_ == finish)
-        l.setText(kFinishCode, QString());
-    if (!saglstBlank(l.control(kPartCode).text))
+    if (!saglstBlank(fields_[kcFinish]->text) && csvLastPart_ == part && csvLastFinish_ == finish)
+        fields_[kcFinish]->text = QString();
+    if (!saglstBlank(fields_[kcPart]->text))
         csvLastPart_ = part;
-    if (!saglstBlank(l.control(kFinishCode).text))
+    if (!saglstBlank(fields_[kcFinish]->text))
         csvLastFinish_ = finish;
 }
 
@@ -559,35 +566,34 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
     if (stopped(r) || finished_)
         return false;
     ++rowCount_;
-    auto& l = r.layout();
     // A cell of one blank is drawn as none.
-    for (const QString& f : kSaglstFields)
-        l.setText(f, QString());
+    for (platform::report::Control* f : fields_)
+        f->text.clear();
     const bool separator = reader_.RowKind != 0;
     if (separator) {
         reader_.RowKind = 2;
     } else {
         const Line& line = reader_.line();
-        l.control(kFinishName).font.size = 7;
-        l.control(kSpecName).font.size = 7;
+        fields_[kcFinishName]->font.size = 7;
+        fields_[kcSpec]->font.size = 7;
         const auto partCells = [&] {
-            l.setText(kPartCode, reader_.CurPartCode);
-            l.setText(kPartName, func::SjisCutB(reader_.CurPartName, 16));
+            fields_[kcPart]->text = reader_.CurPartCode;
+            fields_[kcPartName]->text = func::SjisCutB(reader_.CurPartName, 16);
         };
         const auto sumCells = [&] {
-            l.setText(kSumCode, reader_.CurSumPartCode);
-            l.setText(kSumName, func::SjisCutB(reader_.CurSumPartName, 16));
+            fields_[kcSumPart]->text = reader_.CurSumPartCode;
+            fields_[kcSumName]->text = func::SjisCutB(reader_.CurSumPartName, 16);
         };
         if (args_.kikaku != 0 && specPending_ && spec_) {
             if (specIndex_ < 50)
                 ++specIndex_;
             const QString& text = (*spec_)[size_t(specIndex_ - 2)];
-            l.control(kSpecName).font.size = saglstNameSize(text);
-            l.setText(kSpecName, text);
+            fields_[kcSpec]->font.size = saglstNameSize(text);
+            fields_[kcSpec]->text = text;
             if (rowCount_ == 1) {
                 partCells();
                 sumCells();
-                l.setText(kFinishCode, reader_.CurFinishCode);
+                fields_[kcFinish]->text = reader_.CurFinishCode;
                 lastShownPart_ = reader_.CurPartCode;
                 lastShownSumPart_ = reader_.CurSumPartCode;
                 lastShownFinish_ = reader_.CurFinishCode;
@@ -612,7 +618,7 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
                 placeRowPending_ = false;
             }
             if (reader_.CurFinishCode != lastShownFinish_ || partNew || rowCount_ == 1) {
-                l.setText(kFinishCode, reader_.CurFinishCode);
+                fields_[kcFinish]->text = reader_.CurFinishCode;
                 lastShownFinish_ = placeFinish_ = reader_.CurFinishCode;
             }
             if (partNew)
@@ -620,22 +626,26 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             if (sumNew)
                 lastShownSumPart_ = reader_.CurSumPartCode;
             if (placeRowPending_) {
-                l.setText(kFinishName, line.place);
+                fields_[kcFinishName]->text = line.place;
             } else {
                 if (args_.kikaku != 0) {
-                    l.control(kFinishName).font.size = saglstNameSize(line.finishName);
-                    l.control(kSpecName).font.size = saglstNameSize(line.specName);
+                    fields_[kcFinishName]->font.size = saglstNameSize(line.finishName);
+                    fields_[kcSpec]->font.size = saglstNameSize(line.specName);
                 }
-                l.setText(kFinishName, QStringLiteral("　") + line.finishName);
-                l.setText(kSpecName, line.specName);
-                l.setText(QStringLiteral("fld合成"), line.gosei == 1 ? QStringLiteral("合成") : QString());
-                l.setText(QStringLiteral("fld結合"), line.ketsugo == 1 ? QStringLiteral("結合") : QString());
-                l.setText(QStringLiteral("fld単位"), saglstShown(unitText(line)));
-                l.setText(QStringLiteral("fld変換係数"), saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor)));
-                l.setText(QStringLiteral("fld改行"), saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks)));
-                l.setText(QStringLiteral("fld科目名称"), saglstShown(kamokuText(line)));
-                l.setText(QStringLiteral("fld集計"), line.shukei.trimmed());
-                l.setText(QStringLiteral("fld資"), line.shiryo);
+                fields_[kcFinishName]->text = QStringLiteral("　") + line.finishName;
+                fields_[kcSpec]->text = line.specName;
+                fields_[kcGosei]->text = line.gosei == 1 ? QStringLiteral("合成") : QString();
+                fields_[kcKetsugo]->text = line.ketsugo == 1 ? QStringLiteral("結合") : QString();
+                fields_[kcUnit]->text = saglstShown(unitText(line));
+                if (!(line.factor == lastFactor_)) {
+                    lastFactor_ = line.factor;
+                    lastFactorText_ = saglstShown(PrintSaglstf::clsPrintSaglstf::factorText(line.factor));
+                }
+                fields_[kcFactor]->text = lastFactorText_;
+                fields_[kcBreaks]->text = saglstShown(PrintSaglstf::clsPrintSaglstf::breaksText(line.breaks));
+                fields_[kcKamoku]->text = saglstShown(kamokuText(line));
+                fields_[kcShukei]->text = line.shukei.trimmed();
+                fields_[kcShiryo]->text = line.shiryo;
                 spec_ = nullptr;
                 if (args_.kikaku != 0) {
                     const auto at = data_.specs.find(
@@ -649,14 +659,14 @@ bool clsPrintSaglstB1::detailFormat(Report& r, Section& s)
             }
         }
         if (csv_ && csv_->IsCsvOut())
-            csvCodes(l);
+            csvCodes();
         if (!placeRowPending_ && !specPending_)
             reader_.ReadNext();
     }
     // The end of every row: the rule, the blank rows after the data, the page.
     if (rowCount_ == kRowsPerPage)
         reader_.PartChanged = true;
-    l.setVisible(QStringLiteral("brk_Line"), reader_.PartChanged && (separator || rowCount_ == kRowsPerPage));
+    partRule_->visible = (reader_.PartChanged && (separator || rowCount_ == kRowsPerPage));
     if (separator) {
         if (reader_.DataEndFlg)
             reader_.PartChanged = false;

@@ -148,7 +148,7 @@ private:
     void headFormat(platform::report::Report& r);
     // False when the report ends without this row.
     bool detailFormat(platform::report::Report& r, platform::report::Section& s);
-    void csvCodes(platform::report::Layout& l);
+    void csvCodes();
     void endOnce(platform::report::Report& r);
 
     Args args_;
@@ -166,6 +166,13 @@ private:
     int specIndex_ = 1;
     const SpecLines* spec_ = nullptr;
     QString csvLastPart_, csvLastFinish_;
+    // The detail row's cells (in the order of the cells cleared on every
+    // row) and the rule under a part, found once a run; the last factor
+    // and its text (lines mostly repeat their factor).
+    std::array<platform::report::Control*, 16> fields_{};
+    platform::report::Control* partRule_ = nullptr;
+    Value lastFactor_;
+    QString lastFactorText_;
 };
 
 inline const QString kDocumentName = QStringLiteral("仕上リスト");

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -63,20 +62,36 @@ std::int64_t mkScaled(const Value& v)
 std::int64_t mkRound(double d, int digits)
 {
     // Half up on the absolute value to `digits` decimals, then ×10⁴.
-    const double f = std::pow(10.0, digits);
+    static constexpr double kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double f = digits >= 0 && digits < int(std::size(kPowersOfTen)) ? kPowersOfTen[digits] : std::pow(10.0, digits);
     const double a = std::floor(std::fabs(d) * f + 0.5 + 1e-7) / f;
     const double s = std::floor(a * 10000 + 0.5 + 1e-7);
     return static_cast<std::int64_t>(d < 0 ? -s : s);
 }
-// "##,###,##0.0000" right-aligned in 15.
+// The amount with four decimals, without group separators, right-aligned
+// in 15 (a longer one as it is).
 QString mkAmount(std::int64_t scaled)
 {
     const bool neg = scaled < 0;
-    const std::int64_t a = neg ? -scaled : scaled;
-    QString whole = QLocale::c().toString(static_cast<qlonglong>(a / 10000));
-    const QString text = (neg ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') +
-                         QStringLiteral("%1").arg(static_cast<qlonglong>(a % 10000), 4, 10, QLatin1Char('0'));
-    return text.rightJustified(15, u' ');
+    std::uint64_t whole = neg ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    std::uint64_t fraction = whole % 10000;
+    whole /= 10000;
+    char digits[32];
+    int at = int(sizeof digits);
+    for (int i = 0; i < 4; ++i, fraction /= 10)
+        digits[--at] = char('0' + fraction % 10);
+    digits[--at] = '.';
+    do
+        digits[--at] = char('0' + whole % 10);
+    while ((whole /= 10) != 0);
+    if (neg)
+        digits[--at] = '-';
+    const int length = int(sizeof digits) - at;
+    QString text(std::max(15, length), u' ');
+    QChar* out = text.data() + (text.size() - length);
+    for (int i = 0; i < length; ++i)
+        out[i] = QLatin1Char(digits[at + i]);
+    return text;
 }
 QString mkField(QByteArrayView rec, int at, int width) { return platform::cp932::decode(rec.sliced(at, width)); }
 std::int64_t mkInt64(QByteArrayView rec, int at)
@@ -134,10 +149,61 @@ std::vector<HeadRec> ReadHeadFile(const QString& path)
 
 namespace {
 
-// One line of the timber query, grouped as the summary groups it.
+// The texts read, each kept once under a number: equal texts have equal
+// numbers, so lines are grouped and rooms found by comparing numbers. A
+// column's text is often the one of the row before; that one is known
+// without a look-up.
+class MkTexts {
+public:
+    struct Column {
+        QString last;
+        int id = -1;
+    };
+    int id(QString text, Column& column)
+    {
+        if (column.id >= 0 && ((text.constData() == column.last.constData() && text.size() == column.last.size()) || text == column.last))
+            return column.id;
+        const auto it = ids_.constFind(text);
+        if (it != ids_.cend()) {
+            column.id = *it;
+        } else {
+            column.id = int(texts_.size());
+            ids_.insert(text, column.id);
+            texts_.push_back(text);
+        }
+        column.last = std::move(text);
+        return column.id;
+    }
+    const QString& operator[](int id) const { return texts_[size_t(id)]; }
+    size_t size() const { return texts_.size(); }
+    // Each text's rank in the order of all the texts.
+    std::vector<std::int64_t> ranks() const
+    {
+        std::vector<int> order(texts_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return texts_[size_t(a)] < texts_[size_t(b)]; });
+        std::vector<std::int64_t> rank(texts_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[size_t(order[i])] = std::int64_t(i);
+        return rank;
+    }
+
+private:
+    QHash<QString, int> ids_;
+    std::vector<QString> texts_;
+};
+
+// A whole number of a field: an integer field as it is, anything else
+// through its text.
+long long mkWholeOf(const Value& v) { return v.type() == Value::Type::Int ? v.toInt() : mkWhole(v); }
+
+// One line of the timber query, grouped as the summary groups it; its texts
+// are numbers of the run's MkTexts.
 struct MkLine {
     int naigai = 0, order = 0, cls = 0;
-    QString floor1, floor2, roomNo, roomName, placeCode, place, material, spec, finishCode, specCode, unit;
+    int floor1 = 0, floor2 = 0, roomNo = 0, roomName = 0, placeCode = 0, place = 0, material = 0, spec = 0, finishCode = 0,
+        specCode = 0, unit = 0;
     int count = 1;
     std::int64_t tate = 0, yoko = 0, length = 0;
     long long pieces = 0;
@@ -206,14 +272,56 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
 
     // The rooms by key (floor codes 1 and 2, room, finish class).
     struct Room {
-        QString name;
+        int name = 0;
         int count = 0;
     };
-    std::map<std::tuple<QString, QString, QString, int>, Room> rooms;
+    MkTexts texts;
+    MkTexts::Column col[11];
+    using RoomKey = std::array<int, 4>;
+    std::map<RoomKey, Room> rooms;
     for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 部屋名称, 個所 FROM C_木材拾E1")); !rs->eof();
          rs->moveNext())
-        rooms.emplace(std::tuple(mkText(rs->value(0)), mkText(rs->value(1)), mkText(rs->value(2)), int(mkWhole(rs->value(3)))),
-                      Room{mkText(rs->value(4)), int(mkWhole(rs->value(5)))});
+        rooms.emplace(RoomKey{texts.id(rs->text(0), col[0]), texts.id(rs->text(1), col[1]), texts.id(rs->text(2), col[2]),
+                              int(mkWholeOf(rs->value(3)))},
+                      Room{texts.id(rs->text(4), col[10]), int(mkWholeOf(rs->value(5)))});
+
+    // What the lines' filters and order ask of a text, worked out once a
+    // text: blank (no material or spec), and of a first floor code its
+    // order (0: not summed) and whether the print range takes it.
+    std::vector<signed char> blankOf, floorOf; // -1: not known yet; floorOf: the order, 0 when left out
+    auto isBlank = [&](int id) {
+        if (size_t(id) >= blankOf.size())
+            blankOf.resize(texts.size(), -1);
+        if (blankOf[size_t(id)] < 0)
+            blankOf[size_t(id)] = texts[id].trimmed().isEmpty() ? 1 : 0;
+        return blankOf[size_t(id)] == 1;
+    };
+    auto floorOrder = [&](int id) -> int {
+        if (size_t(id) >= floorOf.size())
+            floorOf.resize(texts.size(), -1);
+        if (floorOf[size_t(id)] >= 0)
+            return floorOf[size_t(id)];
+        const QString& floor1 = texts[id];
+        const QString f1 = floor1.trimmed();
+        bool taken = true;
+        if (range == 1) {
+            if (naigai == 1 && (f1 == QLatin1String("GG") || f1 == QLatin1String("ZZ")))
+                taken = false;
+            if (naigai == 2 && f1 != QLatin1String("GG"))
+                taken = false;
+            if (byFloor) {
+                const auto k = floorKey.constFind(mkRTrim(floor1));
+                if (k == floorKey.cend() || *k < keyS || *k > keyE)
+                    taken = false;
+            }
+            if (naigai != 1 && naigai != 2 && cls == 0 && !byFloor && f1 == QLatin1String("ZZ"))
+                taken = false;
+        } else if (f1 == QLatin1String("ZZ")) {
+            taken = false;
+        }
+        floorOf[size_t(id)] = static_cast<signed char>(taken ? mkOrder(floor1) : 0);
+        return floorOf[size_t(id)];
+    };
 
     // The lines, summed by room and item: read in table order, then put in
     // the order of their key (内外, class, floor order, floors, room,
@@ -227,86 +335,56 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
         double area = 0, lengthSum = 0;
     };
     std::vector<MkRead> read;
+    auto room = rooms.end();
     for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, "
                                              "木材規格名称, 木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
                                              "木材個所, 木材長さ計, 木材材積計 FROM C_木材拾E9"));
          !rs->eof(); rs->moveNext()) {
         MkLine l;
-        l.floor1 = mkText(rs->value(0));
-        l.floor2 = mkText(rs->value(1));
-        l.roomNo = mkText(rs->value(2));
-        l.cls = int(mkWhole(rs->value(3)));
-        l.placeCode = mkText(rs->value(4));
-        l.place = mkText(rs->value(5));
-        l.material = mkText(rs->value(6));
-        l.spec = mkText(rs->value(7));
-        if (l.material.trimmed().isEmpty() && l.spec.trimmed().isEmpty())
+        l.material = texts.id(rs->text(6), col[5]);
+        l.spec = texts.id(rs->text(7), col[6]);
+        if (isBlank(l.material) && isBlank(l.spec))
             continue;
-        const QString f1 = l.floor1.trimmed();
-        if (range == 1) {
-            if (naigai == 1 && (f1 == QLatin1String("GG") || f1 == QLatin1String("ZZ")))
-                continue;
-            if (naigai == 2 && f1 != QLatin1String("GG"))
-                continue;
-            if (cls != 0 && l.cls != cls)
-                continue;
-            if (byFloor) {
-                const auto k = floorKey.constFind(mkRTrim(l.floor1));
-                if (k == floorKey.cend() || *k < keyS || *k > keyE)
-                    continue;
-            }
-            if (naigai != 1 && naigai != 2 && cls == 0 && !byFloor && f1 == QLatin1String("ZZ"))
-                continue;
-        } else if (f1 == QLatin1String("ZZ")) {
-            continue;
-        }
-        l.order = mkOrder(l.floor1);
+        l.floor1 = texts.id(rs->text(0), col[0]);
+        l.order = floorOrder(l.floor1);
         if (l.order == 0)
             continue;
-        const auto room = rooms.find(std::tuple(l.floor1, l.floor2, l.roomNo, l.cls));
+        l.cls = int(mkWholeOf(rs->value(3)));
+        if (range == 1 && cls != 0 && l.cls != cls)
+            continue;
+        l.floor2 = texts.id(rs->text(1), col[1]);
+        l.roomNo = texts.id(rs->text(2), col[2]);
+        const RoomKey key{l.floor1, l.floor2, l.roomNo, l.cls};
+        if (room == rooms.end() || room->first != key)
+            room = rooms.find(key);
         if (room == rooms.end())
             continue;
+        l.placeCode = texts.id(rs->text(4), col[3]);
+        l.place = texts.id(rs->text(5), col[4]);
         l.naigai = l.order == 4 ? 1 : 0;
         l.roomName = room->second.name;
         l.count = room->second.count;
-        l.finishCode = mkText(rs->value(8));
-        l.specCode = mkText(rs->value(9));
-        l.unit = mkText(rs->value(10));
+        l.finishCode = texts.id(rs->text(8), col[7]);
+        l.specCode = texts.id(rs->text(9), col[8]);
+        l.unit = texts.id(rs->text(10), col[9]);
         l.tate = mkScaled(rs->value(11));
         l.yoko = mkScaled(rs->value(12));
         l.length = mkScaled(rs->value(13));
-        const long long pieces = mkWhole(rs->value(14));
+        const long long pieces = mkWholeOf(rs->value(14));
         const std::int64_t lengthSum = mkScaled(rs->value(15));
         const std::int64_t volume = mkScaled(rs->value(16));
         const double area = double(l.yoko) / 10000 * (double(lengthSum) / 10000);
-        read.push_back(MkRead{std::move(l), pieces, volume, area, double(lengthSum) / 10000});
+        read.push_back(MkRead{l, pieces, volume, area, double(lengthSum) / 10000});
     }
-    QHash<QString, std::int64_t> textRank;
-    {
-        std::vector<QString> texts;
-        const auto note = [&](const QString& t) {
-            if (!textRank.contains(t)) {
-                textRank.insert(t, 0);
-                texts.push_back(t);
-            }
-        };
-        for (const MkRead& r : read)
-            for (const QString* t : {&r.line.floor1, &r.line.floor2, &r.line.roomNo, &r.line.material, &r.line.spec, &r.line.unit,
-                                     &r.line.placeCode, &r.line.place, &r.line.finishCode, &r.line.specCode, &r.line.roomName})
-                note(*t);
-        std::sort(texts.begin(), texts.end());
-        for (size_t i = 0; i < texts.size(); ++i)
-            textRank[texts[i]] = std::int64_t(i);
-    }
+    const std::vector<std::int64_t> rank = texts.ranks();
     using LineKey = std::array<std::int64_t, 17>;
     std::vector<LineKey> keys;
     keys.reserve(read.size());
     for (const MkRead& r : read) {
         const MkLine& l = r.line;
-        const auto rank = [&](const QString& t) { return textRank.value(t); };
-        keys.push_back({l.naigai, l.cls, l.order, rank(l.floor1), rank(l.floor2), rank(l.roomNo), rank(l.material), rank(l.spec),
-                        rank(l.unit), l.tate, l.yoko, l.length, rank(l.placeCode), rank(l.place), rank(l.finishCode), rank(l.specCode),
-                        rank(l.roomName)});
+        const auto rk = [&](int id) { return rank[size_t(id)]; };
+        keys.push_back({l.naigai, l.cls, l.order, rk(l.floor1), rk(l.floor2), rk(l.roomNo), rk(l.material), rk(l.spec), rk(l.unit),
+                        l.tate, l.yoko, l.length, rk(l.placeCode), rk(l.place), rk(l.finishCode), rk(l.specCode), rk(l.roomName)});
     }
     std::vector<size_t> byKey(read.size());
     for (size_t i = 0; i < byKey.size(); ++i)
@@ -327,19 +405,22 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
 
     // The column of a line: the first column of the same names and unit,
     // and of the same size for the counted units and, in the code mode, the
-    // same codes. The columns are indexed once by their names and unit.
+    // same codes. The columns are indexed once by their names and unit, and
+    // a line's answer is kept for the lines of the same texts and sizes.
     using ColumnKey = std::tuple<QString, QString, QString, QString>;
     std::map<ColumnKey, std::vector<int>> columnsByName;
     for (size_t c = 0; c < d.heads.size(); ++c) {
         const HeadRec& h = d.heads[c];
         columnsByName[ColumnKey(mkRTrim(h.place), mkRTrim(h.material), mkRTrim(h.spec), h.unit.trimmed())].push_back(int(c));
     }
-    auto columnOf = [&](const MkLine& l) -> int {
-        const QString unit = l.unit.trimmed();
-        const auto candidates = columnsByName.find(ColumnKey(mkRTrim(l.place), mkRTrim(l.material), mkRTrim(l.spec), unit));
+    auto isCounted = [](const QString& unit) { return unit == u"4" || unit == u"5" || unit == u"6"; };
+    auto findColumn = [&](const MkLine& l) -> int {
+        const QString unit = texts[l.unit].trimmed();
+        const auto candidates =
+            columnsByName.find(ColumnKey(mkRTrim(texts[l.place]), mkRTrim(texts[l.material]), mkRTrim(texts[l.spec]), unit));
         if (candidates == columnsByName.end())
             return -1;
-        const bool counted = unit == u"4" || unit == u"5" || unit == u"6";
+        const bool counted = isCounted(unit);
         QString size;
         if (counted) {
             auto part = [](std::int64_t v, int w) { return QString::number(std::llround(double(v) / 10)).rightJustified(w, u' '); };
@@ -349,15 +430,35 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
             const HeadRec& h = d.heads[size_t(c)];
             if (counted && h.size != size)
                 continue;
-            if (codeMode && (h.finishCode.trimmed() != l.finishCode.trimmed() || h.specCode.trimmed() != l.specCode.trimmed() ||
-                             h.placeCode.trimmed() != l.placeCode.trimmed()))
+            if (codeMode && (h.finishCode.trimmed() != texts[l.finishCode].trimmed() ||
+                             h.specCode.trimmed() != texts[l.specCode].trimmed() || h.placeCode.trimmed() != texts[l.placeCode].trimmed()))
                 continue;
             return c;
         }
         return -1;
     };
-    auto quantity = [](const MkLine& l) -> std::int64_t {
-        const QString unit = l.unit.trimmed();
+    std::map<std::array<std::int64_t, 10>, int> columnOfKey;
+    auto columnOf = [&](const MkLine& l) -> int {
+        const bool sized = isCounted(texts[l.unit].trimmed());
+        const std::array<std::int64_t, 10> key{l.place,
+                                               l.material,
+                                               l.spec,
+                                               l.unit,
+                                               sized ? l.tate : 0,
+                                               sized ? l.yoko : 0,
+                                               sized ? l.length : 0,
+                                               codeMode ? l.finishCode : 0,
+                                               codeMode ? l.specCode : 0,
+                                               codeMode ? l.placeCode : 0};
+        const auto known = columnOfKey.find(key);
+        if (known != columnOfKey.end())
+            return known->second;
+        const int c = findColumn(l);
+        columnOfKey.emplace(key, c);
+        return c;
+    };
+    auto quantity = [&](const MkLine& l) -> std::int64_t {
+        const QString unit = texts[l.unit].trimmed();
         if (unit == u"4" || unit == u"5" || unit == u"6")
             return std::int64_t(l.pieces) * 10000;
         if (unit == u"1")
@@ -419,7 +520,9 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
                 const MkLine& m = *it;
                 const int c = columnOf(m);
                 if (c < 0) {
-                    d.skipped << QStringLiteral("%1 %2 %3 %4").arg(m.roomNo.trimmed(), mkRTrim(m.place), mkRTrim(m.material), mkRTrim(m.spec));
+                    d.skipped << QStringLiteral("%1 %2 %3 %4")
+                                     .arg(texts[m.roomNo].trimmed(), mkRTrim(texts[m.place]), mkRTrim(texts[m.material]),
+                                          mkRTrim(texts[m.spec]));
                 } else {
                     const std::int64_t v = quantity(m);
                     const __int128 p = static_cast<__int128>(v) * l.count;
@@ -430,13 +533,13 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
                 ++it;
             }
             groupCount += l.count;
-            r.roomNo = l.roomNo.trimmed().rightJustified(4, u' ');
-            r.roomName = func::SjisLeftB(l.roomName, 24);
+            r.roomNo = texts[l.roomNo].trimmed().rightJustified(4, u' ');
+            r.roomName = func::SjisLeftB(texts[l.roomName], 24);
             r.countText = QString::number(l.count).rightJustified(5, u' ');
             r.naigaiText = l.naigai == 0 ? QStringLiteral("内部") : QStringLiteral("外部");
             const auto k = kubun.constFind(QString::number(l.cls));
             r.kubunText = k == kubun.cend() ? QStringLiteral(" ") : func::SjisCutB(*k, 8);
-            r.floorText = l.floor1;
+            r.floorText = texts[l.floor1];
             (void)firstOfGroup;
             firstOfGroup = false;
             lastLine = l;
@@ -451,7 +554,7 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
         }
         place(s);
         if (typeWise) {
-            const auto t = types.value(mkRTrim(lastLine.floor1), {1, QString()});
+            const auto t = types.value(mkRTrim(texts[lastLine.floor1]), {1, QString()});
             Row tt = emptyRow(Row::Kind::TypeTotal);
             tt.caption = QStringLiteral("合計");
             tt.roomName = func::SjisLeftB(t.second, 24).trimmed();
@@ -631,6 +734,13 @@ clsPrintMokzai::clsPrintMokzai(mdlACT::RunContext& ctx, const mdlACT::ReportArgs
 
 void clsPrintMokzai::initialize(Report& r)
 {
+    auto& l = r.layout();
+    static const char16_t* const rowFields[] = {u"fld内外", u"fld区分", u"fld階", u"fldNO", u"fld部屋名", u"fld計見出し", u"fld個所"};
+    for (size_t i = 0; i < std::size(rowFields); ++i)
+        rowFields_[i] = &l.control(QString::fromUtf16(rowFields[i]));
+    for (int k = 0; k < kSlots; ++k)
+        valueFields_[size_t(k)] = &l.control(QStringLiteral("fld値") + QString::number(k + 1));
+    rowRule_ = &l.control(QStringLiteral("LineLast"));
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     ctx_.PageEndCnt = 0;
@@ -731,26 +841,21 @@ void clsPrintMokzai::headFormat(platform::report::Layout& l)
 
 void clsPrintMokzai::detailFormat(Report& r, Section& s)
 {
-    auto& l = r.layout();
     const size_t pageRows = size_t(data_.pages()) * kRowsPerPage;
     const Row blank;
     const Row& row = size_t(rowInSide_) < data_.rows.size() ? data_.rows[size_t(rowInSide_)] : blank;
     ++rowInSide_;
     const int first = (side_ - 1) * kSlots;
-    l.setText(QStringLiteral("fld内外"), row.naigaiText);
-    l.setText(QStringLiteral("fld区分"), row.kubunText);
-    l.setText(QStringLiteral("fld階"), row.floorText);
-    l.setText(QStringLiteral("fldNO"), row.roomNo);
-    l.setText(QStringLiteral("fld部屋名"), row.roomName);
-    l.setText(QStringLiteral("fld計見出し"), row.caption);
-    l.setText(QStringLiteral("fld個所"), row.countText);
+    const QString* texts[] = {&row.naigaiText, &row.kubunText, &row.floorText, &row.roomNo, &row.roomName, &row.caption, &row.countText};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        rowFields_[i]->text = *texts[i];
     for (int k = 0; k < kSlots; ++k) {
         const size_t c = size_t(first + k);
         const bool shown = c < row.values.size() && row.shown[c];
-        l.setText(QStringLiteral("fld値") + QString::number(k + 1), shown ? mkAmount(row.values[c]) : QString());
+        valueFields_[size_t(k)]->text = shown ? mkAmount(row.values[c]) : QString();
     }
     const bool pageEnd = rowInSide_ % kRowsPerPage == 0;
-    auto& rule = l.control(QStringLiteral("LineLast"));
+    auto& rule = *rowRule_;
     rule.visible = row.rule != Row::Rule::None || pageEnd;
     rule.style = row.rule == Row::Rule::Dotted && !pageEnd ? LineStyle::Dotted : LineStyle::Solid;
     rule.weight = rule.style == LineStyle::Solid ? LineWeight::Heavy : LineWeight::Thin;

@@ -14,6 +14,7 @@
 #include "reports/runtime/runtime.h"
 
 #include <QHash>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -88,6 +89,11 @@ private:
     MokuSyukeiCsvMap csv_;
     int firstPage_, page_ = 0, side_ = 1, rowInSide_ = 0;
     bool dataEnd_ = false, csvFirst_ = true;
+    // The detail row's controls, found once a run: the room and caption
+    // cells, the five value cells and the rule under the row.
+    std::array<platform::report::Control*, 7> rowFields_{};
+    std::array<platform::report::Control*, kSlots> valueFields_{};
+    platform::report::Control* rowRule_ = nullptr;
 };
 
 // The entry; `headPath` is where the pre-step wrote Mokuzaihead.txt.

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace mokzai_test {
 
@@ -358,6 +359,44 @@ TEST(TimberSummary, BadHeadFile)
             EXPECT_TRUE(text.contains(QStringLiteral("8 行目"))) << text.toStdString();
         }
     }
+}
+
+// Counted lines (unit 4) find their column by size as well as by names:
+// 30×40×2000 and 30×40×3000 of one material are two columns, a second room
+// with the first size finds the first again, and a line of a material no
+// column has is left out and named.
+TEST(TimberSummary, CountedLinesByTheirSizeAndAnUnmatchedLine)
+{
+    Fixture f;
+    f.room(0, "1", "101", "事務室", 1);
+    f.room(0, "1", "102", "会議室", 2);
+    const auto counted = [&](const char* no, const char* material, double length, int pieces) {
+        f.c->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 木材場所名称, "
+                                    "木材材料名称, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, "
+                                    "木材材積計) VALUES (0, 1, '1', ' ', ?, ?, '床', ?, '角', '4', 0.03, 0.04, ?, ?, 0, 0)"),
+                     {QString::fromUtf8(no), ++f.seq, QString::fromUtf8(material), length, pieces});
+    };
+    counted("101", "杉", 2.0, 2);
+    counted("101", "杉", 3.0, 3);
+    counted("102", "杉", 2.0, 4);
+    counted("102", "松", 2.0, 1);
+    std::vector<HeadRec> heads(2);
+    for (size_t k = 0; k < heads.size(); ++k) {
+        heads[k].unit = QStringLiteral("4");
+        heads[k].place = QStringLiteral("床");
+        heads[k].material = QStringLiteral("杉");
+        heads[k].spec = QStringLiteral("角");
+    }
+    heads[0].size = QStringLiteral("  30 X   40 X  2000");
+    heads[1].size = QStringLiteral("  30 X   40 X  3000");
+    const Data d = DataOpen(*f.c, heads);
+    std::map<QString, std::vector<std::int64_t>> byRoom;
+    for (const Row& r : d.rows)
+        if (r.kind == Row::Kind::Room)
+            byRoom[r.roomNo.trimmed()] = r.values;
+    EXPECT_EQ(byRoom[QStringLiteral("101")], (std::vector<std::int64_t>{20000, 30000}));
+    EXPECT_EQ(byRoom[QStringLiteral("102")], (std::vector<std::int64_t>{80000, 0})); // 4 pieces × 2 rooms
+    EXPECT_EQ(d.skipped, QStringList{QStringLiteral("102 床 松 角")});
 }
 
 } // namespace mokzai_test
