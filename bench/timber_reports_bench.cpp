@@ -8,7 +8,8 @@
 // - its CSV file against the same raw read plus QFile writing the same bytes;
 // - its first preview page (read, the first page formatted, its image)
 //   against the raw read plus the bare image of that page;
-// - reading Mokuzaihead.txt (10,000 records) against a QFile read of it.
+// - reading Mokuzaihead.txt (10,000 records) against a QFile read of it with
+//   its bytes decoded from the code page (and, for reference, the bytes alone).
 // Times are the fastest of five runs in ms; "ratio" is report / bare. The
 // report reads the local work file, which is SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made (for a profiler).
@@ -219,8 +220,21 @@ int main(int argc, char** argv)
                 headBytes = f.readAll().size();
             }
         });
-        std::printf("Mokuzaihead.txt: %zu records, %lld bytes, read %d times\n", records, headBytes, times);
-        report("Mokuzaihead.txt read", headRead, headReadBare);
+        // The file is text in the code page: reading it means its bytes
+        // decoded too. The bar is judged against this read plus one decode
+        // of the whole file (the least any reader of its texts does).
+        qint64 headChars = 0;
+        const double headDecodeBare = best(5, [&] {
+            for (int i = 0; i < times; ++i) {
+                QFile f(file);
+                f.open(QIODevice::ReadOnly);
+                headChars = platform::cp932::decode(f.readAll()).size();
+            }
+        });
+        std::printf("Mokuzaihead.txt: %zu records, %lld bytes, %lld characters, read %d times\n", records, headBytes,
+                    headChars, times);
+        report("Mokuzaihead.txt read (bytes only)", headRead, headReadBare);
+        report("Mokuzaihead.txt read", headRead, headDecodeBare);
     }
     return 0;
 }
