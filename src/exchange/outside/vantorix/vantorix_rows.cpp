@@ -67,8 +67,9 @@ struct VxWriter {
     VxRowsWritten out;
     std::array<int, 7> counters{};
     int finishNo = 0, rowNo = 0, seq = 0, roomNo = 1;
-    // The take-off lines, written in one go at the end.
-    std::vector<std::vector<Value>> lineRows{};
+    // The finish list, the rooms and their take-off lines, each written in
+    // one go at the end.
+    std::vector<std::vector<Value>> listRows{}, roomRows{}, lineRows{};
 
     void finishRows(std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
     {
@@ -93,15 +94,11 @@ struct VxWriter {
                     --counters[size_t(l.part)];
                 const QString n = vxCode3(counters[size_t(l.part)]);
                 const QString part = look.partCodes[size_t(l.part)];
-                c.execute(QStringLiteral(
-                              "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, "
-                              "場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, "
-                              "規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 内訳数量, 罫線指示) "
-                              "VALUES (?, 'B1', ?, ?, ?, ?, ?, ?, '   ', ?, '   ', '   ', ?, ?, '  ', ?, '   ', '   ', ?, ?, '      ', "
-                              "'     ', ?)"),
-                          {rowNo, finishNo, int(u + 1), part, n, l.main ? part : vxBlanks(3), l.main ? n : vxBlanks(3), vxBlanks(24),
-                           look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "), func::SjisCutB(l.name, 64),
-                           func::SjisCutB(l.spec, 64), l.main ? look.unitCode(l.unit) : QStringLiteral(" "), l.main ? 1 : 0});
+                listRows.push_back({rowNo, QStringLiteral("B1"), finishNo, int(u + 1), part, n, l.main ? part : vxBlanks(3),
+                                    l.main ? n : vxBlanks(3), vxBlanks(3), vxBlanks(24), vxBlanks(3), vxBlanks(3),
+                                    look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "), vxBlanks(2),
+                                    func::SjisCutB(l.name, 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec, 64),
+                                    l.main ? look.unitCode(l.unit) : QStringLiteral(" "), vxBlanks(6), vxBlanks(5), l.main ? 1 : 0});
                 l.listCode = n;
                 if (l.main)
                     codes[g] = n;
@@ -129,16 +126,14 @@ struct VxWriter {
             out.squared << QStringLiteral("%1 %2").arg(r.number).arg(r.name);
         ++seq;
         const int k = roomNo;
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, 元の部屋部屋ＮＯ, "
-                                 "部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, "
-                                 "部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, 床床面積当, 巾木数量, 巾木周長当, 廻縁数量, 廻縁周長当, 天井数量, "
-                                 "天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, ＳＥＱＮＯ, キー１, キー２) "
-                                 "VALUES ('D1', ?, 0, 0, ?, '  ', ?, '  ', '   ', '   ', ?, '   ', ?, ?, ?, ?, '     ', '     ', '     ', ?, "
-                                 "'     ', '   ', ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?)"),
-                  {p, vxRight(floor, 2), vxRight(QString::number(r.number), 3), func::SjisCutB(r.name, 40), vxBlanks(24),
-                   vxRight(QString::number(count), 3), vxRight(vxHundredths(rect.x), 5), vxRight(vxHundredths(rect.y), 5),
-                   vxHundredths(r.height), vxRound4(r.area), vxRound4(r.perimeter), vxRound4(2.0 * r.height * (rect.x + rect.y)), seq,
-                   k, k});
+        std::vector<Value> row{QStringLiteral("D1"), p, 0, 0, vxRight(floor, 2), vxBlanks(2), vxRight(QString::number(r.number), 3),
+                               vxBlanks(2), vxBlanks(3), vxBlanks(3), func::SjisCutB(r.name, 40), vxBlanks(3), vxBlanks(24),
+                               vxRight(QString::number(count), 3), vxRight(vxHundredths(rect.x), 5), vxRight(vxHundredths(rect.y), 5),
+                               vxBlanks(5), vxBlanks(5), vxBlanks(5), vxHundredths(r.height), vxBlanks(5), vxBlanks(3), vxRound4(r.area),
+                               vxRound4(r.perimeter), vxRound4(2.0 * r.height * (rect.x + rect.y))};
+        row.resize(row.size() + 11, Value(0)); // the quantities, worked by the calculation
+        row.insert(row.end(), {seq, k, k});
+        roomRows.push_back(std::move(row));
         ++out.rooms;
         // The room's own part groups, in file order, up to its count of lines.
         int left = r.lineCount;
@@ -350,6 +345,17 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
         QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"),
         QStringLiteral("変換係数"), QStringLiteral("増減式"), QStringLiteral("行計"), QStringLiteral("計"), QStringLiteral("ＳＥＱＮＯ"),
         QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("罫線指示"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+    static const QStringList listColumns = QStringLiteral(
+        "キー１ 区分 連番 枝番 仕上表部位ｺｰﾄﾞ 仕上表仕上ｺｰﾄﾞ 仕上ﾘｽﾄ部位ｺｰﾄﾞ 仕上ﾘｽﾄ仕上ｺｰﾄﾞ 場所名称ｺｰﾄﾞ 場所名称 仕上名称ｺｰﾄﾞ科目 "
+        "仕上名称ｺｰﾄﾞ材料 振替科目 資料有無 集計ｺｰﾄﾞ 仕上名称 規格名称ｺｰﾄﾞ分類 規格名称ｺｰﾄﾞ規格 規格名称 単位 変換係数 内訳数量 罫線指示")
+                                                  .split(QLatin1Char(' '));
+    static const QStringList roomColumns = QStringLiteral(
+        "区分 連番 枝番 仕上区分ｺｰﾄﾞ 階ｺｰﾄﾞ1 階ｺｰﾄﾞ2 部屋ＮＯ 元の部屋階 元の部屋部屋ＮＯ 部屋名称ｺｰﾄﾞ 部屋名称 場所名称ｺｰﾄﾞ 場所名称 個所 "
+        "最大寸法Ｘ 最大寸法Ｙ ﾀｲﾌﾟ 増減寸法Ｘ 増減寸法Ｙ 天井 巾木 部分別ｺｰﾄﾞ 床面積 周長 壁面積 床数量 床床面積当 巾木数量 巾木周長当 "
+        "廻縁数量 廻縁周長当 天井数量 天井床面積当 壁数量 壁壁面積当 壁床面積当 ＳＥＱＮＯ キー１ キー２")
+                                                  .split(QLatin1Char(' '));
+    c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, w.listRows);
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), roomColumns, w.roomRows);
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, w.lineRows);
     return w.out;
 }
