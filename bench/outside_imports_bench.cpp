@@ -465,7 +465,7 @@ void fillCalcSummary(Connection& c)
 {
     bench::bypart::fillProject(c);
     const auto& def = bench::bypart::databaseDef(schema::kProjectTemplate);
-    for (const char16_t* t : {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_概要２", u"科目名称", u"集計名称"})
+    for (const char16_t* t : {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_概要２", u"科目名称", u"集計名称", u"ﾀｲﾌﾟ名称"})
         c.createTable(*def.table(QString::fromUtf16(t)));
     c.beginTrans();
     c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('2', 11, '一般', 1)"));
