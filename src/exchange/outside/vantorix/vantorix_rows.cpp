@@ -31,7 +31,9 @@ QString vxHundredths(double d) { return QString::number((long long)std::floor(d 
 
 bool vxSameLines(const VxGroup& a, const VxGroup& b)
 {
-    for (size_t i = 0; i < 9; ++i) {
+    if (a.lines.size() != b.lines.size())
+        return false;
+    for (size_t i = 0; i < a.lines.size(); ++i) {
         const VxLine& x = a.lines[i];
         const VxLine& y = b.lines[i];
         if (x.part != y.part || x.workType != y.workType || x.name != y.name || x.spec != y.spec || x.unit != y.unit)
@@ -84,7 +86,7 @@ struct VxWriter {
             if (shared)
                 continue;
             ++finishNo;
-            for (size_t u = 0; u < 9; ++u) {
+            for (size_t u = 0; u < groups[g].lines.size(); ++u) {
                 VxLine& l = groups[g].lines[u];
                 if (l.part == 0)
                     continue;
@@ -141,7 +143,7 @@ struct VxWriter {
             const VxGroup& group = list.groups[g];
             if (group.lines[0].room != p)
                 continue;
-            for (size_t a = 0; a < 9 && left > 0; ++a) {
+            for (size_t a = 0; a < group.lines.size() && left > 0; ++a) {
                 const VxLine& l = group.lines[a];
                 if (l.part == 0)
                     continue;
