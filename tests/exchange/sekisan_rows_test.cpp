@@ -108,12 +108,14 @@ TEST_P(SekisanRowsTest, RoomsItemsFinishesAndSpecs)
               (QStringList{QStringLiteral("1| 1| 101|1"), QStringLiteral("2| 2| 201|5"), QStringLiteral("3|GG| 001|8")}));
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 部屋形状キー１ FROM O_部屋形状 ORDER BY 部屋形状キー１")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    // Items: 1 (two lines), 2, 3 (room 201, finish 1), 4 (GG).
-    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT キー１, キー２, キー３, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 変換係数, 罫線指示 "
+    // Items: 1 (two lines), 2, 3 (room 201, finish 1), 4 (GG); each line with
+    // the line value and item total the take-off screen works out.
+    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT キー１, キー２, キー３, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 変換係数, 罫線指示, 行計, 計 "
                                         "FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３")),
-              (QStringList{QStringLiteral("1|1|1|0000000001|0000000001|10||1"), QStringLiteral("1|1|2|0000000001|||500|0"),
-                           QStringLiteral("1|2|1|0000000002|0000000002|4||1"), QStringLiteral("2|3|1|0000000001|0000000001|6||1"),
-                           QStringLiteral("3|4|1|0000000001|0000000001|20||1")}));
+              (QStringList{QStringLiteral("1|1|1|0000000001|0000000001|10||1|10.00| "), QStringLiteral("1|1|2|0000000001|||500|0| |10.00"),
+                           QStringLiteral("1|2|1|0000000002|0000000002|4||1|4.00|4.00"),
+                           QStringLiteral("2|3|1|0000000001|0000000001|6||1|6.00|6.00"),
+                           QStringLiteral("3|4|1|0000000001|0000000001|20||1|20.00|20.00")}));
     // The finish list: finish 1 of 2020 with 枝番 1 and 2, finish 2, finish 1 of 2030.
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 変換係数, 罫線指示 FROM O_仕上ﾘｽﾄB1 "
                                         "ORDER BY キー１")),

@@ -1,6 +1,7 @@
 #include "exchange/outside/sekisan_rows.h"
 
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_line_totals.h"
 #include "exchange/outside/outside_text.h"
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/sekisan_input.h"
@@ -314,6 +315,11 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                             e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line, rowsBlanks(3), rowsBlanks(3),
                             QStringLiteral("0"), 0, 0});
     }
+    // A room on the floor code GG is of the exterior, on ZZ miscellaneous.
+    SetOutsideLineTotals(c, lineColumns, lineRows, [&rooms](long long key) {
+        const QString floor = key >= 1 && size_t(key) <= rooms.size() ? rooms[size_t(key - 1)].floor.trimmed() : QString();
+        return floor == QStringLiteral("GG") ? 1 : floor == QStringLiteral("ZZ") ? 2 : 0;
+    });
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, lineRows);
     out.items = items;
     out.lines = int(takeoffs.size());

@@ -1,6 +1,7 @@
 #include "exchange/outside/vantorix/vantorix_rows.h"
 
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_line_totals.h"
 #include "exchange/outside/outside_text.h"
 #include "exchange/outside/sekisan_rows.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
@@ -358,6 +359,7 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
                                                   .split(QLatin1Char(' '));
     c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, w.listRows);
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), roomColumns, w.roomRows);
+    SetOutsideLineTotals(c, lineColumns, w.lineRows, [](long long) { return 0; }); // rooms of the interior
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, w.lineRows);
     return w.out;
 }
