@@ -422,25 +422,34 @@ void writeOut(const QString& path, const QByteArray& bytes)
         std::abort();
 }
 
-void BM_Output(benchmark::State& state)
+// The output of the project of `o` written to `file` of the fixture's folder.
+template <class Output>
+void runOutput(benchmark::State& state, Output& o, const QString& file)
 {
     Fixture& f = fixture();
-    OutputFixture& o = outputFixture();
     for (auto _ : state)
-        writeOut(f.dir.path() + QStringLiteral("/out.csv"), outside::BuildMessageFile(*o.project, *o.project, *o.units, o.ranges).bytes);
+        writeOut(f.dir.path() + u'/' + file, outside::BuildMessageFile(*o.project, *o.project, *o.units, o.ranges).bytes);
 }
+
+// The bare join `sql` over the SQLite file `db` and one write of `bytes`
+// bytes to `file`, both in the fixture's folder.
+void runBareJoin(benchmark::State& state, qsizetype bytes, const QString& db, const QString& sql, const QString& file)
+{
+    Fixture& f = fixture();
+    const QByteArray same(bytes, 'x');
+    sqlite3* c = bench::raw::open(f.dir.path() + u'/' + db);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::raw::readAll(c, sql, 0));
+        writeOut(f.dir.path() + u'/' + file, same);
+    }
+    sqlite3_close(c);
+}
+
+void BM_Output(benchmark::State& state) { runOutput(state, outputFixture(), QStringLiteral("out.csv")); }
 
 void BM_OutputBare(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    OutputFixture& o = outputFixture();
-    const QByteArray same(o.bytes, 'x');
-    sqlite3* db = bench::raw::open(f.dir.path() + QStringLiteral("/Q80_OUT.MDF"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::raw::readAll(db, kOutputJoin, 0));
-        writeOut(f.dir.path() + QStringLiteral("/bare.csv"), same);
-    }
-    sqlite3_close(db);
+    runBareJoin(state, outputFixture().bytes, QStringLiteral("Q80_OUT.MDF"), kOutputJoin, QStringLiteral("bare.csv"));
 }
 
 void BM_OutputBareReads(benchmark::State& state)
@@ -519,25 +528,11 @@ CalcOutputFixture& calcOutputFixture()
     return o;
 }
 
-void BM_CalcOutput(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    CalcOutputFixture& o = calcOutputFixture();
-    for (auto _ : state)
-        writeOut(f.dir.path() + QStringLiteral("/outc.csv"), outside::BuildMessageFile(*o.project, *o.project, *o.units, o.ranges).bytes);
-}
+void BM_CalcOutput(benchmark::State& state) { runOutput(state, calcOutputFixture(), QStringLiteral("outc.csv")); }
 
 void BM_CalcOutputBare(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    CalcOutputFixture& o = calcOutputFixture();
-    const QByteArray same(o.bytes, 'x');
-    sqlite3* db = bench::raw::open(f.dir.path() + QStringLiteral("/Q80_CALCOUT.MDF"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::raw::readAll(db, kCalcOutputJoin, 0));
-        writeOut(f.dir.path() + QStringLiteral("/barec.csv"), same);
-    }
-    sqlite3_close(db);
+    runBareJoin(state, calcOutputFixture().bytes, QStringLiteral("Q80_CALCOUT.MDF"), kCalcOutputJoin, QStringLiteral("barec.csv"));
 }
 
 // ---- PostgreSQL: the written projects and the fresh targets are databases
