@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace exchange::outside::vantorix {
 
@@ -42,6 +43,22 @@ bool vxSameLines(const VxGroup& a, const VxGroup& b)
     }
     return true;
 }
+
+// A hash of what vxSameLines compares: groups of equal lines hash alike.
+size_t vxGroupHash(const VxGroup& g)
+{
+    size_t h = g.lines.size();
+    for (const VxLine& l : g.lines)
+        h = qHashMulti(h, l.part, l.workType, l.name, l.spec, l.unit);
+    return h;
+}
+
+// A list's groups by their room and, of those carrying a finish-list code,
+// by their hash (in list order), made once for the list's rooms.
+struct VxListIndex {
+    std::vector<std::vector<size_t>> byRoom; // index = the room record from 1
+    std::unordered_map<size_t, std::vector<size_t>> coded;
+};
 
 struct VxLookups {
     std::array<QString, 7> partCodes;   // 1 to 6
@@ -74,16 +91,23 @@ struct VxWriter {
     // one go at the end.
     std::vector<std::vector<Value>> listRows{}, roomRows{}, lineRows{};
 
+    std::unordered_map<const std::vector<VxGroup>*, VxListIndex> indexes{};
+
     void finishRows(std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
     {
         codes.assign(groups.size(), QString());
+        // The groups met so far (the earlier list's and this list's before
+        // the current one) by their hash.
+        std::unordered_multimap<size_t, const VxGroup*> seen;
+        if (earlierList)
+            for (const VxGroup& e : *earlierList)
+                seen.emplace(vxGroupHash(e), &e);
         for (size_t g = 0; g < groups.size(); ++g) {
+            const size_t hash = vxGroupHash(groups[g]);
             bool shared = false;
-            for (size_t e = 0; e < g && !shared; ++e)
-                shared = vxSameLines(groups[e], groups[g]);
-            if (earlierList)
-                for (size_t e = 0; e < earlierList->size() && !shared; ++e)
-                    shared = vxSameLines((*earlierList)[e], groups[g]);
+            for (auto [it, end] = seen.equal_range(hash); it != end && !shared; ++it)
+                shared = vxSameLines(*it->second, groups[g]);
+            seen.emplace(hash, &groups[g]);
             if (shared)
                 continue;
             ++finishNo;
@@ -110,12 +134,31 @@ struct VxWriter {
         }
     }
 
-    // The code of the first identical group carrying one, own list first.
-    static QString codeOf(const VxGroup& g, const std::vector<VxGroup>& list, const std::vector<QString>& codes)
+    const VxListIndex& indexOf(const VxRoomList& list, const std::vector<QString>& codes)
     {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (!codes[i].isEmpty() && vxSameLines(list[i], g))
-                return codes[i];
+        auto [it, made] = indexes.try_emplace(&list.groups);
+        if (made) {
+            VxListIndex& x = it->second;
+            x.byRoom.resize(list.rooms.size() + 1);
+            for (size_t g = 0; g < list.groups.size(); ++g) {
+                const int room = list.groups[g].lines[0].room;
+                if (room >= 1 && size_t(room) < x.byRoom.size())
+                    x.byRoom[size_t(room)].push_back(g);
+                if (!codes[g].isEmpty())
+                    x.coded[vxGroupHash(list.groups[g])].push_back(g);
+            }
+        }
+        return it->second;
+    }
+
+    // The code of the first identical group of `list` carrying one.
+    QString codeOf(const VxGroup& g, const VxRoomList& list, const std::vector<QString>& codes)
+    {
+        const VxListIndex& x = indexOf(list, codes);
+        if (auto found = x.coded.find(vxGroupHash(g)); found != x.coded.end())
+            for (const size_t i : found->second)
+                if (vxSameLines(list.groups[i], g))
+                    return codes[i];
         return QString();
     }
 
@@ -140,10 +183,10 @@ struct VxWriter {
         ++out.rooms;
         // The room's own part groups, in file order, up to its count of lines.
         int left = r.lineCount;
-        for (size_t g = 0; g < list.groups.size() && left > 0; ++g) {
+        const std::vector<size_t>& ofRoom = indexOf(list, codes).byRoom[size_t(p)];
+        for (size_t at = 0; at < ofRoom.size() && left > 0; ++at) {
+            const size_t g = ofRoom[at];
             const VxGroup& group = list.groups[g];
-            if (group.lines[0].room != p)
-                continue;
             for (size_t a = 0; a < group.lines.size() && left > 0; ++a) {
                 const VxLine& l = group.lines[a];
                 if (l.part == 0)
@@ -157,9 +200,9 @@ struct VxWriter {
                 if (l.main) {
                     listCode = codes[g];
                     if (listCode.isEmpty())
-                        listCode = codeOf(group, list.groups, codes);
+                        listCode = codeOf(group, list, codes);
                     if (listCode.isEmpty() && other)
-                        listCode = codeOf(group, other->groups, *otherCodes);
+                        listCode = codeOf(group, *other, *otherCodes);
                 }
                 QString formula;
                 if (l.main) {
