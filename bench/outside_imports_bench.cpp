@@ -339,6 +339,12 @@ void BM_BareHashProbes(benchmark::State& state)
 
 // ---- the output: a by-part summary of 1,000 rooms × 10 parts ----
 
+// The finish-list columns the summaries' lines fill.
+const QStringList kFinishListColumns = {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"),
+                                        QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称"),
+                                        QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"), QStringLiteral("振替科目"),
+                                        QStringLiteral("仕上名称ｺｰﾄﾞ科目")};
+
 void fillSummary(Connection& c)
 {
     c.beginWriteTrans();
@@ -365,10 +371,7 @@ void fillSummary(Connection& c)
                              QStringLiteral("%1").arg(k + 1, 10, 10, QLatin1Char('0')), 10.0 + r % 13, (p - 1) * 20 + k + 1});
         }
     c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
-                 {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("仕上表部位ｺｰﾄﾞ"),
-                  QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称"), QStringLiteral("単位"),
-                  QStringLiteral("変換係数"), QStringLiteral("振替科目"), QStringLiteral("仕上名称ｺｰﾄﾞ科目")},
-                 lines);
+                 kFinishListColumns, lines);
     c.bulkInsert(QStringLiteral("部位別集計横軸"),
                  {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("部位コード"),
                   QStringLiteral("仕上コード"), QStringLiteral("横軸ＮＯ"), QStringLiteral("部位名称"), QStringLiteral("仕上リスト内連番")},
@@ -485,10 +488,7 @@ void fillCalcSummary(Connection& c)
                          QStringLiteral("ビニル床シート %1").arg(i + 1), QStringLiteral("t2.0"), QStringLiteral("2"), QString(),
                          QStringLiteral("010"), QStringLiteral("010")});
     c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
-                 {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("仕上表部位ｺｰﾄﾞ"),
-                  QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称"), QStringLiteral("単位"),
-                  QStringLiteral("変換係数"), QStringLiteral("振替科目"), QStringLiteral("仕上名称ｺｰﾄﾞ科目")},
-                 lines);
+                 kFinishListColumns, lines);
     c.commitTrans();
 }
 
