@@ -9,7 +9,9 @@
 // a hash set; and the building-estimating output of a by-part summary of
 // 1,000 rooms × 10 parts beside its bare join query and one write of a file
 // of the same size (and beside the bare reads of the three tables it joins,
-// without the join, and the same write). With TEV_TEST_PG set the PostgreSQL half runs too. The
+// without the join, and the same write); and the same output of the
+// calculation benchmark project summarised (2,000 rooms × 20 items) beside
+// its bare join and write. With TEV_TEST_PG set the PostgreSQL half runs too. The
 // ratios are printed last.
 #include "app/schema/databases.h"
 #include "bench_times.h"
@@ -26,6 +28,7 @@
 #include "finishlist/siryo_range.h"
 #include "bare_pg.h"
 #include "bench_pg.h"
+#include "by_part_bench_project.h"
 #include "raw_sqlite.h"
 
 #include <QCoreApplication>
@@ -336,6 +339,12 @@ void BM_BareHashProbes(benchmark::State& state)
 
 // ---- the output: a by-part summary of 1,000 rooms × 10 parts ----
 
+// The finish-list columns the summaries' lines fill.
+const QStringList kFinishListColumns = {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"),
+                                        QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称"),
+                                        QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"), QStringLiteral("振替科目"),
+                                        QStringLiteral("仕上名称ｺｰﾄﾞ科目")};
+
 void fillSummary(Connection& c)
 {
     c.beginWriteTrans();
@@ -362,10 +371,7 @@ void fillSummary(Connection& c)
                              QStringLiteral("%1").arg(k + 1, 10, 10, QLatin1Char('0')), 10.0 + r % 13, (p - 1) * 20 + k + 1});
         }
     c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
-                 {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("仕上表部位ｺｰﾄﾞ"),
-                  QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称"), QStringLiteral("単位"),
-                  QStringLiteral("変換係数"), QStringLiteral("振替科目"), QStringLiteral("仕上名称ｺｰﾄﾞ科目")},
-                 lines);
+                 kFinishListColumns, lines);
     c.bulkInsert(QStringLiteral("部位別集計横軸"),
                  {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("部位コード"),
                   QStringLiteral("仕上コード"), QStringLiteral("横軸ＮＯ"), QStringLiteral("部位名称"), QStringLiteral("仕上リスト内連番")},
@@ -419,25 +425,34 @@ void writeOut(const QString& path, const QByteArray& bytes)
         std::abort();
 }
 
-void BM_Output(benchmark::State& state)
+// The output of the project of `o` written to `file` of the fixture's folder.
+template <class Output>
+void runOutput(benchmark::State& state, Output& o, const QString& file)
 {
     Fixture& f = fixture();
-    OutputFixture& o = outputFixture();
     for (auto _ : state)
-        writeOut(f.dir.path() + QStringLiteral("/out.csv"), outside::BuildMessageFile(*o.project, *o.project, *o.units, o.ranges).bytes);
+        writeOut(f.dir.path() + u'/' + file, outside::BuildMessageFile(*o.project, *o.project, *o.units, o.ranges).bytes);
 }
+
+// The bare join `sql` over the SQLite file `db` and one write of `bytes`
+// bytes to `file`, both in the fixture's folder.
+void runBareJoin(benchmark::State& state, qsizetype bytes, const QString& db, const QString& sql, const QString& file)
+{
+    Fixture& f = fixture();
+    const QByteArray same(bytes, 'x');
+    sqlite3* c = bench::raw::open(f.dir.path() + u'/' + db);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::raw::readAll(c, sql, 0));
+        writeOut(f.dir.path() + u'/' + file, same);
+    }
+    sqlite3_close(c);
+}
+
+void BM_Output(benchmark::State& state) { runOutput(state, outputFixture(), QStringLiteral("out.csv")); }
 
 void BM_OutputBare(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    OutputFixture& o = outputFixture();
-    const QByteArray same(o.bytes, 'x');
-    sqlite3* db = bench::raw::open(f.dir.path() + QStringLiteral("/Q80_OUT.MDF"));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::raw::readAll(db, kOutputJoin, 0));
-        writeOut(f.dir.path() + QStringLiteral("/bare.csv"), same);
-    }
-    sqlite3_close(db);
+    runBareJoin(state, outputFixture().bytes, QStringLiteral("Q80_OUT.MDF"), kOutputJoin, QStringLiteral("bare.csv"));
 }
 
 void BM_OutputBareReads(benchmark::State& state)
@@ -454,6 +469,72 @@ void BM_OutputBareReads(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// ---- the output of the calculation benchmark project (2,000 rooms × 20
+// finish items of five parts), summarised as the summary step leaves it,
+// with its finish list ----
+
+void fillCalcSummary(Connection& c)
+{
+    bench::bypart::fillProject(c);
+    const auto& def = bench::bypart::databaseDef(schema::kProjectTemplate);
+    for (const char16_t* t : {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_概要２", u"科目名称", u"集計名称", u"ﾀｲﾌﾟ名称"})
+        c.createTable(*def.table(QString::fromUtf16(t)));
+    c.beginTrans();
+    c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('2', 11, '一般', 1)"));
+    c.execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '01', '010', '000', '内装')"));
+    std::vector<std::vector<Value>> lines;
+    for (int i = 0; i < bench::bypart::kItems; ++i)
+        lines.push_back({QStringLiteral("2"), i + 1, i + 1, 1, bench::bypart::partCode(i), bench::bypart::finishCode(i),
+                         QStringLiteral("ビニル床シート %1").arg(i + 1), QStringLiteral("t2.0"), QStringLiteral("2"), QString(),
+                         QStringLiteral("010"), QStringLiteral("010")});
+    c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
+                 kFinishListColumns, lines);
+    c.commitTrans();
+}
+
+// The bare join of that output: the cells of pass 0 with their column's
+// first block and their finish-list line, matched by side, class, part and
+// finish code as the output matches them.
+const QString kCalcOutputJoin = QStringLiteral(
+    "SELECT v.\"階コード\", v.\"部屋コード\", v.\"部屋名称\", v.\"個所\", v.\"部位コード\", v.\"仕上コード\", v.\"数量\", "
+    "h.\"部位名称\", b.\"仕上名称\", b.\"規格名称\", b.\"単位\", b.\"変換係数\", b.\"振替科目\" FROM \"部位別集計縦軸\" v "
+    "JOIN \"部位別集計横軸\" h ON h.\"タイプ区分\" = v.\"タイプ区分\" AND h.\"内外区分\" = v.\"内外区分\" "
+    "AND h.\"仕上区分ｺｰﾄﾞ\" = v.\"仕上区分コード\" AND h.\"部位コード\" = v.\"部位コード\" AND h.\"仕上コード\" = v.\"仕上コード\" "
+    "AND h.\"仕上リスト内連番\" = 1 "
+    "JOIN \"O_仕上ﾘｽﾄB1\" b ON b.\"仕上表部位ｺｰﾄﾞ\" = v.\"部位コード\" AND b.\"仕上表仕上ｺｰﾄﾞ\" = v.\"仕上コード\" "
+    "WHERE v.\"タイプ区分\" = 0 ORDER BY v.\"仕上区分コード\", v.\"内外区分\", v.\"部位コード\", v.\"階コード\", v.\"部屋コード\"");
+
+struct CalcOutputFixture {
+    std::unique_ptr<Connection> project, units;
+    outside::PartRanges ranges = outside::PartRanges::of(D9_Cal::SiryoRange::defaults());
+    qsizetype bytes = 0;
+    explicit CalcOutputFixture(Fixture& f)
+    {
+        const ConnectionSettings cs = f.settings(QStringLiteral("Q80_CALCOUT"));
+        platform::db::createDatabase(cs);
+        project = Connection::open(cs);
+        fillCalcSummary(*project);
+        units = Connection::open(f.settings(QStringLiteral("Q80_UNITS")));
+        bytes = outside::BuildMessageFile(*project, *project, *units, ranges).bytes.size();
+        if (bytes < 40000 * 100)
+            std::abort(); // every cell a line
+    }
+};
+
+CalcOutputFixture& calcOutputFixture()
+{
+    outputFixture(); // the unit master
+    static CalcOutputFixture o(fixture());
+    return o;
+}
+
+void BM_CalcOutput(benchmark::State& state) { runOutput(state, calcOutputFixture(), QStringLiteral("outc.csv")); }
+
+void BM_CalcOutputBare(benchmark::State& state)
+{
+    runBareJoin(state, calcOutputFixture().bytes, QStringLiteral("Q80_CALCOUT.MDF"), kCalcOutputJoin, QStringLiteral("barec.csv"));
+}
+
 // ---- PostgreSQL: the written projects and the fresh targets are databases
 // of the test server (schemas of its database) ----
 
@@ -461,8 +542,8 @@ struct PgFixture {
     QString pid = QString::number(QCoreApplication::applicationPid());
     QString vxWritten = QStringLiteral("oibench_vw_") + pid, sekiWritten = QStringLiteral("oibench_sw_") + pid,
             target = QStringLiteral("oibench_p_") + pid, out = QStringLiteral("oibench_o_") + pid,
-            units = QStringLiteral("oibench_u_") + pid;
-    std::unique_ptr<Connection> outProject, unitMaster;
+            units = QStringLiteral("oibench_u_") + pid, calcOut = QStringLiteral("oibench_c_") + pid;
+    std::unique_ptr<Connection> outProject, unitMaster, calcProject;
     PgFixture()
     {
         Fixture& f = fixture();
@@ -472,12 +553,15 @@ struct PgFixture {
         fillSummary(*outProject);
         unitMaster = fresh(units, schema::kUnitMaster);
         unitMaster->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2'), ('2', 'm')"));
+        calcProject = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), calcOut));
+        fillCalcSummary(*calcProject);
     }
     ~PgFixture()
     {
         outProject.reset();
         unitMaster.reset();
-        for (const QString& n : {vxWritten, sekiWritten, target, out, units}) {
+        calcProject.reset();
+        for (const QString& n : {vxWritten, sekiWritten, target, out, units, calcOut}) {
             try {
                 platform::db::dropDatabase(bench::pgSettings(n));
             } catch (...) {
@@ -576,6 +660,29 @@ void BM_OutputBareReadsPg(benchmark::State& state)
     }
 }
 
+void BM_CalcOutputPg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    PgFixture& g = pgFixture();
+    const outside::PartRanges ranges = outside::PartRanges::of(D9_Cal::SiryoRange::defaults());
+    for (auto _ : state)
+        writeOut(f.dir.path() + QStringLiteral("/outcpg.csv"),
+                 outside::BuildMessageFile(*g.calcProject, *g.calcProject, *g.unitMaster, ranges).bytes);
+}
+
+void BM_CalcOutputBarePg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    PgFixture& g = pgFixture();
+    const QByteArray same(calcOutputFixture().bytes, 'x');
+    bench::bare::RawPg pg;
+    pg.use(g.calcOut);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pg.read({kCalcOutputJoin}));
+        writeOut(f.dir.path() + QStringLiteral("/barecpg.csv"), same);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_VxRead)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -591,6 +698,8 @@ BENCHMARK(BM_BareHashProbes)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_Output)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OutputBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OutputBareReads)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalcOutput)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CalcOutputBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -604,6 +713,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_OutputPg", BM_OutputPg)->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("BM_OutputBarePg", BM_OutputBarePg)->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("BM_OutputBareReadsPg", BM_OutputBareReadsPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_CalcOutputPg", BM_CalcOutputPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_CalcOutputBarePg", BM_CalcOutputBarePg)->Unit(benchmark::kMillisecond)->Iterations(5);
     }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -614,10 +725,12 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_IsAllConverted/iterations:20", "BM_BareHashProbes/iterations:20");
     reporter.printRatio("BM_Output/iterations:5", "BM_OutputBare/iterations:5");
     reporter.printRatio("BM_Output/iterations:5", "BM_OutputBareReads/iterations:5");
+    reporter.printRatio("BM_CalcOutput/iterations:5", "BM_CalcOutputBare/iterations:5");
     reporter.printRatio("BM_VxImportPg/iterations:3", "BM_VxBareInsertSelectPg/iterations:3");
     reporter.printRatio("BM_SekiImportPg/iterations:3", "BM_SekiBareInsertSelectPg/iterations:3");
     reporter.printRatio("BM_OutputPg/iterations:5", "BM_OutputBarePg/iterations:5");
     reporter.printRatio("BM_OutputPg/iterations:5", "BM_OutputBareReadsPg/iterations:5");
+    reporter.printRatio("BM_CalcOutputPg/iterations:5", "BM_CalcOutputBarePg/iterations:5");
     benchmark::Shutdown();
     return 0;
 }

@@ -237,6 +237,7 @@ tev_unity_group(exchange_4
   exchange/outside/jx/jx_run.cpp
   exchange/outside/work_types.cpp
   exchange/archive_kind.cpp
+  exchange/outside/outside_line_totals.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -10,6 +10,7 @@
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/sekisan_input.h"
 #include "exchange/outside/sekisan_rows.h"
+#include "exchange/whole_rows.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -107,12 +108,14 @@ TEST_P(SekisanRowsTest, RoomsItemsFinishesAndSpecs)
               (QStringList{QStringLiteral("1| 1| 101|1"), QStringLiteral("2| 2| 201|5"), QStringLiteral("3|GG| 001|8")}));
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 部屋形状キー１ FROM O_部屋形状 ORDER BY 部屋形状キー１")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    // Items: 1 (two lines), 2, 3 (room 201, finish 1), 4 (GG).
-    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT キー１, キー２, キー３, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 変換係数, 罫線指示 "
+    // Items: 1 (two lines), 2, 3 (room 201, finish 1), 4 (GG); each line with
+    // the line value and item total the take-off screen works out.
+    EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT キー１, キー２, キー３, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 変換係数, 罫線指示, 行計, 計 "
                                         "FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３")),
-              (QStringList{QStringLiteral("1|1|1|0000000001|0000000001|10||1"), QStringLiteral("1|1|2|0000000001|||500|0"),
-                           QStringLiteral("1|2|1|0000000002|0000000002|4||1"), QStringLiteral("2|3|1|0000000001|0000000001|6||1"),
-                           QStringLiteral("3|4|1|0000000001|0000000001|20||1")}));
+              (QStringList{QStringLiteral("1|1|1|0000000001|0000000001|10||1|10.00| "), QStringLiteral("1|1|2|0000000001|||500|0| |10.00"),
+                           QStringLiteral("1|2|1|0000000002|0000000002|4||1|4.00|4.00"),
+                           QStringLiteral("2|3|1|0000000001|0000000001|6||1|6.00|6.00"),
+                           QStringLiteral("3|4|1|0000000001|0000000001|20||1|20.00|20.00")}));
     // The finish list: finish 1 of 2020 with 枝番 1 and 2, finish 2, finish 1 of 2030.
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 変換係数, 罫線指示 FROM O_仕上ﾘｽﾄB1 "
                                         "ORDER BY キー１")),
@@ -125,6 +128,22 @@ TEST_P(SekisanRowsTest, RoomsItemsFinishesAndSpecs)
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 内外集計 FROM O_概要３ ORDER BY 連番")),
               (QStringList{QStringLiteral("1| 20|005|0"), QStringLiteral("9|  |010|1")}));
     EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = '060'")), QStringList{QStringLiteral("雑")});
+    // Every column of a room, its shape and two finish-list rows, blanks and Nulls as stored.
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_仕上拾Ｄ１ WHERE 連番 = 3"));
+        EXPECT_EQ(got, QStringList{QStringLiteral("[D1]|[3]|[0]|[3]|[GG]|[  ]|[ 001]|[  ]|[    ]|[   ]|[居間]|[   ]|[                        ]|[1]|[0]|[0]|[     ]×3|[0]|[     ]|[   ]|[0]×14|[8]|(null)|(null)|[3]|[3]|(null)×35|[0]×3|[1]")}) << got.join(u'\n').toStdString();
+    }
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_部屋形状 WHERE 部屋形状キー１ = 2"));
+        EXPECT_EQ(got, QStringList{QStringLiteral("[2]|[0]×20")}) << got.join(u'\n').toStdString();
+    }
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE キー１ IN (1, 2) ORDER BY キー１"));
+        EXPECT_EQ(got, (QStringList{QStringLiteral("[B1]|[1]×3|[010]|[0000000001]|[010]|[0000000001]|[   ]|[                        ]|[   ]|[   ]|[]|[1]|[  ]|"
+                                                  "[床]|[   ]|[   ]|[t=2]|[]|[]|(null)|(null)|[     ]|[1]|[1]|(null)×3|[0]|[0]|[     ]×36|(null)×38"),
+                                   QStringLiteral("[B1]|[2]|[1]|[2]|[010]|[0000000001]|[]|[]|[   ]|[                        ]|[   ]|[   ]|[]|[]|[  ]|"
+                                                  "[床]|[   ]|[   ]|[t=2]|[]|[500]|(null)|(null)|[     ]|[2]|[0]|(null)×3|[0]|[0]|[     ]×36|(null)×38")})) << got.join(u'\n').toStdString();
+    }
 }
 
 TEV_DB_TEST_SUITE(SekisanRowsTest);

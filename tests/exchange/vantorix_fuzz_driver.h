@@ -27,7 +27,7 @@ inline const char* runInput(const std::uint8_t* data, std::size_t size)
     }
     for (const VxRoomList* list : {&file->roomList, &file->dwellingRooms})
         for (const VxGroup& g : list->groups) {
-            if (g.lines[0].part < 1 || g.lines[0].part > 6 || !g.lines[0].main)
+            if (g.lines.empty() || g.lines.size() > 9 || g.lines[0].part < 1 || g.lines[0].part > 6 || !g.lines[0].main)
                 return "group without its main line";
             for (const VxLine& l : g.lines)
                 if (l.part != 0 && (l.part != g.lines[0].part || l.room < 1 || size_t(l.room) > list->rooms.size()))

@@ -8,6 +8,7 @@
 #include "exchange/vantorix_fixture.h"
 #include "exchange/vantorix_fuzz_driver.h"
 #include "platform/cp932.h"
+#include "exchange/whole_rows.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -85,10 +86,19 @@ TEST_P(VantorixRowsTest, GoldenFile)
                                           "ＳＥＱＮＯ, キー１, キー２ FROM O_仕上拾Ｄ１")),
               QStringList{QStringLiteral("1| 1|101|事務室|  1|  500|  400|250|20|18|45|1|1|1")});
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 連番Ｄ１, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 単位, 増減式, "
-                                          "ＳＥＱＮＯ, キー１, キー２, キー３ FROM O_仕上拾Ｄ９")),
-              QStringList{QStringLiteral("1|1|001|001|001|001|1|20|2|1|1|1")});
+                                          "ＳＥＱＮＯ, キー１, キー２, キー３, 行計, 計 FROM O_仕上拾Ｄ９")),
+              QStringList{QStringLiteral("1|1|001|001|001|001|1|20|2|1|1|1|20.00|20.00")});
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = '060'")), QStringList{QStringLiteral("雑")});
     EXPECT_TRUE(vxRowsOf(*c, QStringLiteral("SELECT * FROM 科目名称")).isEmpty()); // no work-type file
+    // Every column of the finish-list and room rows, blanks and Nulls as stored.
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1"));
+        EXPECT_EQ(got, QStringList{QStringLiteral("[B1]|[1]×3|[001]×4|[   ]|[                        ]|[   ]|[   ]|[]|[1]|[  ]|[タイルカーペット]|[   ]|[   ]|[t=6.5]|[1]|[      ]|(null)|(null)|[     ]|(null)|[1]|(null)×79")}) << got.join(u'\n').toStdString();
+    }
+    {
+        const QStringList got = exchange_tests::WholeRows(*c, QStringLiteral("SELECT * FROM O_仕上拾Ｄ１"));
+        EXPECT_EQ(got, QStringList{QStringLiteral("[D1]|[1]|[0]|[0]|[ 1]|[  ]|[101]|[  ]|[   ]|[   ]|[事務室]|[   ]|[                        ]|[  1]|[  500]|[  400]|[     ]×3|[250]|[     ]|[   ]|[20]|[18]|[45]|[0]×11|[1]|(null)|(null)|[1]|[1]|(null)×35|[0]×3|[1]")}) << got.join(u'\n').toStdString();
+    }
 }
 
 TEST_P(VantorixRowsTest, SharedFinishesFloorsAndDwellings)

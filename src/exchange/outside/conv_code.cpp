@@ -173,23 +173,23 @@ void ConvCode::clearLists()
     koshuKeys_.clear();
     buiKeys_.clear();
     taniKeys_.clear();
-    added_.clear();
+    for (auto& added : added_)
+        added.clear();
 }
 
-bool ConvCode::firstAdded(const QString& list, const QString& code, const QString& detail)
+bool ConvCode::firstAdded(int list, const QString& code, const QString& detail)
 {
     // The same text again gives the same entry, which the list keeps once
     // with the name it came with first.
-    const QString at = key({list, code, detail});
-    if (added_.contains(at))
-        return false;
-    added_.insert(at);
-    return true;
+    QSet<std::pair<QString, QString>>& added = added_[list];
+    const qsizetype before = added.size();
+    added.insert({code, detail});
+    return added.size() != before;
 }
 
 void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QString& detailCode, const QString& detailName)
 {
-    if (code.trimmed().isEmpty() || !firstAdded(QStringLiteral("K"), code, detailCode))
+    if (code.trimmed().isEmpty() || !firstAdded(0, code, detailCode))
         return;
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToLong(code)), 7);
@@ -207,7 +207,7 @@ void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QStri
 
 void ConvCode::MCCAddBui(const QString& code, const QString& name)
 {
-    if (code.trimmed().isEmpty() || !firstAdded(QStringLiteral("B"), code, QString()))
+    if (code.trimmed().isEmpty() || !firstAdded(1, code, QString()))
         return;
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToInt(code)), 4);
@@ -220,7 +220,7 @@ void ConvCode::MCCAddBui(const QString& code, const QString& name)
 
 void ConvCode::MCCAddTani(const QString& unitName)
 {
-    if (unitName.trimmed().isEmpty() || !firstAdded(QStringLiteral("T"), unitName, QString()))
+    if (unitName.trimmed().isEmpty() || !firstAdded(2, unitName, QString()))
         return;
     ConvCodeRec r;
     r.name = convUnitName(unitName);

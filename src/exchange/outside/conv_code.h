@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -98,9 +99,10 @@ private:
     std::vector<ConvCodeRec> koshu_, bui_, tani_;
     // Beside each pending entry, its key in the tables (normalised codes).
     std::vector<QString> koshuKeys_, buiKeys_, taniKeys_;
-    // The texts added so far, by list: added again they change nothing.
-    QSet<QString> added_;
-    bool firstAdded(const QString& list, const QString& code, const QString& detail);
+    // The texts added so far (a work type with its detail code), by list 0
+    // work types, 1 parts, 2 units: added again they change nothing.
+    QSet<std::pair<QString, QString>> added_[3];
+    bool firstAdded(int list, const QString& code, const QString& detail);
     // Kind and pattern, then the normalised code(s) or unit name: the first
     // stored row of that key (its index in stored_).
     QHash<QString, QHash<QString, qsizetype>> koshuConv_, buiConv_, taniConv_;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <utility>
 
 namespace exchange::outside {
 
@@ -30,15 +31,16 @@ bool SekisanCodeFits(long value, long largest)
     return value >= 0 && value <= largest;
 }
 
-} // namespace
-
-bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringList& fields, int index)
+// StoreLine over a list the table may keep as it stands.
+bool sekiStoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, QStringList&& line, int index)
 {
-    if (fields.size() < kSekisanReadFields || index < 0)
+    if (line.size() < kSekisanReadFields || index < 0)
         return false;
     if (table.lines.size() <= size_t(index))
         table.lines.resize(size_t(index) + 1);
-    table.lines[size_t(index)] = fields.mid(0, kSekisanReadFields);
+    QStringList& fields = table.lines[size_t(index)];
+    fields = std::move(line);
+    fields.resize(kSekisanReadFields);
     codes.MCCAddKoshu(fields[39], fields[40], QString(), fields[41]);
     codes.MCCAddBui(fields[16], fields[37]);
     codes.MCCAddTani(fields[45]);
@@ -59,6 +61,13 @@ bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringL
     return true;
 }
 
+} // namespace
+
+bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringList& fields, int index)
+{
+    return sekiStoreLine(table, codes, QStringList(fields), index);
+}
+
 std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCode::ConvCode& codes, SekisanReadError* error)
 {
     SekisanTable table;
@@ -69,7 +78,7 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
     };
     qsizetype at = 0;
     int index = 0;
-    QSet<QString> fitting; // part code and work type pairs found to fit
+    QSet<std::pair<QString, QString>> fitting; // part code and work type pairs found to fit
     while (at < bytes.size()) {
         const QByteArrayView lineBytes = NextOutsideLine(bytes, at);
         if (lineBytes.size() > kSekisanMaxLine)
@@ -81,15 +90,16 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
         text.remove(QLatin1Char('"'));
         if (text.isEmpty()) {
             // nothing to store
-        } else if (const QStringList fields = text.split(QLatin1Char(',')); !StoreLine(table, codes, fields, index)) {
+        } else if (!sekiStoreLine(table, codes, text.split(QLatin1Char(',')), index)) {
             return fail(QStringLiteral("入力ファイルの行の項目数が足りません。行:"), index);
-        } else if (const QString pair = fields[16] + QChar(0x1F) + fields[39]; !fitting.contains(pair)) {
+        } else if (const QStringList& fields = table.lines[size_t(index)];
+                   !fitting.contains({fields[16], fields[39]})) {
             // The conversion table holds part codes in four digits and work
             // types in seven: a longer or negative code could never be set.
             if (!SekisanCodeFits(ModConvCode::MCCToInt(fields[16]), 9999) ||
                 !SekisanCodeFits(ModConvCode::MCCToLong(fields[39]), 9999999))
                 return fail(QStringLiteral("入力ファイルの部位コードまたは工種コードが範囲外です。行:"), index);
-            fitting.insert(pair);
+            fitting.insert({fields[16], fields[39]});
         }
         ++index;
     }

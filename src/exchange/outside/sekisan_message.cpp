@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -81,10 +82,14 @@ struct SekiCell {
 struct SekiLine {
     QString part, finish, name, spec, unit, factor, transfer, kamoku, price, remark;
     long long branch = 0;
+    // The line's fields of the file, made once for all its cells.
+    QString outName, outSpec, outKamoku, outShukei, outFactor, outRemark, outBranch;
 };
 struct SekiAxis {
     QString part, finish, partName;
     long long block = 0;
+    // The column's fields of the file, made once for all its cells.
+    QString outGroup, outCodes, outPartFinish, outPart, outPartName;
 };
 struct SekiJoined {
     const SekiCell* cell;
@@ -94,7 +99,38 @@ struct SekiJoined {
     bool typed = false; // the floor code is a building type
     std::optional<long long> floorKey;
     long long roomOrder = 0;
+    // The order of the file: class, side, part, column, type, floor, room
+    // and branch, the texts as their ranks among the joined rows.
+    std::array<long long, 10> order{};
 };
+
+// One field onto `out`, its commas and double quotes replaced by their
+// full-width forms (`replaced` counts the values changed).
+void sekiAppendField(QString& out, const QString& f, int* replaced)
+{
+    for (const QChar ch : f)
+        if (ch == u',' || ch == u'"') {
+            out += QString(f).replace(QLatin1Char(','), QChar(0xFF0C)).replace(QLatin1Char('"'), QChar(0x201D));
+            if (replaced)
+                ++*replaced;
+            return;
+        }
+    out += f;
+}
+
+// The ranks of the texts `of` gives for `rows`, in text order from 0.
+template <class Of>
+QHash<QString, long long> sekiRanks(const std::vector<SekiJoined>& rows, Of of)
+{
+    std::map<QString, long long> sorted;
+    for (const SekiJoined& j : rows)
+        sorted.emplace(of(j), 0);
+    QHash<QString, long long> ranks;
+    long long n = 0;
+    for (const auto& [text, rank] : sorted)
+        ranks.insert(text, n++);
+    return ranks;
+}
 
 } // namespace
 
@@ -127,16 +163,10 @@ QString PartGroupOf(const PartRanges& ranges, const QString& partCode)
 QString JoinLine(const QStringList& fields, int* replaced)
 {
     QString out;
-    for (int i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i)
             out += QLatin1Char(',');
-        QString f = fields[i];
-        if (f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"'))) {
-            f.replace(QLatin1Char(','), QChar(0xFF0C)).replace(QLatin1Char('"'), QChar(0x201D));
-            if (replaced)
-                ++*replaced;
-        }
-        out += f;
+        sekiAppendField(out, fields[i], replaced);
     }
     return out;
 }
@@ -194,7 +224,11 @@ MessageFile BuildMessageFile(Connection& project, Connection& nameMaster, Connec
     for (const auto& r : sekiQuery(project, QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 部位コード, 仕上コード, 部位名称, 仕上リスト内連番 "
                                                            "FROM 部位別集計横軸 WHERE タイプ区分 = 0"))
                              .rows) {
-        SekiAxis a{sekiText(r[2]), sekiText(r[3]), sekiText(r[4]), r[5].isNull() ? 0 : r[5].toInt()};
+        SekiAxis a;
+        a.part = sekiText(r[2]);
+        a.finish = sekiText(r[3]);
+        a.partName = sekiText(r[4]);
+        a.block = r[5].isNull() ? 0 : r[5].toInt();
         const QString key = sekiText(r[0]) + QChar(0x1F) + QString::number(r[1].isNull() ? 0 : r[1].toInt()) + QChar(0x1F) +
                             a.part + QChar(0x1F) + a.finish;
         auto it = axisOf.constFind(key);
@@ -294,88 +328,145 @@ MessageFile BuildMessageFile(Connection& project, Connection& nameMaster, Connec
     // and room over the joined rows, counted in that order.
     using RoomKey = std::tuple<int, QString, bool, QString, QString, QString>;
     std::map<RoomKey, long long> roomOrder;
-    for (const SekiJoined& j : joined)
-        roomOrder.emplace(RoomKey{j.cell->classCode, j.cell->naigai, j.typed, j.typeCode, j.cell->floor, j.cell->room}, 0);
+    // The cells of a room come one after another: a row of the room of the
+    // row before takes that row's entry without a search.
+    auto sameRoom = [](const SekiJoined& a, const SekiJoined& b) {
+        return a.cell->classCode == b.cell->classCode && a.typed == b.typed && a.cell->naigai == b.cell->naigai &&
+               a.typeCode == b.typeCode && a.cell->floor == b.cell->floor && a.cell->room == b.cell->room;
+    };
+    std::vector<std::map<RoomKey, long long>::iterator> roomOf(joined.size());
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const SekiJoined& j = joined[i];
+        roomOf[i] = i > 0 && sameRoom(j, joined[i - 1])
+                        ? roomOf[i - 1]
+                        : roomOrder.emplace(RoomKey{j.cell->classCode, j.cell->naigai, j.typed, j.typeCode, j.cell->floor, j.cell->room}, 0)
+                              .first;
+    }
     long long counter = 0;
     for (auto& [key, number] : roomOrder)
         number = ++counter;
-    for (SekiJoined& j : joined)
-        j.roomOrder = roomOrder[RoomKey{j.cell->classCode, j.cell->naigai, j.typed, j.typeCode, j.cell->floor, j.cell->room}];
+    for (size_t i = 0; i < joined.size(); ++i)
+        joined[i].roomOrder = roomOf[i]->second;
 
-    std::stable_sort(joined.begin(), joined.end(), [](const SekiJoined& a, const SekiJoined& b) {
-        auto key = [](const SekiJoined& j) {
-            return std::make_tuple(j.cell->classCode, j.cell->naigai, j.cell->part, j.cell->axisNo, j.typed, j.typeCode,
-                                   j.floorKey.has_value(), j.floorKey.value_or(0), j.roomOrder, j.line->branch);
-        };
-        return key(a) < key(b);
-    });
+    {
+        const auto sides = sekiRanks(joined, [](const SekiJoined& j) { return j.cell->naigai; });
+        const auto parts = sekiRanks(joined, [](const SekiJoined& j) { return j.cell->part; });
+        const auto types = sekiRanks(joined, [](const SekiJoined& j) { return j.typeCode; });
+        for (SekiJoined& j : joined)
+            j.order = {j.cell->classCode, sides.value(j.cell->naigai), parts.value(j.cell->part), j.cell->axisNo, j.typed ? 1 : 0,
+                       types.value(j.typeCode), j.floorKey ? 1 : 0, j.floorKey.value_or(0), j.roomOrder, j.line->branch};
+    }
+    std::stable_sort(joined.begin(), joined.end(), [](const SekiJoined& a, const SekiJoined& b) { return a.order < b.order; });
+
+    // The fields every cell of a finish-list line, or of a column, shares.
+    for (SekiLine& l : lines) {
+        l.outName = sekiCut(l.name.trimmed(), 54);
+        l.outSpec = sekiCut(l.spec.trimmed(), 66);
+        l.outKamoku = sekiCut(kamokuName.value(l.kamoku), 20);
+        l.outShukei = sekiCut(shukeiName.value(l.kamoku), 20);
+        if (const std::optional<double> factor = OutsideNumber(l.factor))
+            l.outFactor = Value(*factor / 1000.0).toText();
+        l.outRemark = sekiCut(l.remark.trimmed(), 16);
+        l.outBranch = QString::number(l.branch);
+    }
+    for (SekiAxis& a : axes) {
+        a.outGroup = PartGroupOf(ranges, a.part);
+        a.outCodes = sekiPadded(a.part, 3) + sekiPadded(a.finish, 10);
+        a.outPartFinish = a.part + a.finish;
+        a.outPart = sekiCut(a.part, 20);
+        a.outPartName = sekiCut(a.partName, 20);
+    }
 
     // ---- the lines ----
     MessageFile out;
     QString text;
+    text.reserve(qsizetype(joined.size()) * 160);
     QString lastUnit;
+    // A line's fields point at the texts they hold (most of them shared by
+    // many lines); a field nothing sets is empty.
+    const QString none, two = QStringLiteral("2"), one = QStringLiteral("1"), mainMark = QStringLiteral("00"),
+                        ideographicSpace = QString(QChar(0x3000));
+    std::array<const QString*, kMessageFields> f;
+    auto appendLine = [&] {
+        for (size_t i = 0; i < f.size(); ++i) {
+            if (i)
+                text += QLatin1Char(',');
+            sekiAppendField(text, *f[i], &out.replacedValues);
+        }
+        text += QStringLiteral("\r\n");
+        ++out.lines;
+    };
     for (const SekiJoined& j : joined) {
         const SekiCell& c = *j.cell;
         const SekiLine& l = *j.line;
         const SekiAxis& a = *j.axis;
         ++out.mainLines;
-        QStringList f;
-        for (int i = 0; i < kMessageFields; ++i)
-            f.push_back(QString());
-        f[0] = QStringLiteral("%1").arg(out.mainLines, 8, 10, QLatin1Char('0'));
-        f[7] = c.classCode == 0 ? QString() : QString::number(c.classCode);
-        f[8] = className.value(c.classCode);
+        f.fill(&none);
+        const QString number = QStringLiteral("%1").arg(out.mainLines, 8, 10, QLatin1Char('0'));
+        f[0] = &number;
+        const QString classCode = c.classCode == 0 ? QString() : QString::number(c.classCode);
+        f[7] = &classCode;
+        const auto name = className.constFind(c.classCode);
+        f[8] = name == className.cend() ? &none : &*name;
         const QString side = c.naigai.trimmed();
-        f[9] = side == QStringLiteral("1") ? QStringLiteral("2") : side == QStringLiteral("2") ? QStringLiteral("1") : c.naigai;
+        f[9] = side == one ? &two : side == two ? &one : &c.naigai;
+        SekiType t;
+        QString typeNameText;
         if (byType && j.typed) {
-            const SekiType t = typeOf.value(j.typeCode);
-            f[10] = j.typeCode;
+            t = typeOf.value(j.typeCode);
+            f[10] = &j.typeCode;
             if (const std::optional<double> n = OutsideNumber(t.nameCode))
-                f[11] = typeName.value(static_cast<long long>(std::nearbyint(*n)));
-            f[12] = t.count;
+                typeNameText = typeName.value(static_cast<long long>(std::nearbyint(*n)));
+            f[11] = &typeNameText;
+            f[12] = &t.count;
         }
-        f[13] = j.floorKey ? QString::number(*j.floorKey) : QString();
-        f[14] = c.floor;
-        f[15] = QStringLiteral("2");
-        f[16] = PartGroupOf(ranges, c.part);
-        f[17] = QString::number(c.axisNo);
-        f[18] = sekiPadded(c.part, 3) + sekiPadded(c.finish, 10);
+        const QString floorKeyText = j.floorKey ? QString::number(*j.floorKey) : QString();
+        f[13] = &floorKeyText;
+        f[14] = &c.floor;
+        f[15] = &two;
+        f[16] = &a.outGroup; // the column's part and finish are the cell's
+        const QString axisNo = QString::number(c.axisNo);
+        f[17] = &axisNo;
+        f[18] = &a.outCodes;
         if (auto u = unitName.constFind(l.unit); u != unitName.cend())
             lastUnit = *u;
-        f[19] = f[45] = lastUnit;
-        f[20] = QString(QChar(0x3000));
-        f[22] = sekiCut(c.roomName, 32);
-        f[23] = c.room;
-        f[24] = QString::number(j.roomOrder);
-        f[25] = c.count;
-        f[26] = f[43] = c.qty;
-        f[27] = QString::number(l.branch);
-        f[29] = QStringLiteral("00");
-        f[31] = a.part + a.finish;
-        f[33] = sekiCut(l.name.trimmed(), 54);
-        f[34] = sekiCut(l.spec.trimmed(), 66);
-        f[36] = sekiCut(a.part, 20);
-        f[37] = sekiCut(a.partName, 20);
-        f[39] = l.transfer;
-        f[40] = sekiCut(kamokuName.value(l.kamoku), 20);
-        f[41] = sekiCut(shukeiName.value(l.kamoku), 20);
-        if (const std::optional<double> factor = OutsideNumber(l.factor))
-            f[44] = Value(*factor / 1000.0).toText();
-        f[46] = l.price;
-        f[52] = sekiCut(l.remark.trimmed(), 16);
-        text += JoinLine(f, &out.replacedValues) + QStringLiteral("\r\n");
-        ++out.lines;
+        f[19] = f[45] = &lastUnit;
+        f[20] = &ideographicSpace;
+        const QString roomName = sekiCut(c.roomName, 32);
+        f[22] = &roomName;
+        f[23] = &c.room;
+        const QString roomOrder = QString::number(j.roomOrder);
+        f[24] = &roomOrder;
+        f[25] = &c.count;
+        f[26] = f[43] = &c.qty;
+        f[27] = &l.outBranch;
+        f[29] = &mainMark;
+        f[31] = &a.outPartFinish;
+        f[33] = &l.outName;
+        f[34] = &l.outSpec;
+        f[36] = &a.outPart;
+        f[37] = &a.outPartName;
+        f[39] = &l.transfer;
+        f[40] = &l.outKamoku;
+        f[41] = &l.outShukei;
+        f[44] = &l.outFactor;
+        f[46] = &l.price;
+        f[52] = &l.outRemark;
+        appendLine();
+        if (specOf.empty())
+            continue;
         const auto spec = specOf.find(std::make_tuple(l.part, l.finish, l.branch));
         if (spec == specOf.end())
             continue;
         int n = 1;
         for (const QString& further : spec->second) {
-            f[29] = QStringLiteral("%1").arg(n++, 2, 10, QLatin1Char('0'));
-            f[33] = QString(QChar(0x3000));
-            f[34] = sekiCut(further.trimmed(), 66);
-            f[36] = a.part;
-            text += JoinLine(f, &out.replacedValues) + QStringLiteral("\r\n");
-            ++out.lines;
+            const QString index = QStringLiteral("%1").arg(n++, 2, 10, QLatin1Char('0'));
+            const QString text34 = sekiCut(further.trimmed(), 66);
+            f[29] = &index;
+            f[33] = &ideographicSpace;
+            f[34] = &text34;
+            f[36] = &a.part;
+            appendLine();
         }
     }
     text += QStringLiteral("\r\n");

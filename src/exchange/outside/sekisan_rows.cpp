@@ -1,6 +1,7 @@
 #include "exchange/outside/sekisan_rows.h"
 
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_line_totals.h"
 #include "exchange/outside/outside_text.h"
 #include "exchange/outside/conv_code.h"
 #include "exchange/outside/sekisan_input.h"
@@ -17,7 +18,6 @@ namespace exchange::outside {
 
 using platform::Value;
 using platform::db::Connection;
-using platform::db::Params;
 
 namespace {
 
@@ -260,30 +260,39 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                       {Value(cls), Value(cls), Value(cls)});
     }
     out.classes = j;
+    static const QStringList roomColumns = QStringLiteral(
+        "区分 連番 枝番 仕上区分ｺｰﾄﾞ 階ｺｰﾄﾞ1 階ｺｰﾄﾞ2 部屋ＮＯ 元の部屋階 元の部屋部屋ＮＯ 部屋名称ｺｰﾄﾞ 部屋名称 場所名称ｺｰﾄﾞ 場所名称 個所 "
+        "最大寸法Ｘ 最大寸法Ｙ ﾀｲﾌﾟ 増減寸法Ｘ 増減寸法Ｙ 天井 巾木 部分別ｺｰﾄﾞ 床面積 周長 壁面積 床数量 床床面積当 巾木数量 巾木周長当 "
+        "廻縁数量 廻縁周長当 天井数量 天井床面積当 壁数量 壁壁面積当 壁床面積当 ＳＥＱＮＯ キー１ キー２ ショットコード 新旧フラグ")
+                                                  .split(QLatin1Char(' '));
+    static const QStringList shapeColumns = [] {
+        QStringList cols{QStringLiteral("部屋形状キー１")};
+        for (char16_t side = u'A'; side <= u'T'; ++side)
+            cols << QString(QChar(side));
+        return cols;
+    }();
+    std::vector<std::vector<Value>> roomRows, shapeRows;
+    roomRows.reserve(rooms.size());
     int n = 0;
     for (const RowsRoom& r : rooms) {
         ++n;
         const std::optional<double> count = OutsideNumber(r.count);
         const QString floor = rowsRight(r.floor, 2);
-        Params p{n, Value(rowsWhole(r.cls)), floor, rowsRight(r.room, 4), func::SjisCutB(r.name, 40),
-                 count ? Value(*count).toText() : QStringLiteral("1"), r.firstIndex + 1, n, n};
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, "
-                                 "元の部屋部屋ＮＯ, 部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, "
-                                 "増減寸法Ｙ, 天井, 巾木, 部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, 床床面積当, 巾木数量, 巾木周長当, 廻縁数量, "
-                                 "廻縁周長当, 天井数量, 天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, ＳＥＱＮＯ, キー１, キー２, ショットコード, "
-                                 "新旧フラグ) VALUES ('D1', ?, 0, ?, ?, '  ', ?, '  ', '    ', '   ', ?, '   ', ?, ?, '0', '0', "
-                                 "'     ', '     ', '     ', '0', '     ', '   ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, "
-                                 "0, 1)"),
-                  {p[0], p[1], p[2], p[3], p[4], rowsBlanks(24), p[5], p[6], p[7], p[8]});
+        std::vector<Value> row{QStringLiteral("D1"), n, 0, Value(rowsWhole(r.cls)), floor, rowsBlanks(2), rowsRight(r.room, 4),
+                               rowsBlanks(2), rowsBlanks(4), rowsBlanks(3), func::SjisCutB(r.name, 40), rowsBlanks(3), rowsBlanks(24),
+                               count ? Value(*count).toText() : QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                               rowsBlanks(5), rowsBlanks(5), rowsBlanks(5), QStringLiteral("0"), rowsBlanks(5), rowsBlanks(3)};
+        row.resize(row.size() + 14, Value(0)); // areas and quantities, worked by the calculation
+        row.insert(row.end(), {r.firstIndex + 1, n, n, 0, 1});
+        roomRows.push_back(std::move(row));
         if (floor != QStringLiteral("GG") && floor != QStringLiteral("ZZ")) {
-            QString cols = QStringLiteral("部屋形状キー１"), marks = QStringLiteral("?");
-            for (char16_t side = u'A'; side <= u'T'; ++side) {
-                cols += QStringLiteral(", ") + QChar(side);
-                marks += QStringLiteral(", 0");
-            }
-            c.execute(QStringLiteral("INSERT INTO O_部屋形状 (%1) VALUES (%2)").arg(cols, marks), {n});
+            std::vector<Value> shape(size_t(shapeColumns.size()), Value(0));
+            shape[0] = n;
+            shapeRows.push_back(std::move(shape));
         }
     }
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), roomColumns, roomRows);
+    c.bulkInsert(QStringLiteral("O_部屋形状"), shapeColumns, shapeRows);
     out.rooms = n;
     // The take-off lines in one go.
     static const QStringList lineColumns = {
@@ -306,6 +315,11 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                             e.index + 1, e.index + 1, e.first ? 1 : 0, e.room, e.item, e.line, rowsBlanks(3), rowsBlanks(3),
                             QStringLiteral("0"), 0, 0});
     }
+    // A room on the floor code GG is of the exterior, on ZZ miscellaneous.
+    SetOutsideLineTotals(c, lineColumns, lineRows, [&rooms](long long key) {
+        const QString floor = key >= 1 && size_t(key) <= rooms.size() ? rooms[size_t(key - 1)].floor.trimmed() : QString();
+        return floor == QStringLiteral("GG") ? 1 : floor == QStringLiteral("ZZ") ? 2 : 0;
+    });
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, lineRows);
     out.items = items;
     out.lines = int(takeoffs.size());
@@ -313,19 +327,24 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     for (const char16_t* kind : {u"細目内", u"細目外", u"細目雑", u"細目無"})
         for (int d = 1; d <= 9; ++d)
             detailCols << QString::fromUtf16(kind) + QChar(0xFF10 + d);
-    const QString detailMarks = QStringLiteral(", '     '").repeated(int(detailCols.size()));
+    QStringList listColumns = QStringLiteral(
+        "キー１ 区分 連番 枝番 仕上表部位ｺｰﾄﾞ 仕上表仕上ｺｰﾄﾞ 仕上ﾘｽﾄ部位ｺｰﾄﾞ 仕上ﾘｽﾄ仕上ｺｰﾄﾞ 場所名称ｺｰﾄﾞ 場所名称 仕上名称ｺｰﾄﾞ科目 "
+        "仕上名称ｺｰﾄﾞ材料 振替科目 資料有無 集計ｺｰﾄﾞ 仕上名称 規格名称ｺｰﾄﾞ分類 規格名称ｺｰﾄﾞ規格 規格名称 単位 変換係数 内訳数量 罫線指示 "
+        "SEQNO 合成ﾌﾗｸﾞ 結合ﾌﾗｸﾞ")
+                                      .split(QLatin1Char(' '));
+    listColumns << detailCols;
+    std::vector<std::vector<Value>> listRows;
+    listRows.reserve(finishLines.size());
     for (const RowsFinishLine& l : finishLines) {
         const QString part = rowsPart(l.p), finish = rowsFinish(l.s);
-        c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
-                                 "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, "
-                                 "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 内訳数量, 罫線指示, SEQNO, 合成ﾌﾗｸﾞ, "
-                                 "結合ﾌﾗｸﾞ, %1) VALUES (?, 'B1', ?, ?, ?, ?, ?, ?, '   ', ?, '   ', '   ', ?, ?, '  ', ?, '   ', '   ', ?, "
-                                 "?, ?, '     ', ?, ?, 0, 0%2)")
-                      .arg(detailCols.join(QStringLiteral(", ")), detailMarks),
-                  {l.row, l.renban, Value(l.branch), part, finish, l.first ? part : QString(), l.first ? finish : QString(),
-                   rowsBlanks(24), l.k, l.first ? QStringLiteral("1") : QString(), func::SjisCutB(l.name, 64),
-                   func::SjisCutB(l.spec, 64), l.unit, l.factor, l.first ? 1 : 0, l.row});
+        std::vector<Value> row{l.row, QStringLiteral("B1"), l.renban, Value(l.branch), part, finish, l.first ? part : QString(),
+                               l.first ? finish : QString(), rowsBlanks(3), rowsBlanks(24), rowsBlanks(3), rowsBlanks(3), l.k,
+                               l.first ? QStringLiteral("1") : QString(), rowsBlanks(2), func::SjisCutB(l.name, 64), rowsBlanks(3),
+                               rowsBlanks(3), func::SjisCutB(l.spec, 64), l.unit, l.factor, rowsBlanks(5), l.first ? 1 : 0, l.row, 0, 0};
+        row.resize(size_t(listColumns.size()), Value(rowsBlanks(5))); // the detail items
+        listRows.push_back(std::move(row));
     }
+    c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, listRows);
     out.finishLines = int(finishLines.size());
     for (const RowsSpec& sp : specs) {
         if (sp.index < 1 || sp.index > 49)

@@ -97,21 +97,20 @@ void vxRoomLine(VxRoomState& st, const QStringList& f)
             throw VxFail{QStringLiteral("部位の仕上の行が指定の数を超えています。")};
         if (st.collected.size() >= 9)
             throw VxFail{QStringLiteral("部位の仕上の行が９行を超えています。")};
-        VxLine l;
+        VxLine& l = st.collected.emplace_back();
         l.workType = f[0];
         l.part = st.part;
         l.name = f[1];
         l.spec = f[2];
         l.unit = f[3];
         l.room = int(list.rooms.size());
-        st.collected.push_back(l);
         if (int(st.collected.size()) == st.announced) {
-            VxGroup g;
+            VxGroup& g = list.groups.emplace_back();
+            g.lines.reserve(st.collected.size());
             for (size_t i = 0; i < st.collected.size(); ++i) {
-                g.lines[i] = st.collected[st.collected.size() - 1 - i];
-                g.lines[i].main = i == 0;
+                g.lines.push_back(std::move(st.collected[st.collected.size() - 1 - i]));
+                g.lines.back().main = i == 0;
             }
-            list.groups.push_back(g);
         }
     }
 }

@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,9 +28,9 @@ struct VxLine {
     QString listCode;  // the finish-list code, set by the writer
 };
 
-// Up to nine lines; the part's last line in the file is line 1.
+// One to nine lines; the part's last line in the file is line 1.
 struct VxGroup {
-    std::array<VxLine, 9> lines;
+    std::vector<VxLine> lines;
 };
 
 struct VxRoom {

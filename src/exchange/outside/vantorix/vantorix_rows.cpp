@@ -1,6 +1,7 @@
 #include "exchange/outside/vantorix/vantorix_rows.h"
 
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_line_totals.h"
 #include "exchange/outside/outside_text.h"
 #include "exchange/outside/sekisan_rows.h"
 #include "exchange/outside/vantorix/vantorix_read.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace exchange::outside::vantorix {
 
@@ -31,7 +33,9 @@ QString vxHundredths(double d) { return QString::number((long long)std::floor(d 
 
 bool vxSameLines(const VxGroup& a, const VxGroup& b)
 {
-    for (size_t i = 0; i < 9; ++i) {
+    if (a.lines.size() != b.lines.size())
+        return false;
+    for (size_t i = 0; i < a.lines.size(); ++i) {
         const VxLine& x = a.lines[i];
         const VxLine& y = b.lines[i];
         if (x.part != y.part || x.workType != y.workType || x.name != y.name || x.spec != y.spec || x.unit != y.unit)
@@ -39,6 +43,22 @@ bool vxSameLines(const VxGroup& a, const VxGroup& b)
     }
     return true;
 }
+
+// A hash of what vxSameLines compares: groups of equal lines hash alike.
+size_t vxGroupHash(const VxGroup& g)
+{
+    size_t h = g.lines.size();
+    for (const VxLine& l : g.lines)
+        h = qHashMulti(h, l.part, l.workType, l.name, l.spec, l.unit);
+    return h;
+}
+
+// A list's groups by their room and, of those carrying a finish-list code,
+// by their hash (in list order), made once for the list's rooms.
+struct VxListIndex {
+    std::vector<std::vector<size_t>> byRoom; // index = the room record from 1
+    std::unordered_map<size_t, std::vector<size_t>> coded;
+};
 
 struct VxLookups {
     std::array<QString, 7> partCodes;   // 1 to 6
@@ -67,23 +87,31 @@ struct VxWriter {
     VxRowsWritten out;
     std::array<int, 7> counters{};
     int finishNo = 0, rowNo = 0, seq = 0, roomNo = 1;
-    // The take-off lines, written in one go at the end.
-    std::vector<std::vector<Value>> lineRows{};
+    // The finish list, the rooms and their take-off lines, each written in
+    // one go at the end.
+    std::vector<std::vector<Value>> listRows{}, roomRows{}, lineRows{};
+
+    std::unordered_map<const std::vector<VxGroup>*, VxListIndex> indexes{};
 
     void finishRows(std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
     {
         codes.assign(groups.size(), QString());
+        // The groups met so far (the earlier list's and this list's before
+        // the current one) by their hash.
+        std::unordered_multimap<size_t, const VxGroup*> seen;
+        if (earlierList)
+            for (const VxGroup& e : *earlierList)
+                seen.emplace(vxGroupHash(e), &e);
         for (size_t g = 0; g < groups.size(); ++g) {
+            const size_t hash = vxGroupHash(groups[g]);
             bool shared = false;
-            for (size_t e = 0; e < g && !shared; ++e)
-                shared = vxSameLines(groups[e], groups[g]);
-            if (earlierList)
-                for (size_t e = 0; e < earlierList->size() && !shared; ++e)
-                    shared = vxSameLines((*earlierList)[e], groups[g]);
+            for (auto [it, end] = seen.equal_range(hash); it != end && !shared; ++it)
+                shared = vxSameLines(*it->second, groups[g]);
+            seen.emplace(hash, &groups[g]);
             if (shared)
                 continue;
             ++finishNo;
-            for (size_t u = 0; u < 9; ++u) {
+            for (size_t u = 0; u < groups[g].lines.size(); ++u) {
                 VxLine& l = groups[g].lines[u];
                 if (l.part == 0)
                     continue;
@@ -93,15 +121,11 @@ struct VxWriter {
                     --counters[size_t(l.part)];
                 const QString n = vxCode3(counters[size_t(l.part)]);
                 const QString part = look.partCodes[size_t(l.part)];
-                c.execute(QStringLiteral(
-                              "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, "
-                              "場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, "
-                              "規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 内訳数量, 罫線指示) "
-                              "VALUES (?, 'B1', ?, ?, ?, ?, ?, ?, '   ', ?, '   ', '   ', ?, ?, '  ', ?, '   ', '   ', ?, ?, '      ', "
-                              "'     ', ?)"),
-                          {rowNo, finishNo, int(u + 1), part, n, l.main ? part : vxBlanks(3), l.main ? n : vxBlanks(3), vxBlanks(24),
-                           look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "), func::SjisCutB(l.name, 64),
-                           func::SjisCutB(l.spec, 64), l.main ? look.unitCode(l.unit) : QStringLiteral(" "), l.main ? 1 : 0});
+                listRows.push_back({rowNo, QStringLiteral("B1"), finishNo, int(u + 1), part, n, l.main ? part : vxBlanks(3),
+                                    l.main ? n : vxBlanks(3), vxBlanks(3), vxBlanks(24), vxBlanks(3), vxBlanks(3),
+                                    look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "), vxBlanks(2),
+                                    func::SjisCutB(l.name, 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec, 64),
+                                    l.main ? look.unitCode(l.unit) : QStringLiteral(" "), vxBlanks(6), vxBlanks(5), l.main ? 1 : 0});
                 l.listCode = n;
                 if (l.main)
                     codes[g] = n;
@@ -110,12 +134,31 @@ struct VxWriter {
         }
     }
 
-    // The code of the first identical group carrying one, own list first.
-    static QString codeOf(const VxGroup& g, const std::vector<VxGroup>& list, const std::vector<QString>& codes)
+    const VxListIndex& indexOf(const VxRoomList& list, const std::vector<QString>& codes)
     {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (!codes[i].isEmpty() && vxSameLines(list[i], g))
-                return codes[i];
+        auto [it, made] = indexes.try_emplace(&list.groups);
+        if (made) {
+            VxListIndex& x = it->second;
+            x.byRoom.resize(list.rooms.size() + 1);
+            for (size_t g = 0; g < list.groups.size(); ++g) {
+                const int room = list.groups[g].lines[0].room;
+                if (room >= 1 && size_t(room) < x.byRoom.size())
+                    x.byRoom[size_t(room)].push_back(g);
+                if (!codes[g].isEmpty())
+                    x.coded[vxGroupHash(list.groups[g])].push_back(g);
+            }
+        }
+        return it->second;
+    }
+
+    // The code of the first identical group of `list` carrying one.
+    QString codeOf(const VxGroup& g, const VxRoomList& list, const std::vector<QString>& codes)
+    {
+        const VxListIndex& x = indexOf(list, codes);
+        if (auto found = x.coded.find(vxGroupHash(g)); found != x.coded.end())
+            for (const size_t i : found->second)
+                if (vxSameLines(list.groups[i], g))
+                    return codes[i];
         return QString();
     }
 
@@ -129,24 +172,22 @@ struct VxWriter {
             out.squared << QStringLiteral("%1 %2").arg(r.number).arg(r.name);
         ++seq;
         const int k = roomNo;
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, 元の部屋部屋ＮＯ, "
-                                 "部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, "
-                                 "部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, 床床面積当, 巾木数量, 巾木周長当, 廻縁数量, 廻縁周長当, 天井数量, "
-                                 "天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, ＳＥＱＮＯ, キー１, キー２) "
-                                 "VALUES ('D1', ?, 0, 0, ?, '  ', ?, '  ', '   ', '   ', ?, '   ', ?, ?, ?, ?, '     ', '     ', '     ', ?, "
-                                 "'     ', '   ', ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?)"),
-                  {p, vxRight(floor, 2), vxRight(QString::number(r.number), 3), func::SjisCutB(r.name, 40), vxBlanks(24),
-                   vxRight(QString::number(count), 3), vxRight(vxHundredths(rect.x), 5), vxRight(vxHundredths(rect.y), 5),
-                   vxHundredths(r.height), vxRound4(r.area), vxRound4(r.perimeter), vxRound4(2.0 * r.height * (rect.x + rect.y)), seq,
-                   k, k});
+        std::vector<Value> row{QStringLiteral("D1"), p, 0, 0, vxRight(floor, 2), vxBlanks(2), vxRight(QString::number(r.number), 3),
+                               vxBlanks(2), vxBlanks(3), vxBlanks(3), func::SjisCutB(r.name, 40), vxBlanks(3), vxBlanks(24),
+                               vxRight(QString::number(count), 3), vxRight(vxHundredths(rect.x), 5), vxRight(vxHundredths(rect.y), 5),
+                               vxBlanks(5), vxBlanks(5), vxBlanks(5), vxHundredths(r.height), vxBlanks(5), vxBlanks(3), vxRound4(r.area),
+                               vxRound4(r.perimeter), vxRound4(2.0 * r.height * (rect.x + rect.y))};
+        row.resize(row.size() + 11, Value(0)); // the quantities, worked by the calculation
+        row.insert(row.end(), {seq, k, k});
+        roomRows.push_back(std::move(row));
         ++out.rooms;
         // The room's own part groups, in file order, up to its count of lines.
         int left = r.lineCount;
-        for (size_t g = 0; g < list.groups.size() && left > 0; ++g) {
+        const std::vector<size_t>& ofRoom = indexOf(list, codes).byRoom[size_t(p)];
+        for (size_t at = 0; at < ofRoom.size() && left > 0; ++at) {
+            const size_t g = ofRoom[at];
             const VxGroup& group = list.groups[g];
-            if (group.lines[0].room != p)
-                continue;
-            for (size_t a = 0; a < 9 && left > 0; ++a) {
+            for (size_t a = 0; a < group.lines.size() && left > 0; ++a) {
                 const VxLine& l = group.lines[a];
                 if (l.part == 0)
                     continue;
@@ -159,9 +200,9 @@ struct VxWriter {
                 if (l.main) {
                     listCode = codes[g];
                     if (listCode.isEmpty())
-                        listCode = codeOf(group, list.groups, codes);
+                        listCode = codeOf(group, list, codes);
                     if (listCode.isEmpty() && other)
-                        listCode = codeOf(group, other->groups, *otherCodes);
+                        listCode = codeOf(group, *other, *otherCodes);
                 }
                 QString formula;
                 if (l.main) {
@@ -350,6 +391,18 @@ VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
         QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"),
         QStringLiteral("変換係数"), QStringLiteral("増減式"), QStringLiteral("行計"), QStringLiteral("計"), QStringLiteral("ＳＥＱＮＯ"),
         QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("罫線指示"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+    static const QStringList listColumns = QStringLiteral(
+        "キー１ 区分 連番 枝番 仕上表部位ｺｰﾄﾞ 仕上表仕上ｺｰﾄﾞ 仕上ﾘｽﾄ部位ｺｰﾄﾞ 仕上ﾘｽﾄ仕上ｺｰﾄﾞ 場所名称ｺｰﾄﾞ 場所名称 仕上名称ｺｰﾄﾞ科目 "
+        "仕上名称ｺｰﾄﾞ材料 振替科目 資料有無 集計ｺｰﾄﾞ 仕上名称 規格名称ｺｰﾄﾞ分類 規格名称ｺｰﾄﾞ規格 規格名称 単位 変換係数 内訳数量 罫線指示")
+                                                  .split(QLatin1Char(' '));
+    static const QStringList roomColumns = QStringLiteral(
+        "区分 連番 枝番 仕上区分ｺｰﾄﾞ 階ｺｰﾄﾞ1 階ｺｰﾄﾞ2 部屋ＮＯ 元の部屋階 元の部屋部屋ＮＯ 部屋名称ｺｰﾄﾞ 部屋名称 場所名称ｺｰﾄﾞ 場所名称 個所 "
+        "最大寸法Ｘ 最大寸法Ｙ ﾀｲﾌﾟ 増減寸法Ｘ 増減寸法Ｙ 天井 巾木 部分別ｺｰﾄﾞ 床面積 周長 壁面積 床数量 床床面積当 巾木数量 巾木周長当 "
+        "廻縁数量 廻縁周長当 天井数量 天井床面積当 壁数量 壁壁面積当 壁床面積当 ＳＥＱＮＯ キー１ キー２")
+                                                  .split(QLatin1Char(' '));
+    c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), listColumns, w.listRows);
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), roomColumns, w.roomRows);
+    SetOutsideLineTotals(c, lineColumns, w.lineRows, [](long long) { return 0; }); // rooms of the interior
     c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineColumns, w.lineRows);
     return w.out;
 }
