@@ -14,6 +14,7 @@
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server
 // (scripts/pg-test-server.sh). Prints the phases, the totals and the ratios.
 #include "app/appstate.h"
+#include "app/copy_jobs.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
@@ -76,6 +77,9 @@ void runOne(Backend backend, const QString& root)
     const QString project = dbs.project;
     auto p = dbs.makeProject();
     fillProject(*p);
+    // An installation keeps its calculation templates from its first run
+    // on; they are made here, not inside the first timed job 2.
+    worktransfer::WriteCalcTemplates(mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC")));
 
     QElapsedTimer t;
     t.start();

@@ -1,12 +1,16 @@
 // The summary step on 120,000 calculated lines (90,000 finish lines, 20,000
 // timber lines with painting, 5,000 fitting bodies and 5,000 surroundings
 // items; summary type 4, ten floors, two finish classes, the per-floor
-// summary and the portions on): the whole step through the summary library,
+// summary and the portions on), and on four times as many rooms (480,000
+// lines): the whole step through the summary library,
 // and beside it the bare operation it stands on, raw sqlite3 writing the same
 // rows into the same tables (one prepared INSERT per table, one transaction;
 // the values as the step stored them, the file opened as the layer opens it). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
 // step / raw is reported as "ratio".
+// The memory the step holds: the process's peak resident size during the
+// step above its size before it, per calculated line ("bytes_per_line");
+// the program ends with a failure when a run holds 512 bytes a line or more.
 #include "bench_pg.h"
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
@@ -20,7 +24,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -30,7 +36,6 @@ using namespace platform::db;
 namespace {
 
 constexpr int kFloors = 10;
-constexpr int kRoomsPerFloor = 1000;
 constexpr int kItemsPerRoom = 9;
 constexpr int kTimberPerRoom = 2;
 
@@ -96,7 +101,9 @@ struct Fixture {
             dropDatabase(settings);
     }
 
-    void fill()
+    // `roomsPerFloor` rooms on each floor, every one with its lines; the
+    // calculated lines number 12 a room on average.
+    void fill(int roomsPerFloor)
     {
         Connection& c = *conn;
         c.beginTrans();
@@ -163,7 +170,7 @@ struct Fixture {
         int fittings = 0;
         int d9 = 0, e9 = 0;
         for (int f = 1; f <= kFloors; ++f)
-            for (int r = 1; r <= kRoomsPerFloor; ++r) {
+            for (int r = 1; r <= roomsPerFloor; ++r) {
                 const QString no = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
                 const int cls = 11 + r % 2;
                 rooms.push_back({0, cls, QString::number(f), QString(), no, 1 + r % 3});
@@ -371,10 +378,34 @@ double rawWrite(const QString& file, const std::vector<Written>& data)
     return seconds;
 }
 
+// The resident size of this process and its peak since the last reset, in
+// bytes (Linux: /proc/self/status; writing 5 to clear_refs resets the peak).
+long long statusBytes(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').front().toLongLong() * 1024;
+    return -1;
+}
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+bool memoryOverBar = false;
+constexpr double kBytesPerLineBar = 512;
+
 void BM_SummaryStep(benchmark::State& state)
 {
     Fixture fx(QStringLiteral("summary"));
-    fx.fill();
+    fx.fill(static_cast<int>(state.range(0)));
+    const long long lines = fx.conn->scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM C_仕上拾D9) + (SELECT COUNT(*) FROM "
+                                                           "C_木材拾E9) + (SELECT COUNT(*) FROM C_建具拾) + (SELECT COUNT(*) "
+                                                           "FROM C_建具廻)"))
+                                .toInt();
     Fixture copy(QStringLiteral("raw"));
     copy.conn->close();
     summaries::SummaryRequest req;
@@ -382,13 +413,18 @@ void BM_SummaryStep(benchmark::State& state)
     req.showErrors = false;
     req.floorSummary = true;
     double bestStep = 1e9, bestRaw = 1e9, bestWall = 1e9;
-    long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0;
+    long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0, held = 0;
     for (auto _ : state) {
+        const bool peakReset = resetPeak();
+        const long long before = statusBytes("VmRSS:");
         const auto wall0 = std::chrono::steady_clock::now();
         const double t0 = cpuSeconds();
         const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
         const double step = cpuSeconds() - t0;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const long long peak = statusBytes("VmHWM:");
+        if (peakReset && before >= 0 && peak >= 0)
+            held = std::max(held, peak - before);
         if (!r.ok) {
             state.SkipWithError(r.message.toStdString().c_str());
             return;
@@ -411,8 +447,18 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["summary_rows"] = static_cast<double>(summaryRows);
     state.counters["floor_rows"] = static_cast<double>(floorRows);
     state.counters["portion_work_rows"] = static_cast<double>(portionRows);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+    const double perLine = lines > 0 ? static_cast<double>(held) / static_cast<double>(lines) : 0;
+    state.counters["bytes_per_line"] = perLine;
+    if (perLine >= kBytesPerLineBar) {
+        memoryOverBar = true;
+        std::fprintf(stderr, "summary step over %lld lines held %.0f bytes a line (bar %.0f)\n", lines, perLine,
+                     kBytesPerLineBar);
+    }
 }
-BENCHMARK(BM_SummaryStep)->Iterations(2)->Unit(benchmark::kMillisecond);
+// 1,000 rooms a floor: 120,000 calculated lines; 4,000: 480,000.
+BENCHMARK(BM_SummaryStep)->Arg(1000)->Arg(4000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // On the PostgreSQL server of TEV_TEST_PG: the step, and beside it the same
 // rows, read back through the layer, written by the layer's bulk insert (the
@@ -425,7 +471,7 @@ void BM_SummaryStepPg(benchmark::State& state)
         return;
     }
     Fixture fx(QStringLiteral("bench_summary"), Backend::Postgres);
-    fx.fill();
+    fx.fill(1000);
     Fixture copy(QStringLiteral("bench_summary_raw"), Backend::Postgres);
     summaries::SummaryRequest req;
     req.names = {fx.conn.get(), fx.conn.get(), fx.conn.get()};
@@ -483,4 +529,12 @@ BENCHMARK(BM_SummaryStepPg)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return memoryOverBar ? 1 : 0;
+}

@@ -232,15 +232,22 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     // A narrower byte field takes the statement when no text of the source
     // is wider than it (the usual case: a memo field whose texts are short);
     // a text that would be cut, or a number into a text field, is streamed.
+    // Every narrower field is looked at in one pass over the source rows.
+    QStringList wider;
+    platform::db::Params widths;
     for (const FieldMap& f : fields) {
         if (!f.cut)
             continue;
         if (!countsBytes(f.target.type) || !isText(src[static_cast<size_t>(f.source)].type))
             return streamMove(srcStored, dstStored);
-        const QString col = quoted(src[static_cast<size_t>(f.source)].name);
-        auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE tev_sjislen(%3) > ? LIMIT 1")
-                                               .arg(alias_, quoted(srcStored), col));
-        st->bind(0, f.target.size);
+        wider << QStringLiteral("tev_sjislen(%1) > ?").arg(quoted(src[static_cast<size_t>(f.source)].name));
+        widths.push_back(f.target.size);
+    }
+    if (!wider.isEmpty()) {
+        auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
+                                               .arg(alias_, quoted(srcStored), wider.join(QStringLiteral(" OR "))));
+        for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+            st->bind(i, widths[static_cast<size_t>(i)]);
         st->execute();
         if (st->next())
             return streamMove(srcStored, dstStored);

@@ -53,6 +53,10 @@ public:
     // Rows per bulk insert of the streamed road.
     static constexpr int kBatchRows = 4096;
 
+    // The schema name under which the source file is attached to the
+    // target connection; empty when it is not attached (rows are streamed).
+    const QString& attachedSource() const { return alias_; }
+
 private:
     MoveResult attachMove(const QString& srcStored, const QString& dstStored);
     // Whether the attached source table and the target table have the same

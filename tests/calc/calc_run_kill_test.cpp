@@ -76,7 +76,7 @@ protected:
         w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('', '2', '')"));
         w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, "
                                   "最大寸法Ｙ, 天井, 巾木, 床面積, ＳＥＱＮＯ, 部屋名称) VALUES "
-                                  "(1, 1, ' 1', ' 1', '  ', 1, '1', '540', '320', '250', '60', 17.28, 1, '事務室')"));
+                                  "(1, 1, ' 1', ' 1', ' 2', 1, '1', '540', '320', '250', '60', 17.28, 1, '事務室')"));
         for (int i = 1; i <= 3; ++i)
             w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
                                       "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, ?, 1, ?, '001', ?, 'A*B', '', 1, ?, 1)"),
@@ -115,6 +115,12 @@ protected:
         for (; !rs->eof(); rs->moveNext())
             r.quantities += rs->value(0).toDisplayText() + QLatin1Char(':') + rs->value(1).toDisplayText() + QLatin1Char('=')
                             + rs->value(2).toDisplayText() + QLatin1Char(' ');
+        // The formula lines per floor (the room stands on floors 1 and 2),
+        // expanded as they are written into the work file.
+        rs = w->query(QStringLiteral("SELECT D9seq, 階ｺｰﾄﾞ1, 行計 FROM 増減式新 ORDER BY rowid"));
+        for (; !rs->eof(); rs->moveNext())
+            r.quantities += rs->value(0).toDisplayText() + QLatin1Char('@') + rs->value(1).toDisplayText() + QLatin1Char('=')
+                            + rs->value(2).toDisplayText() + QLatin1Char(' ');
         r.flag = kyotu::Version_Read(*w)->outcome;
         return r;
     }
@@ -150,6 +156,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
     ASSERT_EQ(run(), 0);
     const Result fresh = result();
     ASSERT_NE(fresh.quantities, earlier.quantities);
+    ASSERT_TRUE(fresh.quantities.contains(QStringLiteral("1@ 2="))) << fresh.quantities.toStdString();
 
     int kills = 0;
     for (int n = 1; n <= 40; ++n) {

@@ -621,6 +621,91 @@ TEST_P(CalcRunTest, FloorMultiplicationRows)
     EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
 }
 
+// The formula lines per floor are expanded as they are written into the
+// work file; the calculation copy keeps them as calculated. Rewriting the
+// copy's rows in place (the copy's own floor multiplication) must give the
+// work file's table exactly: every column, every row, in stored order, over
+// rooms of every shape of range (whole, reversed, a floor outside the list,
+// a blank or differently cased last floor, one floor) with a deduction
+// whose total stands on a ranged room's first line.
+TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheCopysRewrite)
+{
+    {
+        auto w = work();
+        struct Room {
+            int seq;
+            const char16_t *no, *first, *last;
+        };
+        const Room rooms[] = {{3, u" 3", u"B1", u"P1"}, {4, u" 4", u" 3", u" 1"}, {5, u" 5", u" 2", u"X9"},
+                              {6, u" 6", u" 3", u"  "}, {7, u" 7", u" 2", u"p1"}, {8, u" 8", u" 2", u" 2"}};
+        for (const Room& r : rooms) {
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, "
+                                      "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, 床面積, ＳＥＱＮＯ, 部屋名称) VALUES "
+                                      "(?, ?, ?, ?, ?, 1, '1', '400', '250', '250', '60', 10, ?, '倉庫')"),
+                       {r.seq, r.seq, QString::fromUtf16(r.no), QString::fromUtf16(r.first), QString::fromUtf16(r.last),
+                        r.seq});
+            for (int item = 1; item <= 2; ++item)
+                w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                          "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 自動演算, キー１, キー２, キー３, メモ) VALUES "
+                                          "(?, ?, 1, ?, '001', ?, ?, '', ?, ?, 1, ?)"),
+                           {r.seq, item, r.seq * 10 + item, QStringLiteral("000000000%1").arg(item),
+                            item == 1 ? QStringLiteral("A*B") : QStringLiteral("G+1.25"), r.seq, item,
+                            item == 2 ? QStringLiteral("メモ") : QString()});
+        }
+        // Room " 2" (floors 1 to 3): a deducting item takes its 2 off item 1.
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                  "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
+                                  "(2, 2, 1, 90, '002', '0000000007', '2', '', 2, 2, 1, '001', '0000000001')"));
+        for (const Room& r : rooms)
+            w->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式) VALUES (0, ?, 1, 'G', 'A+B')"),
+                       {r.seq});
+    }
+    ui_->answer(platform::mb::OK);
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
+
+    const auto rows = [](Connection& c) {
+        QStringList out;
+        for (auto rs = c.query(QStringLiteral("SELECT * FROM 増減式新 ORDER BY rowid")); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
+    EXPECT_GT(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE RTRIM(COALESCE(階ｺｰﾄﾞ2, '')) <> ''")).toInt(), 0)
+        << "the copy keeps the rows as calculated";
+    calc::CalcRun::Kaibai_Main(*copy, run.floors());
+    const QStringList expected = rows(*copy);
+    const QStringList written = rows(*work());
+    EXPECT_EQ(written, expected);
+    // Room " 3" stands on all five floors, " 4" (reversed) on none, " 5",
+    // " 6", " 7" and " 8" on their own; " 2" on 1 to 3, its deduction kept.
+    auto w = work();
+    // The floors of the first line of a room's first item (D9seq: its SEQNO).
+    const auto floorsOf = [&](const char* room, int d9seq) {
+        QStringList out;
+        for (auto rs = w->query(QStringLiteral("SELECT 階ｺｰﾄﾞ1 FROM 増減式新 WHERE 部屋NO = ? AND D9seq = ? AND seq = 1 ORDER BY rowid"),
+                                {QString::fromLatin1(room), d9seq});
+             !rs->eof(); rs->moveNext())
+            out << rs->value(0).toDisplayText();
+        return out;
+    };
+    EXPECT_EQ(floorsOf(" 3", 31), QStringList({"B1", " 1", " 2", " 3", "P1"}));
+    EXPECT_EQ(floorsOf(" 4", 41), QStringList());
+    EXPECT_EQ(floorsOf(" 5", 51), QStringList({" 2"}));
+    EXPECT_EQ(floorsOf(" 6", 61), QStringList({" 3"}));
+    EXPECT_EQ(floorsOf(" 7", 71), QStringList({" 2"}));
+    EXPECT_EQ(floorsOf(" 2", 9), QStringList({" 1", " 2", " 3"}));
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE 部屋NO = ' 2' AND D9seq = 9 AND seq = 1 "
+                                       "AND RTRIM(ﾏｲﾅｽ仕上計) = '-2.00'"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE 階ｺｰﾄﾞ2 <> '  '")).toInt(), 0);
+}
+
 TEV_DB_TEST_SUITE(CalcRunTest);
 
 } // namespace

@@ -31,12 +31,12 @@ ColumnDef col(const char16_t* name, SqlType type, int size = 0, bool nullable = 
 }
 
 // Source: キー, 名称 varchar(10), 備考 varchar(20), 数量 float, 元だけ.
-// Target: キー, 名称 varchar(10), 備考 varchar(6) or 20, 数量 float NOT NULL, 先だけ.
-TableDef table(bool source, int remarkWidth)
+// Target: キー, 名称 varchar(10) or 4, 備考 varchar(6) or 20, 数量 float NOT NULL, 先だけ.
+TableDef table(bool source, int remarkWidth, int nameWidth = 10)
 {
     TableDef t;
     t.name = QStringLiteral("移動表");
-    t.columns = {col(u"キー", SqlType::Int, 0, false), col(u"名称", SqlType::VarChar, 10),
+    t.columns = {col(u"キー", SqlType::Int, 0, false), col(u"名称", SqlType::VarChar, nameWidth),
                  col(u"備考", SqlType::VarChar, remarkWidth), col(u"数量", SqlType::Float, 0, source)};
     t.columns.push_back(source ? col(u"元だけ", SqlType::VarChar, 4) : col(u"先だけ", SqlType::VarChar, 4));
     t.primaryKey = platform::db::IndexDef{QStringLiteral("PK_移動表"), {QStringLiteral("キー")}};
@@ -67,12 +67,12 @@ protected:
         return Connection::open(cs);
     }
     // Source and target for a pair, tables made, source filled.
-    void make(Pair p, int remarkWidth)
+    void make(Pair p, int remarkWidth, int nameWidth = 10)
     {
         src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
         src_->createTable(table(true, 20));
-        dst_->createTable(table(false, remarkWidth));
+        dst_->createTable(table(false, remarkWidth, nameWidth));
         src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量, 元だけ) VALUES "
                                      "(1, '壁', 'あいうえおか', 1.5, 'x'), (2, NULL, NULL, NULL, 'y'), (3, '床', 'ab', 2, NULL)"));
         dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量, 先だけ) VALUES (9, '古', 0, 'z')"));
@@ -97,13 +97,16 @@ protected:
 TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
 {
     for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
-        for (int width : {20, 12, 6}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(p)) + " width " + std::to_string(width));
+        // 名称 narrower on the target too: its texts fit, and the wider
+        // 備考 of the same rows still decides the road.
+        for (auto [width, nameWidth] : {std::pair{20, 10}, {12, 10}, {6, 10}, {12, 4}, {6, 4}}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(p)) + " width " + std::to_string(width) + " name "
+                         + std::to_string(nameWidth));
             src_.reset();
             dst_.reset();
             DbTest::TearDown();
             DbTest::SetUp();
-            make(p, width);
+            make(p, width, nameWidth);
             TableMover mover(*src_, *dst_);
             const auto r = mover.move(QStringLiteral("移動表"));
             EXPECT_EQ(r.rows, 3);
@@ -115,8 +118,9 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
             // empty text whether or not a text had to be cut.
             const QString remark1 = width == 6 ? QStringLiteral("あいう") : QStringLiteral("あいうえおか");
             const QString remark2 = width != 20 ? QString() : QStringLiteral("<null>");
+            const QString name2 = nameWidth != 10 ? QString() : QStringLiteral("<null>");
             EXPECT_EQ(rows(), (QList<QStringList>{{"1", "壁", remark1, "1.5", "<null>"},
-                                                 {"2", "<null>", remark2, "0", "<null>"},
+                                                 {"2", name2, remark2, "0", "<null>"},
                                                  {"3", "床", "ab", "2", "<null>"}}));
         }
     }

@@ -235,30 +235,32 @@ void refuseDuplicateRooms(const QStringList& cols, size_t count,
 
 QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
-// The floor multiplication of one table of a SQLite copy by the database
-// itself: the rows of a range are listed with the floors they stand for
-// (a reversed range with none) by one statement over a work table of the
-// floor list, then the table's carried columns are set aside in a work
-// table, the table emptied and written again in one statement, each row in
-// its stored place, once for its own floor or once for each floor of its
-// list. The rows are those the row-by-row rewrite gives (the same carried
-// values, the emptied columns at their defaults), without reading every
-// value into the program and back. The rewrite does not evaluate the
-// width checks again: every carried value is one the table already holds,
-// and the floor codes are those of the floor list, which the floor columns
-// already hold.
-void expandInPlace(Connection& copy, const QString& table, const QStringList& kept, qsizetype f1, qsizetype f2,
-                   const motoHeya::FloorList& floors)
+// The floor multiplication of one table of SQLite by the database itself:
+// the rows of a range are listed with the floors they stand for (a
+// reversed range with none) by one statement over a work table of the
+// floor list, then the rows are written into `target`, each row in its
+// stored place, once for its own floor or once for each floor of its list.
+// When `target` is `source` (the table rewritten in place) the carried
+// columns are first set aside in a work table and the table emptied; else
+// `target` is emptied and written straight from `source` (another file's
+// table attached to the same connection, of the same columns). The rows
+// are those the row-by-row rewrite gives (the same carried values, the
+// emptied columns at their defaults), without reading every value into the
+// program and back. The write does not evaluate the width checks again:
+// every carried value is one the source table already holds, and the floor
+// codes are those of the floor list, which the floor columns already hold.
+// `source` and `target` are schema-qualified and quoted.
+void expandRows(Connection& c, const QString& source, const QString& target, const QStringList& kept, qsizetype f1,
+                qsizetype f2, const motoHeya::FloorList& floors)
 {
-    platform::db::Driver& d = copy.driver();
-    const QString stored = copy.storedTableName(table).value_or(table);
-    const QString main = QStringLiteral("main.") + sqliteName(stored);
+    platform::db::Driver& d = c.driver();
+    const bool inPlace = source == target;
     QStringList cols, srcCols, outCols;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         cols << sqliteName(kept[i]);
         srcCols << QStringLiteral("c%1").arg(i);
-        outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, s.c%1)").arg(i)
-                                                                : QStringLiteral("s.c%1").arg(i));
+        const QString from = inPlace ? QStringLiteral("s.c%1").arg(i) : QStringLiteral("s.") + cols.last();
+        outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, %1)").arg(from) : from);
     }
     const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src"),
                   floorTable = QStringLiteral("temp.tev_kaibai_floors"), firstTable = QStringLiteral("temp.tev_kaibai_first");
@@ -275,7 +277,6 @@ void expandInPlace(Connection& copy, const QString& table, const QStringList& ke
     dropWork();
     // k: the position within the range; -1 marks a row that gives none.
     d.exec(QStringLiteral("CREATE TABLE %1 (src INTEGER, k INTEGER, floor, PRIMARY KEY (src, k))").arg(listTable));
-    d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
     // The floor list, and each code at the position of its first entry.
     d.exec(QStringLiteral("CREATE TABLE %1 (pos INTEGER PRIMARY KEY, code TEXT)").arg(floorTable));
     d.exec(QStringLiteral("CREATE TABLE %1 (code TEXT PRIMARY KEY, pos INTEGER)").arg(firstTable));
@@ -301,21 +302,27 @@ void expandInPlace(Connection& copy, const QString& table, const QStringList& ke
                                    "FROM %1 AS t JOIN %2 AS a ON a.code = COALESCE(t.%3, '') COLLATE BINARY "
                                    "JOIN %2 AS b ON b.code = t.%4 COLLATE BINARY "
                                    "WHERE t.%4 IS NOT NULL AND t.%4 <> '  ' AND TRIM(t.%4) <> ''")
-                                   .arg(main, firstTable, cols[f1], cols[f2]);
+                                   .arg(source, firstTable, cols[f1], cols[f2]);
         d.exec(QStringLiteral("INSERT INTO %1 (src, k, floor) SELECT t.rowid, -1, NULL %2 AND a.pos > b.pos")
                    .arg(listTable, ranged));
         d.exec(QStringLiteral("INSERT INTO %1 (src, k, floor) SELECT t.rowid, f.pos - a.pos, f.code %2 "
                               "AND a.pos <= b.pos AND f.pos BETWEEN a.pos AND b.pos")
                    .arg(listTable, QString(ranged).replace(QStringLiteral("JOIN %1 AS b").arg(firstTable),
                                                            QStringLiteral("JOIN %1 AS f JOIN %2 AS b").arg(floorTable, firstTable))));
-        d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
-                   .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), main));
-        d.exec(QStringLiteral("DELETE FROM ") + main);
+        QString rows = source, key = QStringLiteral("rowid");
+        if (inPlace) {
+            d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
+            d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
+                       .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), source));
+            rows = srcTable;
+            key = QStringLiteral("tev_src");
+        }
+        d.exec(QStringLiteral("DELETE FROM ") + target);
         d.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
         checksOff = true;
-        d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.tev_src "
-                              "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.tev_src, m.k")
-                   .arg(main, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), srcTable, listTable));
+        d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.%6 "
+                              "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.%6, m.k")
+                   .arg(target, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), rows, listTable, key));
     } catch (...) {
         try {
             dropWork();
@@ -326,9 +333,47 @@ void expandInPlace(Connection& copy, const QString& table, const QStringList& ke
     dropWork();
 }
 
+// The columns of `t` in `c` that its rows carry over the floor
+// multiplication (`kept`, with the places of both floor codes in it) and
+// the others, which it empties.
+struct Carried {
+    QStringList kept, emptied;
+    qsizetype f1 = -1, f2 = -1;
+};
+Carried carriedColumns(Connection& c, const FloorTable& t)
+{
+    Carried out;
+    QStringList listed;
+    for (const QString& col : t.columns)
+        listed << platform::textfold::identifierFold(col);
+    for (const auto& col : c.tableColumns(t.name)) {
+        const qsizetype at = listed.indexOf(platform::textfold::identifierFold(col.name));
+        if (at < 0) {
+            out.emptied << col.name;
+            continue;
+        }
+        if (t.columns[at] == QStringLiteral("階ｺｰﾄﾞ1"))
+            out.f1 = out.kept.size();
+        else if (t.columns[at] == QStringLiteral("階ｺｰﾄﾞ2"))
+            out.f2 = out.kept.size();
+        out.kept << col.name;
+    }
+    if (out.f1 < 0 || out.f2 < 0)
+        throw platform::Error(platform::err::ItemNotFound, t.name + QStringLiteral(": 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2"));
+    return out;
+}
+
+const FloorTable* floorTable(const QString& name)
+{
+    for (const FloorTable& t : floorTables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
 } // namespace
 
-void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
+QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors, const QStringList& leaveRanged)
 {
     const auto position = [&](const QString& code) {
         for (const auto& f : floors)
@@ -338,29 +383,16 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
     };
     const QString blank = QStringLiteral("  ");
     const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
+    QStringList left;
     copy.beginWriteTrans();
     try {
         for (const FloorTable& t : floorTables()) {
             // The table's own columns: the listed ones it has are carried,
             // the others emptied.
-            QStringList listed, kept, emptied;
-            for (const QString& c : t.columns)
-                listed << platform::textfold::identifierFold(c);
-            qsizetype f1 = -1, f2 = -1;
-            for (const auto& c : copy.tableColumns(t.name)) {
-                const qsizetype at = listed.indexOf(platform::textfold::identifierFold(c.name));
-                if (at < 0) {
-                    emptied << c.name;
-                    continue;
-                }
-                if (t.columns[at] == QStringLiteral("階ｺｰﾄﾞ1"))
-                    f1 = kept.size();
-                else if (t.columns[at] == QStringLiteral("階ｺｰﾄﾞ2"))
-                    f2 = kept.size();
-                kept << c.name;
-            }
-            if (f1 < 0 || f2 < 0)
-                throw platform::Error(platform::err::ItemNotFound, t.name + QStringLiteral(": 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2"));
+            const Carried carried = carriedColumns(copy, t);
+            const QStringList& kept = carried.kept;
+            const QStringList& emptied = carried.emptied;
+            const qsizetype f1 = carried.f1, f2 = carried.f2;
             if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.name + ranged).toInt() == 0) {
                 // No range: every row stays where it is, for its own floor.
                 QStringList sets{QStringLiteral("階ｺｰﾄﾞ2 = '  '")};
@@ -371,10 +403,15 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                                                   : QString()));
                 continue;
             }
+            if (leaveRanged.contains(t.name)) {
+                left << t.name;
+                continue;
+            }
             // The table written again in its stored order, each row of a range
             // followed at once by its copies for the later floors of the range.
             if (copy.backend() == platform::db::Backend::Sqlite && t.name != QStringLiteral("C_仕上拾D1")) {
-                expandInPlace(copy, t.name, kept, f1, f2, floors);
+                const QString main = QStringLiteral("main.") + sqliteName(copy.storedTableName(t.name).value_or(t.name));
+                expandRows(copy, main, main, kept, f1, f2, floors);
                 continue;
             }
             platform::db::RowArray read;
@@ -423,6 +460,19 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
         copy.rollbackTrans();
         throw;
     }
+    return left;
+}
+
+void CalcRun::Kaibai_WriteExpanded(Connection& work, const QString& sourceSchema, const QString& table,
+                                   const motoHeya::FloorList& floors)
+{
+    const FloorTable* t = floorTable(table);
+    if (!t)
+        throw platform::Error(platform::err::ItemNotFound, table);
+    const Carried carried = carriedColumns(work, *t);
+    const QString stored = work.storedTableName(table).value_or(table);
+    expandRows(work, sourceSchema + QLatin1Char('.') + sqliteName(stored), QStringLiteral("main.") + sqliteName(stored),
+               carried.kept, carried.f1, carried.f2, floors);
 }
 
 bool CalcRun::CalcFile_Create()
@@ -632,8 +682,13 @@ int CalcRun::calculate(StepContext& ctx)
     if (!check(run(steps_.timber)))
         return 2;
     maesyori::Kan_Create(*copy_, nameMaster().get());
+    // The formula lines per floor are read by no later step from the copy:
+    // with the copy attached to the work file their ranges are expanded as
+    // they are written there, not rewritten in the copy first.
+    QStringList expandOnWrite;
     try {
-        Kaibai_Main(*copy_, floors_);
+        const bool attached = mover_ && !mover_->attachedSource().isEmpty();
+        expandOnWrite = Kaibai_Main(*copy_, floors_, attached ? QStringList{QStringLiteral("増減式新")} : QStringList{});
     } catch (const DuplicateRoom& e) {
         failure_ = e.description();
         return 2;
@@ -650,10 +705,21 @@ int CalcRun::calculate(StepContext& ctx)
     progress_.step(QStringLiteral("書込み処理"));
     // The tables the calculation left in the copy, into the open transaction.
     QStringList tables = kResultTables, targets = resultTargets();
-    const qsizetype written = tables.indexOf(QStringLiteral("増減式"));
-    tables.removeAt(written);
-    targets.removeAt(written);
+    for (const QString& t : QStringList{QStringLiteral("増減式")} + expandOnWrite) {
+        const qsizetype at = tables.indexOf(t);
+        tables.removeAt(at);
+        targets.removeAt(at);
+    }
     moveTables(tables, targets);
+    try {
+        for (const QString& t : expandOnWrite)
+            Kaibai_WriteExpanded(*work_, mover_->attachedSource(), t, floors_);
+    } catch (...) {
+        work_->rollbackTrans();
+        mover_.reset();
+        resultsOpen_ = false;
+        throw;
+    }
     return 0;
 }
 

@@ -185,7 +185,7 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
     std::sort(chosen.begin(), chosen.end());
     std::sort(kept.begin(), kept.end());
     if (chosen != kept) {
-        work.beginTrans();
+        work.beginWriteTrans();
         try {
             work.execute(QStringLiteral("DELETE FROM 仕上リスト連番"));
             work.execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) SELECT DISTINCT 連番") + inRange, {args.partFrom, args.partTo});

@@ -202,7 +202,7 @@ Sheet MakePrintData(platform::db::Connection& work)
                                   QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("最大寸法X"), QStringLiteral("最大寸法Y"),
                                   QStringLiteral("増減寸法X"), QStringLiteral("増減寸法Y"), QStringLiteral("天井"),
                                   QStringLiteral("巾木"), QStringLiteral("部屋名称")};
-        work.beginTrans();
+        work.beginWriteTrans();
         try {
             work.execute(QStringLiteral("DELETE FROM P_木材印刷E1"));
             std::vector<std::vector<Value>> rows;

@@ -1225,7 +1225,7 @@ void Data_Write(Connection& db, const JxPreRead& data, const JxCodeConversions& 
         if (progress && !progress(percent))
             throw platform::Error(0, platform::kStopped);
     };
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         JxWriteOutline(db, data, options.today);
         step(76);
