@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace docking {
 
@@ -161,7 +163,7 @@ std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name,
     auto rs = kihon.query(sql, params);
     for (; !rs->eof(); rs->moveNext()) {
         RegisterRow r;
-        r.name = rs->value(0).toDisplayText().trimmed();
+        r.name = rs->text(0).trimmed();
         const Value d = rs->value(1);
         if (d.type() == Value::Type::Date) {
             r.date = d.asDate().date();
@@ -173,7 +175,7 @@ std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name,
             if (!r.date.isValid())
                 r.date = Value::parseIsoDate(t).date();
         }
-        r.folder = rs->value(2).isNull() ? QString() : rs->value(2).toDisplayText();
+        r.folder = rs->text(2);
         out.push_back(std::move(r));
     }
     rs->close();
@@ -187,18 +189,45 @@ void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selF
     // Rows of one folder hold the same text: it is folded once.
     QString lastFolder;
     bool lastMatches = false, first = true;
+    std::vector<qint64> days;
+    days.reserve(rows.size());
+    bool byDay = true;
+    QDate lastDate;
+    QString lastDateText;
     for (const RegisterRow& r : rows) {
         if (first || r.folder != lastFolder) {
             lastFolder = r.folder;
             lastMatches = platform::textfold::identifierFold(r.folder) == want;
             first = false;
         }
-        if (lastMatches)
-            rows_.push_back({r.name, pickerDateText(r.date)});
+        if (lastMatches) {
+            if (days.empty() || r.date != lastDate) {
+                lastDate = r.date;
+                lastDateText = pickerDateText(r.date);
+                byDay = byDay && (!r.date.isValid() || (r.date.year() >= 1 && r.date.year() <= 9999));
+            }
+            rows_.push_back({r.name, lastDateText});
+            days.push_back(r.date.isValid() ? r.date.toJulianDay() : std::numeric_limits<qint64>::min());
+        }
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-        return a.date != b.date ? a.date > b.date : a.name < b.name;
-    });
+    if (byDay) {
+        // Four-digit years: the dates' texts are in the order of their days,
+        // which are compared instead of the texts.
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return days[a] != days[b] ? days[a] > days[b] : rows_[a].name < rows_[b].name;
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(rows_.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(rows_[i]));
+        rows_ = std::move(sorted);
+    } else {
+        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+            return a.date != b.date ? a.date > b.date : a.name < b.name;
+        });
+    }
     SortOrdName = 1;
     SortOrdDate = 2;
 }
