@@ -40,10 +40,10 @@ QString pickerDateText(const QDate& d)
 {
     if (!d.isValid())
         return QString();
-    const int y = d.year();
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
     if (y < 0 || y > 9999)
         return d.toString(QStringLiteral("yyyy/MM/dd"));
-    const int m = d.month(), day = d.day();
     const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
                                char16_t(u'0' + y % 10),       u'/',                          char16_t(u'0' + m / 10),
                                char16_t(u'0' + m % 10),       u'/',                          char16_t(u'0' + day / 10),
@@ -194,6 +194,7 @@ void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selF
     bool byDay = true;
     QDate lastDate;
     QString lastDateText;
+    static const QDate kFirstFourDigitDay(1, 1, 1), kLastFourDigitDay(9999, 12, 31);
     for (const RegisterRow& r : rows) {
         if (first || r.folder != lastFolder) {
             lastFolder = r.folder;
@@ -204,7 +205,7 @@ void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selF
             if (days.empty() || r.date != lastDate) {
                 lastDate = r.date;
                 lastDateText = pickerDateText(r.date);
-                byDay = byDay && (!r.date.isValid() || (r.date.year() >= 1 && r.date.year() <= 9999));
+                byDay = byDay && (!r.date.isValid() || (r.date >= kFirstFourDigitDay && r.date <= kLastFourDigitDay));
             }
             rows_.push_back({r.name, lastDateText});
             days.push_back(r.date.isValid() ? r.date.toJulianDay() : std::numeric_limits<qint64>::min());
