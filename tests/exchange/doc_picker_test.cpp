@@ -108,6 +108,22 @@ TEST(DocPicker, ListOfAFolderByTheWidthFoldWithAlternatingHeaderSorts)
     EXPECT_EQ(names(), U("丙,乙,甲")); // first click on 更新日付: ascending, the name second
     list.sortBy(2);
     EXPECT_EQ(names(), U("乙,甲,丙"));
+
+    // Rows without a date go last; equal date and name keep their order; a
+    // five-digit year orders by its shown text, as the list compares them.
+    const QString a = U("TEV8SVQZ\\QZ\\DATA\\A\\");
+    const std::vector<RegisterRow> odd = {
+        {U("無1"), QDate(), a}, {U("乙"), QDate(2024, 5, 1), a}, {U("甲"), QDate(2024, 5, 1), a},
+        {U("無2"), QDate(), a}, {U("甲"), QDate(2024, 5, 1), U("TEV8SVQZ\\QZ\\DATA\\a\\")}, {U("古"), QDate(999, 1, 2), a},
+    };
+    list.fill(odd, a);
+    EXPECT_EQ(names(), U("乙,甲,甲,古,無1,無2"));
+    EXPECT_EQ(list.rows()[3].date, U("0999/01/02"));
+    EXPECT_EQ(list.rows()[4].date, QString());
+    std::vector<RegisterRow> far = odd;
+    far.push_back({U("先"), QDate(10000, 1, 1), a});
+    list.fill(far, a);
+    EXPECT_EQ(names(), U("乙,甲,甲,先,古,無1,無2")); // "2024/…" > "10000/…" > "0999/…"
 }
 
 class DocPickerDb : public testsupport::DbTest {

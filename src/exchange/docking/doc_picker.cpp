@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace docking {
 
@@ -38,10 +40,10 @@ QString pickerDateText(const QDate& d)
 {
     if (!d.isValid())
         return QString();
-    const int y = d.year();
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
     if (y < 0 || y > 9999)
         return d.toString(QStringLiteral("yyyy/MM/dd"));
-    const int m = d.month(), day = d.day();
     const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
                                char16_t(u'0' + y % 10),       u'/',                          char16_t(u'0' + m / 10),
                                char16_t(u'0' + m % 10),       u'/',                          char16_t(u'0' + day / 10),
@@ -161,7 +163,7 @@ std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name,
     auto rs = kihon.query(sql, params);
     for (; !rs->eof(); rs->moveNext()) {
         RegisterRow r;
-        r.name = rs->value(0).toDisplayText().trimmed();
+        r.name = rs->text(0).trimmed();
         const Value d = rs->value(1);
         if (d.type() == Value::Type::Date) {
             r.date = d.asDate().date();
@@ -173,7 +175,7 @@ std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name,
             if (!r.date.isValid())
                 r.date = Value::parseIsoDate(t).date();
         }
-        r.folder = rs->value(2).isNull() ? QString() : rs->value(2).toDisplayText();
+        r.folder = rs->text(2);
         out.push_back(std::move(r));
     }
     rs->close();
@@ -187,18 +189,46 @@ void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selF
     // Rows of one folder hold the same text: it is folded once.
     QString lastFolder;
     bool lastMatches = false, first = true;
+    std::vector<qint64> days;
+    days.reserve(rows.size());
+    bool byDay = true;
+    QDate lastDate;
+    QString lastDateText;
+    static const QDate kFirstFourDigitDay(1, 1, 1), kLastFourDigitDay(9999, 12, 31);
     for (const RegisterRow& r : rows) {
         if (first || r.folder != lastFolder) {
             lastFolder = r.folder;
             lastMatches = platform::textfold::identifierFold(r.folder) == want;
             first = false;
         }
-        if (lastMatches)
-            rows_.push_back({r.name, pickerDateText(r.date)});
+        if (lastMatches) {
+            if (days.empty() || r.date != lastDate) {
+                lastDate = r.date;
+                lastDateText = pickerDateText(r.date);
+                byDay = byDay && (!r.date.isValid() || (r.date >= kFirstFourDigitDay && r.date <= kLastFourDigitDay));
+            }
+            rows_.push_back({r.name, lastDateText});
+            days.push_back(r.date.isValid() ? r.date.toJulianDay() : std::numeric_limits<qint64>::min());
+        }
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-        return a.date != b.date ? a.date > b.date : a.name < b.name;
-    });
+    if (byDay) {
+        // Four-digit years: the dates' texts are in the order of their days,
+        // which are compared instead of the texts.
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return days[a] != days[b] ? days[a] > days[b] : rows_[a].name < rows_[b].name;
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(rows_.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(rows_[i]));
+        rows_ = std::move(sorted);
+    } else {
+        std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+            return a.date != b.date ? a.date > b.date : a.name < b.name;
+        });
+    }
     SortOrdName = 1;
     SortOrdDate = 2;
 }

@@ -375,6 +375,18 @@ Currency moneyFromReal(double d)
     return Currency::fromDouble(d);
 }
 
+// The n characters of a stored text as a string. QString::fromUtf16 runs
+// them through its UTF-16 decoder, which takes a leading U+FEFF or U+FFFE
+// for a byte-order mark (dropped, or the text byte-swapped); a text that
+// starts so still goes through it, so every text reads back as it always
+// has, and any other is copied as it stands, without the decoder's cost.
+QString sqliteStoredText(const char16_t* p, qsizetype n)
+{
+    if (p == nullptr || n <= 0 || p[0] == 0xFEFF || p[0] == 0xFFFE)
+        return QString::fromUtf16(p, n);
+    return QString(reinterpret_cast<const QChar*>(p), n);
+}
+
 Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
 {
     const int storage = sqlite3_column_type(st, i);
@@ -382,7 +394,7 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
         return Value::null();
     auto text = [&] {
         const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
-        return QString::fromUtf16(p, sqlite3_column_bytes16(st, i) / 2);
+        return sqliteStoredText(p, sqlite3_column_bytes16(st, i) / 2);
     };
     switch (kind) {
     case ColumnKind::Integer:
@@ -675,7 +687,7 @@ public:
         }
         QString& slot = r.texts[r.next];
         r.next = (r.next + 1) % r.texts.size();
-        slot = QString::fromUtf16(p, n);
+        slot = sqliteStoredText(p, n);
         return slot;
     }
     long long rowsAffected() const override { return changes_; }
