@@ -418,6 +418,33 @@ TEST_P(FinishListScreenTest, PartPickedFromTheListOfANewRowGetsItsCode)
               "0");
 }
 
+// A unit typed into the unit cell ("0" chooses m2, code 0) and committed
+// with Return gets its code beside it and is saved, as a unit picked from
+// the list is.
+TEST_P(FinishListScreenTest, UnitTypedIntoItsCellIsKeptAndSaved)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    platform::GridView* v = screen.view();
+    v->stopEdit();
+    screen.grid().setText(col::Changed, 1, QString());
+    v->gridModel()->setLeftCol(col::TaniName);
+    screen.grid().setActiveCell(col::TaniName, 1);
+    v->setFocus();
+    QWidget* typedInto = v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v);
+    QTest::keyClick(typedInto, Qt::Key_0);
+    QWidget* committed = v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v);
+    QTest::keyClick(committed, Qt::Key_Return);
+    EXPECT_EQ(screen.grid().text(col::TaniName, 1).trimmed(), QStringLiteral("m2"));
+    EXPECT_EQ(screen.grid().text(col::Tani, 1), "0");
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 単位 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = 1"))
+                  .toDisplayText()
+                  .trimmed(),
+              "0");
+}
+
 // The headings the user sees: the captions of the columns of each display
 // mode (never the grid's column letters), and a window as wide as its
 // sizeHint shows every one of them.

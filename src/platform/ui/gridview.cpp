@@ -723,6 +723,10 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
     const KeyFilter& filter = fit != filters_.end() ? fit->second : defaultFilter_;
     QString out;
     bool refused = false;
+    // A key handler may answer a character by changing the cell itself (a
+    // key that chooses an item of the cell's drop-down): that is the user's
+    // edit of the cell, reported as one.
+    const QString before = raiseKeyPress ? model_->text(col, row) : QString();
     for (QChar ch : text) {
         if (ch.unicode() < 0x20 && ch != u'\t')
             continue;
@@ -777,6 +781,12 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
     }
     if (refused && raiseKeyPress)
         refuseKey();
+    if (raiseKeyPress && model_->text(col, row) != before) {
+        if (editor_ && editCol_ == col && editRow_ == row)
+            editChanged_ = true;
+        model_->setChangeMade(true);
+        emit cellChanged(col, row);
+    }
     return out;
 }
 

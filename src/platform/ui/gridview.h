@@ -22,7 +22,8 @@
 // swallows it), typed characters then keyPress and the column's key filter.
 //
 // Events raised only by what the user does (programmatic model changes raise
-// none): cellChanged when an edit, a check box or a drop-down changed a cell,
+// none): cellChanged when an edit, a check box or a drop-down changed a cell
+// (also a typed key whose keyPress handler chose the drop-down's item),
 // cellsChanged when a paste, cut or clear changed a block; leaveCell before
 // the active cell moves (a handler can refuse the move). A right-click in an
 // open editor raises cellRightClicked of the edited cell, as on the cell, and
