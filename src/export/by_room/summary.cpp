@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace makeOtherKamokuSum {
@@ -887,6 +888,8 @@ void SiageOut2(Summary& s, Connection& project)
     load(fittingType, QStringLiteral("O_建具拾3TYPE"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
     QHash<QString, SpecLines> timber;
     load(timber, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    QHash<const SpecLines*, std::optional<SpecLines>> written;
+    s.specs.reserve(qsizetype(s.rows.size()));
     for (const BuiHeyaRow& r : s.rows) {
         const int hiroi = r.number(Hiroi);
         const QString hyoBui = r.text(HyoBui);
@@ -907,17 +910,25 @@ void SiageOut2(Summary& s, Connection& project)
         }
         if (!from)
             continue;
-        bool any = false;
-        for (int n = 0; n < 49 && !any; ++n)
-            any = !trimBlanks(from->names[size_t(n)]).isEmpty() || !trimBlanks(from->codes[size_t(n)]).isEmpty();
-        if (!any)
-            continue;
-        SpecLines out;
-        for (int n = 0; n < 49; ++n) {
-            out.names[size_t(n)] = kyotu::RTrim(from->names[size_t(n)]);
-            out.codes[size_t(n)] = (QStringLiteral("      ") + kyotu::RTrim(from->codes[size_t(n)])).right(3);
+        // The written form of a source's lines is made once, on the first
+        // row that takes them; later rows share its texts.
+        auto made = written.constFind(from);
+        if (made == written.constEnd()) {
+            bool any = false;
+            for (int n = 0; n < 49 && !any; ++n)
+                any = !trimBlanks(from->names[size_t(n)]).isEmpty() || !trimBlanks(from->codes[size_t(n)]).isEmpty();
+            std::optional<SpecLines> out;
+            if (any) {
+                out.emplace();
+                for (int n = 0; n < 49; ++n) {
+                    out->names[size_t(n)] = kyotu::RTrim(from->names[size_t(n)]);
+                    out->codes[size_t(n)] = (QStringLiteral("      ") + kyotu::RTrim(from->codes[size_t(n)])).right(3);
+                }
+            }
+            made = written.insert(from, std::move(out));
         }
-        s.specs.insert(r.number(Hassei), out);
+        if (*made)
+            s.specs.insert(r.number(Hassei), **made);
     }
 }
 
