@@ -959,12 +959,10 @@ const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 
 // r differs from the row before it by its extra names (from line 2 up to
 // r's first empty one).
-bool namesDiffer(const Summary& s, const BuiHeyaRow& r, const BuiHeyaRow& before)
+bool namesDiffer(const SpecLines* a, const SpecLines* b)
 {
-    const SpecLines* a = specsOf(s, r);
     if (!a)
         return false;
-    const SpecLines* b = specsOf(s, before);
     for (size_t n = 0; n < 49; ++n) {
         const QString mine = kyotu::RTrim(a->names[n]);
         if (mine.isEmpty())
@@ -973,6 +971,12 @@ bool namesDiffer(const Summary& s, const BuiHeyaRow& r, const BuiHeyaRow& before
             return true;
     }
     return false;
+}
+
+bool namesDiffer(const Summary& s, const BuiHeyaRow& r, const BuiHeyaRow& before)
+{
+    const SpecLines* a = specsOf(s, r);
+    return a && namesDiffer(a, specsOf(s, before));
 }
 
 struct AddUp {
@@ -1011,16 +1015,22 @@ void addUp(Summary& s, const AddUp& a)
     // (the numeric key columns hold no negative ones) as twelve digits, so
     // that the texts compare as the numbers do.
     std::vector<QStringList> keys(s.rows.size());
+    // Each selected row's lines, looked up once for the keys and the
+    // comparisons.
+    std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
+    for (size_t i : sel)
+        specs[i] = specsOf(s, s.rows[i]);
     const auto addKey = [&s](QStringList& k, size_t i, Col c) {
         const Value& v = s.rows[i][c];
         k << (v.isNumeric() ? QStringLiteral("%1").arg(v.toInt(), 12, 10, QLatin1Char('0')) : v.toDisplayText());
     };
     for (size_t i : sel) {
         QStringList& k = keys[i];
+        k.reserve(qsizetype(a.order.size() + (a.namesInOrder ? 49 : 0) + a.orderAfterNames.size()));
         for (Col c : a.order)
             addKey(k, i, c);
         if (a.namesInOrder) {
-            const SpecLines* sp = specsOf(s, s.rows[i]);
+            const SpecLines* sp = specs[i];
             for (size_t n = 0; n < 49; ++n)
                 k << (sp ? sp->names[n] : QString());
         }
@@ -1042,7 +1052,7 @@ void addUp(Summary& s, const AddUp& a)
     for (size_t k = 1; k < sel.size(); ++k) {
         BuiHeyaRow& r = s.rows[sel[k]];
         const BuiHeyaRow& before = s.rows[sel[k - 1]];
-        if (a.differs(r, before) || namesDiffer(s, r, before)) {
+        if (a.differs(r, before) || namesDiffer(specs[sel[k]], specs[sel[k - 1]])) {
             head = sel[k];
             continue;
         }
