@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <span>
 
 namespace makeOtherKamokuSum {
@@ -888,7 +887,7 @@ void SiageOut2(Summary& s, Connection& project)
     load(fittingType, QStringLiteral("O_建具拾3TYPE"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
     QHash<QString, SpecLines> timber;
     load(timber, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
-    QHash<const SpecLines*, std::optional<SpecLines>> written;
+    QHash<const SpecLines*, std::shared_ptr<const SpecLines>> written;
     s.specs.reserve(qsizetype(s.rows.size()));
     for (const BuiHeyaRow& r : s.rows) {
         const int hiroi = r.number(Hiroi);
@@ -917,9 +916,9 @@ void SiageOut2(Summary& s, Connection& project)
             bool any = false;
             for (int n = 0; n < 49 && !any; ++n)
                 any = !trimBlanks(from->names[size_t(n)]).isEmpty() || !trimBlanks(from->codes[size_t(n)]).isEmpty();
-            std::optional<SpecLines> out;
+            std::shared_ptr<SpecLines> out;
             if (any) {
-                out.emplace();
+                out = std::make_shared<SpecLines>();
                 for (int n = 0; n < 49; ++n) {
                     out->names[size_t(n)] = kyotu::RTrim(from->names[size_t(n)]);
                     out->codes[size_t(n)] = (QStringLiteral("      ") + kyotu::RTrim(from->codes[size_t(n)])).right(3);
@@ -928,7 +927,7 @@ void SiageOut2(Summary& s, Connection& project)
             made = written.insert(from, std::move(out));
         }
         if (*made)
-            s.specs.insert(r.number(Hassei), **made);
+            s.specs.insert(r.number(Hassei), *made);
     }
 }
 
@@ -954,7 +953,7 @@ int compareValues(const Value& a, const Value& b)
 const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 {
     const auto it = s.specs.constFind(r.number(Hassei));
-    return it == s.specs.constEnd() ? nullptr : &*it;
+    return it == s.specs.constEnd() ? nullptr : it->get();
 }
 
 // r differs from the row before it by its extra names (from line 2 up to
@@ -1377,9 +1376,9 @@ void Summary_Write(Connection& project, const Summary& s)
         if (it == s.specs.constEnd())
             continue;
         std::vector<Value> v{r[Hassei]};
-        for (const QString& n : it->names)
+        for (const QString& n : (*it)->names)
             v.emplace_back(n);
-        for (const QString& c : it->codes)
+        for (const QString& c : (*it)->codes)
             v.emplace_back(c);
         rows2.push_back(std::move(v));
     }
