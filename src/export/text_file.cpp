@@ -93,7 +93,7 @@ inline void skipBlanks(char*& p, int n)
 // An X field of a text: its whole characters that fit, in Shift-JIS, padded
 // with blanks. Most text fields of a line are empty or begin with plain
 // ASCII (codes, marks): those bytes are copied here, the rest encoded.
-void putText(char*& p, const QString& text, int width)
+void putTextChars(char*& p, const QString& text, int width)
 {
     const qsizetype n = text.size();
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
@@ -106,6 +106,16 @@ void putText(char*& p, const QString& text, int width)
     if (i < most)
         platform::cp932::encodeWithin(QStringView(s + i, n - i), p + i, width - i);
     p += width;
+}
+
+// Most text fields of a line are empty: those are only stepped over, without
+// a call.
+inline void putText(char*& p, const QString& text, int width)
+{
+    if (text.isEmpty())
+        p += width;
+    else
+        putTextChars(p, text, width);
 }
 
 // "0" followed by the text, as X n.

@@ -165,8 +165,8 @@ TEST_P(ByRoomSummary, PatternOneAddsUpAcrossRoomsAndTypes)
               }));
     // The tile's second specification line stays with its row.
     ASSERT_TRUE(s.specs.contains(1));
-    EXPECT_EQ(s.specs[1].names[0], QStringLiteral("目地共"));
-    EXPECT_EQ(s.specs[1].codes[0], QStringLiteral(" 12"));
+    EXPECT_EQ(s.specs[1]->names[0], QStringLiteral("目地共"));
+    EXPECT_EQ(s.specs[1]->codes[0], QStringLiteral(" 12"));
     EXPECT_EQ(s.specs.size(), 1);
 }
 

@@ -944,7 +944,7 @@ void Build::specLines(const BuiHeyaRow& r, const QString& kind, std::vector<Meis
     const auto it = sum_.specs.constFind(r.number(k::Hassei));
     if (it == sum_.specs.constEnd())
         return;
-    for (const QString& name : it->names) {
+    for (const QString& name : (*it)->names) {
         if (name.isEmpty())
             break;
         out.push_back(specRow(r, kind, name));

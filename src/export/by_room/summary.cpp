@@ -887,6 +887,8 @@ void SiageOut2(Summary& s, Connection& project)
     load(fittingType, QStringLiteral("O_建具拾3TYPE"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
     QHash<QString, SpecLines> timber;
     load(timber, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    QHash<const SpecLines*, std::shared_ptr<const SpecLines>> written;
+    s.specs.reserve(qsizetype(s.rows.size()));
     for (const BuiHeyaRow& r : s.rows) {
         const int hiroi = r.number(Hiroi);
         const QString hyoBui = r.text(HyoBui);
@@ -907,17 +909,25 @@ void SiageOut2(Summary& s, Connection& project)
         }
         if (!from)
             continue;
-        bool any = false;
-        for (int n = 0; n < 49 && !any; ++n)
-            any = !trimBlanks(from->names[size_t(n)]).isEmpty() || !trimBlanks(from->codes[size_t(n)]).isEmpty();
-        if (!any)
-            continue;
-        SpecLines out;
-        for (int n = 0; n < 49; ++n) {
-            out.names[size_t(n)] = kyotu::RTrim(from->names[size_t(n)]);
-            out.codes[size_t(n)] = (QStringLiteral("      ") + kyotu::RTrim(from->codes[size_t(n)])).right(3);
+        // The written form of a source's lines is made once, on the first
+        // row that takes them; later rows share its texts.
+        auto made = written.constFind(from);
+        if (made == written.constEnd()) {
+            bool any = false;
+            for (int n = 0; n < 49 && !any; ++n)
+                any = !trimBlanks(from->names[size_t(n)]).isEmpty() || !trimBlanks(from->codes[size_t(n)]).isEmpty();
+            std::shared_ptr<SpecLines> out;
+            if (any) {
+                out = std::make_shared<SpecLines>();
+                for (int n = 0; n < 49; ++n) {
+                    out->names[size_t(n)] = kyotu::RTrim(from->names[size_t(n)]);
+                    out->codes[size_t(n)] = (QStringLiteral("      ") + kyotu::RTrim(from->codes[size_t(n)])).right(3);
+                }
+            }
+            made = written.insert(from, std::move(out));
         }
-        s.specs.insert(r.number(Hassei), out);
+        if (*made)
+            s.specs.insert(r.number(Hassei), *made);
     }
 }
 
@@ -943,17 +953,15 @@ int compareValues(const Value& a, const Value& b)
 const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 {
     const auto it = s.specs.constFind(r.number(Hassei));
-    return it == s.specs.constEnd() ? nullptr : &*it;
+    return it == s.specs.constEnd() ? nullptr : it->get();
 }
 
 // r differs from the row before it by its extra names (from line 2 up to
 // r's first empty one).
-bool namesDiffer(const Summary& s, const BuiHeyaRow& r, const BuiHeyaRow& before)
+bool namesDiffer(const SpecLines* a, const SpecLines* b)
 {
-    const SpecLines* a = specsOf(s, r);
     if (!a)
         return false;
-    const SpecLines* b = specsOf(s, before);
     for (size_t n = 0; n < 49; ++n) {
         const QString mine = kyotu::RTrim(a->names[n]);
         if (mine.isEmpty())
@@ -962,6 +970,12 @@ bool namesDiffer(const Summary& s, const BuiHeyaRow& r, const BuiHeyaRow& before
             return true;
     }
     return false;
+}
+
+bool namesDiffer(const Summary& s, const BuiHeyaRow& r, const BuiHeyaRow& before)
+{
+    const SpecLines* a = specsOf(s, r);
+    return a && namesDiffer(a, specsOf(s, before));
 }
 
 struct AddUp {
@@ -1000,16 +1014,22 @@ void addUp(Summary& s, const AddUp& a)
     // (the numeric key columns hold no negative ones) as twelve digits, so
     // that the texts compare as the numbers do.
     std::vector<QStringList> keys(s.rows.size());
+    // Each selected row's lines, looked up once for the keys and the
+    // comparisons.
+    std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
+    for (size_t i : sel)
+        specs[i] = specsOf(s, s.rows[i]);
     const auto addKey = [&s](QStringList& k, size_t i, Col c) {
         const Value& v = s.rows[i][c];
         k << (v.isNumeric() ? QStringLiteral("%1").arg(v.toInt(), 12, 10, QLatin1Char('0')) : v.toDisplayText());
     };
     for (size_t i : sel) {
         QStringList& k = keys[i];
+        k.reserve(qsizetype(a.order.size() + (a.namesInOrder ? 49 : 0) + a.orderAfterNames.size()));
         for (Col c : a.order)
             addKey(k, i, c);
         if (a.namesInOrder) {
-            const SpecLines* sp = specsOf(s, s.rows[i]);
+            const SpecLines* sp = specs[i];
             for (size_t n = 0; n < 49; ++n)
                 k << (sp ? sp->names[n] : QString());
         }
@@ -1031,7 +1051,7 @@ void addUp(Summary& s, const AddUp& a)
     for (size_t k = 1; k < sel.size(); ++k) {
         BuiHeyaRow& r = s.rows[sel[k]];
         const BuiHeyaRow& before = s.rows[sel[k - 1]];
-        if (a.differs(r, before) || namesDiffer(s, r, before)) {
+        if (a.differs(r, before) || namesDiffer(specs[sel[k]], specs[sel[k - 1]])) {
             head = sel[k];
             continue;
         }
@@ -1356,9 +1376,9 @@ void Summary_Write(Connection& project, const Summary& s)
         if (it == s.specs.constEnd())
             continue;
         std::vector<Value> v{r[Hassei]};
-        for (const QString& n : it->names)
+        for (const QString& n : (*it)->names)
             v.emplace_back(n);
-        for (const QString& c : it->codes)
+        for (const QString& c : (*it)->codes)
             v.emplace_back(c);
         rows2.push_back(std::move(v));
     }

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <array>
+#include <memory>
 
 namespace makeOtherKamokuSum {
 
@@ -48,7 +49,9 @@ struct SpecLines {
 
 struct Summary {
     std::vector<BuiHeyaRow> rows;     // in 発生順
-    QHash<int, SpecLines> specs;      // 発生順 -> its lines (only rows with any)
+    // 発生順 -> its lines (only rows with any); rows taking the lines of one
+    // source share them.
+    QHash<int, std::shared_ptr<const SpecLines>> specs;
 };
 
 // The eleven digits of the output condition (d[1] … d[11]; a missing or
