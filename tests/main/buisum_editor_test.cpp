@@ -1593,7 +1593,7 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     expectTheCalculationAgrees(w, f, "finish-list dialog");
 }
 
-TEST_P(ByPartQuantityTest, TheFinishListDialogsSpreadsheetPasteCopiedRowsAndZoomReachTheEntry)
+TEST_P(ByPartQuantityTest, TheFinishListDialogsPastesCopiedRowsPricesAndZoomReachTheEntry)
 {
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
@@ -1633,11 +1633,17 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogsSpreadsheetPasteCopiedRowsAndZoom
     d->Zoom[1]->click();
     EXPECT_EQ(finishlist::ui::storedZoom(), 5);
     d->mnu_ViewZoom_Click(2);
+    // A unit price typed in 単価・備考表示 is stored with the entry.
+    d->mnu_TankaBikoIn->trigger();
+    EXPECT_EQ(g.activeCol(), fcol::Tanka);
+    g.setText(fcol::Tanka, 2, QStringLiteral("1200"));
+    emit d->SS_B1L->cellChanged(fcol::Tanka, 2);
 
     messages_->clear();
     ASSERT_TRUE(pressOk(d)) << boxes().toStdString();
-    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称, 規格名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
-              (QStringList{"長尺シート|耐動荷重", "長尺シート|耐動荷重"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称, 規格名称, 単価 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' "
+                                  "ORDER BY 枝番")),
+              (QStringList{"長尺シート|耐動荷重|", "長尺シート|耐動荷重|1200"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上名称 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
               QStringList{"長尺シート"});
     EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("長尺シート"));

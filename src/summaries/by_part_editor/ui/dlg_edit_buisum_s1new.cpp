@@ -149,11 +149,20 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     edit->addSeparator();
     mnu_NameIn = edit->addAction(QStringLiteral("名称表示(&N)"));
     mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
+    mnu_TankaBikoIn = edit->addAction(QStringLiteral("単価・備考表示(&T)"));
+    mnu_StdColWidth = edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    connect(mnu_StdColWidth, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        func::Reset_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0,
+                                 project_ ? project_->state().kihonJohoOpt : 0);
+    });
     connect(edit, &QMenu::aboutToShow, this, [this] {
         mnu_Edit_Undo->setEnabled(undo_.canUndo());
         mnu_Edit_Redo->setEnabled(undo_.canRedo());
         mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::ModeName);
         mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::ModeCode);
+        mnu_TankaBikoIn->setEnabled(d_.engine().displayMode() != finishlist::ModeTankaBiko);
         mnu_Insert_Copy->setEnabled(copy_.SpdCopyRowMode && copy_.SpdCopyWholeRows > 0);
     });
     connect(mnu_Edit_Undo, &QAction::triggered, this, [this] {
@@ -263,9 +272,12 @@ void dlg_EditBuiSumS1New::setDisplayMode(int mode)
     const int active = d_.grid().activeRow();
     d_.grid().setRedraw(false);
     d_.engine().B1L_Display(mode);
-    d_.inputMode = mode == finishlist::ModeCode ? u'C' : u'N';
+    d_.inputMode = mode == finishlist::ModeCode ? u'C' : mode == finishlist::ModeTankaBiko ? u'T' : u'N';
     d_.grid().setTopRow(std::max(1, active));
-    d_.grid().setActiveCell(mode == finishlist::ModeCode ? fcol::MatCode : fcol::MatName, std::max(1, active));
+    d_.grid().setActiveCell(mode == finishlist::ModeCode        ? fcol::MatCode
+                            : mode == finishlist::ModeTankaBiko ? fcol::Tanka
+                                                                : fcol::MatName,
+                            std::max(1, active));
     d_.grid().setRedraw(true);
     undo_.restart(d_.grid());
 }

@@ -73,6 +73,10 @@ public:
     // 行の追加(&R) (100 rows more), 名称表示(&N) and ｺｰﾄﾞ表示(&Z).
     QAction *mnu_Edit_Undo = nullptr, *mnu_Edit_Redo = nullptr, *mnu_IR = nullptr, *mnu_NameIn = nullptr,
             *mnu_CodeIn = nullptr;
+    // 単価・備考表示(&T): the unit prices and remarks of the lines, stored
+    // with the entry; 列幅を標準に戻す(&U): the built-in widths of the
+    // display shown.
+    QAction *mnu_TankaBikoIn = nullptr, *mnu_StdColWidth = nullptr;
     // The grid's block and row commands: 切り取り(&T), ｺﾋﾟｰ(&C), 貼り付け(&P),
     // ｸﾘｱ(&K), 行挿入（空白）(&H) and 行削除(&D) (after its question); a row
     // insert or delete starts the undo history again, a cut is a step.
