@@ -18,6 +18,7 @@
 #include "common/settings_files.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/ui/add_bui.h"
 #include "finishlist/ui/list_host.h"
 #include "summaries/by_part_editor/room_dialog.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
@@ -1647,6 +1648,37 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogsPastesCopiedRowsPricesAndZoomReac
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上名称 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
               QStringList{"長尺シート"});
     EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("長尺シート"));
+
+    // 部位追加: the part joins the list and is chosen with an empty code;
+    // a part already listed is refused.
+    d = f->SList_Edit(2);
+    ASSERT_NE(d, nullptr);
+    QStringList refusals;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* a = qobject_cast<Add_Bui*>(QApplication::activeModalWidget());
+        if (!a)
+            return;
+        poll.stop();
+        a->Combo1->addItem(QStringLiteral("  1 床"));
+        a->Combo1->addItem(QStringLiteral("  9 巾木"));
+        for (int i : {a->Combo1->count() - 2, a->Combo1->count() - 1}) {
+            messages_->clear();
+            a->Combo1->setCurrentIndex(i);
+            a->Command1_Click();
+            refusals << boxes();
+        }
+    });
+    poll.start();
+    d->Command2->click();
+    poll.stop();
+    EXPECT_EQ(refusals, (QStringList{"この部位は既に登録されています", ""}));
+    EXPECT_EQ(d->Combo1->currentText(), QStringLiteral("  9 巾木"));
+    EXPECT_EQ(d->state().partCode(), QStringLiteral("009"));
+    EXPECT_TRUE(d->imSListCode->text().isEmpty());
+    d->cmdCan->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(ByPartQuantityTest, TheFinishListDialogDefinesAnInsertedColumnOrGivesItUp)

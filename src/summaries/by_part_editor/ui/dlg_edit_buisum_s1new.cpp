@@ -12,6 +12,7 @@
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/ui/add_bui.h"
 #include "finishlist/ui/list_host.h"
 #include "finishlist/unit_check.h"
 #include "platform/error.h"
@@ -211,6 +212,11 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("部位"), this));
     top->addWidget(Combo1);
+    Command2 = new QPushButton(QStringLiteral("部位追加"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &dlg_EditBuiSumS1New::Command2_Click);
+    top->addWidget(Command2);
     top->addWidget(new QLabel(QStringLiteral("仕上ｺｰﾄﾞ"), this));
     top->addWidget(imSListCode);
     top->addStretch(1);
@@ -343,6 +349,32 @@ void dlg_EditBuiSumS1New::xlsPaste(int kind)
         d_.grid().setChangeMade(true);
         undo_.add(d_.grid());
     }
+}
+
+void dlg_EditBuiSumS1New::Command2_Click()
+{
+    if (!project_)
+        return;
+    SS_B1L->stopEdit();
+    QString items;
+    try {
+        items = func::Get_BuiCdList(*project_);
+    } catch (const platform::Error&) {
+        items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
+    }
+    QStringList known;
+    for (const QString& code : d_.combo2)
+        known << Edit_S1::PartCodeStore(code.trimmed());
+    Add_Bui dialog(items, known, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    d_.combo1 << dialog.addedText();
+    d_.combo2 << dialog.addedCode();
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->addItem(dialog.addedText());
+    }
+    Combo1_Click(Combo1->count() - 1);
 }
 
 void dlg_EditBuiSumS1New::mnu_ViewZoom_Click(int index)

@@ -96,6 +96,10 @@ public:
     // each stopping at the end of the range.
     void mnu_ViewZoom_Click(int index);
     QPushButton* Zoom[2] = {nullptr, nullptr};
+    // 部位追加: a part picked from the part names (modal) joins the part
+    // list and is chosen, its (empty) entry shown.
+    void Command2_Click();
+    QPushButton* Command2 = nullptr;
     void setDisplayMode(int mode);
     finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
