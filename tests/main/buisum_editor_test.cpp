@@ -1634,6 +1634,16 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogsPastesCopiedRowsPricesAndZoomReac
     d->Zoom[1]->click();
     EXPECT_EQ(finishlist::ui::storedZoom(), 5);
     d->mnu_ViewZoom_Click(2);
+    // A width the user sets is kept for the display and applied again after
+    // a switch; 列幅を標準に戻す puts the built-in width back.
+    const double builtIn = g.colWidth(fcol::MatName);
+    g.setColWidth(fcol::MatName, builtIn + 7);
+    emit d->SS_B1L->colWidthChanged(fcol::MatName, fcol::MatName);
+    d->mnu_CodeIn->trigger();
+    d->mnu_NameIn->trigger();
+    EXPECT_DOUBLE_EQ(g.colWidth(fcol::MatName), builtIn + 7);
+    d->mnu_StdColWidth->trigger();
+    EXPECT_DOUBLE_EQ(g.colWidth(fcol::MatName), builtIn);
     // A unit price typed in 単価・備考表示 is stored with the entry.
     d->mnu_TankaBikoIn->trigger();
     EXPECT_EQ(g.activeCol(), fcol::Tanka);

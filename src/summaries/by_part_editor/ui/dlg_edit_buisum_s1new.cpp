@@ -206,6 +206,10 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     connect(popInsertCopy, &QAction::triggered, mnu_Insert_Copy, &QAction::trigger);
     connect(SS_B1L, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
+    // A width the user sets is stored for the display shown.
+    connect(SS_B1L, &platform::GridView::colWidthChanged, this, [this](int, int) {
+        func::Save_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0);
+    });
     SS_B1L->setImeEnabled(-1, false);
     for (int c : {fcol::LocName, fcol::MatName, fcol::SpecName})
         SS_B1L->setImeEnabled(c, true);
@@ -278,6 +282,7 @@ void dlg_EditBuiSumS1New::setDisplayMode(int mode)
     const int active = d_.grid().activeRow();
     d_.grid().setRedraw(false);
     d_.engine().B1L_Display(mode);
+    loadStoredWidths();
     d_.inputMode = mode == finishlist::ModeCode ? u'C' : mode == finishlist::ModeTankaBiko ? u'T' : u'N';
     d_.grid().setTopRow(std::max(1, active));
     d_.grid().setActiveCell(mode == finishlist::ModeCode        ? fcol::MatCode
@@ -308,6 +313,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     e.readOptions(db);
     d_.grid().setMaxRows(500);
     e.B1L_Display(finishlist::ModeName);
+    loadStoredWidths();
     e.optMode = 1;
     e.B1L_BuiComboSet(db, src_.names);
     {
@@ -404,6 +410,22 @@ void dlg_EditBuiSumS1New::zoomAfterRows()
     rowOp_ = true;
     mnu_ViewZoom_Click(finishlist::ui::storedZoom());
     rowOp_ = false;
+}
+
+void dlg_EditBuiSumS1New::loadStoredWidths()
+{
+    const int mode = d_.engine().displayMode();
+    const QString section = func::DispColWidthSection(QStringLiteral("B1"), mode, 0);
+    if (section.isEmpty())
+        return;
+    // A display whose widths were never stored keeps the engine's layout.
+    const platform::GridModel& g = d_.grid();
+    int first = 1;
+    while (first < g.maxCols() && g.isColHidden(first))
+        ++first;
+    if (func::ReadIni(placeIni(), section, func::ColWidthKey(first)).trimmed().isEmpty())
+        return;
+    func::Load_DispColWidth(QStringLiteral("B1"), mode, d_.grid(), 0);
 }
 
 void dlg_EditBuiSumS1New::loadEntry()

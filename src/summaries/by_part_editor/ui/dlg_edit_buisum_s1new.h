@@ -114,6 +114,8 @@ protected:
 private:
     void loadEntry();
     void xlsPaste(int kind);
+    // The widths stored for the display shown, when it has any.
+    void loadStoredWidths();
     // After a row operation the zoom is applied again, the columns too.
     void zoomAfterRows();
 
