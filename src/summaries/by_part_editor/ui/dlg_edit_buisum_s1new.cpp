@@ -412,21 +412,7 @@ void dlg_EditBuiSumS1New::zoomAfterRows()
     rowOp_ = false;
 }
 
-void dlg_EditBuiSumS1New::loadStoredWidths()
-{
-    const int mode = d_.engine().displayMode();
-    const QString section = func::DispColWidthSection(QStringLiteral("B1"), mode, 0);
-    if (section.isEmpty())
-        return;
-    // A display whose widths were never stored keeps the engine's layout.
-    const platform::GridModel& g = d_.grid();
-    int first = 1;
-    while (first < g.maxCols() && g.isColHidden(first))
-        ++first;
-    if (func::ReadIni(placeIni(), section, func::ColWidthKey(first)).trimmed().isEmpty())
-        return;
-    func::Load_DispColWidth(QStringLiteral("B1"), mode, d_.grid(), 0);
-}
+void dlg_EditBuiSumS1New::loadStoredWidths() { finishlist::ui::applyStoredWidths(d_.grid(), d_.engine().displayMode()); }
 
 void dlg_EditBuiSumS1New::loadEntry()
 {
