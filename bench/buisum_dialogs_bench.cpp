@@ -488,6 +488,8 @@ int main(int argc, char** argv)
     const double ok = bestOf([&](int round) { return dialogOk(*c, round); });
     std::printf("SQLite   formula dialog OK, 300 lines  dialog %8.1f ms  bare %7.1f ms (save %.1f + evaluation %.1f)  ratio %5.2f\n", ok,
                 bare, save, eval, ok / bare);
+    // "ok" as the argument: the formula dialog alone (the merges take minutes).
+    const bool okOnly = argc > 1 && QByteArray(argv[1]) == "ok";
     // The merge, each round on a fresh copy of the filled project.
     const QString pristine = dir.path() + QStringLiteral("/merge.db");
     {
@@ -500,15 +502,16 @@ int main(int argc, char** argv)
         QFile::copy(pristine, work);
     };
     double mergeBare = 1e18, merge = 1e18;
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= (okOnly ? 0 : 3); ++round) {
         fresh();
         mergeBare = std::min(mergeBare, bareMerge(work));
         fresh();
         auto m = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("Q80_合算")));
         merge = std::min(merge, editorMerge(*m));
     }
-    std::printf("SQLite   merge of two items, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", merge, mergeBare,
-                merge / mergeBare);
+    if (!okOnly)
+        std::printf("SQLite   merge of two items, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", merge, mergeBare,
+                    merge / mergeBare);
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
         const platform::db::ConnectionSettings cs =
             bench::pgSettings(QStringLiteral("bench_buisum_dlg_%1").arg(QCoreApplication::applicationPid()));
@@ -524,15 +527,16 @@ int main(int argc, char** argv)
             std::printf("Postgres formula dialog OK, 300 lines  dialog %8.1f ms  bare %7.1f ms  ratio %5.2f\n", pgOk, bare, pgOk / bare);
         }
         double pgMerge = 1e18;
-        for (int round = 1; round <= 2; ++round) {
+        for (int round = 1; round <= (okOnly ? 0 : 2); ++round) {
             platform::db::dropDatabase(cs);
             platform::db::createDatabase(cs);
             auto pg = Connection::open(cs);
             fill(*pg);
             pgMerge = std::min(pgMerge, editorMerge(*pg));
         }
-        std::printf("Postgres merge of two items, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", pgMerge, mergeBare,
-                    pgMerge / mergeBare);
+        if (!okOnly)
+            std::printf("Postgres merge of two items, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", pgMerge,
+                        mergeBare, pgMerge / mergeBare);
         platform::db::dropDatabase(cs);
     }
     return 0;

@@ -70,6 +70,9 @@ void BukkenDB_Upgrade(Connection& c)
     for (const QString& t : names({u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"}))
         for (const QString& ix : names({u"_仕上", u"_ﾘｽﾄ"}))
             st.createIndex(t, QStringLiteral("IX_") + t + ix);
+    // The formula lines found by their item.
+    for (const QString& t : names({u"増減式", u"増減式新"}))
+        st.createIndex(t, QStringLiteral("IX_") + t + QStringLiteral("_D9seq"));
 }
 
 void BukkenDB_Upgrade(AppState& s, const QString& projectDb)

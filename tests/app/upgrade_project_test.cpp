@@ -97,7 +97,8 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
     for (const char16_t* t : {u"O_柱型", u"O_柱型TYPE", u"O_ショット三角形"})
         old->dropTable(q(t));
     for (const auto& [t, ix] : {std::pair{u"O_仕上拾Ｄ９", u"IX_O_仕上拾Ｄ９_仕上"}, {u"O_仕上拾Ｄ９", u"IX_O_仕上拾Ｄ９_ﾘｽﾄ"},
-                                {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_仕上"}, {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_ﾘｽﾄ"}})
+                                {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_仕上"}, {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_ﾘｽﾄ"},
+                                {u"増減式", u"IX_増減式_D9seq"}, {u"増減式新", u"IX_増減式新_D9seq"}})
         old->dropIndex(q(t), q(ix));
     addRoom(*old, u"O_仕上拾Ｄ１", 1, u"1F");
 

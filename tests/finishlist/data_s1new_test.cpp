@@ -717,6 +717,10 @@ TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
     w->grid().setColWidth(col::MatName, 33);
     emit w->view()->colWidthChanged(col::MatName, col::MatName);
     EXPECT_EQ(func::ReadIni(app, names, QStringLiteral("C008")).toDouble(), 33.0);
+    // ... and applied again when the display comes back.
+    w->setDisplayMode(finishlist::ModeCode);
+    w->setDisplayMode(finishlist::ModeName);
+    EXPECT_DOUBLE_EQ(w->grid().colWidth(col::MatName), 33.0);
     w->mnu_StdColWidth->trigger();
     const double builtIn = func::DefaultColWidth(QStringLiteral("B1"), finishlist::ModeName, col::MatName, 0, 0);
     EXPECT_DOUBLE_EQ(w->grid().colWidth(col::MatName), builtIn);

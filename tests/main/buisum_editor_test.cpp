@@ -18,6 +18,8 @@
 #include "common/settings_files.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/ui/add_bui.h"
+#include "finishlist/ui/list_host.h"
 #include "summaries/by_part_editor/room_dialog.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
@@ -26,7 +28,11 @@
 #include "takeoff/roomlist/room_store.h"
 #include "support/workstation_process.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -1586,6 +1592,103 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     d->cmdCan->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     expectTheCalculationAgrees(w, f, "finish-list dialog");
+}
+
+TEST_P(ByPartQuantityTest, TheFinishListDialogsPastesCopiedRowsPricesAndZoomReachTheEntry)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    dlg_EditBuiSumS1New* d = f->SList_Edit(1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    platform::GridModel& g = d->state().grid();
+    // The pop-up carries the row commands and the three spreadsheet pastes.
+    QStringList popup;
+    for (QAction* a : d->mnu_pop_Edit->actions())
+        if (!a->isSeparator())
+            popup << a->text();
+    for (const char* item : {"切り取り(&T)", "行挿入(ｺﾋﾟｰ)(&I)", "行削除(&D)", "EXCEL材料・規格名称貼り付け"})
+        EXPECT_TRUE(popup.contains(QString::fromUtf8(item))) << item;
+
+    // A material and a spec name copied from a spreadsheet land in row 1.
+    g.setActiveCell(fcol::MatName, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("長尺シート\t耐動荷重\r\n"));
+    d->mnu_Xls_PasteZaiKikaku->trigger();
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("長尺シート"));
+    EXPECT_EQ(g.text(fcol::SpecName, 1), QStringLiteral("耐動荷重"));
+    EXPECT_EQ(g.text(fcol::Changed, 1), QStringLiteral("1"));
+    // 行挿入（ｺﾋﾟｰ）, also from the pop-up: the line copied above itself, the
+    // undo history started again.
+    g.setSelection(platform::CellRange::rows(1, 1));
+    d->mnu_Copy->trigger();
+    for (QAction* a : d->mnu_pop_Edit->actions())
+        if (a->text() == QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"))
+            a->trigger();
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("長尺シート"));
+    EXPECT_EQ(g.text(fcol::MatName, 2), QStringLiteral("長尺シート"));
+    EXPECT_FALSE(d->undoSet().canUndo());
+    // The zoom buttons step the stored index and stop at its ends.
+    d->mnu_ViewZoom_Click(6);
+    d->Zoom[0]->click();
+    EXPECT_EQ(finishlist::ui::storedZoom(), 6);
+    d->Zoom[1]->click();
+    EXPECT_EQ(finishlist::ui::storedZoom(), 5);
+    d->mnu_ViewZoom_Click(2);
+    // A width the user sets is kept for the display and applied again after
+    // a switch; 列幅を標準に戻す puts the built-in width back.
+    const double builtIn = g.colWidth(fcol::MatName);
+    g.setColWidth(fcol::MatName, builtIn + 7);
+    emit d->SS_B1L->colWidthChanged(fcol::MatName, fcol::MatName);
+    d->mnu_CodeIn->trigger();
+    d->mnu_NameIn->trigger();
+    EXPECT_DOUBLE_EQ(g.colWidth(fcol::MatName), builtIn + 7);
+    d->mnu_StdColWidth->trigger();
+    EXPECT_DOUBLE_EQ(g.colWidth(fcol::MatName), builtIn);
+    // A unit price typed in 単価・備考表示 is stored with the entry.
+    d->mnu_TankaBikoIn->trigger();
+    EXPECT_EQ(g.activeCol(), fcol::Tanka);
+    g.setText(fcol::Tanka, 2, QStringLiteral("1200"));
+    emit d->SS_B1L->cellChanged(fcol::Tanka, 2);
+
+    messages_->clear();
+    ASSERT_TRUE(pressOk(d)) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称, 規格名称, 単価 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' "
+                                  "ORDER BY 枝番")),
+              (QStringList{"長尺シート|耐動荷重|", "長尺シート|耐動荷重|1200"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上名称 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"長尺シート"});
+    EXPECT_EQ(f->SS1().text(1, 6), QStringLiteral("長尺シート"));
+
+    // 部位追加: the part joins the list and is chosen with an empty code;
+    // a part already listed is refused.
+    d = f->SList_Edit(2);
+    ASSERT_NE(d, nullptr);
+    QStringList refusals;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* a = qobject_cast<Add_Bui*>(QApplication::activeModalWidget());
+        if (!a)
+            return;
+        poll.stop();
+        a->Combo1->addItem(QStringLiteral("  1 床"));
+        a->Combo1->addItem(QStringLiteral("  9 巾木"));
+        for (int i : {a->Combo1->count() - 2, a->Combo1->count() - 1}) {
+            messages_->clear();
+            a->Combo1->setCurrentIndex(i);
+            a->Command1_Click();
+            refusals << boxes();
+        }
+    });
+    poll.start();
+    d->Command2->click();
+    poll.stop();
+    EXPECT_EQ(refusals, (QStringList{"この部位は既に登録されています", ""}));
+    EXPECT_EQ(d->Combo1->currentText(), QStringLiteral("  9 巾木"));
+    EXPECT_EQ(d->state().partCode(), QStringLiteral("009"));
+    EXPECT_TRUE(d->imSListCode->text().isEmpty());
+    d->cmdCan->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(ByPartQuantityTest, TheFinishListDialogDefinesAnInsertedColumnOrGivesItUp)

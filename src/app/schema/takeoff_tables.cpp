@@ -353,6 +353,15 @@ TableDef formulaLineNewTable()
     return formulaLines(u"増減式新", u"calculated formula lines per floor with their values", u"seq", u"行計");
 }
 
+TableDef formulaLinesByItem(TableDef t)
+{
+    IndexDef i;
+    i.name = QStringLiteral("IX_") + t.name + QStringLiteral("_D9seq");
+    i.columns = QStringList{QStringLiteral("タイプ区分"), QStringLiteral("D9seq")};
+    t.indexes.push_back(std::move(i));
+    return t;
+}
+
 TableDef formulaLineTestTable(const TableDef& formulaLines)
 {
     // Kept in the table lists of the work file; laid out as the formula lines.
@@ -532,8 +541,11 @@ std::vector<TableDef> takeoffTables()
     r.push_back(roomTypeTable(room));
     r.push_back(lineTypeTable(line));
     addCommonTables(r, room, line);
-    r.push_back(formulas);
-    r.push_back(formulaLineNewTable());
+    // In the project the formula lines are found by their item: the
+    // by-part editor rewrites one item's lines in every room it edits. The
+    // work file, which the calculation fills in bulk, goes without.
+    r.push_back(formulaLinesByItem(formulas));
+    r.push_back(formulaLinesByItem(formulaLineNewTable()));
     r.push_back(formulaLineTestTable(formulas));
     // Room outlines of the building model and their sides, as the model link writes them.
     r.push_back(bimTable(shotTable(), u"O_ショットBIM", u"PK_O_ショット_BIM"));

@@ -374,17 +374,24 @@ bool ListHost::pickWritten(bool codeToName, const QString& control, int c, int r
     return true;
 }
 
-void ListHost::loadStoredWidths()
+void applyStoredWidths(platform::GridModel& grid, int mode)
 {
     const QString code = QStringLiteral("B1");
-    const QString section = func::DispColWidthSection(code, engine_->displayMode(), 0);
+    const QString section = func::DispColWidthSection(code, mode, 0);
     if (section.isEmpty())
         return;
     // A display whose widths were never stored keeps the engine's layout.
-    if (func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), section, func::ColWidthKey(1)).trimmed().isEmpty())
+    // Only shown columns are stored, and the part code is hidden in most
+    // displays: the first shown column tells.
+    int first = 1;
+    while (first < grid.maxCols() && grid.isColHidden(first))
+        ++first;
+    if (func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), section, func::ColWidthKey(first)).trimmed().isEmpty())
         return;
-    func::Load_DispColWidth(code, engine_->displayMode(), *grid_, 0);
+    func::Load_DispColWidth(code, mode, grid, 0);
 }
+
+void ListHost::loadStoredWidths() { applyStoredWidths(*grid_, engine_->displayMode()); }
 
 void ListHost::resetWidths(int editionCode)
 {

@@ -63,6 +63,10 @@ namespace finishlist::ui {
 // The zoom index stored for the finish screens (100 % when none is stored).
 int storedZoom();
 
+// The column widths stored for display `mode` of a finish-list grid
+// applied, when that display has any stored.
+void applyStoredWidths(platform::GridModel& grid, int mode);
+
 // The name of a code of kind `kind` in the open project ("" when none or
 // when the names cannot be read).
 QString projectCodeName(app::OpenProject& project, int kind, const QString& code);

@@ -5,10 +5,15 @@
 #include "app/open_project.h"
 #include "common/name_text.h"
 #include "common/settings_files.h"
+#include "common/ui/zoom.h"
+#include "common/zoom.h"
 #include "finishlist/checks.h"
+#include "finishlist/clipboard.h"
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/ui/add_bui.h"
+#include "finishlist/ui/list_host.h"
 #include "finishlist/unit_check.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -20,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -74,6 +81,9 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     mnu_Insert_Spc = edit->addAction(QStringLiteral("行挿入（空白）(&H)"));
     mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
     mnu_Delete = edit->addAction(QStringLiteral("行削除(&D)"));
+    mnu_Insert_Spc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnu_Clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnu_Delete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(mnu_Cut, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
         Module2::Spd_Cut(d_.grid(), 0, copy_, nullptr);
@@ -100,6 +110,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         SS_B1L->stopEdit();
         Module2::Spd_InsertSpc(d_.grid(), 0, nullptr);
         d_.grid().setChangeMade(true);
+        zoomAfterRows();
         undo_.restart(d_.grid());
     });
     connect(mnu_Delete, &QAction::triggered, this, [this] {
@@ -109,16 +120,51 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
             return;
         Module2::Spd_Delete(d_.grid(), 0, nullptr);
         d_.grid().setChangeMade(true);
+        zoomAfterRows();
         undo_.restart(d_.grid());
     });
+    mnu_Insert_Copy = edit->addAction(QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"));
+    mnu_Insert_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(mnu_Insert_Copy, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        if (!copy_.SpdCopyRowMode || copy_.SpdCopyWholeRows <= 0)
+            return;
+        platform::GridModel& g = d_.grid();
+        const int first = std::max(1, g.selRow1());
+        Module2::Spd_InsertCopy(g, 0, copy_, nullptr);
+        g.setRedraw(false);
+        finishlist::B1L_InsertCopyRows(d_.engine(), first, copy_.SpdCopyWholeRows);
+        g.setRedraw(true);
+        g.setChangeMade(true);
+        zoomAfterRows();
+        undo_.restart(g);
+    });
+    mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
+    mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
+    mnu_Xls_PasteZaiKikaku = edit->addAction(QStringLiteral("EXCEL材料・規格名称貼り付け"));
+    {
+        int kind = 0;
+        for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
+            connect(a, &QAction::triggered, this, [this, k = kind++] { xlsPaste(k); });
+    }
     edit->addSeparator();
     mnu_NameIn = edit->addAction(QStringLiteral("名称表示(&N)"));
     mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
+    mnu_TankaBikoIn = edit->addAction(QStringLiteral("単価・備考表示(&T)"));
+    mnu_StdColWidth = edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    connect(mnu_StdColWidth, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        func::Reset_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0,
+                                 project_ ? project_->state().kihonJohoOpt : 0);
+    });
     connect(edit, &QMenu::aboutToShow, this, [this] {
         mnu_Edit_Undo->setEnabled(undo_.canUndo());
         mnu_Edit_Redo->setEnabled(undo_.canRedo());
         mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::ModeName);
         mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::ModeCode);
+        mnu_TankaBikoIn->setEnabled(d_.engine().displayMode() != finishlist::ModeTankaBiko);
+        mnu_Insert_Copy->setEnabled(copy_.SpdCopyRowMode && copy_.SpdCopyWholeRows > 0);
     });
     connect(mnu_Edit_Undo, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit(true);
@@ -132,6 +178,7 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     });
     connect(mnu_IR, &QAction::triggered, this, [this] {
         d_.grid().setMaxRows(d_.grid().maxRows() + 100);
+        zoomAfterRows();
         SS_B1L->setFocus();
     });
     connect(mnu_NameIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeName); });
@@ -152,15 +199,44 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
     SS_B1L->setGridModel(&d_.grid());
     // Japanese input in the location, material and spec names only.
+    mnu_pop_Edit = new QMenu(this);
+    QAction* popInsertCopy = finishlist::ui::addPopupEditItems(
+        *mnu_pop_Edit, {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc}, mnu_Clear, mnu_Delete,
+        {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
+    connect(popInsertCopy, &QAction::triggered, mnu_Insert_Copy, &QAction::trigger);
+    connect(SS_B1L, &platform::GridView::cellRightClicked, this,
+            [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
+    // A width the user sets is stored for the display shown.
+    connect(SS_B1L, &platform::GridView::colWidthChanged, this, [this](int, int) {
+        func::Save_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0);
+    });
     SS_B1L->setImeEnabled(-1, false);
     for (int c : {fcol::LocName, fcol::MatName, fcol::SpecName})
         SS_B1L->setImeEnabled(c, true);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("部位"), this));
     top->addWidget(Combo1);
+    Command2 = new QPushButton(QStringLiteral("部位追加"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &dlg_EditBuiSumS1New::Command2_Click);
+    top->addWidget(Command2);
     top->addWidget(new QLabel(QStringLiteral("仕上ｺｰﾄﾞ"), this));
     top->addWidget(imSListCode);
     top->addStretch(1);
+    for (int i = 0; i < 2; ++i) {
+        Zoom[i] = new QPushButton(i == 0 ? QStringLiteral("+") : QStringLiteral("-"), this);
+        Zoom[i]->setObjectName(QStringLiteral("Zoom_%1").arg(i));
+        Zoom[i]->setToolTip(i == 0 ? QStringLiteral("ズーム（拡大）") : QStringLiteral("ズーム（縮小）"));
+        Zoom[i]->setAutoDefault(false);
+        Zoom[i]->setFixedWidth(Zoom[i]->sizeHint().height());
+        connect(Zoom[i], &QPushButton::clicked, this, [this, i] {
+            const int next = finishlist::ui::storedZoom() + (i == 0 ? 1 : -1);
+            if (next >= 0 && next <= 6)
+                mnu_ViewZoom_Click(next);
+        });
+        top->addWidget(Zoom[i]);
+    }
     top->addWidget(cmdOK);
     top->addWidget(cmdCan);
     auto* lay = new QVBoxLayout(this);
@@ -206,9 +282,13 @@ void dlg_EditBuiSumS1New::setDisplayMode(int mode)
     const int active = d_.grid().activeRow();
     d_.grid().setRedraw(false);
     d_.engine().B1L_Display(mode);
-    d_.inputMode = mode == finishlist::ModeCode ? u'C' : u'N';
+    loadStoredWidths();
+    d_.inputMode = mode == finishlist::ModeCode ? u'C' : mode == finishlist::ModeTankaBiko ? u'T' : u'N';
     d_.grid().setTopRow(std::max(1, active));
-    d_.grid().setActiveCell(mode == finishlist::ModeCode ? fcol::MatCode : fcol::MatName, std::max(1, active));
+    d_.grid().setActiveCell(mode == finishlist::ModeCode        ? fcol::MatCode
+                            : mode == finishlist::ModeTankaBiko ? fcol::Tanka
+                                                                : fcol::MatName,
+                            std::max(1, active));
     d_.grid().setRedraw(true);
     undo_.restart(d_.grid());
 }
@@ -233,6 +313,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     e.readOptions(db);
     d_.grid().setMaxRows(500);
     e.B1L_Display(finishlist::ModeName);
+    loadStoredWidths();
     e.optMode = 1;
     e.B1L_BuiComboSet(db, src_.names);
     {
@@ -266,6 +347,72 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     setGeometry(l, t, std::max(w, 200), std::max(h, 150));
     show();
 }
+
+void dlg_EditBuiSumS1New::xlsPaste(int kind)
+{
+    SS_B1L->stopEdit();
+    if (finishlist::B1L_XlsPaste(d_.engine(), QGuiApplication::clipboard()->text(), kind) > 0) {
+        d_.grid().setChangeMade(true);
+        undo_.add(d_.grid());
+    }
+}
+
+void dlg_EditBuiSumS1New::Command2_Click()
+{
+    if (!project_)
+        return;
+    SS_B1L->stopEdit();
+    QString items;
+    try {
+        items = func::Get_BuiCdList(*project_);
+    } catch (const platform::Error&) {
+        items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
+    }
+    QStringList known;
+    for (const QString& code : d_.combo2)
+        known << Edit_S1::PartCodeStore(code.trimmed());
+    Add_Bui dialog(items, known, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    d_.combo1 << dialog.addedText();
+    d_.combo2 << dialog.addedCode();
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->addItem(dialog.addedText());
+    }
+    Combo1_Click(Combo1->count() - 1);
+}
+
+void dlg_EditBuiSumS1New::mnu_ViewZoom_Click(int index)
+{
+    func::ZoomFactor own;
+    func::ZoomFactor& zoom = project_ ? project_->zoom : own;
+    if (!func::Choose_Zoom(this, index, zoom))
+        return;
+    platform::GridModel& g = d_.grid();
+    const int r = g.activeRow(), c = g.activeCol();
+    SS_B1L->stopEdit();
+    g.setRedraw(false);
+    const int mode = d_.engine().displayMode();
+    if (rowOp_) {
+        func::Spd_ResetZoom(g, zoom, mode);
+        func::Spd_ApplyZoom(g, zoom, 1, 1, mode);
+    } else {
+        func::Spd_ApplyZoom(g, zoom, 1, 0, mode);
+    }
+    g.setRedraw(true);
+    g.setActiveCell(c, r);
+    SS_B1L->setFocus();
+}
+
+void dlg_EditBuiSumS1New::zoomAfterRows()
+{
+    rowOp_ = true;
+    mnu_ViewZoom_Click(finishlist::ui::storedZoom());
+    rowOp_ = false;
+}
+
+void dlg_EditBuiSumS1New::loadStoredWidths() { finishlist::ui::applyStoredWidths(d_.grid(), d_.engine().displayMode()); }
 
 void dlg_EditBuiSumS1New::loadEntry()
 {

@@ -19,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace app {
@@ -72,11 +73,33 @@ public:
     // 行の追加(&R) (100 rows more), 名称表示(&N) and ｺｰﾄﾞ表示(&Z).
     QAction *mnu_Edit_Undo = nullptr, *mnu_Edit_Redo = nullptr, *mnu_IR = nullptr, *mnu_NameIn = nullptr,
             *mnu_CodeIn = nullptr;
+    // 単価・備考表示(&T): the unit prices and remarks of the lines, stored
+    // with the entry; 列幅を標準に戻す(&U): the built-in widths of the
+    // display shown.
+    QAction *mnu_TankaBikoIn = nullptr, *mnu_StdColWidth = nullptr;
     // The grid's block and row commands: 切り取り(&T), ｺﾋﾟｰ(&C), 貼り付け(&P),
     // ｸﾘｱ(&K), 行挿入（空白）(&H) and 行削除(&D) (after its question); a row
     // insert or delete starts the undo history again, a cut is a step.
     QAction *mnu_Cut = nullptr, *mnu_Copy = nullptr, *mnu_Paste = nullptr, *mnu_Clear = nullptr,
             *mnu_Insert_Spc = nullptr, *mnu_Delete = nullptr;
+    // 行挿入（ｺﾋﾟｰ）(&I): the rows of the last whole-row copy inserted above
+    // the selection, each a line of its own; the undo history starts again.
+    QAction* mnu_Insert_Copy = nullptr;
+    // The spreadsheet pastes: names copied from a spreadsheet (one a line)
+    // written from the active row down: material names, spec names, or
+    // both (two cells a line).
+    QAction *mnu_Xls_PasteZai = nullptr, *mnu_Xls_PasteKikaku = nullptr, *mnu_Xls_PasteZaiKikaku = nullptr;
+    // The grid's pop-up (right button): the row and block items of 編集.
+    QMenu* mnu_pop_Edit = nullptr;
+    // Zoom index 0..6 (50 % … 200 %) applied to the grid and stored as the
+    // finish screens' zoom; Zoom(0) one step larger, Zoom(1) one smaller,
+    // each stopping at the end of the range.
+    void mnu_ViewZoom_Click(int index);
+    QPushButton* Zoom[2] = {nullptr, nullptr};
+    // 部位追加: a part picked from the part names (modal) joins the part
+    // list and is chosen, its (empty) entry shown.
+    void Command2_Click();
+    QPushButton* Command2 = nullptr;
     void setDisplayMode(int mode);
     finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
@@ -90,6 +113,11 @@ protected:
 
 private:
     void loadEntry();
+    void xlsPaste(int kind);
+    // The widths stored for the display shown, when it has any.
+    void loadStoredWidths();
+    // After a row operation the zoom is applied again, the columns too.
+    void zoomAfterRows();
 
     Editor& editor_;
     app::OpenProject* project_;
@@ -105,6 +133,7 @@ private:
     bool opening_ = false;
     bool applied_ = false;
     bool reported_ = false;
+    bool rowOp_ = false;
 };
 
 } // namespace summaries::by_part_editor::ui
