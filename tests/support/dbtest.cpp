@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace testsupport {
 
@@ -91,7 +92,21 @@ void DbTest::SetUp()
     }
     if (backend() == Backend::Postgres) {
         try {
-            ownServerDatabase_ = createPgTestDatabase(serverConninfo(), serverDatabaseTemplate());
+            templateOfItsOwn_ = true;
+            QByteArray from = serverDatabaseTemplate();
+            // The suite's name without its instantiation ("Backends/").
+            QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+            suite = suite.mid(suite.lastIndexOf(u'/') + 1);
+            // Only for a fixture that chooses no template (one that does may
+            // choose none for a test that builds what later tests copy).
+            if (!templateOfItsOwn_ && pgBareSuite(suite)) {
+                from = pgBareTemplateDatabase(serverConninfo());
+                noteBareServerDatabase(suite);
+            }
+            // A test that starts its fixture again has its earlier server database dropped.
+            if (!ownServerDatabase_.isEmpty())
+                dropPgTestDatabaseLater(serverConninfo(), std::exchange(ownServerDatabase_, {}));
+            ownServerDatabase_ = createPgTestDatabase(serverConninfo(), from);
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
@@ -110,6 +125,7 @@ void DbTest::SetUp()
 void DbTest::TearDown()
 {
     if (!ownServerDatabase_.isEmpty()) {
+        noteBareServerDatabase(QString());
         // Its databases go with it, once the fixture has closed its connections.
         created_.clear();
         own().test.clear();
@@ -129,7 +145,7 @@ DbTest::~DbTest()
     if (ownServerDatabase_.isEmpty())
         return;
     try {
-        dropPgTestDatabase(serverConninfo(), ownServerDatabase_);
+        dropPgTestDatabaseLater(serverConninfo(), ownServerDatabase_);
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
     }
@@ -152,6 +168,12 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
     }
     s.commandTimeout = 30;
     return s;
+}
+
+QByteArray DbTest::serverDatabaseTemplate()
+{
+    templateOfItsOwn_ = false;
+    return {};
 }
 
 QByteArray DbTest::templateWithSpareProject() { return pgTemplateDatabase(serverConninfo(), 1); }

@@ -38,7 +38,9 @@ protected:
     // A fixture that copies a state made once (support/made_once.h): the
     // server database to copy for this test in place of the run's template
     // (empty: the template), and the prefix of the databases in that state.
-    virtual QByteArray serverDatabaseTemplate() { return {}; }
+    // A fixture that chooses none (this one) copies the run's template, or
+    // the bare one when its suite is listed in tests/pg-bare-suites.txt.
+    virtual QByteArray serverDatabaseTemplate();
     // The run's template with a spare ready project beside the system's
     // databases: for a fixture whose tests make two projects, so that the
     // second is copied too, not built statement by statement.
@@ -53,6 +55,7 @@ private:
     QString prefix_;
     std::vector<platform::db::ConnectionSettings> created_;
     QByteArray ownServerDatabase_;
+    bool templateOfItsOwn_ = true;
 };
 
 // Settings of database `name` of a test whose files lie in dirPath (SQLite)

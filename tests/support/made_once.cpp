@@ -13,13 +13,17 @@
 #include <QHash>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace testsupport {
 
@@ -56,6 +60,14 @@ const QHash<QByteArray, int>& systemDigests()
         return d;
     }();
     return digests;
+}
+
+// The suite of the running test when its server database is a copy of the
+// bare template (empty otherwise).
+QString& bareSuite()
+{
+    static QString suite;
+    return suite;
 }
 
 // One libpq connection for the server-level statements.
@@ -194,6 +206,12 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
         ++copies_;
         return true;
     }
+    if (!bareSuite().isEmpty()) {
+        // Built statement by statement: correct, but the copy is cheaper.
+        std::fprintf(stderr, "%s makes a system database: take it out of %s\n", qPrintable(bareSuite()),
+                     TEV_PG_BARE_SUITES);
+        return false;
+    }
     // One more than the system's databases of the digest: a template with a
     // spare project holds it (pgTemplateDatabase).
     const int ready = systemDigests().value(digest);
@@ -286,31 +304,58 @@ QString pgReadyDatabase(const QByteArray& digest, int nth)
     return QStringLiteral("tevready_%1_%2").arg(QString::fromLatin1(digest.left(40))).arg(nth);
 }
 
-QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
+namespace {
+
+// The stem of the names of this build's templates: keyed by the build of
+// the libraries and by the digests of the schema data.
+QByteArray templateStem()
 {
-    static std::map<int, QByteArray> madeOf;
-    QByteArray& made = madeOf[spareProjects];
-    if (!made.isEmpty())
-        return made;
     QCryptographicHash key(QCryptographicHash::Sha256);
     key.addData(buildStamp());
     for (const schema::SystemDatabase& s : schema::systemDatabases())
         key.addData(schema::databaseDigest(s.def, s.kind));
-    const QByteArray stem = "tevtpl_" + key.result().toHex().left(16);
-    const QByteArray name = spareProjects > 0 ? stem + "_s" + QByteArray::number(spareProjects) : stem;
+    return "tevtpl_" + key.result().toHex().left(16);
+}
 
+// Template server database `name` of this build (stem `stem`), made by
+// `fill` (given the name of the server database to fill) when missing.
+// Test programs side by side: one makes it, the others wait for it.
+QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const QByteArray& name,
+                        const std::function<void(const QByteArray&)>& fill)
+{
     Server c(server);
-    // Test programs side by side: one builds it, the others wait for it.
     c.run("SELECT pg_advisory_lock(1413830226)");
     if (c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0") {
         // A template of other schema data or another build is of no use any more.
-        // (Those of this schema data and build with more or fewer spares are.)
+        // (Those of this schema data and build of other contents are.)
         for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
             if (!old.isEmpty() && (old == name + "_part" || !old.startsWith(stem)))
                 c.tryRun("DROP DATABASE IF EXISTS " + quoted(old));
         const QByteArray part = name + "_part";
         c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
         c.run("CREATE DATABASE " + quoted(part) + " TEMPLATE template0 ENCODING 'UTF8'");
+        fill(part);
+        // Renamed and copied only without sessions of its own.
+        platform::db::closeIdleServerConnections();
+        // Its copies plan their catalogue questions on what it holds.
+        Server(server + " dbname=" + part).tryRun("VACUUM (FREEZE, ANALYZE)");
+        c.run("ALTER DATABASE " + quoted(part) + " RENAME TO " + quoted(name));
+    }
+    c.run("SELECT pg_advisory_unlock(1413830226)");
+    return name;
+}
+
+} // namespace
+
+QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
+{
+    static std::map<int, QByteArray> madeOf;
+    QByteArray& made = madeOf[spareProjects];
+    if (!made.isEmpty())
+        return made;
+    const QByteArray stem = templateStem();
+    const QByteArray name = spareProjects > 0 ? stem + "_s" + QByteArray::number(spareProjects) : stem;
+    made = madeTemplate(server, stem, name, [&](const QByteArray& part) {
         QHash<QByteArray, int> nth;
         for (const schema::SystemDatabase& s : schema::systemDatabases()) {
             const QByteArray digest = schema::databaseDigest(s.def, s.kind);
@@ -329,16 +374,44 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
             auto db = Connection::open(cs);
             schema::buildDatabase(*db, project.def, project.kind);
         }
-        // Renamed and copied only without sessions of its own.
-        platform::db::closeIdleServerConnections();
-        // Its copies plan their catalogue questions on what it holds.
-        Server(server + " dbname=" + part).tryRun("VACUUM (FREEZE, ANALYZE)");
-        c.run("ALTER DATABASE " + quoted(part) + " RENAME TO " + quoted(name));
-    }
-    c.run("SELECT pg_advisory_unlock(1413830226)");
-    made = name;
+    });
     return made;
 }
+
+QByteArray pgBareTemplateDatabase(const QByteArray& server)
+{
+    static QByteArray made;
+    if (!made.isEmpty())
+        return made;
+    const QByteArray stem = templateStem();
+    made = madeTemplate(server, stem, stem + "_bare", [&](const QByteArray& part) {
+        // The shared objects of a server database, made by the first database
+        // in it: one made and dropped again leaves them.
+        const ConnectionSettings cs = pgSettings(server, QString::fromLatin1(part), QStringLiteral("tevbare"));
+        platform::db::createDatabase(cs);
+        platform::db::dropDatabase(cs);
+    });
+    return made;
+}
+
+bool pgBareSuite(const QString& suite)
+{
+    static const QSet<QString> suites = [] {
+        QSet<QString> s;
+        QFile f(QStringLiteral(TEV_PG_BARE_SUITES));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("test databases: cannot read " + f.fileName().toStdString());
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QByteArray t = line.trimmed();
+            if (!t.isEmpty() && !t.startsWith('#'))
+                s.insert(QString::fromUtf8(t));
+        }
+        return s;
+    }();
+    return suites.contains(suite);
+}
+
+void noteBareServerDatabase(const QString& suite) { bareSuite() = suite; }
 
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& template_)
 {
@@ -358,6 +431,69 @@ void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
     platform::db::closeIdleServerConnections();
     awaitSessionsGone(server, name);
     maintenanceRun(server, "DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
+}
+
+namespace {
+
+// Drops sent over a session of their own without waiting for them: the
+// server removes a test's server database while the next test runs. Each
+// drop's answer is read before the next one is sent (and at the end of the
+// program), so a failure is still told, one drop later.
+class LaterDrops {
+public:
+    ~LaterDrops()
+    {
+        for (auto& [server, c] : sessions_) {
+            const std::string failed = settle(c);
+            if (!failed.empty())
+                std::fprintf(stderr, "test database server: %s\n", failed.c_str());
+            PQfinish(c);
+        }
+    }
+    void send(const QByteArray& server, const QByteArray& sql)
+    {
+        PGconn*& c = sessions_[server];
+        std::string failed;
+        if (c)
+            failed = settle(c);
+        if (c && PQstatus(c) != CONNECTION_OK) {
+            PQfinish(c);
+            c = nullptr;
+        }
+        if (!c) {
+            c = PQconnectdb(server.constData());
+            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        }
+        if (PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, sql.constData()))
+            failed += sql.toStdString() + ": " + PQerrorMessage(c);
+        if (!failed.empty())
+            throw std::runtime_error("test database server: " + failed);
+    }
+
+private:
+    // The answer of the drop under way; its failure's message, else empty.
+    static std::string settle(PGconn* c)
+    {
+        std::string failed;
+        while (PGresult* r = PQgetResult(c)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                failed = PQresultErrorMessage(r);
+            PQclear(r);
+        }
+        return failed;
+    }
+    std::map<QByteArray, PGconn*> sessions_;
+};
+
+} // namespace
+
+void dropPgTestDatabaseLater(const QByteArray& server, const QByteArray& name)
+{
+    static LaterDrops drops;
+    // The sessions just closed end on the server a moment later; the drop
+    // waits for them there, not here.
+    platform::db::closeIdleServerConnections();
+    drops.send(server, "DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
 }
 
 // ---- fixture snapshots ----

@@ -67,8 +67,22 @@ platform::db::ConnectionSettings pgServerSettings(const QString& conninfo);
 // otherwise build the second one statement by statement (a fixture that
 // makes one copies the smaller template).
 QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects = 0);
+// The bare template: a server database with no ready database in it, a
+// fifth of the cost of copying the run's template and dropping the copy.
+// For the suites of tests/pg-bare-suites.txt (pgBareSuite), none of whose
+// tests builds a database of the system. While such a test runs
+// (noteBareServerDatabase with its suite, an empty name after it), a
+// database of the system it builds anyway is built statement by statement,
+// and a line on stderr says so.
+QByteArray pgBareTemplateDatabase(const QByteArray& server);
+bool pgBareSuite(const QString& suite);
+void noteBareServerDatabase(const QString& suite);
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& from = {});
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
+// The same drop sent without waiting for it: it runs on the server while
+// the program goes on (the next test); its answer is read before the next
+// such drop and at the end of the program, a failure thrown then.
+void dropPgTestDatabaseLater(const QByteArray& server, const QByteArray& name);
 // Fixture states made once per build of a test program and copied for each
 // of its tests: the files of the test's folder as the fixture left them, and
 // on PostgreSQL a server database copied from the test's own, kept as a
