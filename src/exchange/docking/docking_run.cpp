@@ -205,35 +205,100 @@ void DockingRun::copyMapped(const QString& table, const QStringList& columns, co
 {
     if (targets.empty() || !targets.front().map)
         return;
-    constexpr size_t kChunk = 400;
     const KeyMap& first = *targets.front().map;
-    for (size_t at = 0; at < first.size(); at += kChunk) {
-        const size_t end = std::min(first.size(), at + kChunk);
-        Params in;
-        QStringList marks;
-        for (size_t i = at; i < end; ++i) {
-            in.push_back(Value(first[i].first));
-            marks << QStringLiteral("?");
+    // The pairs in source-key order (ties in their own order), cut into
+    // runs of consecutive source keys whose new values are consecutive in
+    // every map: a run of several keys is one range moved by one offset,
+    // so keys taken in order cost one term however many rows they hold.
+    std::vector<size_t> order(first.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return first[a].first < first[b].first; });
+    struct KeyRun {
+        size_t at;    // index of the run's first pair in the maps
+        long long n;  // keys in the run
+    };
+    std::vector<KeyRun> runs;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        if (!runs.empty()) {
+            KeyRun& r = runs.back();
+            const size_t last = order[k - 1];
+            const bool follows = first[i].first == first[r.at].first + r.n
+                                 && std::all_of(targets.begin(), targets.end(), [&](const KeyTarget& t) {
+                                        return (*t.map)[i].second == (*t.map)[last].second + 1;
+                                    });
+            if (follows) {
+                ++r.n;
+                continue;
+            }
         }
+        runs.push_back({i, 1});
+    }
+    constexpr size_t kChunk = 400; // runs a statement
+    const QString key = QStringLiteral("m.") + from;
+    for (size_t at = 0; at < runs.size(); at += kChunk) {
+        const size_t end = std::min(runs.size(), at + kChunk);
+        // The rows: single keys in one IN list, each range by BETWEEN.
+        QStringList singles, ranges;
+        Params singleParams, rangeParams;
+        for (size_t r = at; r < end; ++r) {
+            const long long lo = first[runs[r].at].first;
+            if (runs[r].n == 1) {
+                singles << QStringLiteral("?");
+                singleParams.push_back(Value(lo));
+            } else {
+                ranges << key + QStringLiteral(" BETWEEN ? AND ?");
+                rangeParams.push_back(Value(lo));
+                rangeParams.push_back(Value(lo + runs[r].n - 1));
+            }
+        }
+        QStringList terms;
+        if (!singles.isEmpty())
+            terms << key + QStringLiteral(" IN (") + singles.join(QStringLiteral(", ")) + QStringLiteral(")");
+        terms << ranges;
+        Params in = singleParams;
+        in.insert(in.end(), rangeParams.begin(), rangeParams.end());
         in.insert(in.end(), andParams.begin(), andParams.end());
+        QString where = terms.size() == 1 ? terms.front() : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        if (!andWhere.isEmpty())
+            where += QStringLiteral(" AND ") + andWhere;
         std::vector<SetExpr> set = more;
         for (const KeyTarget& t : targets) {
-            // The mapped values are whole numbers, written as such on every backend.
-            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
-            Params caseParams;
-            for (size_t i = at; i < end; ++i) {
-                caseExpr += QStringLiteral(" WHEN ? THEN ?");
-                caseParams.push_back(Value((*t.map)[i].first));
-                caseParams.push_back(Value((*t.map)[i].second));
+            // A range takes the key plus its offset, a single key its new
+            // value; the mapped values are whole numbers, written as such
+            // on every backend.
+            QString rangeCase, singleCase;
+            Params rangeCaseParams, singleCaseParams;
+            for (size_t r = at; r < end; ++r) {
+                const auto& [old, now] = (*t.map)[runs[r].at];
+                const long long lo = first[runs[r].at].first;
+                if (runs[r].n == 1) {
+                    singleCase += QStringLiteral(" WHEN ? THEN ?");
+                    singleCaseParams.push_back(Value(old));
+                    singleCaseParams.push_back(Value(now));
+                } else {
+                    rangeCase += QStringLiteral(" WHEN ") + key + QStringLiteral(" BETWEEN ? AND ? THEN ") + key + QStringLiteral(" + ?");
+                    rangeCaseParams.push_back(Value(lo));
+                    rangeCaseParams.push_back(Value(lo + runs[r].n - 1));
+                    rangeCaseParams.push_back(Value(now - old));
+                }
             }
-            caseExpr += QStringLiteral(" END AS INT)");
+            const QString simple = QStringLiteral("CASE ") + key + singleCase + QStringLiteral(" END");
+            QString caseExpr;
+            Params caseParams = rangeCaseParams;
+            if (rangeCase.isEmpty())
+                caseExpr = simple;
+            else if (singleCase.isEmpty())
+                caseExpr = QStringLiteral("CASE") + rangeCase + QStringLiteral(" END");
+            else
+                caseExpr = QStringLiteral("CASE") + rangeCase + QStringLiteral(" ELSE CAST(") + simple + QStringLiteral(" AS INT) END");
+            caseParams.insert(caseParams.end(), singleCaseParams.begin(), singleCaseParams.end());
+            caseExpr = QStringLiteral("CAST(") + caseExpr + QStringLiteral(" AS INT)");
             for (const QString& c : t.columns)
                 set.push_back({c, caseExpr, caseParams});
         }
-        copySelect(table, columns, set,
-                   QStringLiteral("m.%1 IN (%2)%3")
-                       .arg(from, marks.join(QStringLiteral(", ")), andWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + andWhere),
-                   in);
+        copySelect(table, columns, set, where, in);
     }
 }
 
