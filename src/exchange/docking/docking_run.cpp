@@ -1021,6 +1021,37 @@ void DockingRun::D1D9_Dokkingu(bool type)
                 return i;
         return -1;
     }();
+    // What each written column of a room row gets, decided once.
+    struct RoomRule {
+        enum How { Copy, Kubun, Position, Key, Shot, Type, Skirting, Blanks, Zero } how = Copy;
+        int blanks = 0;
+        bool crlf = false;
+    };
+    std::vector<RoomRule> rules;
+    rules.reserve(from.size());
+    for (const QString& c : columns) {
+        const QString f = dockFold(c);
+        RoomRule rule;
+        if (f == dockFold(QStringLiteral("区分")))
+            rule.how = RoomRule::Kubun;
+        else if (f == dockFold(QStringLiteral("連番")) || f == dockFold(QStringLiteral("キー２")))
+            rule.how = RoomRule::Position;
+        else if (f == dockFold(QStringLiteral("キー１")))
+            rule.how = RoomRule::Key;
+        else if (f == dockFold(QStringLiteral("ショットコード")))
+            rule.how = RoomRule::Shot;
+        else if (f == dockFold(QStringLiteral("ﾀｲﾌﾟ")))
+            rule.how = RoomRule::Type;
+        else if (f == dockFold(QStringLiteral("巾木")))
+            rule.how = RoomRule::Skirting;
+        else if (auto b = blanks.constFind(f); b != blanks.constEnd()) {
+            rule.how = RoomRule::Blanks;
+            rule.blanks = *b;
+            rule.crlf = crlf.contains(f);
+        } else if (zeros.contains(f))
+            rule.how = RoomRule::Zero;
+        rules.push_back(rule);
+    }
     long long key = store.nextRoomKey();
     std::map<int, long long> nextPosition; // per category, read once
     std::vector<std::vector<Value>> roomRows, linkRows;
@@ -1045,32 +1076,38 @@ void DockingRun::D1D9_Dokkingu(bool type)
             linkRows.push_back({Value(QStringLiteral("A4")), Value(openTypeLink.value(code)), Value(key)});
         }
         std::vector<Value> row;
+        row.reserve(rules.size());
         QString typeText;
-        for (size_t j = 0; j < from.size(); ++j) {
-            const QString f = dockFold(columns[int(j)]);
+        for (size_t j = 0; j < rules.size(); ++j) {
+            const RoomRule& rule = rules[j];
             Value v = r.values[size_t(from[j])];
-            if (f == dockFold(QStringLiteral("区分")))
-                v = Value(QStringLiteral("D1"));
-            else if (f == dockFold(QStringLiteral("連番")) || f == dockFold(QStringLiteral("キー２")))
-                v = Value(position);
-            else if (f == dockFold(QStringLiteral("キー１")))
-                v = Value(key);
-            else if (f == dockFold(QStringLiteral("ショットコード")))
-                v = r.shotNull ? Value(0) : Value(r.newShot);
-            else if (f == dockFold(QStringLiteral("ﾀｲﾌﾟ"))) {
+            switch (rule.how) {
+            case RoomRule::Kubun: v = Value(QStringLiteral("D1")); break;
+            case RoomRule::Position: v = Value(position); break;
+            case RoomRule::Key: v = Value(key); break;
+            case RoomRule::Shot: v = r.shotNull ? Value(0) : Value(r.newShot); break;
+            case RoomRule::Type:
                 typeText = v.isNull() ? QStringLiteral(" ") : kyotu::SjisMidB(dockText(v), 1, 1);
                 v = Value(typeText);
-            } else if (f == dockFold(QStringLiteral("巾木"))) {
+                break;
+            case RoomRule::Skirting:
                 // ﾀｲﾌﾟ stands before 巾木 in the room table.
                 if (v.isNull())
                     v = Value(QString(typeText == QLatin1String("6") ? 5 : 3, u' '));
-            } else if (auto b = blanks.constFind(f); b != blanks.constEnd()) {
-                QString t = v.isNull() ? QString(*b, u' ') : dockText(v);
-                if (crlf.contains(f))
+                break;
+            case RoomRule::Blanks: {
+                QString t = v.isNull() ? QString(rule.blanks, u' ') : dockText(v);
+                if (rule.crlf)
                     t = kyotu::DelCrLf(t);
                 v = Value(t);
-            } else if (zeros.contains(f) && v.isNull())
-                v = Value(0);
+                break;
+            }
+            case RoomRule::Zero:
+                if (v.isNull())
+                    v = Value(0);
+                break;
+            case RoomRule::Copy: break;
+            }
             row.push_back(std::move(v));
         }
         roomRows.push_back(std::move(row));
