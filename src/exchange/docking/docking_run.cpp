@@ -1270,24 +1270,27 @@ std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
     select << QStringLiteral("a.合成ﾌﾗｸﾞ") << QStringLiteral("a.結合ﾌﾗｸﾞ");
     auto read = [&](const QString& b1, const QString& b2t) {
         ListItems items;
-        std::vector<std::pair<QString, QString>> order;
         auto rs = cn_.query(QStringLiteral("SELECT %1 FROM %2 a LEFT JOIN %3 b ON b.部位コード = a.仕上表部位ｺｰﾄﾞ "
                                            "AND b.仕上コード = a.仕上表仕上ｺｰﾄﾞ AND b.枝番 = a.枝番 "
                                            "ORDER BY a.仕上表部位ｺｰﾄﾞ, a.仕上表仕上ｺｰﾄﾞ, a.枝番")
                                 .arg(select.join(QStringLiteral(", ")), b1, b2t));
+        const int fields = rs->fieldCount();
+        // The specification columns are compared as texts only: read as texts.
+        const int specFrom = 3 + kComparedCount, specTo = specFrom + int(specNames.size() + specCodes.size());
         for (; !rs->eof(); rs->moveNext()) {
             ListLine l;
             l.branch = dockLong(rs->value(0));
-            l.part = kyotu::RTrim(dockText(rs->value(1)));
-            l.finish = kyotu::RTrim(dockText(rs->value(2)));
-            for (int i = 3; i < rs->fieldCount(); ++i)
-                l.v.push_back(rs->value(i));
+            l.part = kyotu::RTrim(rs->text(1));
+            l.finish = kyotu::RTrim(rs->text(2));
+            l.v.reserve(size_t(std::max(0, fields - 3)));
+            for (int i = 3; i < fields; ++i)
+                l.v.push_back(i >= specFrom && i < specTo ? Value(rs->text(i)) : rs->value(i));
             l.head = !dockText(l.v[1]).trimmed().isEmpty();
             auto& list = items[{l.part, l.finish}];
             if (l.head)
-                list.push_back({l, {}});
+                list.push_back({std::move(l), {}});
             else if (!list.empty())
-                list.back().subs.push_back(l);
+                list.back().subs.push_back(std::move(l));
             // A substrate line before any item of its finish belongs to none.
         }
         return items;
