@@ -87,7 +87,7 @@ QString confirmText(const Choice& c)
 bool DockingRun::Columns::has(const QString& column) const { return target.contains(dockFold(column)) && source.contains(dockFold(column)); }
 
 DockingRun::DockingRun(Connection& project, const QString& source, Connection& sourceConnection)
-    : cn_(project), source_(source), srcConn_(sourceConnection), choice_(&defaultChoice_)
+    : cn_(project), source_(source), srcConn_(sourceConnection), sourceAttached_(project), choice_(&defaultChoice_)
 {
 }
 

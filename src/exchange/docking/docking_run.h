@@ -212,6 +212,9 @@ private:
     platform::db::Connection& cn_;
     QString source_;
     platform::db::Connection& srcConn_;
+    // The source, once attached to the open project's connection, stays so
+    // for the run's many reads of it.
+    platform::db::Connection::AttachHold sourceAttached_;
     OtherTakeoffs* other_ = nullptr;
     RunQuestions* questions_ = nullptr;
     const Choice* choice_ = nullptr;
