@@ -226,10 +226,25 @@ std::vector<QByteArray> bareCopies(long long offset, const QString& into, const 
     return statements;
 }
 
-void BM_BareInsertSelect(benchmark::State& state)
+// The same tables by `SELECT *` into the empty ones (for reference only).
+std::vector<QByteArray> selectStarCopies(const QString& into, const QString& from)
+{
+    QStringList tables{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1")};
+    for (meisho::NameTable t : meisho::allTables())
+        tables << meisho::tableName(t);
+    std::vector<QByteArray> statements;
+    for (const QString& t : tables)
+        statements.push_back(QStringLiteral("INSERT INTO %1\"%2\" SELECT * FROM \"%3\".\"%2\"")
+                                 .arg(into.isEmpty() ? QString() : QStringLiteral("\"%1\".").arg(into), t, from)
+                                 .toUtf8());
+    return statements;
+}
+
+// The statements in one raw sqlite3 transaction on a fresh copy of the
+// empty project with the source attached (the copy and the attach untimed).
+void timeRawCopies(benchmark::State& state, const std::vector<QByteArray>& statements)
 {
     Fixture& f = fixture();
-    const std::vector<QByteArray> statements = bareCopies(0, QString(), QStringLiteral("s"));
     for (auto _ : state) {
         state.PauseTiming();
         f.freshProject();
@@ -249,33 +264,9 @@ void BM_BareInsertSelect(benchmark::State& state)
     }
 }
 
-// The same tables by `SELECT *` into the empty ones (for reference only).
-void BM_BareSelectStar(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.freshProject();
-        sqlite3* db = nullptr;
-        sqlite3_open((f.dir.path() + QStringLiteral("/Q80_P.MDF")).toUtf8().constData(), &db);
-        platform::db::registerSqliteFunctions(db);
-        const QByteArray attach = "ATTACH DATABASE '" + (f.dir.path() + QStringLiteral("/Q80_S.MDF")).toUtf8() + "' AS s";
-        rawExec(db, attach.constData());
-        state.ResumeTiming();
-        rawExec(db, "BEGIN IMMEDIATE");
-        rawExec(db, "INSERT INTO \"O_仕上拾Ｄ１\" SELECT * FROM s.\"O_仕上拾Ｄ１\"");
-        rawExec(db, "INSERT INTO \"O_仕上拾Ｄ９\" SELECT * FROM s.\"O_仕上拾Ｄ９\"");
-        rawExec(db, "INSERT INTO \"O_仕上ﾘｽﾄB1\" SELECT * FROM s.\"O_仕上ﾘｽﾄB1\"");
-        for (meisho::NameTable t : meisho::allTables()) {
-            const QByteArray name = meisho::tableName(t).toUtf8();
-            rawExec(db, ("INSERT INTO \"" + name + "\" SELECT * FROM s.\"" + name + "\"").constData());
-        }
-        rawExec(db, "COMMIT");
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-}
+void BM_BareInsertSelect(benchmark::State& state) { timeRawCopies(state, bareCopies(0, QString(), QStringLiteral("s"))); }
+
+void BM_BareSelectStar(benchmark::State& state) { timeRawCopies(state, selectStarCopies(QString(), QStringLiteral("s"))); }
 
 void BM_Comparison(benchmark::State& state)
 {
@@ -366,15 +357,16 @@ void BM_DockingRunPg(benchmark::State& state)
     }
 }
 
-void BM_BareInsertSelectPg(benchmark::State& state)
+// The statements in one raw libpq transaction into the emptied open
+// project; `make` gives them from the two schemas' names.
+template <typename Make> void timeRawCopiesPg(benchmark::State& state, Make make)
 {
     PgFixture& g = pgFixture();
     for (auto _ : state) {
         state.PauseTiming();
         g.fresh(g.target).reset();
         auto pg = std::make_unique<bench::bare::RawPg>();
-        const std::vector<QByteArray> statements =
-            bareCopies(0, QString::fromUtf8(pg->schemaOf(g.target)), QString::fromUtf8(pg->schemaOf(g.source)));
+        const std::vector<QByteArray> statements = make(QString::fromUtf8(pg->schemaOf(g.target)), QString::fromUtf8(pg->schemaOf(g.source)));
         state.ResumeTiming();
         pg->exec("BEGIN");
         for (const QByteArray& sql : statements)
@@ -386,28 +378,12 @@ void BM_BareInsertSelectPg(benchmark::State& state)
     }
 }
 
-// The same tables by `SELECT *` into the empty ones (for reference only).
-void BM_BareSelectStarPg(benchmark::State& state)
+void BM_BareInsertSelectPg(benchmark::State& state)
 {
-    PgFixture& g = pgFixture();
-    QStringList tables{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1")};
-    for (meisho::NameTable t : meisho::allTables())
-        tables << meisho::tableName(t);
-    for (auto _ : state) {
-        state.PauseTiming();
-        g.fresh(g.target).reset();
-        auto pg = std::make_unique<bench::bare::RawPg>();
-        const QByteArray from = pg->schemaOf(g.source), to = pg->schemaOf(g.target);
-        state.ResumeTiming();
-        pg->exec("BEGIN");
-        for (const QString& t : tables)
-            pg->exec("INSERT INTO \"" + to + "\".\"" + t.toUtf8() + "\" SELECT * FROM \"" + from + "\".\"" + t.toUtf8() + "\"");
-        pg->exec("COMMIT");
-        state.PauseTiming();
-        pg.reset();
-        state.ResumeTiming();
-    }
+    timeRawCopiesPg(state, [](const QString& into, const QString& from) { return bareCopies(0, into, from); });
 }
+
+void BM_BareSelectStarPg(benchmark::State& state) { timeRawCopiesPg(state, selectStarCopies); }
 
 } // namespace
 
