@@ -2,8 +2,11 @@
 // finish-list lines and 12 name tables × 500 rows docked into an empty
 // project (仕上表, 仕上拾い, 名称追加, no comparison), beside the same rows
 // copied by bare INSERT … SELECT across the attached files in one raw
-// sqlite3 transaction; and the finish-list comparison of 2,000 lines a side
-// beside two bare ordered reads. Each iteration docks into a fresh copy of
+// sqlite3 transaction: the columns the docking writes, named, with the keys
+// moved by the offset the docking gives them (see bareCopies). The plain
+// `SELECT *` copy into the empty tables is measured beside it for
+// reference. And the finish-list comparison of 2,000 lines a side beside
+// two bare ordered reads. Each iteration docks into a fresh copy of
 // the empty project (the copy is not timed). With TEV_TEST_PG the docking
 // and its bare copy on PostgreSQL too (raw libpq on the layer's schemas).
 // The ratios are printed last.
@@ -165,7 +168,81 @@ void rawExec(sqlite3* db, const char* sql)
     }
 }
 
-void BM_BareInsertSelect(benchmark::State& state)
+// The rows the docking writes, copied bare: INSERT INTO t (<the columns
+// the docking writes>) SELECT <the same, the keys moved by the offset> FROM
+// <source>.t, one statement a table. A docked room cannot keep its source
+// key when the open project has rooms of its own, so every key column the
+// docking renumbers is moved past the open project's largest key, as the
+// docking moves it; here the open project is empty, so the offset is its
+// largest key, 0. A plain `SELECT *` into an empty table of the same layout
+// would let SQLite copy the records and index entries page by page, a path
+// no copy that renumbers a key or leaves a column to its default can take.
+// `into` and `from` are the qualifiers of the two databases.
+std::vector<QByteArray> bareCopies(long long offset, const QString& into, const QString& from)
+{
+    const auto tableColumns = [](const QString& table) {
+        QStringList cols;
+        for (const auto& t : schema::systemDatabase(schema::kProjectTemplate)->def.tables)
+            if (t.name == table)
+                for (const auto& c : t.columns)
+                    cols << c.name;
+        return cols;
+    };
+    const auto copy = [&](const QString& table, const QStringList& columns, const QStringList& keys) {
+        QStringList target, exprs;
+        for (const QString& c : columns) {
+            target << QStringLiteral("\"%1\"").arg(c);
+            exprs << (keys.contains(c) ? QStringLiteral("\"%1\" + %2").arg(c).arg(offset) : QStringLiteral("\"%1\"").arg(c));
+        }
+        return QStringLiteral("INSERT INTO %1\"%2\" (%3) SELECT %4 FROM \"%5\".\"%2\"")
+            .arg(into.isEmpty() ? QString() : QStringLiteral("\"%1\".").arg(into), table, target.join(QStringLiteral(", ")),
+                 exprs.join(QStringLiteral(", ")), from)
+            .toUtf8();
+    };
+    std::vector<QByteArray> statements;
+    // The rooms: every column but the record lock's; key and position moved.
+    QStringList rooms = tableColumns(QStringLiteral("O_仕上拾Ｄ１"));
+    rooms.removeAll(QStringLiteral("LOGIN"));
+    rooms.removeAll(QStringLiteral("排他区分"));
+    statements.push_back(copy(QStringLiteral("O_仕上拾Ｄ１"), rooms, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("連番")}));
+    // The lines: the line columns, the room's key in both its columns.
+    QStringList lines = tableColumns(QStringLiteral("O_仕上拾Ｄ９"));
+    lines.removeAll(QStringLiteral("ＳＥＱＮＯ"));
+    lines.removeAll(QStringLiteral("ＳＥＱＮＯＳｕｂ"));
+    statements.push_back(copy(QStringLiteral("O_仕上拾Ｄ９"), lines, {QStringLiteral("キー１"), QStringLiteral("連番Ｄ１")}));
+    // The finish list: the current layout's columns, without the detail
+    // codes and the summaries' edit flags; the key moved.
+    QStringList list;
+    for (const QString& c : tableColumns(QStringLiteral("O_仕上ﾘｽﾄB1")))
+        if (!c.startsWith(QStringLiteral("細目")) && !c.endsWith(QStringLiteral("編集ﾌﾗｸﾞ")) && c != QStringLiteral("SEQNO"))
+            list << c;
+    statements.push_back(copy(QStringLiteral("O_仕上ﾘｽﾄB1"), list, {QStringLiteral("キー１")}));
+    // The names: code class, codes and name.
+    for (meisho::NameTable t : meisho::allTables())
+        statements.push_back(copy(meisho::tableName(t),
+                                  {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
+                                   QStringLiteral("分類名称")},
+                                  {}));
+    return statements;
+}
+
+// The same tables by `SELECT *` into the empty ones (for reference only).
+std::vector<QByteArray> selectStarCopies(const QString& into, const QString& from)
+{
+    QStringList tables{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1")};
+    for (meisho::NameTable t : meisho::allTables())
+        tables << meisho::tableName(t);
+    std::vector<QByteArray> statements;
+    for (const QString& t : tables)
+        statements.push_back(QStringLiteral("INSERT INTO %1\"%2\" SELECT * FROM \"%3\".\"%2\"")
+                                 .arg(into.isEmpty() ? QString() : QStringLiteral("\"%1\".").arg(into), t, from)
+                                 .toUtf8());
+    return statements;
+}
+
+// The statements in one raw sqlite3 transaction on a fresh copy of the
+// empty project with the source attached (the copy and the attach untimed).
+void timeRawCopies(benchmark::State& state, const std::vector<QByteArray>& statements)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -178,19 +255,18 @@ void BM_BareInsertSelect(benchmark::State& state)
         rawExec(db, attach.constData());
         state.ResumeTiming();
         rawExec(db, "BEGIN IMMEDIATE");
-        rawExec(db, "INSERT INTO \"O_仕上拾Ｄ１\" SELECT * FROM s.\"O_仕上拾Ｄ１\"");
-        rawExec(db, "INSERT INTO \"O_仕上拾Ｄ９\" SELECT * FROM s.\"O_仕上拾Ｄ９\"");
-        rawExec(db, "INSERT INTO \"O_仕上ﾘｽﾄB1\" SELECT * FROM s.\"O_仕上ﾘｽﾄB1\"");
-        for (meisho::NameTable t : meisho::allTables()) {
-            const QByteArray name = meisho::tableName(t).toUtf8();
-            rawExec(db, ("INSERT INTO \"" + name + "\" SELECT * FROM s.\"" + name + "\"").constData());
-        }
+        for (const QByteArray& sql : statements)
+            rawExec(db, sql.constData());
         rawExec(db, "COMMIT");
         state.PauseTiming();
         sqlite3_close(db);
         state.ResumeTiming();
     }
 }
+
+void BM_BareInsertSelect(benchmark::State& state) { timeRawCopies(state, bareCopies(0, QString(), QStringLiteral("s"))); }
+
+void BM_BareSelectStar(benchmark::State& state) { timeRawCopies(state, selectStarCopies(QString(), QStringLiteral("s"))); }
 
 void BM_Comparison(benchmark::State& state)
 {
@@ -281,21 +357,20 @@ void BM_DockingRunPg(benchmark::State& state)
     }
 }
 
-void BM_BareInsertSelectPg(benchmark::State& state)
+// The statements in one raw libpq transaction into the emptied open
+// project; `make` gives them from the two schemas' names.
+template <typename Make> void timeRawCopiesPg(benchmark::State& state, Make make)
 {
     PgFixture& g = pgFixture();
-    QStringList tables{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1")};
-    for (meisho::NameTable t : meisho::allTables())
-        tables << meisho::tableName(t);
     for (auto _ : state) {
         state.PauseTiming();
         g.fresh(g.target).reset();
         auto pg = std::make_unique<bench::bare::RawPg>();
-        const QByteArray from = pg->schemaOf(g.source), to = pg->schemaOf(g.target);
+        const std::vector<QByteArray> statements = make(QString::fromUtf8(pg->schemaOf(g.target)), QString::fromUtf8(pg->schemaOf(g.source)));
         state.ResumeTiming();
         pg->exec("BEGIN");
-        for (const QString& t : tables)
-            pg->exec("INSERT INTO \"" + to + "\".\"" + t.toUtf8() + "\" SELECT * FROM \"" + from + "\".\"" + t.toUtf8() + "\"");
+        for (const QByteArray& sql : statements)
+            pg->exec(sql);
         pg->exec("COMMIT");
         state.PauseTiming();
         pg.reset();
@@ -303,10 +378,18 @@ void BM_BareInsertSelectPg(benchmark::State& state)
     }
 }
 
+void BM_BareInsertSelectPg(benchmark::State& state)
+{
+    timeRawCopiesPg(state, [](const QString& into, const QString& from) { return bareCopies(0, into, from); });
+}
+
+void BM_BareSelectStarPg(benchmark::State& state) { timeRawCopiesPg(state, selectStarCopies); }
+
 } // namespace
 
 BENCHMARK(BM_DockingRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareInsertSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareSelectStar)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Comparison)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareOrderedReads)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -317,12 +400,15 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
         benchmark::RegisterBenchmark("BM_DockingRunPg", BM_DockingRunPg)->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_BareInsertSelectPg", BM_BareInsertSelectPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_BareSelectStarPg", BM_BareSelectStarPg)->Unit(benchmark::kMillisecond)->Iterations(3);
     }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_DockingRun/iterations:3", "BM_BareInsertSelect/iterations:3");
+    reporter.printRatio("BM_DockingRun/iterations:3", "BM_BareSelectStar/iterations:3");
     reporter.printRatio("BM_Comparison/iterations:5", "BM_BareOrderedReads/iterations:5");
     reporter.printRatio("BM_DockingRunPg/iterations:3", "BM_BareInsertSelectPg/iterations:3");
+    reporter.printRatio("BM_DockingRunPg/iterations:3", "BM_BareSelectStarPg/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "support/snapshot_copy.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -729,6 +730,37 @@ TEST_P(DockingRunTest, ASymbolOnlyTheSourceHasIsKnownWhenItsFittingsAreDockedToo
         EXPECT_TRUE(menu.Check1[size_t(i)]->isEnabled()) << i;
     menu.Command4_Click();
     EXPECT_TRUE(menu.choice().parts[docking::kTateguHiroi] && menu.choice().parts[docking::kMokuzaiHiroi]);
+}
+
+// The key-mapped copy: keys that follow one another in every map go as
+// ranges, scattered ones one by one, across more than one statement; a
+// source key outside the maps is not copied.
+TEST_P(DockingRunTest, KeyMappedCopyMovesRangesAndScatteredKeys)
+{
+    std::vector<std::vector<Value>> source;
+    docking::DockingRun::KeyMap key1s, key2s;
+    QStringList expected;
+    for (int j = 0; j < 450; ++j) { // scattered, in descending new keys
+        source.push_back({Value(2000 + 2 * j), Value(1), Value(QStringLiteral("b%1").arg(j))});
+        key1s.emplace_back(2000 + 2 * j, 5000 - j);
+        key2s.emplace_back(2000 + 2 * j, 7);
+        expected << QStringLiteral("%1|7|b%2").arg(5000 - j).arg(j);
+    }
+    for (int i = 1; i <= 300; ++i) { // one run in キー１, broken in キー２ after 150
+        source.push_back({Value(i), Value(i), Value(QStringLiteral("a%1").arg(i))});
+        key1s.emplace_back(i, 1000 + i);
+        key2s.emplace_back(i, i <= 150 ? i : i + 349);
+        expected << QStringLiteral("%1|%2|a%3").arg(1000 + i).arg(i <= 150 ? i : i + 349).arg(i);
+    }
+    source.push_back({Value(9999), Value(1), Value(U("outside"))});
+    const QStringList columns{U("キー１"), U("キー２"), U("規格名称２")};
+    s->bulkInsert(U("O_木材拾E91"), columns, source);
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.section(u'|', 0, 0).toInt() < b.section(u'|', 0, 0).toInt();
+    });
+    docking::DockingRun run(*p, sourceName, *s);
+    run.copyMapped(U("O_木材拾E91"), columns, U("キー１"), {{{U("キー１")}, &key1s}, {{U("キー２")}, &key2s}}, {});
+    EXPECT_EQ(rows(*p, "SELECT キー１, キー２, 規格名称２ FROM O_木材拾E91 ORDER BY キー１"), J(expected));
 }
 
 TEV_DB_TEST_SUITE(DockingRunTest);

@@ -323,6 +323,40 @@ TEST_P(DbConnection, StatementsReadAndWriteAnotherDatabase)
     }
 }
 
+// Under an attach hold the other database is read, written in a
+// transaction and read again, each time as it stands (another connection's
+// rows included); the hold's end detaches it (SQLite) and a later read
+// attaches it again.
+TEST_P(DbConnection, AnotherDatabaseHeldAttachedReadsWhatItHolds)
+{
+    auto other = newDatabase(QStringLiteral("helddb"));
+    TableDef t;
+    t.name = QStringLiteral("単位");
+    t.columns = {col(QStringLiteral("コード"), SqlType::VarChar, 4)};
+    other->createTable(t);
+    const QString name = other->settings().database;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM [%1].dbo.単位").arg(name);
+    auto c = newDatabase();
+    const auto attached = [&] {
+        return backend() == Backend::Sqlite ? c->scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt() - 1 : 0;
+    };
+    {
+        Connection::AttachHold hold(*c);
+        EXPECT_EQ(c->scalar(count).toInt(), 0);
+        EXPECT_EQ(attached(), backend() == Backend::Sqlite ? 1 : 0);
+        other->execute(QStringLiteral("INSERT INTO 単位 (コード) VALUES (?)"), {QStringLiteral("m")});
+        EXPECT_EQ(c->scalar(count).toInt(), 1);
+        c->beginWriteTrans();
+        c->execute(QStringLiteral("INSERT INTO [%1]..単位 (コード) VALUES (?)").arg(name), {QStringLiteral("kg")});
+        c->commitTrans();
+        other->execute(QStringLiteral("INSERT INTO 単位 (コード) VALUES (?)"), {QStringLiteral("t")});
+        EXPECT_EQ(c->scalar(count).toInt(), 3);
+    }
+    EXPECT_EQ(attached(), 0);
+    EXPECT_EQ(c->scalar(count).toInt(), 3);
+    EXPECT_EQ(attached(), 0);
+}
+
 TEST_P(DbConnection, ClosedConnectionRefusesAndClosesItsRecordsets)
 {
     auto c = newDatabase();

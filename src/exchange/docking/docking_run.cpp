@@ -87,7 +87,7 @@ QString confirmText(const Choice& c)
 bool DockingRun::Columns::has(const QString& column) const { return target.contains(dockFold(column)) && source.contains(dockFold(column)); }
 
 DockingRun::DockingRun(Connection& project, const QString& source, Connection& sourceConnection)
-    : cn_(project), source_(source), srcConn_(sourceConnection), choice_(&defaultChoice_)
+    : cn_(project), source_(source), srcConn_(sourceConnection), sourceAttached_(project), choice_(&defaultChoice_)
 {
 }
 
@@ -205,35 +205,100 @@ void DockingRun::copyMapped(const QString& table, const QStringList& columns, co
 {
     if (targets.empty() || !targets.front().map)
         return;
-    constexpr size_t kChunk = 400;
     const KeyMap& first = *targets.front().map;
-    for (size_t at = 0; at < first.size(); at += kChunk) {
-        const size_t end = std::min(first.size(), at + kChunk);
-        Params in;
-        QStringList marks;
-        for (size_t i = at; i < end; ++i) {
-            in.push_back(Value(first[i].first));
-            marks << QStringLiteral("?");
+    // The pairs in source-key order (ties in their own order), cut into
+    // runs of consecutive source keys whose new values are consecutive in
+    // every map: a run of several keys is one range moved by one offset,
+    // so keys taken in order cost one term however many rows they hold.
+    std::vector<size_t> order(first.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return first[a].first < first[b].first; });
+    struct KeyRun {
+        size_t at;    // index of the run's first pair in the maps
+        long long n;  // keys in the run
+    };
+    std::vector<KeyRun> runs;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = order[k];
+        if (!runs.empty()) {
+            KeyRun& r = runs.back();
+            const size_t last = order[k - 1];
+            const bool follows = first[i].first == first[r.at].first + r.n
+                                 && std::all_of(targets.begin(), targets.end(), [&](const KeyTarget& t) {
+                                        return (*t.map)[i].second == (*t.map)[last].second + 1;
+                                    });
+            if (follows) {
+                ++r.n;
+                continue;
+            }
         }
+        runs.push_back({i, 1});
+    }
+    constexpr size_t kChunk = 400; // runs a statement
+    const QString key = QStringLiteral("m.") + from;
+    for (size_t at = 0; at < runs.size(); at += kChunk) {
+        const size_t end = std::min(runs.size(), at + kChunk);
+        // The rows: single keys in one IN list, each range by BETWEEN.
+        QStringList singles, ranges;
+        Params singleParams, rangeParams;
+        for (size_t r = at; r < end; ++r) {
+            const long long lo = first[runs[r].at].first;
+            if (runs[r].n == 1) {
+                singles << QStringLiteral("?");
+                singleParams.push_back(Value(lo));
+            } else {
+                ranges << key + QStringLiteral(" BETWEEN ? AND ?");
+                rangeParams.push_back(Value(lo));
+                rangeParams.push_back(Value(lo + runs[r].n - 1));
+            }
+        }
+        QStringList terms;
+        if (!singles.isEmpty())
+            terms << key + QStringLiteral(" IN (") + singles.join(QStringLiteral(", ")) + QStringLiteral(")");
+        terms << ranges;
+        Params in = singleParams;
+        in.insert(in.end(), rangeParams.begin(), rangeParams.end());
         in.insert(in.end(), andParams.begin(), andParams.end());
+        QString where = terms.size() == 1 ? terms.front() : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        if (!andWhere.isEmpty())
+            where += QStringLiteral(" AND ") + andWhere;
         std::vector<SetExpr> set = more;
         for (const KeyTarget& t : targets) {
-            // The mapped values are whole numbers, written as such on every backend.
-            QString caseExpr = QStringLiteral("CAST(CASE m.") + from;
-            Params caseParams;
-            for (size_t i = at; i < end; ++i) {
-                caseExpr += QStringLiteral(" WHEN ? THEN ?");
-                caseParams.push_back(Value((*t.map)[i].first));
-                caseParams.push_back(Value((*t.map)[i].second));
+            // A range takes the key plus its offset, a single key its new
+            // value; the mapped values are whole numbers, written as such
+            // on every backend.
+            QString rangeCase, singleCase;
+            Params rangeCaseParams, singleCaseParams;
+            for (size_t r = at; r < end; ++r) {
+                const auto& [old, now] = (*t.map)[runs[r].at];
+                const long long lo = first[runs[r].at].first;
+                if (runs[r].n == 1) {
+                    singleCase += QStringLiteral(" WHEN ? THEN ?");
+                    singleCaseParams.push_back(Value(old));
+                    singleCaseParams.push_back(Value(now));
+                } else {
+                    rangeCase += QStringLiteral(" WHEN ") + key + QStringLiteral(" BETWEEN ? AND ? THEN ") + key + QStringLiteral(" + ?");
+                    rangeCaseParams.push_back(Value(lo));
+                    rangeCaseParams.push_back(Value(lo + runs[r].n - 1));
+                    rangeCaseParams.push_back(Value(now - old));
+                }
             }
-            caseExpr += QStringLiteral(" END AS INT)");
+            const QString simple = QStringLiteral("CASE ") + key + singleCase + QStringLiteral(" END");
+            QString caseExpr;
+            Params caseParams = rangeCaseParams;
+            if (rangeCase.isEmpty())
+                caseExpr = simple;
+            else if (singleCase.isEmpty())
+                caseExpr = QStringLiteral("CASE") + rangeCase + QStringLiteral(" END");
+            else
+                caseExpr = QStringLiteral("CASE") + rangeCase + QStringLiteral(" ELSE CAST(") + simple + QStringLiteral(" AS INT) END");
+            caseParams.insert(caseParams.end(), singleCaseParams.begin(), singleCaseParams.end());
+            caseExpr = QStringLiteral("CAST(") + caseExpr + QStringLiteral(" AS INT)");
             for (const QString& c : t.columns)
                 set.push_back({c, caseExpr, caseParams});
         }
-        copySelect(table, columns, set,
-                   QStringLiteral("m.%1 IN (%2)%3")
-                       .arg(from, marks.join(QStringLiteral(", ")), andWhere.isEmpty() ? QString() : QStringLiteral(" AND ") + andWhere),
-                   in);
+        copySelect(table, columns, set, where, in);
     }
 }
 
@@ -956,6 +1021,37 @@ void DockingRun::D1D9_Dokkingu(bool type)
                 return i;
         return -1;
     }();
+    // What each written column of a room row gets, decided once.
+    struct RoomRule {
+        enum How { Copy, Kubun, Position, Key, Shot, Type, Skirting, Blanks, Zero } how = Copy;
+        int blanks = 0;
+        bool crlf = false;
+    };
+    std::vector<RoomRule> rules;
+    rules.reserve(from.size());
+    for (const QString& c : columns) {
+        const QString f = dockFold(c);
+        RoomRule rule;
+        if (f == dockFold(QStringLiteral("区分")))
+            rule.how = RoomRule::Kubun;
+        else if (f == dockFold(QStringLiteral("連番")) || f == dockFold(QStringLiteral("キー２")))
+            rule.how = RoomRule::Position;
+        else if (f == dockFold(QStringLiteral("キー１")))
+            rule.how = RoomRule::Key;
+        else if (f == dockFold(QStringLiteral("ショットコード")))
+            rule.how = RoomRule::Shot;
+        else if (f == dockFold(QStringLiteral("ﾀｲﾌﾟ")))
+            rule.how = RoomRule::Type;
+        else if (f == dockFold(QStringLiteral("巾木")))
+            rule.how = RoomRule::Skirting;
+        else if (auto b = blanks.constFind(f); b != blanks.constEnd()) {
+            rule.how = RoomRule::Blanks;
+            rule.blanks = *b;
+            rule.crlf = crlf.contains(f);
+        } else if (zeros.contains(f))
+            rule.how = RoomRule::Zero;
+        rules.push_back(rule);
+    }
     long long key = store.nextRoomKey();
     std::map<int, long long> nextPosition; // per category, read once
     std::vector<std::vector<Value>> roomRows, linkRows;
@@ -980,32 +1076,38 @@ void DockingRun::D1D9_Dokkingu(bool type)
             linkRows.push_back({Value(QStringLiteral("A4")), Value(openTypeLink.value(code)), Value(key)});
         }
         std::vector<Value> row;
+        row.reserve(rules.size());
         QString typeText;
-        for (size_t j = 0; j < from.size(); ++j) {
-            const QString f = dockFold(columns[int(j)]);
+        for (size_t j = 0; j < rules.size(); ++j) {
+            const RoomRule& rule = rules[j];
             Value v = r.values[size_t(from[j])];
-            if (f == dockFold(QStringLiteral("区分")))
-                v = Value(QStringLiteral("D1"));
-            else if (f == dockFold(QStringLiteral("連番")) || f == dockFold(QStringLiteral("キー２")))
-                v = Value(position);
-            else if (f == dockFold(QStringLiteral("キー１")))
-                v = Value(key);
-            else if (f == dockFold(QStringLiteral("ショットコード")))
-                v = r.shotNull ? Value(0) : Value(r.newShot);
-            else if (f == dockFold(QStringLiteral("ﾀｲﾌﾟ"))) {
+            switch (rule.how) {
+            case RoomRule::Kubun: v = Value(QStringLiteral("D1")); break;
+            case RoomRule::Position: v = Value(position); break;
+            case RoomRule::Key: v = Value(key); break;
+            case RoomRule::Shot: v = r.shotNull ? Value(0) : Value(r.newShot); break;
+            case RoomRule::Type:
                 typeText = v.isNull() ? QStringLiteral(" ") : kyotu::SjisMidB(dockText(v), 1, 1);
                 v = Value(typeText);
-            } else if (f == dockFold(QStringLiteral("巾木"))) {
+                break;
+            case RoomRule::Skirting:
                 // ﾀｲﾌﾟ stands before 巾木 in the room table.
                 if (v.isNull())
                     v = Value(QString(typeText == QLatin1String("6") ? 5 : 3, u' '));
-            } else if (auto b = blanks.constFind(f); b != blanks.constEnd()) {
-                QString t = v.isNull() ? QString(*b, u' ') : dockText(v);
-                if (crlf.contains(f))
+                break;
+            case RoomRule::Blanks: {
+                QString t = v.isNull() ? QString(rule.blanks, u' ') : dockText(v);
+                if (rule.crlf)
                     t = kyotu::DelCrLf(t);
                 v = Value(t);
-            } else if (zeros.contains(f) && v.isNull())
-                v = Value(0);
+                break;
+            }
+            case RoomRule::Zero:
+                if (v.isNull())
+                    v = Value(0);
+                break;
+            case RoomRule::Copy: break;
+            }
             row.push_back(std::move(v));
         }
         roomRows.push_back(std::move(row));
@@ -1168,24 +1270,27 @@ std::vector<takeoff::screen::JSInfoRow> DockingRun::ChkD_SListCode_B1()
     select << QStringLiteral("a.合成ﾌﾗｸﾞ") << QStringLiteral("a.結合ﾌﾗｸﾞ");
     auto read = [&](const QString& b1, const QString& b2t) {
         ListItems items;
-        std::vector<std::pair<QString, QString>> order;
         auto rs = cn_.query(QStringLiteral("SELECT %1 FROM %2 a LEFT JOIN %3 b ON b.部位コード = a.仕上表部位ｺｰﾄﾞ "
                                            "AND b.仕上コード = a.仕上表仕上ｺｰﾄﾞ AND b.枝番 = a.枝番 "
                                            "ORDER BY a.仕上表部位ｺｰﾄﾞ, a.仕上表仕上ｺｰﾄﾞ, a.枝番")
                                 .arg(select.join(QStringLiteral(", ")), b1, b2t));
+        const int fields = rs->fieldCount();
+        // The specification columns are compared as texts only: read as texts.
+        const int specFrom = 3 + kComparedCount, specTo = specFrom + int(specNames.size() + specCodes.size());
         for (; !rs->eof(); rs->moveNext()) {
             ListLine l;
             l.branch = dockLong(rs->value(0));
-            l.part = kyotu::RTrim(dockText(rs->value(1)));
-            l.finish = kyotu::RTrim(dockText(rs->value(2)));
-            for (int i = 3; i < rs->fieldCount(); ++i)
-                l.v.push_back(rs->value(i));
+            l.part = kyotu::RTrim(rs->text(1));
+            l.finish = kyotu::RTrim(rs->text(2));
+            l.v.reserve(size_t(std::max(0, fields - 3)));
+            for (int i = 3; i < fields; ++i)
+                l.v.push_back(i >= specFrom && i < specTo ? Value(rs->text(i)) : rs->value(i));
             l.head = !dockText(l.v[1]).trimmed().isEmpty();
             auto& list = items[{l.part, l.finish}];
             if (l.head)
-                list.push_back({l, {}});
+                list.push_back({std::move(l), {}});
             else if (!list.empty())
-                list.back().subs.push_back(l);
+                list.back().subs.push_back(std::move(l));
             // A substrate line before any item of its finish belongs to none.
         }
         return items;

@@ -193,8 +193,10 @@ public:
         const KeyMap* map = nullptr;
     };
     // copySelect of the rows of the source's `table` whose `from` column is
-    // a source key of the maps, a few hundred keys a statement, the columns
-    // of every target getting its new value by one CASE over `from`.
+    // a source key of the maps, the columns of every target getting its new
+    // value by one CASE over `from`. Consecutive source keys whose new
+    // values are consecutive in every map go as one range moved by one
+    // offset; a few hundred ranges or single keys a statement.
     // `andWhere` (over m, with `andParams`) narrows the rows further.
     void copyMapped(const QString& table, const QStringList& columns, const QString& from,
                     const std::vector<KeyTarget>& targets, const std::vector<SetExpr>& more, const QString& andWhere = {},
@@ -210,6 +212,9 @@ private:
     platform::db::Connection& cn_;
     QString source_;
     platform::db::Connection& srcConn_;
+    // The source, once attached to the open project's connection, stays so
+    // for the run's many reads of it.
+    platform::db::Connection::AttachHold sourceAttached_;
     OtherTakeoffs* other_ = nullptr;
     RunQuestions* questions_ = nullptr;
     const Choice* choice_ = nullptr;

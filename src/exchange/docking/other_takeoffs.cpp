@@ -104,11 +104,14 @@ void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& key
                                 .arg(ctx.run->src(QStringLiteral("細目")), marks.join(QStringLiteral(", "))),
                             kindParams);
          !rs->eof(); rs->moveNext()) {
-        const int kind = int(otherLong(rs->value(0)));
-        const int finishClass = int(otherLong(rs->value(1)));
+        // The keys decide first; the texts are read as texts, straight from the row.
         const auto key = newKey.find(otherLong(rs->value(6)));
-        if (key == newKey.end() || !classes.contains(finishClass))
+        if (key == newKey.end())
             continue;
+        const int finishClass = int(otherLong(rs->value(1)));
+        if (!classes.contains(finishClass))
+            continue;
+        const int kind = int(otherLong(rs->value(0)));
         long long key2 = otherLong(rs->value(7));
         if (kind == bodyKind) {
             const auto b = newBodyKey2.find(key->first);
@@ -116,22 +119,22 @@ void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& key
                 continue;
             key2 = b->second;
         }
-        const QString naigai = otherText(rs->value(2));
+        QString naigai = rs->text(2);
         if (!present.emplace(kind, key->second, key2, finishClass, naigai).second)
             continue; // the open project has that key already
         fittings::store::saimoku::MovedRow m;
         m.kind = kind;
         m.finishClass = finishClass;
-        m.naigai = naigai;
-        m.partCode = otherText(rs->value(3));
-        m.finishCode = otherText(rs->value(4));
+        m.naigai = std::move(naigai);
+        m.partCode = rs->text(3);
+        m.finishCode = rs->text(4);
         m.branch = int(otherLong(rs->value(5)));
         m.key1 = key->second;
         m.previousKey2 = 0;
         m.newKey2 = key2;
-        m.costItem = otherText(rs->value(8));
-        m.summary = otherText(rs->value(9));
-        m.code = otherText(rs->value(10));
+        m.costItem = rs->text(8);
+        m.summary = rs->text(9);
+        m.code = rs->text(10);
         m.codeBranch = int(otherLong(rs->value(11)));
         m.updated = int(otherLong(rs->value(12)));
         buffer.push_back(std::move(m));

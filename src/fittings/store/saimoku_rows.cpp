@@ -3,6 +3,8 @@
 #include "platform/db/recordset_impl.h"
 
 #include <QSet>
+#include <array>
+#include <span>
 
 namespace fittings::store::saimoku {
 
@@ -79,12 +81,15 @@ void Rewrite(Connection& db, int kind, const MoveBuffer& buffer)
     }
     if (buffer.empty())
         return;
-    std::vector<std::vector<platform::Value>> rows;
-    rows.reserve(buffer.size());
-    for (const MovedRow& r : buffer)
-        rows.push_back({r.kind, r.finishClass, r.naigai, r.partCode, r.finishCode, r.branch, r.key1, r.newKey2, r.costItem,
-                        r.summary, r.code, r.codeBranch, r.updated});
-    db.bulkInsert(QStringLiteral("細目"), kColumns.split(QStringLiteral(", ")), rows);
+    // One row's values at a time: the texts are the buffer's own, so they
+    // outlive the row they are bound in.
+    std::array<platform::Value, 13> row;
+    db.bulkInsert(QStringLiteral("細目"), kColumns.split(QStringLiteral(", ")), buffer.size(), [&](size_t i) {
+        const MovedRow& r = buffer[i];
+        row = {r.kind, r.finishClass, r.naigai, r.partCode, r.finishCode, r.branch, r.key1, r.newKey2, r.costItem,
+               r.summary, r.code, r.codeBranch, r.updated};
+        return std::span<const platform::Value>(row);
+    });
 }
 
 MoveBuffer RowsOf(Connection& db, int kind, long long key1, long long previousKey2, long long newKey2)

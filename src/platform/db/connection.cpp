@@ -787,6 +787,16 @@ bool Connection::takeOverDatabase(const QString& database)
 Connection::CatalogueHold::CatalogueHold(Connection& c) : c_(c) { ++c_.impl_->catalogueHolds; }
 Connection::CatalogueHold::~CatalogueHold() { --c_.impl_->catalogueHolds; }
 
+Connection::AttachHold::AttachHold(Connection& c) : c_(c) { c_.driver().holdAttached(true); }
+Connection::AttachHold::~AttachHold()
+{
+    try {
+        c_.driver().holdAttached(false);
+    } catch (...) {
+        // a closed connection has nothing attached
+    }
+}
+
 bool Connection::tableExists(const QString& name, bool exactName)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {

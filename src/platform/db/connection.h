@@ -177,6 +177,22 @@ public:
         Connection& c_;
     };
 
+    // While a hold is alive, another database a statement outside a
+    // transaction attached (SQLite) stays attached for the next statements,
+    // instead of being attached and detached again for each; the hold's end
+    // detaches it. For a run that reads another database many times over.
+    // Holds nest; other backends reach other databases without attaching.
+    class AttachHold {
+    public:
+        explicit AttachHold(Connection& c);
+        ~AttachHold();
+        AttachHold(const AttachHold&) = delete;
+        AttachHold& operator=(const AttachHold&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
     // Errors: with collecting on, a failing operation adds its errors to the
     // collection and returns (execute: -1, query: nullptr) instead of throwing.
     ErrorCollection& errors() { return errors_; }

@@ -194,6 +194,12 @@ public:
     // The layer calls this when a statement outside a transaction has finished
     // (SQLite: other databases attached for it are detached again).
     virtual void statementFinished() {}
+    // While held (holds nest), other databases attached for a statement stay
+    // attached after it has finished (SQLite; nothing elsewhere): a run that
+    // reads another database statement after statement attaches it once. The
+    // last hold's end outside a transaction detaches them; a commit or
+    // rollback detaches them as before.
+    virtual void holdAttached(bool hold) { (void)hold; }
 
     // --- Databases made once and copied (see Connection::copyFromFile and
     // Connection::takeOverDatabase). Both are called outside a transaction

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -1167,7 +1168,14 @@ public:
 
     void statementFinished() override
     {
-        if (!inTransaction())
+        if (!inTransaction() && attachHolds_ == 0)
+            detachAll();
+    }
+
+    void holdAttached(bool hold) override
+    {
+        attachHolds_ = std::max(0, attachHolds_ + (hold ? 1 : -1));
+        if (attachHolds_ == 0 && !inTransaction())
             detachAll();
     }
 
@@ -1349,6 +1357,7 @@ private:
     int timeoutSeconds_ = 30;
     int savepoints_ = 0;
     int fileAliases_ = 0;
+    int attachHolds_ = 0; // see holdAttached
     std::chrono::nanoseconds started_ = coarseNow();
     QHash<QString, QString> attached_; // folded database name -> alias
 };
