@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <optional>
+#include <span>
 
 namespace fittings::imports {
 
@@ -523,10 +524,13 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
         // gives each table's rows the same columns).
         // The columns are taken from a table's first row; a row whose names
         // differ from them goes alone.
+        // The rows stay where they were built; the insert reads each one's
+        // kept values through one scratch list (copies share the texts).
         struct TableRows {
             QStringList columns;
             std::vector<bool> kept; // of the first row's names
-            std::vector<std::vector<platform::Value>> rows;
+            std::vector<const codec::Row*> rows;
+            std::vector<platform::Value> scratch;
         } bodies, items;
         const auto add = [&](TableRows& into, const QString& table, codec::Row& row) {
             const auto dropped = [&](const QString& name) {
@@ -558,12 +562,20 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
                 project.bulkInsert(table, columns, {std::move(values)});
                 return;
             }
-            std::vector<platform::Value> values;
-            values.reserve(into.columns.size());
-            for (size_t i = 0; i < row.size(); ++i)
-                if (into.kept[i])
-                    values.push_back(std::move(row[i].second));
-            into.rows.push_back(std::move(values));
+            into.rows.push_back(&row);
+        };
+        const auto insert = [&](const QString& table, TableRows& from) {
+            if (from.rows.empty())
+                return;
+            from.scratch.reserve(size_t(from.columns.size()));
+            project.bulkInsert(table, from.columns, from.rows.size(), [&from](size_t r) {
+                const codec::Row& row = *from.rows[r];
+                from.scratch.clear();
+                for (size_t i = 0; i < row.size(); ++i)
+                    if (from.kept[i])
+                        from.scratch.push_back(row[i].second);
+                return std::span<const platform::Value>(from.scratch);
+            });
         };
         size_t lines = 0;
         for (const Pending& f : fittings)
@@ -580,10 +592,8 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
                 add(items, kind.items, item);
             }
         }
-        if (!bodies.rows.empty())
-            project.bulkInsert(kind.body, bodies.columns, bodies.rows);
-        if (!items.rows.empty())
-            project.bulkInsert(kind.items, items.columns, items.rows);
+        insert(kind.body, bodies);
+        insert(kind.items, items);
     });
     return int(fittings.size());
 }
