@@ -181,7 +181,8 @@ TEST(WorkbookTest, NumbersShowAtMostFifteenSignificantDigits)
 {
     const std::pair<double, const char*> cases[] = {{1800, "1800"},         {1.5, "1.5"},       {0.1 + 0.2, "0.3"},
                                                     {-0.0025, "-0.0025"},   {1e-10, "0.0000000001"}, {0, "0"},
-                                                    {2.0 / 3, "0.666666666666667"}, {1e15, "1000000000000000"}};
+                                                    {2.0 / 3, "0.666666666666667"}, {1e15, "1000000000000000"},
+                                                    {-2100, "-2100"}, {999999999999999, "999999999999999"}};
     for (const auto& [v, text] : cases)
         EXPECT_EQ(NumberText(v), QString::fromLatin1(text)) << text;
     EXPECT_EQ(ColumnIndex(u"A"), 0);

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <optional>
+#include <span>
 
 namespace fittings::imports {
 
@@ -46,10 +47,45 @@ bool allZenkaku(const QString& s)
     return true;
 }
 
+// A plain decimal ("1800", "-2.10") of at most 15 digits, read without the
+// general parser: the digits as one integer over a power of ten is a single
+// correctly rounded division, the same double the parser gives.
+std::optional<double> plainDecimalOf(QStringView s)
+{
+    static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype i = 0;
+    const bool minus = !s.isEmpty() && s[0] == u'-';
+    if (minus || (!s.isEmpty() && s[0] == u'+'))
+        ++i;
+    long long digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == u'.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double v = double(digits) / kTens[decimals > 0 ? decimals : 0];
+    return minus ? -v : v;
+}
+
 std::optional<double> numberOf(const QString& s)
 {
+    const QStringView t = QStringView(s).trimmed();
+    if (const std::optional<double> plain = plainDecimalOf(t))
+        return plain;
     bool ok = false;
-    const double v = s.trimmed().toDouble(&ok);
+    const double v = t.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
@@ -97,6 +133,67 @@ bool workbookAllBlank(std::initializer_list<const QString*> texts)
             return false;
     return true;
 }
+
+// Sets a row's key columns: those named in `first` to the first key, those
+// in `second` to the second. The codec builds a table's rows alike: where the
+// keys stand is found once, in the first row, and a row whose names are the
+// same in the same order (compared by where their shared text is, mostly)
+// has them set there; any other row is searched whole.
+class WorkbookKeyColumns {
+public:
+    WorkbookKeyColumns(std::initializer_list<QStringView> first, std::initializer_list<QStringView> second)
+        : first_(first), second_(second)
+    {
+    }
+    void set(codec::Row& row, long long key1, long long key2)
+    {
+        if (names_.empty()) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                names_.push_back(row[i].first);
+                if (named(first_, row[i].first) || named(second_, row[i].first))
+                    slots_.push_back({i, named(first_, row[i].first)});
+            }
+        }
+        if (!likeFirst(row)) {
+            for (auto& [name, value] : row)
+                if (named(first_, name))
+                    value = key1;
+                else if (named(second_, name))
+                    value = key2;
+            return;
+        }
+        for (const Slot& s : slots_)
+            row[s.index].second = s.first ? key1 : key2;
+    }
+
+private:
+    struct Slot {
+        size_t index;
+        bool first;
+    };
+    static bool named(const std::vector<QStringView>& names, const QString& name)
+    {
+        for (QStringView n : names)
+            if (name == n)
+                return true;
+        return false;
+    }
+    bool likeFirst(const codec::Row& row) const
+    {
+        if (row.size() != names_.size())
+            return false;
+        for (size_t i = 0; i < row.size(); ++i) {
+            const QString &name = row[i].first, &known = names_[i];
+            if (!((name.constData() == known.constData() && name.size() == known.size()) || name == known))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<QStringView> first_, second_;
+    std::vector<QString> names_;
+    std::vector<Slot> slots_;
+};
 
 QString workbookMeiText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
@@ -427,10 +524,13 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
         // gives each table's rows the same columns).
         // The columns are taken from a table's first row; a row whose names
         // differ from them goes alone.
+        // The rows stay where they were built; the insert reads each one's
+        // kept values through one scratch list (copies share the texts).
         struct TableRows {
             QStringList columns;
             std::vector<bool> kept; // of the first row's names
-            std::vector<std::vector<platform::Value>> rows;
+            std::vector<const codec::Row*> rows;
+            std::vector<platform::Value> scratch;
         } bodies, items;
         const auto add = [&](TableRows& into, const QString& table, codec::Row& row) {
             const auto dropped = [&](const QString& name) {
@@ -462,32 +562,38 @@ int ImportWorkbookSheet(const platform::workbook::SheetCells& sheet, const QStri
                 project.bulkInsert(table, columns, {std::move(values)});
                 return;
             }
-            std::vector<platform::Value> values;
-            values.reserve(into.columns.size());
-            for (size_t i = 0; i < row.size(); ++i)
-                if (into.kept[i])
-                    values.push_back(std::move(row[i].second));
-            into.rows.push_back(std::move(values));
+            into.rows.push_back(&row);
         };
+        const auto insert = [&](const QString& table, TableRows& from) {
+            if (from.rows.empty())
+                return;
+            from.scratch.reserve(size_t(from.columns.size()));
+            project.bulkInsert(table, from.columns, from.rows.size(), [&from](size_t r) {
+                const codec::Row& row = *from.rows[r];
+                from.scratch.clear();
+                for (size_t i = 0; i < row.size(); ++i)
+                    if (from.kept[i])
+                        from.scratch.push_back(row[i].second);
+                return std::span<const platform::Value>(from.scratch);
+            });
+        };
+        size_t lines = 0;
+        for (const Pending& f : fittings)
+            lines += f.items.size();
+        bodies.rows.reserve(fittings.size());
+        items.rows.reserve(lines);
+        WorkbookKeyColumns bodyKeys({u"キー１"}, {u"キー２", u"連番"}), itemKeys({u"キー１", u"連番"}, {});
         for (Pending& f : fittings) {
             ++key1, ++key2;
-            for (auto& [name, value] : f.body)
-                if (name == u"キー１")
-                    value = key1;
-                else if (name == u"キー２" || name == u"連番")
-                    value = key2;
+            bodyKeys.set(f.body, key1, key2);
             add(bodies, kind.body, f.body);
             for (codec::Row& item : f.items) {
-                for (auto& [name, value] : item)
-                    if (name == u"キー１" || name == u"連番")
-                        value = key1;
+                itemKeys.set(item, key1, key2);
                 add(items, kind.items, item);
             }
         }
-        if (!bodies.rows.empty())
-            project.bulkInsert(kind.body, bodies.columns, bodies.rows);
-        if (!items.rows.empty())
-            project.bulkInsert(kind.items, items.columns, items.rows);
+        insert(kind.body, bodies);
+        insert(kind.items, items);
     });
     return int(fittings.size());
 }

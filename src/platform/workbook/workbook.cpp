@@ -261,6 +261,9 @@ QString NumberText(double v)
         return QStringLiteral("#NUM!");
     if (v == 0)
         return QStringLiteral("0");
+    // A whole number below 10^15 is shown with all its digits, as below.
+    if (std::fabs(v) < 1e15 && std::trunc(v) == v)
+        return QString::number(static_cast<long long>(v));
     // 15 significant digits, then the plain decimal form without trailing zeros.
     const int magnitude = int(std::floor(std::log10(std::fabs(v))));
     const int decimals = std::max(0, 14 - magnitude);
