@@ -26,9 +26,13 @@ inline const char* runInput(const std::uint8_t* data, std::size_t size)
             return "refusal without its line";
         return nullptr;
     }
-    for (const QStringList& l : table->lines)
+    for (const auto& l : table->lines) {
         if (!l.isEmpty() && l.size() != exchange::outside::kSekisanReadFields)
             return "stored line without 46 fields";
+        for (qsizetype n = 0; n < l.size(); ++n)
+            if (l[n].contains(u',') || l[n].contains(u'"'))
+                return "stored field holding a comma or a quote";
+    }
     for (const auto& r : codes.koshuList())
         if (r.code.size() != 7 || (!r.detailCode.isEmpty() && r.detailCode.size() != 7))
             return "work-type code not 7 digits";

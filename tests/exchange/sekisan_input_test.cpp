@@ -41,15 +41,23 @@ QByteArray sekiLine(const char* floor, const char* part = "2020", const char* un
 TEST(SekisanRead, LinesCodesAndFloors)
 {
     const QByteArray file = sekiLine("B1") + "\r\n" + sekiLine("3", "2030", "m") + "\r\n\r\n" + sekiLine("B3") + "\n" +
-                            sekiLine("P2") + "\r" + sekiLine("GG") + "\r\n" + sekiLine("ZZ") + "\r\n" + sekiLine("12F");
+                            sekiLine("P2") + "\r" + sekiLine("GG") + "\r\n" + sekiLine("ZZ") + "\r\n" + sekiLine("1", "2020", "m2", 46) + "\r\n" +
+                            sekiLine("12F");
     ModConvCode::ConvCode codes;
     SekisanReadError error;
     const auto t = ReadSekisanBytes(file, codes, &error);
     ASSERT_TRUE(t) << error.message.toStdString();
-    ASSERT_EQ(t->lines.size(), 8u);
+    ASSERT_EQ(t->lines.size(), 9u);
     EXPECT_TRUE(t->lines[2].isEmpty()); // the empty line is counted
     EXPECT_EQ(t->lines[0].size(), 46);
     EXPECT_EQ(t->lines[0][41], QStringLiteral("床仕上"));
+    // The first and the last field kept, of a longer line and of one of 46.
+    for (const size_t i : {size_t(1), size_t(7)}) {
+        EXPECT_EQ(t->lines[i][0], QStringLiteral("00000001")) << i;
+        EXPECT_EQ(t->lines[i][44], QString()) << i;
+        EXPECT_EQ(t->lines[i][45], i == 1 ? QStringLiteral("m") : QStringLiteral("m2")) << i;
+        EXPECT_EQ(t->lines[i][14], i == 1 ? QStringLiteral("3") : QStringLiteral("1")) << i;
+    }
     EXPECT_EQ(t->maxBasement, 3);
     EXPECT_EQ(t->maxFloor, 12);
     EXPECT_EQ(t->maxPenthouse, 2);

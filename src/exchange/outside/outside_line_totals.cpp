@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace exchange::outside {
 
@@ -23,10 +25,13 @@ void SetOutsideLineTotals(platform::db::Connection& project, const QStringList& 
                  kei = size_t(columns.indexOf(QStringLiteral("計")));
     const size_t lineGyokei = size_t(lineCols.indexOf(QStringLiteral("行計"))), lineKei = size_t(lineCols.indexOf(QStringLiteral("計")));
 
-    // The rows of each room, rooms in the order first met.
+    // The rows of each room, rooms in the order first met; each row's
+    // キー２ and キー３ read once for the sort.
     std::vector<long long> order;
     QHash<long long, std::vector<size_t>> ofRoom;
+    std::vector<std::pair<long long, long long>> sortKey(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        sortKey[i] = {rows[i][key2].toInt(), rows[i][key3].toInt()};
         const long long k = rows[i][key1].toInt();
         auto it = ofRoom.find(k);
         if (it == ofRoom.end()) {
@@ -40,10 +45,7 @@ void SetOutsideLineTotals(platform::db::Connection& project, const QStringList& 
     for (const long long k : order) {
         std::vector<size_t>& at = ofRoom[k];
         // The room's lines in the order the screen reads them.
-        std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) {
-            const long long a2 = rows[a][key2].toInt(), b2 = rows[b][key2].toInt();
-            return a2 != b2 ? a2 < b2 : rows[a][key3].toInt() < rows[b][key3].toInt();
-        });
+        std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return sortKey[a] < sortKey[b]; });
         room.assign(at.size(), platform::db::Params(size_t(lineCols.size())));
         for (size_t n = 0; n < at.size(); ++n)
             for (size_t c = 0; c < from.size(); ++c)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <array>
 #include <utility>
 
 namespace exchange::outside {
@@ -31,20 +32,19 @@ bool SekisanCodeFits(long value, long largest)
     return value >= 0 && value <= largest;
 }
 
-// StoreLine over a list the table may keep as it stands.
-bool sekiStoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, QStringList&& line, int index)
+// StoreLine over a line the table may keep as it stands.
+bool sekiStoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, SekisanLine&& line, int index)
 {
-    if (line.size() < kSekisanReadFields || index < 0)
+    if (line.isEmpty() || index < 0)
         return false;
     if (table.lines.size() <= size_t(index))
         table.lines.resize(size_t(index) + 1);
-    QStringList& fields = table.lines[size_t(index)];
+    SekisanLine& fields = table.lines[size_t(index)];
     fields = std::move(line);
-    fields.resize(kSekisanReadFields);
-    codes.MCCAddKoshu(fields[39], fields[40], QString(), fields[41]);
-    codes.MCCAddBui(fields[16], fields[37]);
-    codes.MCCAddTani(fields[45]);
-    const QString floor = fields[14].trimmed();
+    codes.MCCAddKoshu(fields.field(39), fields.field(40), QString(), fields.field(41));
+    codes.MCCAddBui(fields.field(16), fields.field(37));
+    codes.MCCAddTani(fields.field(45));
+    const QStringView floor = fields[14].trimmed();
     if (floor.isEmpty())
         return true;
     int* maximum = &table.maxFloor;
@@ -61,11 +61,57 @@ bool sekiStoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, QStringLis
     return true;
 }
 
+// Where the fields 0 to 45 of `text` start; false for fewer than 46 fields.
+bool sekiFieldStarts(const QString& text, std::array<qsizetype, kSekisanReadFields + 1>& starts)
+{
+    starts[0] = 0;
+    qsizetype from = 0;
+    for (int n = 1; n <= kSekisanReadFields; ++n) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
+        if (comma < 0) {
+            if (n < kSekisanReadFields)
+                return false;
+            starts[size_t(n)] = text.size() + 1;
+            return true;
+        }
+        starts[size_t(n)] = from = comma + 1;
+    }
+    return true;
+}
+
 } // namespace
+
+SekisanLine::SekisanLine(const QStringList& fields)
+    : hasFields_(fields.size() >= kSekisanReadFields)
+{
+    if (!hasFields_)
+        return;
+    for (int n = 0; n < kSekisanReadFields; ++n) {
+        starts_[size_t(n)] = text_.size();
+        text_ += fields[n];
+        text_ += QLatin1Char(',');
+    }
+    starts_[kSekisanReadFields] = text_.size();
+}
+
+SekisanLine::SekisanLine(QString text, const std::array<qsizetype, kSekisanReadFields + 1>& starts)
+    : text_(std::move(text)), starts_(starts), hasFields_(true)
+{
+}
+
+bool operator==(const SekisanLine& a, const SekisanLine& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype n = 0; n < a.size(); ++n)
+        if (a[n] != b[n])
+            return false;
+    return true;
+}
 
 bool StoreLine(SekisanTable& table, ModConvCode::ConvCode& codes, const QStringList& fields, int index)
 {
-    return sekiStoreLine(table, codes, QStringList(fields), index);
+    return sekiStoreLine(table, codes, SekisanLine(fields), index);
 }
 
 std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCode::ConvCode& codes, SekisanReadError* error)
@@ -88,18 +134,20 @@ std::optional<SekisanTable> ReadSekisanBytes(const QByteArray& bytes, ModConvCod
         if (!valid)
             return fail(QStringLiteral("入力ファイルにShift-JISでない文字があります。行:"), index);
         text.remove(QLatin1Char('"'));
+        std::array<qsizetype, kSekisanReadFields + 1> starts;
         if (text.isEmpty()) {
             // nothing to store
-        } else if (!sekiStoreLine(table, codes, text.split(QLatin1Char(',')), index)) {
+        } else if (!sekiFieldStarts(text, starts) ||
+                   !sekiStoreLine(table, codes, SekisanLine(std::move(text), starts), index)) {
             return fail(QStringLiteral("入力ファイルの行の項目数が足りません。行:"), index);
-        } else if (const QStringList& fields = table.lines[size_t(index)];
-                   !fitting.contains({fields[16], fields[39]})) {
+        } else if (const SekisanLine& fields = table.lines[size_t(index)];
+                   !fitting.contains({fields.field(16), fields.field(39)})) {
             // The conversion table holds part codes in four digits and work
             // types in seven: a longer or negative code could never be set.
-            if (!SekisanCodeFits(ModConvCode::MCCToInt(fields[16]), 9999) ||
-                !SekisanCodeFits(ModConvCode::MCCToLong(fields[39]), 9999999))
+            if (!SekisanCodeFits(ModConvCode::MCCToInt(fields.field(16)), 9999) ||
+                !SekisanCodeFits(ModConvCode::MCCToLong(fields.field(39)), 9999999))
                 return fail(QStringLiteral("入力ファイルの部位コードまたは工種コードが範囲外です。行:"), index);
-            fitting.insert({fields[16], fields[39]});
+            fitting.insert({fields.field(16), fields.field(39)});
         }
         ++index;
     }

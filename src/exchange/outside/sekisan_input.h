@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -29,9 +31,37 @@ namespace exchange::outside {
 inline constexpr int kSekisanReadFields = 46;
 inline constexpr qsizetype kSekisanMaxLine = 1 << 20;
 
+// One line of the file: its text (quotes deleted) and where each of its
+// fields 0 to 45 lies in it. Fields are read as views of the text and
+// copied only where they are kept; an empty line has no fields.
+class SekisanLine {
+public:
+    SekisanLine() = default;
+    // The line of the given fields (missing ones empty, later ones dropped).
+    SekisanLine(const QStringList& fields);
+    // The line `text` whose fields start at `starts` (46 of them, each
+    // field ending one character before the next one's start; the last
+    // start is that of field 46, or one past the end of the text).
+    SekisanLine(QString text, const std::array<qsizetype, kSekisanReadFields + 1>& starts);
+
+    bool isEmpty() const { return !hasFields_; }
+    qsizetype size() const { return hasFields_ ? kSekisanReadFields : 0; }
+    QStringView operator[](qsizetype i) const
+    {
+        return QStringView(text_).mid(starts_[size_t(i)], starts_[size_t(i) + 1] - starts_[size_t(i)] - 1);
+    }
+    QString field(qsizetype i) const { return (*this)[i].toString(); }
+    friend bool operator==(const SekisanLine& a, const SekisanLine& b);
+
+private:
+    QString text_;
+    std::array<qsizetype, kSekisanReadFields + 1> starts_{};
+    bool hasFields_ = false;
+};
+
 struct SekisanTable {
-    // One entry per line of the file, empty lines empty; fields 0 to 45.
-    std::vector<QStringList> lines;
+    // One entry per line of the file, empty lines empty.
+    std::vector<SekisanLine> lines;
     int maxBasement = 0, maxFloor = 0, maxPenthouse = 0;
 };
 

@@ -142,49 +142,50 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     int items = 0, renban = 0;
     const QChar sep(0x1F);
     for (size_t i = 0; i < t.lines.size(); ++i) {
-        const QStringList& f = t.lines[i];
-        if (f.isEmpty() || f[15] != QStringLiteral("2"))
+        const SekisanLine& line = t.lines[i];
+        if (line.isEmpty() || line[15] != u"2")
             continue;
+        auto f = [&line](qsizetype n) { return line.field(n); }; // a field to keep
         const int index = int(i);
-        if (!f[7].isEmpty() && !classSeen.contains(f[7])) {
-            classSeen.insert(f[7], 1);
-            classes.emplace_back(f[7], f[8]);
+        if (!f(7).isEmpty() && !classSeen.contains(f(7))) {
+            classSeen.insert(f(7), 1);
+            classes.emplace_back(f(7), f(8));
         }
-        const QString roomKey = f[7] + sep + f[14] + sep + f[23] + sep + f[22];
+        const QString roomKey = f(7) + sep + f(14) + sep + f(23) + sep + f(22);
         int room = roomOf.value(roomKey, 0);
         if (room == 0) {
-            rooms.push_back({f[7], f[14], f[23], f[22], f[25], index});
+            rooms.push_back({f(7), f(14), f(23), f(22), f(25), index});
             room = int(rooms.size());
             roomOf.insert(roomKey, room);
         }
-        const QString pair = f[16] + sep + f[31];
+        const QString pair = f(16) + sep + f(31);
         int s = finishNo.value(pair, 0);
         if (s == 0) {
-            s = finishMax.value(f[16], 0) + 1;
-            finishMax.insert(f[16], s);
+            s = finishMax.value(f(16), 0) + 1;
+            finishMax.insert(f(16), s);
             finishNo.insert(pair, s);
         }
-        const QString p = codes.MCCGetBuiConv(kSekiKind, in.pattern, f[16]).target1;
-        const QString k = codes.MCCGetKoshuConv(kSekiKind, in.pattern, f[39], QString()).target2;
-        const QString u = codes.MCCGetTaniConv(kSekiKind, in.pattern, f[45]).target1;
-        const long long branch = rowsWhole(f[27]);
-        if (rowsWhole(f[29]) == 0) {
+        const QString p = codes.MCCGetBuiConv(kSekiKind, in.pattern, f(16)).target1;
+        const QString k = codes.MCCGetKoshuConv(kSekiKind, in.pattern, f(39), QString()).target2;
+        const QString u = codes.MCCGetTaniConv(kSekiKind, in.pattern, f(45)).target1;
+        const long long branch = rowsWhole(f(27));
+        if (rowsWhole(f(29)) == 0) {
             // An earlier line of the same side, floor, room, part and finish.
-            const QString takeoffKey = f[9] + sep + f[13] + sep + f[23] + sep + p + sep + QString::number(s);
+            const QString takeoffKey = f(9) + sep + f(13) + sep + f(23) + sep + p + sep + QString::number(s);
             bool repeats = takeoffSeen.contains(takeoffKey);
-            if (f[27] == QStringLiteral("1") && index != int(takeoffs.size()) + 1)
+            if (f(27) == QStringLiteral("1") && index != int(takeoffs.size()) + 1)
                 repeats = false;
             RowsTakeoff e;
             e.room = room;
             e.s = s;
             e.p = p;
             e.k = k;
-            e.name = f[33];
-            e.spec = f[34];
+            e.name = f(33);
+            e.spec = f(34);
             e.index = index;
-            e.side = f[9];
-            e.floorKey = f[13];
-            e.roomCode = f[23];
+            e.side = f(9);
+            e.floorKey = f(13);
+            e.roomCode = f(23);
             if (!repeats || takeoffs.empty()) {
                 e.item = ++items;
                 e.line = 1;
@@ -192,17 +193,17 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 // Field 43 is the room's whole quantity, its places included;
                 // the room's line is one place's, so that the calculation,
                 // which multiplies by the places again, gives it back.
-                e.formula = f[43];
-                if (const std::optional<double> places = OutsideNumber(f[25]);
-                    places && *places > 0 && *places != 1 && !f[43].trimmed().isEmpty())
-                    e.formula = f[43].trimmed() + QLatin1Char('/') + f[25].trimmed();
+                e.formula = f(43);
+                if (const std::optional<double> places = OutsideNumber(f(25));
+                    places && *places > 0 && *places != 1 && !f(43).trimmed().isEmpty())
+                    e.formula = f(43).trimmed() + QLatin1Char('/') + f(25).trimmed();
                 e.unit = u;
             } else {
                 const RowsTakeoff& last = takeoffs.back();
                 e.item = last.item;
                 e.line = last.line + 1;
                 e.room = last.room;
-                e.factor = rowsFactor(f[44]);
+                e.factor = rowsFactor(f(44));
                 e.unit = u != last.unit ? u : QString();
             }
             takeoffs.push_back(e);
@@ -219,8 +220,8 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 l.p = p;
                 l.s = s;
                 l.k = k;
-                l.name = f[33];
-                l.spec = f[34];
+                l.name = f(33);
+                l.spec = f(34);
                 if (!known) {
                     l.renban = ++renban;
                     finishRenban.insert(ps, l.renban);
@@ -229,19 +230,19 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 } else {
                     // The finish's own number, so that its lines stay together.
                     l.renban = finishRenban.value(ps);
-                    l.factor = rowsFactor(f[44]);
+                    l.factor = rowsFactor(f(44));
                     l.unit = !finishLines.empty() && u == finishLines.back().unit ? QString() : u;
                 }
                 finishLines.push_back(l);
             }
         } else {
-            const int specIndex = int(rowsWhole(f[29]));
+            const int specIndex = int(rowsWhole(f(29)));
             const QString psb = p + sep + QString::number(s) + sep + QString::number(branch);
             if (specIndex == 1 && specSeen.contains(psb))
                 continue;
             if (specIndex == 1)
                 specSeen.insert(psb, true);
-            specs.push_back({p, s, branch, specIndex, f[34]});
+            specs.push_back({p, s, branch, specIndex, f(34)});
         }
     }
 

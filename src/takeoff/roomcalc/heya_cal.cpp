@@ -189,7 +189,8 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
     D9_MemoryCal(ctx, siki, memory, room, options, hiroiKbn, services);
     ctx.Tategu_Naigai = Tategu_NaigaiOf(room.category);
     const int last = ss.lastDataRow();
-    for (int r = 1; r <= ss.maxRows(); ++r)
+    // Rows below the last one holding data are empty already.
+    for (int r = 1; r <= last; ++r)
         for (int c = col::Gyokei; c <= col::Kei; ++c)
             ss.setText(c, r, QString());
     services.tateguKigoRead();
@@ -281,14 +282,15 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
         }
         if (r == last || !blank(ss, col::SiageCode, r + 1)) {
             ss.setText(col::Kei, r, itemErr ? kError : lineText(total));
-            if (docFlag)
+            if (docFlag && options.siryo)
                 Siryo_Add(options.range, ctx.Gyo_BuiCode, total, result.siryo);
         }
     }
     ctx.Build_Displays = saveDisplays;
     if (!(room.motoKai + room.motoNo).isEmpty())
         services.motoHeyaD9Cal(ctx, room.motoKai, room.motoNo, hiroiKbn, result.siryo);
-    result.labels = Siryo_Texts(result.siryo);
+    if (options.siryo)
+        result.labels = Siryo_Texts(result.siryo);
     if (ctx.Chk_ErrMode && room.zogenChkFlg)
         services.motoHeyaChk(ctx, room, memory);
     services.tateguKigoClear();

@@ -39,6 +39,10 @@ struct HeyaCalOptions {
     std::uint8_t tateguKaiko = 0;// 建具開口指示
     std::uint8_t kigoDsp = 0;    // Opt_10
     SiryoRange range = SiryoRange::defaults();
+    // False when only the line values and item totals are wanted (an
+    // import's stored totals): the 資料 quantities are not worked out, they
+    // stay zero and their labels empty.
+    bool siryo = true;
 };
 
 // 行計指示, 建具開口指示 and Opt_10 of オプションＶ２ and the part-code ranges

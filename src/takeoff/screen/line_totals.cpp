@@ -8,6 +8,7 @@ namespace takeoff::screen {
 LineTotals::LineTotals(const D9_Cal::HeyaCalOptions& options)
     : options_(options), ss_(layout::ss::ColumnCount, 1), memory_(layout::mem::ColumnCount, layout::mem::RowCount)
 {
+    options_.siryo = false; // only the lines' values and item totals are stored
 }
 
 void LineTotals::apply(std::vector<platform::db::Params>& lines, long long key1, int category)
