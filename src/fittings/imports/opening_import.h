@@ -37,8 +37,9 @@ struct OpeningImportError : std::runtime_error {
 struct OpeningArea {
     QString shownFormula, total;
 };
-// One text standing for a set of texts (each with its length before it),
-// as the key of what a run worked out for them.
+// The key of a list of texts: each text with its length before it, so that
+// two lists give one key only when their texts are equal. A run keeps what
+// it worked out for a list of sizes under this key.
 QString SizesKey(std::initializer_list<QStringView> texts);
 
 OpeningArea AreaOfOpening(const QString& shape, const QString& W, const QString& H, const QString& A, const QString& B);
