@@ -132,7 +132,7 @@ namespace {
 void saglstFill(platform::db::Connection& c, const QString& sql, std::vector<std::pair<QString, QString>>& into)
 {
     for (auto rs = c.query(sql); !rs->eof(); rs->moveNext())
-        into.emplace_back(saglstText(rs->value(0)), saglstText(rs->value(1)));
+        into.emplace_back(rs->text(0), rs->text(1));
 }
 
 QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString>& codes)
@@ -154,9 +154,9 @@ QHash<QString, QString> saglstUnits(const UnitSource& source, const QSet<QString
         return units;
     auto c = platform::db::Connection::open(kyotu::JetSettings(source.unitMasterFile));
     for (auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ")); !rs->eof(); rs->moveNext()) {
-        const QString code = saglstText(rs->value(0));
+        const QString code = rs->text(0);
         if (codes.contains(code) && !units.contains(code))
-            units.insert(code, saglstText(rs->value(1)));
+            units.insert(code, rs->text(1));
     }
     return units;
 }
@@ -259,12 +259,12 @@ Data DataOpen(platform::db::Connection& work, const Args& args, const UnitSource
             cols << schema::numbered(u"規格名称", n);
         for (auto s = work.query(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB2").arg(cols.join(QStringLiteral(", "))));
              !s->eof(); s->moveNext()) {
-            const SpecKey key{saglstText(s->value(0)), saglstText(s->value(1)), saglstNumber(s->value(2))};
+            const SpecKey key{s->text(0), s->text(1), saglstNumber(s->value(2))};
             if (d.specs.count(key))
                 continue; // the first record of a line counts
             SpecLines lines;
             for (int i = 0; i < kSpecLines; ++i)
-                lines[size_t(i)] = saglstText(s->value(3 + i));
+                lines[size_t(i)] = s->text(3 + i);
             d.specs.emplace(key, std::move(lines));
         }
     }

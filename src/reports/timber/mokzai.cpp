@@ -459,7 +459,7 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
     };
     auto quantity = [&](const MkLine& l) -> std::int64_t {
         const QString unit = texts[l.unit].trimmed();
-        if (unit == u"4" || unit == u"5" || unit == u"6")
+        if (isCounted(unit))
             return std::int64_t(l.pieces) * 10000;
         if (unit == u"1")
             return mkRound(l.lengthSum, 4);

@@ -501,11 +501,6 @@ void Frm_Tategukanren_Mst::mnu_Select_In_Click()
     pickers_->open(kind, source);
 }
 
-void Frm_Tategukanren_Mst::closeOpenedPickers()
-{
-    openedPickers_.closeAll(pickers_);
-}
-
 platform::GridModel* Frm_Tategukanren_Mst::pickGrid(const QString& control)
 {
     for (TabWidgets& w : tabs_)
@@ -589,7 +584,7 @@ void Frm_Tategukanren_Mst::closeEvent(QCloseEvent* e)
         } catch (const platform::Error&) {
             // A lock row left behind is cleared by the lock clearer.
         }
-        closeOpenedPickers();
+        openedPickers_.closeAll(pickers_);
         if (caller_)
             caller_->activateWindow();
     }

@@ -103,7 +103,6 @@ private:
     void fillSummaries(int i);
     void showShape(int i, int shape);
     platform::GridView* shownGrid() const;
-    void closeOpenedPickers();
 
     app::AppState& s_;
     std::shared_ptr<platform::db::Connection> db_;
