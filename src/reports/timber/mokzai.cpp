@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -93,7 +94,37 @@ QString mkAmount(std::int64_t scaled)
         out[i] = QLatin1Char(digits[at + i]);
     return text;
 }
-QString mkField(QByteArrayView rec, int at, int width) { return platform::cp932::decode(rec.sliced(at, width)); }
+// The texts of the head file's fields. The same bytes always decode to the
+// same text, and a file holds few different ones (a unit, a place, a rate
+// and blank fields repeat from record to record), so each is decoded once
+// and then shared: a field equal to the one of the record before is taken
+// without a look-up, any other is looked up by its bytes.
+class MkFieldTexts {
+public:
+    static constexpr int kFields = 10;
+    QString text(int field, QByteArrayView bytes)
+    {
+        Last& last = last_[size_t(field)];
+        if (last.bytes.size() == bytes.size() && std::memcmp(last.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
+            last.bytes = bytes;
+            return last.text;
+        }
+        auto it = seen_.constFind(bytes);
+        if (it == seen_.constEnd())
+            it = seen_.insert(bytes, platform::cp932::decode(bytes));
+        last = {bytes, it.value()};
+        return last.text;
+    }
+
+private:
+    struct Last {
+        QByteArrayView bytes;
+        QString text;
+    };
+    std::array<Last, kFields> last_{};
+    // Keys are views into the file's bytes, which outlive this object.
+    QHash<QByteArrayView, QString> seen_;
+};
 std::int64_t mkInt64(QByteArrayView rec, int at)
 {
     std::int64_t v = 0;
@@ -123,6 +154,7 @@ std::vector<HeadRec> ReadHeadFile(const QString& path)
                                                              .arg(all.size() / kHeadRecord + 1));
     std::vector<HeadRec> out;
     out.reserve(size_t(all.size() / kHeadRecord));
+    MkFieldTexts texts;
     for (qsizetype at = 0; at < all.size(); at += kHeadRecord) {
         const QByteArrayView rec = QByteArrayView(all).sliced(at, kHeadRecord);
         if (rec.at(313) != '\r' || rec.at(314) != '\n')
@@ -130,18 +162,18 @@ std::vector<HeadRec> ReadHeadFile(const QString& path)
                                                                  .arg(QDir::toNativeSeparators(path))
                                                                  .arg(at / kHeadRecord + 1));
         HeadRec h;
-        h.unit = mkField(rec, 0, 1);
-        h.unitName = mkField(rec, 1, 4);
-        h.finishCode = mkField(rec, 5, 6);
-        h.material = mkField(rec, 11, 64);
-        h.specCode = mkField(rec, 107, 6);
-        h.spec = mkField(rec, 113, 64);
+        h.unit = texts.text(0, rec.sliced(0, 1));
+        h.unitName = texts.text(1, rec.sliced(1, 4));
+        h.finishCode = texts.text(2, rec.sliced(5, 6));
+        h.material = texts.text(3, rec.sliced(11, 64));
+        h.specCode = texts.text(4, rec.sliced(107, 6));
+        h.spec = texts.text(5, rec.sliced(113, 64));
         h.total = mkInt64(rec, 209);
-        h.size = mkField(rec, 217, 19);
+        h.size = texts.text(6, rec.sliced(217, 19));
         h.required = mkInt64(rec, 236);
-        h.rate = mkField(rec, 244, 3);
-        h.placeCode = mkField(rec, 247, 6);
-        h.place = mkField(rec, 253, 40);
+        h.rate = texts.text(7, rec.sliced(244, 3));
+        h.placeCode = texts.text(8, rec.sliced(247, 6));
+        h.place = texts.text(9, rec.sliced(253, 40));
         out.push_back(std::move(h));
     }
     return out;

@@ -3,7 +3,8 @@
 // summed, a volume item, a subtotal per group, the exterior group, seven
 // columns on two sides (SIDE-1 and SIDE-2 repeat the rows), the PDF as
 // pdftotext reads it and the joined CSV byte for byte; the type-wise
-// summary's type total; a missing or broken head file.
+// summary's type total; a missing or broken head file; the head file's
+// texts read as written.
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "platform/cp932.h"
@@ -397,6 +398,65 @@ TEST(TimberSummary, CountedLinesByTheirSizeAndAnUnmatchedLine)
     EXPECT_EQ(byRoom[QStringLiteral("101")], (std::vector<std::int64_t>{20000, 30000}));
     EXPECT_EQ(byRoom[QStringLiteral("102")], (std::vector<std::int64_t>{80000, 0})); // 4 pieces × 2 rooms
     EXPECT_EQ(d.skipped, QStringList{QStringLiteral("102 床 松 角")});
+}
+
+// The head file's texts as written, record by record: a field equal to the
+// one of the record before, one equal to a record further back, one that
+// only starts like the one before, blank fields and a double-byte text cut
+// by its width each read back as that record's own bytes decode.
+TEST(TimberSummary, HeadFileFieldsReadAsWritten)
+{
+    Fixture f;
+    const std::vector<Head> written = {
+        {"1", "ｍ", "床", "杉", "30×40", 10000, 11000, "10"},
+        {"1", "ｍ", "床", "杉材", "30×40", 20000, 22000, "10"},
+        {"3", "m3", "床", "桧", "45×90", 30000, 33000, ""},
+        {"1", "ｍ", "壁", "杉", "", 40000, 44000, "5"},
+        {"1", "ｍ", "壁", "杉材", "30×40", 50000, 55000, "10"},
+    };
+    f.heads(written);
+    QByteArray bytes;
+    {
+        QFile h(f.head);
+        ASSERT_TRUE(h.open(QIODevice::ReadWrite));
+        bytes = h.readAll();
+        // Codes and sizes too, the last record's material cut inside a
+        // double-byte character.
+        for (int k = 0; k < int(written.size()); ++k) {
+            const qsizetype at = qsizetype(k) * kHeadRecord;
+            bytes.replace(at + 5, 6, k % 2 ? "000101" : "000102");
+            bytes.replace(at + 247, 6, k < 3 ? "000001" : "000002");
+            bytes.replace(at + 217, 19, k == 2 ? "  45 X   90 X  3000" : "                   ");
+        }
+        const QByteArray cut = platform::cp932::encode(QString(32, u'杉'));
+        bytes.replace(4 * kHeadRecord + 11, 64, cut.left(63) + cut.left(1));
+        h.seek(0);
+        h.write(bytes);
+    }
+    const std::vector<HeadRec> read = ReadHeadFile(f.head);
+    ASSERT_EQ(read.size(), written.size());
+    const auto field = [&](size_t k, int at, int width) {
+        return platform::cp932::decode(QByteArrayView(bytes).sliced(qsizetype(k) * kHeadRecord + at, width));
+    };
+    for (size_t k = 0; k < read.size(); ++k) {
+        const HeadRec& h = read[k];
+        EXPECT_EQ(h.unit, field(k, 0, 1)) << k;
+        EXPECT_EQ(h.unitName, field(k, 1, 4)) << k;
+        EXPECT_EQ(h.finishCode, field(k, 5, 6)) << k;
+        EXPECT_EQ(h.material, field(k, 11, 64)) << k;
+        EXPECT_EQ(h.specCode, field(k, 107, 6)) << k;
+        EXPECT_EQ(h.spec, field(k, 113, 64)) << k;
+        EXPECT_EQ(h.size, field(k, 217, 19)) << k;
+        EXPECT_EQ(h.rate, field(k, 244, 3)) << k;
+        EXPECT_EQ(h.placeCode, field(k, 247, 6)) << k;
+        EXPECT_EQ(h.place, field(k, 253, 40)) << k;
+        EXPECT_EQ(h.total, written[k].total) << k;
+        EXPECT_EQ(h.required, written[k].required) << k;
+    }
+    EXPECT_EQ(read[1].material.trimmed(), QStringLiteral("杉材"));
+    EXPECT_EQ(read[3].material.trimmed(), QStringLiteral("杉"));
+    EXPECT_EQ(read[3].place.trimmed(), QStringLiteral("壁"));
+    EXPECT_EQ(read[2].unitName.trimmed(), QStringLiteral("m3"));
 }
 
 } // namespace mokzai_test
