@@ -458,12 +458,24 @@ bool CsvWriter::makeWide(const QString& path)
             }
         }
     }
-    for (size_t k = 1; k < sides_.size() && !tolerant_; ++k) {
-        if (sides_[k].size() < joined.size())
-            return false;
-        for (size_t r = 0; r < joined.size(); ++r)
-            if (!sides_[k][r].isEmpty())
-                joined[r] += ',' + sides_[k][r];
+    if (!tolerant_) {
+        for (size_t k = 1; k < sides_.size(); ++k)
+            if (sides_[k].size() < joined.size())
+                return false;
+        // Each row's line is sized once for all its sides.
+        for (size_t r = 0; r < joined.size() && sides_.size() > 1; ++r) {
+            QByteArray& line = joined[r];
+            qsizetype size = line.size();
+            for (size_t k = 1; k < sides_.size(); ++k)
+                if (!sides_[k][r].isEmpty())
+                    size += 1 + sides_[k][r].size();
+            line.reserve(size);
+            for (size_t k = 1; k < sides_.size(); ++k)
+                if (!sides_[k][r].isEmpty()) {
+                    line += ',';
+                    line += sides_[k][r];
+                }
+        }
     }
     // The write-out: each file holds every row's titles, a comma and the
     // row's next slice of data fields; the last row decides whether a
@@ -486,7 +498,12 @@ bool CsvWriter::makeWide(const QString& path)
                 if ((titleRow && titleBlank) || (qtyRow && !titleBlank))
                     continue;
             }
-            lines.push_back(titles_[r] + ',' + part);
+            QByteArray line;
+            line.reserve(titles_[r].size() + 1 + part.size());
+            line += titles_[r];
+            line += ',';
+            line += part;
+            lines.push_back(std::move(line));
         }
         const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k)) : path;
         if (!writeLines(name, lines))
