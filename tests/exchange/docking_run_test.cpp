@@ -509,7 +509,9 @@ TEST_P(DockingRunTest, MenuTicksQuestionsAndRun)
 
 // A source fitting (キー１ 4, キー２ 9) of `kind` with three surroundings, the
 // body's and surroundings 2's specification lines and two detail items of
-// class 0 and one of class 12.
+// class 0 and one of class 12: the body's keyed by the body alone (キー２ 0,
+// as the calculation writes and reads it), the surroundings' by their
+// surroundings row.
 void sourceFitting(Connection& s, const fittings::store::Kind& kind)
 {
     const QString lock = kind.itemsHaveLock ? QStringLiteral(", LOGIN") : QString();
@@ -525,7 +527,7 @@ void sourceFitting(Connection& s, const fittings::store::Kind& kind)
     s.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, 規格名称２) VALUES (4, 2, 'B')").arg(kind.specs));
     const char* detail = "INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 細目) "
                          "VALUES (?, ?, '1', '010', '001', 1, 4, ?, '101', '   12')";
-    s.execute(U(detail), {Value(kind.bodyKind), Value(0), Value(9)});
+    s.execute(U(detail), {Value(kind.bodyKind), Value(0), Value(0)});
     s.execute(U(detail), {Value(kind.itemKind), Value(0), Value(2)});
     s.execute(U(detail), {Value(kind.itemKind), Value(12), Value(3)});
 }
@@ -555,9 +557,10 @@ TEST_P(DockingRunTest, FittingsFollowTheOpenProjectsKeysWithSurroundingsSpecLine
         }
         const std::string specs = QStringLiteral("SELECT キー１, キー２, 規格名称２ FROM %1 ORDER BY キー２").arg(kind->specs).toStdString();
         EXPECT_EQ(rows(*p, specs.c_str()), J({U("1|0|厚5"), U("1|2|B")}));
-        // Class 12 is not one of the open project's.
+        // Class 12 is not one of the open project's. The body's item stays
+        // keyed by the body alone, where the calculation looks for it.
         EXPECT_EQ(rows(*p, "SELECT 拾い区分, キー１, キー２, 仕上区分 FROM 細目 ORDER BY 拾い区分"),
-                  J({QStringLiteral("%1|1|1|0").arg(kind->bodyKind), QStringLiteral("%1|1|2|0").arg(kind->itemKind)}));
+                  J({QStringLiteral("%1|1|0|0").arg(kind->bodyKind), QStringLiteral("%1|1|2|0").arg(kind->itemKind)}));
         EXPECT_EQ(testsupport::projectRows(*s), sourceBefore);
 
         // Into a project whose largest keys are 7 and 5 (the first docking's
@@ -589,8 +592,8 @@ TEST_P(DockingRunTest, DetailItemsFollowTheOpenProjectsClassesAndKeys)
         const char* expected; // kind|キー２|class of the rows at キー１ 1
     } cases[] = {
         {false, false, false, ""},
-        {true, false, false, "2|1|0\n3|2|0"},
-        {true, true, false, "2|1|0\n3|2|0\n3|3|12"},       // 12 docked by 概要２ earlier in the run
+        {true, false, false, "2|0|0\n3|2|0"},
+        {true, true, false, "2|0|0\n3|2|0\n3|3|12"},       // 12 docked by 概要２ earlier in the run
         {true, false, true, "3|2|0"},                       // the open project's own row stays alone
     };
     for (const Case& k : cases) {
@@ -602,7 +605,7 @@ TEST_P(DockingRunTest, DetailItemsFollowTheOpenProjectsClassesAndKeys)
         exec(*p, "DELETE FROM O_概要２");
         if (k.present)
             exec(*p, "INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 細目) "
-                     "VALUES (2, 0, '1', '099', '001', 1, 1, 1, '    1')");
+                     "VALUES (2, 0, '1', '099', '001', 1, 1, 0, '    1')");
         docking::Choice c;
         c.parts[docking::kTateguHiroi] = true;
         c.parts[docking::kGaiyo2] = k.outline;

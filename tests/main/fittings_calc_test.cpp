@@ -236,6 +236,12 @@ TEST_P(FittingsCalcTest, DockedFittingsTimberAndRoomCalculateAsInTheirOwnProject
             p->execute(u"DELETE FROM "_s + table + where);
         }
         ASSERT_EQ(src->scalar(u"SELECT COUNT(*) FROM O_建具拾２ WHERE キー１ > 10"_s).toInt(), 5);
+        // AW1's body carries a detail item of its own, keyed by the body
+        // alone as the calculation keeps it, under the project's default
+        // interior class 11 that the calculation gives the body.
+        src->execute(u"INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, "
+                     "更新) SELECT 2, 11, '3', 'TAT', '0000000000', 0, キー１, 0, 本体科目コード, 本体集計コード, '   70', 1, 0 "
+                     "FROM O_建具拾１ WHERE 建具記号 = 'AW1'"_s);
 
         docking::Choice choice;
         for (int part : {docking::kTateguHiroi, docking::kSiageHiroi, docking::kMokuzaiHiroi})
@@ -258,6 +264,9 @@ TEST_P(FittingsCalcTest, DockedFittingsTimberAndRoomCalculateAsInTheirOwnProject
     ASSERT_EQ(lines(findings()), "");
     ASSERT_EQ(lines(boxes), "計算が終了しました。 印刷処理を開始しますか");
     expectGoldenFittings();
+    // The docked body keeps its detail item in the cost-item summary.
+    EXPECT_EQ(lines(numbers(u"SELECT RTRIM(LTRIM(細目)) FROM 科目別集計 WHERE データ種別コード = 1 AND 建具記号 = 'AW1'"_s)), "70");
+    EXPECT_EQ(lines(numbers(u"SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = 2 AND キー１ = 1"_s)), "1");
     EXPECT_EQ(lines(numbers(u"SELECT 階ｺｰﾄﾞ1, SEQNO, 木材長さ計, 木材材積計, 塗装形状, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, SEQNO"_s)),
               lines({"1|2|6.6|0.0267|A|1.62", "1|3|6|0.0243||0.3", "2|5|2|0.0024|I|0", "3|5|2|0.0024|I|0",
                      "4|5|2|0.0024|I|0"}));

@@ -61,10 +61,12 @@ QStringList otherColumns(DockingRun& run, const QString& table, const QStringLis
 }
 
 // The detail items (細目) of the docked rows. `kinds` the kinds of line,
-// `keys` the source キー１ to the new one; `bodyKind` (0: none) takes its
-// キー２ from `bodyKey2` (source キー１ to the new キー２), the others keep
-// theirs.
-void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& keys, int bodyKind, const KeyMap& bodyKey2)
+// `keys` the source キー１ to the new one. Every item keeps its source キー２:
+// a line's item is keyed by its line, a fitting body's by its body alone
+// (キー２ 0), which is how the calculation, the detail-item check and the
+// fittings editor find it; the body's new order value there would leave
+// the docked body without its detail item.
+void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& keys)
 {
     if (!ctx.choice.details || keys.empty())
         return;
@@ -75,7 +77,6 @@ void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& key
         if (!rs->value(0).isNull())
             classes.insert(int(otherLong(rs->value(0))));
     std::map<long long, long long> newKey(keys.begin(), keys.end());
-    std::map<long long, long long> newBodyKey2(bodyKey2.begin(), bodyKey2.end());
     long long lowest = keys.front().second;
     for (const auto& k : keys)
         lowest = std::min(lowest, k.second);
@@ -112,13 +113,7 @@ void otherDetails(Context& ctx, const std::vector<int>& kinds, const KeyMap& key
         if (!classes.contains(finishClass))
             continue;
         const int kind = int(otherLong(rs->value(0)));
-        long long key2 = otherLong(rs->value(7));
-        if (kind == bodyKind) {
-            const auto b = newBodyKey2.find(key->first);
-            if (b == newBodyKey2.end())
-                continue;
-            key2 = b->second;
-        }
+        const long long key2 = otherLong(rs->value(7));
         QString naigai = rs->text(2);
         if (!present.emplace(kind, key->second, key2, finishClass, naigai).second)
             continue; // the open project has that key already
@@ -227,7 +222,7 @@ void FittingsTimberDocking::C1C2_Dokkingu(Context& ctx, const fittings::store::K
                    {{{QStringLiteral("キー１")}, &keys}}, itemSet);
     // C1_DokkinguNew3: the specification lines 2-50.
     otherSpecLines(run, kind.specs, keys, true);
-    otherDetails(ctx, {kind.bodyKind, kind.itemKind}, keys, kind.bodyKind, bodyKey2);
+    otherDetails(ctx, {kind.bodyKind, kind.itemKind}, keys);
 }
 
 void FittingsTimberDocking::C3_Dokkingu(Context& ctx, const fittings::store::Kind& kind, const KeyMap& keys)
@@ -269,7 +264,7 @@ void FittingsTimberDocking::E1E9_Dokkingu(Context& ctx)
     run.copyMapped(lines, otherColumns(run, lines, {}), QStringLiteral("キー１"),
                    {{{QStringLiteral("連番E1"), QStringLiteral("キー１")}, &keys}}, lineSet);
     otherSpecLines(run, specs, keys, false);
-    otherDetails(ctx, {4, 5}, keys, 0, {});
+    otherDetails(ctx, {4, 5}, keys);
 }
 
 } // namespace docking

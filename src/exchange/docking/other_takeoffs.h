@@ -15,7 +15,8 @@
 // With 細目 ticked the detail items of the docked rows follow when their
 // finish class is 0 or one of the open project's O_概要２ classes (read in
 // the transaction, so classes docked earlier in the run count) and the open
-// project does not hold that key yet.
+// project does not hold that key yet. They go under the new キー１ with
+// their キー２ unchanged (a body's item is keyed by the body alone, キー２ 0).
 #include "exchange/docking/docking_run.h"
 #include "fittings/store/kind.h"
 
