@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 
 namespace doc_picker_test {
@@ -205,6 +207,51 @@ TEST_P(DocPickerDb, ListsTheFolderOfTheChosenServerAndRefusesTheOpenProject)
     EXPECT_TRUE(d.chosenServer().isEmpty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(locks(), 0); // a reference takes no lock
+}
+
+TEST_P(DocPickerDb, TheRegisterIsReadInEveryStoredDateForm)
+{
+    sys_->execute(U("DELETE FROM DATATBL"));
+    struct Case {
+        const char* name;
+        const char* date; // nullptr: Null
+        QDate want;
+    };
+    const Case cases[] = {
+        {" 前後空白 ", "2024/05/01", QDate(2024, 5, 1)}, {"日付に空白", " 2024/5/2 ", QDate(2024, 5, 2)},
+        {"ハイフン", "2024-05-03", QDate(2024, 5, 3)},   {"一桁", "2024/5/4", QDate(2024, 5, 4)},
+        {"無い日", "2023/02/29", QDate()},
+        {"閏日", "2024/02/29", QDate(2024, 2, 29)},     {"百年", "1900/02/29", QDate()},
+        {"四百年", "2000/02/29", QDate(2000, 2, 29)},    {"三月", "2100/03/01", QDate(2100, 3, 1)},
+        {"暦", "1582/10/15", QDate(1582, 10, 15)},       {"紀元", "1970/01/01", QDate(1970, 1, 1)},
+        {"最初", "0001/01/01", QDate(1, 1, 1)},          {"最後", "9999/12/31", QDate(9999, 12, 31)},
+        {"零年", "0000/01/01", QDate()},                 {"十三月", "2024/13/01", QDate()},
+        {"零日", "2024/01/00", QDate()},                 {"文字", "abc", QDate()},
+        {"空", "", QDate()},                             {"無", nullptr, QDate()},
+    };
+    for (const Case& c : cases)
+        sys_->execute(U("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)"),
+                      {Value(U(c.name)), c.date ? Value(U(c.date)) : Value::null(), Value(U("F\\"))});
+    sys_->execute(U("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES ('フォルダ無し', '2024/05/01', NULL)"));
+    const std::vector<docking::RegisterRow> rows = docking::OtherGetDataTbl(*sys_);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (const docking::RegisterRow& r : rows) {
+        SCOPED_TRACE(r.name.toStdString());
+        if (r.name == U("フォルダ無し")) {
+            EXPECT_TRUE(r.folder.isEmpty());
+            continue;
+        }
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const Case& k) { return U(k.name).trimmed() == r.name; });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(r.date, c->want);
+        EXPECT_EQ(r.folder, U("F\\"));
+    }
+    // A name and a date asked for are bound.
+    const auto leap = docking::OtherGetDataTbl(*sys_, U("閏日"), QDate(2024, 2, 29));
+    ASSERT_EQ(leap.size(), 1u);
+    EXPECT_EQ(leap[0].date, QDate(2024, 2, 29));
+    EXPECT_TRUE(docking::OtherGetDataTbl(*sys_, U("閏日"), QDate(2024, 2, 28)).empty());
 }
 
 TEST_P(DocPickerDb, HeaderClicksSortAndAnEmptyRowChoosesNothing)

@@ -198,11 +198,16 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
             ASSERT_FALSE(rs->eof());
             for (int i = 0; i < 9; ++i) {
                 SCOPED_TRACE(i);
-                // Read first as a text, then as a value, then as a text again.
-                EXPECT_EQ(rs->text(i), row[size_t(i)]);
+                // Read first as a view, then as a text, then as a value, then as both again.
+                const QString viewed = rs->textView(i).toString();
+                EXPECT_EQ(viewed, row[size_t(i)]);
+                const QString text = rs->text(i);
+                EXPECT_EQ(text, row[size_t(i)]);
+                EXPECT_EQ(viewed.isNull(), text.isNull());
                 const Value v = rs->value(i);
                 EXPECT_EQ(v.isNull() ? QString() : v.toDisplayText(), row[size_t(i)]);
                 EXPECT_EQ(rs->text(i), row[size_t(i)]);
+                EXPECT_EQ(rs->textView(i), row[size_t(i)]);
             }
             rs->moveNext();
         }
@@ -227,8 +232,24 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
         ASSERT_FALSE(rows->eof());
         EXPECT_EQ(rows->text(0), QString::fromLatin1(t));
         EXPECT_EQ(rows->text(1), QString());
+        EXPECT_TRUE(rows->textView(1).isNull());
         rows->moveNext();
     }
+
+    // Texts that begin as a byte-order mark would are viewed as they read as texts.
+    rows.reset();
+    c->execute(QStringLiteral("DELETE FROM 品目"));
+    const QString marked[] = {QString(QChar(0xFEFF)) + QStringLiteral("AB"), QString(QChar(0xFFFE)) + QStringLiteral("CD"),
+                              QStringLiteral("E") + QChar(0xFEFF)};
+    for (int k = 0; k < 3; ++k)
+        c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, ?)"), {k + 1, marked[k]});
+    QStringList texts, views;
+    for (auto t = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID")); !t->eof(); t->moveNext())
+        texts << t->text(0);
+    for (auto t = c->query(QStringLiteral("SELECT コード FROM 品目 ORDER BY ID")); !t->eof(); t->moveNext())
+        views << t->textView(0).toString();
+    EXPECT_EQ(views, texts);
+    EXPECT_EQ(texts.size(), 3);
 }
 
 TEST_P(DbRecordset, SeekOnANamedIndexOfATableOpenedDirectly)

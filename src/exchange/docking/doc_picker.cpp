@@ -11,8 +11,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <numeric>
 
 namespace docking {
 
@@ -51,22 +51,81 @@ QString pickerDateText(const QDate& d)
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
+// The day number QDate gives a Gregorian date of the years 1–9999; 0 when
+// there is no such day. Worked out here: the register is listed whole for
+// every folder shown, and making a QDate from its parts costs more than
+// reading them.
+qint64 pickerDayNumber(int y, int m, int d)
+{
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return 0;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return 0;
+    const int a = (14 - m) / 12;
+    const qint64 yy = qint64(y) + 4800 - a;
+    const qint64 mm = m + 12 * a - 3;
+    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+}
+
 // The date of a stored "YYYY/MM/DD…" text; invalid when the text has
 // another form.
 QDate registerDate(QStringView t)
 {
     if (t.size() < 10 || t[4] != u'/' || t[7] != u'/')
         return {};
-    int v[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, count[3] = {4, 2, 2};
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < count[i]; ++k) {
-            const char16_t ch = t[from[i] + k].unicode();
-            if (ch < u'0' || ch > u'9')
-                return {};
-            v[i] = v[i] * 10 + (ch - u'0');
+    const auto digit = [&](qsizetype k) { return unsigned(t[k].unicode()) - unsigned(u'0'); };
+    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5), m1 = digit(6), d0 = digit(8),
+                   d1 = digit(9);
+    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
+        return {};
+    const qint64 day = pickerDayNumber(int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), int(m0 * 10 + m1), int(d0 * 10 + d1));
+    return day == 0 ? QDate() : QDate::fromJulianDay(day);
+}
+
+// A view without the blanks QString::trimmed takes off; the ends are
+// looked at first, as a stored name mostly has none.
+QStringView pickerTrimmed(QStringView t)
+{
+    // Above U+3000 (the ideographic space) no character is a blank.
+    const auto blank = [](QChar c) {
+        return c.unicode() < 0x80 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : c.unicode() <= 0x3000 && c.isSpace();
+    };
+    if (t.isEmpty() || (!blank(t.front()) && !blank(t.back())))
+        return t;
+    return t.trimmed();
+}
+
+// Two names in the order QString's operator< gives them (code units).
+bool pickerNameBefore(const QString& a, const QString& b, bool& equal)
+{
+    const QChar* p = a.constData();
+    const QChar* q = b.constData();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype k = 0; k < n; ++k)
+        if (p[k] != q[k]) {
+            equal = false;
+            return p[k].unicode() < q[k].unicode();
         }
-    return QDate(v[0], v[1], v[2]);
+    equal = a.size() == b.size();
+    return a.size() < b.size();
+}
+
+// The date of the register's 更新日付 text (trimmed): "YYYY/MM/DD", else
+// the other forms a date is read in.
+QDate registerDateOfText(QStringView t)
+{
+    if (t.isEmpty())
+        return {};
+    QDate d = registerDate(t);
+    if (d.isValid())
+        return d;
+    const QString text = t.toString();
+    d = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid())
+        d = Value::parseIsoDate(text).date();
+    return d;
 }
 
 } // namespace
@@ -161,21 +220,23 @@ std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name,
         sql += QStringLiteral(" ORDER BY 物件名, 更新日付");
     std::vector<RegisterRow> out;
     auto rs = kihon.query(sql, params);
+    // Each text is viewed where the layer holds it: only the name is made a
+    // string of its own; the date is read from its characters and the rows
+    // of one folder share its text.
+    QString lastFolder;
+    bool first = true;
     for (; !rs->eof(); rs->moveNext()) {
         RegisterRow r;
-        r.name = rs->text(0).trimmed();
-        const Value d = rs->value(1);
-        if (d.type() == Value::Type::Date) {
-            r.date = d.asDate().date();
-        } else if (!d.isNull() && !d.isEmpty()) {
-            const QString t = d.toDisplayText().trimmed();
-            r.date = registerDate(t);
-            if (!r.date.isValid())
-                r.date = QDate::fromString(t.left(10), QStringLiteral("yyyy/MM/dd"));
-            if (!r.date.isValid())
-                r.date = Value::parseIsoDate(t).date();
+        r.name = pickerTrimmed(rs->textView(0)).toString();
+        r.date = registerDateOfText(pickerTrimmed(rs->textView(1)));
+        const QStringView folder = rs->textView(2);
+        if (first || folder.isNull() != lastFolder.isNull() || folder.size() != lastFolder.size() ||
+            (!folder.isEmpty() &&
+             std::memcmp(folder.utf16(), lastFolder.constData(), size_t(folder.size()) * sizeof(QChar)) != 0)) {
+            lastFolder = folder.toString();
+            first = false;
         }
-        r.folder = rs->text(2);
+        r.folder = lastFolder;
         out.push_back(std::move(r));
     }
     rs->close();
@@ -186,45 +247,74 @@ void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selF
 {
     rows_.clear();
     const QString want = platform::textfold::identifierFold(selFolder);
+    // The rows of the folder, as keys to sort: the day (rows without a date
+    // last), the name and the place in the register.
+    struct Key {
+        qint64 day;
+        const RegisterRow* row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
     // Rows of one folder hold the same text: it is folded once.
-    QString lastFolder;
-    bool lastMatches = false, first = true;
-    std::vector<qint64> days;
-    days.reserve(rows.size());
+    const QString* lastFolder = nullptr;
+    bool lastMatches = false;
     bool byDay = true;
-    QDate lastDate;
-    QString lastDateText;
     static const QDate kFirstFourDigitDay(1, 1, 1), kLastFourDigitDay(9999, 12, 31);
     for (const RegisterRow& r : rows) {
-        if (first || r.folder != lastFolder) {
-            lastFolder = r.folder;
+        // The rows read from one register share their folder's text.
+        if (lastFolder == nullptr ||
+            ((r.folder.constData() != lastFolder->constData() || r.folder.size() != lastFolder->size()) &&
+             r.folder != *lastFolder)) {
+            lastFolder = &r.folder;
             lastMatches = platform::textfold::identifierFold(r.folder) == want;
-            first = false;
         }
-        if (lastMatches) {
-            if (days.empty() || r.date != lastDate) {
-                lastDate = r.date;
-                lastDateText = pickerDateText(r.date);
-                byDay = byDay && (!r.date.isValid() || (r.date >= kFirstFourDigitDay && r.date <= kLastFourDigitDay));
-            }
-            rows_.push_back({r.name, lastDateText});
-            days.push_back(r.date.isValid() ? r.date.toJulianDay() : std::numeric_limits<qint64>::min());
-        }
+        if (!lastMatches)
+            continue;
+        const bool dated = r.date.isValid();
+        byDay = byDay && (!dated || (r.date >= kFirstFourDigitDay && r.date <= kLastFourDigitDay));
+        keys.push_back({dated ? r.date.toJulianDay() : std::numeric_limits<qint64>::min(), &r});
     }
+    rows_.reserve(keys.size());
     if (byDay) {
         // Four-digit years: the dates' texts are in the order of their days,
-        // which are compared instead of the texts.
-        std::vector<size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return days[a] != days[b] ? days[a] > days[b] : rows_[a].name < rows_[b].name;
-        });
-        std::vector<Row> sorted;
-        sorted.reserve(rows_.size());
-        for (size_t i : order)
-            sorted.push_back(std::move(rows_[i]));
-        rows_ = std::move(sorted);
+        // which are compared instead of the texts; equal days and names keep
+        // the register's order. Sorted in two steps: the day (newest first,
+        // none last) and the place as one number, then the rows of each day
+        // by name; each day's text is made once.
+        const qint64 lastDay = kLastFourDigitDay.toJulianDay();
+        std::vector<quint64> order(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const quint64 rank = keys[i].day == std::numeric_limits<qint64>::min() ? 0xFFFFFFFFu : quint64(lastDay - keys[i].day);
+            order[i] = rank << 32 | quint64(i);
+        }
+        std::sort(order.begin(), order.end());
+        const auto byName = [&](quint64 a, quint64 b) {
+            bool equal = false;
+            const bool before = pickerNameBefore(keys[a & 0xFFFFFFFFu].row->name, keys[b & 0xFFFFFFFFu].row->name, equal);
+            return equal ? a < b : before;
+        };
+        QString dateText;
+        for (size_t from = 0; from < order.size();) {
+            size_t to = from + 1;
+            while (to < order.size() && order[to] >> 32 == order[from] >> 32)
+                ++to;
+            if (to - from > 1)
+                std::sort(order.begin() + qsizetype(from), order.begin() + qsizetype(to), byName);
+            dateText = pickerDateText(keys[order[from] & 0xFFFFFFFFu].row->date);
+            for (size_t i = from; i < to; ++i)
+                rows_.push_back({keys[order[i] & 0xFFFFFFFFu].row->name, dateText});
+            from = to;
+        }
     } else {
+        QDate lastDate;
+        QString lastDateText;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i == 0 || keys[i].row->date != lastDate) {
+                lastDate = keys[i].row->date;
+                lastDateText = pickerDateText(lastDate);
+            }
+            rows_.push_back({keys[i].row->name, lastDateText});
+        }
         std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
             return a.date != b.date ? a.date > b.date : a.name < b.name;
         });

@@ -269,6 +269,11 @@ public:
     // straight from the row, without making its Value (a walk that only
     // writes the texts out, such as a CSV file, reads them this way).
     QString text(int i) const;
+    // The same text without a string of its own where the backend holds it
+    // (a forward-only SQLite record set: a text field's stored characters).
+    // The view is valid until the record set moves, closes or is edited, or
+    // the field is read again; a reader that keeps the text copies it.
+    QStringView textView(int i) const;
 
     // Editing the current row (updatable record sets).
     void setValue(int i, const Value& v);

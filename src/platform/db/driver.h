@@ -48,6 +48,14 @@ public:
         const Value v = value(i);
         return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
     }
+    // The same text as a view, valid until the statement moves on: a backend
+    // that holds the characters as text(i) would give them hands out a view
+    // of its own; any other text is made into `keep` and viewed there.
+    virtual QStringView textView(int i, QString& keep) const
+    {
+        keep = text(i);
+        return keep;
+    }
     virtual long long rowsAffected() const = 0;
     virtual void reset() = 0;              // ready for another execute(); bindings kept
 };

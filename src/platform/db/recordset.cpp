@@ -892,6 +892,31 @@ QString Recordset::text(int i) const
     return fieldShownText(r.currentValue(f));
 }
 
+QStringView Recordset::textView(int i) const
+{
+    Impl& r = *impl_;
+    const auto f = static_cast<size_t>(i);
+    // A forward-only walk on a field not read yet, of a type the layer keeps
+    // as the backend gives it: the backend's view (checked as text() checks).
+    if (r.open && r.cursor == CursorType::ForwardOnly && r.edit == Impl::Edit::None && !r.streamEof &&
+        !r.current.deleted && i >= 0 && f < r.currentRead.size() && !r.currentRead[f] && f < r.viewed.size() &&
+        coerceKeeps(r.shape->types[f]))
+        return r.stream->textView(i + r.streamOffset, r.viewed[f]);
+    Impl::Nav::checkOpen(r);
+    Impl::Nav::fieldOrThrow(r, i);
+    if (r.viewed.size() < r.shape->fields.size())
+        r.viewed.resize(r.shape->fields.size());
+    if (r.edit == Impl::Edit::None && r.cursor == CursorType::ForwardOnly) {
+        if (r.streamEof || r.current.deleted)
+            throw noCurrentRecord();
+        if (f < r.currentRead.size() && !r.currentRead[f] && coerceKeeps(r.shape->types[f]))
+            return r.stream->textView(i + r.streamOffset, r.viewed[f]);
+    }
+    QString& keep = r.viewed[f];
+    keep = text(i);
+    return keep;
+}
+
 void Recordset::setValue(int i, const Value& v)
 {
     Impl& r = *impl_;

@@ -88,6 +88,8 @@ struct Recordset::Impl {
     // Fields of `current` read from the statement so far: a field is read
     // when it is first asked for (a walk over wide rows reads few of them).
     std::vector<char> currentRead;
+    // The texts textView() made for the fields it could not view in place.
+    std::vector<QString> viewed;
     int streamOffset = 0;      // the statement's column of field 0
     bool streamEof = true;
     bool streamEmpty = true;

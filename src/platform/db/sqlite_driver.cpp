@@ -691,6 +691,29 @@ public:
         slot = sqliteStoredText(p, n);
         return slot;
     }
+    QStringView textView(int i, QString& keep) const override
+    {
+        // A text column reads every stored value but Null as SQLite's text
+        // of it (readColumn), which is null only for Null (and an empty
+        // blob): its storage need not be asked first. A column of another
+        // kind shows its own text only when it holds a text.
+        const ColumnKind::K kind = kinds_[static_cast<size_t>(i)];
+        if (kind != ColumnKind::Text &&
+            (kind == ColumnKind::Money || kind == ColumnKind::Date || sqlite3_column_type(st_, i) != SQLITE_TEXT))
+            return DriverStatement::textView(i, keep);
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
+        if (p == nullptr)
+            return DriverStatement::textView(i, keep);
+        const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
+        if (n == 0)
+            return QStringView(u"", 0);
+        // A text read as a byte-order mark first goes through the decoder, as text() reads it.
+        if (p[0] == 0xFEFF || p[0] == 0xFFFE) {
+            keep = sqliteStoredText(p, n);
+            return keep;
+        }
+        return QStringView(p, n);
+    }
     long long rowsAffected() const override { return changes_; }
     void reset() override
     {
