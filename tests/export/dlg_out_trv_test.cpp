@@ -11,12 +11,16 @@
 #include "platform/inifile.h"
 #include "platform/ui/gridview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace dlg_out_trv_test {
@@ -87,6 +91,34 @@ TEST_P(OutTrvDialog, AProjectWithoutTheRowOpensWithTheFirstUseDefaults)
 }
 
 // The stored values of the option row as the controls show them.
+// Whatever kind is chosen the dialog stays within the screen with OK and
+// ｷｬﾝｾﾙ in view: the settings column scrolls where it is taller than the
+// room left (the by-part-by-room kind shows the pattern panel above the
+// layouts, more than a screen of 1000 pixels holds).
+TEST_P(OutTrvDialog, EveryKindFitsTheScreenWithItsButtonsInView)
+{
+    auto d = dialog();
+    d->show();
+    const QRect avail = d->screen()->availableGeometry();
+    auto* scroll = d->findChild<QScrollArea*>(QStringLiteral("scrSettings"));
+    EXPECT_NE(scroll, nullptr);
+    for (int kind : {0, 2, 1, 3}) {
+        d->selectKind(kind);
+        QApplication::processEvents();
+        EXPECT_LE(d->frameGeometry().height(), avail.height()) << kind;
+        for (QPushButton* b : {d->Command3, d->Command4}) {
+            const QRect r(b->mapTo(d.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(d->rect().contains(r)) << kind;
+        }
+        // What does not fit is reached by scrolling the column.
+        if (!scroll)
+            continue;
+        const QWidget* column = scroll->widget();
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, column->height() > scroll->viewport()->height()) << kind;
+        EXPECT_TRUE(column->isAncestorOf(d->cmbPattern));
+    }
+}
+
 TEST_P(OutTrvDialog, StoredValuesOpenAsTheirChoices)
 {
     struct Case {

@@ -654,4 +654,94 @@ TEST_P(ExportCommandTest, TheByRoomExportThroughTheDialogWritesTheLinesWorkedByH
 
 TEV_DB_TEST_SUITE(ExportCommandTest);
 
+// The calculated fixture with two portions in its outline: 事務所部分 (001),
+// which room 101 names, and 店舗部分 (002), which holds part 001, so room
+// 201 (no portion of its own) falls to it by its part; the finish list
+// gives finish 1 the place 事務室. 計算 leaves the portion heads (内装工事,
+// then the two portions under it) and one summary row per portion and
+// finish-list code.
+class ExportPortionTest : public ExportCommandTest {
+protected:
+    QString snapshotName() const override { return QStringLiteral("calc-portions"); }
+    void addToState() override
+    {
+        putNames({{"部分名称", "2", "00", "000", "001", "事務所部分"}, {"部分名称", "2", "00", "000", "002", "店舗部分"}});
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, 部位ｺｰﾄﾞ, SEQNO) "
+                                  "VALUES ('A3', 1, 0, '01', '001', '   ', '  ', '   ', 1), "
+                                  "('A3', 2, 0, '  ', '002', '   ', '  ', '   ', 2), ('A3', 3, 0, '  ', '   ', '   ', '  ', '001', 3)"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = '001' WHERE 部屋ＮＯ = ' 101'"));
+        c->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 場所名称 = '事務室' WHERE キー１ = 1"));
+    }
+};
+
+// The portion summary the 計算 leaves, exported through the dialog with its
+// first-use settings (Ver.2, portion layout ①, half up) and compared as
+// bytes with lines worked out here:
+// - the heads: 内装工事 (区分 0) at level 1, its portions at level 2 under
+//   it (S lines, 下階層区分 3, kind M, "        小        計");
+// - 事務所部分 (room 101): finish 1, t2.0, 5.40 × 3.20 = 17.28 ㎡, shown
+//   with unit 2's one decimal half up 17.3, its place joined to the part
+//   (事務室 + 床; layout ① joins the place at the start of each run of one
+//   list code); finish 3, t2.5, 17.28 − 0.9 × 0.9 = 16.47 → 16.5, no place:
+//   the part alone;
+// - 店舗部分 (room 201 by part 001): finish 2, t2.0, 17.28 → 17.3.
+// Each detail at level 3 under its portion, numbered from 1: name in the
+// lower name line, the specification in the lower specification line,
+// codes 01 (種目), 010 and 001 (the material code's halves), part 001,
+// 集計 and 摘要 000, class 0 (cost item 010 is below 100), list code 001000
+// (the first six of 001 and the finish code).
+TEST_P(ExportPortionTest, TheCalculatedPortionSummaryIsExportedAsWorkedByHand)
+{
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_TRUE(w);
+        setFormulaCheckSwitch(*w, false);
+        const QStringList shown = calculate(*w);
+        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ, 名称 FROM 部分鑑 ORDER BY キー")),
+              QStringList({QStringLiteral("0|01||内装工事"), QStringLiteral("1|01|001|事務所部分"), QStringLiteral("1|01|002|店舗部分")}));
+    releaseReader();
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    exportVer2(*manager, 1);
+    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("TRELVAN標準TXT出力終了")}) << shownBoxes().join(u'|').toStdString();
+
+    const QByteArray b20(20, ' ');
+    auto line = [&](const char* levels, const char* marks, const char* part, const QByteArray& names, const QByteArray& groups,
+                    const char* caption, const QByteArray& codes) {
+        QByteArray l = QByteArray(levels) + marks + textField(part, 24) + names + groups + QByteArray(40, ' ')
+                       + textField(caption, 24) + b20 + "00" + " 000000.000" + codes + QByteArray(12, ' ') + "00" + b20 + "0";
+        EXPECT_EQ(l.size(), 500) << levels;
+        return l;
+    };
+    const QByteArray oneSet = quantityGroup(" 0000001.000", "式", '0', "01").repeated(3);
+    const QByteArray nothing = quantityGroup(" 0000000.000", "", '0', "00").repeated(3);
+    auto sqm = [](const char* q) { return quantityGroup(q, "㎡", '1', "03").repeated(3); };
+    auto finish = [&](const char* spec) { return b20 + textField("ビニル床シート", 20) + b20 + textField(spec, 20); };
+    const QByteArray noNames(80, ' ');
+    const QByteArray headCodes = QByteArray("01") + QByteArray(22, ' ');
+    const QByteArray detailCodes = QByteArray("01" "010" "001" "001" "000" "000" "0" "001000");
+    const QByteArray heading = QByteArray(28, '0') + " 0    01" + QByteArray(24, ' ') + textField("計算", 40) + QByteArray(40, ' ')
+                               + nothing + QByteArray(40, ' ') + textField("　　総　　合　　計", 24) + b20 + "00" + " 000000.000"
+                               + QByteArray(36, ' ') + "00" + b20 + "0";
+    const char* total = "            計";
+    const char* subtotal = "        小        計";
+    QByteArray expected;
+    for (const QByteArray& l : {
+             heading,
+             line("1" "001000000000000000000000" "001", "S2SM  00", "内装工事", noNames, oneSet, total, headCodes),
+             line("2" "001001000000000000000000" "001", "S3MM  00", "事務所部分", noNames, oneSet, subtotal, headCodes),
+             line("2" "001002000000000000000000" "002", "S3MM  00", "店舗部分", noNames, oneSet, subtotal, headCodes),
+             line("3" "001001001000000000000000" "001", "M0 M  30", "事務室床", finish("t2.0"), sqm(" 0000017.300"), "", detailCodes),
+             line("3" "001001002000000000000000" "002", "M0 M  30", "床", finish("t2.5"), sqm(" 0000016.500"), "", detailCodes),
+             line("3" "001002001000000000000000" "001", "M0 M  30", "床", finish("t2.0"), sqm(" 0000017.300"), "", detailCodes),
+         })
+        expected += l + "\r\n";
+    EXPECT_EQ(fileDifference(fileBytes(dlg_OutTrv_logic::defaultOutputFile(2)), expected, 500), "");
+}
+
+TEV_DB_TEST_SUITE(ExportPortionTest);
+
 } // namespace export_command_test

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -152,13 +155,15 @@ dlg_OutTrv::dlg_OutTrv(int mode, OutTrvContext context, QWidget* parent)
         setWindowTitle(QStringLiteral("TRELVAN標準TXT出力"));
         imText1->setText(ctx_.projectName);
         imText2->setText(defaultOutputFile(2));
-        resize(width(), 11050 / kTwips);
+        openHeight_ = 11050 / kTwips;
+        resize(width(), openHeight_);
     } else {
         setWindowTitle(QStringLiteral("TRELVAN標準TXT出力設定"));
         for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, imText1, imText2, Command2, Command3})
             w->hide();
         Command4->setText(QStringLiteral("閉じる"));
-        resize(width(), 10400 / kTwips);
+        openHeight_ = 10400 / kTwips;
+        resize(width(), openHeight_);
     }
     Cmd_SubI->setVisible(ctx_.state && ctx_.state->kihonJohoOpt == 9);
     // Step 2: the stored settings on the controls.
@@ -215,6 +220,9 @@ void dlg_OutTrv::Display()
 void dlg_OutTrv::showEvent(QShowEvent* e)
 {
     dialogs::ModalDialog::showEvent(e);
+    // Fitted again now that the window's frame and screen are known.
+    if (!shown_)
+        Panel_Arrange();
     shown_ = true;
 }
 
@@ -247,6 +255,7 @@ void dlg_OutTrv::build()
     Frame1 = group(QStringLiteral("出力設定"), QStringLiteral("Frame1"));
     auto* area = new QHBoxLayout(Frame1);
     auto* left = new QVBoxLayout;
+    choicesColumn_ = left;
     {
         auto* g = group(QStringLiteral("ﾃﾞｰﾀ出力ﾀｲﾌﾟ"), QStringLiteral("fraKind"));
         auto* v = new QVBoxLayout(g);
@@ -298,7 +307,10 @@ void dlg_OutTrv::build()
     left->addStretch(1);
     area->addLayout(left);
 
-    auto* right = new QVBoxLayout;
+    settingsColumn_ = new QWidget;
+    settingsColumn_->setObjectName(QStringLiteral("picSettings"));
+    auto* right = new QVBoxLayout(settingsColumn_);
+    right->setContentsMargins(0, 0, 0, 0);
     panelSlot_ = right;
     picKbn1 = commentPanel(QStringLiteral("picKbn1"), QStringLiteral("内外区分変更ｺﾒﾝﾄ名称"), QStringLiteral("内外区分"),
                            lblTitleKbn1, lblKbn1, imKbn1, imKbnDsp1, QStringLiteral("Kbn1"), QStringLiteral("imKbnDsp1"));
@@ -322,7 +334,13 @@ void dlg_OutTrv::build()
     buildBbn(picBbn);
     right->addWidget(picBbn);
     right->addStretch(1);
-    area->addLayout(right, 1);
+    settingsScroll_ = new QScrollArea;
+    settingsScroll_->setObjectName(QStringLiteral("scrSettings"));
+    settingsScroll_->setFrameShape(QFrame::NoFrame);
+    settingsScroll_->setWidgetResizable(true);
+    settingsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsScroll_->setWidget(settingsColumn_);
+    area->addWidget(settingsScroll_, 1);
     root->addWidget(Frame1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -819,8 +837,30 @@ void dlg_OutTrv::Panel_Arrange()
     // two comment panels, then the caption and the layout panel; hidden ones
     // take no room.
     setEnabled(false);
+    if (settingsColumn_->layout())
+        settingsColumn_->layout()->activate();
+    // The column as wide as its widest panel, with room for its scroll bar.
+    const QSize column = settingsColumn_->sizeHint();
+    settingsScroll_->setMinimumWidth(column.width() + settingsScroll_->verticalScrollBar()->sizeHint().width());
     if (layout())
         layout()->activate();
+    // The height the whole column needs, the dialog's other rows included:
+    // the row of the two columns stands as tall as the taller of them.
+    const int row = qMax(choicesColumn_->minimumSize().height(), settingsScroll_->minimumSizeHint().height());
+    const int chrome = minimumSizeHint().height() - row;
+    const int wanted = qMax(openHeight_, chrome + qMax(choicesColumn_->sizeHint().height(), column.height()));
+    // Never taller than the screen leaves: the column scrolls instead, and
+    // OK and ｷｬﾝｾﾙ stay in view.
+    int room = wanted;
+    QRect avail;
+    if (const QScreen* s = screen()) {
+        avail = s->availableGeometry();
+        const int frame = isVisible() ? frameGeometry().height() - geometry().height() : 0;
+        room = qMin(wanted, avail.height() - frame);
+    }
+    resize(width(), qMax(room, minimumSizeHint().height()));
+    if (isVisible() && avail.isValid() && frameGeometry().bottom() > avail.bottom())
+        move(x(), qMax(avail.top(), y() - (frameGeometry().bottom() - avail.bottom())));
     setEnabled(true);
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QWidget;
 class QVBoxLayout;
 
@@ -158,6 +159,12 @@ private:
     platform::GridModel* bbnModel_ = nullptr;
     platform::GridModel* sampleModel_ = nullptr;
     QVBoxLayout* panelSlot_ = nullptr;
+    // The settings column (its panels one above the other) scrolls in
+    // settingsScroll_ where the screen is lower than the column is tall.
+    QWidget* settingsColumn_ = nullptr;
+    QScrollArea* settingsScroll_ = nullptr;
+    QVBoxLayout* choicesColumn_ = nullptr; // the kind, rounding, quantity, version and set choices
+    int openHeight_ = 0; // the height the dialog opens with when the screen holds it
     bool KbnPanel1Visible = false, KbnPanel2Visible = false;
     bool EtcSyukeiFlg = false;
     QString KamLayoutSave;
