@@ -155,9 +155,9 @@ TEST(VantorixReader, SectionsAndRefusals)
     // Reverse order of a part's lines, quotes gone, a comma splits.
     const VantorixFile f = vxRead(QStringLiteral("[部屋リスト]\r1\r\"1\",室\r1,2,3\r2\r1,a,\"x,y\",m\r1,b,s,m\r"));
     ASSERT_EQ(f.roomList.groups.size(), 1u);
-    EXPECT_EQ(f.roomList.groups[0].lines[0].name, QStringLiteral("b"));
+    EXPECT_EQ(f.roomList.groups[0].lines[0].name().toString(), QStringLiteral("b"));
     EXPECT_TRUE(f.roomList.groups[0].lines[0].main);
-    EXPECT_EQ(f.roomList.groups[0].lines[1].spec, QStringLiteral("x"));
+    EXPECT_EQ(f.roomList.groups[0].lines[1].spec().toString(), QStringLiteral("x"));
     EXPECT_EQ(f.roomList.rooms[0].lineCount, 2);
 
     struct Bad {

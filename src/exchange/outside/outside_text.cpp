@@ -28,19 +28,19 @@ bool outsidePlainDecimal(QStringView t)
 
 } // namespace
 
-std::optional<double> OutsideNumber(const QString& text)
+std::optional<double> OutsideNumber(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (outsidePlainDecimal(t)) {
         bool ok = false;
-        const double d = QStringView(t).toDouble(&ok);
+        const double d = t.toDouble(&ok);
         if (ok)
             return d;
     }
     try {
-        return platform::Value(t).toDouble();
+        return platform::Value(t.toString()).toDouble();
     } catch (const platform::Error&) {
         return std::nullopt;
     }

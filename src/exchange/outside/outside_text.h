@@ -9,7 +9,7 @@
 
 namespace exchange::outside {
 
-std::optional<double> OutsideNumber(const QString& text);
+std::optional<double> OutsideNumber(QStringView text);
 
 // The line of `bytes` that starts at `at`, without the CR LF, CR or LF that
 // ends it; `at` is moved past that end (to the size after the last line).
