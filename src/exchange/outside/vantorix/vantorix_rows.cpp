@@ -281,7 +281,7 @@ VxRectangle EquivalentRectangle(double a, double b)
 
 VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
 {
-    VantorixFile& f = *in.file;
+    const VantorixFile& f = *in.file;
     VxWriter w{c, {}, {}};
     w.look.units = &in.units;
 
