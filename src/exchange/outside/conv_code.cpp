@@ -27,21 +27,16 @@ long long convWhole(const QString& text, long long lo, long long hi)
 }
 
 // Inserts `rec` in key order unless an entry of its key is there, and its
-// lookup key at the same place of `keys`.
+// lookup key at the same place of `keys`. The list is in `less` order, and
+// `same` holds where neither entry is less than the other.
 template <class Key, class Less, class Same>
 void convInsert(std::vector<ConvCodeRec>& list, std::vector<Key>& keys, ConvCodeRec rec, Key lookup, Less less, Same same)
 {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (same(*it, rec))
-            return;
-        if (less(rec, *it)) {
-            keys.insert(keys.begin() + (it - list.begin()), std::move(lookup));
-            list.insert(it, std::move(rec));
-            return;
-        }
-    }
-    list.push_back(std::move(rec));
-    keys.push_back(std::move(lookup));
+    const auto it = std::lower_bound(list.begin(), list.end(), rec, less);
+    if (it != list.end() && same(*it, rec))
+        return;
+    keys.insert(keys.begin() + (it - list.begin()), std::move(lookup));
+    list.insert(it, std::move(rec));
 }
 
 // The tables by kind and pattern, then the code's key: the index of the
@@ -198,7 +193,10 @@ void ConvCode::clearLists()
 bool ConvCode::firstAdded(int list, const QString& code, const QString& detail)
 {
     // The same text again gives the same entry, which the list keeps once
-    // with the name it came with first.
+    // with the name it came with first: the readers add a code for every
+    // line, and a text met before is passed over here without being
+    // normalised again. Other texts of one key ("12", "0012") meet in
+    // convInsert.
     QSet<std::pair<QString, QString>>& added = added_[list];
     const qsizetype before = added.size();
     added.insert({code, detail});
