@@ -3,6 +3,8 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <array>
+
 namespace exchange::outside {
 
 namespace {
@@ -44,6 +46,17 @@ std::optional<double> OutsideNumber(QStringView text)
     } catch (const platform::Error&) {
         return std::nullopt;
     }
+}
+
+const QString& OutsideBlanks(int n)
+{
+    static const std::array<QString, 65> blanks = [] {
+        std::array<QString, 65> b;
+        for (int i = 0; i < 65; ++i)
+            b[size_t(i)] = QString(i, QLatin1Char(' '));
+        return b;
+    }();
+    return blanks.at(size_t(n));
 }
 
 QByteArrayView NextOutsideLine(QByteArrayView bytes, qsizetype& at)

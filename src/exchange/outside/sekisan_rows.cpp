@@ -68,7 +68,21 @@ QString rowsFactor(const QString& field44)
 }
 
 QString rowsRight(const QString& text, int width) { return QStringLiteral("%1").arg(text, width); }
-QString rowsBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+const QString& rowsBlanks(int n) { return OutsideBlanks(n); }
+// A key of the texts, each followed by a separator.
+QString rowsKey(std::initializer_list<QStringView> parts)
+{
+    qsizetype n = 0;
+    for (const QStringView p : parts)
+        n += p.size() + 1;
+    QString k;
+    k.reserve(n);
+    for (const QStringView p : parts) {
+        k.append(p);
+        k.append(QChar(0x1F));
+    }
+    return k;
+}
 // A part code in three digits (a text that is no number as it stands).
 QString rowsPart(const QString& p)
 {
@@ -167,7 +181,6 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     QSet<QString> takeoffSeen;        // side, floor, room, P and S of the lines so far
     QSet<QString> branchSeen;         // P + S + 枝番 of the finish lines so far
     int items = 0, renban = 0;
-    const QChar sep(0x1F);
     QHash<QString, QString> partConv, workConv, unitConv; // by the file's code
     for (size_t i = 0; i < t.lines.size(); ++i) {
         const SekisanLine& line = t.lines[i];
@@ -179,14 +192,14 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
             classSeen.insert(f(7), 1);
             classes.emplace_back(f(7), f(8));
         }
-        const QString roomKey = f(7) + sep + f(14) + sep + f(23) + sep + f(22);
+        const QString roomKey = rowsKey({line[7], line[14], line[23], line[22]});
         int room = roomOf.value(roomKey, 0);
         if (room == 0) {
             rooms.push_back({f(7), f(14), f(23), f(22), f(25), index});
             room = int(rooms.size());
             roomOf.insert(roomKey, room);
         }
-        const QString pair = f(16) + sep + f(31);
+        const QString pair = rowsKey({line[16], line[31]});
         int s = finishNo.value(pair, 0);
         if (s == 0) {
             s = finishMax.value(f(16), 0) + 1;
@@ -201,7 +214,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
         const long long specField = rowsWholeOf(line[29]);
         if (specField == 0) {
             // An earlier line of the same side, floor, room, part and finish.
-            const QString takeoffKey = f(9) + sep + f(13) + sep + f(23) + sep + p + sep + QString::number(s);
+            const QString takeoffKey = rowsKey({line[9], line[13], line[23], p, QString::number(s)});
             bool repeats = takeoffSeen.contains(takeoffKey);
             if (line[27] == u"1" && index != int(takeoffs.size()) + 1)
                 repeats = false;
@@ -239,9 +252,9 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
             takeoffs.push_back(e);
             takeoffSeen.insert(takeoffKey);
 
-            const QString ps = p + sep + QString::number(s);
+            const QString ps = rowsKey({p, QString::number(s)});
             const bool known = finishRenban.contains(ps);
-            const QString psBranch = ps + sep + QString::number(branch);
+            const QString psBranch = rowsKey({ps, QString::number(branch)});
             if (!branchSeen.contains(psBranch)) {
                 branchSeen.insert(psBranch);
                 RowsFinishLine l;
@@ -267,7 +280,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
             }
         } else {
             const int specIndex = int(specField);
-            const QString psb = p + sep + QString::number(s) + sep + QString::number(branch);
+            const QString psb = rowsKey({p, QString::number(s), QString::number(branch)});
             if (specIndex == 1 && specSeen.contains(psb))
                 continue;
             if (specIndex == 1)

@@ -23,7 +23,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString vxBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+const QString& vxBlanks(int n) { return OutsideBlanks(n); }
 QString vxRight(const QString& text, int width) { return QStringLiteral("%1").arg(text, width); }
 QString vxCode3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 double vxRound4(double d) { return std::round(d * 10000.0) / 10000.0; }
