@@ -73,7 +73,8 @@ TEST_P(ConvCodeTables, LookupsByKindPatternAndNormalisedCode)
             testsupport::createTables(*c, db.def.tables, {u"工種コード", u"部位コード", u"単位コード"});
     c->execute(QStringLiteral("INSERT INTO 工種コード (システム区分, 変換パターン, 工種コード, 工種名称, 細目コード, 細目名称, TEV種目コード, "
                               "TEV科目コード, TEV集計コード) VALUES ('2', '1', '0000012', '内装', '', '', '01', '010', ''), "
-                              "('1', '1', '0000013', '外装', '', '', '01', '020', '')"));
+                              "('1', '1', '0000013', '外装', '', '', '01', '020', ''), ('2', '1', '0000014', '天井', '0000003', '下地', '01', '030', ''), "
+                              "('2', '1', '0000015', '雑', '0000000', '', '01', '040', '')"));
     c->execute(QStringLiteral("INSERT INTO 部位コード (システム区分, 変換パターン, 部位コード, 部位名称, TEV部位コード) VALUES "
                               "('2', '1', '2020', '床', '010'), ('2', '2', '2030', '巾木', '020')"));
     c->execute(QStringLiteral("INSERT INTO 単位コード (システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード) VALUES "
@@ -88,6 +89,12 @@ TEST_P(ConvCodeTables, LookupsByKindPatternAndNormalisedCode)
     EXPECT_FALSE(m.MCCHasKoshuConv(k, p1, QStringLiteral("13"), QString())); // another kind
     EXPECT_FALSE(m.MCCHasKoshuConv(k, QStringLiteral("2"), QStringLiteral("12"), QString()));
     EXPECT_TRUE(m.MCCGetKoshuConv(k, QStringLiteral("2"), QStringLiteral("12"), QString()).empty());
+    // A detail code matches by its number; a blank one is no "0".
+    EXPECT_EQ(m.MCCGetKoshuConv(k, p1, QStringLiteral("14"), QStringLiteral("003")).target2, QStringLiteral("030"));
+    EXPECT_FALSE(m.MCCHasKoshuConv(k, p1, QStringLiteral("14"), QString()));
+    EXPECT_FALSE(m.MCCHasKoshuConv(k, p1, QStringLiteral("3"), QStringLiteral("14")));
+    EXPECT_TRUE(m.MCCHasKoshuConv(k, p1, QStringLiteral("15"), QStringLiteral("A1")));
+    EXPECT_FALSE(m.MCCHasKoshuConv(k, p1, QStringLiteral("15"), QStringLiteral("  ")));
     EXPECT_EQ(m.MCCGetBuiConv(k, p1, QStringLiteral("2020")).target1, QStringLiteral("010"));
     EXPECT_FALSE(m.MCCHasBuiConv(k, p1, QStringLiteral("2030")));
     EXPECT_EQ(m.MCCGetTaniConv(k, p1, QStringLiteral("m2")).target1, QStringLiteral("1"));
@@ -101,12 +108,17 @@ TEST_P(ConvCodeTables, LookupsByKindPatternAndNormalisedCode)
     m.MCCAddKoshu(QStringLiteral("12"), QStringLiteral("内装"), QString(), QString());
     m.MCCAddBui(QStringLiteral("2020"), QStringLiteral("床"));
     m.MCCAddTani(QStringLiteral("m2"));
+    m.MCCAddKoshu(QStringLiteral("0014"), QStringLiteral("天井"), QStringLiteral("3"), QStringLiteral("下地"));
     EXPECT_TRUE(m.MCCIsAllConverted(k, p1));
     EXPECT_FALSE(m.MCCIsAllConverted(k, QStringLiteral("2")));
     EXPECT_FALSE(m.MCCIsAllConverted(kJxTransfer, p1));
     // A unit name longer than its stored column never finds its row.
     m.MCCAddTani(QStringLiteral("平方メートル"));
     EXPECT_FALSE(m.MCCIsAllConverted(k, p1));
+    ConvCode blankDetail;
+    blankDetail.loadTables(*c);
+    blankDetail.MCCAddKoshu(QStringLiteral("15"), QStringLiteral("雑"), QString(), QString());
+    EXPECT_FALSE(blankDetail.MCCIsAllConverted(k, p1));
 }
 
 TEST_P(ConvCodeTables, TheEditorChecksAndSavesPerPattern)

@@ -134,6 +134,23 @@ TEST_P(VantorixRowsTest, SharedFinishesFloorsAndDwellings)
     EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")), QStringList{QStringLiteral("099|階別")});
 }
 
+TEST_P(VantorixRowsTest, WorkTypesByTheirNumberAndFieldsPastTheUnit)
+{
+    auto c = project();
+    // One floor part of six lines (the file's last line is line 1): only
+    // "1" to "26" as written name a work type; fields past the unit are left
+    // out, and a unit may be blank.
+    VantorixFile f = vxRead(QStringLiteral("[部屋リスト]\n1\n1,室\n10,14,2.5\n6\n"
+                                           "27,a,s,m2\n02,b,s,m2\n 2,c,s,m2\n２,d,s,m2\n26,e,t,m2,x,y\n2,f,u,\n"));
+    VxRowsInput in = input(f);
+    for (int k = 0; k < 26; ++k)
+        in.workTypes[size_t(k)] = {QStringLiteral("工種%1").arg(k + 1), QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0'))};
+    WriteVantorixRows(*c, in);
+    EXPECT_EQ(vxRowsOf(*c, QStringLiteral("SELECT 枝番, 振替科目, 仕上名称, 規格名称, 単位 FROM O_仕上ﾘｽﾄB1 ORDER BY 枝番")),
+              (QStringList{QStringLiteral("1|002|f|u|"), QStringLiteral("2|026|e|t| "), QStringLiteral("3||d|s| "),
+                           QStringLiteral("4||c|s| "), QStringLiteral("5||b|s| "), QStringLiteral("6||a|s| ")}));
+}
+
 TEV_DB_TEST_SUITE(VantorixRowsTest);
 
 TEST(VantorixRectangle, Cases)
@@ -155,9 +172,9 @@ TEST(VantorixReader, SectionsAndRefusals)
     // Reverse order of a part's lines, quotes gone, a comma splits.
     const VantorixFile f = vxRead(QStringLiteral("[部屋リスト]\r1\r\"1\",室\r1,2,3\r2\r1,a,\"x,y\",m\r1,b,s,m\r"));
     ASSERT_EQ(f.roomList.groups.size(), 1u);
-    EXPECT_EQ(f.roomList.groups[0].lines[0].name, QStringLiteral("b"));
+    EXPECT_EQ(f.roomList.groups[0].lines[0].name().toString(), QStringLiteral("b"));
     EXPECT_TRUE(f.roomList.groups[0].lines[0].main);
-    EXPECT_EQ(f.roomList.groups[0].lines[1].spec, QStringLiteral("x"));
+    EXPECT_EQ(f.roomList.groups[0].lines[1].spec().toString(), QStringLiteral("x"));
     EXPECT_EQ(f.roomList.rooms[0].lineCount, 2);
 
     struct Bad {

@@ -27,29 +27,26 @@ long long convWhole(const QString& text, long long lo, long long hi)
 }
 
 // Inserts `rec` in key order unless an entry of its key is there, and its
-// lookup key at the same place of `keys`.
-template <class Less, class Same>
-void convInsert(std::vector<ConvCodeRec>& list, std::vector<QString>& keys, ConvCodeRec rec, QString lookup, Less less, Same same)
+// lookup key at the same place of `keys`. The list is in `less` order, and
+// `same` holds where neither entry is less than the other.
+template <class Key, class Less, class Same>
+void convInsert(std::vector<ConvCodeRec>& list, std::vector<Key>& keys, ConvCodeRec rec, Key lookup, Less less, Same same)
 {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (same(*it, rec))
-            return;
-        if (less(rec, *it)) {
-            keys.insert(keys.begin() + (it - list.begin()), std::move(lookup));
-            list.insert(it, std::move(rec));
-            return;
-        }
-    }
-    list.push_back(std::move(rec));
-    keys.push_back(std::move(lookup));
+    const auto it = std::lower_bound(list.begin(), list.end(), rec, less);
+    if (it != list.end() && same(*it, rec))
+        return;
+    keys.insert(keys.begin() + (it - list.begin()), std::move(lookup));
+    list.insert(it, std::move(rec));
 }
 
 // The tables by kind and pattern, then the code's key: the index of the
 // row in the stored rows.
-using ConvIndex = QHash<QString, QHash<QString, qsizetype>>;
+template <class Key>
+using ConvIndex = QHash<QString, QHash<Key, qsizetype>>;
 
 // The row of a two-level table: kind and pattern, then the code's key.
-ConvCodeRec convFound(const ConvIndex& table, const std::vector<ConvCodeRec>& rows, const QString& kindPattern, const QString& at)
+template <class Key>
+ConvCodeRec convFound(const ConvIndex<Key>& table, const std::vector<ConvCodeRec>& rows, const QString& kindPattern, const Key& at)
 {
     const auto outer = table.constFind(kindPattern);
     if (outer == table.cend())
@@ -57,7 +54,8 @@ ConvCodeRec convFound(const ConvIndex& table, const std::vector<ConvCodeRec>& ro
     const auto row = outer->constFind(at);
     return row == outer->cend() ? ConvCodeRec{} : rows[size_t(*row)];
 }
-bool convHas(const ConvIndex& table, const QString& kindPattern, const QString& at)
+template <class Key>
+bool convHas(const ConvIndex<Key>& table, const QString& kindPattern, const Key& at)
 {
     const auto outer = table.constFind(kindPattern);
     return outer != table.cend() && outer->contains(at);
@@ -113,6 +111,20 @@ QString ConvCode::key(std::initializer_list<QString> parts)
     return k;
 }
 
+ConvCode::CodeKey ConvCode::codeKey(const QString& code, const QString& detail)
+{
+    CodeKey k;
+    if (!code.trimmed().isEmpty()) {
+        k.code = MCCToLong(code);
+        k.present |= 1;
+    }
+    if (!detail.trimmed().isEmpty()) {
+        k.detail = MCCToLong(detail);
+        k.present |= 2;
+    }
+    return k;
+}
+
 void ConvCode::loadTables(platform::db::Connection& conversion)
 {
     auto read = [&](const QString& sql, int columns) {
@@ -135,26 +147,27 @@ void ConvCode::loadTables(platform::db::Connection& conversion)
     const auto tani = read(QStringLiteral("SELECT システム区分, 変換パターン, 単位コード, 単位名称, TEV単位コード FROM 単位コード "
                                           "ORDER BY システム区分, 変換パターン, 単位コード"),
                            5);
-    ConvIndex k, b, t;
+    ConvIndex<CodeKey> k, b;
+    ConvIndex<QString> t;
     std::vector<ConvCodeRec> all[3];
     for (const auto& r : koshu) {
         all[0].push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
-        QHash<QString, qsizetype>& in = k[key({r[0], r[1]})];
-        const QString at = key({MCCNormCode(r[2]), MCCNormCode(r[4])});
+        QHash<CodeKey, qsizetype>& in = k[key({r[0], r[1]})];
+        const CodeKey at = codeKey(r[2], r[4]);
         if (!in.contains(at))
             in.insert(at, qsizetype(all[0].size()) - 1);
     }
     for (const auto& r : bui) {
         all[1].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
-        QHash<QString, qsizetype>& in = b[key({r[0], r[1]})];
-        const QString at = key({MCCNormCode(r[2])});
+        QHash<CodeKey, qsizetype>& in = b[key({r[0], r[1]})];
+        const CodeKey at = codeKey(r[2]);
         if (!in.contains(at))
             in.insert(at, qsizetype(all[1].size()) - 1);
     }
     for (const auto& r : tani) {
         all[2].push_back({r[0], r[1], r[2], r[3], {}, {}, r[4], {}, {}});
         QHash<QString, qsizetype>& in = t[key({r[0], r[1]})];
-        const QString at = key({convUnitName(r[3])});
+        const QString at = convUnitName(r[3]);
         if (!in.contains(at))
             in.insert(at, qsizetype(all[2].size()) - 1);
     }
@@ -180,7 +193,10 @@ void ConvCode::clearLists()
 bool ConvCode::firstAdded(int list, const QString& code, const QString& detail)
 {
     // The same text again gives the same entry, which the list keeps once
-    // with the name it came with first.
+    // with the name it came with first: the readers add a code for every
+    // line, and a text met before is passed over here without being
+    // normalised again. Other texts of one key ("12", "0012") meet in
+    // convInsert.
     QSet<std::pair<QString, QString>>& added = added_[list];
     const qsizetype before = added.size();
     added.insert({code, detail});
@@ -196,7 +212,7 @@ void ConvCode::MCCAddKoshu(const QString& code, const QString& name, const QStri
     r.name = name;
     r.detailCode = detailCode.trimmed().isEmpty() ? QString() : MCCPadCode(QString::number(MCCToLong(detailCode)), 7);
     r.detailName = detailName;
-    QString lookup = key({MCCNormCode(r.code), MCCNormCode(r.detailCode)});
+    CodeKey lookup = codeKey(r.code, r.detailCode);
     convInsert(
         koshu_, koshuKeys_, std::move(r), std::move(lookup),
         [](const ConvCodeRec& a, const ConvCodeRec& b) {
@@ -212,7 +228,7 @@ void ConvCode::MCCAddBui(const QString& code, const QString& name)
     ConvCodeRec r;
     r.code = MCCPadCode(QString::number(MCCToInt(code)), 4);
     r.name = name;
-    QString lookup = key({MCCNormCode(r.code)});
+    CodeKey lookup = codeKey(r.code);
     convInsert(
         bui_, buiKeys_, std::move(r), std::move(lookup), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code < b.code; },
         [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.code == b.code; });
@@ -224,7 +240,7 @@ void ConvCode::MCCAddTani(const QString& unitName)
         return;
     ConvCodeRec r;
     r.name = convUnitName(unitName);
-    QString lookup = key({r.name});
+    QString lookup = r.name;
     convInsert(
         tani_, taniKeys_, std::move(r), std::move(lookup), [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name < b.name; },
         [](const ConvCodeRec& a, const ConvCodeRec& b) { return a.name == b.name; });
@@ -232,32 +248,32 @@ void ConvCode::MCCAddTani(const QString& unitName)
 
 ConvCodeRec ConvCode::MCCGetKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
 {
-    return convFound(koshuConv_, stored_[0], key({kind, pattern}), key({MCCNormCode(code), MCCNormCode(detail)}));
+    return convFound(koshuConv_, stored_[0], key({kind, pattern}), codeKey(code, detail));
 }
 
 bool ConvCode::MCCHasKoshuConv(const QString& kind, const QString& pattern, const QString& code, const QString& detail) const
 {
-    return convHas(koshuConv_, key({kind, pattern}), key({MCCNormCode(code), MCCNormCode(detail)}));
+    return convHas(koshuConv_, key({kind, pattern}), codeKey(code, detail));
 }
 
 ConvCodeRec ConvCode::MCCGetBuiConv(const QString& kind, const QString& pattern, const QString& code) const
 {
-    return convFound(buiConv_, stored_[1], key({kind, pattern}), key({MCCNormCode(code)}));
+    return convFound(buiConv_, stored_[1], key({kind, pattern}), codeKey(code));
 }
 
 bool ConvCode::MCCHasBuiConv(const QString& kind, const QString& pattern, const QString& code) const
 {
-    return convHas(buiConv_, key({kind, pattern}), key({MCCNormCode(code)}));
+    return convHas(buiConv_, key({kind, pattern}), codeKey(code));
 }
 
 ConvCodeRec ConvCode::MCCGetTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return convFound(taniConv_, stored_[2], key({kind, pattern}), key({convUnitName(unitName)}));
+    return convFound(taniConv_, stored_[2], key({kind, pattern}), convUnitName(unitName));
 }
 
 bool ConvCode::MCCHasTaniConv(const QString& kind, const QString& pattern, const QString& unitName) const
 {
-    return convHas(taniConv_, key({kind, pattern}), key({convUnitName(unitName)}));
+    return convHas(taniConv_, key({kind, pattern}), convUnitName(unitName));
 }
 
 bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) const
@@ -265,11 +281,11 @@ bool ConvCode::MCCIsAllConverted(const QString& kind, const QString& pattern) co
     // The pending entries' keys were made when they were added: one probe each
     // in the table of the kind and pattern.
     const QString kindPattern = key({kind, pattern});
-    const auto allIn = [&](const ConvIndex& table, const std::vector<QString>& keys) {
+    const auto allIn = [&](const auto& table, const auto& keys) {
         if (keys.empty())
             return true;
         const auto outer = table.constFind(kindPattern);
-        return outer != table.cend() && std::all_of(keys.begin(), keys.end(), [&](const QString& k) { return outer->contains(k); });
+        return outer != table.cend() && std::all_of(keys.begin(), keys.end(), [&](const auto& k) { return outer->contains(k); });
     };
     return allIn(koshuConv_, koshuKeys_) && allIn(buiConv_, buiKeys_) && allIn(taniConv_, taniKeys_);
 }

@@ -96,16 +96,29 @@ public:
 
 private:
     static QString key(std::initializer_list<QString> parts);
+    // The key of a work type (with its detail code) or a part code in the
+    // tables: each code's number, or none for a blank code (a blank code
+    // and "0" differ, as their MCCNormCode texts do). Units are keyed by
+    // their name.
+    struct CodeKey {
+        long code = 0, detail = 0;
+        int present = 0; // 1 the code, 2 the detail code
+        friend bool operator==(const CodeKey&, const CodeKey&) = default;
+        friend size_t qHash(const CodeKey& k, size_t seed = 0) noexcept { return qHashMulti(seed, k.code, k.detail, k.present); }
+    };
+    static CodeKey codeKey(const QString& code, const QString& detail = QString());
     std::vector<ConvCodeRec> koshu_, bui_, tani_;
-    // Beside each pending entry, its key in the tables (normalised codes).
-    std::vector<QString> koshuKeys_, buiKeys_, taniKeys_;
+    // Beside each pending entry, its key in the tables.
+    std::vector<CodeKey> koshuKeys_, buiKeys_;
+    std::vector<QString> taniKeys_;
     // The texts added so far (a work type with its detail code), by list 0
     // work types, 1 parts, 2 units: added again they change nothing.
     QSet<std::pair<QString, QString>> added_[3];
     bool firstAdded(int list, const QString& code, const QString& detail);
-    // Kind and pattern, then the normalised code(s) or unit name: the first
-    // stored row of that key (its index in stored_).
-    QHash<QString, QHash<QString, qsizetype>> koshuConv_, buiConv_, taniConv_;
+    // Kind and pattern, then the code key or unit name: the first stored
+    // row of that key (its index in stored_).
+    QHash<QString, QHash<CodeKey, qsizetype>> koshuConv_, buiConv_;
+    QHash<QString, QHash<QString, qsizetype>> taniConv_;
     std::vector<ConvCodeRec> stored_[3]; // every row of each table, in table order
     QHash<QString, QString> shumoku_, kamoku_, shukei_, buiNames_, taniNames_;
 };

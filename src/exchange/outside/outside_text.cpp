@@ -3,6 +3,8 @@
 #include "platform/error.h"
 #include "platform/value.h"
 
+#include <array>
+
 namespace exchange::outside {
 
 namespace {
@@ -28,22 +30,33 @@ bool outsidePlainDecimal(QStringView t)
 
 } // namespace
 
-std::optional<double> OutsideNumber(const QString& text)
+std::optional<double> OutsideNumber(QStringView text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (outsidePlainDecimal(t)) {
         bool ok = false;
-        const double d = QStringView(t).toDouble(&ok);
+        const double d = t.toDouble(&ok);
         if (ok)
             return d;
     }
     try {
-        return platform::Value(t).toDouble();
+        return platform::Value(t.toString()).toDouble();
     } catch (const platform::Error&) {
         return std::nullopt;
     }
+}
+
+const QString& OutsideBlanks(int n)
+{
+    static const std::array<QString, 65> blanks = [] {
+        std::array<QString, 65> b;
+        for (int i = 0; i < 65; ++i)
+            b[size_t(i)] = QString(i, QLatin1Char(' '));
+        return b;
+    }();
+    return blanks.at(size_t(n));
 }
 
 QByteArrayView NextOutsideLine(QByteArrayView bytes, qsizetype& at)

@@ -33,6 +33,33 @@ long long rowsWhole(const QString& text)
     }
 }
 
+// The same of a field: a plain run of digits read as it stands, any other
+// text as above.
+long long rowsWholeOf(QStringView field)
+{
+    if (!field.isEmpty() && field.size() <= 9) {
+        long long n = 0;
+        for (const QChar ch : field) {
+            if (ch < u'0' || ch > u'9')
+                return rowsWhole(field.toString());
+            n = n * 10 + (ch.unicode() - u'0');
+        }
+        return n;
+    }
+    return rowsWhole(field.toString());
+}
+
+// The value of `make()` kept by `text` in `cache`: a file repeats few codes,
+// each converted once.
+template <class Make>
+QString rowsCached(QHash<QString, QString>& cache, const QString& text, Make make)
+{
+    auto it = cache.constFind(text);
+    if (it == cache.cend())
+        it = cache.insert(text, make());
+    return *it;
+}
+
 // Field 44 times 1000 when it is a number, else empty.
 QString rowsFactor(const QString& field44)
 {
@@ -41,7 +68,21 @@ QString rowsFactor(const QString& field44)
 }
 
 QString rowsRight(const QString& text, int width) { return QStringLiteral("%1").arg(text, width); }
-QString rowsBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+const QString& rowsBlanks(int n) { return OutsideBlanks(n); }
+// A key of the texts, each followed by a separator.
+QString rowsKey(std::initializer_list<QStringView> parts)
+{
+    qsizetype n = 0;
+    for (const QStringView p : parts)
+        n += p.size() + 1;
+    QString k;
+    k.reserve(n);
+    for (const QStringView p : parts) {
+        k.append(p);
+        k.append(QChar(0x1F));
+    }
+    return k;
+}
 // A part code in three digits (a text that is no number as it stands).
 QString rowsPart(const QString& p)
 {
@@ -140,40 +181,42 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     QSet<QString> takeoffSeen;        // side, floor, room, P and S of the lines so far
     QSet<QString> branchSeen;         // P + S + 枝番 of the finish lines so far
     int items = 0, renban = 0;
-    const QChar sep(0x1F);
+    QHash<QString, QString> partConv, workConv, unitConv; // by the file's code
     for (size_t i = 0; i < t.lines.size(); ++i) {
         const SekisanLine& line = t.lines[i];
         if (line.isEmpty() || line[15] != u"2")
             continue;
         auto f = [&line](qsizetype n) { return line.field(n); }; // a field to keep
         const int index = int(i);
-        if (!f(7).isEmpty() && !classSeen.contains(f(7))) {
+        if (!line[7].isEmpty() && !classSeen.contains(f(7))) {
             classSeen.insert(f(7), 1);
             classes.emplace_back(f(7), f(8));
         }
-        const QString roomKey = f(7) + sep + f(14) + sep + f(23) + sep + f(22);
+        const QString roomKey = rowsKey({line[7], line[14], line[23], line[22]});
         int room = roomOf.value(roomKey, 0);
         if (room == 0) {
             rooms.push_back({f(7), f(14), f(23), f(22), f(25), index});
             room = int(rooms.size());
             roomOf.insert(roomKey, room);
         }
-        const QString pair = f(16) + sep + f(31);
+        const QString pair = rowsKey({line[16], line[31]});
         int s = finishNo.value(pair, 0);
         if (s == 0) {
             s = finishMax.value(f(16), 0) + 1;
             finishMax.insert(f(16), s);
             finishNo.insert(pair, s);
         }
-        const QString p = codes.MCCGetBuiConv(kSekiKind, in.pattern, f(16)).target1;
-        const QString k = codes.MCCGetKoshuConv(kSekiKind, in.pattern, f(39), QString()).target2;
-        const QString u = codes.MCCGetTaniConv(kSekiKind, in.pattern, f(45)).target1;
-        const long long branch = rowsWhole(f(27));
-        if (rowsWhole(f(29)) == 0) {
+        const QString p = rowsCached(partConv, f(16), [&] { return codes.MCCGetBuiConv(kSekiKind, in.pattern, f(16)).target1; });
+        const QString k =
+            rowsCached(workConv, f(39), [&] { return codes.MCCGetKoshuConv(kSekiKind, in.pattern, f(39), QString()).target2; });
+        const QString u = rowsCached(unitConv, f(45), [&] { return codes.MCCGetTaniConv(kSekiKind, in.pattern, f(45)).target1; });
+        const long long branch = rowsWholeOf(line[27]);
+        const long long specField = rowsWholeOf(line[29]);
+        if (specField == 0) {
             // An earlier line of the same side, floor, room, part and finish.
-            const QString takeoffKey = f(9) + sep + f(13) + sep + f(23) + sep + p + sep + QString::number(s);
+            const QString takeoffKey = rowsKey({line[9], line[13], line[23], p, QString::number(s)});
             bool repeats = takeoffSeen.contains(takeoffKey);
-            if (f(27) == QStringLiteral("1") && index != int(takeoffs.size()) + 1)
+            if (line[27] == u"1" && index != int(takeoffs.size()) + 1)
                 repeats = false;
             RowsTakeoff e;
             e.room = room;
@@ -195,7 +238,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 // which multiplies by the places again, gives it back.
                 e.formula = f(43);
                 if (const std::optional<double> places = OutsideNumber(f(25));
-                    places && *places > 0 && *places != 1 && !f(43).trimmed().isEmpty())
+                    places && *places > 0 && *places != 1 && !line[43].trimmed().isEmpty())
                     e.formula = f(43).trimmed() + QLatin1Char('/') + f(25).trimmed();
                 e.unit = u;
             } else {
@@ -209,9 +252,9 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
             takeoffs.push_back(e);
             takeoffSeen.insert(takeoffKey);
 
-            const QString ps = p + sep + QString::number(s);
+            const QString ps = rowsKey({p, QString::number(s)});
             const bool known = finishRenban.contains(ps);
-            const QString psBranch = ps + sep + QString::number(branch);
+            const QString psBranch = rowsKey({ps, QString::number(branch)});
             if (!branchSeen.contains(psBranch)) {
                 branchSeen.insert(psBranch);
                 RowsFinishLine l;
@@ -236,8 +279,8 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
                 finishLines.push_back(l);
             }
         } else {
-            const int specIndex = int(rowsWhole(f(29)));
-            const QString psb = p + sep + QString::number(s) + sep + QString::number(branch);
+            const int specIndex = int(specField);
+            const QString psb = rowsKey({p, QString::number(s), QString::number(branch)});
             if (specIndex == 1 && specSeen.contains(psb))
                 continue;
             if (specIndex == 1)
@@ -307,8 +350,10 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
         QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ")};
     std::vector<std::vector<Value>> lineRows;
     lineRows.reserve(takeoffs.size());
+    QHash<QString, QString> partTexts; // by the converted part code
+    const auto partText = [&partTexts](const QString& p) { return rowsCached(partTexts, p, [&] { return rowsPart(p); }); };
     for (const RowsTakeoff& e : takeoffs) {
-        const QString part = rowsPart(e.p), finish = rowsFinish(e.s);
+        const QString part = partText(e.p), finish = rowsFinish(e.s);
         lineRows.push_back({QStringLiteral("D9"), e.room, 0, e.line, part, finish, e.first ? part : QString(), e.first ? finish : QString(),
                             rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), rowsBlanks(3), e.k, e.first ? QStringLiteral("1") : QString(),
                             rowsBlanks(2), func::SjisCutB(e.name, 64), rowsBlanks(3), rowsBlanks(3), func::SjisCutB(e.spec, 64), e.unit,
@@ -337,7 +382,7 @@ SekisanRowsWritten WriteSekisanRows(Connection& c, const SekisanRowsInput& in)
     std::vector<std::vector<Value>> listRows;
     listRows.reserve(finishLines.size());
     for (const RowsFinishLine& l : finishLines) {
-        const QString part = rowsPart(l.p), finish = rowsFinish(l.s);
+        const QString part = partText(l.p), finish = rowsFinish(l.s);
         std::vector<Value> row{l.row, QStringLiteral("B1"), l.renban, Value(l.branch), part, finish, l.first ? part : QString(),
                                l.first ? finish : QString(), rowsBlanks(3), rowsBlanks(24), rowsBlanks(3), rowsBlanks(3), l.k,
                                l.first ? QStringLiteral("1") : QString(), rowsBlanks(2), func::SjisCutB(l.name, 64), rowsBlanks(3),

@@ -16,8 +16,10 @@ enum VxSection {
     VxDwellingPlacing, VxDwellingList, VxDwellingRooms
 };
 
-int vxHeader(const QString& field)
+int vxHeader(QStringView field)
 {
+    if (!field.startsWith(u'['))
+        return VxNone;
     static const QString headers[] = {
         QStringLiteral("[概要]"),     QStringLiteral("[階数]"),     QStringLiteral("[階高]"),       QStringLiteral("[構造]"),
         QStringLiteral("[主用途]"),   QStringLiteral("[通り芯]"),   QStringLiteral("[外部建具]"),   QStringLiteral("[内部建具]"),
@@ -33,19 +35,22 @@ struct VxFail {
     QString what;
 };
 
-double vxNumber(const QString& field)
+// A line's fields: views into its text.
+using VxFields = std::vector<QStringView>;
+
+double vxNumber(QStringView field)
 {
     const std::optional<double> d = OutsideNumber(field);
     if (!d || !std::isfinite(*d))
-        throw VxFail{QStringLiteral("数値でない項目があります。（") + field.left(40) + QStringLiteral("）")};
+        throw VxFail{QStringLiteral("数値でない項目があります。（") + field.left(40).toString() + QStringLiteral("）")};
     return *d;
 }
 
-int vxWhole(const QString& field, double low, double high)
+int vxWhole(QStringView field, double low, double high)
 {
     const double d = vxNumber(field);
     if (d != std::floor(d) || d < low || d > high)
-        throw VxFail{QStringLiteral("整数でない項目か範囲外の数値があります。（") + field.left(40) + QStringLiteral("）")};
+        throw VxFail{QStringLiteral("整数でない項目か範囲外の数値があります。（") + field.left(40).toString() + QStringLiteral("）")};
     return int(d);
 }
 
@@ -58,7 +63,15 @@ struct VxRoomState {
     std::vector<VxLine> collected;
 };
 
-void vxRoomLine(VxRoomState& st, const QStringList& f)
+// The fields `from` on of a line, as texts of their own.
+void vxAppend(QStringList& to, const VxFields& f, size_t from = 0)
+{
+    for (size_t i = from; i < f.size(); ++i)
+        to.append(f[i].toString());
+}
+
+// `text` is the line's text, which `f` views; a finish line takes it over.
+void vxRoomLine(VxRoomState& st, const VxFields& f, QString& text)
 {
     VxRoomList& list = *st.list;
     if (st.first) {
@@ -69,7 +82,7 @@ void vxRoomLine(VxRoomState& st, const QStringList& f)
     if (f.size() == 2) {
         VxRoom r;
         r.number = vxWhole(f[0], -32768, 32767);
-        r.name = f[1];
+        r.name = f[1].toString();
         list.rooms.push_back(r);
         st.part = 0;
         st.announced = -1;
@@ -98,11 +111,12 @@ void vxRoomLine(VxRoomState& st, const QStringList& f)
         if (st.collected.size() >= 9)
             throw VxFail{QStringLiteral("部位の仕上の行が９行を超えています。")};
         VxLine& l = st.collected.emplace_back();
-        l.workType = f[0];
+        const QChar* const base = text.constData();
+        for (size_t i = 0; i < 4; ++i)
+            l.starts[i] = int(f[i].data() - base);
+        l.starts[4] = f.size() > 4 ? int(f[4].data() - base) : int(text.size() + 1);
+        l.text = std::move(text); // the views keep pointing into the same characters
         l.part = st.part;
-        l.name = f[1];
-        l.spec = f[2];
-        l.unit = f[3];
         l.room = int(list.rooms.size());
         if (int(st.collected.size()) == st.announced) {
             VxGroup& g = list.groups.emplace_back();
@@ -135,22 +149,34 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
     };
     // The fitting items with the lines they came from, for the checks at the end.
     int outsideLine = 0, insideLine = 0;
+    VxFields f;
+    QString text;
     while (at < bytes.size()) {
         ++line;
         const QByteArrayView lineBytes = NextOutsideLine(bytes, at);
         if (lineBytes.size() > kVxMaxLine)
             return fail(QStringLiteral("入力ファイルの行が長すぎます。"));
         bool valid = false;
-        QString text = platform::cp932::decode(lineBytes, &valid);
+        text = platform::cp932::decode(lineBytes, &valid);
         if (!valid)
             return fail(QStringLiteral("入力ファイルにShift-JISでない文字があります。"));
         text.remove(QLatin1Char('"'));
         if (text.isEmpty())
             continue; // an empty line belongs to no section
-        const QStringList f = text.split(QLatin1Char(','));
+        f.clear();
+        {
+            const QStringView all(text);
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < all.size(); ++i)
+                if (all[i] == u',') {
+                    f.push_back(all.sliced(from, i - from));
+                    from = i + 1;
+                }
+            f.push_back(all.sliced(from));
+        }
         if (const int h = vxHeader(f[0]); h != VxNone) {
             if (h <= section)
-                return fail(QStringLiteral("見出し") + f[0] + QStringLiteral("の位置が正しくありません。"));
+                return fail(QStringLiteral("見出し") + f[0].toString() + QStringLiteral("の位置が正しくありません。"));
             section = h;
             sectionFirst = true;
             if (h == VxOutside)
@@ -163,20 +189,20 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
             const bool first = sectionFirst;
             sectionFirst = false;
             switch (section) {
-            case VxGaiyo: out.gaiyo << f; break;
-            case VxKaisu: out.kaisu << f; break;
-            case VxKaidaka: out.kaidaka << f; break;
-            case VxKozo: out.kozo << f; break;
-            case VxYoto: out.yoto << f; break;
+            case VxGaiyo: vxAppend(out.gaiyo, f); break;
+            case VxKaisu: vxAppend(out.kaisu, f); break;
+            case VxKaidaka: vxAppend(out.kaidaka, f); break;
+            case VxKozo: vxAppend(out.kozo, f); break;
+            case VxYoto: vxAppend(out.yoto, f); break;
             case VxOutside:
             case VxInside: {
                 int& count = section == VxOutside ? out.outsideCount : out.insideCount;
                 QStringList& items = section == VxOutside ? out.outside : out.inside;
                 if (first) {
                     count = vxWhole(f[0], 0, 100000);
-                    items << f.mid(1);
+                    vxAppend(items, f, 1);
                 } else {
-                    items << f;
+                    vxAppend(items, f);
                 }
                 break;
             }
@@ -185,13 +211,13 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
                     vxNumber(f[0]);
                 } else if (f.size() == 2) {
                     if (f[1].endsWith(QLatin1Char('F'))) {
-                        out.floors.push_back({vxWhole(f[0], -32768, 32767), f[1], {}});
+                        out.floors.push_back({vxWhole(f[0], -32768, 32767), f[1].toString(), {}});
                     } else if (!out.floors.empty()) {
-                        out.floors.back().rooms.push_back({f[0], vxWhole(f[1], 0, 32767)});
+                        out.floors.back().rooms.push_back({f[0].toString(), vxWhole(f[1], 0, 32767)});
                     }
                 }
                 break;
-            case VxRooms: vxRoomLine(rooms, f); break;
+            case VxRooms: vxRoomLine(rooms, f, text); break;
             case VxDwellingPlacing:
                 if (first) {
                     vxNumber(f[0]);
@@ -209,7 +235,7 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
                     // A count of dwellings is never negative, and a type's
                     // total stays a whole number the count can hold.
                     if (n < 0 || !(dwellingSums[size_t(t - 1)] <= 2147483647.0))
-                        throw VxFail{QStringLiteral("整数でない項目か範囲外の数値があります。（") + f[1].left(40) +
+                        throw VxFail{QStringLiteral("整数でない項目か範囲外の数値があります。（") + f[1].left(40).toString() +
                                      QStringLiteral("）")};
                 } else {
                     vxNumber(f[0]);
@@ -221,13 +247,13 @@ std::optional<VantorixFile> ReadVantorixBytes(const QByteArray& bytes, VxReadErr
                 } else if (f.size() == 2) {
                     if (OutsideNumber(f[1])) {
                         if (!out.dwellingTypes.empty())
-                            out.dwellingTypes.back().rooms.push_back({f[0], vxWhole(f[1], 0, 32767)});
+                            out.dwellingTypes.back().rooms.push_back({f[0].toString(), vxWhole(f[1], 0, 32767)});
                     } else {
-                        out.dwellingTypes.push_back({f[0], f[1], {}});
+                        out.dwellingTypes.push_back({f[0].toString(), f[1].toString(), {}});
                     }
                 }
                 break;
-            case VxDwellingRooms: vxRoomLine(dwellingRooms, f); break;
+            case VxDwellingRooms: vxRoomLine(dwellingRooms, f, text); break;
             default: break; // before the first header, and [通り芯]
             }
         } catch (const VxFail& e) {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,14 +19,24 @@ namespace exchange::outside::vantorix {
 
 inline constexpr qsizetype kVxMaxLine = 1 << 20;
 
-// One finish line of a part group; part 0 marks an empty slot.
+// One finish line of a part group. Its four fields (work type, name,
+// specification, unit) are views into the line's text, which the line
+// keeps: the reader copies nothing of it, the writer copies what it stores.
 struct VxLine {
-    QString workType;  // "1" to "26" as written
-    int part = 0;      // 1 floor, 2 skirting, 3 wall, 4 ceiling, 5 cornice, 6 miscellaneous
-    QString name, spec, unit;
-    bool main = false; // line 1 of the group
-    int room = 0;      // the owning room record, from 1
-    QString listCode;  // the finish-list code, set by the writer
+    QString text;               // the line as read, double quotes deleted
+    std::array<int, 5> starts{}; // of fields 1 to 4; the last one past field 4's end and its comma
+    int part = 0;               // 1 floor, 2 skirting, 3 wall, 4 ceiling, 5 cornice, 6 miscellaneous
+    bool main = false;          // line 1 of the group
+    int room = 0;               // the owning room record, from 1
+
+    QStringView field(int i) const
+    {
+        return QStringView(text).sliced(starts[size_t(i)], starts[size_t(i) + 1] - starts[size_t(i)] - 1);
+    }
+    QStringView workType() const { return field(0); } // "1" to "26" as written
+    QStringView name() const { return field(1); }
+    QStringView spec() const { return field(2); }
+    QStringView unit() const { return field(3); }
 };
 
 // One to nine lines; the part's last line in the file is line 1.

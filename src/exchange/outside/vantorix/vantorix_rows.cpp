@@ -23,7 +23,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString vxBlanks(int n) { return QString(n, QLatin1Char(' ')); }
+const QString& vxBlanks(int n) { return OutsideBlanks(n); }
 QString vxRight(const QString& text, int width) { return QStringLiteral("%1").arg(text, width); }
 QString vxCode3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 double vxRound4(double d) { return std::round(d * 10000.0) / 10000.0; }
@@ -38,7 +38,7 @@ bool vxSameLines(const VxGroup& a, const VxGroup& b)
     for (size_t i = 0; i < a.lines.size(); ++i) {
         const VxLine& x = a.lines[i];
         const VxLine& y = b.lines[i];
-        if (x.part != y.part || x.workType != y.workType || x.name != y.name || x.spec != y.spec || x.unit != y.unit)
+        if (x.part != y.part || x.workType() != y.workType() || x.name() != y.name() || x.spec() != y.spec() || x.unit() != y.unit())
             return false;
     }
     return true;
@@ -49,7 +49,7 @@ size_t vxGroupHash(const VxGroup& g)
 {
     size_t h = g.lines.size();
     for (const VxLine& l : g.lines)
-        h = qHashMulti(h, l.part, l.workType, l.name, l.spec, l.unit);
+        h = qHashMulti(h, l.part, l.workType(), l.name(), l.spec(), l.unit());
     return h;
 }
 
@@ -61,12 +61,25 @@ struct VxListIndex {
 };
 
 struct VxLookups {
-    std::array<QString, 7> partCodes;   // 1 to 6
-    QHash<QString, QString> workCodes;  // "1" … "26" → code
+    std::array<QString, 7> partCodes;  // 1 to 6
+    std::array<QString, 27> workCodes; // 1 to 26
     const std::vector<std::pair<QString, QString>>* units = nullptr;
 
-    QString workCode(const QString& number) const { return workCodes.value(number); }
-    QString unitCode(const QString& name) const
+    // The code of work type "1" … "26" as written (no sign, blank or
+    // leading zero); none for any other text.
+    QString workCode(QStringView number) const
+    {
+        if (number.isEmpty() || number.size() > 2 || number[0] == u'0')
+            return QString();
+        int k = 0;
+        for (const QChar c : number) {
+            if (c < u'0' || c > u'9')
+                return QString();
+            k = k * 10 + (c.unicode() - u'0');
+        }
+        return k <= 26 ? workCodes[size_t(k)] : QString();
+    }
+    QString unitCode(QStringView name) const
     {
         for (const auto& [code, unit] : *units)
             if (unit == name)
@@ -78,7 +91,7 @@ struct VxLookups {
 void vxLoadWorkTypes(VxLookups& look, const WorkTypeSettings& workTypes)
 {
     for (int k = 1; k <= 26; ++k)
-        look.workCodes.insert(QString::number(k), workTypes[size_t(k - 1)].code);
+        look.workCodes[size_t(k)] = workTypes[size_t(k - 1)].code;
 }
 
 struct VxWriter {
@@ -93,7 +106,7 @@ struct VxWriter {
 
     std::unordered_map<const std::vector<VxGroup>*, VxListIndex> indexes{};
 
-    void finishRows(std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
+    void finishRows(const std::vector<VxGroup>& groups, std::vector<QString>& codes, const std::vector<VxGroup>* earlierList)
     {
         codes.assign(groups.size(), QString());
         // The groups met so far (the earlier list's and this list's before
@@ -112,7 +125,7 @@ struct VxWriter {
                 continue;
             ++finishNo;
             for (size_t u = 0; u < groups[g].lines.size(); ++u) {
-                VxLine& l = groups[g].lines[u];
+                const VxLine& l = groups[g].lines[u];
                 if (l.part == 0)
                     continue;
                 ++rowNo;
@@ -123,10 +136,9 @@ struct VxWriter {
                 const QString part = look.partCodes[size_t(l.part)];
                 listRows.push_back({rowNo, QStringLiteral("B1"), finishNo, int(u + 1), part, n, l.main ? part : vxBlanks(3),
                                     l.main ? n : vxBlanks(3), vxBlanks(3), vxBlanks(24), vxBlanks(3), vxBlanks(3),
-                                    look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "), vxBlanks(2),
-                                    func::SjisCutB(l.name, 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec, 64),
-                                    l.main ? look.unitCode(l.unit) : QStringLiteral(" "), vxBlanks(6), vxBlanks(5), l.main ? 1 : 0});
-                l.listCode = n;
+                                    look.workCode(l.workType()), l.main ? QStringLiteral("1") : QStringLiteral(" "), vxBlanks(2),
+                                    func::SjisCutB(l.name(), 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec(), 64),
+                                    l.main ? look.unitCode(l.unit()) : QStringLiteral(" "), vxBlanks(6), vxBlanks(5), l.main ? 1 : 0});
                 if (l.main)
                     codes[g] = n;
                 ++out.finishRows;
@@ -218,9 +230,9 @@ struct VxWriter {
                 const QString part = look.partCodes[size_t(l.part)];
                 lineRows.push_back({QStringLiteral("D9"), QString::number(p), QStringLiteral("0"), QString::number(a + 1), part,
                                     vxCode3(counters[size_t(l.part)]), l.main ? part : vxBlanks(3), l.main ? listCode : vxBlanks(3),
-                                    vxBlanks(3), look.workCode(l.workType), l.main ? QStringLiteral("1") : QStringLiteral(" "),
-                                    vxBlanks(2), func::SjisCutB(l.name, 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec, 64),
-                                    l.main ? look.unitCode(l.unit) : QStringLiteral(" "), vxBlanks(6), formula, QStringLiteral("0"),
+                                    vxBlanks(3), look.workCode(l.workType()), l.main ? QStringLiteral("1") : QStringLiteral(" "),
+                                    vxBlanks(2), func::SjisCutB(l.name(), 64), vxBlanks(3), vxBlanks(3), func::SjisCutB(l.spec(), 64),
+                                    l.main ? look.unitCode(l.unit()) : QStringLiteral(" "), vxBlanks(6), formula, QStringLiteral("0"),
                                     QStringLiteral("0"), seq, seq, l.main ? 1 : 0, k, int(g + 1), int(a + 1)});
                 ++out.lines;
             }
@@ -269,7 +281,7 @@ VxRectangle EquivalentRectangle(double a, double b)
 
 VxRowsWritten WriteVantorixRows(Connection& c, const VxRowsInput& in)
 {
-    VantorixFile& f = *in.file;
+    const VantorixFile& f = *in.file;
     VxWriter w{c, {}, {}};
     w.look.units = &in.units;
 

@@ -22,7 +22,7 @@ namespace exchange::outside::vantorix {
 struct VantorixFile;
 
 struct VxRowsInput {
-    VantorixFile* file = nullptr;                    // the writer stores the finish-list codes on its lines
+    const VantorixFile* file = nullptr;
     std::vector<std::pair<QString, QString>> units;  // unit code, unit name, in the unit master's order
     WorkTypeSettings workTypes;                      // of Vantorix_Koshu.ini; missing: empty cost-item codes
     // The part names of the name master the project uses (分類3, 分類名称), in
