@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace cost_item_summary_test {
 
 // Readable failures: texts as UTF-8.
@@ -1033,6 +1035,65 @@ TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
     for (const auto& w : rows)
         numbers << w.text(summaries::W_SaimokuTM);
     EXPECT_EQ(numbers, (QStringList{"   20", "   20", "   20", "   50", "   30"}));
+}
+
+TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
+{
+    using namespace summaries;
+    using platform::Currency;
+    auto row = [](long long key, const QString& name, const platform::Value& shukei) {
+        WorkRow w;
+        w[W_Kbn1] = 4;
+        w[W_Kbn2] = 0;
+        w[W_Shumoku] = QStringLiteral("01");
+        w[W_Kamoku] = QStringLiteral("030");
+        w[W_Dummy] = QStringLiteral("0");
+        w[W_Shukei] = shukei;
+        w[W_SiageName] = name;
+        w[W_Key1] = key;
+        w[W_Qty] = Currency::fromScaled(key * 1250);
+        return w;
+    };
+    const QString sugi = QStringLiteral("杉");
+    std::vector<WorkRow> rows;
+    LineSharing sharing;
+    rows.push_back(sharing.share(row(1, sugi, QStringLiteral("  1"))));
+    rows.push_back(sharing.share(row(2, sugi, QStringLiteral("  1"))));       // alike: shares row 0's line
+    rows.push_back(sharing.share(row(3, QStringLiteral("桧"), QStringLiteral("  1"))));
+    rows.push_back(sharing.share(row(4, sugi, platform::Value(1))));         // a number, not the text: a line of its own
+    WorkRow withLines = row(5, sugi, QStringLiteral("  1"));
+    withLines.setExtra({QStringLiteral("2行目")}, {QStringLiteral("001")});
+    rows.push_back(sharing.share(std::move(withLines)));                     // further lines: a line of its own
+    ASSERT_NE(rows[0].line(), nullptr);
+    EXPECT_EQ(rows[1].line(), rows[0].line());
+    for (size_t i : {2u, 3u, 4u})
+        EXPECT_NE(rows[i].line(), rows[0].line()) << i;
+    EXPECT_EQ(std::as_const(rows[3])[W_Shukei].type(), platform::Value::Type::Int);
+    EXPECT_TRUE(rows[4].hasExtra());
+    EXPECT_FALSE(rows[1].hasExtra());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].num(W_Key1), static_cast<long long>(i + 1));
+        EXPECT_EQ(rows[i].cur(W_Qty), Currency::fromScaled(static_cast<long long>(i + 1) * 1250));
+    }
+    // A column set later: the rows of one line given one value share a new
+    // line; a row given another value gets its own; the first line stays.
+    WorkRow third = rows[1];
+    rows.push_back(third);
+    sharing.set(rows[0], W_SaimokuTM, QStringLiteral("   20"));
+    sharing.set(rows[1], W_SaimokuTM, QStringLiteral("   20"));
+    sharing.set(rows[5], W_SaimokuTM, QStringLiteral("   30"));
+    EXPECT_EQ(rows[0].line(), rows[1].line());
+    EXPECT_NE(rows[5].line(), rows[0].line());
+    EXPECT_EQ(rows[0].text(W_SaimokuTM), QStringLiteral("   20"));
+    EXPECT_EQ(rows[5].text(W_SaimokuTM), QStringLiteral("   30"));
+    EXPECT_EQ(rows[5].text(W_SiageName), sugi);
+    EXPECT_EQ(rows[5].num(W_Key1), 2);
+    EXPECT_TRUE(std::as_const(rows[2])[W_SaimokuTM].isNull());
+    // The number 1 and the text "1" read alike but are written apart.
+    const WorkRow text1 = sharing.share(row(7, sugi, QStringLiteral("1")));
+    const WorkRow number1 = sharing.share(row(8, sugi, platform::Value(1)));
+    EXPECT_NE(text1.line(), number1.line());
+    EXPECT_EQ(number1.line(), rows[3].line());
 }
 
 TEST(CostItemRules, DetailColumnsLossAndConversion)
