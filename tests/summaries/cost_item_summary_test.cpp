@@ -394,6 +394,35 @@ TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
               (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67"}));
 }
 
+TEST_P(CostItemSummary, TimberOfAPortionOneSummaryRowEach)
+{
+    // Two timber lines alike but for their length and keys, one of another
+    // wood and one with painting, in a room of portion A01 counted twice.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}, {2, "40"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (1, 0, 'A01', '', '')"));
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    db->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ) "
+                               "VALUES (0, 11, '1', '', '0001', 2, 'A01')"));
+    timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "040", 3.333, 1, 1);
+    timber(2, "1", "030", "1", "1", 0.105, 0.045, 4, 0, "", 0, 2, 1);
+    timber(3, "1", "030", "1", "1", 0.105, 0.045, 2.5, 0, "", 0, 3, 1, "桧");
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // 2 places × length × loss 1.05: 21, 8.4 and 5.25; the painting 2 × 3.333
+    // = 6.666, to two places 6.67; painting by length has no sizes.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上名称, 建具寸法前, 変換後数量, SEQNO, 寸法縦, 寸法高 "
+                                  "FROM 部分別集計ワーク ORDER BY SEQNO")),
+              (QStringList{QStringLiteral("4|A01|MOK   |杉|   105×    45|21|1|0.105|10"), QStringLiteral("4|A01||OP|               |6.67|2|<null>|<null>"),
+                           QStringLiteral("4|A01|MOK   |杉|   105×    45|8.4|3|0.105|4"),
+                           QStringLiteral("4|A01|MOK   |桧|   105×    45|5.25|4|0.105|2.5")}));
+    // One summary row each, numbered in their order, quantities to two places.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, 仕上名称, SEQ, ｻﾌﾞSEQ, SEQNO, 変換後数量 FROM 部分別集計 ORDER BY SEQ")),
+              (QStringList{QStringLiteral("3|A01|杉|1|0|0|21"), QStringLiteral("3|A01|OP|2|0|0|6.67"),
+                           QStringLiteral("3|A01|杉|3|0|0|8.4"), QStringLiteral("3|A01|桧|4|0|0|5.25")}));
+}
+
 TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
 {
     layout(1, {"1", "3", "5"});
