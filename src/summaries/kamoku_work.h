@@ -39,7 +39,7 @@ const QStringList& workKeyColumns();
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
 // line, finish class and floor (built once for each) and holds only the
-// columns a row sets itself: its source keys, quantities and output number.
+// columns a row sets itself: its source keys, quantities and output numbers.
 // Writing any other column of such a row first gives it all its columns of
 // its own.
 class WorkRow {
@@ -99,7 +99,8 @@ public:
 private:
     friend class LineSharing;
     // The columns a row of a line holds itself.
-    static constexpr std::array<W, 7> kOwn = {W_Key1, W_Key2, W_Qty, W_ConvQty, W_Qty2, W_ConvQty2, W_Seq};
+    static constexpr std::array<W, 9> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,    W_Qty2,
+                                             W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder};
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);
