@@ -11,6 +11,8 @@
 // The memory the step holds: the process's peak resident size during the
 // step above its size before it, per calculated line ("bytes_per_line");
 // the program ends with a failure when a run holds 512 bytes a line or more.
+// A digest of every row the step wrote goes to the standard error, so that
+// the results of two builds can be compared.
 #include "bench_pg.h"
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
@@ -326,6 +328,32 @@ std::vector<Written> readWritten(const QString& file)
     return out;
 }
 
+// A digest of the rows the step wrote, table by table in stored order,
+// each value by its storage class and content: two builds that write the
+// same rows print the same digest.
+unsigned long long digestOf(const std::vector<Written>& data)
+{
+    unsigned long long h = 1469598103934665603ULL;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ULL;
+    };
+    for (const Written& w : data) {
+        mix(w.table.utf16(), static_cast<size_t>(w.table.size()) * 2);
+        for (const Cell& c : w.cells) {
+            mix(&c.type, sizeof c.type);
+            if (c.type == SQLITE_INTEGER)
+                mix(&c.i, sizeof c.i);
+            else if (c.type == SQLITE_FLOAT)
+                mix(&c.d, sizeof c.d);
+            else if (c.type == SQLITE_TEXT)
+                mix(w.pool.data() + c.at, c.chars * 2);
+        }
+    }
+    return h;
+}
+
 // The bare write: delete and insert every written row through one prepared
 // INSERT per table, one transaction, every return code checked.
 double rawWrite(const QString& file, const std::vector<Written>& data)
@@ -414,6 +442,7 @@ void BM_SummaryStep(benchmark::State& state)
     req.floorSummary = true;
     double bestStep = 1e9, bestRaw = 1e9, bestWall = 1e9;
     long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0, held = 0;
+    unsigned long long digest = 0;
     for (auto _ : state) {
         const bool peakReset = resetPeak();
         const long long before = statusBytes("VmRSS:");
@@ -430,6 +459,7 @@ void BM_SummaryStep(benchmark::State& state)
             return;
         }
         const std::vector<Written> data = readWritten(fx.settings.file);
+        digest = digestOf(data);
         workRows = static_cast<long long>(data[1].rows);
         summaryRows = static_cast<long long>(data[3].rows);
         floorRows = static_cast<long long>(data[5].rows);
@@ -449,6 +479,7 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["portion_work_rows"] = static_cast<double>(portionRows);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+    std::fprintf(stderr, "summary step over %lld lines: written rows digest %016llx\n", lines, digest);
     const double perLine = lines > 0 ? static_cast<double>(held) / static_cast<double>(lines) : 0;
     state.counters["bytes_per_line"] = perLine;
     if (perLine >= kBytesPerLineBar) {

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <span>
@@ -127,6 +128,33 @@ struct PortionRow {
         for (size_t k = 0; k < kOwn.size(); ++k)
             lineCopy[static_cast<size_t>(kOwn[k])] = own_[k];
         return lineCopy;
+    }
+
+    // Whether `line` holds this row's columns (a row built column by
+    // column), but for those a finish row holds itself.
+    bool alikeButOwn(const Columns& line) const
+    {
+        for (size_t c = 0; c < line.size(); ++c)
+            if (ownSlot(static_cast<P>(c)) < 0 && line[c] != (*full_)[c])
+                return false;
+        return true;
+    }
+    // A row built column by column made a row of `line` (alikeButOwn).
+    void takeLine(const Columns* line)
+    {
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            own_[k] = (*full_)[static_cast<size_t>(kOwn[k])];
+        full_.reset();
+        line_ = line;
+    }
+    // A hash of the columns of a row built column by column but its own.
+    size_t hashButOwn() const
+    {
+        size_t h = 0;
+        for (size_t c = 0; c < full_->size(); ++c)
+            if (ownSlot(static_cast<P>(c)) < 0)
+                h = (h ^ valueHash((*full_)[c])) * 1099511628211ULL;
+        return h;
     }
 
 private:
@@ -311,6 +339,22 @@ public:
     std::vector<PortionRow>& rows() { return rows_; }
 
 private:
+    // A fitting or timber row, once built, shares the columns it has alike
+    // with an earlier such row, as the rows of a finish-list line do: a
+    // large run holds per row only the columns that differ.
+    void shareColumns(PortionRow& w)
+    {
+        std::vector<const PortionRow::Columns*>& bucket = sharedOf_[w.hashButOwn()];
+        for (const PortionRow::Columns* line : bucket)
+            if (w.alikeButOwn(*line)) {
+                w.takeLine(line);
+                return;
+            }
+        const PortionRow::Columns* line = &sharedLines_.emplace_back(w.all());
+        bucket.push_back(line);
+        w.takeLine(line);
+    }
+
     QString shumoku(const QString& kamoku)
     {
         auto it = shumoku_.constFind(kamoku);
@@ -404,6 +448,8 @@ private:
     long long rate_ = 1;
     std::vector<std::unique_ptr<std::vector<LineTemplate>>> lineTemplates_;   // by the line first reached
     std::vector<PortionRow> rows_;
+    std::unordered_map<size_t, std::vector<const PortionRow::Columns*>> sharedOf_;
+    std::deque<PortionRow::Columns> sharedLines_;   // stable places for the rows that refer to them
 };
 
 void Collector::finishes()
@@ -627,6 +673,7 @@ void Collector::fittings()
         w[P_Conv] = blank(kosho) ? kOne : leadingNumber(kosho);
         w[P_SeqNo] = ++seqNo;
         copyLines(w, specsOf(bodies, r), specsOf(bodies, r).find({text(bodies, tKey1, r), QStringLiteral("0")}));
+        shareColumns(w);
     }
 
     enum M { mType, mKey1, mKey2, mNaigai, mFurikae, mKamoku, mZairyo, mClass, mZaiName, mKikCode, mKikName, mUnit,
@@ -671,22 +718,16 @@ void Collector::fittings()
             w[P_GlassH] = number(items, mHeight, r);
         }
         copyLines(w, specsOf(items, r), specsOf(items, r).find({text(items, mKey1, r), text(items, mKey2, r)}));
+        shareColumns(w);
     }
 }
 
 void Collector::timber()
 {
+    constexpr long long kTimberBlock = 4096;
     enum E { eType, eSiage, eKai1, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eKikCode, eBashoCode, eBasho,
              eZaiName, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
              eTKikCode, eTName, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
-    const RowArray lines = allRows(
-        work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, "
-                              "木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称, "
-                              "木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, "
-                              "塗装仕上名称ｺｰﾄﾞ, 塗装規格名称ｺｰﾄﾞ, 塗装名称, 塗装規格名称, 塗装単位, 塗装寸法巾, 塗装寸法高, "
-                              "数量 FROM C_木材拾E9 ORDER BY タイプ区分, キー１, キー２, SEQNO"));
-    if (lines.rowCount == 0)
-        return;
     QHash<QString, Value> places;
     QHash<QString, QString> roomPortion;
     {
@@ -703,112 +744,125 @@ void Collector::timber()
     }
     SpecRows specs;
     specs.load(work_, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    // The lines are read in blocks: the whole table at once held tens of
+    // megabytes in a large run.
+    const auto read = work_.query(
+        QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, "
+                       "木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称, "
+                       "木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, "
+                       "塗装仕上名称ｺｰﾄﾞ, 塗装規格名称ｺｰﾄﾞ, 塗装名称, 塗装規格名称, 塗装単位, 塗装寸法巾, 塗装寸法高, "
+                       "数量 FROM C_木材拾E9 ORDER BY タイプ区分, キー１, キー２, SEQNO"));
     QString lastKai;
     rate_ = 1;
     long long seqNo = 1;
-    for (int r = 0; r < lines.rowCount; ++r) {
-        const QString kai = text(lines, eKai1, r);
-        const QString room = roomPortion.value(kai + u'\x1f' + text(lines, eRoom, r), QStringLiteral(" "));
-        typeRate(kai, lastKai);
-        const Currency m = Currency::fromScaled(rate_ * Currency::Scale);
-        const Currency c = roomCount(places.value(kai + u'\x1f' + text(lines, eKai2, r) + u'\x1f' + text(lines, eRoom, r)), true);
-        const PortionCodes portion = portionOf(room);
-        const QString unit = text(lines, eUnit, r);
-        const int u = static_cast<int>(leadingNumber(unit).scaled / Currency::Scale);
-        const QString kai1 = kai;
-        auto floorKind = [&]() { return generalFloor(kai1) ? QStringLiteral("1") : kai1 == u"GG" ? QStringLiteral("2") : QStringLiteral("0"); };
+    while (!read->eof()) {
+        const RowArray lines = read->getRows(kTimberBlock);
+        for (int r = 0; r < lines.rowCount; ++r) {
+            const QString kai = text(lines, eKai1, r);
+            const QString room = roomPortion.value(kai + u'\x1f' + text(lines, eRoom, r), QStringLiteral(" "));
+            typeRate(kai, lastKai);
+            const Currency m = Currency::fromScaled(rate_ * Currency::Scale);
+            const Currency c = roomCount(places.value(kai + u'\x1f' + text(lines, eKai2, r) + u'\x1f' + text(lines, eRoom, r)), true);
+            const PortionCodes portion = portionOf(room);
+            const QString unit = text(lines, eUnit, r);
+            const int u = static_cast<int>(leadingNumber(unit).scaled / Currency::Scale);
+            const QString kai1 = kai;
+            auto floorKind = [&]() { return generalFloor(kai1) ? QStringLiteral("1") : kai1 == u"GG" ? QStringLiteral("2") : QStringLiteral("0"); };
 
-        const QString nameCode = text(lines, eNameCode, r);
-        const QString k = blank(text(lines, eFurikae, r)) ? nameCode.left(3) : text(lines, eFurikae, r);
-        if (!blank(k)) {
-            PortionRow& w = rows_.emplace_back();
-            common(w, 4);
-            setPortion(w, portion);
-            w[P_Shumoku] = shumoku(k);
-            const QString naigai = k < u"100" ? QStringLiteral("0") : floorKind();
-            w[P_Naigai] = naigai;
-            w[P_NaigaiCho] = report(naigai);
-            w[P_Saimoku] = QStringLiteral("9998");
-            w[P_BuiCode] = QStringLiteral("MOK");
-            w[P_ListCode] = QStringLiteral("MOK   ");
-            w[P_BashoCode] = text(lines, eBashoCode, r);
-            w[P_BashoName] = text(lines, eBasho, r);
-            w[P_ZairyoCode] = code0(k) + nameCode.right(3);
-            w[P_SiageName] = text(lines, eZaiName, r);
-            w[P_KikakuCode] = text(lines, eKikCode, r).right(3);
-            w[P_KikakuName] = text(lines, eKikName, r);
-            w[P_TaniCode] = unit;
-            w[P_DataKind] = (u == 1 || u == 2 || u == 4 || u == 5 || u == 6) ? 5 : 0;
-            w[P_TaniName] = unitName(unit);
-            w[P_BuiName] = QStringLiteral(" ");
-            w[P_Kigo] = QStringLiteral(" ");
-            const Currency tate = number(lines, eTate, r), yoko = number(lines, eYoko, r), naga = number(lines, eNaga, r);
-            if (u == 1)
-                w[P_SunpoMae] = r6(tate) + u'×' + r6(yoko);
-            else if (u == 2)
-                w[P_SunpoMae] = r6(tate);
-            else if (u == 4 || u == 5 || u == 6)
-                w[P_SunpoMae] = Mkamoku::WholeMillimetres(tate).rightJustified(4, u' ') + u'X' +
-                                Mkamoku::WholeMillimetres(yoko).rightJustified(4, u' ') + u'X' +
-                                Mkamoku::WholeMillimetres(naga).rightJustified(5, u' ');
-            // Loss factor of the unit: (rate + 100) / 100, 1 without a rate.
-            Currency loss = kOne;
-            for (const auto& [code, rate] : ctx_.lossRate)
-                if (code == unit) {
-                    loss = kOne + rate;
-                    break;
+            const QString nameCode = text(lines, eNameCode, r);
+            const QString k = blank(text(lines, eFurikae, r)) ? nameCode.left(3) : text(lines, eFurikae, r);
+            if (!blank(k)) {
+                PortionRow& w = rows_.emplace_back();
+                common(w, 4);
+                setPortion(w, portion);
+                w[P_Shumoku] = shumoku(k);
+                const QString naigai = k < u"100" ? QStringLiteral("0") : floorKind();
+                w[P_Naigai] = naigai;
+                w[P_NaigaiCho] = report(naigai);
+                w[P_Saimoku] = QStringLiteral("9998");
+                w[P_BuiCode] = QStringLiteral("MOK");
+                w[P_ListCode] = QStringLiteral("MOK   ");
+                w[P_BashoCode] = text(lines, eBashoCode, r);
+                w[P_BashoName] = text(lines, eBasho, r);
+                w[P_ZairyoCode] = code0(k) + nameCode.right(3);
+                w[P_SiageName] = text(lines, eZaiName, r);
+                w[P_KikakuCode] = text(lines, eKikCode, r).right(3);
+                w[P_KikakuName] = text(lines, eKikName, r);
+                w[P_TaniCode] = unit;
+                w[P_DataKind] = (u == 1 || u == 2 || u == 4 || u == 5 || u == 6) ? 5 : 0;
+                w[P_TaniName] = unitName(unit);
+                w[P_BuiName] = QStringLiteral(" ");
+                w[P_Kigo] = QStringLiteral(" ");
+                const Currency tate = number(lines, eTate, r), yoko = number(lines, eYoko, r), naga = number(lines, eNaga, r);
+                if (u == 1)
+                    w[P_SunpoMae] = r6(tate) + u'×' + r6(yoko);
+                else if (u == 2)
+                    w[P_SunpoMae] = r6(tate);
+                else if (u == 4 || u == 5 || u == 6)
+                    w[P_SunpoMae] = Mkamoku::WholeMillimetres(tate).rightJustified(4, u' ') + u'X' +
+                                    Mkamoku::WholeMillimetres(yoko).rightJustified(4, u' ') + u'X' +
+                                    Mkamoku::WholeMillimetres(naga).rightJustified(5, u' ');
+                // Loss factor of the unit: (rate + 100) / 100, 1 without a rate.
+                Currency loss = kOne;
+                for (const auto& [code, rate] : ctx_.lossRate)
+                    if (code == unit) {
+                        loss = kOne + rate;
+                        break;
+                    }
+                Currency base;
+                if (u == 1) {
+                    base = number(lines, eLength, r);
+                } else if (u == 2) {
+                    base = yoko * number(lines, eLength, r);
+                } else if (u == 4 || u == 5 || u == 6) {
+                    const Currency pieces = number(lines, eKosho, r);
+                    base = pieces.scaled == 0 ? kOne : pieces;
+                } else {
+                    base = number(lines, eVolume, r);
                 }
-            Currency base;
-            if (u == 1) {
-                base = number(lines, eLength, r);
-            } else if (u == 2) {
-                base = yoko * number(lines, eLength, r);
-            } else if (u == 4 || u == 5 || u == 6) {
-                const Currency pieces = number(lines, eKosho, r);
-                base = pieces.scaled == 0 ? kOne : pieces;
-            } else {
-                base = number(lines, eVolume, r);
+                w[P_Qty] = Currency{};
+                w[P_Factor] = Currency{};
+                w[P_Conv] = Mkamoku::roundHalfUp(m * c * base * loss, 4);
+                w[P_SeqNo] = seqNo++;
+                w[P_Tate] = tate;
+                w[P_Yoko] = yoko;
+                w[P_Taka] = naga;
+                copyLines(w, specs, specs.find({text(lines, eKey1, r), text(lines, eKey2, r)}));
+                shareColumns(w);
             }
-            w[P_Qty] = Currency{};
-            w[P_Factor] = Currency{};
-            w[P_Conv] = Mkamoku::roundHalfUp(m * c * base * loss, 4);
-            w[P_SeqNo] = seqNo++;
-            w[P_Tate] = tate;
-            w[P_Yoko] = yoko;
-            w[P_Taka] = naga;
-            copyLines(w, specs, specs.find({text(lines, eKey1, r), text(lines, eKey2, r)}));
-        }
-        const QString paintCode = text(lines, eTNameCode, r);
-        const QString kp = blank(text(lines, eTFurikae, r)) ? paintCode.left(3) : text(lines, eTFurikae, r);
-        if (!blank(kp)) {
-            PortionRow& w = rows_.emplace_back();
-            common(w, 4);
-            setPortion(w, portion);
-            w[P_Shumoku] = shumoku(kp);
-            const QString naigai = floorKind();
-            w[P_Naigai] = naigai;
-            w[P_NaigaiCho] = report(naigai);
-            w[P_Saimoku] = QStringLiteral("9998");
-            w[P_BuiCode] = QStringLiteral("MOK");
-            w[P_ListCode] = paintCode;
-            w[P_ZairyoCode] = code0(kp) + paintCode.right(3);
-            w[P_SiageName] = text(lines, eTName, r);
-            w[P_KikakuCode] = text(lines, eTKikCode, r).right(3);
-            w[P_KikakuName] = text(lines, eTKikName, r);
-            const QString tUnit = text(lines, eTUnit, r);
-            const bool counted = tUnit == u"4" || tUnit == u"5";
-            w[P_TaniCode] = tUnit;
-            w[P_DataKind] = counted ? 5 : 0;
-            w[P_TaniName] = unitName(tUnit);
-            w[P_BuiName] = QStringLiteral(" ");
-            w[P_Kigo] = QStringLiteral(" ");
-            w[P_SunpoMae] = counted ? r6(number(lines, eTWidth, r)) + u'×' + r6(number(lines, eTHeight, r))
-                                    : blanks15_;
-            w[P_Qty] = Currency{};
-            w[P_Factor] = Currency{};
-            w[P_Conv] = Mkamoku::roundHalfUp(m * c * number(lines, eQty, r), 2);
-            w[P_SeqNo] = seqNo++;
-            w[P_Kaigyo] = 0;
+            const QString paintCode = text(lines, eTNameCode, r);
+            const QString kp = blank(text(lines, eTFurikae, r)) ? paintCode.left(3) : text(lines, eTFurikae, r);
+            if (!blank(kp)) {
+                PortionRow& w = rows_.emplace_back();
+                common(w, 4);
+                setPortion(w, portion);
+                w[P_Shumoku] = shumoku(kp);
+                const QString naigai = floorKind();
+                w[P_Naigai] = naigai;
+                w[P_NaigaiCho] = report(naigai);
+                w[P_Saimoku] = QStringLiteral("9998");
+                w[P_BuiCode] = QStringLiteral("MOK");
+                w[P_ListCode] = paintCode;
+                w[P_ZairyoCode] = code0(kp) + paintCode.right(3);
+                w[P_SiageName] = text(lines, eTName, r);
+                w[P_KikakuCode] = text(lines, eTKikCode, r).right(3);
+                w[P_KikakuName] = text(lines, eTKikName, r);
+                const QString tUnit = text(lines, eTUnit, r);
+                const bool counted = tUnit == u"4" || tUnit == u"5";
+                w[P_TaniCode] = tUnit;
+                w[P_DataKind] = counted ? 5 : 0;
+                w[P_TaniName] = unitName(tUnit);
+                w[P_BuiName] = QStringLiteral(" ");
+                w[P_Kigo] = QStringLiteral(" ");
+                w[P_SunpoMae] = counted ? r6(number(lines, eTWidth, r)) + u'×' + r6(number(lines, eTHeight, r))
+                                        : blanks15_;
+                w[P_Qty] = Currency{};
+                w[P_Factor] = Currency{};
+                w[P_Conv] = Mkamoku::roundHalfUp(m * c * number(lines, eQty, r), 2);
+                w[P_SeqNo] = seqNo++;
+                w[P_Kaigyo] = 0;
+                shareColumns(w);
+            }
         }
     }
 }
@@ -1010,21 +1064,68 @@ public:
         }
     }
 
-    std::vector<std::vector<Value>>& out() { return out_; }
+    // The summary rows in order.
+    size_t size() const { return out_.size(); }
+    // Summary row `i`, put together in `row` (`head` and `scratch` are the
+    // caller's room for its summary row and its work row's columns).
+    std::span<const Value> row(size_t i, std::vector<Value>& row, std::vector<Value>& head, PortionRow::Columns& scratch) const
+    {
+        const Ref& r = out_[i];
+        std::vector<Value>& sum = r.line == 0 ? row : head;
+        const std::span<const Value> all = r.w->columns(scratch);
+        sum.assign(all.begin(), all.begin() + P_RowEnd);
+        sum[P_Kind] = r.kind;
+        sum[P_Qty] = r.qty;
+        sum[P_Conv] = r.conv;
+        sum[P_Seq] = r.seq;
+        sum[P_SubSeq] = r.subSeq;
+        sum[P_SeqNo] = 0;
+        if (r.line == 0)
+            return row;
+        const PortionRow& w = *r.w;
+        const bool finish = r.finish;
+        const int n = r.line;
+        row.assign(P_RowEnd, Value::null());
+        for (P c : {P_Kind, P_Shumoku, P_Bubun, P_Bubun1, P_Bubun2, P_Shukei, P_NaigaiCho, P_Naigai, P_BuiCode,
+                    P_ListCode, P_Seq, P_SubSeq, P_Gosei, P_Ketsugo})
+            row[c] = head[c];
+        const auto [key, name] = lineKey(w, n);
+        row[P_Saimoku] = finish ? QString() : QStringLiteral("9998");
+        row[P_SaimokuSub] = QString::number(n - 1).rightJustified(2, u' ');
+        row[P_ZairyoCode] = finish ? kyotu::RTrim(w.text(P_ZairyoCode)).left(3) + QStringLiteral("   ") : QString(6, u' ');
+        row[P_SiageName] = QString(64, u' ');
+        row[P_KikakuCode] = key;
+        row[P_KikakuName] = name;
+        row[P_TaniCode] = QStringLiteral(" ");
+        row[P_DataKind] = 0;
+        row[P_TaniName] = QStringLiteral("    ");
+        row[P_BuiName] = QString();
+        row[P_Kigo] = QString(8, u' ');
+        row[P_SunpoMae] = row[P_SunpoAto] = QString(15, u' ');
+        row[P_Qty] = row[P_Factor] = row[P_Conv] = Currency{};
+        if (finish)
+            row[P_Kaigyo] = 0;
+        row[P_SeqNo] = n - 1;
+        return row;
+    }
 
 private:
+    // A summary row as its work row and what it sets; its lines 2 to 50
+    // follow it as rows of their own (line 0 is the summary row). Rows are
+    // put together only as they are written, so a large run holds a few
+    // numbers a row, not its columns.
+    struct Ref {
+        const PortionRow* w;
+        long long seq, subSeq;
+        Currency qty, conv;
+        int kind;
+        int line;
+        bool finish;
+    };
+
     void summaryRow(const PortionRow& w, int kind, long long seq, long long subSeq, Currency qty, Currency conv)
     {
-        PortionRow::Columns scratch;
-        const std::span<const Value> all = w.columns(scratch);
-        std::vector<Value> row(all.begin(), all.begin() + P_RowEnd);
-        row[P_Kind] = kind;
-        row[P_Qty] = qty;
-        row[P_Conv] = conv;
-        row[P_Seq] = seq;
-        row[P_SubSeq] = subSeq;
-        row[P_SeqNo] = 0;
-        out_.push_back(std::move(row));
+        out_.push_back({&w, seq, subSeq, qty, conv, kind, 0, false});
     }
 
     void continuation(const PortionRow& w, bool finish)
@@ -1032,36 +1133,16 @@ private:
         const int last = lastLine(w);
         if (last < 2)
             return;
-        // A copy: the rows added below may move the summary row in memory.
-        const std::vector<Value> head = out_.back();
+        Ref line = out_.back();
+        line.finish = finish;
         for (int n = 2; n <= last; ++n) {
-            std::vector<Value> row(P_RowEnd, Value::null());
-            for (P c : {P_Kind, P_Shumoku, P_Bubun, P_Bubun1, P_Bubun2, P_Shukei, P_NaigaiCho, P_Naigai, P_BuiCode,
-                        P_ListCode, P_Seq, P_SubSeq, P_Gosei, P_Ketsugo})
-                row[c] = head[c];
-            const auto [key, name] = lineKey(w, n);
-            row[P_Saimoku] = finish ? QString() : QStringLiteral("9998");
-            row[P_SaimokuSub] = QString::number(n - 1).rightJustified(2, u' ');
-            row[P_ZairyoCode] = finish ? kyotu::RTrim(w.text(P_ZairyoCode)).left(3) + QStringLiteral("   ") : QString(6, u' ');
-            row[P_SiageName] = QString(64, u' ');
-            row[P_KikakuCode] = key;
-            row[P_KikakuName] = name;
-            row[P_TaniCode] = QStringLiteral(" ");
-            row[P_DataKind] = 0;
-            row[P_TaniName] = QStringLiteral("    ");
-            row[P_BuiName] = QString();
-            row[P_Kigo] = QString(8, u' ');
-            row[P_SunpoMae] = row[P_SunpoAto] = QString(15, u' ');
-            row[P_Qty] = row[P_Factor] = row[P_Conv] = Currency{};
-            if (finish)
-                row[P_Kaigyo] = 0;
-            row[P_SeqNo] = n - 1;
-            out_.push_back(std::move(row));
+            line.line = n;
+            out_.push_back(line);
         }
     }
 
     bool codeMode_;
-    std::vector<std::vector<Value>> out_;
+    std::vector<Ref> out_;
 };
 
 } // namespace
@@ -1210,7 +1291,6 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
             copy = std::make_unique<PortionRow::Columns>(*line);
         return w.overLine(*copy);
     });
-    rows.clear();
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};
         for (int n = 2; n <= 50; ++n)
@@ -1219,8 +1299,14 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
             cols << extraColumn(u"規格名称", n);
         work.bulkInsert(QStringLiteral("部分別集計ワーク2"), cols, lineRows);
     }
-    if (!sum.out().empty())
-        work.bulkInsert(QStringLiteral("部分別集計"), rowColumns(false), sum.out());
+    // The summary rows are put together from the work rows as they are written.
+    if (sum.size() > 0) {
+        std::vector<Value> row, head;
+        PortionRow::Columns scratch;
+        work.bulkInsert(QStringLiteral("部分別集計"), rowColumns(false), sum.size(),
+                        [&](size_t i) { return sum.row(i, row, head, scratch); });
+    }
+    rows.clear();
 }
 
 } // namespace MBubun

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 namespace ModCreateBuiSumTbl {
@@ -64,6 +65,22 @@ QString FinishSortKey(const QString& code, bool siageCodeSort)
         ++n;
     return code.mid(n);
 }
+
+namespace {
+
+// The places of a room as its stored 個所 gives them: a number as it is,
+// a text by its number, else none.
+Currency roomPlaces(const Value& kosho)
+{
+    Currency places;
+    if (kosho.isNumeric())
+        places = kosho.toCurrency();
+    else if (!kosho.isNull())
+        Currency::parse(kosho.toDisplayText().trimmed(), places);
+    return places;
+}
+
+} // namespace
 
 void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool siageCodeSort)
 {
@@ -252,45 +269,37 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
             if (!of.contains({col.part, col.finish}))
                 of.insert({col.part, col.finish}, &col);
     }
-    std::vector<std::vector<Value>> cellRows;
-    cellRows.reserve(cellList.size());
-    for (const Cell& cell : cellList) {
-        const bool out = outside(cell.kai);
-        std::vector<Value> row = {Value(pass), Value(out ? QStringLiteral("2") : QStringLiteral("1")), Value(cell.siage),
-                                  Value(cell.kai)};
-        const auto room = roomOf.constFind(QString::number(cell.siage) + u'\x1f' + cell.kai + u'\x1f' + cell.room);
+    // Each cell's room, quantity and column number first, so that the
+    // columns' totals are complete when the axis rows are written; the cell
+    // rows are put together only as they are written.
+    struct CellOut {
+        int room = -1;
         Currency qty;
-        if (room != roomOf.cend()) {
-            const int r = *room;
-            const Value& kosho = rooms.at(rKosho, r);
-            Currency places;
-            if (kosho.isNumeric())
-                places = kosho.toCurrency();
-            else if (!kosho.isNull())
-                Currency::parse(kosho.toDisplayText().trimmed(), places);
-            qty = places * cell.sum;
-            row.insert(row.end(), {rooms.at(rRoom, r), rooms.at(rNameCode, r), rooms.at(rName, r), Value(places),
-                                   rooms.at(rSeq, r)});
-        } else {
-            row.insert(row.end(), {Value::null(), Value::null(), Value::null(), Value::null(), Value::null()});
-        }
-        row.insert(row.end(), {Value(cell.part), Value(cell.finish), Value(cell.seq), Value(qty)});
         Value number = Value::null();
+    };
+    std::vector<CellOut> cellOuts(cellList.size());
+    for (size_t i = 0; i < cellList.size(); ++i) {
+        const Cell& cell = cellList[i];
+        CellOut& o = cellOuts[i];
+        const bool out = outside(cell.kai);
+        const auto room = roomOf.constFind(QString::number(cell.siage) + u'\x1f' + cell.kai + u'\x1f' + cell.room);
+        if (room != roomOf.cend()) {
+            o.room = *room;
+            o.qty = roomPlaces(rooms.at(rKosho, o.room)) * cell.sum;
+        }
         auto cols = columnOf.find({out ? 2 : 1, cell.siage});
         if (cols != columnOf.end())
             if (auto found = cols->second.constFind({cell.part, cell.finish}); found != cols->second.cend()) {
                 Column& col = **found;
-                number = Value(col.number);
+                o.number = Value(col.number);
                 // Only a line of a known room counts into the column's total.
                 if (room != roomOf.cend()) {
                     if (out || !byType)
-                        col.total = col.total + qty;
+                        col.total = col.total + o.qty;
                     else if (typeCount.contains(cell.kai.trimmed()))
-                        col.total = col.total + typeCount.value(cell.kai.trimmed()) * qty;
+                        col.total = col.total + typeCount.value(cell.kai.trimmed()) * o.qty;
                 }
             }
-        row.push_back(number);
-        cellRows.push_back(std::move(row));
     }
 
     QStringList axisCols = {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
@@ -312,14 +321,30 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     }
     if (!axisRows.empty())
         work.bulkInsert(QStringLiteral("部位別集計横軸"), axisCols, axisRows);
-    if (!cellRows.empty())
+    std::vector<Value> cellRow;
+    cellRow.reserve(14);
+    auto cellAt = [&](size_t i) {
+        const Cell& cell = cellList[i];
+        const CellOut& o = cellOuts[i];
+        cellRow.assign({Value(pass), Value(outside(cell.kai) ? QStringLiteral("2") : QStringLiteral("1")),
+                        Value(cell.siage), Value(cell.kai)});
+        if (o.room >= 0)
+            cellRow.insert(cellRow.end(), {rooms.at(rRoom, o.room), rooms.at(rNameCode, o.room), rooms.at(rName, o.room),
+                                           Value(roomPlaces(rooms.at(rKosho, o.room))), rooms.at(rSeq, o.room)});
+        else
+            cellRow.insert(cellRow.end(), {Value::null(), Value::null(), Value::null(), Value::null(), Value::null()});
+        cellRow.insert(cellRow.end(), {Value(cell.part), Value(cell.finish), Value(cell.seq), Value(o.qty)});
+        cellRow.push_back(o.number);
+        return std::span<const Value>(cellRow);
+    };
+    if (!cellList.empty())
         work.bulkInsert(QStringLiteral("部位別集計縦軸"),
                         {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"),
                          QStringLiteral("階コード"), QStringLiteral("部屋コード"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
                          QStringLiteral("部屋名称"), QStringLiteral("個所"), QStringLiteral("D1SEQ"),
                          QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("D9SEQ"),
                          QStringLiteral("数量"), QStringLiteral("横軸ＮＯ")},
-                        cellRows);
+                        cellList.size(), cellAt);
 }
 
 } // namespace ModCreateBuiSumTbl

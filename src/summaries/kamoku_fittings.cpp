@@ -160,6 +160,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         ++specCount[text(specs.rows, 0, r)];
 
     SummaryKeyCache keys;
+    LineSharing sharing;
     const FloorList floors = pass == 1 ? FloorList::Type : FloorList::Code;
     // The columns every fitting row shares, after the type factor.
     auto start = [&](const RowArray& src, int r, int cKai, int cNaigai, int cSiage, int cFurikae, int cKamoku,
@@ -278,7 +279,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_Key3] = 0;
         const auto body = bodyOf.constFind(key1);
         w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
-        out.push_back(std::move(w));
+        out.push_back(sharing.share(std::move(w)));
     }
 
     // Surroundings, in the order that keeps equal items together.
@@ -386,7 +387,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_Key2] = k2;
         w[W_Key3] = glass && deduction ? whole(items, mSeq, r) : 0;
         w[W_HontaiOrder] = 0;
-        out.push_back(std::move(w));
+        out.push_back(sharing.share(std::move(w)));
     }
 }
 

@@ -202,6 +202,7 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     QStringList prev;
     bool first = true;
     SaimokuCounter* current = nullptr;
+    LineSharing sharing;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
         const QStringList cmp = comparedValues(ctx, r, true);
@@ -224,7 +225,7 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         }
         if (newDetail)
             ++current->counter;
-        r[W_SaimokuTM] = detailNumber(current->counter);
+        sharing.set(r, W_SaimokuTM, detailNumber(current->counter));
         prev = cmp;
         first = false;
     }
@@ -249,13 +250,14 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
     QStringList prev;
     QString current;
     bool first = true;
+    LineSharing sharing;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
         const QStringList cmp = comparedValues(ctx, r, false);
         if (first || cmp != prev)
             current = r.text(W_SaimokuTM);
         else
-            r[W_SaimokuTM] = current;
+            sharing.set(r, W_SaimokuTM, current);
         prev = cmp;
         first = false;
     }

@@ -107,6 +107,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
         specOf.insert(text(specs, 0, r) + u'\x1f' + text(specs, 1, r), r);
 
     SummaryKeyCache keys;
+    LineSharing sharing;
     // Names repeat from line to line: each text fitted to its width once.
     TextsMap<2, QString> fitted;
     const QString width24 = QStringLiteral("24"), width64 = QStringLiteral("64");
@@ -288,6 +289,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                     w.setExtra(std::move(names), std::move(codes));
                 }
             }
+            w = sharing.share(std::move(w));
         }
     }
 }

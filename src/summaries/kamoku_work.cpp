@@ -2,6 +2,10 @@
 
 #include "platform/textfold.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <functional>
+
 namespace summaries {
 
 const QStringList& workColumns()
@@ -118,6 +122,93 @@ platform::Currency WorkRow::cur(W c) const
 {
     const platform::Value& x = (*this)[c];
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
+}
+
+size_t valueHash(const platform::Value& v)
+{
+    using T = platform::Value::Type;
+    const size_t kind = static_cast<size_t>(v.type());
+    size_t h = 0;
+    switch (v.type()) {
+    case T::Int:
+        h = std::hash<std::int64_t>{}(v.asInt());
+        break;
+    case T::Double:
+        h = std::hash<double>{}(v.asDouble());
+        break;
+    case T::Currency:
+        h = std::hash<std::int64_t>{}(v.asCurrency().scaled);
+        break;
+    case T::Text:
+        h = qHash(v.asText());
+        break;
+    case T::Bool:
+        h = v.asBool() ? 1 : 0;
+        break;
+    case T::Date:
+        h = std::hash<qint64>{}(v.toDate().toMSecsSinceEpoch());
+        break;
+    default:
+        break;
+    }
+    return h * 31 + kind;
+}
+
+WorkRow LineSharing::share(WorkRow&& row)
+{
+    if (!row.full_)
+        return std::move(row);
+    const WorkRow::Columns& all = *row.full_;
+    size_t h = std::hash<const void*>{}(row.lines_.get());
+    for (size_t c = 0; c < all.size(); ++c)
+        if (WorkRow::kSlot[c] < 0)
+            h = (h ^ valueHash(all[c])) * 1099511628211ULL;
+    std::vector<std::shared_ptr<const WorkRow>>& bucket = lines_[h];
+    std::shared_ptr<const WorkRow> line;
+    for (const std::shared_ptr<const WorkRow>& l : bucket) {
+        if (l->lines_ != row.lines_)
+            continue;
+        bool same = true;
+        for (size_t c = 0; c < all.size() && same; ++c)
+            same = WorkRow::kSlot[c] >= 0 || (*l->full_)[c] == all[c];
+        if (same) {
+            line = l;
+            break;
+        }
+    }
+    std::array<platform::Value, WorkRow::kOwn.size()> own;
+    for (size_t k = 0; k < own.size(); ++k)
+        own[k] = all[static_cast<size_t>(WorkRow::kOwn[k])];
+    if (!line) {
+        line = std::make_shared<const WorkRow>(std::move(row));
+        bucket.push_back(line);
+    }
+    WorkRow r{line, nullptr};
+    r.own_ = std::move(own);
+    r.lines_ = line->lines_;
+    return r;
+}
+
+void LineSharing::set(WorkRow& row, W c, const platform::Value& v)
+{
+    if (row.full_ || WorkRow::ownColumn(c)) {
+        row[c] = v;
+        return;
+    }
+    if (row.line_->at(c) == v)
+        return;
+    Variants& vs = variants_[row.line_.get()];
+    if (!vs.line)
+        vs.line = row.line_;
+    for (const auto& [value, l] : vs.of)
+        if (value == v) {
+            row.line_ = l;
+            return;
+        }
+    auto copy = std::make_shared<WorkRow>(*row.line_);
+    (*copy)[c] = v;
+    vs.of.emplace_back(v, copy);
+    row.line_ = std::move(copy);
 }
 
 QStringList nameList(std::initializer_list<const char16_t*> names)

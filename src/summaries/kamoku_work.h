@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace summaries {
@@ -38,7 +39,7 @@ const QStringList& workKeyColumns();
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
 // line, finish class and floor (built once for each) and holds only the
-// columns a row sets itself: its source keys, quantities and output number.
+// columns a row sets itself: its source keys, quantities and output numbers.
 // Writing any other column of such a row first gives it all its columns of
 // its own.
 class WorkRow {
@@ -96,8 +97,10 @@ public:
     bool hasExtra() const;
 
 private:
+    friend class LineSharing;
     // The columns a row of a line holds itself.
-    static constexpr std::array<W, 7> kOwn = {W_Key1, W_Key2, W_Qty, W_ConvQty, W_Qty2, W_ConvQty2, W_Seq};
+    static constexpr std::array<W, 9> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,    W_Qty2,
+                                             W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder};
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);
@@ -116,6 +119,31 @@ private:
     std::array<platform::Value, kOwn.size()> own_;
     std::shared_ptr<const Lines> lines_;
 };
+
+// Rows built column by column made rows of a line as they are made: rows
+// alike in every column but those a row of a line holds itself, and with
+// the same extra lines, share one line, so that a large run holds per row
+// only its keys and quantities. Rows of a line whose column is set later
+// take a line that differs from theirs in that column only, shared by the
+// rows of their line given the same value.
+class LineSharing {
+public:
+    // `row` as a row of a line; a row of a line is returned as it is.
+    WorkRow share(WorkRow&& row);
+    // Sets column `c` of `row` to `v`.
+    void set(WorkRow& row, W c, const platform::Value& v);
+
+private:
+    std::unordered_map<size_t, std::vector<std::shared_ptr<const WorkRow>>> lines_;
+    struct Variants {
+        std::shared_ptr<const WorkRow> line;  // kept, so that its address names it while this lives
+        std::vector<std::pair<platform::Value, std::shared_ptr<const WorkRow>>> of;
+    };
+    std::unordered_map<const WorkRow*, Variants> variants_;
+};
+
+// A hash of a value: values equal in type and content hash alike.
+size_t valueHash(const platform::Value& v);
 
 // A list of names from literals.
 QStringList nameList(std::initializer_list<const char16_t*> names);

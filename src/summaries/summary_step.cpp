@@ -152,6 +152,8 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
         KamokuSum_Main(work, ctx, req);
         if (req.floorSummary)
             KamokuKaiSum_Main(work, ctx, req);
+        // No later part of the step reads the work rows.
+        std::vector<WorkRow>().swap(ctx.workRows);
         if (req.portions) {
             if (req.window) {
                 req.window->setStep(QStringLiteral("部分別集計 計算"));

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace cost_item_summary_test {
 
 // Readable failures: texts as UTF-8.
@@ -390,6 +392,35 @@ TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 変換後数量 FROM 科目別集計 "
                                   "ORDER BY 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順")),
               (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67"}));
+}
+
+TEST_P(CostItemSummary, TimberOfAPortionOneSummaryRowEach)
+{
+    // Two timber lines alike but for their length and keys, one of another
+    // wood and one with painting, in a room of portion A01 counted twice.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}, {2, "40"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (1, 0, 'A01', '', '')"));
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    db->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ) "
+                               "VALUES (0, 11, '1', '', '0001', 2, 'A01')"));
+    timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "040", 3.333, 1, 1);
+    timber(2, "1", "030", "1", "1", 0.105, 0.045, 4, 0, "", 0, 2, 1);
+    timber(3, "1", "030", "1", "1", 0.105, 0.045, 2.5, 0, "", 0, 3, 1, "桧");
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // 2 places × length × loss 1.05: 21, 8.4 and 5.25; the painting 2 × 3.333
+    // = 6.666, to two places 6.67; painting by length has no sizes.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上名称, 建具寸法前, 変換後数量, SEQNO, 寸法縦, 寸法高 "
+                                  "FROM 部分別集計ワーク ORDER BY SEQNO")),
+              (QStringList{QStringLiteral("4|A01|MOK   |杉|   105×    45|21|1|0.105|10"), QStringLiteral("4|A01||OP|               |6.67|2|<null>|<null>"),
+                           QStringLiteral("4|A01|MOK   |杉|   105×    45|8.4|3|0.105|4"),
+                           QStringLiteral("4|A01|MOK   |桧|   105×    45|5.25|4|0.105|2.5")}));
+    // One summary row each, numbered in their order, quantities to two places.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, 仕上名称, SEQ, ｻﾌﾞSEQ, SEQNO, 変換後数量 FROM 部分別集計 ORDER BY SEQ")),
+              (QStringList{QStringLiteral("3|A01|杉|1|0|0|21"), QStringLiteral("3|A01|OP|2|0|0|6.67"),
+                           QStringLiteral("3|A01|杉|3|0|0|8.4"), QStringLiteral("3|A01|桧|4|0|0|5.25")}));
 }
 
 TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
@@ -1033,6 +1064,65 @@ TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
     for (const auto& w : rows)
         numbers << w.text(summaries::W_SaimokuTM);
     EXPECT_EQ(numbers, (QStringList{"   20", "   20", "   20", "   50", "   30"}));
+}
+
+TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
+{
+    using namespace summaries;
+    using platform::Currency;
+    auto row = [](long long key, const QString& name, const platform::Value& shukei) {
+        WorkRow w;
+        w[W_Kbn1] = 4;
+        w[W_Kbn2] = 0;
+        w[W_Shumoku] = QStringLiteral("01");
+        w[W_Kamoku] = QStringLiteral("030");
+        w[W_Dummy] = QStringLiteral("0");
+        w[W_Shukei] = shukei;
+        w[W_SiageName] = name;
+        w[W_Key1] = key;
+        w[W_Qty] = Currency::fromScaled(key * 1250);
+        return w;
+    };
+    const QString sugi = QStringLiteral("杉");
+    std::vector<WorkRow> rows;
+    LineSharing sharing;
+    rows.push_back(sharing.share(row(1, sugi, QStringLiteral("  1"))));
+    rows.push_back(sharing.share(row(2, sugi, QStringLiteral("  1"))));       // alike: shares row 0's line
+    rows.push_back(sharing.share(row(3, QStringLiteral("桧"), QStringLiteral("  1"))));
+    rows.push_back(sharing.share(row(4, sugi, platform::Value(1))));         // a number, not the text: a line of its own
+    WorkRow withLines = row(5, sugi, QStringLiteral("  1"));
+    withLines.setExtra({QStringLiteral("2行目")}, {QStringLiteral("001")});
+    rows.push_back(sharing.share(std::move(withLines)));                     // further lines: a line of its own
+    ASSERT_NE(rows[0].line(), nullptr);
+    EXPECT_EQ(rows[1].line(), rows[0].line());
+    for (size_t i : {2u, 3u, 4u})
+        EXPECT_NE(rows[i].line(), rows[0].line()) << i;
+    EXPECT_EQ(std::as_const(rows[3])[W_Shukei].type(), platform::Value::Type::Int);
+    EXPECT_TRUE(rows[4].hasExtra());
+    EXPECT_FALSE(rows[1].hasExtra());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].num(W_Key1), static_cast<long long>(i + 1));
+        EXPECT_EQ(rows[i].cur(W_Qty), Currency::fromScaled(static_cast<long long>(i + 1) * 1250));
+    }
+    // A column set later: the rows of one line given one value share a new
+    // line; a row given another value gets its own; the first line stays.
+    WorkRow third = rows[1];
+    rows.push_back(third);
+    sharing.set(rows[0], W_SaimokuTM, QStringLiteral("   20"));
+    sharing.set(rows[1], W_SaimokuTM, QStringLiteral("   20"));
+    sharing.set(rows[5], W_SaimokuTM, QStringLiteral("   30"));
+    EXPECT_EQ(rows[0].line(), rows[1].line());
+    EXPECT_NE(rows[5].line(), rows[0].line());
+    EXPECT_EQ(rows[0].text(W_SaimokuTM), QStringLiteral("   20"));
+    EXPECT_EQ(rows[5].text(W_SaimokuTM), QStringLiteral("   30"));
+    EXPECT_EQ(rows[5].text(W_SiageName), sugi);
+    EXPECT_EQ(rows[5].num(W_Key1), 2);
+    EXPECT_TRUE(std::as_const(rows[2])[W_SaimokuTM].isNull());
+    // The number 1 and the text "1" read alike but are written apart.
+    const WorkRow text1 = sharing.share(row(7, sugi, QStringLiteral("1")));
+    const WorkRow number1 = sharing.share(row(8, sugi, platform::Value(1)));
+    EXPECT_NE(text1.line(), number1.line());
+    EXPECT_EQ(number1.line(), rows[3].line());
 }
 
 TEST(CostItemRules, DetailColumnsLossAndConversion)
