@@ -435,6 +435,78 @@ TEST_P(FittingAidsTest, BatchEntryAppendsLinesToTheTickedFittings)
                         "5|1|000012|網入り");
 }
 
+TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
+{
+    names_.kamoku = {{QStringLiteral("010"), QStringLiteral("建具工事")}};
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridView* v = w.linesView();
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    auto type = [&](int col, int row, const char* keys) {
+        v->stopEdit();
+        g.setActiveCell(col, row);
+        v->activateWindow();
+        v->setFocus();
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), *k);
+        v->stopEdit();
+        v->moveActiveCell(col == MC::Class ? 2 : 1, row); // the leave rules
+    };
+    // A class by its number in the list (6 内装, 7 その他); 8 is no class.
+    const struct {
+        const char* key;
+        const char* shown;
+    } classes[] = {{"2", "ｶﾞﾗｽ"}, {"6", "内装"}, {"7", "その他"}, {"8", "その他"}};
+    for (const auto& c : classes) {
+        type(MC::Class, 1, c.key);
+        EXPECT_EQ(g.text(MC::Class, 1).toStdString(), c.shown) << c.key;
+    }
+    // A unit by its list item, its code alongside; a typed code brings the name.
+    type(MC::UnitName, 1, "1");
+    EXPECT_EQ(g.text(MC::UnitName, 1).toStdString(), "㎡");
+    EXPECT_EQ(g.text(MC::Unit, 1).toStdString(), "2");
+    type(MC::Unit, 2, "3");
+    EXPECT_EQ(g.text(MC::UnitName, 2).toStdString(), "ヶ所");
+    // Codes take digits; the cost item brings its name.
+    type(MC::CostItem, 1, "0a10");
+    EXPECT_EQ(g.text(MC::CostItem, 1).toStdString(), "010");
+    EXPECT_EQ(g.text(MC::CostItemName, 1).toStdString(), "建具工事");
+    // 倍数: "9" after "99" taken, after "999" swallowed; one point; left as one decimal.
+    type(MC::Count, 1, "9999");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "999.0");
+    g.setText(MC::Count, 1, QString());
+    type(MC::Count, 1, "1.2.5");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "1.2");
+    // 係数 "2" left as "2.0"; a formula in capitals with a "0" before a leading point.
+    type(MC::Factor, 1, "2");
+    EXPECT_EQ(g.text(MC::Factor, 1).toStdString(), "2.0");
+    // 個所 without a formula is emptied when the row's multiplier cells are left.
+    type(MC::Multiplier, 1, "3");
+    EXPECT_EQ(g.text(MC::Multiplier, 1), QString());
+    type(MC::Formula, 1, "w*.5;");
+    EXPECT_EQ(g.text(MC::Formula, 1).toStdString(), "W*0.5");
+    type(MC::Multiplier, 1, "3");
+    EXPECT_EQ(g.text(MC::Multiplier, 1).toStdString(), "3");
+    // "=n:m" sums the numeric quantities of rows n to m; =5:3 and =3:3 stay.
+    g.setText(MC::Quantity, 2, QStringLiteral("1.80"));
+    g.setText(MC::Quantity, 3, QStringLiteral("x"));
+    g.setText(MC::Quantity, 4, QStringLiteral("3.60"));
+    type(MC::Formula, 5, "=2:4");
+    EXPECT_EQ(g.text(MC::Formula, 5).toStdString(), "1.80+3.60");
+    for (const char* f : {"=5:3", "=3:3"}) {
+        g.setText(MC::Formula, 6, QString());
+        type(MC::Formula, 6, f);
+        EXPECT_EQ(g.text(MC::Formula, 6).toStdString(), f);
+    }
+    // A 40-byte name keeps 32 bytes; the rest goes below.
+    type(MC::MaterialName1, 7, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
+    EXPECT_EQ(g.text(MC::MaterialName1, 7).toStdString(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(g.text(MC::MaterialName2, 7).toStdString(), "6789abcd");
+    messages_->answer(platform::mb::OK);
+    w.close();
+}
+
 TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)
 {
     FailingIkkatsu k(*db_, Kind::normal(), names_, {}, false);

@@ -327,3 +327,154 @@ bool clsTateguIkkatsu::Submit()
 }
 
 } // namespace fittings::aids
+
+// ---- the surroundings grid's keys and cell handling ---------------------------
+
+namespace fittings::aids {
+
+int Ikkatsu_KeyPress(int col, const QString& text, int& key)
+{
+    const bool control = key == 8 || key == 9 || key == 10 || key == 13;
+    const bool digit = key >= '0' && key <= '9';
+    const bool upper = key >= 'A' && key <= 'Z', lower = key >= 'a' && key <= 'z';
+    const auto upperCased = [&] {
+        if (lower)
+            key -= 'a' - 'A';
+        return 0;
+    };
+    switch (col) {
+    case M::Class:
+    case M::UnitName: return control ? 0 : 1; // the picking keys are PickByKey's
+    case M::MaterialCode:
+    case M::SpecCode:
+    case M::CostItem:
+    case M::Summary:
+    case M::Blank14: return control || digit || key == ' ' ? 0 : 1;
+    case M::Unit: return control || digit || key == ' ' || upper || lower ? upperCased() : 1;
+    case M::Sign: return control || key == '-' ? 0 : 1;
+    case M::Formula:
+        // "=" and ":" as well, for the range sum "=n:m".
+        return control || digit || upper || lower || QStringView(u"()*+-./=:").contains(QChar(key)) ? upperCased() : 1;
+    case M::Pattern: return control || digit || (key >= 'A' && key <= 'I') ? 0 : 1;
+    case M::Factor: return control || digit || key == '.' ? 0 : 1;
+    case M::Count: {
+        if (control)
+            return 0;
+        if (key == '.')
+            return !text.contains(u'.') && !text.isEmpty() && text[0].isDigit() ? 0 : 1;
+        if (digit) {
+            bool ok = false;
+            const double v = (text + QChar(key)).toDouble(&ok);
+            return ok && v < 1000 ? 0 : 1;
+        }
+        return 1;
+    }
+    case M::Multiplier:
+    case M::Width:
+    case M::Height: return control || digit ? 0 : 1;
+    default: return 0;
+    }
+}
+
+bool clsTateguIkkatsu::PickByKey(int col, int row, int key)
+{
+    platform::GridModel& g = *lines_;
+    if (col == M::Class) {
+        const int entry = key - '0';
+        if (entry < 1 || entry > 7 || entry > int(names_.bunrui.size()))
+            return false;
+        g.setText(M::Class, row, names_.bunrui[size_t(entry - 1)].name);
+        LinesChange(M::Class, row);
+        return true;
+    }
+    if (col != M::UnitName)
+        return false;
+    int item = 0;
+    if (key >= '0' && key <= '9')
+        item = key - '0' + 1;
+    else if (key >= 'A' && key <= 'Z')
+        item = key - 'A' + 11;
+    else if (key >= 'a' && key <= 'z')
+        item = key - 'a' + 11;
+    // Item 0 of the list is the blank one.
+    if (item < 1 || item > int(names_.tani.size()))
+        return false;
+    g.setText(M::UnitName, row, names_.tani[size_t(item - 1)].name);
+    g.setText(M::Unit, row, names_.tani[size_t(item - 1)].code.trimmed());
+    return true;
+}
+
+void clsTateguIkkatsu::LinesChange(int col, int row)
+{
+    platform::GridModel& g = *lines_;
+    switch (col) {
+    case M::Class:
+        if (store::Cell(g, M::Class, row).isEmpty()) {
+            g.setText(M::CostItem, row, QString());
+            g.setText(M::CostItemName, row, QString());
+        }
+        break;
+    case M::Unit: g.setText(M::UnitName, row, names_.taniName(store::Cell(g, M::Unit, row))); break;
+    case M::UnitName:
+        for (const store::CodeName& u : names_.tani)
+            if (u.name == g.text(M::UnitName, row))
+                g.setText(M::Unit, row, u.code.trimmed());
+        break;
+    case M::CostItem: {
+        const QString cost = store::Cell(g, M::CostItem, row);
+        g.setText(M::CostItemName, row, names_.kamokuName(cost));
+        const QString list = names_.syukeiList(cost);
+        g.setCellType(platform::CellRange(M::Summary, row),
+                      list.isEmpty() ? platform::CellType::edit(2) : platform::CellType::comboBox(list));
+        break;
+    }
+    case M::Summary: {
+        // A drop-down entry ("01   床") leaves its code.
+        const QString code = store::Cell(g, M::Summary, row).left(2);
+        if (g.text(M::Summary, row) != code)
+            g.setText(M::Summary, row, code);
+        g.setText(M::SummaryName, row, names_.syukeiName(store::Cell(g, M::CostItem, row), code));
+        break;
+    }
+    case M::Formula:
+        if (g.text(M::Formula, row).startsWith(u'='))
+            editor::MawariRangeSum(g, row);
+        break;
+    default: break;
+    }
+}
+
+void clsTateguIkkatsu::LinesLeave(int col, int row)
+{
+    platform::GridModel& g = *lines_;
+    if (col == M::MaterialName1 || col == M::SpecName1) {
+        editor::SetText_2Lines(g, col, row);
+        return;
+    }
+    if (col == M::Formula) {
+        QString fixed;
+        const QString f = g.text(M::Formula, row);
+        if (!f.trimmed().isEmpty() && func::AddZeroBeforeDot(f, fixed) && fixed != f)
+            g.setText(M::Formula, row, fixed);
+    } else if (col == M::Factor && !store::Cell(g, M::Factor, row).isEmpty()) {
+        bool ok = false;
+        const double v = store::Cell(g, M::Factor, row).toDouble(&ok);
+        if (ok)
+            g.setText(M::Factor, row, QString::number(v, 'f', 1));
+    } else if (col != M::Pattern && col != M::Count && col != M::Multiplier && col != M::Width && col != M::Height) {
+        return;
+    }
+    // The multiplier rule of the row.
+    if (!store::Cell(g, M::Count, row).isEmpty()) {
+        bool removed = false;
+        const QString m = editor::NormaliseMultiplier(g.text(M::Count, row), &removed);
+        if (m != g.text(M::Count, row))
+            g.setText(M::Count, row, m);
+        if (removed)
+            g.setActiveCell(M::Count, row);
+    }
+    if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Multiplier, row).isEmpty())
+        g.setText(M::Multiplier, row, QString());
+}
+
+} // namespace fittings::aids

@@ -36,6 +36,12 @@ struct IkkatsuFilter {
     QString value;
 };
 
+// The key filter of the surroundings grid for column `col` of a cell
+// holding `text`: 0 lets the key through (in upper case where the column
+// reads capitals, through `key`), anything else swallows it. The keys that
+// pick a class (column 1) or a unit (column 9) are clsTateguIkkatsu::PickByKey.
+int Ikkatsu_KeyPress(int col, const QString& text, int& key);
+
 class clsTateguIkkatsu {
 public:
     clsTateguIkkatsu(platform::db::Connection& db, const store::Kind& kind, store::CodeNames names,
@@ -70,6 +76,22 @@ public:
     // cell put on it): the lines appended to every ticked fitting in one
     // transaction. False when refused or failed (nothing written).
     bool Submit();
+
+    // A key typed in column 1 ("1" to "7": that class of the list) or in
+    // column 9 ("0" to "9", "A" to "Z": unit list items 1 to 36, the
+    // item's code into column 8, as the batch change does) of the
+    // surroundings grid. True when it picked.
+    bool PickByKey(int col, int row, int key);
+    // A cell of the surroundings grid changed (typed and entered): a
+    // cleared class clears the cost item; codes bring their names (unit,
+    // cost item with the summary list of the row, summary); a formula
+    // "=n:m" becomes the quantities of rows n to m joined by "+".
+    void LinesChange(int col, int row);
+    // A cell of the surroundings grid left: names split at 32 bytes, the
+    // formula with a "0" before a leading ".", the factor in "0.0", then
+    // the multiplier rule (倍数 normalised, over 1000 emptied and made the
+    // active cell; no formula empties 個所).
+    void LinesLeave(int col, int row);
 
 protected:
     // After each fitting written; a test makes one fail.

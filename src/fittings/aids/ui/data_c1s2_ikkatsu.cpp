@@ -125,18 +125,28 @@ void Data_C1S2_Ikkatsu::build()
     mg.setCellType(platform::CellRange::column(M::Class), platform::CellType::comboBox(ikTabList(model_->names().bunrui), false));
     mg.setCellType(platform::CellRange::column(M::UnitName), platform::CellType::comboBox(ikTabList(model_->names().tani), false));
     mg.setColumnsHidden({M::Blank14, M::Quantity, M::Total, M::Width, M::Height, M::SeqNo, M::OldKey2}, true);
-    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) {
+    connect(lines_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
         platform::GridModel& g = model_->lines();
-        if (col == M::UnitName)
-            for (const store::CodeName& u : model_->names().tani)
-                if (u.name == g.text(M::UnitName, row))
-                    g.setText(M::Unit, row, u.code.trimmed());
-        if (col == M::Count) {
-            const QString m = editor::NormaliseMultiplier(g.text(M::Count, row));
-            if (m != g.text(M::Count, row))
-                g.setText(M::Count, row, m);
+        const int col = g.activeCol(), row = g.activeRow();
+        if ((col == M::Class || col == M::UnitName) && model_->PickByKey(col, row, e->code)) {
+            e->code = 0;
+            return;
+        }
+        int key = e->code;
+        const QString text = lines_->isEditing() ? lines_->editorText() : g.text(col, row);
+        if (Ikkatsu_KeyPress(col, text, key) != 0) {
+            e->code = 0;
+            e->refused = true;
+        } else {
+            e->code = key;
         }
     });
+    connect(lines_, &platform::GridView::cellChanged, this, [this](int col, int row) { model_->LinesChange(col, row); });
+    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { model_->LinesLeave(col, row); });
+    // The input method only for the names and the memo.
+    for (int c = 1; c <= M::Count_; ++c)
+        lines_->setImeEnabled(c, c == M::MaterialName1 || c == M::MaterialName2 || c == M::SpecName1 || c == M::SpecName2 ||
+                                     c == M::ShownFormula);
     split->addWidget(lines_);
     split->setStretchFactor(1, 3);
     top->addWidget(split, 1);
