@@ -507,6 +507,63 @@ TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
     w.close();
 }
 
+TEST_P(FittingAidsTest, BatchEntryGlassRowsFollowTheFirstTickedFitting)
+{
+    // The glass set of the fixture's fittings (内部, 010/01, no shape, no skirting cut).
+    for (const auto& [branch, cls, name, formula, multiplier] :
+         {std::tuple{1, "4", "シーリング", "W*H+0.1", "2.0"}, std::tuple{2, "1", "清掃", "(W+H)*2", ""}})
+        db_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                    "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
+                                    "VALUES (1, '0', '010', '01', ' ', ' ', ?, ?, ?, '1', '010', ?, ?)"),
+                     {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula), QString::fromUtf8(multiplier)});
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    g.setText(MC::Class, 1, QStringLiteral("塗装"));
+    g.setText(MC::Formula, 1, QStringLiteral("W*H"));
+    g.setText(MC::Class, 2, QStringLiteral("ｶﾞﾗｽ"));
+    g.setText(MC::Formula, 2, QStringLiteral("1.2*0.9"));
+    g.setText(MC::SpecName1, 3, QStringLiteral("網入り"));
+    g.setText(MC::SpecName1, 4, QStringLiteral("型板"));
+    g.setText(MC::Class, 5, QStringLiteral("塗装"));
+    QPushButton* glass = w.findChild<QPushButton*>(QStringLiteral("Command2"));
+    ASSERT_NE(glass, nullptr);
+    const auto column = [&](int col) {
+        QStringList out;
+        for (int r = 1; r <= g.lastDataRow(); ++r)
+            out << g.text(col, r);
+        return out.join(u',').toStdString();
+    };
+    // Refused: a paint row; two rows selected; no fitting ticked.
+    g.setActiveCell(MC::Formula, 1);
+    glass->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類がｶﾞﾗｽの行を1行選択してください．");
+    g.setActiveCell(MC::Formula, 2);
+    g.setSelection(platform::CellRange::rows(2, 3));
+    glass->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類がｶﾞﾗｽの行を1行選択してください．");
+    g.setActiveCell(MC::Formula, 2);
+    g.setSelection(platform::CellRange(MC::Formula, 2));
+    glass->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "建具一覧にチェックが付いているデータがありません。");
+    EXPECT_EQ(column(MC::Class), "塗装,ｶﾞﾗｽ,,,塗装");
+    // SD1 ticked: the set below the glass row's two continuation lines,
+    // its W and H the glass row's factors.
+    ASSERT_EQ(w.model().list().text(IkkatsuCol::Symbol, 4), QStringLiteral("SD1"));
+    w.model().list().setText(IkkatsuCol::Tick, 4, QStringLiteral("1"));
+    const size_t asked = messages_->calls().size();
+    glass->click();
+    EXPECT_EQ(messages_->calls().size(), asked) << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(column(MC::Class), "塗装,ｶﾞﾗｽ,,,ｺｰｷﾝｸﾞ,塗装,塗装");
+    EXPECT_EQ(column(MC::Formula), "W*H,1.2*0.9,,,1.2*0.9+0.1,(1.2+0.9)*2,");
+    EXPECT_EQ(column(MC::Count), ",,,,2.0,,");
+    EXPECT_EQ(column(MC::MaterialName1), ",,,,シーリング,清掃,");
+    EXPECT_EQ(column(MC::UnitName), ",,,,ｍ,ｍ,");
+    messages_->answer(platform::mb::OK);
+    w.close();
+}
+
 TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)
 {
     FailingIkkatsu k(*db_, Kind::normal(), names_, {}, false);

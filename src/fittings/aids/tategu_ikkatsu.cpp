@@ -3,6 +3,8 @@
 #include "app/schema/builder.h"
 #include "common/code_text.h"
 #include "fittings/editor/area_formulas.h"
+#include "fittings/rules/kanren.h"
+#include "fittings/store/auto_surroundings.h"
 #include "fittings/store/edit_grids.h"
 #include "fittings/store/tategu_io.h"
 #include "platform/db/transaction.h"
@@ -475,6 +477,42 @@ void clsTateguIkkatsu::LinesLeave(int col, int row)
     }
     if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Multiplier, row).isEmpty())
         g.setText(M::Multiplier, row, QString());
+}
+
+bool clsTateguIkkatsu::AutoGlass()
+{
+    platform::GridModel& g = *lines_;
+    const platform::CellRange sel = g.selection();
+    const bool oneRow = sel.isSingleCell() || (!sel.allRows() && sel.row1 == sel.row2);
+    if (!oneRow || store::Cell(g, M::Class, g.activeRow()) != u"ｶﾞﾗｽ") {
+        platform::msgBox(QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"), mb::Exclamation, QStringLiteral("ﾁｪｯｸｴﾗｰ"));
+        return false;
+    }
+    int model = 0;
+    for (int r = 1, last = list_->lastDataRow(); r <= last && !model; ++r)
+        if (list_->text(L::Tick, r) == u"1")
+            model = r;
+    if (!model) {
+        platform::msgBox(QStringLiteral("建具一覧にチェックが付いているデータがありません。"), mb::Exclamation,
+                         QStringLiteral("ﾁｪｯｸｴﾗｰ"));
+        return false;
+    }
+    const platform::GridModel& l = *list_;
+    bool skirting = false;
+    try {
+        const Value v = db_.scalar(QStringLiteral("SELECT 巾木指示 FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.body),
+                                   {Value(l.text(L::Key1, model).toLongLong()), Value(l.text(L::Key2, model).toLongLong())});
+        skirting = !v.isNull() && v.toDisplayText().trimmed() == u"1";
+    } catch (const platform::Error& e) {
+        store::ShowDbError(e);
+        return false;
+    }
+    const QString cost = store::Cell(l, L::CostItem, model);
+    const QString naigai = names_.naigaiCode(l.text(L::Naigai, model));
+    const rules::RuleKey key = rules::KeyOf(1, naigai.isEmpty() ? l.text(L::Naigai, model) : naigai, cost,
+                                            cost.isEmpty() ? QString() : store::Cell(l, L::Summary, model),
+                                            store::Cell(l, L::Shape, model), skirting);
+    return store::AddRuleSet(db_, key, g, names_) == store::AutoResult::Added;
 }
 
 } // namespace fittings::aids

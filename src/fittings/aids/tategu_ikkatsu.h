@@ -92,6 +92,12 @@ public:
     // the multiplier rule (倍数 normalised, over 1000 emptied and made the
     // active cell; no formula empties 個所).
     void LinesLeave(int col, int row);
+    // ｶﾞﾗｽ自動: the glass rule set of the first ticked fitting (its
+    // inside/outside, shape, cost item, summary and skirting) inserted below
+    // the active glass row's block, W and H replaced by that row's factors.
+    // Refused with a message unless one row of class ｶﾞﾗｽ is selected and a
+    // fitting is ticked. True when rows were added.
+    bool AutoGlass();
 
 protected:
     // After each fitting written; a test makes one fail.

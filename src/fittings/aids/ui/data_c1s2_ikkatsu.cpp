@@ -75,6 +75,10 @@ void Data_C1S2_Ikkatsu::build()
         bar->addWidget(b);
         return b;
     };
+    button("Command2", QStringLiteral("ｶﾞﾗｽ自動"), [this] {
+        lines_->stopEdit();
+        model_->AutoGlass();
+    });
     button("SSCmd_Submit", QStringLiteral("登録"), [this] { SSCmd_Submit_Click(); });
     button("SSCmd_Cancel", QStringLiteral("ｷｬﾝｾﾙ"), [this] { close(); });
     top->addLayout(bar);
