@@ -11,6 +11,7 @@
 // the save of edited, new, emptied and deleted groups in one transaction,
 // a failure that keeps tables and grid, the window through its widgets.
 #include "app/schema/databases.h"
+#include "common/settings_files.h"
 #include "fittings/aids/standards_lines.h"
 #include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
@@ -23,9 +24,13 @@
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
 #include "support/run_rows.h"
+#include "support/scoped_env.h"
 #include "support/scripted_messages.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -560,6 +565,78 @@ TEST_P(FittingAidsTest, BatchEntryGlassRowsFollowTheFirstTickedFitting)
     EXPECT_EQ(column(MC::Count), ",,,,2.0,,");
     EXPECT_EQ(column(MC::MaterialName1), ",,,,シーリング,清掃,");
     EXPECT_EQ(column(MC::UnitName), ",,,,ｍ,ｍ,");
+    messages_->answer(platform::mb::OK);
+    w.close();
+}
+
+TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
+{
+    // The settings file of a data root of the test's own.
+    testsupport::ScopedEnv root("TEV_DATA_ROOT", tempPath().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(tempPath() + QStringLiteral("/TEV8/QZ/SYSTEM")));
+    {
+        QFile ini(tempPath() + QStringLiteral("/TEV8/QZ/SYSTEM/TEVQZ80.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    }
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    const auto action = [&](const char* name) {
+        for (QAction* a : w.editMenu()->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QStringList names;
+    for (QAction* a : w.editMenu()->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(names.join(u',').toStdString(), "切り取り(&T),ｺﾋﾟｰ(&C),貼り付け(&P),行挿入（空白）(&H),行挿入(ｺﾋﾟｰ)(&I),ｸﾘｱ(&K),"
+                                              "行削除(&D),行追加(&R),-,名称表示(&N),ｺｰﾄﾞ表示(&Z),-,列幅を標準に戻す");
+    // Nothing stored: the name display; 数量, 合計数量, SEQ and 枝番 never shown.
+    const auto shown = [&] {
+        QStringList out;
+        for (int c = 1; c <= MC::Count_; ++c)
+            if (!g.isColHidden(c))
+                out << QString::number(c);
+        return out.join(u',').toStdString();
+    };
+    EXPECT_FALSE(w.model().CodeDisplay());
+    EXPECT_EQ(shown(), "1,3,4,6,7,9,16,19,21,25");
+    // F9: the code display, written for the editor too; again: nothing.
+    w.activateWindow();
+    w.linesView()->setFocus();
+    QTest::keyClick(w.linesView(), Qt::Key_F9);
+    EXPECT_TRUE(w.model().CodeDisplay());
+    EXPECT_EQ(shown(), "1,2,5,8,10,12,16,19,21,25");
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2")).toStdString(), "1");
+    EXPECT_FALSE(w.model().SwitchDisplay(true));
+    action("mnu_NameIn")->trigger();
+    EXPECT_EQ(shown(), "1,3,4,6,7,9,16,19,21,25");
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2")).toStdString(), "0");
+    EXPECT_TRUE(w.model().StandardWidths());
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "16.25");
+
+    // Rows: 行挿入（空白） on whole row 2, 行追加 twenty rows, 行削除 after OK.
+    g.setText(MC::Formula, 1, QStringLiteral("W*H"));
+    g.setText(MC::Formula, 2, QStringLiteral("(W+H)*2"));
+    const int rows = g.maxRows();
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::rows(2, 2));
+    action("mnu_Insert_Spc")->trigger();
+    EXPECT_EQ(g.text(MC::Formula, 2), QString());
+    EXPECT_EQ(g.text(MC::Formula, 3).toStdString(), "(W+H)*2");
+    action("mnu_AddRow")->trigger();
+    EXPECT_EQ(g.maxRows(), rows + 1 + 20);
+    g.setActiveCell(1, 1);
+    g.setSelection(platform::CellRange::rows(1, 1));
+    messages_->answer(platform::mb::Cancel);
+    action("mnu_delete")->trigger();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "削除を行います．よろしいですか？");
+    EXPECT_EQ(g.text(MC::Formula, 1).toStdString(), "W*H");
+    messages_->answer(platform::mb::OK);
+    action("mnu_delete")->trigger();
+    EXPECT_EQ(g.text(MC::Formula, 2).toStdString(), "(W+H)*2");
     messages_->answer(platform::mb::OK);
     w.close();
 }

@@ -2,7 +2,9 @@
 
 #include "app/schema/builder.h"
 #include "common/code_text.h"
+#include "common/settings_files.h"
 #include "fittings/editor/area_formulas.h"
+#include "fittings/editor/editor.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/auto_surroundings.h"
 #include "fittings/store/edit_grids.h"
@@ -513,6 +515,85 @@ bool clsTateguIkkatsu::AutoGlass()
                                             cost.isEmpty() ? QString() : store::Cell(l, L::Summary, model),
                                             store::Cell(l, L::Shape, model), skirting);
     return store::AddRuleSet(db_, key, g, names_) == store::AutoResult::Added;
+}
+
+namespace {
+
+bool ikAlwaysHidden(int c) { return c == M::Quantity || c == M::Total || c == M::SeqNo || c == M::OldKey2; }
+
+} // namespace
+
+void clsTateguIkkatsu::ApplyDisplay()
+{
+    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    const MdlAPI_INIFile::KeysAsRead keys;
+    std::array<bool, 28> flags{};
+    bool stored = false;
+    for (int c = 1; c <= M::Count_; ++c) {
+        const QString v = keys.GetIniValue(items, QString::number(c));
+        flags[size_t(c)] = v == u"1";
+        stored = stored || (c < M::Count_ && (v == u"1" || v == u"0"));
+    }
+    if (!stored)
+        flags = editor::DspItemFlags(3);
+    const std::array<double, 28> standard = editor::DspItemWidths(flags[M::MaterialCode] || flags[M::SpecCode] ? 4 : 3);
+    platform::GridModel& g = *lines_;
+    std::vector<int> hide, show;
+    for (int c = 1; c <= M::Count_; ++c) {
+        const bool on = flags[size_t(c)] && !ikAlwaysHidden(c);
+        (on ? show : hide).push_back(c);
+        if (!on)
+            continue;
+        bool ok = false;
+        const double w = keys.GetIniValue(widths, QString::number(c)).toDouble(&ok);
+        g.setColWidth(c, ok && w > 0 ? w : standard[size_t(c)] > 0 ? standard[size_t(c)] : g.colWidth(c));
+    }
+    g.setColumnsHidden(hide, true);
+    g.setColumnsHidden(show, false);
+}
+
+bool clsTateguIkkatsu::CodeDisplay() const { return !lines_->isColHidden(M::MaterialCode) || !lines_->isColHidden(M::SpecCode); }
+
+bool clsTateguIkkatsu::SwitchDisplay(bool codes)
+{
+    if (CodeDisplay() == codes)
+        return false;
+    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    const std::array<bool, 28> flags = editor::DspItemFlags(codes ? 4 : 3);
+    platform::GridModel& g = *lines_;
+    std::vector<int> shownBefore;
+    for (int c = 1; c <= M::Count_; ++c)
+        if (!g.isColHidden(c))
+            shownBefore.push_back(c);
+    for (int c = 1; c <= M::Count_; ++c)
+        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
+            return false;
+    for (int c : shownBefore)
+        if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(g.colWidth(c))) == 0)
+            return false;
+    ApplyDisplay();
+    return true;
+}
+
+bool clsTateguIkkatsu::StandardWidths()
+{
+    const bool codes = CodeDisplay();
+    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    const std::array<bool, 28> flags = editor::DspItemFlags(codes ? 4 : 3), other = editor::DspItemFlags(codes ? 3 : 4);
+    const std::array<double, 28> own = editor::DspItemWidths(codes ? 4 : 3), others = editor::DspItemWidths(codes ? 3 : 4);
+    for (int c = 1; c <= M::Count_; ++c)
+        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
+            return false;
+    for (int c = 1; c <= M::Count_; ++c) {
+        const double w = flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0;
+        if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(w)) == 0)
+            return false;
+    }
+    ApplyDisplay();
+    return true;
 }
 
 } // namespace fittings::aids

@@ -99,6 +99,23 @@ public:
     // fitting is ticked. True when rows were added.
     bool AutoGlass();
 
+    // The display of the surroundings grid, shared with the editor's
+    // settings (建具廻り表示項目 / 建具廻り表示幅 and their タイプ twins): a
+    // column shown when its key is "1" (no flag stored at all: the name
+    // display), columns 20, 22, 26 and 27 always hidden; the stored widths.
+    void ApplyDisplay();
+    // Code display while column 2 or 5 is shown, name display otherwise.
+    bool CodeDisplay() const;
+    // 名称表示 (F8) / ｺｰﾄﾞ表示 (F9): nothing when the grid already shows
+    // it; otherwise the preset's flags and the widths of the columns shown
+    // until now written, then applied. False when nothing changed or a
+    // write failed (its message shown).
+    bool SwitchDisplay(bool codes);
+    // 列幅を標準に戻す: the current display's flags and, for every column,
+    // its standard width in that display (else in the other one) written,
+    // then applied. False when a write failed.
+    bool StandardWidths();
+
 protected:
     // After each fitting written; a test makes one fail.
     virtual void fittingDone(int n) { (void)n; }

@@ -1,5 +1,7 @@
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 
+#include "common/ui/grid_helpers.h"
+
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/edit_grids.h"
 #include "platform/error.h"
@@ -12,6 +14,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -47,9 +51,51 @@ Data_C1S2_Ikkatsu::~Data_C1S2_Ikkatsu() = default;
 
 QComboBox* Data_C1S2_Ikkatsu::filter(int index) const { return index >= 0 && index < 3 ? filters_[index] : nullptr; }
 
+void Data_C1S2_Ikkatsu::buildEditMenu(QVBoxLayout* top)
+{
+    namespace R = mdlActiveAndBuffSheetSpd;
+    auto* menus = new QMenuBar(this);
+    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    const auto item = [this](const char* name, const QString& text, auto slot) {
+        QAction* a = editMenu_->addAction(text, this, slot);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    item("mnu_Cut", QStringLiteral("切り取り(&T)"), [this] {
+        bool rows = false, cells = false;
+        R::Spd_Cut(*lines_, rows, cells);
+    });
+    item("mnu_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] {
+        bool rows = false;
+        R::Spd_Copy(*lines_, rows, cellsCopied_);
+    });
+    item("mnu_Paste", QStringLiteral("貼り付け(&P)"), [this] {
+        bool rows = false;
+        R::Spd_Paste(*lines_, rows, cellsCopied_);
+    });
+    item("mnu_Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] { R::Spd_InsRows(model_->lines()); });
+    item("mnu_Insert_Copy", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), [this] { R::Spd_InsPaste(model_->lines()); });
+    item("mnu_clear", QStringLiteral("ｸﾘｱ(&K)"), [this] { R::Spd_Clear(*lines_); });
+    item("mnu_delete", QStringLiteral("行削除(&D)"), [this] {
+        if (platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
+                             platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
+                             QStringLiteral("削除確認")) == platform::mb::OK)
+            R::Spd_DelRows(model_->lines());
+    });
+    item("mnu_AddRow", QStringLiteral("行追加(&R)"), [this] { R::Spd_AddMaxRows(model_->lines(), 20); });
+    editMenu_->addSeparator();
+    item("mnu_NameIn", QStringLiteral("名称表示(&N)"), [this] { model_->SwitchDisplay(false); });
+    item("mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), [this] { model_->SwitchDisplay(true); });
+    editMenu_->addSeparator();
+    item("mnu_TujouStdColWidth", QStringLiteral("列幅を標準に戻す"), [this] { model_->StandardWidths(); });
+    top->setMenuBar(menus);
+}
+
 void Data_C1S2_Ikkatsu::build()
 {
     auto* top = new QVBoxLayout(this);
+    buildEditMenu(top);
     auto* bar = new QHBoxLayout;
     auto* search = new QGroupBox(QStringLiteral("検索"), this);
     auto* searchRow = new QHBoxLayout(search);
@@ -128,7 +174,7 @@ void Data_C1S2_Ikkatsu::build()
         mg.setText(c, 0, QString::fromUtf16(mh[c - 1]));
     mg.setCellType(platform::CellRange::column(M::Class), platform::CellType::comboBox(ikTabList(model_->names().bunrui), false));
     mg.setCellType(platform::CellRange::column(M::UnitName), platform::CellType::comboBox(ikTabList(model_->names().tani), false));
-    mg.setColumnsHidden({M::Blank14, M::Quantity, M::Total, M::Width, M::Height, M::SeqNo, M::OldKey2}, true);
+    model_->ApplyDisplay();
     connect(lines_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
         platform::GridModel& g = model_->lines();
         const int col = g.activeCol(), row = g.activeRow();
@@ -151,6 +197,24 @@ void Data_C1S2_Ikkatsu::build()
     for (int c = 1; c <= M::Count_; ++c)
         lines_->setImeEnabled(c, c == M::MaterialName1 || c == M::MaterialName2 || c == M::SpecName1 || c == M::SpecName2 ||
                                      c == M::ShownFormula);
+    // F8 and F9 switch the display from either grid.
+    for (platform::GridView* v : {list_, lines_})
+        connect(v, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+            if (e->key == Qt::Key_F8 || e->key == Qt::Key_F9) {
+                lines_->stopEdit();
+                model_->SwitchDisplay(e->key == Qt::Key_F9);
+                e->key = 0;
+            }
+        });
+    // A right click shows the edit menu: the row commands only on whole rows.
+    connect(lines_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        const bool rows = model_->lines().isWholeRowsSelected();
+        for (QAction* a : editMenu_->actions()) {
+            const QString n = a->objectName();
+            a->setEnabled(rows || (n != u"mnu_Insert_Spc" && n != u"mnu_Insert_Copy" && n != u"mnu_delete"));
+        }
+        editMenu_->popup(at);
+    });
     split->addWidget(lines_);
     split->setStretchFactor(1, 3);
     top->addWidget(split, 1);

@@ -4,13 +4,15 @@
 // C5 (type take-off T5) that the editor took. A thin window over
 // `fittings::aids::clsTateguIkkatsu`: the fitting list with its ticks and
 // the filters 階 (ﾀｲﾌﾟ), 科目 and 集計, the surroundings grid, 登録 and
-// ｷｬﾝｾﾙ. When it has closed the editor gives the lock back and, after a
+// ｷｬﾝｾﾙ, ｶﾞﾗｽ自動 and the edit menu. When it has closed the editor gives the lock back and, after a
 // submission, reloads (`closed`).
 #include "fittings/aids/tategu_ikkatsu.h"
 
 #include <QWidget>
 
 class QComboBox;
+class QMenu;
+class QVBoxLayout;
 
 namespace platform {
 class GridView;
@@ -32,6 +34,7 @@ public:
     platform::GridView* listView() const { return list_; }
     platform::GridView* linesView() const { return lines_; }
     QComboBox* filter(int index) const; // 0 階, 1 科目, 2 集計
+    QMenu* editMenu() const { return editMenu_; }
     void SSCmd_Search_Click();
     void SSCmd_Submit_Click();
 
@@ -44,12 +47,16 @@ protected:
 
 private:
     void build();
+    // 編集(&E): the row commands, 名称表示 (F8), ｺｰﾄﾞ表示 (F9), 列幅を標準に戻す.
+    void buildEditMenu(QVBoxLayout* top);
     void fillFilters();
 
     std::unique_ptr<clsTateguIkkatsu> model_;
     platform::GridView* list_ = nullptr;
     platform::GridView* lines_ = nullptr;
     QComboBox* filters_[3] = {};
+    QMenu* editMenu_ = nullptr;
+    bool cellsCopied_ = false; // the last copy went through the clipboard as a block
     bool submitted_ = false;
 };
 
