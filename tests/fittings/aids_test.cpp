@@ -637,8 +637,18 @@ TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
     messages_->answer(platform::mb::OK);
     action("mnu_delete")->trigger();
     EXPECT_EQ(g.text(MC::Formula, 2).toStdString(), "(W+H)*2");
+    // Closing keeps the widths and the window's place for the next opening.
+    g.setColWidth(MC::Formula, 20);
+    w.move(40, 30);
+    w.resize(900, 500);
     messages_->answer(platform::mb::OK);
     w.close();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "20");
+    ui::Data_C1S2_Ikkatsu again(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(again.Display());
+    EXPECT_EQ(again.size(), QSize(900, 500));
+    EXPECT_EQ(again.model().lines().colWidth(MC::Formula), 20);
+    again.close();
 }
 
 TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)

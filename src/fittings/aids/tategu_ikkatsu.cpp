@@ -596,4 +596,13 @@ bool clsTateguIkkatsu::StandardWidths()
     return true;
 }
 
+void clsTateguIkkatsu::SaveWidths()
+{
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    for (int c = 1; c <= M::Count_; ++c)
+        if (!lines_->isColHidden(c) &&
+            MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(lines_->colWidth(c))) == 0)
+            return;
+}
+
 } // namespace fittings::aids

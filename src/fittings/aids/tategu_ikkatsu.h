@@ -115,6 +115,10 @@ public:
     // its standard width in that display (else in the other one) written,
     // then applied. False when a write failed.
     bool StandardWidths();
+    // The widths of the shown surroundings columns written to the width
+    // section (at closing); the first failed write (its message shown)
+    // ends it.
+    void SaveWidths();
 
 protected:
     // After each fitting written; a test makes one fail.

@@ -1,6 +1,7 @@
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 
 #include "common/ui/grid_helpers.h"
+#include "common/ui/placement.h"
 
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/edit_grids.h"
@@ -26,6 +27,9 @@ namespace L = IkkatsuCol;
 namespace M = store::MawariCol;
 
 namespace {
+
+// The window's place in TevQzApp.ini, for both take-offs.
+const QString kPlacement = QStringLiteral("建具一括表示位置");
 
 QString ikTabList(const std::vector<store::CodeName>& list)
 {
@@ -242,6 +246,7 @@ bool Data_C1S2_Ikkatsu::Display()
     }
     if (!model_->Load())
         return false;
+    func::restorePlacement(*this, kPlacement, true);
     show();
     raise();
     return true;
@@ -279,6 +284,8 @@ void Data_C1S2_Ikkatsu::closeEvent(QCloseEvent* e)
             return;
         }
     }
+    model_->SaveWidths();
+    func::savePlacement(*this, kPlacement, true);
     emit closed(submitted_);
     e->accept();
 }
