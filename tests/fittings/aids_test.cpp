@@ -591,7 +591,7 @@ TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
     QStringList names;
     for (QAction* a : w.editMenu()->actions())
         names << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(names.join(u',').toStdString(), "切り取り(&T),ｺﾋﾟｰ(&C),貼り付け(&P),行挿入（空白）(&H),行挿入(ｺﾋﾟｰ)(&I),ｸﾘｱ(&K),"
+    EXPECT_EQ(names.join(u',').toStdString(), "ﾏｽﾀ参照(&A),-,切り取り(&T),ｺﾋﾟｰ(&C),貼り付け(&P),行挿入（空白）(&H),行挿入(ｺﾋﾟｰ)(&I),ｸﾘｱ(&K),"
                                               "行削除(&D),行追加(&R),-,名称表示(&N),ｺｰﾄﾞ表示(&Z),-,列幅を標準に戻す");
     // Nothing stored: the name display; 数量, 合計数量, SEQ and 枝番 never shown.
     const auto shown = [&] {
@@ -649,6 +649,70 @@ TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
     EXPECT_EQ(again.size(), QSize(900, 500));
     EXPECT_EQ(again.model().lines().colWidth(MC::Formula), 20);
     again.close();
+}
+
+// The editor's pickers as the batch entry sees them.
+struct RecordingPickers : pickers::PickerCalls {
+    QStringList calls;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "no caller"); }
+    void setPickContext(pickers::PickSource s, const QString&, const QString& kamoku) override
+    {
+        calls << QStringLiteral("context %1 %2").arg(int(s)).arg(kamoku);
+    }
+    void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
+    void unload(const QString&) override {}
+};
+
+TEST_P(FittingAidsTest, BatchEntryMasterReferenceTakesThePicks)
+{
+    names_.kamoku = {{QStringLiteral("123"), QStringLiteral("金属工事")}};
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    RecordingPickers p;
+    w.setPickers(&p, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    platform::GridView* v = w.linesView();
+    const auto f1 = [&](int col, int row) {
+        g.setActiveCell(col, row);
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_F1);
+    };
+    // A glass row: no cost-item context; a row of cost item 123 starts there.
+    g.setText(MC::Class, 1, QStringLiteral("ｶﾞﾗｽ"));
+    f1(MC::MaterialName1, 1);
+    g.setText(MC::CostItem, 2, QStringLiteral("123"));
+    f1(MC::SpecCode, 2);
+    f1(MC::UnitName, 2);
+    f1(MC::Summary, 2); // nothing opens
+    EXPECT_EQ(p.calls.join(u';').toStdString(), "context 1 ;caller;open 8 1;context 1 123;caller;open 9 1;caller;open 10 0");
+    // The unit picked lands in the recorded row: code and name.
+    pickers::Pick unit;
+    unit.pickKind = 0;
+    unit.code = QStringLiteral("2");
+    unit.name = QStringLiteral("㎡");
+    w.takePick(unit);
+    EXPECT_EQ(g.text(MC::Unit, 2).toStdString(), "2");
+    EXPECT_EQ(g.text(MC::UnitName, 2).toStdString(), "㎡");
+    // A material: its code, its cost item and name, split at 32 bytes.
+    f1(MC::MaterialCode, 3);
+    pickers::LinkedPick m;
+    m.code = QStringLiteral("123004");
+    m.name = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    g.setText(MC::MaterialName2, 3, QStringLiteral("old"));
+    w.takeLinkedPick(m);
+    EXPECT_EQ(g.text(MC::MaterialCode, 3).toStdString(), "123004");
+    EXPECT_EQ(g.text(MC::CostItem, 3).toStdString(), "123");
+    EXPECT_EQ(g.text(MC::CostItemName, 3).toStdString(), "金属工事");
+    EXPECT_EQ(g.text(MC::MaterialName1, 3).toStdString(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(g.text(MC::MaterialName2, 3).toStdString(), "6789");
+    // A specification pick when a material was asked for is not taken.
+    m.specification = true;
+    w.takeLinkedPick(m);
+    EXPECT_EQ(g.text(MC::SpecCode, 3), QString());
+    messages_->answer(platform::mb::OK);
+    w.close();
+    EXPECT_EQ(p.calls.back().toStdString(), "no caller");
 }
 
 TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)

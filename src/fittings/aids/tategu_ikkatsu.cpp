@@ -605,4 +605,44 @@ void clsTateguIkkatsu::SaveWidths()
             return;
 }
 
+int clsTateguIkkatsu::PickerKindAt(int col)
+{
+    if (col >= M::MaterialCode && col <= M::MaterialName2)
+        return 8;
+    if (col >= M::SpecCode && col <= M::SpecName2)
+        return 9;
+    return col == M::Unit || col == M::UnitName ? 10 : 0;
+}
+
+QString clsTateguIkkatsu::PickerKamoku(int row) const
+{
+    const QString cls = store::Cell(*lines_, M::Class, row);
+    for (const store::CodeName& b : names_.bunrui)
+        if (!cls.isEmpty() && b.name == cls)
+            return {};
+    const QString cost = store::Cell(*lines_, M::CostItem, row);
+    return cost.isEmpty() ? QString() : cost.rightJustified(3, u' ').replace(u' ', u'0');
+}
+
+void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const QString& name)
+{
+    platform::GridModel& g = *lines_;
+    if (row < 1)
+        return;
+    if (kind == 8 || kind == 9) {
+        const int codeCol = kind == 8 ? M::MaterialCode : M::SpecCode;
+        g.setText(codeCol, row, code);
+        if (kind == 8)
+            g.setText(M::CostItem, row, code.left(3));
+        g.setText(codeCol + 1, row, name);
+        g.setText(codeCol + 2, row, QString());
+        editor::SetText_2Lines(g, codeCol + 1, row);
+        if (kind == 8)
+            LinesChange(M::CostItem, row);
+    } else if (kind == 10) {
+        g.setText(M::Unit, row, code.trimmed());
+        g.setText(M::UnitName, row, name);
+    }
+}
+
 } // namespace fittings::aids

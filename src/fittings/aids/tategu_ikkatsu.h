@@ -120,6 +120,18 @@ public:
     // ends it.
     void SaveWidths();
 
+    // ﾏｽﾀ参照 (F1): the picker of a surroundings column (2 to 4 materials
+    // 8, 5 to 7 specifications 9, 8 and 9 units 10; 0 none) and the cost
+    // item it starts from for a row (none for a class of the list, else
+    // column 10 as three digits).
+    static int PickerKindAt(int col);
+    QString PickerKamoku(int row) const;
+    // A pick of that kind for `row`: a material's code into column 2, its
+    // first three characters into 10, its name over 3 and 4; a
+    // specification's code into 5, its name over 6 and 7; a unit's code
+    // into 8 and its name into 9.
+    void TakePicked(int kind, int row, const QString& code, const QString& name);
+
 protected:
     // After each fitting written; a test makes one fail.
     virtual void fittingDone(int n) { (void)n; }

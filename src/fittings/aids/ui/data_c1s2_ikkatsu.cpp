@@ -66,6 +66,8 @@ void Data_C1S2_Ikkatsu::buildEditMenu(QVBoxLayout* top)
         a->setObjectName(QLatin1String(name));
         return a;
     };
+    item("mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), [this] { masterReference(); });
+    editMenu_->addSeparator();
     item("mnu_Cut", QStringLiteral("切り取り(&T)"), [this] {
         bool rows = false, cells = false;
         R::Spd_Cut(*lines_, rows, cells);
@@ -204,7 +206,10 @@ void Data_C1S2_Ikkatsu::build()
     // F8 and F9 switch the display from either grid.
     for (platform::GridView* v : {list_, lines_})
         connect(v, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
-            if (e->key == Qt::Key_F8 || e->key == Qt::Key_F9) {
+            if (e->key == Qt::Key_F1) {
+                masterReference();
+                e->key = 0;
+            } else if (e->key == Qt::Key_F8 || e->key == Qt::Key_F9) {
                 lines_->stopEdit();
                 model_->SwitchDisplay(e->key == Qt::Key_F9);
                 e->key = 0;
@@ -215,7 +220,8 @@ void Data_C1S2_Ikkatsu::build()
         const bool rows = model_->lines().isWholeRowsSelected();
         for (QAction* a : editMenu_->actions()) {
             const QString n = a->objectName();
-            a->setEnabled(rows || (n != u"mnu_Insert_Spc" && n != u"mnu_Insert_Copy" && n != u"mnu_delete"));
+            a->setEnabled(n == u"mnu_Select_In" ? clsTateguIkkatsu::PickerKindAt(model_->lines().activeCol()) != 0
+                                                : rows || (n != u"mnu_Insert_Spc" && n != u"mnu_Insert_Copy" && n != u"mnu_delete"));
         }
         editMenu_->popup(at);
     });
@@ -252,6 +258,44 @@ bool Data_C1S2_Ikkatsu::Display()
     return true;
 }
 
+void Data_C1S2_Ikkatsu::setPickers(pickers::PickerCalls* calls, bool fromMaster)
+{
+    pickers_ = calls;
+    pickFromMaster_ = fromMaster;
+}
+
+void Data_C1S2_Ikkatsu::masterReference()
+{
+    platform::GridModel& g = model_->lines();
+    const int col = g.activeCol(), row = std::max(g.activeRow(), 1);
+    const int kind = clsTateguIkkatsu::PickerKindAt(col);
+    if (!pickers_ || kind == 0)
+        return;
+    lines_->stopEdit();
+    recorded_ = {QStringLiteral("vaSpd_TMawari"), row, col, kind};
+    const bool master = pickFromMaster_ || kind == 10;
+    if (kind != 10)
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
+                                 model_->PickerKamoku(row));
+    pickers_->setCaller(this);
+    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void Data_C1S2_Ikkatsu::takePick(const pickers::Pick& pick)
+{
+    // A unit pick is kind 0; a name pick carries its table's open kind.
+    const int kind = pick.pickKind == 0 ? 10 : pick.pickKind;
+    if (recorded_.isSet() && kind == recorded_.index)
+        model_->TakePicked(kind, recorded_.row, pick.code, pick.name);
+}
+
+void Data_C1S2_Ikkatsu::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    const int kind = pick.specification ? 9 : 8;
+    if (recorded_.isSet() && kind == recorded_.index)
+        model_->TakePicked(kind, recorded_.row, pick.code, pick.name);
+}
+
 void Data_C1S2_Ikkatsu::SSCmd_Search_Click()
 {
     model_->Load(filters_[0]->currentData().toString(), filters_[1]->currentData().toString(),
@@ -286,6 +330,8 @@ void Data_C1S2_Ikkatsu::closeEvent(QCloseEvent* e)
     }
     model_->SaveWidths();
     func::savePlacement(*this, kPlacement, true);
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
     emit closed(submitted_);
     e->accept();
 }

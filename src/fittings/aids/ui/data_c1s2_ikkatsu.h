@@ -7,6 +7,7 @@
 // ｷｬﾝｾﾙ, ｶﾞﾗｽ自動 and the edit menu. When it has closed the editor gives the lock back and, after a
 // submission, reloads (`closed`).
 #include "fittings/aids/tategu_ikkatsu.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class GridView;
 
 namespace fittings::aids::ui {
 
-class Data_C1S2_Ikkatsu : public QWidget {
+class Data_C1S2_Ikkatsu : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     Data_C1S2_Ikkatsu(platform::db::Connection& project, const store::Kind& kind, store::CodeNames names,
@@ -35,7 +36,23 @@ public:
     platform::GridView* linesView() const { return lines_; }
     QComboBox* filter(int index) const; // 0 階, 1 科目, 2 集計
     QMenu* editMenu() const { return editMenu_; }
+    // The name pickers of the editor that opened it (F1 on the
+    // surroundings grid); `fromMaster` the name master, else the project's
+    // additions (units always from the master).
+    void setPickers(pickers::PickerCalls* calls, bool fromMaster);
+    // ﾏｽﾀ参照 (F1): the picker of the active surroundings column.
+    void masterReference();
     void SSCmd_Search_Click();
+
+    // pickers::PickReceiver
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::FittingsBatchEntry; }
+    bool takesPicks() const override { return true; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString&) override { return &model_->lines(); }
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override {}
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
     void SSCmd_Submit_Click();
 
 signals:
@@ -56,6 +73,9 @@ private:
     platform::GridView* lines_ = nullptr;
     QComboBox* filters_[3] = {};
     QMenu* editMenu_ = nullptr;
+    pickers::PickerCalls* pickers_ = nullptr;
+    bool pickFromMaster_ = false;
+    pickers::RecordedCell recorded_;
     bool cellsCopied_ = false; // the last copy went through the clipboard as a block
     bool submitted_ = false;
 };
