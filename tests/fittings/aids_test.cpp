@@ -89,6 +89,20 @@ protected:
     }
 };
 
+// Keys typed into (col, row) of a grid through its editor, then the cell
+// left for column `leaveTo` of the row (the leave rules run).
+void typeKeys(platform::GridView& v, int col, int row, const char* keys, int leaveTo)
+{
+    v.stopEdit();
+    v.gridModel()->setActiveCell(col, row);
+    v.activateWindow();
+    v.setFocus();
+    for (const char* k = keys; *k; ++k)
+        QTest::keyClick(v.isEditing() && v.editorWidget() ? v.editorWidget() : static_cast<QWidget*>(&v), *k);
+    v.stopEdit();
+    v.moveActiveCell(leaveTo, row);
+}
+
 class FittingAidsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -229,16 +243,7 @@ TEST_P(FittingAidsTest, WindowFiltersKeysSwitchesClassesAndCloses)
     EXPECT_EQ(g.text(C::Floor, 0).toStdString(), QStringLiteral("階").toStdString());
     EXPECT_TRUE(g.isColHidden(C::Class));
     EXPECT_FALSE(g.isColHidden(C::Formula));
-    auto type = [&](int col, int row, const char* keys) {
-        v->stopEdit();
-        g.setActiveCell(col, row);
-        v->activateWindow();
-        v->setFocus();
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), *k);
-        v->stopEdit();
-        v->moveActiveCell(col == C::Symbol ? 2 : 1, row); // the leave recalculates
-    };
+    auto type = [&](int col, int row, const char* keys) { typeKeys(*v, col, row, keys, col == C::Symbol ? 2 : 1); };
     // The multiplier: digits while below 1000, a point after a digit; the
     // formula upper-cased; the count digits only.
     type(C::Multiplier, 1, "999.9x9");
@@ -448,16 +453,7 @@ TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
     platform::GridView* v = w.linesView();
     platform::GridModel& g = w.model().lines();
     namespace MC = fittings::store::MawariCol;
-    auto type = [&](int col, int row, const char* keys) {
-        v->stopEdit();
-        g.setActiveCell(col, row);
-        v->activateWindow();
-        v->setFocus();
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), *k);
-        v->stopEdit();
-        v->moveActiveCell(col == MC::Class ? 2 : 1, row); // the leave rules
-    };
+    auto type = [&](int col, int row, const char* keys) { typeKeys(*v, col, row, keys, col == MC::Class ? 2 : 1); };
     // A class by its number in the list (6 内装, 7 その他); 8 is no class.
     const struct {
         const char* key;

@@ -393,18 +393,11 @@ bool clsTateguIkkatsu::PickByKey(int col, int row, int key)
     }
     if (col != M::UnitName)
         return false;
-    int item = 0;
-    if (key >= '0' && key <= '9')
-        item = key - '0' + 1;
-    else if (key >= 'A' && key <= 'Z')
-        item = key - 'A' + 11;
-    else if (key >= 'a' && key <= 'z')
-        item = key - 'a' + 11;
-    // Item 0 of the list is the blank one.
-    if (item < 1 || item > int(names_.tani.size()))
+    const store::CodeName* unit = names_.unitOfKey(key);
+    if (!unit)
         return false;
-    g.setText(M::UnitName, row, names_.tani[size_t(item - 1)].name);
-    g.setText(M::Unit, row, names_.tani[size_t(item - 1)].code.trimmed());
+    g.setText(M::UnitName, row, unit->name);
+    g.setText(M::Unit, row, unit->code.trimmed());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
+#include "fittings/aids/ui/key_filter.h"
 #include "platform/ui/gridview.h"
 
 #include <QCloseEvent>
@@ -188,14 +189,7 @@ void Data_C1S2_Ikkatsu::build()
             e->code = 0;
             return;
         }
-        int key = e->code;
-        const QString text = lines_->isEditing() ? lines_->editorText() : g.text(col, row);
-        if (Ikkatsu_KeyPress(col, text, key) != 0) {
-            e->code = 0;
-            e->refused = true;
-        } else {
-            e->code = key;
-        }
+        ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, lines_->isEditing() ? lines_->editorText() : g.text(col, row));
     });
     connect(lines_, &platform::GridView::cellChanged, this, [this](int col, int row) { model_->LinesChange(col, row); });
     connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { model_->LinesLeave(col, row); });
