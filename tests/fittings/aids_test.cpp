@@ -11,6 +11,7 @@
 // the save of edited, new, emptied and deleted groups in one transaction,
 // a failure that keeps tables and grid, the window through its widgets.
 #include "app/schema/databases.h"
+#include "common/settings_files.h"
 #include "fittings/aids/standards_lines.h"
 #include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
@@ -23,9 +24,13 @@
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
 #include "support/run_rows.h"
+#include "support/scoped_env.h"
 #include "support/scripted_messages.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -83,6 +88,20 @@ protected:
             throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
     }
 };
+
+// Keys typed into (col, row) of a grid through its editor, then the cell
+// left for column `leaveTo` of the row (the leave rules run).
+void typeKeys(platform::GridView& v, int col, int row, const char* keys, int leaveTo)
+{
+    v.stopEdit();
+    v.gridModel()->setActiveCell(col, row);
+    v.activateWindow();
+    v.setFocus();
+    for (const char* k = keys; *k; ++k)
+        QTest::keyClick(v.isEditing() && v.editorWidget() ? v.editorWidget() : static_cast<QWidget*>(&v), *k);
+    v.stopEdit();
+    v.moveActiveCell(leaveTo, row);
+}
 
 class FittingAidsTest : public testsupport::DbTest {
 protected:
@@ -224,16 +243,7 @@ TEST_P(FittingAidsTest, WindowFiltersKeysSwitchesClassesAndCloses)
     EXPECT_EQ(g.text(C::Floor, 0).toStdString(), QStringLiteral("階").toStdString());
     EXPECT_TRUE(g.isColHidden(C::Class));
     EXPECT_FALSE(g.isColHidden(C::Formula));
-    auto type = [&](int col, int row, const char* keys) {
-        v->stopEdit();
-        g.setActiveCell(col, row);
-        v->activateWindow();
-        v->setFocus();
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), *k);
-        v->stopEdit();
-        v->moveActiveCell(col == C::Symbol ? 2 : 1, row); // the leave recalculates
-    };
+    auto type = [&](int col, int row, const char* keys) { typeKeys(*v, col, row, keys, col == C::Symbol ? 2 : 1); };
     // The multiplier: digits while below 1000, a point after a digit; the
     // formula upper-cased; the count digits only.
     type(C::Multiplier, 1, "999.9x9");
@@ -433,6 +443,272 @@ TEST_P(FittingAidsTest, BatchEntryAppendsLinesToTheTickedFittings)
                         "5|1|KV1|1|2|131|W*H|2.0|0.18||0.18\n"
                         "1|4|000012|網入り\n"
                         "5|1|000012|網入り");
+}
+
+TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
+{
+    names_.kamoku = {{QStringLiteral("010"), QStringLiteral("建具工事")}};
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridView* v = w.linesView();
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    auto type = [&](int col, int row, const char* keys) { typeKeys(*v, col, row, keys, col == MC::Class ? 2 : 1); };
+    // A class by its number in the list (6 内装, 7 その他); 8 is no class.
+    const struct {
+        const char* key;
+        const char* shown;
+    } classes[] = {{"2", "ｶﾞﾗｽ"}, {"6", "内装"}, {"7", "その他"}, {"8", "その他"}};
+    for (const auto& c : classes) {
+        type(MC::Class, 1, c.key);
+        EXPECT_EQ(g.text(MC::Class, 1).toStdString(), c.shown) << c.key;
+    }
+    // A unit by its list item, its code alongside; a typed code brings the name.
+    type(MC::UnitName, 1, "1");
+    EXPECT_EQ(g.text(MC::UnitName, 1).toStdString(), "㎡");
+    EXPECT_EQ(g.text(MC::Unit, 1).toStdString(), "2");
+    type(MC::Unit, 2, "3");
+    EXPECT_EQ(g.text(MC::UnitName, 2).toStdString(), "ヶ所");
+    // Codes take digits; the cost item brings its name.
+    type(MC::CostItem, 1, "0a10");
+    EXPECT_EQ(g.text(MC::CostItem, 1).toStdString(), "010");
+    EXPECT_EQ(g.text(MC::CostItemName, 1).toStdString(), "建具工事");
+    // 倍数: "9" after "99" taken, after "999" swallowed; one point; left as one decimal.
+    type(MC::Count, 1, "9999");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "999.0");
+    g.setText(MC::Count, 1, QString());
+    type(MC::Count, 1, "1.2.5");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "1.2");
+    // 係数 "2" left as "2.0"; a formula in capitals with a "0" before a leading point.
+    type(MC::Factor, 1, "2");
+    EXPECT_EQ(g.text(MC::Factor, 1).toStdString(), "2.0");
+    // 個所 without a formula is emptied when the row's multiplier cells are left.
+    type(MC::Multiplier, 1, "3");
+    EXPECT_EQ(g.text(MC::Multiplier, 1), QString());
+    type(MC::Formula, 1, "w*.5;");
+    EXPECT_EQ(g.text(MC::Formula, 1).toStdString(), "W*0.5");
+    type(MC::Multiplier, 1, "3");
+    EXPECT_EQ(g.text(MC::Multiplier, 1).toStdString(), "3");
+    // "=n:m" sums the numeric quantities of rows n to m; =5:3 and =3:3 stay.
+    g.setText(MC::Quantity, 2, QStringLiteral("1.80"));
+    g.setText(MC::Quantity, 3, QStringLiteral("x"));
+    g.setText(MC::Quantity, 4, QStringLiteral("3.60"));
+    type(MC::Formula, 5, "=2:4");
+    EXPECT_EQ(g.text(MC::Formula, 5).toStdString(), "1.80+3.60");
+    for (const char* f : {"=5:3", "=3:3"}) {
+        g.setText(MC::Formula, 6, QString());
+        type(MC::Formula, 6, f);
+        EXPECT_EQ(g.text(MC::Formula, 6).toStdString(), f);
+    }
+    // A 40-byte name keeps 32 bytes; the rest goes below.
+    type(MC::MaterialName1, 7, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
+    EXPECT_EQ(g.text(MC::MaterialName1, 7).toStdString(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(g.text(MC::MaterialName2, 7).toStdString(), "6789abcd");
+    messages_->answer(platform::mb::OK);
+    w.close();
+}
+
+TEST_P(FittingAidsTest, BatchEntryGlassRowsFollowTheFirstTickedFitting)
+{
+    // The glass set of the fixture's fittings (内部, 010/01, no shape, no skirting cut).
+    for (const auto& [branch, cls, name, formula, multiplier] :
+         {std::tuple{1, "4", "シーリング", "W*H+0.1", "2.0"}, std::tuple{2, "1", "清掃", "(W+H)*2", ""}})
+        db_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                    "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
+                                    "VALUES (1, '0', '010', '01', ' ', ' ', ?, ?, ?, '1', '010', ?, ?)"),
+                     {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula), QString::fromUtf8(multiplier)});
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    g.setText(MC::Class, 1, QStringLiteral("塗装"));
+    g.setText(MC::Formula, 1, QStringLiteral("W*H"));
+    g.setText(MC::Class, 2, QStringLiteral("ｶﾞﾗｽ"));
+    g.setText(MC::Formula, 2, QStringLiteral("1.2*0.9"));
+    g.setText(MC::SpecName1, 3, QStringLiteral("網入り"));
+    g.setText(MC::SpecName1, 4, QStringLiteral("型板"));
+    g.setText(MC::Class, 5, QStringLiteral("塗装"));
+    QPushButton* glass = w.findChild<QPushButton*>(QStringLiteral("Command2"));
+    ASSERT_NE(glass, nullptr);
+    const auto column = [&](int col) {
+        QStringList out;
+        for (int r = 1; r <= g.lastDataRow(); ++r)
+            out << g.text(col, r);
+        return out.join(u',').toStdString();
+    };
+    // Refused: a paint row; two rows selected; no fitting ticked.
+    g.setActiveCell(MC::Formula, 1);
+    glass->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類がｶﾞﾗｽの行を1行選択してください．");
+    g.setActiveCell(MC::Formula, 2);
+    g.setSelection(platform::CellRange::rows(2, 3));
+    glass->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "分類がｶﾞﾗｽの行を1行選択してください．");
+    g.setActiveCell(MC::Formula, 2);
+    g.setSelection(platform::CellRange(MC::Formula, 2));
+    glass->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "建具一覧にチェックが付いているデータがありません。");
+    EXPECT_EQ(column(MC::Class), "塗装,ｶﾞﾗｽ,,,塗装");
+    // SD1 ticked: the set below the glass row's two continuation lines,
+    // its W and H the glass row's factors.
+    ASSERT_EQ(w.model().list().text(IkkatsuCol::Symbol, 4), QStringLiteral("SD1"));
+    w.model().list().setText(IkkatsuCol::Tick, 4, QStringLiteral("1"));
+    const size_t asked = messages_->calls().size();
+    glass->click();
+    EXPECT_EQ(messages_->calls().size(), asked) << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(column(MC::Class), "塗装,ｶﾞﾗｽ,,,ｺｰｷﾝｸﾞ,塗装,塗装");
+    EXPECT_EQ(column(MC::Formula), "W*H,1.2*0.9,,,1.2*0.9+0.1,(1.2+0.9)*2,");
+    EXPECT_EQ(column(MC::Count), ",,,,2.0,,");
+    EXPECT_EQ(column(MC::MaterialName1), ",,,,シーリング,清掃,");
+    EXPECT_EQ(column(MC::UnitName), ",,,,ｍ,ｍ,");
+    messages_->answer(platform::mb::OK);
+    w.close();
+}
+
+TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
+{
+    // The settings file of a data root of the test's own.
+    testsupport::ScopedEnv root("TEV_DATA_ROOT", tempPath().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(tempPath() + QStringLiteral("/TEV8/QZ/SYSTEM")));
+    {
+        QFile ini(tempPath() + QStringLiteral("/TEV8/QZ/SYSTEM/TEVQZ80.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    }
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    const auto action = [&](const char* name) {
+        for (QAction* a : w.editMenu()->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QStringList names;
+    for (QAction* a : w.editMenu()->actions())
+        names << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(names.join(u',').toStdString(), "ﾏｽﾀ参照(&A),-,切り取り(&T),ｺﾋﾟｰ(&C),貼り付け(&P),行挿入（空白）(&H),行挿入(ｺﾋﾟｰ)(&I),ｸﾘｱ(&K),"
+                                              "行削除(&D),行追加(&R),-,名称表示(&N),ｺｰﾄﾞ表示(&Z),-,列幅を標準に戻す");
+    // Nothing stored: the name display; 数量, 合計数量, SEQ and 枝番 never shown.
+    const auto shown = [&] {
+        QStringList out;
+        for (int c = 1; c <= MC::Count_; ++c)
+            if (!g.isColHidden(c))
+                out << QString::number(c);
+        return out.join(u',').toStdString();
+    };
+    EXPECT_FALSE(w.model().CodeDisplay());
+    EXPECT_EQ(shown(), "1,3,4,6,7,9,16,19,21,25");
+    // F9: the code display, written for the editor too; again: nothing.
+    w.activateWindow();
+    w.linesView()->setFocus();
+    QTest::keyClick(w.linesView(), Qt::Key_F9);
+    EXPECT_TRUE(w.model().CodeDisplay());
+    EXPECT_EQ(shown(), "1,2,5,8,10,12,16,19,21,25");
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2")).toStdString(), "1");
+    EXPECT_FALSE(w.model().SwitchDisplay(true));
+    action("mnu_NameIn")->trigger();
+    EXPECT_EQ(shown(), "1,3,4,6,7,9,16,19,21,25");
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示項目"), QStringLiteral("2")).toStdString(), "0");
+    EXPECT_TRUE(w.model().StandardWidths());
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "16.25");
+
+    // Rows: 行挿入（空白） on whole row 2, 行追加 twenty rows, 行削除 after OK.
+    g.setText(MC::Formula, 1, QStringLiteral("W*H"));
+    g.setText(MC::Formula, 2, QStringLiteral("(W+H)*2"));
+    const int rows = g.maxRows();
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::rows(2, 2));
+    action("mnu_Insert_Spc")->trigger();
+    EXPECT_EQ(g.text(MC::Formula, 2), QString());
+    EXPECT_EQ(g.text(MC::Formula, 3).toStdString(), "(W+H)*2");
+    action("mnu_AddRow")->trigger();
+    EXPECT_EQ(g.maxRows(), rows + 1 + 20);
+    g.setActiveCell(1, 1);
+    g.setSelection(platform::CellRange::rows(1, 1));
+    messages_->answer(platform::mb::Cancel);
+    action("mnu_delete")->trigger();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "削除を行います．よろしいですか？");
+    EXPECT_EQ(g.text(MC::Formula, 1).toStdString(), "W*H");
+    messages_->answer(platform::mb::OK);
+    action("mnu_delete")->trigger();
+    EXPECT_EQ(g.text(MC::Formula, 2).toStdString(), "(W+H)*2");
+    // Closing keeps the widths and the window's place for the next opening.
+    g.setColWidth(MC::Formula, 20);
+    w.move(40, 30);
+    w.resize(900, 500);
+    messages_->answer(platform::mb::OK);
+    w.close();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "20");
+    ui::Data_C1S2_Ikkatsu again(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(again.Display());
+    EXPECT_EQ(again.size(), QSize(900, 500));
+    EXPECT_EQ(again.model().lines().colWidth(MC::Formula), 20);
+    again.close();
+}
+
+// The editor's pickers as the batch entry sees them.
+struct RecordingPickers : pickers::PickerCalls {
+    QStringList calls;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "no caller"); }
+    void setPickContext(pickers::PickSource s, const QString&, const QString& kamoku) override
+    {
+        calls << QStringLiteral("context %1 %2").arg(int(s)).arg(kamoku);
+    }
+    void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
+    void unload(const QString&) override {}
+};
+
+TEST_P(FittingAidsTest, BatchEntryMasterReferenceTakesThePicks)
+{
+    names_.kamoku = {{QStringLiteral("123"), QStringLiteral("金属工事")}};
+    ui::Data_C1S2_Ikkatsu w(*db_, Kind::normal(), names_, {}, false);
+    RecordingPickers p;
+    w.setPickers(&p, false);
+    ASSERT_TRUE(w.Display());
+    platform::GridModel& g = w.model().lines();
+    namespace MC = fittings::store::MawariCol;
+    platform::GridView* v = w.linesView();
+    const auto f1 = [&](int col, int row) {
+        g.setActiveCell(col, row);
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_F1);
+    };
+    // A glass row: no cost-item context; a row of cost item 123 starts there.
+    g.setText(MC::Class, 1, QStringLiteral("ｶﾞﾗｽ"));
+    f1(MC::MaterialName1, 1);
+    g.setText(MC::CostItem, 2, QStringLiteral("123"));
+    f1(MC::SpecCode, 2);
+    f1(MC::UnitName, 2);
+    f1(MC::Summary, 2); // nothing opens
+    EXPECT_EQ(p.calls.join(u';').toStdString(), "context 1 ;caller;open 8 1;context 1 123;caller;open 9 1;caller;open 10 0");
+    // The unit picked lands in the recorded row: code and name.
+    pickers::Pick unit;
+    unit.pickKind = 0;
+    unit.code = QStringLiteral("2");
+    unit.name = QStringLiteral("㎡");
+    w.takePick(unit);
+    EXPECT_EQ(g.text(MC::Unit, 2).toStdString(), "2");
+    EXPECT_EQ(g.text(MC::UnitName, 2).toStdString(), "㎡");
+    // A material: its code, its cost item and name, split at 32 bytes.
+    f1(MC::MaterialCode, 3);
+    pickers::LinkedPick m;
+    m.code = QStringLiteral("123004");
+    m.name = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    g.setText(MC::MaterialName2, 3, QStringLiteral("old"));
+    w.takeLinkedPick(m);
+    EXPECT_EQ(g.text(MC::MaterialCode, 3).toStdString(), "123004");
+    EXPECT_EQ(g.text(MC::CostItem, 3).toStdString(), "123");
+    EXPECT_EQ(g.text(MC::CostItemName, 3).toStdString(), "金属工事");
+    EXPECT_EQ(g.text(MC::MaterialName1, 3).toStdString(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(g.text(MC::MaterialName2, 3).toStdString(), "6789");
+    // A specification pick when a material was asked for is not taken.
+    m.specification = true;
+    w.takeLinkedPick(m);
+    EXPECT_EQ(g.text(MC::SpecCode, 3), QString());
+    messages_->answer(platform::mb::OK);
+    w.close();
+    EXPECT_EQ(p.calls.back().toStdString(), "no caller");
 }
 
 TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)

@@ -2,7 +2,11 @@
 
 #include "app/schema/builder.h"
 #include "common/code_text.h"
+#include "common/settings_files.h"
 #include "fittings/editor/area_formulas.h"
+#include "fittings/editor/editor.h"
+#include "fittings/rules/kanren.h"
+#include "fittings/store/auto_surroundings.h"
 #include "fittings/store/edit_grids.h"
 #include "fittings/store/tategu_io.h"
 #include "platform/db/transaction.h"
@@ -324,6 +328,314 @@ bool clsTateguIkkatsu::Submit()
         return false;
     }
     return true;
+}
+
+} // namespace fittings::aids
+
+// ---- the surroundings grid's keys and cell handling ---------------------------
+
+namespace fittings::aids {
+
+int Ikkatsu_KeyPress(int col, const QString& text, int& key)
+{
+    const bool control = key == 8 || key == 9 || key == 10 || key == 13;
+    const bool digit = key >= '0' && key <= '9';
+    const bool upper = key >= 'A' && key <= 'Z', lower = key >= 'a' && key <= 'z';
+    const auto upperCased = [&] {
+        if (lower)
+            key -= 'a' - 'A';
+        return 0;
+    };
+    switch (col) {
+    case M::Class:
+    case M::UnitName: return control ? 0 : 1; // the picking keys are PickByKey's
+    case M::MaterialCode:
+    case M::SpecCode:
+    case M::CostItem:
+    case M::Summary:
+    case M::Blank14: return control || digit || key == ' ' ? 0 : 1;
+    case M::Unit: return control || digit || key == ' ' || upper || lower ? upperCased() : 1;
+    case M::Sign: return control || key == '-' ? 0 : 1;
+    case M::Formula:
+        // "=" and ":" as well, for the range sum "=n:m".
+        return control || digit || upper || lower || QStringView(u"()*+-./=:").contains(QChar(key)) ? upperCased() : 1;
+    case M::Pattern: return control || digit || (key >= 'A' && key <= 'I') ? 0 : 1;
+    case M::Factor: return control || digit || key == '.' ? 0 : 1;
+    case M::Count: {
+        if (control)
+            return 0;
+        if (key == '.')
+            return !text.contains(u'.') && !text.isEmpty() && text[0].isDigit() ? 0 : 1;
+        if (digit) {
+            bool ok = false;
+            const double v = (text + QChar(key)).toDouble(&ok);
+            return ok && v < 1000 ? 0 : 1;
+        }
+        return 1;
+    }
+    case M::Multiplier:
+    case M::Width:
+    case M::Height: return control || digit ? 0 : 1;
+    default: return 0;
+    }
+}
+
+bool clsTateguIkkatsu::PickByKey(int col, int row, int key)
+{
+    platform::GridModel& g = *lines_;
+    if (col == M::Class) {
+        const int entry = key - '0';
+        if (entry < 1 || entry > 7 || entry > int(names_.bunrui.size()))
+            return false;
+        g.setText(M::Class, row, names_.bunrui[size_t(entry - 1)].name);
+        LinesChange(M::Class, row);
+        return true;
+    }
+    if (col != M::UnitName)
+        return false;
+    const store::CodeName* unit = names_.unitOfKey(key);
+    if (!unit)
+        return false;
+    g.setText(M::UnitName, row, unit->name);
+    g.setText(M::Unit, row, unit->code.trimmed());
+    return true;
+}
+
+void clsTateguIkkatsu::LinesChange(int col, int row)
+{
+    platform::GridModel& g = *lines_;
+    switch (col) {
+    case M::Class:
+        if (store::Cell(g, M::Class, row).isEmpty()) {
+            g.setText(M::CostItem, row, QString());
+            g.setText(M::CostItemName, row, QString());
+        }
+        break;
+    case M::Unit: g.setText(M::UnitName, row, names_.taniName(store::Cell(g, M::Unit, row))); break;
+    case M::UnitName:
+        for (const store::CodeName& u : names_.tani)
+            if (u.name == g.text(M::UnitName, row))
+                g.setText(M::Unit, row, u.code.trimmed());
+        break;
+    case M::CostItem: {
+        const QString cost = store::Cell(g, M::CostItem, row);
+        g.setText(M::CostItemName, row, names_.kamokuName(cost));
+        const QString list = names_.syukeiList(cost);
+        g.setCellType(platform::CellRange(M::Summary, row),
+                      list.isEmpty() ? platform::CellType::edit(2) : platform::CellType::comboBox(list));
+        break;
+    }
+    case M::Summary: {
+        // A drop-down entry ("01   床") leaves its code.
+        const QString code = store::Cell(g, M::Summary, row).left(2);
+        if (g.text(M::Summary, row) != code)
+            g.setText(M::Summary, row, code);
+        g.setText(M::SummaryName, row, names_.syukeiName(store::Cell(g, M::CostItem, row), code));
+        break;
+    }
+    case M::Formula:
+        if (g.text(M::Formula, row).startsWith(u'='))
+            editor::MawariRangeSum(g, row);
+        break;
+    default: break;
+    }
+}
+
+void clsTateguIkkatsu::LinesLeave(int col, int row)
+{
+    platform::GridModel& g = *lines_;
+    if (col == M::MaterialName1 || col == M::SpecName1) {
+        editor::SetText_2Lines(g, col, row);
+        return;
+    }
+    if (col == M::Formula) {
+        QString fixed;
+        const QString f = g.text(M::Formula, row);
+        if (!f.trimmed().isEmpty() && func::AddZeroBeforeDot(f, fixed) && fixed != f)
+            g.setText(M::Formula, row, fixed);
+    } else if (col == M::Factor && !store::Cell(g, M::Factor, row).isEmpty()) {
+        bool ok = false;
+        const double v = store::Cell(g, M::Factor, row).toDouble(&ok);
+        if (ok)
+            g.setText(M::Factor, row, QString::number(v, 'f', 1));
+    } else if (col != M::Pattern && col != M::Count && col != M::Multiplier && col != M::Width && col != M::Height) {
+        return;
+    }
+    // The multiplier rule of the row.
+    if (!store::Cell(g, M::Count, row).isEmpty()) {
+        bool removed = false;
+        const QString m = editor::NormaliseMultiplier(g.text(M::Count, row), &removed);
+        if (m != g.text(M::Count, row))
+            g.setText(M::Count, row, m);
+        if (removed)
+            g.setActiveCell(M::Count, row);
+    }
+    if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Multiplier, row).isEmpty())
+        g.setText(M::Multiplier, row, QString());
+}
+
+bool clsTateguIkkatsu::AutoGlass()
+{
+    platform::GridModel& g = *lines_;
+    const platform::CellRange sel = g.selection();
+    const bool oneRow = sel.isSingleCell() || (!sel.allRows() && sel.row1 == sel.row2);
+    if (!oneRow || store::Cell(g, M::Class, g.activeRow()) != u"ｶﾞﾗｽ") {
+        platform::msgBox(QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"), mb::Exclamation, QStringLiteral("ﾁｪｯｸｴﾗｰ"));
+        return false;
+    }
+    int model = 0;
+    for (int r = 1, last = list_->lastDataRow(); r <= last && !model; ++r)
+        if (list_->text(L::Tick, r) == u"1")
+            model = r;
+    if (!model) {
+        platform::msgBox(QStringLiteral("建具一覧にチェックが付いているデータがありません。"), mb::Exclamation,
+                         QStringLiteral("ﾁｪｯｸｴﾗｰ"));
+        return false;
+    }
+    const platform::GridModel& l = *list_;
+    bool skirting = false;
+    try {
+        const Value v = db_.scalar(QStringLiteral("SELECT 巾木指示 FROM %1 WHERE キー１ = ? AND キー２ = ?").arg(kind_.body),
+                                   {Value(l.text(L::Key1, model).toLongLong()), Value(l.text(L::Key2, model).toLongLong())});
+        skirting = !v.isNull() && v.toDisplayText().trimmed() == u"1";
+    } catch (const platform::Error& e) {
+        store::ShowDbError(e);
+        return false;
+    }
+    const QString cost = store::Cell(l, L::CostItem, model);
+    const QString naigai = names_.naigaiCode(l.text(L::Naigai, model));
+    const rules::RuleKey key = rules::KeyOf(1, naigai.isEmpty() ? l.text(L::Naigai, model) : naigai, cost,
+                                            cost.isEmpty() ? QString() : store::Cell(l, L::Summary, model),
+                                            store::Cell(l, L::Shape, model), skirting);
+    return store::AddRuleSet(db_, key, g, names_) == store::AutoResult::Added;
+}
+
+namespace {
+
+bool ikAlwaysHidden(int c) { return c == M::Quantity || c == M::Total || c == M::SeqNo || c == M::OldKey2; }
+
+} // namespace
+
+void clsTateguIkkatsu::ApplyDisplay()
+{
+    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    const MdlAPI_INIFile::KeysAsRead keys;
+    std::array<bool, 28> flags{};
+    bool stored = false;
+    for (int c = 1; c <= M::Count_; ++c) {
+        const QString v = keys.GetIniValue(items, QString::number(c));
+        flags[size_t(c)] = v == u"1";
+        stored = stored || (c < M::Count_ && (v == u"1" || v == u"0"));
+    }
+    if (!stored)
+        flags = editor::DspItemFlags(3);
+    const std::array<double, 28> standard = editor::DspItemWidths(flags[M::MaterialCode] || flags[M::SpecCode] ? 4 : 3);
+    platform::GridModel& g = *lines_;
+    std::vector<int> hide, show;
+    for (int c = 1; c <= M::Count_; ++c) {
+        const bool on = flags[size_t(c)] && !ikAlwaysHidden(c);
+        (on ? show : hide).push_back(c);
+        if (!on)
+            continue;
+        bool ok = false;
+        const double w = keys.GetIniValue(widths, QString::number(c)).toDouble(&ok);
+        g.setColWidth(c, ok && w > 0 ? w : standard[size_t(c)] > 0 ? standard[size_t(c)] : g.colWidth(c));
+    }
+    g.setColumnsHidden(hide, true);
+    g.setColumnsHidden(show, false);
+}
+
+bool clsTateguIkkatsu::CodeDisplay() const { return !lines_->isColHidden(M::MaterialCode) || !lines_->isColHidden(M::SpecCode); }
+
+bool clsTateguIkkatsu::SwitchDisplay(bool codes)
+{
+    if (CodeDisplay() == codes)
+        return false;
+    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    const std::array<bool, 28> flags = editor::DspItemFlags(codes ? 4 : 3);
+    platform::GridModel& g = *lines_;
+    std::vector<int> shownBefore;
+    for (int c = 1; c <= M::Count_; ++c)
+        if (!g.isColHidden(c))
+            shownBefore.push_back(c);
+    for (int c = 1; c <= M::Count_; ++c)
+        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
+            return false;
+    for (int c : shownBefore)
+        if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(g.colWidth(c))) == 0)
+            return false;
+    ApplyDisplay();
+    return true;
+}
+
+bool clsTateguIkkatsu::StandardWidths()
+{
+    const bool codes = CodeDisplay();
+    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    const std::array<bool, 28> flags = editor::DspItemFlags(codes ? 4 : 3), other = editor::DspItemFlags(codes ? 3 : 4);
+    const std::array<double, 28> own = editor::DspItemWidths(codes ? 4 : 3), others = editor::DspItemWidths(codes ? 3 : 4);
+    for (int c = 1; c <= M::Count_; ++c)
+        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
+            return false;
+    for (int c = 1; c <= M::Count_; ++c) {
+        const double w = flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0;
+        if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(w)) == 0)
+            return false;
+    }
+    ApplyDisplay();
+    return true;
+}
+
+void clsTateguIkkatsu::SaveWidths()
+{
+    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
+    for (int c = 1; c <= M::Count_; ++c)
+        if (!lines_->isColHidden(c) &&
+            MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(lines_->colWidth(c))) == 0)
+            return;
+}
+
+int clsTateguIkkatsu::PickerKindAt(int col)
+{
+    if (col >= M::MaterialCode && col <= M::MaterialName2)
+        return 8;
+    if (col >= M::SpecCode && col <= M::SpecName2)
+        return 9;
+    return col == M::Unit || col == M::UnitName ? 10 : 0;
+}
+
+QString clsTateguIkkatsu::PickerKamoku(int row) const
+{
+    const QString cls = store::Cell(*lines_, M::Class, row);
+    for (const store::CodeName& b : names_.bunrui)
+        if (!cls.isEmpty() && b.name == cls)
+            return {};
+    const QString cost = store::Cell(*lines_, M::CostItem, row);
+    return cost.isEmpty() ? QString() : cost.rightJustified(3, u' ').replace(u' ', u'0');
+}
+
+void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const QString& name)
+{
+    platform::GridModel& g = *lines_;
+    if (row < 1)
+        return;
+    if (kind == 8 || kind == 9) {
+        const int codeCol = kind == 8 ? M::MaterialCode : M::SpecCode;
+        g.setText(codeCol, row, code);
+        if (kind == 8)
+            g.setText(M::CostItem, row, code.left(3));
+        g.setText(codeCol + 1, row, name);
+        g.setText(codeCol + 2, row, QString());
+        editor::SetText_2Lines(g, codeCol + 1, row);
+        if (kind == 8)
+            LinesChange(M::CostItem, row);
+    } else if (kind == 10) {
+        g.setText(M::Unit, row, code.trimmed());
+        g.setText(M::UnitName, row, name);
+    }
 }
 
 } // namespace fittings::aids

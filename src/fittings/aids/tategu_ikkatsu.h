@@ -36,6 +36,12 @@ struct IkkatsuFilter {
     QString value;
 };
 
+// The key filter of the surroundings grid for column `col` of a cell
+// holding `text`: 0 lets the key through (in upper case where the column
+// reads capitals, through `key`), anything else swallows it. The keys that
+// pick a class (column 1) or a unit (column 9) are clsTateguIkkatsu::PickByKey.
+int Ikkatsu_KeyPress(int col, const QString& text, int& key);
+
 class clsTateguIkkatsu {
 public:
     clsTateguIkkatsu(platform::db::Connection& db, const store::Kind& kind, store::CodeNames names,
@@ -70,6 +76,61 @@ public:
     // cell put on it): the lines appended to every ticked fitting in one
     // transaction. False when refused or failed (nothing written).
     bool Submit();
+
+    // A key typed in column 1 ("1" to "7": that class of the list) or in
+    // column 9 ("0" to "9", "A" to "Z": unit list items 1 to 36, the
+    // item's code into column 8, as the batch change does) of the
+    // surroundings grid. True when it picked.
+    bool PickByKey(int col, int row, int key);
+    // A cell of the surroundings grid changed (typed and entered): a
+    // cleared class clears the cost item; codes bring their names (unit,
+    // cost item with the summary list of the row, summary); a formula
+    // "=n:m" becomes the quantities of rows n to m joined by "+".
+    void LinesChange(int col, int row);
+    // A cell of the surroundings grid left: names split at 32 bytes, the
+    // formula with a "0" before a leading ".", the factor in "0.0", then
+    // the multiplier rule (倍数 normalised, over 1000 emptied and made the
+    // active cell; no formula empties 個所).
+    void LinesLeave(int col, int row);
+    // ｶﾞﾗｽ自動: the glass rule set of the first ticked fitting (its
+    // inside/outside, shape, cost item, summary and skirting) inserted below
+    // the active glass row's block, W and H replaced by that row's factors.
+    // Refused with a message unless one row of class ｶﾞﾗｽ is selected and a
+    // fitting is ticked. True when rows were added.
+    bool AutoGlass();
+
+    // The display of the surroundings grid, shared with the editor's
+    // settings (建具廻り表示項目 / 建具廻り表示幅 and their タイプ twins): a
+    // column shown when its key is "1" (no flag stored at all: the name
+    // display), columns 20, 22, 26 and 27 always hidden; the stored widths.
+    void ApplyDisplay();
+    // Code display while column 2 or 5 is shown, name display otherwise.
+    bool CodeDisplay() const;
+    // 名称表示 (F8) / ｺｰﾄﾞ表示 (F9): nothing when the grid already shows
+    // it; otherwise the preset's flags and the widths of the columns shown
+    // until now written, then applied. False when nothing changed or a
+    // write failed (its message shown).
+    bool SwitchDisplay(bool codes);
+    // 列幅を標準に戻す: the current display's flags and, for every column,
+    // its standard width in that display (else in the other one) written,
+    // then applied. False when a write failed.
+    bool StandardWidths();
+    // The widths of the shown surroundings columns written to the width
+    // section (at closing); the first failed write (its message shown)
+    // ends it.
+    void SaveWidths();
+
+    // ﾏｽﾀ参照 (F1): the picker of a surroundings column (2 to 4 materials
+    // 8, 5 to 7 specifications 9, 8 and 9 units 10; 0 none) and the cost
+    // item it starts from for a row (none for a class of the list, else
+    // column 10 as three digits).
+    static int PickerKindAt(int col);
+    QString PickerKamoku(int row) const;
+    // A pick of that kind for `row`: a material's code into column 2, its
+    // first three characters into 10, its name over 3 and 4; a
+    // specification's code into 5, its name over 6 and 7; a unit's code
+    // into 8 and its name into 9.
+    void TakePicked(int kind, int row, const QString& code, const QString& name);
 
 protected:
     // After each fitting written; a test makes one fail.

@@ -628,19 +628,12 @@ void MdlTateguToso::Toso_Change(int col, int row)
 
 bool MdlTateguToso::PickUnitByKey(int row, int key)
 {
-    int item = 0;
-    if (key >= '0' && key <= '9')
-        item = key - '0' + 1;
-    else if (key >= 'A' && key <= 'Z')
-        item = key - 'A' + 11;
-    else if (key >= 'a' && key <= 'z')
-        item = key - 'a' + 11;
-    // Item 0 of the list is the blank one.
-    if (item < 1 || item > int(names_.tani.size()))
+    const store::CodeName* unit = names_.unitOfKey(key);
+    if (!unit)
         return false;
     platform::GridModel& g = *grid_;
-    g.setText(C::Unit, row, names_.tani[size_t(item - 1)].name);
-    g.setText(C::UnitCode, row, names_.tani[size_t(item - 1)].code.trimmed());
+    g.setText(C::Unit, row, unit->name);
+    g.setText(C::UnitCode, row, unit->code.trimmed());
     changed_ = true;
     return true;
 }

@@ -52,6 +52,15 @@ AutoResult Add_KanrenMawari(platform::db::Connection& db, EditGrids& grids, cons
     const rules::RuleKey key =
         rules::KeyOf(glassFlag, names.naigaiCode(Cell(h1, Hontai1Col::Naigai, 1)), h2.text(Hontai2Col::CostItem, 1),
                      Cell(h2, Hontai2Col::Summary, 1), Cell(h1, Hontai1Col::Shape, 1), Cell(h2, Hontai2Col::Skirting, 1) == u"1");
+    const AutoResult r = AddRuleSet(db, key, *grids.mawari, names);
+    if (r == AutoResult::Added && recalc)
+        recalc->ReCalc_MawariAll();
+    return r;
+}
+
+AutoResult AddRuleSet(platform::db::Connection& db, const rules::RuleKey& key, platform::GridModel& g, const CodeNames& names)
+{
+    const int glassFlag = key.glass;
     std::vector<rules::RuleRow> set;
     try {
         set = rules::ReadSet(db, key);
@@ -82,7 +91,6 @@ AutoResult Add_KanrenMawari(platform::db::Connection& db, EditGrids& grids, cons
         rows.push_back(std::move(row));
     }
 
-    platform::GridModel& g = *grids.mawari;
     const int last = g.lastDataRow();
     int place = last + 1;
     if (glassFlag == 1) {
@@ -109,8 +117,6 @@ AutoResult Add_KanrenMawari(platform::db::Connection& db, EditGrids& grids, cons
         for (int c = 1; c <= MawariCol::Count_; ++c)
             g.setText(c, place + i, rows[size_t(i)][size_t(c)]);
     }
-    if (recalc)
-        recalc->ReCalc_MawariAll();
     return AutoResult::Added;
 }
 

@@ -13,6 +13,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace fittings::rules {
+struct RuleKey;
+}
+
 namespace fittings::store {
 
 // The editor's recalculation of every surroundings row (ReCalc_MawariAll),
@@ -30,6 +34,13 @@ enum class AutoResult { Added, NoSymbol, NoMatch, Failed };
 // grid keeps what it had.
 AutoResult Add_KanrenMawari(platform::db::Connection& db, EditGrids& grids, const CodeNames& names, int glassFlag,
                             MawariRecalc* recalc = nullptr);
+
+// The rule set of `key` added to the surroundings grid `mawari` as
+// Add_KanrenMawari adds it (the glass set after the active glass row's
+// block, its W and H replaced by that row's factors), for a screen whose
+// key comes from elsewhere (the batch entry's first ticked fitting).
+AutoResult AddRuleSet(platform::db::Connection& db, const rules::RuleKey& key, platform::GridModel& mawari,
+                      const CodeNames& names);
 
 // Split_ShikiWH: true when the trimmed formula holds "*": W the text
 // before the first "*", H the text after it.

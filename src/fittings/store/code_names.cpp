@@ -60,6 +60,18 @@ QString CodeNames::bunruiCode(const QString& name) const { return find(bunrui, n
 QString CodeNames::siageKbnName(const QString& code) const { return find(siageKbn, code, true); }
 QString CodeNames::siageKbnCode(const QString& name) const { return find(siageKbn, name, false); }
 QString CodeNames::taniName(const QString& code) const { return find(tani, code, true); }
+const CodeName* CodeNames::unitOfKey(int key) const
+{
+    int item = 0;
+    if (key >= '0' && key <= '9')
+        item = key - '0' + 1;
+    else if (key >= 'A' && key <= 'Z')
+        item = key - 'A' + 11;
+    else if (key >= 'a' && key <= 'z')
+        item = key - 'a' + 11;
+    return item >= 1 && item <= int(tani.size()) ? &tani[size_t(item - 1)] : nullptr;
+}
+
 QString CodeNames::kamokuName(const QString& code) const { return find(kamoku, code, true); }
 
 const std::vector<CodeName>& CodeNames::syukeiOf(const QString& costItem) const

@@ -44,6 +44,9 @@ struct CodeNames {
     QString siageKbnName(const QString& code) const;
     QString siageKbnCode(const QString& name) const;
     QString taniName(const QString& code) const;
+    // The unit a key picks from the unit list: "0" to "9" items 1 to 10,
+    // "A" to "Z" (either case) items 11 to 36; none when the list is shorter.
+    const CodeName* unitOfKey(int key) const;
     QString kamokuName(const QString& code) const;
     QString syukeiName(const QString& costItem, const QString& code) const;
     // The drop-down list of a cost item's summary codes: code, three

@@ -1128,10 +1128,13 @@ void Data_C1S2_Main::openBatchEntry()
     }
     auto* w = new aids::ui::Data_C1S2_Ikkatsu(editor_->project(), editor_->kind(), editor_->names(), editor_->defaults(),
                                              editor_->formulas().threeDecimals(), this);
+    w->setPickers(pickers_, editor_->state().sanshoKind == 1);
     w->setWindowModality(Qt::ApplicationModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, lock](bool submitted) {
         batchEntry_ = nullptr;
+        if (pickers_)
+            pickers_->setCaller(this); // the picks land in the editor again
         if (submitted)
             editor_->markChanged();
         aidClosed(lock, submitted);

@@ -82,6 +82,7 @@ enum class ReceiverForm {
                         // recorded; its cost-item and summary boxes take
                         // the pick whole
     FittingsSpecLines,  // Data_C1S2_StandardsMultipleLines: takes the pick whole
+    FittingsBatchEntry, // Data_C1S2_Ikkatsu: takes the pick whole into the cell it recorded
     OlderFittings,      // Data_C1S2 (建具拾い（旧画面）): takes the pick whole
                         // into the box or cell it recorded
 };

@@ -1,10 +1,14 @@
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 
+#include "common/ui/grid_helpers.h"
+#include "common/ui/placement.h"
+
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/edit_grids.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
+#include "fittings/aids/ui/key_filter.h"
 #include "platform/ui/gridview.h"
 
 #include <QCloseEvent>
@@ -12,6 +16,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -22,6 +28,9 @@ namespace L = IkkatsuCol;
 namespace M = store::MawariCol;
 
 namespace {
+
+// The window's place in TevQzApp.ini, for both take-offs.
+const QString kPlacement = QStringLiteral("建具一括表示位置");
 
 QString ikTabList(const std::vector<store::CodeName>& list)
 {
@@ -47,9 +56,53 @@ Data_C1S2_Ikkatsu::~Data_C1S2_Ikkatsu() = default;
 
 QComboBox* Data_C1S2_Ikkatsu::filter(int index) const { return index >= 0 && index < 3 ? filters_[index] : nullptr; }
 
+void Data_C1S2_Ikkatsu::buildEditMenu(QVBoxLayout* top)
+{
+    namespace R = mdlActiveAndBuffSheetSpd;
+    auto* menus = new QMenuBar(this);
+    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
+    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
+    const auto item = [this](const char* name, const QString& text, auto slot) {
+        QAction* a = editMenu_->addAction(text, this, slot);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    item("mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), [this] { masterReference(); });
+    editMenu_->addSeparator();
+    item("mnu_Cut", QStringLiteral("切り取り(&T)"), [this] {
+        bool rows = false, cells = false;
+        R::Spd_Cut(*lines_, rows, cells);
+    });
+    item("mnu_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] {
+        bool rows = false;
+        R::Spd_Copy(*lines_, rows, cellsCopied_);
+    });
+    item("mnu_Paste", QStringLiteral("貼り付け(&P)"), [this] {
+        bool rows = false;
+        R::Spd_Paste(*lines_, rows, cellsCopied_);
+    });
+    item("mnu_Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] { R::Spd_InsRows(model_->lines()); });
+    item("mnu_Insert_Copy", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), [this] { R::Spd_InsPaste(model_->lines()); });
+    item("mnu_clear", QStringLiteral("ｸﾘｱ(&K)"), [this] { R::Spd_Clear(*lines_); });
+    item("mnu_delete", QStringLiteral("行削除(&D)"), [this] {
+        if (platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
+                             platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
+                             QStringLiteral("削除確認")) == platform::mb::OK)
+            R::Spd_DelRows(model_->lines());
+    });
+    item("mnu_AddRow", QStringLiteral("行追加(&R)"), [this] { R::Spd_AddMaxRows(model_->lines(), 20); });
+    editMenu_->addSeparator();
+    item("mnu_NameIn", QStringLiteral("名称表示(&N)"), [this] { model_->SwitchDisplay(false); });
+    item("mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), [this] { model_->SwitchDisplay(true); });
+    editMenu_->addSeparator();
+    item("mnu_TujouStdColWidth", QStringLiteral("列幅を標準に戻す"), [this] { model_->StandardWidths(); });
+    top->setMenuBar(menus);
+}
+
 void Data_C1S2_Ikkatsu::build()
 {
     auto* top = new QVBoxLayout(this);
+    buildEditMenu(top);
     auto* bar = new QHBoxLayout;
     auto* search = new QGroupBox(QStringLiteral("検索"), this);
     auto* searchRow = new QHBoxLayout(search);
@@ -75,6 +128,10 @@ void Data_C1S2_Ikkatsu::build()
         bar->addWidget(b);
         return b;
     };
+    button("Command2", QStringLiteral("ｶﾞﾗｽ自動"), [this] {
+        lines_->stopEdit();
+        model_->AutoGlass();
+    });
     button("SSCmd_Submit", QStringLiteral("登録"), [this] { SSCmd_Submit_Click(); });
     button("SSCmd_Cancel", QStringLiteral("ｷｬﾝｾﾙ"), [this] { close(); });
     top->addLayout(bar);
@@ -124,18 +181,43 @@ void Data_C1S2_Ikkatsu::build()
         mg.setText(c, 0, QString::fromUtf16(mh[c - 1]));
     mg.setCellType(platform::CellRange::column(M::Class), platform::CellType::comboBox(ikTabList(model_->names().bunrui), false));
     mg.setCellType(platform::CellRange::column(M::UnitName), platform::CellType::comboBox(ikTabList(model_->names().tani), false));
-    mg.setColumnsHidden({M::Blank14, M::Quantity, M::Total, M::Width, M::Height, M::SeqNo, M::OldKey2}, true);
-    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) {
+    model_->ApplyDisplay();
+    connect(lines_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
         platform::GridModel& g = model_->lines();
-        if (col == M::UnitName)
-            for (const store::CodeName& u : model_->names().tani)
-                if (u.name == g.text(M::UnitName, row))
-                    g.setText(M::Unit, row, u.code.trimmed());
-        if (col == M::Count) {
-            const QString m = editor::NormaliseMultiplier(g.text(M::Count, row));
-            if (m != g.text(M::Count, row))
-                g.setText(M::Count, row, m);
+        const int col = g.activeCol(), row = g.activeRow();
+        if ((col == M::Class || col == M::UnitName) && model_->PickByKey(col, row, e->code)) {
+            e->code = 0;
+            return;
         }
+        ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, lines_->isEditing() ? lines_->editorText() : g.text(col, row));
+    });
+    connect(lines_, &platform::GridView::cellChanged, this, [this](int col, int row) { model_->LinesChange(col, row); });
+    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { model_->LinesLeave(col, row); });
+    // The input method only for the names and the memo.
+    for (int c = 1; c <= M::Count_; ++c)
+        lines_->setImeEnabled(c, c == M::MaterialName1 || c == M::MaterialName2 || c == M::SpecName1 || c == M::SpecName2 ||
+                                     c == M::ShownFormula);
+    // F8 and F9 switch the display from either grid.
+    for (platform::GridView* v : {list_, lines_})
+        connect(v, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+            if (e->key == Qt::Key_F1) {
+                masterReference();
+                e->key = 0;
+            } else if (e->key == Qt::Key_F8 || e->key == Qt::Key_F9) {
+                lines_->stopEdit();
+                model_->SwitchDisplay(e->key == Qt::Key_F9);
+                e->key = 0;
+            }
+        });
+    // A right click shows the edit menu: the row commands only on whole rows.
+    connect(lines_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        const bool rows = model_->lines().isWholeRowsSelected();
+        for (QAction* a : editMenu_->actions()) {
+            const QString n = a->objectName();
+            a->setEnabled(n == u"mnu_Select_In" ? clsTateguIkkatsu::PickerKindAt(model_->lines().activeCol()) != 0
+                                                : rows || (n != u"mnu_Insert_Spc" && n != u"mnu_Insert_Copy" && n != u"mnu_delete"));
+        }
+        editMenu_->popup(at);
     });
     split->addWidget(lines_);
     split->setStretchFactor(1, 3);
@@ -164,9 +246,48 @@ bool Data_C1S2_Ikkatsu::Display()
     }
     if (!model_->Load())
         return false;
+    func::restorePlacement(*this, kPlacement, true);
     show();
     raise();
     return true;
+}
+
+void Data_C1S2_Ikkatsu::setPickers(pickers::PickerCalls* calls, bool fromMaster)
+{
+    pickers_ = calls;
+    pickFromMaster_ = fromMaster;
+}
+
+void Data_C1S2_Ikkatsu::masterReference()
+{
+    platform::GridModel& g = model_->lines();
+    const int col = g.activeCol(), row = std::max(g.activeRow(), 1);
+    const int kind = clsTateguIkkatsu::PickerKindAt(col);
+    if (!pickers_ || kind == 0)
+        return;
+    lines_->stopEdit();
+    recorded_ = {QStringLiteral("vaSpd_TMawari"), row, col, kind};
+    const bool master = pickFromMaster_ || kind == 10;
+    if (kind != 10)
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
+                                 model_->PickerKamoku(row));
+    pickers_->setCaller(this);
+    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void Data_C1S2_Ikkatsu::takePick(const pickers::Pick& pick)
+{
+    // A unit pick is kind 0; a name pick carries its table's open kind.
+    const int kind = pick.pickKind == 0 ? 10 : pick.pickKind;
+    if (recorded_.isSet() && kind == recorded_.index)
+        model_->TakePicked(kind, recorded_.row, pick.code, pick.name);
+}
+
+void Data_C1S2_Ikkatsu::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    const int kind = pick.specification ? 9 : 8;
+    if (recorded_.isSet() && kind == recorded_.index)
+        model_->TakePicked(kind, recorded_.row, pick.code, pick.name);
 }
 
 void Data_C1S2_Ikkatsu::SSCmd_Search_Click()
@@ -201,6 +322,10 @@ void Data_C1S2_Ikkatsu::closeEvent(QCloseEvent* e)
             return;
         }
     }
+    model_->SaveWidths();
+    func::savePlacement(*this, kPlacement, true);
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
     emit closed(submitted_);
     e->accept();
 }

@@ -4,13 +4,16 @@
 // C5 (type take-off T5) that the editor took. A thin window over
 // `fittings::aids::clsTateguIkkatsu`: the fitting list with its ticks and
 // the filters 階 (ﾀｲﾌﾟ), 科目 and 集計, the surroundings grid, 登録 and
-// ｷｬﾝｾﾙ. When it has closed the editor gives the lock back and, after a
+// ｷｬﾝｾﾙ, ｶﾞﾗｽ自動 and the edit menu. When it has closed the editor gives the lock back and, after a
 // submission, reloads (`closed`).
 #include "fittings/aids/tategu_ikkatsu.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
 
 class QComboBox;
+class QMenu;
+class QVBoxLayout;
 
 namespace platform {
 class GridView;
@@ -18,7 +21,7 @@ class GridView;
 
 namespace fittings::aids::ui {
 
-class Data_C1S2_Ikkatsu : public QWidget {
+class Data_C1S2_Ikkatsu : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     Data_C1S2_Ikkatsu(platform::db::Connection& project, const store::Kind& kind, store::CodeNames names,
@@ -32,7 +35,24 @@ public:
     platform::GridView* listView() const { return list_; }
     platform::GridView* linesView() const { return lines_; }
     QComboBox* filter(int index) const; // 0 階, 1 科目, 2 集計
+    QMenu* editMenu() const { return editMenu_; }
+    // The name pickers of the editor that opened it (F1 on the
+    // surroundings grid); `fromMaster` the name master, else the project's
+    // additions (units always from the master).
+    void setPickers(pickers::PickerCalls* calls, bool fromMaster);
+    // ﾏｽﾀ参照 (F1): the picker of the active surroundings column.
+    void masterReference();
     void SSCmd_Search_Click();
+
+    // pickers::PickReceiver
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::FittingsBatchEntry; }
+    bool takesPicks() const override { return true; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString&) override { return &model_->lines(); }
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override {}
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
     void SSCmd_Submit_Click();
 
 signals:
@@ -44,12 +64,19 @@ protected:
 
 private:
     void build();
+    // 編集(&E): the row commands, 名称表示 (F8), ｺｰﾄﾞ表示 (F9), 列幅を標準に戻す.
+    void buildEditMenu(QVBoxLayout* top);
     void fillFilters();
 
     std::unique_ptr<clsTateguIkkatsu> model_;
     platform::GridView* list_ = nullptr;
     platform::GridView* lines_ = nullptr;
     QComboBox* filters_[3] = {};
+    QMenu* editMenu_ = nullptr;
+    pickers::PickerCalls* pickers_ = nullptr;
+    bool pickFromMaster_ = false;
+    pickers::RecordedCell recorded_;
+    bool cellsCopied_ = false; // the last copy went through the clipboard as a block
     bool submitted_ = false;
 };
 

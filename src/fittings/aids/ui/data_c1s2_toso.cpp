@@ -2,6 +2,7 @@
 
 #include "common/zoom.h"
 #include "platform/grid/gridtypes.h"
+#include "fittings/aids/ui/key_filter.h"
 #include "platform/ui/gridview.h"
 
 #include <QButtonGroup>
@@ -111,14 +112,7 @@ void Data_C1S2_Toso::build()
             e->code = 0;
             return;
         }
-        int key = e->code;
-        const QString text = grid_->isEditing() ? grid_->editorText() : QString();
-        if (Toso_KeyPress(col, text, key) != 0) {
-            e->code = 0;
-            e->refused = true;
-        } else {
-            e->code = key;
-        }
+        ApplyKeyFilter(*e, Toso_KeyPress, col, grid_->isEditing() ? grid_->editorText() : QString());
     });
     connect(grid_, &platform::GridView::cellChanged, this, [this](int col, int row) { session_->Toso_Change(col, row); });
     connect(grid_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) { session_->setChanged(true); });
