@@ -441,10 +441,26 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     EXPECT_EQ(a2->grid().text(13, 1), QStringLiteral("10"));
     a2->chooseKaibetu(1);
 
+    // The summary flags typed as digits, as a user types them, show and
+    // store as the words they stand for.
+    platform::GridView& v = *a2->SS;
+    v.setFocus();
+    const auto typeInto = [&](int col, const QString& text) {
+        v.moveActiveCell(col, 1);
+        QTest::keyClicks(v.isEditing() ? v.editorWidget() : static_cast<QWidget*>(&v), text);
+        QTest::keyClick(v.isEditing() ? v.editorWidget() : static_cast<QWidget*>(&v), Qt::Key_Return);
+    };
+    ASSERT_EQ(a2->grid().text(11, 1) + a2->grid().text(12, 1), QStringLiteral("有有"));
+    typeInto(11, QStringLiteral("0"));
+    typeInto(12, QStringLiteral("1"));
+    EXPECT_EQ(a2->grid().text(11, 1), QStringLiteral("無"));
+    EXPECT_EQ(a2->grid().text(12, 1), QStringLiteral("有"));
+
     EXPECT_TRUE(closeSub(a2)) << boxes().toStdString();
     EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
     EXPECT_EQ(sato.ask(QStringLiteral("kbn 24")), QStringLiteral("ok"));
     EXPECT_EQ(project(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 || 集計ｺｰﾄﾞ3 FROM O_概要３")), QStringLiteral(" 50  1"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 内外集計 || '|' || 仕上区分集計 FROM O_概要３")), QStringLiteral("0|1"));
     EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("1"));
     EXPECT_EQ(w->project().options().kaibetuSiji, QStringLiteral("1"));
     EXPECT_FALSE(w->action(QStringLiteral("mnu_CalcKamSum"))->isEnabled());
