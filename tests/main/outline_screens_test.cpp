@@ -442,7 +442,7 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     a2->chooseKaibetu(1);
 
     // The summary flags typed as digits, as a user types them, show and
-    // store as the words they stand for.
+    // store as the words they stand for; a letter there is refused.
     platform::GridView& v = *a2->SS;
     v.setFocus();
     const auto typeInto = [&](int col, const QString& text) {
@@ -452,7 +452,7 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     };
     ASSERT_EQ(a2->grid().text(11, 1) + a2->grid().text(12, 1), QStringLiteral("有有"));
     typeInto(11, QStringLiteral("0"));
-    typeInto(12, QStringLiteral("1"));
+    typeInto(12, QStringLiteral("x1"));
     EXPECT_EQ(a2->grid().text(11, 1), QStringLiteral("無"));
     EXPECT_EQ(a2->grid().text(12, 1), QStringLiteral("有"));
 

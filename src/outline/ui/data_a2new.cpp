@@ -15,6 +15,8 @@
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,6 +65,13 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
     SS->setObjectName(QStringLiteral("SS"));
     for (int c : {1, 3, 5, 7, 9})
         SS->setImeEnabled(c, false);
+    // The summary flags take 有 and 無, their digits 1 and 0 (either width)
+    // and a blank; anything else is refused, as it would be saved as 0.
+    for (int c : {11, 12})
+        SS->setKeyFilter(c, [](int key) {
+            const int flags[] = {'0', '1', ' ', qint16(0x974C), qint16(0x96B3), qint16(0x824F), qint16(0x8250)};
+            return std::find(std::begin(flags), std::end(flags), key) != std::end(flags) ? 0 : 1;
+        });
     connect(SS, &platform::GridView::keyDown, this, &Data_A2New::onKeyDown);
     connect(SS, &platform::GridView::cellChanged, this, [this](int col, int row) {
         modified_ = true;
