@@ -455,6 +455,16 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     typeInto(12, QStringLiteral("x1"));
     EXPECT_EQ(a2->grid().text(11, 1), QStringLiteral("無"));
     EXPECT_EQ(a2->grid().text(12, 1), QStringLiteral("有"));
+    // A click into the cell opens it with its word; a digit typed after
+    // the word is the flag meant.
+    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("0")}) {
+        v.moveActiveCell(12, 1);
+        ASSERT_TRUE(v.startEdit()); // the caret at the end of the word
+        QTest::keyClicks(v.editorWidget(), typed);
+        QTest::keyClick(v.editorWidget(), Qt::Key_Return);
+        EXPECT_EQ(a2->grid().text(12, 1), typed == u"1" ? QStringLiteral("有") : QStringLiteral("無")) << typed.toStdString();
+    }
+    typeInto(12, QStringLiteral("1"));
 
     EXPECT_TRUE(closeSub(a2)) << boxes().toStdString();
     EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 24")));

@@ -77,14 +77,18 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
         modified_ = true;
         if (col % 2 == 1 && col <= 9)
             showNames(row);
-        // The summary flags show "有" or "無"; a flag typed as its stored
-        // digit is shown, and so saved, as the word it stands for.
+        // The summary flags show "有" or "無". The cell takes nothing but
+        // these, their digits and blanks, and its last character is the
+        // flag meant: a digit typed alone or after the word already there
+        // is shown, and so saved, as the word it stands for.
         if (col == 11 || col == 12) {
             const QString typed = grid().text(col, row).trimmed();
-            if (typed == QLatin1String("1") || typed == QStringLiteral("１"))
-                grid().setText(col, row, QStringLiteral("有"));
-            else if (typed == QLatin1String("0") || typed == QStringLiteral("０"))
-                grid().setText(col, row, QStringLiteral("無"));
+            const QChar last = typed.isEmpty() ? QChar() : typed.back();
+            const QString flag = last == u'1' || last == u'１' || last == u'有'   ? QStringLiteral("有")
+                               : last == u'0' || last == u'０' || last == u'無' ? QStringLiteral("無")
+                                                                                 : typed;
+            if (flag != grid().text(col, row))
+                grid().setText(col, row, flag);
         }
     });
 
