@@ -441,10 +441,36 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     EXPECT_EQ(a2->grid().text(13, 1), QStringLiteral("10"));
     a2->chooseKaibetu(1);
 
+    // The summary flags typed as digits, as a user types them, show and
+    // store as the words they stand for; a letter there is refused.
+    platform::GridView& v = *a2->SS;
+    v.setFocus();
+    const auto typeInto = [&](int col, const QString& text) {
+        v.moveActiveCell(col, 1);
+        QTest::keyClicks(v.isEditing() ? v.editorWidget() : static_cast<QWidget*>(&v), text);
+        QTest::keyClick(v.isEditing() ? v.editorWidget() : static_cast<QWidget*>(&v), Qt::Key_Return);
+    };
+    ASSERT_EQ(a2->grid().text(11, 1) + a2->grid().text(12, 1), QStringLiteral("有有"));
+    typeInto(11, QStringLiteral("0"));
+    typeInto(12, QStringLiteral("x1"));
+    EXPECT_EQ(a2->grid().text(11, 1), QStringLiteral("無"));
+    EXPECT_EQ(a2->grid().text(12, 1), QStringLiteral("有"));
+    // A click into the cell opens it with its word; a digit typed after
+    // the word is the flag meant.
+    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("0")}) {
+        v.moveActiveCell(12, 1);
+        ASSERT_TRUE(v.startEdit()); // the caret at the end of the word
+        QTest::keyClicks(v.editorWidget(), typed);
+        QTest::keyClick(v.editorWidget(), Qt::Key_Return);
+        EXPECT_EQ(a2->grid().text(12, 1), typed == u"1" ? QStringLiteral("有") : QStringLiteral("無")) << typed.toStdString();
+    }
+    typeInto(12, QStringLiteral("1"));
+
     EXPECT_TRUE(closeSub(a2)) << boxes().toStdString();
     EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
     EXPECT_EQ(sato.ask(QStringLiteral("kbn 24")), QStringLiteral("ok"));
     EXPECT_EQ(project(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 || 集計ｺｰﾄﾞ3 FROM O_概要３")), QStringLiteral(" 50  1"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 内外集計 || '|' || 仕上区分集計 FROM O_概要３")), QStringLiteral("0|1"));
     EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("1"));
     EXPECT_EQ(w->project().options().kaibetuSiji, QStringLiteral("1"));
     EXPECT_FALSE(w->action(QStringLiteral("mnu_CalcKamSum"))->isEnabled());

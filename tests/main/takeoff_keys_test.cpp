@@ -177,6 +177,45 @@ TEST_P(TakeoffKeysTest, EnterWalksTheItemGridByInputModeAndCategory)
     EXPECT_EQ(walk(27, last, 1), QStringList{QStringLiteral("27")});
 }
 
+// A row typed from its part to its formula in a window narrower than the
+// grid: Enter after the formula goes on through the remark to the next
+// row's part, which is scrolled back into view, and what is typed next is
+// that row's part code, not a place or material.
+TEST_P(TakeoffKeysTest, AfterTheFormulaEnterBringsTheNextRowsPartIntoView)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    d9.resize(700, 900);
+    d9.show();
+    platform::GridView& v = d9.itemView();
+    platform::GridModel& g = d9.room().ss;
+    g.setActiveCell(ss::BuiName, 1);
+    v.setFocus();
+    focus(v);
+    const auto enter = [&] { QTest::keyClick(v.isEditing() && v.editorWidget() ? v.editorWidget() : &v, Qt::Key_Return); };
+    keys(v, QStringLiteral("12"));
+    enter();
+    keys(v, QStringLiteral("1"));
+    for (int i = 0; i < 12 && g.activeCol() != ss::Zogensiki; ++i)
+        enter();
+    ASSERT_EQ(g.activeCol(), ss::Zogensiki);
+    keys(v, QStringLiteral("5.4*3.2"));
+    enter();
+    EXPECT_GT(g.leftCol(), 1); // the formula's end of the row is in view
+    enter();
+    enter();
+    ASSERT_EQ(g.activeRow(), 2);
+    EXPECT_EQ(g.activeCol(), ss::BuiName);
+    const QRect cell = v.visualRect(g.cellIndex(ss::BuiName, 2));
+    EXPECT_TRUE(v.viewport()->rect().contains(cell)) << cell.x() << " " << g.leftCol();
+    keys(v, QStringLiteral("12"));
+    EXPECT_EQ(g.text(ss::BuiCode, 2), QStringLiteral("12"));
+    for (int c : {int(ss::BasyoCode), int(ss::BasyoName), int(ss::ZairyoCode), int(ss::ZairyoName)})
+        EXPECT_EQ(g.text(c, 2), QString()) << c;
+    EXPECT_EQ(g.text(ss::Zogensiki, 1), QStringLiteral("5.4*3.2"));
+    d9.room().changed = false;
+}
+
 TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsIntoCodes)
 {
     ASSERT_FALSE(shell_.isNull());

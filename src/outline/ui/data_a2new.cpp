@@ -15,6 +15,8 @@
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,11 +65,31 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
     SS->setObjectName(QStringLiteral("SS"));
     for (int c : {1, 3, 5, 7, 9})
         SS->setImeEnabled(c, false);
+    // The summary flags take 有 and 無, their digits 1 and 0 (either width)
+    // and a blank; anything else is refused, as it would be saved as 0.
+    for (int c : {11, 12})
+        SS->setKeyFilter(c, [](int key) {
+            const int flags[] = {'0', '1', ' ', qint16(0x974C), qint16(0x96B3), qint16(0x824F), qint16(0x8250)};
+            return std::find(std::begin(flags), std::end(flags), key) != std::end(flags) ? 0 : 1;
+        });
     connect(SS, &platform::GridView::keyDown, this, &Data_A2New::onKeyDown);
     connect(SS, &platform::GridView::cellChanged, this, [this](int col, int row) {
         modified_ = true;
         if (col % 2 == 1 && col <= 9)
             showNames(row);
+        // The summary flags show "有" or "無". The cell takes nothing but
+        // these, their digits and blanks, and its last character is the
+        // flag meant: a digit typed alone or after the word already there
+        // is shown, and so saved, as the word it stands for.
+        if (col == 11 || col == 12) {
+            const QString typed = grid().text(col, row).trimmed();
+            const QChar last = typed.isEmpty() ? QChar() : typed.back();
+            const QString flag = last == u'1' || last == u'１' || last == u'有'   ? QStringLiteral("有")
+                               : last == u'0' || last == u'０' || last == u'無' ? QStringLiteral("無")
+                                                                                 : typed;
+            if (flag != grid().text(col, row))
+                grid().setText(col, row, flag);
+        }
     });
 
     cmbKaiSumType = new QComboBox(this);
