@@ -221,37 +221,43 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
                                         "WHERE 建具記号 IS NOT NULL")
                              .arg(table));
+    // The column of each stored floor text, found once per distinct text.
+    QHash<QString, int> columnOfFloor;
+    const QString wantedNaigai = a.naigai != 0 ? QString::number(a.naigai - 1) : QString();
     for (; !rs->eof(); rs->moveNext()) {
-        const QString symbol = mdlACT::FieldText(rs->value(0)).trimmed();
+        const QString symbol = rs->text(0).trimmed();
         if (symbol.isEmpty())
             continue;
         const int shiage = kkNumber(rs->value(1));
         const QString naigai = kkNaigai(rs->value(5));
-        if (a.naigai != 0 && naigai != QString::number(a.naigai - 1))
+        if (a.naigai != 0 && naigai != wantedNaigai)
             continue;
         if (a.shiage != 0 && shiage != a.shiage)
             continue;
-        const QString floor = mdlACT::FieldText(rs->value(2)).trimmed();
+        const QString floor = rs->text(2).trimmed();
         if (floor.isEmpty())
             continue;
-        int column = -1;
-        if (g.typeColumns) {
-            column = typeColumn.value(floor, -1);
-        } else {
-            const auto n = mdlACT::WholeNumber(floor);
-            column = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : floor, -1);
+        auto known = columnOfFloor.constFind(floor);
+        if (known == columnOfFloor.cend()) {
+            int found = -1;
+            if (g.typeColumns) {
+                found = typeColumn.value(floor, -1);
+            } else {
+                const auto n = mdlACT::WholeNumber(floor);
+                found = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : floor, -1);
+            }
+            known = columnOfFloor.insert(floor, found);
         }
+        const int column = *known;
         if (column < 0)
             continue; // a floor or type without a column: in no cell and no total
-        const QString count = mdlACT::FieldText(rs->value(6)).trimmed();
+        const QString count = rs->text(6).trimmed();
         const int qty = count.isEmpty() ? 1 : mdlACT::WholeNumber(count).value_or(mdlACT::LeadingDigits(count));
-        const QString kamoku = mdlACT::FieldText(rs->value(3)).trimmed();
-        const QString shukei = mdlACT::FieldText(rs->value(4)).trimmed();
-        const Key key{kkNaigaiRank(naigai, sort.order), shiage, kamoku, shukei, symbol};
-        auto [it, fresh] = rows.try_emplace(key);
+        Key key{kkNaigaiRank(naigai, sort.order), shiage, rs->text(3).trimmed(), rs->text(4).trimmed(), symbol};
+        auto [it, fresh] = rows.try_emplace(std::move(key));
         GridRow& row = it->second;
         if (fresh) {
-            row = {naigai, shiage, kamoku, shukei, symbol, 0, {}};
+            row = {naigai, shiage, std::get<2>(it->first), std::get<3>(it->first), symbol, 0, {}};
             row.cells.assign(g.columns.size(), std::nullopt);
         }
         auto& cell = row.cells[size_t(column)];
@@ -451,6 +457,12 @@ void clsPrintTateguKK::initialize(Report& r)
 {
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
+    Layout& l = r.layout();
+    name_ = &l.control(QStringLiteral("fld名称"));
+    total_ = &l.control(QStringLiteral("fld計"));
+    values_.clear();
+    for (int k = 1; k <= kColumnsPerSide; ++k)
+        values_.push_back(&l.control(kkNames().value[size_t(k - 1)]));
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
         csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages(), grid_.typeColumns);
         csv_->CsvItemSet(r.layout());
@@ -539,21 +551,18 @@ void clsPrintTateguKK::detailFormat(Report& r, Section& s)
     if (page_ < 0 || page_ >= int(plan_.size()) || rows_ >= kRowsPerPage)
         return; // the last page is full: the report ends
     const PagePlan& p = plan_[size_t(page_)];
-    Layout& l = r.layout();
-    l.setText(QStringLiteral("fld名称"), QString());
-    l.setText(QStringLiteral("fld計"), QString());
-    for (int k = 1; k <= kColumnsPerSide; ++k)
-        l.setText(kkNames().value[size_t(k - 1)], QString());
-    if (rows_ < p.rowCount) {
-        const GridRow& row = grid_.rows[size_t(p.firstRow + rows_)];
-        l.setText(QStringLiteral("fld名称"), row.symbol);
-        if (p.side == 1)
-            l.setText(QStringLiteral("fld計"), kkNum(row.total));
-        for (int k = 1; k <= kColumnsPerSide; ++k) {
-            const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
-            if (c < row.cells.size() && row.cells[c])
-                l.setText(kkNames().value[size_t(k - 1)], kkNum(*row.cells[c]));
-        }
+    // Each control set once: the row's text, or empty on a filler row, a
+    // later side's total and a column without a count.
+    const GridRow* row = rows_ < p.rowCount ? &grid_.rows[size_t(p.firstRow + rows_)] : nullptr;
+    name_->text = row ? row->symbol : QString();
+    total_->text = row && p.side == 1 ? kkNum(row->total) : QString();
+    for (int k = 1; k <= kColumnsPerSide; ++k) {
+        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+        QString& text = values_[size_t(k - 1)]->text;
+        if (row && c < row->cells.size() && row->cells[c])
+            text = kkNum(*row->cells[c]);
+        else
+            text.clear();
     }
     ++rows_;
     r.repeatDetail();

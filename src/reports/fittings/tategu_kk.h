@@ -141,6 +141,11 @@ private:
     int rows_ = 0;    // detail rows on the page
     int pageNo_ = 1;  // the number the next page prints
     bool csvOpened_ = false, ended_ = false;
+    // The detail line's controls, found once in the run's layout: the
+    // symbol, the row total and the side's count columns.
+    platform::report::Control* name_ = nullptr;
+    platform::report::Control* total_ = nullptr;
+    std::vector<platform::report::Control*> values_;
 };
 
 // The entry of both programs: the arguments checked, the grid read; nothing
