@@ -1,7 +1,8 @@
 // Databases made once and copied: a copy holds exactly what building the
 // database from its schema data gives (every database of the system, on both
 // backends), copies of one made-once database share no rows, and schema data
-// that changed is built again rather than copied from what was made before.
+// that changed is built again rather than copied from what was made before;
+// a fixture's own tables made once reach each test without another's rows.
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
 #include "support/made_once.h"
@@ -202,5 +203,65 @@ TEST(SchemaDigest, ChangesWithWhatTheBuildPutsInNotWithTheName)
 }
 
 TEV_DB_TEST_SUITE(SchemaCopies);
+
+// A fixture's own tables and rows made once (DbTest::setUpMadeOnce): a test
+// gets them under the names the fixture made them with, and what it writes
+// is in no later test's copy.
+class MadeOnceTables : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!setUpMadeOnce(QStringLiteral("made-once-tables"), [this] {
+                auto made = newDatabase();
+                TableDef t;
+                t.name = QStringLiteral("品目");
+                t.columns.push_back({QStringLiteral("番号"), SqlType::Int});
+                made->createTable(t);
+                made->execute(QStringLiteral("INSERT INTO 品目 (番号) VALUES (1)"));
+            }))
+            return;
+        db = connect();
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+    static QList<int> numbers(Connection& c)
+    {
+        QList<int> out;
+        for (auto rs = c.query(QStringLiteral("SELECT 番号 FROM 品目 ORDER BY 番号")); !rs->eof(); rs->moveNext())
+            out << rs->value(0).toInt();
+        return out;
+    }
+    std::unique_ptr<Connection> db;
+};
+
+TEST_P(MadeOnceTables, ATestGetsTheFixturesRowsAndALaterCopyNoneOfItsOwn)
+{
+    EXPECT_EQ(numbers(*db), QList<int>{1});
+    db->execute(QStringLiteral("INSERT INTO 品目 (番号) VALUES (2)"));
+    EXPECT_EQ(numbers(*db), (QList<int>{1, 2}));
+
+    // The copy the next test's SetUp gets.
+    const testsupport::FixtureSnapshot snapshot(QStringLiteral("made-once-tables"), backend());
+    ASSERT_TRUE(snapshot.ready());
+    EXPECT_EQ(snapshot.note(), prefix());
+    QTemporaryDir other;
+    platform::db::ConnectionSettings s =
+        testsupport::settingsForDatabase(backend(), other.path(), snapshot.note(), QStringLiteral("testdb"));
+    QByteArray next;
+    if (backend() == Backend::Postgres) {
+        next = testsupport::createPgTestDatabase(testsupport::pgServerConninfo(), snapshot.pgDatabase());
+        s.serverDatabase = QString::fromLatin1(next);
+    } else {
+        snapshot.copyFilesTo(other.path());
+    }
+    EXPECT_EQ(numbers(*Connection::open(s)), QList<int>{1});
+    if (!next.isEmpty())
+        testsupport::dropPgTestDatabase(testsupport::pgServerConninfo(), next);
+}
+
+TEV_DB_TEST_SUITE(MadeOnceTables);
 
 } // namespace schema_copies_test

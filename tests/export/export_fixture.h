@@ -30,13 +30,33 @@ inline const platform::db::DatabaseDef& def(const char16_t* name)
     return schema::systemDatabase(name)->def;
 }
 
+// Its fifty-odd tables with their two rows are made once per build of the
+// test program and backend (support/made_once.h) and copied for each test:
+// made table by table, they cost a PostgreSQL case half a second of the
+// server's time.
 class ExportDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!setUpMadeOnce(QStringLiteral("export-db"), [this] {
+                makeTables();
+                db.reset();
+            }))
             return;
+        db = connect();
+        // The template of the work database, as the share keeps it.
+        templateFile = root.root() + QStringLiteral("/TEV8SVQZ/QZ/CALC/Create.ud2");
+        QDir().mkpath(root.root() + QStringLiteral("/TEV8SVQZ/QZ/CALC"));
+        {
+            platform::db::ConnectionSettings cs = kyotu::JetSettings(templateFile);
+            cs.createIfMissing = true;
+            auto c = Connection::open(cs);
+            schema::createDatabase(*c, def(schema::kEstimateExportWork));
+        }
+        QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
+    }
+    void makeTables()
+    {
         db = newDatabase();
         const auto& work = def(schema::kWorkFileTemplate);
         const auto& project = def(schema::kProjectTemplate);
@@ -58,16 +78,6 @@ protected:
         db->createTable(*def(schema::kUnitMaster).table(u"単位ﾏｽﾀｰ"));
         db->execute(QStringLiteral("INSERT INTO O_共通概要A11 (工事名称) VALUES ('テスト')"));
         db->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (0)"));
-        // The template of the work database, as the share keeps it.
-        templateFile = root.root() + QStringLiteral("/TEV8SVQZ/QZ/CALC/Create.ud2");
-        QDir().mkpath(root.root() + QStringLiteral("/TEV8SVQZ/QZ/CALC"));
-        {
-            platform::db::ConnectionSettings cs = kyotu::JetSettings(templateFile);
-            cs.createIfMissing = true;
-            auto c = Connection::open(cs);
-            schema::createDatabase(*c, def(schema::kEstimateExportWork));
-        }
-        QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
     }
     void TearDown() override
     {

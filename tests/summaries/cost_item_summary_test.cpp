@@ -45,13 +45,21 @@ const platform::db::DatabaseDef& workFileDef()
 
 class CostItemSummary : public testsupport::DbTest {
 protected:
+    // The fifty-odd tables are made once per build and backend and copied
+    // for each test (made one by one, they cost a PostgreSQL case about half
+    // a second of the server's time).
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!setUpMadeOnce(QStringLiteral("cost-item-summary"), [this] { makeTables(); }))
             return;
-        db = newDatabase();
-        testsupport::createTables(*db, workFileDef().tables,
+        db = connect();
+        req.names = {db.get(), db.get(), db.get()};
+        req.showErrors = false;
+    }
+    void makeTables()
+    {
+        auto made = newDatabase();
+        testsupport::createTables(*made, workFileDef().tables,
                                   {u"オプション", u"オプションＶ２", u"オプションＶ４", u"O_概要３", u"O_概要２", u"O_建物ﾀｲﾌﾟA4",
                                    u"階構成", u"ロス率", u"大小部位定義", u"細目", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2",
                                    u"C_仕上拾D1", u"C_仕上拾D9", u"科目鑑", u"科目別集計ワーク", u"科目別集計ワーク2",
@@ -61,9 +69,7 @@ protected:
                                    u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３", u"部分鑑", u"部分別集計ワーク",
                                    u"部分別集計ワーク2", u"部分別集計", u"O_建物部分別A3", u"部位別集計横軸",
                                    u"部位別集計縦軸", u"部位別資料WK", u"部位別資料", u"O_共通概要A11", u"O_共通概要A12"});
-        testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
-        req.names = {db.get(), db.get(), db.get()};
-        req.showErrors = false;
+        testsupport::createTables(*made, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
     }
     void TearDown() override
     {

@@ -92,16 +92,22 @@ void DbTest::SetUp()
     }
     if (backend() == Backend::Postgres) {
         try {
-            templateOfItsOwn_ = true;
-            QByteArray from = serverDatabaseTemplate();
-            // The suite's name without its instantiation ("Backends/").
-            QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
-            suite = suite.mid(suite.lastIndexOf(u'/') + 1);
-            // Only for a fixture that chooses no template (one that does may
-            // choose none for a test that builds what later tests copy).
-            if (!templateOfItsOwn_ && pgBareSuite(suite)) {
-                from = pgBareTemplateDatabase(serverConninfo());
-                noteBareServerDatabase(suite);
+            QByteArray from;
+            if (madeOnceFrom_) {
+                from = madeOnceFrom_->isEmpty() ? pgBareTemplateDatabase(serverConninfo()) : *madeOnceFrom_;
+            } else {
+                templateOfItsOwn_ = true;
+                from = serverDatabaseTemplate();
+                // The suite's name without its instantiation ("Backends/").
+                QString suite =
+                    QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+                suite = suite.mid(suite.lastIndexOf(u'/') + 1);
+                // Only for a fixture that chooses no template (one that does may
+                // choose none for a test that builds what later tests copy).
+                if (!templateOfItsOwn_ && pgBareSuite(suite)) {
+                    from = pgBareTemplateDatabase(serverConninfo());
+                    noteBareServerDatabase(suite);
+                }
             }
             // A test that starts its fixture again has its earlier server database dropped.
             if (!ownServerDatabase_.isEmpty())
@@ -168,6 +174,28 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
     }
     s.commandTimeout = 30;
     return s;
+}
+
+bool DbTest::setUpMadeOnce(const QString& fixture, const std::function<void()>& make)
+{
+    FixtureSnapshot snapshot(fixture, backend());
+    const bool ready = snapshot.ready();
+    const QByteArray from = ready ? snapshot.pgDatabase() : QByteArray();
+    madeOnceFrom_ = &from;
+    DbTest::SetUp();
+    madeOnceFrom_ = nullptr;
+    if (IsSkipped() || HasFatalFailure())
+        return false;
+    if (ready) {
+        usePrefix(snapshot.note());
+        snapshot.copyFilesTo(tempPath());
+        return true;
+    }
+    make();
+    if (HasFatalFailure())
+        return false;
+    snapshot.make(tempPath(), prefix(), ownServerDatabase());
+    return true;
 }
 
 QByteArray DbTest::serverDatabaseTemplate()

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,15 @@ protected:
     // second is copied too, not built statement by statement.
     QByteArray templateWithSpareProject();
     void usePrefix(const QString& prefix) { prefix_ = prefix; }
+    // For a fixture whose every test begins with the same databases of its
+    // own (tables made one by one, a few rows), in place of DbTest::SetUp:
+    // the first test of a build of the test program runs `make`, which must
+    // leave no connection to them open, and keeps what it made as fixture
+    // state `fixture` (support/made_once.h); every later test gets a copy,
+    // under the same names. On PostgreSQL that state starts from the bare
+    // template, so `make` must make no database of the system. False when
+    // the test was skipped or failed on the way.
+    bool setUpMadeOnce(const QString& fixture, const std::function<void()>& make);
     // The test's own server database (PostgreSQL).
     const QByteArray& ownServerDatabase() const { return ownServerDatabase_; }
 
@@ -56,6 +66,9 @@ private:
     std::vector<platform::db::ConnectionSettings> created_;
     QByteArray ownServerDatabase_;
     bool templateOfItsOwn_ = true;
+    // While setUpMadeOnce sets up: the server database to copy (PostgreSQL),
+    // empty for the bare template.
+    const QByteArray* madeOnceFrom_ = nullptr;
 };
 
 // Settings of database `name` of a test whose files lie in dirPath (SQLite)

@@ -396,6 +396,10 @@ QByteArray pgBareTemplateDatabase(const QByteArray& server)
 
 bool pgBareSuite(const QString& suite)
 {
+    // Every suite on trial: those that then say nothing on stderr may be listed.
+    static const bool everySuite = qEnvironmentVariableIsSet("TEV_TEST_PG_BARE_TRY");
+    if (everySuite)
+        return true;
     static const QSet<QString> suites = [] {
         QSet<QString> s;
         QFile f(QStringLiteral(TEV_PG_BARE_SUITES));

@@ -73,7 +73,8 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects = 0);
 // tests builds a database of the system. While such a test runs
 // (noteBareServerDatabase with its suite, an empty name after it), a
 // database of the system it builds anyway is built statement by statement,
-// and a line on stderr says so.
+// and a line on stderr says so. With TEV_TEST_PG_BARE_TRY set, every suite
+// counts as listed: a run that way shows which suites may be.
 QByteArray pgBareTemplateDatabase(const QByteArray& server);
 bool pgBareSuite(const QString& suite);
 void noteBareServerDatabase(const QString& suite);

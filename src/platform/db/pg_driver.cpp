@@ -2683,14 +2683,21 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
     auto s = openSession(settings);
     if (settings.database.isEmpty()) {
         s->schema = QStringLiteral("public");
-    } else {
-        s->schema = schemaOf(*s, settings.database);
-        if (s->schema.isNull())
-            throw Error(ErrorInfo{err::CannotOpen,
-                                  QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),
-                                  kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+        s->simple(QStringLiteral("SET search_path = %1, public").arg(quoteIdent(s->schema)));
+        return std::make_unique<PgDriver>(std::move(s));
     }
-    s->simple(QStringLiteral("SET search_path = %1, public").arg(quoteIdent(s->schema)));
+    // The database's schema found and made the search path in one round
+    // trip (a connection is opened for nearly every task), only when the
+    // name is listed. quote_ident quotes as SET does when it keeps the
+    // value, so the path reads the same as SET search_path = "schema", public.
+    s->schema = firstValue(s->run(QStringLiteral("SELECT schema_name, set_config('search_path', "
+                                                 "quote_ident(schema_name) || ', public', false) "
+                                                 "FROM public.tev_databases WHERE name = $1"),
+                                  {textfold::identifierFold(settings.database)}));
+    if (s->schema.isNull())
+        throw Error(ErrorInfo{err::CannotOpen,
+                              QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),
+                              kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
     return std::make_unique<PgDriver>(std::move(s));
 }
 
