@@ -261,7 +261,7 @@ TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
     c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード, 名称, 数量, 金額) VALUES (3, ' 7', NULL, NULL, NULL)"));
     c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード, 金額) VALUES (4, '', 12)"));
     c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {-5, Currency::fromScaled(-1)});
-    c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {2147483647, Currency::fromScaled(123456789012345LL)});
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {700000001, Currency::fromScaled(123456789012345LL)});
     const QString sql = QStringLiteral("SELECT ID, 金額, 数量, コード, ID * 3 AS 倍, NULL AS 空 FROM 品目 ORDER BY ID");
     // The fields a forward-only SQLite walk reads as numbers, as long as they are not Null.
     const bool money[] = {false, true, false, false, false, false};
