@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 
 #include <QStringList>
+#include <cstring>
 
 using platform::Value;
 using platform::db::Connection;
@@ -42,6 +43,117 @@ void insertVersionRow(Connection& c, const Params& values)
 QString DataTblDate(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+
+// ---- reading the register ----------------------------------------------------------
+
+namespace {
+
+// The day number QDate gives a Gregorian date of the years 1–9999; 0 when
+// there is no such day. Worked out here: the register is listed whole for
+// every folder a picker shows, and making a QDate from its parts costs more than
+// reading them.
+qint64 dataTblDayNumber(int y, int m, int d)
+{
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return 0;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return 0;
+    const int a = (14 - m) / 12;
+    const qint64 yy = qint64(y) + 4800 - a;
+    const qint64 mm = m + 12 * a - 3;
+    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+}
+
+// The date of a stored "YYYY/MM/DD…" text; invalid when the text has
+// another form.
+QDate dataTblDateOf(QStringView t)
+{
+    if (t.size() < 10 || t[4] != u'/' || t[7] != u'/')
+        return {};
+    const auto digit = [&](qsizetype k) { return unsigned(t[k].unicode()) - unsigned(u'0'); };
+    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5), m1 = digit(6), d0 = digit(8),
+                   d1 = digit(9);
+    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
+        return {};
+    const qint64 day = dataTblDayNumber(int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), int(m0 * 10 + m1), int(d0 * 10 + d1));
+    return day == 0 ? QDate() : QDate::fromJulianDay(day);
+}
+
+// A view without the blanks QString::trimmed takes off; the ends are
+// looked at first, as a stored name mostly has none.
+QStringView dataTblTrimmed(QStringView t)
+{
+    // Above U+3000 (the ideographic space) no character is a blank.
+    const auto blank = [](QChar c) {
+        return c.unicode() < 0x80 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : c.unicode() <= 0x3000 && c.isSpace();
+    };
+    if (t.isEmpty() || (!blank(t.front()) && !blank(t.back())))
+        return t;
+    return t.trimmed();
+}
+
+// The date of the register's 更新日付 text (trimmed): "YYYY/MM/DD", else
+// the other forms a date is read in.
+QDate dataTblDateOfText(QStringView t)
+{
+    if (t.isEmpty())
+        return {};
+    QDate d = dataTblDateOf(t);
+    if (d.isValid())
+        return d;
+    const QString text = t.toString();
+    d = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid())
+        d = Value::parseIsoDate(text).date();
+    return d;
+}
+
+} // namespace
+
+std::vector<DataTblRow> DataTblRows(Connection& c, const QString& name, const QDate& date, int order)
+{
+    QString sql = QStringLiteral("SELECT 物件名, 更新日付, 物件フォルダ FROM DATATBL");
+    platform::db::Params params;
+    QStringList where;
+    if (!name.isEmpty()) {
+        where << QStringLiteral("物件名 = ?");
+        params.push_back(Value(name));
+    }
+    if (date.isValid()) {
+        where << QStringLiteral("更新日付 = ?");
+        params.push_back(Value(DataTblDate(date)));
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (order == 1)
+        sql += QStringLiteral(" ORDER BY 物件名, 更新日付");
+    std::vector<DataTblRow> out;
+    auto rs = c.query(sql, params);
+    // Each text is viewed where the layer holds it: only the name is made a
+    // string of its own; the date is read from its characters and the rows
+    // of one folder share its text.
+    QString lastFolder;
+    bool first = true;
+    for (; !rs->eof(); rs->moveNext()) {
+        DataTblRow r;
+        r.name = dataTblTrimmed(rs->textView(0)).toString();
+        r.date = dataTblDateOfText(dataTblTrimmed(rs->textView(1)));
+        const QStringView folder = rs->textView(2);
+        if (first || folder.isNull() != lastFolder.isNull() || folder.size() != lastFolder.size() ||
+            (!folder.isEmpty() &&
+             std::memcmp(folder.utf16(), lastFolder.constData(), size_t(folder.size()) * sizeof(QChar)) != 0)) {
+            lastFolder = folder.toString();
+            first = false;
+        }
+        r.folder = lastFolder;
+        out.push_back(std::move(r));
+    }
+    rs->close();
+    return out;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kyotu {
 
@@ -56,6 +57,19 @@ void Upd_DataTblOn(platform::db::Connection& c, const QString& folder, int mode,
 
 // The register's date text: "YYYY/MM/DD".
 QString DataTblDate(const QDate& date);
+
+// One row of the register as the project pickers list it.
+struct DataTblRow {
+    QString name;   // 物件名, trimmed
+    QDate date;     // 更新日付: its "YYYY/MM/DD" text or date; invalid for another form
+    QString folder; // 物件フォルダ as stored ("" for Null)
+};
+// The rows of `DATATBL` on `c` (the basic-information database of this or
+// another version), filtered by name and date when given (bound values) and
+// ordered by name and date with order 1. Errors are thrown
+// (platform::Error).
+std::vector<DataTblRow> DataTblRows(platform::db::Connection& c, const QString& name = {}, const QDate& date = {},
+                                    int order = 0);
 
 // ---- version row ----------------------------------------------------------------
 

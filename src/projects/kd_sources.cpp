@@ -1,5 +1,6 @@
 #include "projects/kd_sources.h"
 
+#include "app/register.h"
 #include "app/serverconn.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
@@ -153,11 +154,8 @@ std::vector<ListRow> Set_MdfList(const QString& folder)
 std::vector<RegisterRow> OtherGetDataTbl(platform::db::Connection& basic)
 {
     std::vector<RegisterRow> rows;
-    auto rs = basic.query(QStringLiteral("SELECT 物件名, 更新日付, 物件フォルダ FROM DATATBL"));
-    for (; !rs->eof(); rs->moveNext()) {
-        const platform::Value d = rs->value(1);
-        rows.push_back({kdText(rs->value(0)), kdText(rs->value(2)), d.isNull() || d.isEmpty() ? QDate() : d.toDate().date()});
-    }
+    for (kyotu::DataTblRow& r : kyotu::DataTblRows(basic))
+        rows.push_back({std::move(r.name), r.folder.trimmed(), r.date});
     return rows;
 }
 

@@ -252,6 +252,49 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
     EXPECT_EQ(texts.size(), 3);
 }
 
+// A number read as a number is the number of the field's value: an integer
+// field's integer, a money field's amount x10^4; Null, texts and other kinds
+// are refused and read as values.
+TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
+{
+    auto c = items(2);
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード, 名称, 数量, 金額) VALUES (3, ' 7', NULL, NULL, NULL)"));
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード, 金額) VALUES (4, '', 12)"));
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {-5, Currency::fromScaled(-1)});
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, 金額) VALUES (?, ?)"), {700000001, Currency::fromScaled(123456789012345LL)});
+    const QString sql = QStringLiteral("SELECT ID, 金額, 数量, コード, ID * 3 AS 倍, NULL AS 空 FROM 品目 ORDER BY ID");
+    // The fields a forward-only SQLite walk reads as numbers, as long as they are not Null.
+    const bool money[] = {false, true, false, false, false, false};
+    const bool read[] = {true, true, false, false, false, false};
+    for (CursorType t : {CursorType::ForwardOnly, CursorType::Static}) {
+        SCOPED_TRACE(static_cast<int>(t));
+        auto rs = c->query(sql, {}, t);
+        int rows = 0;
+        for (; !rs->eof(); rs->moveNext(), ++rows) {
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                SCOPED_TRACE(i);
+                std::int64_t n = 77;
+                const bool asNumber = rs->numberAt(i, n);
+                const Value v = rs->value(i);
+                if (asNumber) {
+                    ASSERT_FALSE(v.isNull());
+                    EXPECT_EQ(n, money[i] ? v.asCurrency().scaled : v.toInt());
+                } else {
+                    EXPECT_EQ(n, 77);
+                }
+                const bool expected = t == CursorType::ForwardOnly && backend() == Backend::Sqlite && read[i] && !v.isNull();
+                EXPECT_EQ(asNumber, expected);
+                // Once read as a value, the field is read as a value.
+                EXPECT_FALSE(rs->numberAt(i, n) && n != (money[i] ? v.asCurrency().scaled : v.toInt()));
+            }
+        }
+        EXPECT_EQ(rows, 6);
+        std::int64_t n = 0;
+        EXPECT_FALSE(rs->numberAt(0, n));
+        EXPECT_FALSE(rs->numberAt(-1, n));
+    }
+}
+
 TEST_P(DbRecordset, SeekOnANamedIndexOfATableOpenedDirectly)
 {
     auto c = newDatabase();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kd_sources_test {
@@ -174,6 +175,28 @@ TEST_P(KdBasicInfo, RegisterAndServerDrivesAreReadAndAMissingTableGivesNoDrive)
     EXPECT_EQ(rows[0].name, QStringLiteral("本社"));
     EXPECT_EQ(rows[0].folder, QStringLiteral("現場\\"));
     EXPECT_EQ(rows[0].date, QDate(2024, 5, 1));
+}
+
+// A register of this version keeps its dates as texts: a row whose date has
+// no date's form is listed without a date, and the list is still read.
+TEST_P(KdBasicInfo, ARegisterRowWithABadDateIsListedWithoutOne)
+{
+    std::unique_ptr<platform::db::Connection> c = newDatabase(QStringLiteral("K80_ＫＤ基本情報"));
+    c->createTable(schema::Table(u"DATATBL").varchar(u"物件名", 60).varchar(u"更新日付", 10).varchar(u"物件フォルダ", 255).def());
+    const char* const rows[][3] = {{" A ", "2024/05/01", "現場\\ "}, {"B", "壊れた日付", "現場\\"}, {"C", "", ""}, {"D", "2024/13/01", nullptr}};
+    for (const auto& r : rows)
+        c->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)"),
+                   {Value(QString::fromUtf8(r[0])), Value(QString::fromUtf8(r[1])), r[2] ? Value(QString::fromUtf8(r[2])) : Value::null()});
+    std::vector<kd::RegisterRow> read = kd::OtherGetDataTbl(*c);
+    std::sort(read.begin(), read.end(), [](const kd::RegisterRow& a, const kd::RegisterRow& b) { return a.name < b.name; });
+    ASSERT_EQ(read.size(), 4u);
+    const char* const names[] = {"A", "B", "C", "D"};
+    const char* const folders[] = {"現場\\", "現場\\", "", ""};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(read[i].name, QString::fromUtf8(names[i]));
+        EXPECT_EQ(read[i].folder, QString::fromUtf8(folders[i]));
+        EXPECT_EQ(read[i].date, i == 0 ? QDate(2024, 5, 1) : QDate());
+    }
 }
 
 TEV_DB_TEST_SUITE(KdBasicInfo);

@@ -1,5 +1,6 @@
 #include "exchange/docking/doc_picker.h"
 
+#include "app/register.h"
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
@@ -51,52 +52,6 @@ QString pickerDateText(const QDate& d)
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
-// The day number QDate gives a Gregorian date of the years 1–9999; 0 when
-// there is no such day. Worked out here: the register is listed whole for
-// every folder shown, and making a QDate from its parts costs more than
-// reading them.
-qint64 pickerDayNumber(int y, int m, int d)
-{
-    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
-        return 0;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0))
-        return 0;
-    const int a = (14 - m) / 12;
-    const qint64 yy = qint64(y) + 4800 - a;
-    const qint64 mm = m + 12 * a - 3;
-    return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
-
-// The date of a stored "YYYY/MM/DD…" text; invalid when the text has
-// another form.
-QDate registerDate(QStringView t)
-{
-    if (t.size() < 10 || t[4] != u'/' || t[7] != u'/')
-        return {};
-    const auto digit = [&](qsizetype k) { return unsigned(t[k].unicode()) - unsigned(u'0'); };
-    const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3), m0 = digit(5), m1 = digit(6), d0 = digit(8),
-                   d1 = digit(9);
-    if ((y0 > 9) | (y1 > 9) | (y2 > 9) | (y3 > 9) | (m0 > 9) | (m1 > 9) | (d0 > 9) | (d1 > 9))
-        return {};
-    const qint64 day = pickerDayNumber(int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), int(m0 * 10 + m1), int(d0 * 10 + d1));
-    return day == 0 ? QDate() : QDate::fromJulianDay(day);
-}
-
-// A view without the blanks QString::trimmed takes off; the ends are
-// looked at first, as a stored name mostly has none.
-QStringView pickerTrimmed(QStringView t)
-{
-    // Above U+3000 (the ideographic space) no character is a blank.
-    const auto blank = [](QChar c) {
-        return c.unicode() < 0x80 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : c.unicode() <= 0x3000 && c.isSpace();
-    };
-    if (t.isEmpty() || (!blank(t.front()) && !blank(t.back())))
-        return t;
-    return t.trimmed();
-}
-
 // Two names in the order QString's operator< gives them (code units).
 bool pickerNameBefore(const QString& a, const QString& b, bool& equal)
 {
@@ -110,22 +65,6 @@ bool pickerNameBefore(const QString& a, const QString& b, bool& equal)
         }
     equal = a.size() == b.size();
     return a.size() < b.size();
-}
-
-// The date of the register's 更新日付 text (trimmed): "YYYY/MM/DD", else
-// the other forms a date is read in.
-QDate registerDateOfText(QStringView t)
-{
-    if (t.isEmpty())
-        return {};
-    QDate d = registerDate(t);
-    if (d.isValid())
-        return d;
-    const QString text = t.toString();
-    d = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
-    if (!d.isValid())
-        d = Value::parseIsoDate(text).date();
-    return d;
 }
 
 } // namespace
@@ -203,44 +142,7 @@ std::vector<FolderItem> Set_ImCombo(const QString& shareRoot)
 
 std::vector<RegisterRow> OtherGetDataTbl(Connection& kihon, const QString& name, const QDate& date, int order)
 {
-    QString sql = QStringLiteral("SELECT 物件名, 更新日付, 物件フォルダ FROM DATATBL");
-    platform::db::Params params;
-    QStringList where;
-    if (!name.isEmpty()) {
-        where << QStringLiteral("物件名 = ?");
-        params.push_back(Value(name));
-    }
-    if (date.isValid()) {
-        where << QStringLiteral("更新日付 = ?");
-        params.push_back(Value(pickerDateText(date)));
-    }
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    if (order == 1)
-        sql += QStringLiteral(" ORDER BY 物件名, 更新日付");
-    std::vector<RegisterRow> out;
-    auto rs = kihon.query(sql, params);
-    // Each text is viewed where the layer holds it: only the name is made a
-    // string of its own; the date is read from its characters and the rows
-    // of one folder share its text.
-    QString lastFolder;
-    bool first = true;
-    for (; !rs->eof(); rs->moveNext()) {
-        RegisterRow r;
-        r.name = pickerTrimmed(rs->textView(0)).toString();
-        r.date = registerDateOfText(pickerTrimmed(rs->textView(1)));
-        const QStringView folder = rs->textView(2);
-        if (first || folder.isNull() != lastFolder.isNull() || folder.size() != lastFolder.size() ||
-            (!folder.isEmpty() &&
-             std::memcmp(folder.utf16(), lastFolder.constData(), size_t(folder.size()) * sizeof(QChar)) != 0)) {
-            lastFolder = folder.toString();
-            first = false;
-        }
-        r.folder = lastFolder;
-        out.push_back(std::move(r));
-    }
-    rs->close();
-    return out;
+    return kyotu::DataTblRows(kihon, name, date, order);
 }
 
 void ProjectList::fill(const std::vector<RegisterRow>& rows, const QString& selFolder)

@@ -7,6 +7,7 @@
 // Paths are kept in their stored form, with "\" ("\\host\TEV8SVQZ\QZ\DATA\a\");
 // platform::paths::fromWindows maps them onto this machine.
 #include "app/appstate.h"
+#include "app/register.h"
 
 #include <QDate>
 #include <QString>
@@ -47,11 +48,7 @@ int Set_Imcombo_Txt(QString& path);
 std::vector<FolderItem> Set_ImCombo(const QString& shareRoot);
 
 // One project of the register.
-struct RegisterRow {
-    QString name;   // 物件名, trimmed
-    QDate date;     // 更新日付
-    QString folder; // 物件フォルダ ("" for Null)
-};
+using RegisterRow = kyotu::DataTblRow;
 // `OtherGetDataTbl`: the rows of `DATATBL` on `kihon`, filtered by name and
 // date when given (bound values) and ordered by name and date with order 1.
 // Errors are thrown (platform::Error).

@@ -274,6 +274,12 @@ public:
     // The view is valid until the record set moves, closes or is edited, or
     // the field is read again; a reader that keeps the text copies it.
     QStringView textView(int i) const;
+    // A whole-number field's number, or a money field's amount ×10⁴
+    // (Currency::scaled), without making its Value where the backend holds
+    // it as a number (a forward-only SQLite record set): the same number as
+    // value(i) gives. False, `out` untouched, for Null, another kind of
+    // field or another stored form: read value(i) then.
+    bool numberAt(int i, std::int64_t& out) const;
 
     // Editing the current row (updatable record sets).
     void setValue(int i, const Value& v);

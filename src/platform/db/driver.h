@@ -8,6 +8,7 @@
 #include "platform/value.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -55,6 +56,18 @@ public:
     {
         keep = text(i);
         return keep;
+    }
+    // The column as a number without making its Value, where the backend
+    // holds one: with `money` false an integer column's integer, with
+    // `money` true a money column's amount ×10⁴ (Currency::scaled), each as
+    // value(i) reads it. False for Null, any other column or stored form:
+    // read value(i) then.
+    virtual bool numberAt(int i, bool money, std::int64_t& out) const
+    {
+        (void)i;
+        (void)money;
+        (void)out;
+        return false;
     }
     virtual long long rowsAffected() const = 0;
     virtual void reset() = 0;              // ready for another execute(); bindings kept

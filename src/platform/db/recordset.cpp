@@ -917,6 +917,26 @@ QStringView Recordset::textView(int i) const
     return keep;
 }
 
+bool Recordset::numberAt(int i, std::int64_t& out) const
+{
+    const Impl& r = *impl_;
+    const auto f = static_cast<size_t>(i);
+    if (!r.open || r.cursor != CursorType::ForwardOnly || r.edit != Impl::Edit::None || r.streamEof || r.current.deleted ||
+        i < 0 || f >= r.currentRead.size() || r.currentRead[f])
+        return false;
+    bool money = false;
+    switch (r.shape->types[f]) {
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt: break;
+    case SqlType::Money:
+    case SqlType::SmallMoney: money = true; break;
+    default: return false;
+    }
+    return r.stream->numberAt(i + r.streamOffset, money, out);
+}
+
 void Recordset::setValue(int i, const Value& v)
 {
     Impl& r = *impl_;

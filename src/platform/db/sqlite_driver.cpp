@@ -714,6 +714,28 @@ public:
         }
         return QStringView(p, n);
     }
+    bool numberAt(int i, bool money, std::int64_t& out) const override
+    {
+        // As readColumn reads an integer or a money column's stored integer
+        // or real; a text, a blob or a Null goes through value().
+        const ColumnKind::K kind = kinds_[static_cast<size_t>(i)];
+        if (kind != (money ? ColumnKind::Money : ColumnKind::Integer))
+            return false;
+        const int storage = sqlite3_column_type(st_, i);
+        if (storage == SQLITE_INTEGER) {
+            const std::int64_t v = sqlite3_column_int64(st_, i);
+            if (!money) {
+                out = v;
+                return true;
+            }
+            return !__builtin_mul_overflow(v, Currency::Scale, &out);
+        }
+        if (money && storage == SQLITE_FLOAT) {
+            out = moneyFromReal(sqlite3_column_double(st_, i)).scaled;
+            return true;
+        }
+        return false;
+    }
     long long rowsAffected() const override { return changes_; }
     void reset() override
     {

@@ -184,26 +184,27 @@ namespace {
 // The texts read, each kept once under a number: equal texts have equal
 // numbers, so lines are grouped and rooms found by comparing numbers. A
 // column's text is often the one of the row before; that one is known
-// without a look-up.
+// without a look-up. A text is read as a view of the row and becomes a
+// string of its own only the first time it is met.
 class MkTexts {
 public:
     struct Column {
-        QString last;
         int id = -1;
     };
-    int id(QString text, Column& column)
+    int id(QStringView text, Column& column)
     {
-        if (column.id >= 0 && ((text.constData() == column.last.constData() && text.size() == column.last.size()) || text == column.last))
+        if (column.id >= 0 && text == QStringView(texts_[size_t(column.id)]))
             return column.id;
         const auto it = ids_.constFind(text);
         if (it != ids_.cend()) {
             column.id = *it;
         } else {
             column.id = int(texts_.size());
-            ids_.insert(text, column.id);
-            texts_.push_back(text);
+            texts_.push_back(text.toString());
+            // The key views the kept string, whose characters stay where
+            // they are while the vector grows.
+            ids_.insert(QStringView(texts_.back()), column.id);
         }
-        column.last = std::move(text);
         return column.id;
     }
     const QString& operator[](int id) const { return texts_[size_t(id)]; }
@@ -222,13 +223,50 @@ public:
     }
 
 private:
-    QHash<QString, int> ids_;
+    QHash<QStringView, int> ids_;
     std::vector<QString> texts_;
 };
 
 // A whole number of a field: an integer field as it is, anything else
 // through its text.
 long long mkWholeOf(const Value& v) { return v.type() == Value::Type::Int ? v.toInt() : mkWhole(v); }
+
+// The numbers of a query's fields read without making their values where
+// the layer reads them as numbers: an integer field's number is what
+// mkWholeOf gives, a money field's amount ×10⁴ what mkScaled gives. Other
+// fields (and other stored forms) are read through their values.
+class MkNumbers {
+public:
+    explicit MkNumbers(const platform::db::Recordset& rs)
+    {
+        for (int i = 0; i < rs.fieldCount() && i < int(kind_.size()); ++i) {
+            const platform::db::SqlType t = rs.field(i).type;
+            kind_[size_t(i)] = t == platform::db::SqlType::Money || t == platform::db::SqlType::SmallMoney ? Kind::Money
+                               : t == platform::db::SqlType::TinyInt || t == platform::db::SqlType::SmallInt ||
+                                       t == platform::db::SqlType::Int || t == platform::db::SqlType::BigInt
+                                   ? Kind::Whole
+                                   : Kind::Other;
+        }
+    }
+    long long whole(const platform::db::Recordset& rs, int i) const
+    {
+        std::int64_t n = 0;
+        if (kind_[size_t(i)] == Kind::Whole && rs.numberAt(i, n))
+            return n;
+        return mkWholeOf(rs.value(i));
+    }
+    std::int64_t scaled(const platform::db::Recordset& rs, int i) const
+    {
+        std::int64_t n = 0;
+        if (kind_[size_t(i)] == Kind::Money && rs.numberAt(i, n))
+            return n;
+        return mkScaled(rs.value(i));
+    }
+
+private:
+    enum class Kind : unsigned char { Other, Whole, Money };
+    std::array<Kind, 17> kind_{};
+};
 
 // One line of the timber query, grouped as the summary groups it; its texts
 // are numbers of the run's MkTexts.
@@ -311,11 +349,14 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
     MkTexts::Column col[11];
     using RoomKey = std::array<int, 4>;
     std::map<RoomKey, Room> rooms;
-    for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 部屋名称, 個所 FROM C_木材拾E1")); !rs->eof();
-         rs->moveNext())
-        rooms.emplace(RoomKey{texts.id(rs->text(0), col[0]), texts.id(rs->text(1), col[1]), texts.id(rs->text(2), col[2]),
-                              int(mkWholeOf(rs->value(3)))},
-                      Room{texts.id(rs->text(4), col[10]), int(mkWholeOf(rs->value(5)))});
+    {
+        auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 部屋名称, 個所 FROM C_木材拾E1"));
+        const MkNumbers numbers(*rs);
+        for (; !rs->eof(); rs->moveNext())
+            rooms.emplace(RoomKey{texts.id(rs->textView(0), col[0]), texts.id(rs->textView(1), col[1]),
+                                  texts.id(rs->textView(2), col[2]), int(numbers.whole(*rs, 3))},
+                          Room{texts.id(rs->textView(4), col[10]), int(numbers.whole(*rs, 5))});
+    }
 
     // What the lines' filters and order ask of a text, worked out once a
     // text: blank (no material or spec), and of a first floor code its
@@ -368,46 +409,48 @@ Data DataOpen(platform::db::Connection& work, std::vector<HeadRec> heads)
     };
     std::vector<MkRead> read;
     auto room = rooms.end();
-    for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, "
-                                             "木材規格名称, 木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
-                                             "木材個所, 木材長さ計, 木材材積計 FROM C_木材拾E9"));
-         !rs->eof(); rs->moveNext()) {
+    auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上区分ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, "
+                                        "木材規格名称, 木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
+                                        "木材個所, 木材長さ計, 木材材積計 FROM C_木材拾E9"));
+    const MkNumbers numbers(*rs);
+    for (; !rs->eof(); rs->moveNext()) {
         MkLine l;
-        l.material = texts.id(rs->text(6), col[5]);
-        l.spec = texts.id(rs->text(7), col[6]);
+        l.material = texts.id(rs->textView(6), col[5]);
+        l.spec = texts.id(rs->textView(7), col[6]);
         if (isBlank(l.material) && isBlank(l.spec))
             continue;
-        l.floor1 = texts.id(rs->text(0), col[0]);
+        l.floor1 = texts.id(rs->textView(0), col[0]);
         l.order = floorOrder(l.floor1);
         if (l.order == 0)
             continue;
-        l.cls = int(mkWholeOf(rs->value(3)));
+        l.cls = int(numbers.whole(*rs, 3));
         if (range == 1 && cls != 0 && l.cls != cls)
             continue;
-        l.floor2 = texts.id(rs->text(1), col[1]);
-        l.roomNo = texts.id(rs->text(2), col[2]);
+        l.floor2 = texts.id(rs->textView(1), col[1]);
+        l.roomNo = texts.id(rs->textView(2), col[2]);
         const RoomKey key{l.floor1, l.floor2, l.roomNo, l.cls};
         if (room == rooms.end() || room->first != key)
             room = rooms.find(key);
         if (room == rooms.end())
             continue;
-        l.placeCode = texts.id(rs->text(4), col[3]);
-        l.place = texts.id(rs->text(5), col[4]);
+        l.placeCode = texts.id(rs->textView(4), col[3]);
+        l.place = texts.id(rs->textView(5), col[4]);
         l.naigai = l.order == 4 ? 1 : 0;
         l.roomName = room->second.name;
         l.count = room->second.count;
-        l.finishCode = texts.id(rs->text(8), col[7]);
-        l.specCode = texts.id(rs->text(9), col[8]);
-        l.unit = texts.id(rs->text(10), col[9]);
-        l.tate = mkScaled(rs->value(11));
-        l.yoko = mkScaled(rs->value(12));
-        l.length = mkScaled(rs->value(13));
-        const long long pieces = mkWholeOf(rs->value(14));
-        const std::int64_t lengthSum = mkScaled(rs->value(15));
-        const std::int64_t volume = mkScaled(rs->value(16));
+        l.finishCode = texts.id(rs->textView(8), col[7]);
+        l.specCode = texts.id(rs->textView(9), col[8]);
+        l.unit = texts.id(rs->textView(10), col[9]);
+        l.tate = numbers.scaled(*rs, 11);
+        l.yoko = numbers.scaled(*rs, 12);
+        l.length = numbers.scaled(*rs, 13);
+        const long long pieces = numbers.whole(*rs, 14);
+        const std::int64_t lengthSum = numbers.scaled(*rs, 15);
+        const std::int64_t volume = numbers.scaled(*rs, 16);
         const double area = double(l.yoko) / 10000 * (double(lengthSum) / 10000);
         read.push_back(MkRead{l, pieces, volume, area, double(lengthSum) / 10000});
     }
+    rs->close();
     const std::vector<std::int64_t> rank = texts.ranks();
     using LineKey = std::array<std::int64_t, 17>;
     std::vector<LineKey> keys;
