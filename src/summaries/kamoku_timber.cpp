@@ -84,8 +84,10 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     enum E { eSiage, eKai, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eShukei, eBashoCode, eBasho, eZaiName,
              eKikCode, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
              eTShukei, eTName, eTKikCode, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
-    const RowArray lines = allRows(
-        work,
+    // The lines are read in blocks, in the order the rows are numbered: the
+    // whole table at once held tens of megabytes in a large run.
+    constexpr long long kTimberBlock = 4096;
+    const auto read = work.query(
         QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, 木材仕上名称ｺｰﾄﾞ, 集計ｺｰﾄﾞ, "
                        "木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称ｺｰﾄﾞ, 木材規格名称, 木材単位, 木材寸法縦, "
                        "木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, 塗装仕上名称ｺｰﾄﾞ, "
@@ -93,7 +95,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                        "FROM C_木材拾E9 WHERE タイプ区分 = ? ORDER BY キー１, キー２, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, "
                        "部屋NO, SEQNO"),
         {Value(pass)});
-    if (lines.rowCount == 0)
+    if (read->eof())
         return;
     // Extra specification lines of the timber entries, by their keys.
     QStringList specCols = {QStringLiteral("キー１"), QStringLiteral("キー２")};
@@ -136,160 +138,163 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     // The blank texts every row carries, made once and shared by the rows.
     const QString blanks15(15, u' '), blanks24(24, u' ');
     QString lastKai;
-    for (int r = 0; r < lines.rowCount; ++r) {
-        const QString kai = text(lines, eKai, r);
-        // Summarised by building type, and in the type take-off, each line
-        // counts as often as its type occurs.
-        if ((pass == 1 || ctx.opt.kaibetuSiji == u"2") && kai != lastKai) {
-            const QString t = kai.trimmed();
-            long long rate = -1;
-            if (t.isEmpty() || t == u"GG" || t == u"gg" || t == u"ZZ" || t == u"zz")
-                rate = 0;
-            else if (t >= u"1" && t <= u"99")
-                rate = ctx.typeKosu[static_cast<size_t>(
-                    std::clamp<long long>(leadingNumber(kai).scaled / Currency::Scale, 0, 99))];
-            if (rate >= 0)
-                typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
-            lastKai = kai;
-        }
-        const Value& kshoV = places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
-        Currency room = kOne;
-        Currency parsed;
-        if (kshoV.isNumeric())
-            room = Currency::fromScaled(kshoV.toInt() * Currency::Scale);
-        else if (kshoV.isText() && Currency::parse(kshoV.toText().trimmed(), parsed))
-            room = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
-        const long long key1 = rows_num(lines, eKey1, r);
-        const long long key2 = rows_num(lines, eKey2, r);
-        const int unit = static_cast<int>(leadingNumber(text(lines, eUnit, r)).scaled / Currency::Scale);
+    while (!read->eof()) {
+        const RowArray lines = read->getRows(kTimberBlock);
+        for (int r = 0; r < lines.rowCount; ++r) {
+            const QString kai = text(lines, eKai, r);
+            // Summarised by building type, and in the type take-off, each line
+            // counts as often as its type occurs.
+            if ((pass == 1 || ctx.opt.kaibetuSiji == u"2") && kai != lastKai) {
+                const QString t = kai.trimmed();
+                long long rate = -1;
+                if (t.isEmpty() || t == u"GG" || t == u"gg" || t == u"ZZ" || t == u"zz")
+                    rate = 0;
+                else if (t >= u"1" && t <= u"99")
+                    rate = ctx.typeKosu[static_cast<size_t>(
+                        std::clamp<long long>(leadingNumber(kai).scaled / Currency::Scale, 0, 99))];
+                if (rate >= 0)
+                    typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
+                lastKai = kai;
+            }
+            const Value& kshoV = places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
+            Currency room = kOne;
+            Currency parsed;
+            if (kshoV.isNumeric())
+                room = Currency::fromScaled(kshoV.toInt() * Currency::Scale);
+            else if (kshoV.isText() && Currency::parse(kshoV.toText().trimmed(), parsed))
+                room = Currency::fromScaled(platform::Value(parsed).toInt() * Currency::Scale);
+            const long long key1 = rows_num(lines, eKey1, r);
+            const long long key2 = rows_num(lines, eKey2, r);
+            const int unit = static_cast<int>(leadingNumber(text(lines, eUnit, r)).scaled / Currency::Scale);
 
-        for (int paint = 0; paint <= 1; ++paint) {
-            const QString furikae = text(lines, paint ? eTFurikae : eFurikae, r);
-            const QString nameCode = text(lines, paint ? eTNameCode : eNameCode, r);
-            const QString kamoku = zeroCode(furikae.trimmed().isEmpty() ? nameCode.left(3) : furikae);
-            if (kamoku.trimmed().isEmpty())
-                continue;
-            WorkRow& w = out.emplace_back();
-            w[W_TypeKbn] = pass;
-            w[W_Kamoku] = kamoku;
-            w[W_Dummy] = QStringLiteral("0");
-            w[W_Shukei] = (QStringLiteral("   ") + text(lines, paint ? eTShukei : eShukei, r)).right(3);
-            w[W_Naigai] = (kai == u"GG" || kai == u"gg") ? QStringLiteral("1")
-                          : (kai == u"ZZ" || kai == u"zz") ? QStringLiteral("3")
-                                                            : QStringLiteral("2");
-            w[W_SiageKbn] = text(lines, eSiage, r);
-            w[W_Kai] = kai;
-            const SyukeiFlag flag = keys.apply(ctx, w, FloorList::Code);
-            const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
-            const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
-            const int g = ctx.saimoku.find(paint ? 5 : 4, sumClass, kind, paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
-                                           QStringLiteral("0000000000"), 0, static_cast<int>(key1),
-                                           static_cast<int>(key2));
-            if (g > 0) {
-                const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
-                w[W_Saimoku] = rec.saimoku;
-                w[W_SaimokuEda] = 1;
-                w[W_HyoBui] = rec.buiCode;
-                w[W_HyoSiage] = rec.siageCode;
-                w[W_HyoEda] = rec.edaNo;
-                w[W_Link1] = rec.key1;
-                w[W_Link2] = rec.key2;
-            } else {
-                w[W_Saimoku] = QString();
-                w[W_SaimokuEda] = 0;
-                w[W_HyoBui] = QString();
-                w[W_HyoSiage] = QString();
-                w[W_HyoEda] = 0;
-                w[W_Link1] = 0;
-                w[W_Link2] = 0;
-            }
-            w[W_SaimokuTM] = QStringLiteral("     ");
-            w[W_SaimokuKikaku] = 0;
-            w[W_ListCode] = QStringLiteral("MOK");
-            w[W_BuiCode] = QStringLiteral("MOK");
-            w[W_BuiName] = blanks24;
-            w[W_TateguKigo] = QStringLiteral(" ");
-            w[W_SunpoAto] = blanks15;
-            w[W_Qty] = Currency{};
-            w[W_Factor] = Currency{};
-            w[W_Qty2] = Currency{};
-            w[W_Factor2] = Currency{};
-            w[W_Seq] = 0;
-            w[W_SubSeq] = 0;
-            w[W_OutOrder] = QStringLiteral("3");
-            w[W_Kaigyo] = 0;
-            w[W_Kbn1] = 4;
-            w[W_Kbn2] = paint;
-            w[W_Key1] = key1;
-            w[W_Key2] = (key1 == 0 && key2 == 0) ? ++keySeq : key2;
-            w[W_Key3] = 0;
-            w[W_HontaiOrder] = 0;
-            w[W_Gosei] = 0;
-            w[W_Ketsugo] = 0;
-            w[W_GlassW] = w[W_GlassH] = Currency{};
-            Currency conv;
-            if (!paint) {
-                w[W_DataKind] = 8;
-                const QString bashoCode = text(lines, eBashoCode, r);
-                w[W_BashoCode] = bashoCode.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(bashoCode);
-                w[W_BashoName] = fitPadded(lines.at(eBasho, r), 24);
-                w[W_ZairyoCode] = codeOrBlanks(nameCode, true);
-                w[W_SiageName] = fitPadded(lines.at(eZaiName, r), 64);
-                w[W_KikakuCode] = codeOrBlanks(text(lines, eKikCode, r), true);
-                w[W_KikakuName] = fitPadded(lines.at(eKikName, r), 64);
-                w[W_TaniCode] = text(lines, eUnit, r);
-                w[W_TaniName] = ctx.names.unitName(text(lines, eUnit, r));
-                w[W_SunpoMae] = mokuSunpo ? sizeText(unit, cur(lines, eTate, r), cur(lines, eYoko, r),
-                                                           cur(lines, eNaga, r))
-                                          : blanks15;
-                Currency base;
-                if (unit == 4 || unit == 5 || unit == 6) {
-                    const long long pieces = rows_num(lines, eKosho, r);
-                    base = Currency::fromScaled((pieces == 0 ? 1 : pieces) * Currency::Scale);
-                } else if (unit == 2) {
-                    base = cur(lines, eYoko, r) * cur(lines, eLength, r);
-                } else if (unit == 1) {
-                    base = cur(lines, eLength, r);
+            for (int paint = 0; paint <= 1; ++paint) {
+                const QString furikae = text(lines, paint ? eTFurikae : eFurikae, r);
+                const QString nameCode = text(lines, paint ? eTNameCode : eNameCode, r);
+                const QString kamoku = zeroCode(furikae.trimmed().isEmpty() ? nameCode.left(3) : furikae);
+                if (kamoku.trimmed().isEmpty())
+                    continue;
+                WorkRow& w = out.emplace_back();
+                w[W_TypeKbn] = pass;
+                w[W_Kamoku] = kamoku;
+                w[W_Dummy] = QStringLiteral("0");
+                w[W_Shukei] = (QStringLiteral("   ") + text(lines, paint ? eTShukei : eShukei, r)).right(3);
+                w[W_Naigai] = (kai == u"GG" || kai == u"gg") ? QStringLiteral("1")
+                              : (kai == u"ZZ" || kai == u"zz") ? QStringLiteral("3")
+                                                                : QStringLiteral("2");
+                w[W_SiageKbn] = text(lines, eSiage, r);
+                w[W_Kai] = kai;
+                const SyukeiFlag flag = keys.apply(ctx, w, FloorList::Code);
+                const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
+                const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
+                const int g = ctx.saimoku.find(paint ? 5 : 4, sumClass, kind, paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
+                                               QStringLiteral("0000000000"), 0, static_cast<int>(key1),
+                                               static_cast<int>(key2));
+                if (g > 0) {
+                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
+                    w[W_Saimoku] = rec.saimoku;
+                    w[W_SaimokuEda] = 1;
+                    w[W_HyoBui] = rec.buiCode;
+                    w[W_HyoSiage] = rec.siageCode;
+                    w[W_HyoEda] = rec.edaNo;
+                    w[W_Link1] = rec.key1;
+                    w[W_Link2] = rec.key2;
                 } else {
-                    base = cur(lines, eVolume, r);
+                    w[W_Saimoku] = QString();
+                    w[W_SaimokuEda] = 0;
+                    w[W_HyoBui] = QString();
+                    w[W_HyoSiage] = QString();
+                    w[W_HyoEda] = 0;
+                    w[W_Link1] = 0;
+                    w[W_Link2] = 0;
                 }
-                conv = roundHalfUp(base * typeRate * room, 4);
-                w[W_SunTate] = cur(lines, eTate, r);
-                w[W_SunYoko] = cur(lines, eYoko, r);
-                w[W_SunTaka] = cur(lines, eNaga, r);
-            } else {
-                w[W_DataKind] = 9;
-                w[W_BashoCode] = QStringLiteral("   ");
-                w[W_BashoName] = blanks24;
-                w[W_ZairyoCode] = codeOrBlanks(nameCode, false);
-                w[W_SiageName] = fitPadded(lines.at(eTName, r), 64);
-                w[W_KikakuCode] = codeOrBlanks(text(lines, eTKikCode, r), false);
-                w[W_KikakuName] = fitPadded(lines.at(eTKikName, r), 64);
-                w[W_TaniCode] = text(lines, eTUnit, r);
-                w[W_TaniName] = ctx.names.unitName(text(lines, eTUnit, r));
-                const int tUnit = static_cast<int>(leadingNumber(text(lines, eTUnit, r)).scaled / Currency::Scale);
-                w[W_SunpoMae] = (tosoSunpo && (tUnit == 4 || tUnit == 5))
-                                    ? millimetres(cur(lines, eTWidth, r), 6) + u'×' + millimetres(cur(lines, eTHeight, r), 6)
-                                    : blanks15;
-                conv = roundHalfUp(cur(lines, eQty, r) * typeRate * room, 2);
-                w[W_OutOrder2] = 0;
-            }
-            w[W_ConvQty] = conv;
-            w[W_ConvQty2] = conv;
-            if (w.text(W_HyoBui) == u"MOK") {
-                auto spec = specOf.constFind(w.text(W_Link1) + u'\x1f' + w.text(W_Link2));
-                if (spec != specOf.cend()) {
-                    std::vector<QString> names, codes;
-                    names.reserve(49);
-                    codes.reserve(49);
-                    for (int n = 0; n < 49; ++n) {
-                        names.push_back(text(specs, 2 + n, *spec));
-                        codes.push_back(text(specs, 2 + 49 + n, *spec));
+                w[W_SaimokuTM] = QStringLiteral("     ");
+                w[W_SaimokuKikaku] = 0;
+                w[W_ListCode] = QStringLiteral("MOK");
+                w[W_BuiCode] = QStringLiteral("MOK");
+                w[W_BuiName] = blanks24;
+                w[W_TateguKigo] = QStringLiteral(" ");
+                w[W_SunpoAto] = blanks15;
+                w[W_Qty] = Currency{};
+                w[W_Factor] = Currency{};
+                w[W_Qty2] = Currency{};
+                w[W_Factor2] = Currency{};
+                w[W_Seq] = 0;
+                w[W_SubSeq] = 0;
+                w[W_OutOrder] = QStringLiteral("3");
+                w[W_Kaigyo] = 0;
+                w[W_Kbn1] = 4;
+                w[W_Kbn2] = paint;
+                w[W_Key1] = key1;
+                w[W_Key2] = (key1 == 0 && key2 == 0) ? ++keySeq : key2;
+                w[W_Key3] = 0;
+                w[W_HontaiOrder] = 0;
+                w[W_Gosei] = 0;
+                w[W_Ketsugo] = 0;
+                w[W_GlassW] = w[W_GlassH] = Currency{};
+                Currency conv;
+                if (!paint) {
+                    w[W_DataKind] = 8;
+                    const QString bashoCode = text(lines, eBashoCode, r);
+                    w[W_BashoCode] = bashoCode.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(bashoCode);
+                    w[W_BashoName] = fitPadded(lines.at(eBasho, r), 24);
+                    w[W_ZairyoCode] = codeOrBlanks(nameCode, true);
+                    w[W_SiageName] = fitPadded(lines.at(eZaiName, r), 64);
+                    w[W_KikakuCode] = codeOrBlanks(text(lines, eKikCode, r), true);
+                    w[W_KikakuName] = fitPadded(lines.at(eKikName, r), 64);
+                    w[W_TaniCode] = text(lines, eUnit, r);
+                    w[W_TaniName] = ctx.names.unitName(text(lines, eUnit, r));
+                    w[W_SunpoMae] = mokuSunpo ? sizeText(unit, cur(lines, eTate, r), cur(lines, eYoko, r),
+                                                               cur(lines, eNaga, r))
+                                              : blanks15;
+                    Currency base;
+                    if (unit == 4 || unit == 5 || unit == 6) {
+                        const long long pieces = rows_num(lines, eKosho, r);
+                        base = Currency::fromScaled((pieces == 0 ? 1 : pieces) * Currency::Scale);
+                    } else if (unit == 2) {
+                        base = cur(lines, eYoko, r) * cur(lines, eLength, r);
+                    } else if (unit == 1) {
+                        base = cur(lines, eLength, r);
+                    } else {
+                        base = cur(lines, eVolume, r);
                     }
-                    w.setExtra(std::move(names), std::move(codes));
+                    conv = roundHalfUp(base * typeRate * room, 4);
+                    w[W_SunTate] = cur(lines, eTate, r);
+                    w[W_SunYoko] = cur(lines, eYoko, r);
+                    w[W_SunTaka] = cur(lines, eNaga, r);
+                } else {
+                    w[W_DataKind] = 9;
+                    w[W_BashoCode] = QStringLiteral("   ");
+                    w[W_BashoName] = blanks24;
+                    w[W_ZairyoCode] = codeOrBlanks(nameCode, false);
+                    w[W_SiageName] = fitPadded(lines.at(eTName, r), 64);
+                    w[W_KikakuCode] = codeOrBlanks(text(lines, eTKikCode, r), false);
+                    w[W_KikakuName] = fitPadded(lines.at(eTKikName, r), 64);
+                    w[W_TaniCode] = text(lines, eTUnit, r);
+                    w[W_TaniName] = ctx.names.unitName(text(lines, eTUnit, r));
+                    const int tUnit = static_cast<int>(leadingNumber(text(lines, eTUnit, r)).scaled / Currency::Scale);
+                    w[W_SunpoMae] = (tosoSunpo && (tUnit == 4 || tUnit == 5))
+                                        ? millimetres(cur(lines, eTWidth, r), 6) + u'×' + millimetres(cur(lines, eTHeight, r), 6)
+                                        : blanks15;
+                    conv = roundHalfUp(cur(lines, eQty, r) * typeRate * room, 2);
+                    w[W_OutOrder2] = 0;
                 }
+                w[W_ConvQty] = conv;
+                w[W_ConvQty2] = conv;
+                if (w.text(W_HyoBui) == u"MOK") {
+                    auto spec = specOf.constFind(w.text(W_Link1) + u'\x1f' + w.text(W_Link2));
+                    if (spec != specOf.cend()) {
+                        std::vector<QString> names, codes;
+                        names.reserve(49);
+                        codes.reserve(49);
+                        for (int n = 0; n < 49; ++n) {
+                            names.push_back(text(specs, 2 + n, *spec));
+                            codes.push_back(text(specs, 2 + 49 + n, *spec));
+                        }
+                        w.setExtra(std::move(names), std::move(codes));
+                    }
+                }
+                w = sharing.share(std::move(w));
             }
-            w = sharing.share(std::move(w));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/progress.h"
 #include "platform/error.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/messages.h"
 #include "summaries/bubun_sum.h"
 #include "summaries/bui_sum_axes.h"
@@ -144,9 +145,16 @@ void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& 
     setBar(req, 100);
 }
 
+// The page cache of the work file while the step runs, in KiB. The step
+// reads the calculated lines once, in order, and writes its tables once;
+// a cache of a few MiB holds the index pages its inserts come back to, and
+// the memory no longer grows with the project.
+constexpr int kSummaryPageCacheKib = 8192;
+
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {
     RunContext ctx;
+    const platform::db::SqlitePageCacheHold cache(work, kSummaryPageCacheKib);
     work.beginWriteTrans();
     try {
         KamokuSum_Main(work, ctx, req);

@@ -2,6 +2,7 @@
 // update lock, the error collection and the error numbers, bulk insert and
 // stored procedures.
 #include "db_fixture.h"
+#include "platform/db/sqlite_driver.h"
 #include "support/dbtest.h"
 
 #include <QDir>
@@ -115,6 +116,22 @@ TEST_P(DbConnection, TransactionsCommitAndRollBack)
     auto other = connect();
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
     EXPECT_EQ(errorNumberOf([&] { c->commitTrans(); }), err::ErrorsInCommand);
+}
+
+// A run that writes many rows once narrows the page cache for its time and
+// leaves it as it found it; its writes commit as any other.
+TEST_P(DbConnection, APageCacheHoldNarrowsTheCacheAndRestoresIt)
+{
+    auto c = newDatabase();
+    const int earlier = sqlitePageCacheSetting(*c);
+    EXPECT_EQ(earlier, backend() == Backend::Sqlite ? -65536 : 0);
+    {
+        const SqlitePageCacheHold hold(*c, 2048);
+        EXPECT_EQ(sqlitePageCacheSetting(*c), backend() == Backend::Sqlite ? -2048 : 0);
+        fillItems(*c, 3);
+    }
+    EXPECT_EQ(sqlitePageCacheSetting(*c), earlier);
+    EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
 }
 
 TEST_P(DbConnection, UpdateLockTimesOutWhileAnotherUserSaves)

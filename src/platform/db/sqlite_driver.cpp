@@ -1224,6 +1224,27 @@ public:
             detachAll();
     }
 
+    // The page cache's limit as SQLite states it: positive, pages;
+    // negative, KiB.
+    int pageCacheSetting()
+    {
+        sqlite3_stmt* st = nullptr;
+        int setting = 0;
+        if (sqlite3_prepare_v2(db_, "PRAGMA main.cache_size", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            setting = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return setting;
+    }
+    // A smaller limit gives back the clean pages above it at once.
+    void setPageCacheSetting(int setting)
+    {
+        if (setting == 0)
+            return;
+        const QByteArray sql = "PRAGMA main.cache_size = " + QByteArray::number(setting);
+        sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
 private:
     static void callText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     {
@@ -1781,6 +1802,28 @@ bool addSqliteTextFunction(Connection& connection, const QString& name, int argC
 {
     auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr;
     return d && d->addTextFunction(name, argCount, std::move(fn));
+}
+
+int sqlitePageCacheSetting(Connection& connection)
+{
+    auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr;
+    return d ? d->pageCacheSetting() : 0;
+}
+
+SqlitePageCacheHold::SqlitePageCacheHold(Connection& connection, int kib) : c_(connection)
+{
+    if (auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr) {
+        earlier_ = d->pageCacheSetting();
+        d->setPageCacheSetting(-std::max(kib, 1));
+    }
+}
+
+SqlitePageCacheHold::~SqlitePageCacheHold()
+{
+    if (earlier_ == 0 || !c_.isOpen())
+        return;
+    if (auto* d = dynamic_cast<SqliteDriver*>(&c_.driver()))
+        d->setPageCacheSetting(earlier_);
 }
 
 } // namespace platform::db

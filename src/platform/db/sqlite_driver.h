@@ -38,4 +38,25 @@ struct SqliteTextArg {
 using SqliteTextFunction = std::function<std::optional<QString>(std::span<const SqliteTextArg>)>;
 bool addSqliteTextFunction(Connection& connection, const QString& name, int argCount, SqliteTextFunction fn);
 
+// The page cache's limit of a SQLite connection as SQLite states it
+// (positive: pages; negative: KiB); 0 on other backends.
+int sqlitePageCacheSetting(Connection& connection);
+
+// While a hold is alive, the page cache of a SQLite connection takes at most
+// the given KiB; its end restores the earlier limit. For a run that writes
+// many rows once and comes back to few of the pages it wrote: the cache
+// would otherwise grow to its full limit and stay there. Made outside a
+// transaction; nothing on other backends (their pages are the server's).
+class SqlitePageCacheHold {
+public:
+    SqlitePageCacheHold(Connection& connection, int kib);
+    ~SqlitePageCacheHold();
+    SqlitePageCacheHold(const SqlitePageCacheHold&) = delete;
+    SqlitePageCacheHold& operator=(const SqlitePageCacheHold&) = delete;
+
+private:
+    Connection& c_;
+    int earlier_ = 0;
+};
+
 } // namespace platform::db
