@@ -252,35 +252,52 @@ void ListHost::ps_ShowDispCheck()
     if (!fraDispCheck)
         return;
     blnDispCheck = !blnDispCheck;
-    const int c = grid_->activeCol();
-    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
-    placeDispCheck(text, blnDispCheck && isNameColumn(c));
-}
-
-void ListHost::placeDispCheck(const QString& text, bool show)
-{
-    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
-    fraDispCheck->setCheckText(text);
-    // The panel's lower edge on the cell's upper edge, left edges together.
-    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
-    const QPoint at = SS_B1L->viewport()->mapTo(&screen_, cell.topLeft());
-    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
-    fraDispCheck->setVisible(show);
+    toggledNameCheck(screen_, *SS_B1L, *fraDispCheck, engine_->trelvanOutVer, blnDispCheck);
 }
 
 void ListHost::dispCheckEditMode(int c, bool on)
 {
-    QObject::disconnect(checkFollow_);
-    if (!blnDispCheck || !on || !isNameColumn(c)) {
-        fraDispCheck->hide();
+    followNameCheck(screen_, *SS_B1L, *fraDispCheck, engine_->trelvanOutVer, blnDispCheck && on && isNameColumn(c),
+                    checkFollow_);
+}
+
+bool isNameCheckColumn(int c) { return isNameColumn(c); }
+
+void placeNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version,
+                    const QString& text, bool show)
+{
+    frame.setExportVersion(version);
+    frame.setCheckText(text);
+    // The panel's lower edge on the cell's upper edge, left edges together.
+    const platform::GridModel& g = *view.gridModel();
+    const QRect cell = view.cellRect(g.activeCol(), g.activeRow());
+    const QPoint at = view.viewport()->mapTo(&screen, cell.topLeft());
+    frame.move(at.x(), std::max(0, at.y() - frame.height()));
+    frame.setVisible(show);
+}
+
+void toggledNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version, bool on)
+{
+    const platform::GridModel& g = *view.gridModel();
+    const int c = g.activeCol();
+    const QString text = view.isEditing() ? view.editorText() : g.text(c, g.activeRow());
+    placeNameCheck(screen, view, frame, version, text, on && isNameColumn(c));
+}
+
+void followNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version, bool show,
+                     QMetaObject::Connection& follow)
+{
+    QObject::disconnect(follow);
+    if (!show) {
+        frame.hide();
         return;
     }
-    placeDispCheck(SS_B1L->editorText(), true);
+    placeNameCheck(screen, view, frame, version, view.editorText(), true);
     // While the name is typed the panel follows it.
-    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
-        checkFollow_ = QObject::connect(edit, &QLineEdit::textChanged, &screen_, [this](const QString& t) {
-            if (fraDispCheck->isVisible())
-                fraDispCheck->setCheckText(t);
+    if (auto* edit = qobject_cast<QLineEdit*>(view.editorWidget()))
+        follow = QObject::connect(edit, &QLineEdit::textChanged, &frame, [&frame](const QString& t) {
+            if (frame.isVisible())
+                frame.setCheckText(t);
         });
 }
 
