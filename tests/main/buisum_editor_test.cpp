@@ -59,6 +59,18 @@ using summaries::by_part_editor::ui::FrmEditBuiSum;
 namespace row = summaries::by_part_editor::row;
 namespace mb = platform::mb;
 
+// The pickers' calls a screen makes, one line each.
+struct RecordingPickers : pickers::PickerCalls {
+    QStringList calls;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
+    void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
+    {
+        calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
+    }
+    void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
+    void unload(const QString&) override {}
+};
+
 class ByPartEditorTest : public testsupport::CalcProject {
 protected:
     FrmEditBuiSum* editorWindow(MDI_data_main& w)
@@ -500,16 +512,7 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     // F1 on a name row opens the material picker on the 科目 of its name code.
-    struct RecordingPickers : pickers::PickerCalls {
-        QStringList calls;
-        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
-        void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
-        {
-            calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
-        }
-        void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
-        void unload(const QString&) override {}
-    } calls;
+    RecordingPickers calls;
     f->setPickerCalls(&calls, 1);
     ASSERT_EQ(f->editor().column(1)[128], QStringLiteral("010"));
     f->SS1().setActiveCell(1, 6);
@@ -1603,16 +1606,7 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogsDetailCodesPicksSpecWindowAndChec
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
-    struct RecordingPickers : pickers::PickerCalls {
-        QStringList calls;
-        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
-        void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
-        {
-            calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
-        }
-        void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
-        void unload(const QString&) override {}
-    } calls;
+    RecordingPickers calls;
     struct RecordingSpecWindow : pickers::KikakuCalls {
         pickers::KikakuHost* host = nullptr;
         int row = 0;

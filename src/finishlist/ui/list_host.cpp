@@ -165,24 +165,31 @@ void ListHost::addSortFrame(QBoxLayout* row, const QString& caption)
     row->addWidget(frame);
 }
 
+QWidget* makeDetailSelector(QWidget* parent, QComboBox*& classes, std::array<QCheckBox*, 4>& kinds)
+{
+    auto* frame = new QGroupBox(QStringLiteral("細目欄選択表示"), parent);
+    auto* fs = new QHBoxLayout(frame);
+    classes = new QComboBox(frame);
+    classes->setObjectName(QStringLiteral("SSKbn"));
+    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), frame));
+    fs->addWidget(classes);
+    const char16_t* captions[] = {u"内部", u"外部", u"雑", u"内外無し"};
+    for (size_t i = 0; i < 4; ++i) {
+        kinds[i] = new QCheckBox(QString::fromUtf16(captions[i]), frame);
+        kinds[i]->setChecked(true);
+        fs->addWidget(kinds[i]);
+    }
+    frame->hide();
+    return frame;
+}
+
 void ListHost::addDetailSelector(QBoxLayout* row)
 {
-    auto* frame = new QGroupBox(QStringLiteral("細目欄選択表示"), &screen_);
-    FrameS = frame;
-    auto* fs = new QHBoxLayout(frame);
-    SSKbn = new QComboBox(frame);
-    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), frame));
-    fs->addWidget(SSKbn);
-    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
-    for (int i = 0; i < 4; ++i) {
-        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), frame);
-        ChkS[size_t(i)]->setChecked(true);
-        fs->addWidget(ChkS[size_t(i)]);
-        QObject::connect(ChkS[size_t(i)], &QCheckBox::toggled, &screen_, [this] { engine_->B1L_SaiColShow(); });
-    }
+    FrameS = makeDetailSelector(&screen_, SSKbn, ChkS);
+    for (QCheckBox* box : ChkS)
+        QObject::connect(box, &QCheckBox::toggled, &screen_, [this] { engine_->B1L_SaiColShow(); });
     QObject::connect(SSKbn, &QComboBox::currentIndexChanged, &screen_, [this] { engine_->B1L_SaiColShow(); });
-    frame->hide();
-    row->addWidget(frame);
+    row->addWidget(FrameS);
 }
 
 void ListHost::addModeLabels(QBoxLayout* row, const QString& caption)

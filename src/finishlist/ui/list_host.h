@@ -424,6 +424,10 @@ private:
 QAction* addPopupEditItems(QMenu& popup, const std::array<QAction*, 5>& rows, QAction* clear, QAction* remove,
                            const std::array<QAction*, 3>& xls);
 
+// The 細目 selector of 細目表示 (hidden): the frame "細目欄選択表示" with
+// the class choice `classes` ("仕上区分") and the four kinds ticked.
+QWidget* makeDetailSelector(QWidget* parent, QComboBox*& classes, std::array<QCheckBox*, 4>& kinds);
+
 // The name-width check panel of a finish-list grid shown in `view` on
 // `screen`: placed over the active cell with `text` (shown when `show`);
 // after its switch was turned (`on`), over the active cell when that holds

@@ -29,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -279,34 +278,20 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         d_.grid().setRedraw(true);
     });
     top->addWidget(cmdChildSaiOnOff);
-    {
-        auto* frame = new QGroupBox(QStringLiteral("細目欄選択表示"), this);
-        FrameS = frame;
-        auto* fs = new QHBoxLayout(frame);
-        SSKbn = new QComboBox(frame);
-        SSKbn->setObjectName(QStringLiteral("SSKbn"));
-        fs->addWidget(new QLabel(QStringLiteral("仕上区分"), frame));
-        fs->addWidget(SSKbn);
-        const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
-        for (int i = 0; i < 4; ++i) {
-            ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), frame);
-            ChkS[size_t(i)]->setChecked(true);
-            fs->addWidget(ChkS[size_t(i)]);
-            connect(ChkS[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
-                d_.detailKinds[size_t(i)] = on;
-                d_.grid().setRedraw(false);
-                d_.engine().B1L_SaiColShow();
-                d_.grid().setRedraw(true);
-            });
-        }
-        connect(SSKbn, &QComboBox::currentIndexChanged, this, [this](int index) {
-            d_.detailClass = std::max(0, index);
+    FrameS = finishlist::ui::makeDetailSelector(this, SSKbn, ChkS);
+    for (size_t i = 0; i < 4; ++i)
+        connect(ChkS[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            d_.detailKinds[i] = on;
             d_.grid().setRedraw(false);
             d_.engine().B1L_SaiColShow();
             d_.grid().setRedraw(true);
         });
-        frame->hide();
-    }
+    connect(SSKbn, &QComboBox::currentIndexChanged, this, [this](int index) {
+        d_.detailClass = std::max(0, index);
+        d_.grid().setRedraw(false);
+        d_.engine().B1L_SaiColShow();
+        d_.grid().setRedraw(true);
+    });
     top->addWidget(new QLabel(QStringLiteral("仕上ｺｰﾄﾞ"), this));
     top->addWidget(imSListCode);
     top->addStretch(1);
