@@ -552,7 +552,7 @@ std::vector<TableDef> takeoffTables()
         if (t.name == QStringLiteral("C_仕上拾D9")) {
             IndexDef i;
             i.name = QStringLiteral("IX_C_仕上拾D9_部屋");
-            i.columns = QStringList{QStringLiteral("タイプ区分"), QStringLiteral("部屋NO")};
+            i.columns = QStringList{QStringLiteral("部屋NO"), QStringLiteral("タイプ区分")};
             t.indexes.push_back(std::move(i));
         }
     r.push_back(formulaLineTestTable(formulas));
