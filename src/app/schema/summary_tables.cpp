@@ -958,13 +958,8 @@ std::vector<TableDef> summaryProjectTables()
     // rewrites one room's cells after each edit of its quantities (the work
     // file, which the calculation fills in bulk, goes without). The room
     // leads, so that reads of a whole combination do not take the index.
-    for (TableDef& t : r)
-        if (t.name == QStringLiteral("部位別集計縦軸")) {
-            IndexDef i;
-            i.name = QStringLiteral("IX_部位別集計縦軸_部屋");
-            i.columns = QStringList{QStringLiteral("部屋コード"), QStringLiteral("タイプ区分")};
-            t.indexes.push_back(std::move(i));
-        }
+    addIndexTo(r, QStringLiteral("部位別集計縦軸"), QStringLiteral("IX_部位別集計縦軸_部屋"),
+               {QStringLiteral("部屋コード"), QStringLiteral("タイプ区分")});
     r.push_back(olderCostItemTreeTable());
     r.push_back(costItemWorkTable(true));
     r.push_back(calculationSheetTable(false));

@@ -548,13 +548,8 @@ std::vector<TableDef> takeoffTables()
     r.push_back(formulaLinesByItem(formulaLineNewTable()));
     // And the calculated items by their room: the by-part editor sums one
     // room's items again after each edit of its quantities.
-    for (TableDef& t : r)
-        if (t.name == QStringLiteral("C_仕上拾D9")) {
-            IndexDef i;
-            i.name = QStringLiteral("IX_C_仕上拾D9_部屋");
-            i.columns = QStringList{QStringLiteral("部屋NO"), QStringLiteral("タイプ区分")};
-            t.indexes.push_back(std::move(i));
-        }
+    addIndexTo(r, QStringLiteral("C_仕上拾D9"), QStringLiteral("IX_C_仕上拾D9_部屋"),
+               {QStringLiteral("部屋NO"), QStringLiteral("タイプ区分")});
     r.push_back(formulaLineTestTable(formulas));
     // Room outlines of the building model and their sides, as the model link writes them.
     r.push_back(bimTable(shotTable(), u"O_ショットBIM", u"PK_O_ショット_BIM"));
