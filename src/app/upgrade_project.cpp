@@ -73,6 +73,9 @@ void BukkenDB_Upgrade(Connection& c)
     // The formula lines found by their item.
     for (const QString& t : names({u"増減式", u"増減式新"}))
         st.createIndex(t, QStringLiteral("IX_") + t + QStringLiteral("_D9seq"));
+    // The calculated items and the by-part cells found by their room.
+    for (const QString& t : names({u"C_仕上拾D9", u"部位別集計縦軸"}))
+        st.createIndex(t, QStringLiteral("IX_") + t + QStringLiteral("_部屋"));
 }
 
 void BukkenDB_Upgrade(AppState& s, const QString& projectDb)

@@ -1,9 +1,11 @@
 #include "finishlist/buisum_s1.h"
 
+#include "app/code_names.h"
 #include "app/name_kinds.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "finishlist/codes.h"
+#include "finishlist/detail_items.h"
 #include "finishlist/library_paste.h"
 #include "finishlist/save.h"
 #include "platform/error.h"
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 using platform::CellRange;
 using platform::GridModel;
@@ -212,6 +216,86 @@ int loadFromProject(BuiSumS1Dialog& d, const BuiSumS1Sources& src, const std::ve
     return r;
 }
 
+// The detail codes (code and branch) of the finish's lines from table
+// 細目 into the grid's slot cells, by 枝番; the slots of a line without
+// rows stay empty.
+void loadDetailCodes(BuiSumS1Dialog& d, Connection& c, const QString& part, const QString& finish, int last)
+{
+    Engine& e = d.engine();
+    GridModel& g = d.grid();
+    g.clearBlock(CellRange(col::FirstSlotCode, 1, col::LastSlotBranch, std::max(1, last)));
+    QHash<int, int> rowOfEda;
+    for (int r = 1; r <= last; ++r) {
+        bool ok = false;
+        const int eda = g.text(col::Edaban, r).trimmed().toInt(&ok);
+        if (ok && g.text(col::SpecFlag, r) != QStringLiteral("1"))
+            rowOfEda.insert(eda, r);
+    }
+    auto rs = c.query(QStringLiteral("SELECT 仕上区分, 内外, 枝番, 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 1 AND キー１ = 0 "
+                                     "AND キー２ = 0 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ?"),
+                      {Value(part), Value(finish)});
+    for (; !rs->eof(); rs->moveNext()) {
+        const auto r = rowOfEda.constFind(rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : -1);
+        bool ok = false;
+        const int kind = text(rs->value(1)).trimmed().toInt(&ok);
+        const int slot = ok ? e.detailSlot(rs->value(0).isNumeric() ? int(rs->value(0).toInt()) : -1, kind) : 0;
+        const QString code = text(rs->value(3)).trimmed();
+        if (r == rowOfEda.constEnd() || slot == 0 || code.isEmpty())
+            continue;
+        g.setText(col::slotCode(slot), *r, code);
+        if (rs->value(4).isNumeric() && rs->value(4).toInt() != 0)
+            g.setText(col::slotBranch(slot), *r, rs->value(4).toDisplayText());
+    }
+}
+
+// The detail codes of the lines just written (grid row of 枝番 i at
+// lineRows[i - 1]) replace every finish-list detail row of the finish:
+// each line keeps its codes whatever its new number, and a finish that
+// took another code takes its lines' codes with it.
+void writeDetailCodes(BuiSumS1Dialog& d, Connection& c, const QString& part, const QString& finish,
+                      const std::vector<int>& lineRows)
+{
+    Engine& e = d.engine();
+    GridModel& g = d.grid();
+    // The rows of the classes the grid holds; those of a class the project
+    // no longer has are left as they are.
+    const int slotCount = e.detailSlotCount();
+    std::set<int> classes;
+    for (int s = 1; s <= slotCount; s += 4)
+        classes.insert(e.slotClassCode(s));
+    for (int cls : classes)
+        c.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 仕上区分 = ? AND "
+                                 "キー１ = 0 AND キー２ = 0"),
+                  {Value(part), Value(finish), Value(cls)});
+    if (lineRows.empty())
+        return;
+    QHash<int, std::pair<QString, QString>> codesOf; // 枝番 -> (cost item, summary code) as stored
+    auto rs = c.query(QStringLiteral("SELECT 枝番, 振替科目, 集計ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND "
+                                     "仕上表仕上ｺｰﾄﾞ = ?"),
+                      {Value(part), Value(finish)});
+    for (; !rs->eof(); rs->moveNext())
+        codesOf.insert(int(rs->value(0).toInt()), {rs->value(1).isNull() ? QString() : rs->value(1).toDisplayText(),
+                                                   rs->value(2).isNull() ? QString() : rs->value(2).toDisplayText()});
+    rs->close();
+    for (size_t i = 0; i < lineRows.size(); ++i) {
+        const int r = lineRows[i];
+        Module2::SaimokuRec rec;
+        rec.part = part;
+        rec.finish = finish;
+        rec.edaban = int(i) + 1;
+        std::tie(rec.kamoku, rec.shukei) = codesOf.value(rec.edaban);
+        for (int s = 1; s <= slotCount; ++s) {
+            rec.saimoku = g.text(col::slotCode(s), r).trimmed();
+            if (rec.saimoku.isEmpty())
+                continue;
+            rec.siageKbn = e.slotClassCode(s);
+            rec.naigai = QString::number((s - 1) % 4);
+            rec.saimokuEda = g.text(col::slotBranch(s), r).trimmed().toInt();
+            Module2::Sai_RowSet(c, e.host(), 5, rec);
+        }
+    }
+}
+
 // Library route: the finish as the finish-list file holds it, cost-item
 // symbols turned into their codes; no detail codes, register entries,
 // prices, remarks, sequence or output order.
@@ -372,6 +456,27 @@ void BuiSumS1Dialog::setPartList(const QStringList& texts, const QStringList& co
     combo2 = codes;
 }
 
+QString BuiSumS1Dialog::codeName(int kind, const QString& code)
+{
+    if (!openProject)
+        return {};
+    QString c = code;
+    try {
+        return kyotu::Code_To_Name(kyotu::NameSources(*openProject), c, kind).value_or(QString());
+    } catch (const platform::Error&) {
+        return {};
+    }
+}
+
+void BuiSumS1Dialog::showDetailSelector(bool on, const QStringList& classItems)
+{
+    detailSelectorShown = on;
+    if (on) {
+        detailClassItems = classItems;
+        detailClass = 0;
+    }
+}
+
 QString BuiSumS1Dialog::chosenPartCode() const
 {
     return comboIndex >= 0 && comboIndex < combo2.size() ? combo2.at(comboIndex) : QString();
@@ -402,6 +507,7 @@ void BuiSumS1_Load(BuiSumS1Dialog& d, const BuiSumS1Sources& src, bool numericCo
     const auto lines = ReadFinish(*src.project, part, finish);
     if (!lines.empty()) {
         rows = loadFromProject(d, src, lines, part, finish);
+        loadDetailCodes(d, *src.project, part, finish, rows);
     } else if (src.library) {
         QString libPart = part;
         auto libLines = ReadFinish(*src.library, libPart, finish);
@@ -554,7 +660,10 @@ void BuiSumS1_Write(BuiSumS1Dialog& d, Connection& c)
                   {Value(part), Value(finish)});
     const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
     const int key = maxKey.isNumeric() ? int(maxKey.toInt()) + 1 : 1;
+    std::vector<int> lineRows;
+    o.lineRows = &lineRows;
     B1L_AddFinish(c, g, 1, last, part, finish, key, o);
+    writeDetailCodes(d, c, part, finish, lineRows);
 }
 
 bool BuiSumS1_Save(BuiSumS1Dialog& d, Connection& c)

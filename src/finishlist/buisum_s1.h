@@ -15,8 +15,13 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
+
+namespace app {
+class OpenProject;
+}
 
 namespace finishlist {
 
@@ -65,6 +70,7 @@ public:
 
     platform::GridModel& grid() { return *grid_; }
     Engine& engine() { return *engine_; }
+    const Engine& engine() const { return *engine_; }
 
     // The finish shown: the chosen part zero-filled to three ("" when no
     // part is chosen) and the finish code zero-filled to ten ("" when the
@@ -72,10 +78,26 @@ public:
     QString partCode() const;
     QString finishCode() const;
 
+    // The 細目 selector of 細目表示 as the window shows it: whether it is
+    // shown, its class items, the class chosen (0 all) and the kinds
+    // ticked (内部, 外部, 雑, 内外無し).
+    bool detailSelectorShown = false;
+    QStringList detailClassItems;
+    int detailClass = 0;
+    std::array<bool, 4> detailKinds{true, true, true, true};
+
+    // The open project whose names a code typed or picked in the grid
+    // shows (none: the name stays empty).
+    app::OpenProject* openProject = nullptr;
+
     // HostControls
+    QString codeName(int kind, const QString& code) override;
     void setPartList(const QStringList& texts, const QStringList& codes) override;
     QString chosenPartCode() const override;
     void showDisplayMode(int) override {}
+    void showDetailSelector(bool on, const QStringList& classItems) override;
+    int detailClassChoice() const override { return detailClass; }
+    bool detailKindTicked(int kind) const override { return kind >= 0 && kind < 4 && detailKinds[size_t(kind)]; }
 
 private:
     std::unique_ptr<platform::GridModel> grid_;

@@ -631,24 +631,16 @@ void Engine::B1L_SaiLoad(Connection& c)
         sql += QStringLiteral(" AND 部位ｺｰﾄﾞ = ?");
         p.push_back(Value(listBuiCode_));
     }
-    std::map<int, int> groupOfClass; // class code -> group
-    groupOfClass[0] = 1;
-    for (size_t i = 0; i < classes_.size(); ++i) {
-        bool ok = false;
-        const int code = classes_[i].code.trimmed().toInt(&ok);
-        if (ok && !groupOfClass.count(code))
-            groupOfClass[code] = int(i) + 2;
-    }
     QHash<QString, std::vector<std::pair<int, QString>>> found; // key -> (slot, code)
     auto rs = c.query(sql, p);
     for (; !rs->eof(); rs->moveNext()) {
-        const auto g = groupOfClass.find(int(rs->value(0).isNumeric() ? rs->value(0).toInt() : -1));
         bool ok = false;
         const int kind = text(rs->value(1)).trimmed().toInt(&ok);
-        if (g == groupOfClass.end() || !ok || kind < 0 || kind > 3)
+        const int slot = ok ? detailSlot(int(rs->value(0).isNumeric() ? rs->value(0).toInt() : -1), kind) : 0;
+        if (slot == 0)
             continue;
         const QString key = text(rs->value(2)) + u'\x1f' + text(rs->value(3)) + u'\x1f' + text(rs->value(4)).trimmed();
-        found[key].push_back({4 * (g->second - 1) + kind + 1, text(rs->value(5)).trimmed()});
+        found[key].push_back({slot, text(rs->value(5)).trimmed()});
     }
     const CellRange codes(col::FirstSlotCode, 1, col::LastSlotCode, std::max(1, last));
     grid_.clearBlock(codes);
@@ -676,6 +668,28 @@ void Engine::B1L_SaiLoad(Connection& c)
             grid_.setText(col::slotCode(slot), r, code);
     }
 }
+
+int Engine::detailSlot(int classCode, int kind) const
+{
+    if (kind < 0 || kind > 3 || classCode < 0)
+        return 0;
+    int group = classCode == 0 ? 1 : 0;
+    for (size_t i = 0; group == 0 && i < classes_.size(); ++i) {
+        bool ok = false;
+        if (classes_[i].code.trimmed().toInt(&ok) == classCode && ok)
+            group = int(i) + 2;
+    }
+    const int slot = group == 0 ? 0 : 4 * (group - 1) + kind + 1;
+    return slot <= col::kSlots ? slot : 0;
+}
+
+int Engine::slotClassCode(int slot) const
+{
+    const int group = (slot + 3) / 4;
+    return group <= 1 || size_t(group - 2) >= classes_.size() ? 0 : classes_[size_t(group - 2)].code.trimmed().toInt();
+}
+
+int Engine::detailSlotCount() const { return std::min(col::kSlots, 4 * (int(classes_.size()) + 1)); }
 
 void Engine::B1L_Sort(int kind)
 {

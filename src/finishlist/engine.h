@@ -165,6 +165,14 @@ public:
     // the 細目 codes are filled too.
     void B1L_Load(platform::db::Connection& c, const modMstBuf::MstBuf* names, bool quiet = false);
     void B1L_SaiLoad(platform::db::Connection& c);
+    // The grid slot (1..) of a detail code of finish class `classCode` (0
+    // the list's own) and kind `kind` (0 inside .. 3 none); 0 when the
+    // project has no such class.
+    int detailSlot(int classCode, int kind) const;
+    // The finish class of slot `slot` (0 for the first group).
+    int slotClassCode(int slot) const;
+    // The slots the project's classes use.
+    int detailSlotCount() const;
     // 0 code, 1 material name, 2 location name.
     void B1L_Sort(int kind);
 

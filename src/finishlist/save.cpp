@@ -406,7 +406,7 @@ void B1L_SaiWrite(Engine& e, Connection& c)
     GridModel& g = e.grid();
     B1L_SaveListMake(e);
     const int last = g.lastDataRow();
-    const int slotCount = std::min(col::kSlots, 4 * (int(e.finishClasses().size()) + 1));
+    const int slotCount = e.detailSlotCount();
     for (int r = 1; r <= last; ++r) {
         const QString mark = g.text(col::Changed, r).trimmed();
         if (mark.isEmpty() || mark == QStringLiteral("0"))
@@ -427,8 +427,7 @@ void B1L_SaiWrite(Engine& e, Connection& c)
         }
         rs->close();
         for (int s = 1; s <= slotCount; ++s) {
-            const int group = (s + 3) / 4;
-            rec.siageKbn = group == 1 ? 0 : e.finishClasses()[size_t(group - 2)].code.trimmed().toInt();
+            rec.siageKbn = e.slotClassCode(s);
             rec.naigai = QString::number((s - 1) % 4);
             rec.saimoku = g.text(col::slotCode(s), r);
             rec.saimokuEda = intOf(g.text(col::slotBranch(s), r)).value_or(0);
@@ -509,6 +508,8 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
                 v.resize(v.size() + size_t(o.lineColumns.size()), Value::null());
         }
         c.execute(insert, v);
+        if (o.lineRows)
+            o.lineRows->push_back(r);
         pending = true;
     }
     flush();

@@ -48,6 +48,8 @@ struct AddFinishOptions {
     // row written in lineValues[i] (a line without them stores Null there).
     QStringList lineColumns;
     std::vector<platform::db::Params> lineValues;
+    // When given: the grid row of each line written (枝番 i at index i - 1).
+    std::vector<int>* lineRows = nullptr;
 };
 int B1L_AddFinish(platform::db::Connection& c, const platform::GridModel& g, int first, int last,
                   const QString& part, const QString& finish, int key, const AddFinishOptions& o = {});

@@ -141,7 +141,10 @@ using Window = HostedSummaryEditor<FrmEditBuiSum, Host, summaries::by_part_edito
 
 class Opener : public shell::ScreenOpener {
 public:
-    Opener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
+    Opener(CalcCommands& calc, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
+        : calc_(calc), pickers_(pickers), kikaku_(kikaku)
+    {
+    }
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         if (RaiseSummaryEditor<FrmEditBuiSum>(shell) || !SummaryEditorPrologue(shell, project))
@@ -176,6 +179,7 @@ public:
         w->setFinishListSources(&project, &project.names(), h.finishListFile());
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setPickerCalls(pickers_, s.sanshoKind);
+        w->setKikakuCalls(kikaku_);
         try {
             w->Display();
         } catch (const platform::Error& e) {
@@ -191,13 +195,15 @@ public:
 private:
     CalcCommands& calc_;
     pickers::PickerCalls* pickers_;
+    pickers::KikakuCalls* kikaku_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers)
+std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers,
+                                                  pickers::KikakuCalls* kikaku)
 {
-    return std::make_unique<Opener>(calc, pickers);
+    return std::make_unique<Opener>(calc, pickers, kikaku);
 }
 
 namespace {

@@ -6,12 +6,14 @@
 // editor lock "27" of the project, the editor's own open checks). The lock
 // is held while the window is open; its close runs the summaries through
 // the calculation commands. Names picked from the masters land in its
-// column grid.
+// column grid and in its finish-list dialog, which also opens the
+// multi-line specification window.
 #include "shell/shell_links.h"
 
 #include <memory>
 
 namespace pickers {
+class KikakuCalls;
 class PickerCalls;
 }
 
@@ -19,7 +21,8 @@ namespace wiring {
 
 class CalcCommands;
 
-std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers);
+std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers,
+                                                  pickers::KikakuCalls* kikaku);
 // 増減式入力設定 of the shell: formulas or typed quantities for the open
 // project's editor (the shell's check took the lock "14").
 std::unique_ptr<shell::ScreenOpener> buiSumInputModeOpener();

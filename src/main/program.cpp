@@ -217,7 +217,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::CalcSum, calc_.calcSumOpener());
     screens_.set(shell::Cmd::CalcKamSum, calc_.calcKamSumOpener());
-    screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_, &pickers_.desk()));
+    screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_, &pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::D9ZSuuInp, buiSumInputModeOpener());
     screens_.set(shell::Cmd::KamSum, kamSumOpener(calc_, &pickers_.desk()));
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());

@@ -98,7 +98,8 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
         old->dropTable(q(t));
     for (const auto& [t, ix] : {std::pair{u"O_仕上拾Ｄ９", u"IX_O_仕上拾Ｄ９_仕上"}, {u"O_仕上拾Ｄ９", u"IX_O_仕上拾Ｄ９_ﾘｽﾄ"},
                                 {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_仕上"}, {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_ﾘｽﾄ"},
-                                {u"増減式", u"IX_増減式_D9seq"}, {u"増減式新", u"IX_増減式新_D9seq"}})
+                                {u"増減式", u"IX_増減式_D9seq"}, {u"増減式新", u"IX_増減式新_D9seq"},
+                                {u"C_仕上拾D9", u"IX_C_仕上拾D9_部屋"}, {u"部位別集計縦軸", u"IX_部位別集計縦軸_部屋"}})
         old->dropIndex(q(t), q(ix));
     addRoom(*old, u"O_仕上拾Ｄ１", 1, u"1F");
 

@@ -37,7 +37,7 @@ protected:
         db_ = newDatabase(QStringLiteral("Q80_物件"));
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"P_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"オプション",
-                                   u"オプションＶ２"});
+                                   u"オプションＶ２", u"細目"});
         db_->execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (0)"));
         db_->execute(QStringLiteral("INSERT INTO オプションＶ２ (資料有無指示) VALUES (0)"));
         lib_ = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
@@ -277,6 +277,54 @@ TEST_P(BuiSumS1Test, SaveWritesBranchesKeysAndSpecRows)
                   .toDisplayText()
                   .trimmed(),
               "");
+}
+
+TEST_P(BuiSumS1Test, DetailCodesTravelWithTheirLinesAndTheFinishCode)
+{
+    line(*db_, "001", 10, 1, "012", "床材", "012");
+    line(*db_, "001", 11, 2, "   ", "巾木", "999", "2");
+    specs(*db_, "001", 1, {QStringLiteral("規格二")});
+    const auto detail = [&](int eda, const char* naigai, const char* code, int branch, int cls = 0) {
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                    "細目, 細目枝番, 更新) VALUES (1, ?, ?, '001', ?, ?, 0, 0, '012', '  ', ?, ?, 0)"),
+                     {Value(cls), Value(QString::fromLatin1(naigai)), Value(F7), Value(eda), Value(QString::fromLatin1(code)),
+                      Value(branch)});
+    };
+    detail(1, "0", "   10", 0);
+    detail(2, "1", "   20", 3);
+    detail(2, "0", "   30", 0, 5); // a class the project does not have
+    load();
+    // Line 2 sits below line 1's spec row.
+    EXPECT_EQ(cell(col::slotCode(1), 1), "10");
+    EXPECT_EQ(cell(col::slotCode(2), 3), "20");
+    EXPECT_EQ(cell(col::slotBranch(2), 3), "3");
+    EXPECT_EQ(cell(col::slotCode(1), 3), "");
+    // A new line above both, and the finish re-coded: each line keeps its
+    // codes under its new number and the new code; the old finish keeps its own.
+    dlg_.grid().insertRows(1, 1);
+    set(col::MatName, 1, "新");
+    set(col::Tani, 1, "1");
+    dlg_.imSListCode = QStringLiteral("8");
+    ASSERT_TRUE(finishlist::BuiSumS1_Save(dlg_, *db_));
+    const auto details = [&](const char* finish) {
+        QStringList out;
+        for (auto rs = db_->query(QStringLiteral("SELECT 枝番, 仕上区分, 内外, 科目, 細目, 細目枝番 FROM 細目 WHERE 仕上ｺｰﾄﾞ = ? "
+                                                 "ORDER BY 枝番, 仕上区分, 内外"),
+                                  {Value(QString::fromLatin1(finish))});
+             !rs->eof(); rs->moveNext()) {
+            QStringList r;
+            for (int i = 0; i < 6; ++i)
+                r << rs->value(i).toDisplayText();
+            out << r.join(u'|');
+        }
+        return out;
+    };
+    EXPECT_EQ(details("0000000008"), (QStringList{"2|0|0|012|   10|0", "3|0|1|999|   20|3"}));
+    EXPECT_EQ(details("0000000007").size(), 3);
+    // Codes cleared in the grid leave the finish's classes without rows.
+    dlg_.grid().clearBlock(platform::CellRange(col::FirstSlotCode, 1, col::LastSlotBranch, 10));
+    ASSERT_TRUE(finishlist::BuiSumS1_Save(dlg_, *db_));
+    EXPECT_TRUE(details("0000000008").isEmpty());
 }
 
 TEST_P(BuiSumS1Test, FailureAfterTheDeleteLeavesTheFinishAsItWas)

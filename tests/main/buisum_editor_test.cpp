@@ -20,6 +20,9 @@
 #include "finishlist/engine.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/ui/list_host.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
+#include "common/ui/checklabel.h"
 #include "summaries/by_part_editor/room_dialog.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_s4.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
@@ -30,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -54,6 +58,18 @@ namespace {
 using summaries::by_part_editor::ui::FrmEditBuiSum;
 namespace row = summaries::by_part_editor::row;
 namespace mb = platform::mb;
+
+// The pickers' calls a screen makes, one line each.
+struct RecordingPickers : pickers::PickerCalls {
+    QStringList calls;
+    void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
+    void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
+    {
+        calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
+    }
+    void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
+    void unload(const QString&) override {}
+};
 
 class ByPartEditorTest : public testsupport::CalcProject {
 protected:
@@ -496,16 +512,7 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     // F1 on a name row opens the material picker on the 科目 of its name code.
-    struct RecordingPickers : pickers::PickerCalls {
-        QStringList calls;
-        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
-        void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
-        {
-            calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
-        }
-        void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
-        void unload(const QString&) override {}
-    } calls;
+    RecordingPickers calls;
     f->setPickerCalls(&calls, 1);
     ASSERT_EQ(f->editor().column(1)[128], QStringLiteral("010"));
     f->SS1().setActiveCell(1, 6);
@@ -1592,6 +1599,90 @@ TEST_P(ByPartQuantityTest, TheFinishListDialogRenamesAndReCodesAnItemAsTheNextCa
     d->cmdCan->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     expectTheCalculationAgrees(w, f, "finish-list dialog");
+}
+
+TEST_P(ByPartQuantityTest, TheFinishListDialogsDetailCodesPicksSpecWindowAndCheckPanelReachTheEntry)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    RecordingPickers calls;
+    struct RecordingSpecWindow : pickers::KikakuCalls {
+        pickers::KikakuHost* host = nullptr;
+        int row = 0;
+        void display(QObject*, pickers::KikakuHost* h, int r) override { host = h, row = r; }
+        int move(QObject*, pickers::KikakuHost*, int r, int) override { return r; }
+        void hostClosing(QObject*) override {}
+        bool isOpen() const override { return false; }
+    } spec;
+    f->setPickerCalls(&calls, 1);
+    f->setKikakuCalls(&spec);
+    // Line 1 of finish 1 holds detail code 12 for class 11 inside.
+    db()->execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND 仕上ｺｰﾄﾞ = '0000000001'"));
+    db()->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                 "細目枝番, 更新) VALUES (1, 11, '0', '001', '0000000001', 1, 0, 0, '010', '01', '   12', 0, 0)"));
+    dlg_EditBuiSumS1New* d = f->SList_Edit(1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    platform::GridModel& g = d->state().grid();
+
+    // 細目表示: the codes by class and kind, the selector above the grid.
+    d->mnu_SaimokuIn->trigger();
+    EXPECT_FALSE(d->FrameS->isHidden());
+    EXPECT_EQ(g.text(fcol::slotCode(5), 1), QStringLiteral("12"));
+    EXPECT_FALSE(g.isColHidden(fcol::slotCode(1)));
+    EXPECT_TRUE(g.isColHidden(fcol::MatCode));
+    d->SSKbn->setCurrentIndex(1); // class 11 alone
+    EXPECT_TRUE(g.isColHidden(fcol::slotCode(1)));
+    EXPECT_FALSE(g.isColHidden(fcol::slotCode(6)));
+    d->ChkS[1]->setChecked(false); // no outside codes
+    EXPECT_TRUE(g.isColHidden(fcol::slotCode(6)));
+    d->ChkS[1]->setChecked(true);
+    g.setText(fcol::slotCode(6), 1, QStringLiteral("34"));
+    emit d->SS_B1L->cellChanged(fcol::slotCode(6), 1);
+    d->mnu_NameIn->trigger();
+    EXPECT_TRUE(d->FrameS->isHidden());
+    EXPECT_TRUE(g.isColHidden(fcol::slotCode(5)));
+
+    // F4 on the material name: the check panel over it.
+    g.setActiveCell(fcol::MatName, 1);
+    QTest::keyClick(d->SS_B1L, Qt::Key_F4);
+    EXPECT_TRUE(d->blnDispCheck);
+    EXPECT_TRUE(d->fraDispCheck->isVisible());
+    EXPECT_TRUE(d->fraDispCheck->label()->text().startsWith(QStringLiteral("ビニル床シート")));
+    d->ps_ShowDispCheck();
+    EXPECT_FALSE(d->fraDispCheck->isVisible());
+
+    // マスタ参照 on the material: its picker on the line's cost item; the
+    // picked code brings its name.
+    d->mnu_Select_In->trigger();
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "context 2  010", "open 8 0"}));
+    g.setText(fcol::MatName, 1, QStringLiteral("x"));
+    pickers::PickerState picks;
+    picks.setCaller(d, d);
+    pickers::Func_name::Sansyou_Set(picks, pickers::Pick{8, QStringLiteral("010001"), QStringLiteral("ビニル床シート"),
+                                                         pickers::PickSource::Master, QStringLiteral("nm_zai")});
+    EXPECT_EQ(g.text(fcol::MatName, 1), QStringLiteral("ビニル床シート"));
+    EXPECT_EQ(g.text(fcol::Changed, 1), QStringLiteral("1"));
+
+    // 規格複数入力: the window on the line; a spec line it writes back
+    // becomes the line's continuation row.
+    d->mnu_KikakuIn->trigger();
+    ASSERT_EQ(spec.host, static_cast<pickers::KikakuHost*>(d));
+    EXPECT_EQ(spec.row, 1);
+    pickers::kikaku::Lines lines;
+    lines[0] = {QString(), QStringLiteral("防滑")};
+    EXPECT_EQ(d->kikakuWriteLines(1, lines), 1);
+    EXPECT_EQ(g.text(fcol::SpecName, 2), QStringLiteral("防滑"));
+
+    messages_->clear();
+    ASSERT_TRUE(pressOk(d)) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 枝番, 仕上区分, 内外, 細目 FROM 細目 WHERE 拾い区分 = 1 AND 仕上ｺｰﾄﾞ = '0000000001' "
+                                  "ORDER BY 枝番, 仕上区分, 内外"))
+                  .join(u'/')
+                  .toStdString(),
+              "1|11|0|12/1|11|1|34");
+    EXPECT_EQ(rows(QStringLiteral("SELECT 規格名称２ FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000001' AND 枝番 = 1")),
+              QStringList{"防滑"});
 }
 
 TEST_P(ByPartQuantityTest, TheFinishListDialogsPastesCopiedRowsPricesAndZoomReachTheEntry)

@@ -152,4 +152,15 @@ TableDef backupOf(const TableDef& source, const QString& name, const QStringList
     return copyOf(source, name, {generation}, key);
 }
 
+void addIndexTo(std::vector<TableDef>& tables, const QString& table, const QString& index, const QStringList& columns)
+{
+    for (TableDef& t : tables)
+        if (t.name == table) {
+            IndexDef i;
+            i.name = index;
+            i.columns = columns;
+            t.indexes.push_back(std::move(i));
+        }
+}
+
 } // namespace schema

@@ -10,6 +10,7 @@
 #include "platform/db/schema.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace schema {
 
@@ -95,5 +96,9 @@ TableDef copyOf(const TableDef& source, const QString& name, const std::vector<C
 // A backup table: the rows of `source` per generation, its columns and then
 // the generation `Backup日付` (varchar(10) not null, YYMMDDHHMM), keyed like copyOf.
 TableDef backupOf(const TableDef& source, const QString& name, const QStringList& key);
+
+// Adds index `index` on `columns` to the table named `table` of `tables`
+// (nothing when the list lacks it).
+void addIndexTo(std::vector<TableDef>& tables, const QString& table, const QString& index, const QStringList& columns);
 
 } // namespace schema

@@ -954,6 +954,12 @@ std::vector<TableDef> sharedTables()
 std::vector<TableDef> summaryProjectTables()
 {
     std::vector<TableDef> r = sharedTables();
+    // In the project the cells are found by their room: the by-part editor
+    // rewrites one room's cells after each edit of its quantities (the work
+    // file, which the calculation fills in bulk, goes without). The room
+    // leads, so that reads of a whole combination do not take the index.
+    addIndexTo(r, QStringLiteral("部位別集計縦軸"), QStringLiteral("IX_部位別集計縦軸_部屋"),
+               {QStringLiteral("部屋コード"), QStringLiteral("タイプ区分")});
     r.push_back(olderCostItemTreeTable());
     r.push_back(costItemWorkTable(true));
     r.push_back(calculationSheetTable(false));

@@ -546,6 +546,10 @@ std::vector<TableDef> takeoffTables()
     // work file, which the calculation fills in bulk, goes without.
     r.push_back(formulaLinesByItem(formulas));
     r.push_back(formulaLinesByItem(formulaLineNewTable()));
+    // And the calculated items by their room: the by-part editor sums one
+    // room's items again after each edit of its quantities.
+    addIndexTo(r, QStringLiteral("C_仕上拾D9"), QStringLiteral("IX_C_仕上拾D9_部屋"),
+               {QStringLiteral("部屋NO"), QStringLiteral("タイプ区分")});
     r.push_back(formulaLineTestTable(formulas));
     // Room outlines of the building model and their sides, as the model link writes them.
     r.push_back(bimTable(shotTable(), u"O_ショットBIM", u"PK_O_ショット_BIM"));

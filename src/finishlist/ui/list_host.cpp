@@ -165,24 +165,31 @@ void ListHost::addSortFrame(QBoxLayout* row, const QString& caption)
     row->addWidget(frame);
 }
 
+QWidget* makeDetailSelector(QWidget* parent, QComboBox*& classes, std::array<QCheckBox*, 4>& kinds)
+{
+    auto* frame = new QGroupBox(QStringLiteral("細目欄選択表示"), parent);
+    auto* fs = new QHBoxLayout(frame);
+    classes = new QComboBox(frame);
+    classes->setObjectName(QStringLiteral("SSKbn"));
+    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), frame));
+    fs->addWidget(classes);
+    const char16_t* captions[] = {u"内部", u"外部", u"雑", u"内外無し"};
+    for (size_t i = 0; i < 4; ++i) {
+        kinds[i] = new QCheckBox(QString::fromUtf16(captions[i]), frame);
+        kinds[i]->setChecked(true);
+        fs->addWidget(kinds[i]);
+    }
+    frame->hide();
+    return frame;
+}
+
 void ListHost::addDetailSelector(QBoxLayout* row)
 {
-    auto* frame = new QGroupBox(QStringLiteral("細目欄選択表示"), &screen_);
-    FrameS = frame;
-    auto* fs = new QHBoxLayout(frame);
-    SSKbn = new QComboBox(frame);
-    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), frame));
-    fs->addWidget(SSKbn);
-    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
-    for (int i = 0; i < 4; ++i) {
-        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), frame);
-        ChkS[size_t(i)]->setChecked(true);
-        fs->addWidget(ChkS[size_t(i)]);
-        QObject::connect(ChkS[size_t(i)], &QCheckBox::toggled, &screen_, [this] { engine_->B1L_SaiColShow(); });
-    }
+    FrameS = makeDetailSelector(&screen_, SSKbn, ChkS);
+    for (QCheckBox* box : ChkS)
+        QObject::connect(box, &QCheckBox::toggled, &screen_, [this] { engine_->B1L_SaiColShow(); });
     QObject::connect(SSKbn, &QComboBox::currentIndexChanged, &screen_, [this] { engine_->B1L_SaiColShow(); });
-    frame->hide();
-    row->addWidget(frame);
+    row->addWidget(FrameS);
 }
 
 void ListHost::addModeLabels(QBoxLayout* row, const QString& caption)
@@ -252,35 +259,52 @@ void ListHost::ps_ShowDispCheck()
     if (!fraDispCheck)
         return;
     blnDispCheck = !blnDispCheck;
-    const int c = grid_->activeCol();
-    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
-    placeDispCheck(text, blnDispCheck && isNameColumn(c));
-}
-
-void ListHost::placeDispCheck(const QString& text, bool show)
-{
-    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
-    fraDispCheck->setCheckText(text);
-    // The panel's lower edge on the cell's upper edge, left edges together.
-    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
-    const QPoint at = SS_B1L->viewport()->mapTo(&screen_, cell.topLeft());
-    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
-    fraDispCheck->setVisible(show);
+    toggledNameCheck(screen_, *SS_B1L, *fraDispCheck, engine_->trelvanOutVer, blnDispCheck);
 }
 
 void ListHost::dispCheckEditMode(int c, bool on)
 {
-    QObject::disconnect(checkFollow_);
-    if (!blnDispCheck || !on || !isNameColumn(c)) {
-        fraDispCheck->hide();
+    followNameCheck(screen_, *SS_B1L, *fraDispCheck, engine_->trelvanOutVer, blnDispCheck && on && isNameColumn(c),
+                    checkFollow_);
+}
+
+bool isNameCheckColumn(int c) { return isNameColumn(c); }
+
+void placeNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version,
+                    const QString& text, bool show)
+{
+    frame.setExportVersion(version);
+    frame.setCheckText(text);
+    // The panel's lower edge on the cell's upper edge, left edges together.
+    const platform::GridModel& g = *view.gridModel();
+    const QRect cell = view.cellRect(g.activeCol(), g.activeRow());
+    const QPoint at = view.viewport()->mapTo(&screen, cell.topLeft());
+    frame.move(at.x(), std::max(0, at.y() - frame.height()));
+    frame.setVisible(show);
+}
+
+void toggledNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version, bool on)
+{
+    const platform::GridModel& g = *view.gridModel();
+    const int c = g.activeCol();
+    const QString text = view.isEditing() ? view.editorText() : g.text(c, g.activeRow());
+    placeNameCheck(screen, view, frame, version, text, on && isNameColumn(c));
+}
+
+void followNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version, bool show,
+                     QMetaObject::Connection& follow)
+{
+    QObject::disconnect(follow);
+    if (!show) {
+        frame.hide();
         return;
     }
-    placeDispCheck(SS_B1L->editorText(), true);
+    placeNameCheck(screen, view, frame, version, view.editorText(), true);
     // While the name is typed the panel follows it.
-    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
-        checkFollow_ = QObject::connect(edit, &QLineEdit::textChanged, &screen_, [this](const QString& t) {
-            if (fraDispCheck->isVisible())
-                fraDispCheck->setCheckText(t);
+    if (auto* edit = qobject_cast<QLineEdit*>(view.editorWidget()))
+        follow = QObject::connect(edit, &QLineEdit::textChanged, &frame, [&frame](const QString& t) {
+            if (frame.isVisible())
+                frame.setCheckText(t);
         });
 }
 

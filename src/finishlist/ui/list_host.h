@@ -282,8 +282,6 @@ protected:
     bool loading_ = false;
 
 private:
-    // The panel placed over the active cell with `text`, shown when `show`.
-    void placeDispCheck(const QString& text, bool show);
     void dispCheckEditMode(int c, bool on);
 
     std::vector<std::pair<int, QAction*>> displayActions_;
@@ -425,6 +423,22 @@ private:
 // 行削除 and the three spreadsheet pastes, each group after a separator.
 QAction* addPopupEditItems(QMenu& popup, const std::array<QAction*, 5>& rows, QAction* clear, QAction* remove,
                            const std::array<QAction*, 3>& xls);
+
+// The 細目 selector of 細目表示 (hidden): the frame "細目欄選択表示" with
+// the class choice `classes` ("仕上区分") and the four kinds ticked.
+QWidget* makeDetailSelector(QWidget* parent, QComboBox*& classes, std::array<QCheckBox*, 4>& kinds);
+
+// The name-width check panel of a finish-list grid shown in `view` on
+// `screen`: placed over the active cell with `text` (shown when `show`);
+// after its switch was turned (`on`), over the active cell when that holds
+// a material or spec name; at the start (`show`) or end of an edit, over
+// the edited cell following what is typed (`follow` holds that link).
+bool isNameCheckColumn(int c);
+void placeNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version,
+                    const QString& text, bool show);
+void toggledNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version, bool on);
+void followNameCheck(QWidget& screen, platform::GridView& view, func::DispCheckFrame& frame, int version, bool show,
+                     QMetaObject::Connection& follow);
 
 // Opens the picker a cell's マスタ参照 chose, for the caller already set: the
 // cost-item, material and spec pickers start from the row's cost item.

@@ -5,6 +5,7 @@
 #include "app/open_project.h"
 #include "common/name_text.h"
 #include "common/settings_files.h"
+#include "common/ui/checklabel.h"
 #include "common/ui/zoom.h"
 #include "common/zoom.h"
 #include "finishlist/checks.h"
@@ -12,6 +13,8 @@
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/engine_keys.h"
+#include "finishlist/kikaku_rows.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/ui/list_host.h"
 #include "finishlist/unit_check.h"
@@ -25,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -68,6 +72,10 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     mnu_Close = file->addAction(QStringLiteral("閉じる(&X)"));
     mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Select_In = edit->addAction(QStringLiteral("マスタ参照(&A)"));
+    mnu_Select_In->setObjectName(QStringLiteral("mnu_Select_In"));
+    connect(mnu_Select_In, &QAction::triggered, this, &dlg_EditBuiSumS1New::B1L_MstSansyo);
+    edit->addSeparator();
     mnu_Edit_Undo = edit->addAction(QStringLiteral("元に戻す"));
     mnu_Edit_Undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnu_Edit_Redo = edit->addAction(QStringLiteral("やり直す"));
@@ -86,7 +94,9 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     mnu_Delete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(mnu_Cut, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
+        kikakuFollow(true);
         Module2::Spd_Cut(d_.grid(), 0, copy_, nullptr);
+        kikakuFollow(false);
         d_.grid().setChangeMade(true);
         undo_.add(d_.grid());
     });
@@ -96,7 +106,9 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     });
     connect(mnu_Paste, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
+        kikakuFollow(true);
         Module2::Spd_Paste(d_.grid(), copy_);
+        kikakuFollow(false);
         d_.grid().setChangeMade(true);
         undo_.add(d_.grid());
     });
@@ -108,7 +120,9 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     });
     connect(mnu_Insert_Spc, &QAction::triggered, this, [this] {
         SS_B1L->stopEdit();
+        kikakuFollow(true);
         Module2::Spd_InsertSpc(d_.grid(), 0, nullptr);
+        kikakuFollow(false);
         d_.grid().setChangeMade(true);
         zoomAfterRows();
         undo_.restart(d_.grid());
@@ -118,7 +132,9 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
                              QStringLiteral("削除確認")) != mb::OK)
             return;
+        kikakuFollow(true);
         Module2::Spd_Delete(d_.grid(), 0, nullptr);
+        kikakuFollow(false);
         d_.grid().setChangeMade(true);
         zoomAfterRows();
         undo_.restart(d_.grid());
@@ -131,10 +147,12 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
             return;
         platform::GridModel& g = d_.grid();
         const int first = std::max(1, g.selRow1());
+        kikakuFollow(true);
         Module2::Spd_InsertCopy(g, 0, copy_, nullptr);
         g.setRedraw(false);
         finishlist::B1L_InsertCopyRows(d_.engine(), first, copy_.SpdCopyWholeRows);
         g.setRedraw(true);
+        kikakuFollow(false);
         g.setChangeMade(true);
         zoomAfterRows();
         undo_.restart(g);
@@ -150,6 +168,9 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     edit->addSeparator();
     mnu_NameIn = edit->addAction(QStringLiteral("名称表示(&N)"));
     mnu_CodeIn = edit->addAction(QStringLiteral("ｺｰﾄﾞ表示(&Z)"));
+    mnu_SaimokuIn = edit->addAction(QStringLiteral("細目表示(&S)"));
+    mnu_SaimokuIn->setObjectName(QStringLiteral("mnu_SaimokuIn"));
+    connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
     mnu_TankaBikoIn = edit->addAction(QStringLiteral("単価・備考表示(&T)"));
     mnu_StdColWidth = edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
     connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
@@ -158,12 +179,28 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         func::Reset_DispColWidth(QStringLiteral("B1"), d_.engine().displayMode(), d_.grid(), 0,
                                  project_ ? project_->state().kihonJohoOpt : 0);
     });
+    edit->addSeparator();
+    mnu_SaiCrear = edit->addAction(QStringLiteral("細目ｸﾘｱ"));
+    mnu_SaiCrear->setObjectName(QStringLiteral("mnu_SaiCrear"));
+    connect(mnu_SaiCrear, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        if (!finishlist::B1L_SaiClear(d_.engine()))
+            return;
+        d_.grid().setChangeMade(true);
+        undo_.restart(d_.grid());
+    });
+    mnu_KikakuIn = edit->addAction(QStringLiteral("規格複数入力(&M)"));
+    mnu_KikakuIn->setObjectName(QStringLiteral("mnu_KikakuIn"));
+    connect(mnu_KikakuIn, &QAction::triggered, this, &dlg_EditBuiSumS1New::mnu_KikakuIn_Click);
     connect(edit, &QMenu::aboutToShow, this, [this] {
         mnu_Edit_Undo->setEnabled(undo_.canUndo());
         mnu_Edit_Redo->setEnabled(undo_.canRedo());
         mnu_NameIn->setEnabled(d_.engine().displayMode() != finishlist::ModeName);
         mnu_CodeIn->setEnabled(d_.engine().displayMode() != finishlist::ModeCode);
         mnu_TankaBikoIn->setEnabled(d_.engine().displayMode() != finishlist::ModeTankaBiko);
+        mnu_SaimokuIn->setEnabled(d_.engine().displayMode() != finishlist::ModeSaimoku);
+        mnu_Select_In->setEnabled(pickers_ != nullptr);
+        mnu_KikakuIn->setEnabled(kikaku_ && d_.engine().displayMode() != finishlist::ModeCode);
         mnu_Insert_Copy->setEnabled(copy_.SpdCopyRowMode && copy_.SpdCopyWholeRows > 0);
     });
     connect(mnu_Edit_Undo, &QAction::triggered, this, [this] {
@@ -204,6 +241,10 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
         *mnu_pop_Edit, {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc}, mnu_Clear, mnu_Delete,
         {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
     connect(popInsertCopy, &QAction::triggered, mnu_Insert_Copy, &QAction::trigger);
+    mnu_pop_Edit->insertAction(mnu_pop_Edit->actions().value(0), mnu_Select_In);
+    mnu_pop_Edit->addSeparator();
+    mnu_pop_Edit->addAction(mnu_SaiCrear);
+    mnu_pop_Edit->addAction(mnu_KikakuIn);
     connect(SS_B1L, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
     // A width the user sets is stored for the display shown.
@@ -221,6 +262,36 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &dlg_EditBuiSumS1New::Command2_Click);
     top->addWidget(Command2);
+    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
+    cmdChildSaiOnOff->setObjectName(QStringLiteral("cmdChildSaiOnOff"));
+    cmdChildSaiOnOff->setAutoDefault(false);
+    cmdChildSaiOnOff->setProperty("tag", QStringLiteral("0"));
+    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
+        const bool hide = cmdChildSaiOnOff->property("tag").toString() == QStringLiteral("0");
+        cmdChildSaiOnOff->setProperty("tag", hide ? QStringLiteral("1") : QStringLiteral("0"));
+        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
+        d_.grid().setRedraw(false);
+        if (hide)
+            d_.engine().B1L_ChildSaiHide();
+        else
+            d_.engine().Spd_ShowAllRows();
+        d_.grid().setRedraw(true);
+    });
+    top->addWidget(cmdChildSaiOnOff);
+    FrameS = finishlist::ui::makeDetailSelector(this, SSKbn, ChkS);
+    for (size_t i = 0; i < 4; ++i)
+        connect(ChkS[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            d_.detailKinds[i] = on;
+            d_.grid().setRedraw(false);
+            d_.engine().B1L_SaiColShow();
+            d_.grid().setRedraw(true);
+        });
+    connect(SSKbn, &QComboBox::currentIndexChanged, this, [this](int index) {
+        d_.detailClass = std::max(0, index);
+        d_.grid().setRedraw(false);
+        d_.engine().B1L_SaiColShow();
+        d_.grid().setRedraw(true);
+    });
     top->addWidget(new QLabel(QStringLiteral("仕上ｺｰﾄﾞ"), this));
     top->addWidget(imSListCode);
     top->addStretch(1);
@@ -242,7 +313,43 @@ dlg_EditBuiSumS1New::dlg_EditBuiSumS1New(Editor& editor, app::OpenProject* proje
     auto* lay = new QVBoxLayout(this);
     lay->setMenuBar(bar);
     lay->addLayout(top);
+    lay->addWidget(FrameS);
     lay->addWidget(SS_B1L, 1);
+    fraDispCheck = new func::DispCheckFrame(this);
+    fraDispCheck->hide();
+    connect(SS_B1L, &platform::GridView::editModeChanged, this, [this](int c, int, bool on, bool) {
+        finishlist::ui::followNameCheck(*this, *SS_B1L, *fraDispCheck, d_.engine().trelvanOutVer,
+                                        blnDispCheck && on && finishlist::ui::isNameCheckColumn(c), checkFollow_);
+    });
+    // F1 マスタ参照 (with Shift searching for the cell's text), F4 the check
+    // panel on a material or spec name.
+    connect(SS_B1L, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_F1) {
+            e->key = 0;
+            if (pickers_) {
+                const platform::GridModel& g = d_.grid();
+                const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : g.text(g.activeCol(), g.activeRow());
+                pickers_->setSearch((e->modifiers & Qt::ShiftModifier) ? text : QString(), 0);
+            }
+            if (finishlist::B1L_PickerColumn(d_.grid().activeCol()))
+                B1L_MstSansyo();
+        } else if (e->key == Qt::Key_F4 && finishlist::ui::isNameCheckColumn(d_.grid().activeCol())) {
+            e->key = 0;
+            ps_ShowDispCheck();
+        }
+    });
+    // The specification window follows the active line.
+    connect(SS_B1L, &platform::GridView::leaveCell, this, [this](int, int r, int newCol, int newRow, bool* cancel) {
+        if (!kikaku_ || !kikaku_->isOpen() || newRow < 1 || newRow == r || kikakuFollowing_)
+            return;
+        kikakuFollowing_ = true;
+        const int at = kikaku_->move(this, newRow, 1);
+        if (at != newRow && at >= 1) {
+            *cancel = true;
+            SS_B1L->moveActiveCell(newCol, at);
+        }
+        kikakuFollowing_ = false;
+    });
     resize(1200, 640);
 
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { Combo1_Click(i); });
@@ -283,14 +390,117 @@ void dlg_EditBuiSumS1New::setDisplayMode(int mode)
     d_.grid().setRedraw(false);
     d_.engine().B1L_Display(mode);
     loadStoredWidths();
-    d_.inputMode = mode == finishlist::ModeCode ? u'C' : mode == finishlist::ModeTankaBiko ? u'T' : u'N';
+    showDetailSelector();
+    d_.inputMode = finishlist::modeLetter(mode);
     d_.grid().setTopRow(std::max(1, active));
     d_.grid().setActiveCell(mode == finishlist::ModeCode        ? fcol::MatCode
                             : mode == finishlist::ModeTankaBiko ? fcol::Tanka
+                            : mode == finishlist::ModeSaimoku   ? fcol::slotCode(1)
                                                                 : fcol::MatName,
                             std::max(1, active));
     d_.grid().setRedraw(true);
     undo_.restart(d_.grid());
+}
+
+void dlg_EditBuiSumS1New::showDetailSelector()
+{
+    if (d_.detailSelectorShown) {
+        const QSignalBlocker block(SSKbn);
+        SSKbn->clear();
+        SSKbn->addItems(d_.detailClassItems);
+        SSKbn->setCurrentIndex(0);
+    }
+    FrameS->setVisible(d_.detailSelectorShown);
+}
+
+void dlg_EditBuiSumS1New::setPickerCalls(pickers::PickerCalls* calls, int sanshoKind)
+{
+    pickers_ = calls;
+    sanshoKind_ = sanshoKind;
+}
+
+void dlg_EditBuiSumS1New::B1L_MstSansyo()
+{
+    if (!pickers_)
+        return;
+    SS_B1L->stopEdit();
+    const platform::GridModel& g = d_.grid();
+    const int c = g.activeCol(), r = g.activeRow();
+    if (r < 1)
+        return;
+    const finishlist::MasterRefTarget t = finishlist::B1L_MstSansyoTarget(d_.engine(), c, r, sanshoKind_, lastKamoku_);
+    if (t.kind == 0)
+        return;
+    recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    pickers_->setCaller(this);
+    finishlist::ui::openMasterRef(*pickers_, t);
+}
+
+platform::GridModel* dlg_EditBuiSumS1New::pickGrid(const QString& control)
+{
+    return control == QStringLiteral("SS_B1L") ? &d_.grid() : nullptr;
+}
+
+void dlg_EditBuiSumS1New::followUp(pickers::FollowUp what, const QString& control, int col, int row)
+{
+    if (control != QStringLiteral("SS_B1L") || row < 1)
+        return;
+    if (what == pickers::FollowUp::CodeToName)
+        d_.engine().B1L_CodeToName(row, col);
+    d_.engine().B1L_MarkChanged(row);
+}
+
+void dlg_EditBuiSumS1New::markChanged()
+{
+    d_.grid().setChangeMade(true);
+    undo_.add(d_.grid());
+}
+
+void dlg_EditBuiSumS1New::ps_ShowDispCheck()
+{
+    blnDispCheck = !blnDispCheck;
+    finishlist::ui::toggledNameCheck(*this, *SS_B1L, *fraDispCheck, d_.engine().trelvanOutVer, blnDispCheck);
+}
+
+void dlg_EditBuiSumS1New::mnu_KikakuIn_Click()
+{
+    // Open already: the window keeps serving its row.
+    if (!kikaku_ || kikaku_->isOpen() || d_.engine().displayMode() == finishlist::ModeCode)
+        return;
+    SS_B1L->stopEdit();
+    kikaku_->display(this, std::max(1, d_.grid().activeRow()));
+}
+
+void dlg_EditBuiSumS1New::kikakuFollow(bool before)
+{
+    if (kikaku_ && kikaku_->isOpen())
+        kikaku_->move(this, d_.grid().activeRow(), before ? 2 : 0);
+}
+
+platform::GridModel* dlg_EditBuiSumS1New::kikakuGrid() { return &d_.grid(); }
+
+int dlg_EditBuiSumS1New::kikakuLineRow(int row) const { return finishlist::KikakuLineRow(d_.engine(), row); }
+
+bool dlg_EditBuiSumS1New::kikakuRowTakesLines(int row) const { return finishlist::KikakuRowTakesLines(d_.engine(), row); }
+
+pickers::kikaku::Boxes dlg_EditBuiSumS1New::kikakuBoxes(int row) { return finishlist::KikakuBoxes(d_.engine(), row); }
+
+pickers::kikaku::Lines dlg_EditBuiSumS1New::kikakuLines(int row) { return finishlist::KikakuLines(d_.engine(), row); }
+
+int dlg_EditBuiSumS1New::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
+{
+    platform::GridModel& g = d_.grid();
+    const int run = std::min(finishlist::KikakuSpecRowCount(d_.engine(), row), pickers::kikaku::kLines);
+    const finishlist::KikakuWrite w = finishlist::KikakuWriteLines(d_.engine(), row, lines);
+    // An active cell below the rows written moves with its row.
+    const int active = g.activeRow();
+    if (w.shift != 0 && active > row + run)
+        g.setActiveCell(g.activeCol(), active + w.shift);
+    if (w.changed) {
+        g.setChangeMade(true);
+        undo_.add(g);
+    }
+    return w.shift;
 }
 
 void dlg_EditBuiSumS1New::Display(int col, bool isNew)
@@ -304,6 +514,7 @@ void dlg_EditBuiSumS1New::Display(int col, bool isNew)
     finishlist::Engine& e = d_.engine();
     platform::db::Connection& db = *src_.project;
     e.updMode = finishlist::ListNone;
+    d_.openProject = project_;
     if (project_) {
         func::Read_SiageKbnArr(*project_, 1);
         e.setFinishClasses(func::SiageKbnNameArr());
@@ -514,6 +725,9 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
         }
         save = answer == mb::Yes;
     }
+    // What the specification window shows is part of the entry saved.
+    if (save)
+        kikakuFollow(true);
     if (save && !SList_Save()) {
         closeMode_ = 0;
         e->ignore();
@@ -521,6 +735,8 @@ void dlg_EditBuiSumS1New::closeEvent(QCloseEvent* e)
     }
     reported_ = true;
     e->accept();
+    if (kikaku_)
+        kikaku_->hostClosing(this);
     if (!isMaximized() && !isMinimized()) {
         const QRect g = geometry();
         const auto put = [](const QString& key, int px) {

@@ -12,11 +12,16 @@
 #include "common/grid_rowops.h"
 #include "finishlist/buisum_s1.h"
 #include "finishlist/s1new_undo.h"
+#include "masters/pickers/kikaku_host.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QDialog>
+#include <QMetaObject>
+#include <array>
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -24,6 +29,9 @@ class QPushButton;
 
 namespace app {
 class OpenProject;
+}
+namespace func {
+class DispCheckFrame;
 }
 namespace platform {
 class GridView;
@@ -35,7 +43,7 @@ class Editor;
 
 namespace summaries::by_part_editor::ui {
 
-class dlg_EditBuiSumS1New : public QDialog {
+class dlg_EditBuiSumS1New : public QDialog, public pickers::PickReceiver, public pickers::KikakuHost {
     Q_OBJECT
 public:
     // `src` names the project (required), the name caches, the finish-list
@@ -59,6 +67,12 @@ public:
     // true when applied (the window then closes).
     bool SList_Save();
 
+    // The pickers of マスタ参照 (and which list F1 opens first: 1 the name
+    // master, else the project's additions) and the multi-line
+    // specification window of 規格複数入力; without them the items do nothing.
+    void setPickerCalls(pickers::PickerCalls* calls, int sanshoKind);
+    void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
+
     finishlist::BuiSumS1Dialog& state() { return d_; }
     int column() const { return col_; }
     // 1 OK, 2 Cancel, 3 閉じる(&X), 0 the window's close.
@@ -68,6 +82,25 @@ public:
     QLineEdit* imSListCode = nullptr;
     QPushButton *cmdOK = nullptr, *cmdCan = nullptr;
     QAction* mnu_Close = nullptr;
+    // マスタ参照(&A): the picker of the active cell's column (F1 too; with
+    // Shift it searches for the cell's text); 規格複数入力(&M): the
+    // specification window on the active line (not in ｺｰﾄﾞ表示).
+    QAction *mnu_Select_In = nullptr, *mnu_KikakuIn = nullptr;
+    // 細目表示(&S): the detail codes of every line by class and kind (the
+    // selector FrameS above the grid picks the class, SSKbn, and the kinds,
+    // ChkS); 細目ｸﾘｱ: the detail codes of the selected rows emptied after a
+    // question. The codes are stored with the entry on Ｏ Ｋ.
+    QAction *mnu_SaimokuIn = nullptr, *mnu_SaiCrear = nullptr;
+    QWidget* FrameS = nullptr;
+    QComboBox* SSKbn = nullptr;
+    std::array<QCheckBox*, 4> ChkS{};
+    // 子細目非表示 / 子細目表示: the rows below each 合成 line hidden or shown.
+    QPushButton* cmdChildSaiOnOff = nullptr;
+    // The name-width check panel (F4 on a material or spec name turns it
+    // on or off; while on it sits over the edited name and follows it).
+    void ps_ShowDispCheck();
+    func::DispCheckFrame* fraDispCheck = nullptr;
+    bool blnDispCheck = false;
     // 編集(&E): 元に戻す, やり直す (whole-grid snapshots after each edit; a
     // load, a part choice or a display switch starts the history again),
     // 行の追加(&R) (100 rows more), 名称表示(&N) and ｺｰﾄﾞ表示(&Z).
@@ -104,6 +137,24 @@ public:
     finishlist::UndoSet& undoSet() { return undo_; }
     platform::GridView* SS_B1L = nullptr;
 
+    // ---- pickers::PickReceiver: picks land in SS_B1L by the recorded column ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::BuiSumFinishList; }
+    bool takesPicks() const override { return isVisible(); }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override;
+    void setKamokuContext(const QString& kamoku) override { lastKamoku_ = kamoku; }
+
+    // ---- pickers::KikakuHost: a line's spec lines are its continuation rows ----
+    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::BuiSumFinishList; }
+    platform::GridModel* kikakuGrid() override;
+    int kikakuLineRow(int row) const override;
+    bool kikakuRowTakesLines(int row) const override;
+    pickers::kikaku::Boxes kikakuBoxes(int row) override;
+    pickers::kikaku::Lines kikakuLines(int row) override;
+    int kikakuWriteLines(int row, const pickers::kikaku::Lines& lines) override;
+
 signals:
     // After the window closed: `applied` when the entry was stored.
     void closedWith(int col, bool applied, bool isNew);
@@ -118,6 +169,13 @@ private:
     void loadStoredWidths();
     // After a row operation the zoom is applied again, the columns too.
     void zoomAfterRows();
+    void B1L_MstSansyo();
+    void mnu_KikakuIn_Click();
+    // The specification window, when open, written back before a row
+    // operation (`before`) and moved to the active row after it.
+    void kikakuFollow(bool before);
+    // The 細目 selector shown or hidden as the engine's layout asks.
+    void showDetailSelector();
 
     Editor& editor_;
     app::OpenProject* project_;
@@ -134,6 +192,13 @@ private:
     bool applied_ = false;
     bool reported_ = false;
     bool rowOp_ = false;
+    pickers::PickerCalls* pickers_ = nullptr;
+    pickers::KikakuCalls* kikaku_ = nullptr;
+    int sanshoKind_ = 0;
+    pickers::RecordedCell recorded_;
+    QString lastKamoku_;
+    QMetaObject::Connection checkFollow_;
+    bool kikakuFollowing_ = false;
 };
 
 } // namespace summaries::by_part_editor::ui

@@ -343,6 +343,8 @@ dlg_EditBuiSumS1New* FrmEditBuiSum::openFinishListDialog(int c, bool isNew)
     src.errorTexts = errorTexts_;
     auto* d = new dlg_EditBuiSumS1New(*editor_, project_, src, *errList_, nullptr);
     d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setPickerCalls(pickers_, sanshoKind_);
+    d->setKikakuCalls(kikaku_);
     QWidget* shell = window();
     const bool listShown = dspS1_ && dspS1_->isVisible();
     if (listShown)

@@ -30,6 +30,10 @@ namespace app {
 class OpenProject;
 }
 
+namespace pickers {
+class KikakuCalls;
+}
+
 namespace summaries::by_part_editor {
 class QuantityEngine;
 }
@@ -100,6 +104,8 @@ public:
     // The pickers, and which list F1 opens first (1 the name master, else
     // the project's name additions).
     void setPickerCalls(pickers::PickerCalls* calls, int sanshoKind);
+    // The multi-line specification window, for the finish-list dialog.
+    void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
     // 仕上ﾘｽﾄ表示: the read-only finish list of the item under the cursor,
     // which follows the cursor of SS1 and SS3 while it is open.
     void showFinishList();
@@ -202,6 +208,7 @@ private:
     bool syukeiClick_ = false;
     dlg_EditBuiSumDspS1* dspS1_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
+    pickers::KikakuCalls* kikaku_ = nullptr;
     int sanshoKind_ = 0;
     QuantityEngine* engine_ = nullptr;
     platform::db::Connection* errorTexts_ = nullptr;
