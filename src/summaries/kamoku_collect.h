@@ -61,6 +61,12 @@ QString TateguItemSizeText(const QString& bodyShape, platform::Currency length, 
 // codes, dimensions and unit) the detail number of the first of them.
 void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows);
 
+// The detail link of work row `w` (detail code, its branch 1, the linked
+// part, finish, branch and keys) from detail-code group `group` (1-based, as
+// `SaimokuCache::find` gives it) at finish class `sumClass` and slot `kind`;
+// no group (0) clears the link.
+void DetailLink_Set(WorkRow& w, const RunContext& ctx, int group, int sumClass, int kind);
+
 // A length in metres as whole units of 1/perMetre metre (millimetres by
 // default; 2000 gives the diameter of a radius), half away from zero.
 QString WholeMillimetres(platform::Currency metres, int perMetre = 1000);

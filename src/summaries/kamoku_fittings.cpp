@@ -182,25 +182,9 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         const QString detail = DetailKind(flag.naigai, w.text(W_Naigai) == u"1" ? QStringLiteral("1")
                                                                                  : QStringLiteral("2"));
         const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
-        const int g = ctx.saimoku.find(kind, sumClass, detail, part, QStringLiteral("0000000000"), 0, key1, key2);
-        if (g > 0) {
-            const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, detail.toInt());
-            w[W_Saimoku] = rec.saimoku;
-            w[W_SaimokuEda] = 1;
-            w[W_HyoBui] = rec.buiCode;
-            w[W_HyoSiage] = rec.siageCode;
-            w[W_HyoEda] = rec.edaNo;
-            w[W_Link1] = rec.key1;
-            w[W_Link2] = rec.key2;
-        } else {
-            w[W_Saimoku] = QString();
-            w[W_SaimokuEda] = 0;
-            w[W_HyoBui] = QString();
-            w[W_HyoSiage] = QString();
-            w[W_HyoEda] = 0;
-            w[W_Link1] = 0;
-            w[W_Link2] = 0;
-        }
+        DetailLink_Set(w, ctx,
+                       ctx.saimoku.find(kind, sumClass, detail, part, QStringLiteral("0000000000"), 0, key1, key2),
+                       sumClass, detail.toInt());
         // Extra specification lines of the linked fitting line.
         const QString hyoBui = w.text(W_HyoBui);
         if (hyoBui == u"TAT" || hyoBui == u"TAF") {

@@ -231,6 +231,28 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     }
 }
 
+void DetailLink_Set(WorkRow& w, const RunContext& ctx, int group, int sumClass, int kind)
+{
+    if (group > 0) {
+        const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(group).at(sumClass, kind);
+        w[W_Saimoku] = rec.saimoku;
+        w[W_SaimokuEda] = 1;
+        w[W_HyoBui] = rec.buiCode;
+        w[W_HyoSiage] = rec.siageCode;
+        w[W_HyoEda] = rec.edaNo;
+        w[W_Link1] = rec.key1;
+        w[W_Link2] = rec.key2;
+    } else {
+        w[W_Saimoku] = QString();
+        w[W_SaimokuEda] = 0;
+        w[W_HyoBui] = QString();
+        w[W_HyoSiage] = QString();
+        w[W_HyoEda] = 0;
+        w[W_Link1] = 0;
+        w[W_Link2] = 0;
+    }
+}
+
 void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
 {
     std::vector<int> idx;

@@ -186,27 +186,12 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 const SyukeiFlag flag = keys.apply(ctx, w, FloorList::Code);
                 const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
                 const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
-                const int g = ctx.saimoku.find(paint ? 5 : 4, sumClass, kind, paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
-                                               QStringLiteral("0000000000"), 0, static_cast<int>(key1),
-                                               static_cast<int>(key2));
-                if (g > 0) {
-                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
-                    w[W_Saimoku] = rec.saimoku;
-                    w[W_SaimokuEda] = 1;
-                    w[W_HyoBui] = rec.buiCode;
-                    w[W_HyoSiage] = rec.siageCode;
-                    w[W_HyoEda] = rec.edaNo;
-                    w[W_Link1] = rec.key1;
-                    w[W_Link2] = rec.key2;
-                } else {
-                    w[W_Saimoku] = QString();
-                    w[W_SaimokuEda] = 0;
-                    w[W_HyoBui] = QString();
-                    w[W_HyoSiage] = QString();
-                    w[W_HyoEda] = 0;
-                    w[W_Link1] = 0;
-                    w[W_Link2] = 0;
-                }
+                DetailLink_Set(w, ctx,
+                               ctx.saimoku.find(paint ? 5 : 4, sumClass, kind,
+                                                paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
+                                                QStringLiteral("0000000000"), 0, static_cast<int>(key1),
+                                                static_cast<int>(key2)),
+                               sumClass, kind.toInt());
                 w[W_SaimokuTM] = QStringLiteral("     ");
                 w[W_SaimokuKikaku] = 0;
                 w[W_ListCode] = QStringLiteral("MOK");
