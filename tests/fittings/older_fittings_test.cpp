@@ -38,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -1175,6 +1177,36 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
 }
 
 // The ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus hand their items to the shell by name.
+// A window smaller than its layout scrolls the sheet holding every area;
+// a larger one shows the whole sheet from its top left without scroll bars.
+TEST_P(OlderFittingsTest, ASmallWindowScrollsItsAreas)
+{
+    area_->resize(2400, 1600);
+    area_->show();
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Picture1Scroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(scroll->widget(), w->findChild<QWidget*>(QStringLiteral("Picture1")));
+    sub->showNormal();
+    sub->resize(700, 450);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_LT(scroll->widget()->x(), 0);
+    EXPECT_LT(scroll->widget()->y(), 0);
+    sub->resize(2300, 1500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->widget()->pos(), QPoint(0, 0));
+    closeWindow(w);
+}
+
 TEST_P(OlderFittingsTest, TheMasterAndWindowMenusRunTheShellsItems)
 {
     struct Recorded : ui::HiroiCommands {

@@ -31,6 +31,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -348,10 +349,24 @@ bool Data_C1S2::start()
 
 void Data_C1S2::build()
 {
+    // Every area sits on one sheet laid out for at least 15000 x 8900
+    // twips; a smaller window scrolls the sheet, a larger one stretches it
+    // and puts it back at the top left.
     auto* top = new QHBoxLayout(this);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Picture1Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("Picture1"));
+    sheet->setMinimumSize(15000 / platform::gridunits::kTwipsPerPixel, 8900 / platform::gridunits::kTwipsPerPixel);
+    auto* sheetLayout = new QHBoxLayout(sheet);
+    auto* split = new QSplitter(Qt::Horizontal, sheet);
     split->setObjectName(QStringLiteral("PicSep"));
-    top->addWidget(split);
+    sheetLayout->addWidget(split);
+    scroll->setWidget(sheet);
+    top->addWidget(scroll);
 
     // The list area.
     auto* left = new QWidget(split);
