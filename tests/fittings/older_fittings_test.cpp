@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QFocusEvent>
@@ -1204,6 +1205,66 @@ TEST_P(OlderFittingsTest, ASmallWindowScrollsItsAreas)
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
     EXPECT_EQ(scroll->widget()->pos(), QPoint(0, 0));
+    closeWindow(w);
+}
+
+// The pop-up 編集２ of a right click offers the items of the grid, its cell
+// and the mode, with 編集's 規格複数入力 following, and runs the 編集
+// menu's commands on that grid.
+TEST_P(OlderFittingsTest, ThePopUpOffersTheItemsOfTheGridAndMode)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QMenu* pop = w->popupMenu();
+    ASSERT_NE(pop, nullptr);
+    QAction* barKikaku = w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_KikakuIn"));
+    ASSERT_NE(barKikaku, nullptr);
+    const auto state = [pop](const char* name) {
+        QAction* a = pop->findChild<QAction*>(QLatin1String(name));
+        return !a ? QStringLiteral("?") : !a->isVisible() ? QStringLiteral("-") : a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+    };
+    const auto states = [&] {
+        QStringList out;
+        for (const char* n : {"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste", "mnu_pop_Insert_SPC",
+                              "mnu_pop_Insert_Copy", "mnu_pop_Clear", "mnu_pop_Delete", "mnu_pop_AddRow", "mnu_pop_KikakuIn"})
+            out << state(n);
+        out << QStringLiteral("|") << (!barKikaku->isVisible() ? QStringLiteral("-") : barKikaku->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        return out.join(u' ');
+    };
+    const auto rightClick = [&](QTableWidget* g) {
+        emit g->customContextMenuRequested(QPoint(4, 4));
+        const QString shown = states();
+        pop->close();
+        return shown;
+    };
+    namespace M = ui::MeiCol;
+    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("- on on - on on - on on - | -"));
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    EXPECT_EQ(rightClick(w->SpC1MeiEdit), QStringLiteral("on on on on off off on off - on | on"));
+    w->SpC1MeiEdit->setCurrentCell(0, M::Quantity);
+    EXPECT_EQ(rightClick(w->SpC1MeiEdit), QStringLiteral("off on on on off off on off - on | on"));
+    w->SpC1MeiEdit->selectRow(1);
+    EXPECT_EQ(rightClick(w->SpC1MeiEdit), QStringLiteral("off on on on on on on on - on | on"));
+
+    // 参照: 行挿入（空白） of the pop-up puts a blank row above the fitting shown.
+    ASSERT_TRUE(w->chooseRow(1));
+    emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_Insert_SPC"))->trigger();
+    pop->close();
+    EXPECT_EQ(w->SpS2->item(2, ui::ListCol::Symbol)->text(), QStringLiteral("WD2"));
+
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    w->SpS2->selectRow(0);
+    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("off off on off on on off on on off | off"));
+    const int before = w->SpS2->rowCount();
+    emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_AddRow"))->trigger();
+    pop->close();
+    EXPECT_EQ(w->SpS2->rowCount(), before + 50);
+    w->Option1_0->click();
+    EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     closeWindow(w);
 }
 

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QAction>
 #include <QMdiArea>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -207,6 +208,7 @@ Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
                                           OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
     build();
     buildMenus();
+    buildPopup();
     buildLookupLists();
 }
 
@@ -274,6 +276,7 @@ void Data_C1S2::focusMoved(QWidget* now)
             break;
         }
     }
+    menuCtlSet();
     // A list hides itself when it loses the focus.
     if (List1 && now != List1)
         List1->hide();
@@ -631,6 +634,99 @@ void Data_C1S2::buildMenus()
     shellItem(window, QStringLiteral("mnuWindowTileH"), QStringLiteral("上下に並べて表示(&O)"));
     shellItem(window, QStringLiteral("mnuWindowTileV"), QStringLiteral("左右に並べて表示(&V)"));
     shellItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
+}
+
+void Data_C1S2::buildPopup()
+{
+    popup_ = new QMenu(QStringLiteral("編集２"), this);
+    popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    const auto entry = [this](const char* name, const QString& text, const char* barItem) {
+        QAction* a = popup_->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, item = QLatin1String(barItem)] {
+            if (QAction* b = bar_->findChild<QAction*>(item))
+                b->trigger();
+        });
+    };
+    const auto line = [this](const char* name) { popup_->addSeparator()->setObjectName(QLatin1String(name)); };
+    entry("mnu_pop_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), "mnu_Select_In");
+    line("mnu_pop_Line1");
+    entry("mnu_pop_Cut", QStringLiteral("切り取り(&T)"), "mnu_CUT");
+    entry("mnu_pop_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), "mnu_COPY");
+    entry("mnu_pop_Paste", QStringLiteral("貼り付け(&P)"), "mnu_PASTE");
+    entry("mnu_pop_Insert_SPC", QStringLiteral("行挿入（空白）(&H)"), "mnu_INSSPC");
+    entry("mnu_pop_Insert_Copy", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), "mnu_INSCOPY");
+    entry("mnu_pop_Clear", QStringLiteral("ｸﾘｱ(&K)"), "mnu_CLEAR");
+    entry("mnu_pop_Delete", QStringLiteral("行削除(&D)"), "mnu_ROWDEL");
+    QAction* addRow = popup_->addAction(QStringLiteral("行追加"));
+    addRow->setObjectName(QStringLiteral("mnu_pop_AddRow"));
+    connect(addRow, &QAction::triggered, this, &Data_C1S2::addListRows);
+    line("mnu_pop_Line4");
+    entry("mnu_pop_KikakuIn", QStringLiteral("規格複数入力(&M)"), "mnu_KikakuIn");
+    for (QTableWidget* grid : {SpS2, SpC1MeiEdit}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) { showPopup(grid, at); });
+    }
+    menuCtlSet();
+}
+
+void Data_C1S2::showPopup(QTableWidget* grid, const QPoint& at)
+{
+    // A right click: the grid takes the focus and becomes the control worked in.
+    grid->setFocus(Qt::MouseFocusReason);
+    actCtl_ = grid;
+    menuCtlSet();
+    popup_->popup(grid->viewport()->mapToGlobal(at));
+}
+
+void Data_C1S2::menuCtlSet()
+{
+    if (!popup_)
+        return;
+    const auto set = [this](std::initializer_list<const char*> names, bool visible, bool enabled = true) {
+        for (const char* n : names)
+            if (QAction* a = popup_->findChild<QAction*>(QLatin1String(n))) {
+                a->setVisible(visible);
+                a->setEnabled(enabled);
+            }
+    };
+    for (QAction* a : popup_->actions()) {
+        a->setVisible(true);
+        a->setEnabled(true);
+    }
+    set({"mnu_pop_AddRow"}, false);
+    QTableWidget* grid = actCtl_ == SpS2 ? SpS2 : actCtl_ == SpC1MeiEdit ? SpC1MeiEdit : nullptr;
+    const int row = grid ? grid->currentRow() : -1, col = grid ? grid->currentColumn() : -1;
+    const bool rowSelected = row >= 0 && grid->selectionModel()->isRowSelected(row, QModelIndex());
+    const std::initializer_list<const char*> rowItems = {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"};
+    bool kikaku = false, kikakuShown = true;
+    if (grid == SpS2 && editMode_) {
+        // The list's pickers, paste, clear, cut and specification window
+        // act on the edit area of 参照 only.
+        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
+        set(rowItems, true, rowSelected);
+        set({"mnu_pop_AddRow"}, true);
+    } else if (grid == SpS2) {
+        set({"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Paste", "mnu_pop_Clear", "mnu_pop_Line4"}, false);
+        set({"mnu_pop_AddRow"}, true);
+        kikakuShown = false;
+    } else if (grid == SpC1MeiEdit) {
+        set({"mnu_pop_Select_In"}, true, !editMode_ && col >= MeiCol::MaterialName && col <= MeiCol::Pattern);
+        set(rowItems, true, rowSelected);
+        kikaku = !editMode_;
+    } else {
+        const QString box = actCtl_ ? actCtl_->objectName() : QString();
+        const bool picker = box == u"Txt_KC" || box == u"Txt_SC" || box == u"Txt_ZName" || box == u"Txt_Z2" ||
+                            box == u"Txt_KName" || box == u"Txt_K2";
+        set({"mnu_pop_Select_In"}, true, picker && !editMode_);
+        set(rowItems, true, false);
+        kikaku = !editMode_ && (box == u"Txt_KName" || box == u"Txt_K2");
+    }
+    set({"mnu_pop_KikakuIn"}, kikakuShown, kikaku);
+    if (QAction* a = bar_->findChild<QAction*>(QStringLiteral("mnu_KikakuIn"))) {
+        a->setVisible(kikakuShown);
+        a->setEnabled(kikaku);
+    }
 }
 
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)

@@ -30,6 +30,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMdiArea;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
@@ -206,6 +207,14 @@ public:
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
     QMenuBar* menuBar() const { return bar_; }
+    // The pop-up menu 編集２ of the list and surroundings grids, its items
+    // running the 編集 menu's commands on the grid.
+    QMenu* popupMenu() const { return popup_; }
+    // Which pop-up items are shown and enabled, and whether 編集's
+    // 規格複数入力 is, for the control worked in (the grid, its current
+    // cell, a whole row selected or not) and the mode; set whenever a control
+    // of the window takes the focus and before the pop-up opens.
+    void menuCtlSet();
 
 signals:
     void closing();
@@ -245,7 +254,10 @@ private:
     std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
     bool editMode_ = false;
     QMenuBar* bar_ = nullptr;
+    QMenu* popup_ = nullptr;
     void buildMenus();
+    void buildPopup();
+    void showPopup(QTableWidget* grid, const QPoint& at);
     bool lock54_ = false;
     store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
