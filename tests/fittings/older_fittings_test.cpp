@@ -885,6 +885,63 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     closeWindow(w);
 }
 
+// In 編集 a list cell takes the keys of its column as it is typed, and
+// Enter moves on along the typed columns to the next row (Shift: back).
+TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    namespace L = ui::ListCol;
+    QTableWidget* g = w->SpS2;
+    const auto typeInto = [&](int row, int col, const char* keys) {
+        g->setCurrentCell(row, col);
+        g->item(row, col)->setText(QString());
+        g->editItem(g->item(row, col));
+        auto* e = g->viewport()->findChild<QLineEdit*>();
+        if (!e)
+            return QStringLiteral("(no editor)");
+        for (const QChar ch : QString::fromUtf8(keys)) {
+            QKeyEvent k(QEvent::KeyPress, ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &k);
+        }
+        const QString t = e->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return t;
+    };
+    struct {
+        int col;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {L::Symbol, "wdxX-1{ｱ", "WD-1ｱ"}, {L::Shape, "041", "1"},  {L::W, "0.8a", "0.8"},
+        {L::Naigai, "1", "外"},           {L::Naigai, "2", "共用"},   {L::Naigai, "9", ""},
+        {L::Count, "2.5", "25"},           {L::CostItem, "a01", "01"}, {L::MaterialName, "ＯＰ x", "ＯＰ x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typeInto(2, c.col, c.keys), QString::fromUtf8(c.shown)) << c.col << ' ' << c.keys;
+
+    const auto enter = [&](int row, int col, bool back) {
+        g->setCurrentCell(row, col);
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &k);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    EXPECT_EQ(enter(0, L::H, false), (std::pair{0, int(L::A)}));
+    EXPECT_EQ(enter(0, L::Summary, false), (std::pair{1, int(L::Symbol)}));
+    EXPECT_EQ(enter(1, L::Symbol, true), (std::pair{0, int(L::Summary)}));
+    EXPECT_EQ(enter(0, L::Symbol, true), (std::pair{0, int(L::Symbol)}));
+    const int last = g->rowCount() - 1;
+    EXPECT_EQ(enter(last, L::Summary, false), (std::pair{last, int(L::Summary)}));
+    w->Option1_0->click();
+    EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
+    closeWindow(w);
+}
+
 // 行挿入(空白): the selected rows get as many blank rows above them, the
 // first a new fitting that is stored in its place (the list renumbered)
 // while the other blank row stays; 行追加 adds 50 rows; in 編集 a blank row

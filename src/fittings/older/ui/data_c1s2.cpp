@@ -40,6 +40,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace fittings::older::ui {
 
@@ -136,11 +137,75 @@ private:
     QObject* keys_;
 };
 
+// What a list cell of 編集 accepts as it is typed (a refused key leaves
+// the text as it was): the symbol takes the characters of one byte but X,
+// lower-case letters as upper case; 形状 1 to 3; sizes digits and ".";
+// 個所, 科目 and 集計 digits; 0, 1 or 2 in 内外 puts 内, 外 or 共用 in
+// the cell. Names take everything.
+class OcListKeyValidator : public QValidator {
+public:
+    OcListKeyValidator(int column, QObject* parent) : QValidator(parent), column_(column) {}
+    State validate(QString& input, int& pos) const override
+    {
+        if (column_ == ListCol::Naigai) {
+            const QChar last = input.isEmpty() ? QChar() : input.back();
+            if (last >= QLatin1Char('0') && last <= QLatin1Char('2')) {
+                input = ocNaigaiName(QString(last));
+                pos = int(input.size());
+                return Acceptable;
+            }
+            return input.isEmpty() || input == u"内" || input == u"外" || input == u"共用" ? Acceptable : Invalid;
+        }
+        if (column_ == ListCol::Symbol)
+            for (QChar& c : input)
+                if (c >= QLatin1Char('a') && c <= QLatin1Char('z') && c != QLatin1Char('x'))
+                    c = c.toUpper();
+        for (const QChar c : input)
+            if (c != QLatin1Char(' ') && !accepts(c))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool accepts(QChar c) const
+    {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        switch (column_) {
+        case ListCol::Symbol: // one-byte characters (half-width katakana too) but X
+            return (c.unicode() >= 32 && c.unicode() <= 96 && c != QLatin1Char('X')) ||
+                   (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F);
+        case ListCol::Shape: return c >= QLatin1Char('1') && c <= QLatin1Char('3');
+        case ListCol::W:
+        case ListCol::H:
+        case ListCol::A:
+        case ListCol::B: return digit || c == QLatin1Char('.');
+        case ListCol::Count:
+        case ListCol::CostItem:
+        case ListCol::Summary: return digit;
+        default: return true; // names
+        }
+    }
+    int column_;
+};
+
 // The list's colours, painted from the window's rule for the cell (a
-// thousand rows are filled on every move: no brush is stored per cell).
+// thousand rows are filled on every move: no brush is stored per cell),
+// and its editors with their column's key rule; Enter in an open cell
+// moves on as in the grid.
 class OcListColours : public QStyledItemDelegate {
 public:
-    OcListColours(const Data_C1S2* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
+    OcListColours(const Data_C1S2* w, QObject* keys, QObject* parent) : QStyledItemDelegate(parent), w_(w), keys_(keys) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(e)) {
+            line->setValidator(new OcListKeyValidator(index.column(), line));
+            if (index.column() == ListCol::Shape)
+                line->setMaxLength(1);
+            line->installEventFilter(keys_);
+        }
+        return e;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -152,6 +217,7 @@ protected:
 
 private:
     const Data_C1S2* w_;
+    QObject* keys_;
 };
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
@@ -511,7 +577,8 @@ void Data_C1S2::build()
     split->setStretchFactor(1, 3);
 
     connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
-    SpS2->setItemDelegate(new OcListColours(this, SpS2));
+    SpS2->setItemDelegate(new OcListColours(this, this, SpS2));
+    SpS2->installEventFilter(this);
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
     connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
@@ -734,6 +801,18 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress && editMode_ &&
+        (o == SpS2 || (qobject_cast<QLineEdit*>(o) && o->parent() && o->parent()->parent() == SpS2))) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const int row = SpS2->currentRow();
+            if (row >= 0) {
+                const auto [r, c] = nextListCell(row, SpS2->currentColumn(), !(k->modifiers() & Qt::ShiftModifier));
+                SpS2->setCurrentCell(r, c); // commits the open editor first
+            }
+            return true;
+        }
     }
     if (e->type() == QEvent::KeyPress && (o == SpC1MeiEdit || (qobject_cast<QLineEdit*>(o) && o->parent() &&
                                                                 o->parent()->parent() == SpC1MeiEdit))) {
@@ -1731,6 +1810,25 @@ std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forwa
         if (open(cc))
             return {r, cc};
     return {r, c};
+}
+
+std::pair<int, int> Data_C1S2::nextListCell(int row, int col, bool forward) const
+{
+    static constexpr int order[] = {ListCol::Symbol, ListCol::Shape,        ListCol::W,        ListCol::H,
+                                    ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::Count,
+                                    ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary};
+    constexpr int n = int(std::size(order));
+    const int at = int(std::find(order, order + n, col) - order);
+    if (at == n)
+        return {row, col}; // the login and SEQ do not move
+    if (forward) {
+        if (at + 1 < n)
+            return {row, order[at + 1]};
+        return row + 1 < SpS2->rowCount() ? std::pair{row + 1, order[0]} : std::pair{row, col};
+    }
+    if (at > 0)
+        return {row, order[at - 1]};
+    return row > 0 ? std::pair{row - 1, order[n - 1]} : std::pair{row, col};
 }
 
 void Data_C1S2::enterInSurroundings(bool forward)

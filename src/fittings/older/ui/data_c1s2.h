@@ -174,6 +174,9 @@ public:
     // 分類 (一覧 only) … 個所, from 個所 to the next row, past locked cells.
     std::pair<int, int> nextSurroundingsCell(int row, int col, bool forward) const;
     void enterInSurroundings(bool forward);
+    // Enter in the list in 編集 (Shift+Enter: backward): on along 建具記号
+    // … 集計, from 集計 to the next row's 建具記号.
+    std::pair<int, int> nextListCell(int row, int col, bool forward) const;
 
     // F5 and 規格複数入力: the multi-line specification window on the
     // body (from the edit area's boxes) or on the current surroundings row
