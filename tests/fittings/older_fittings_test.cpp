@@ -896,6 +896,14 @@ TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
     ASSERT_TRUE(w->editMode());
     namespace L = ui::ListCol;
     QTableWidget* g = w->SpS2;
+    // A key on a cell opens it with the key typed.
+    g->setCurrentCell(2, L::Symbol);
+    QTest::keyClick(g, Qt::Key_A, Qt::NoModifier);
+    auto* opened = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->text(), QStringLiteral("A"));
+    QTest::keyClick(opened, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto typeInto = [&](int row, int col, const char* keys) {
         g->setCurrentCell(row, col);
         g->item(row, col)->setText(QString());

@@ -879,6 +879,11 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
+    // 編集 types into the list's cells (a key, F2 or a double click opens
+    // the cell); 参照 only reads it.
+    SpS2->setEditTriggers(editMode_ ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
     // 編集 colours the spec name by the body's further lines.
     withLines_.clear();
     if (editMode_) {
