@@ -605,6 +605,11 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     w->SpS2->item(2, L::W)->setText(QStringLiteral("1500"));
     EXPECT_EQ(w->SpS2->item(2, L::W)->text(), QStringLiteral("999.999"));
     w->SpS2->item(2, L::W)->setText(QStringLiteral("0.6"));
+    EXPECT_EQ(w->SpS2->item(1, L::W)->text(), QStringLiteral("1.200"));
+    EXPECT_EQ(w->SpS2->item(2, L::W)->text(), QStringLiteral("0.600"));
+    w->SpS2->item(2, L::H)->setText(QStringLiteral("2.0005"));
+    EXPECT_EQ(w->SpS2->item(2, L::H)->text(), QStringLiteral("2.001")); // half up
+    w->SpS2->item(2, L::H)->setText(QString());
     w->Option1_0->click();
     EXPECT_EQ(boxes().last(), QStringLiteral("確認:建具記号が未入力です"));
     EXPECT_TRUE(w->editMode());

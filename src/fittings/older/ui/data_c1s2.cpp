@@ -5,6 +5,7 @@
 #include "app/locks.h"
 #include "common/ui/inp_seqno.h"
 #include "common/pickers.h"
+#include "common/rounding.h"
 #include "fittings/editor/area_formulas.h"
 #include "masters/pickers/kikaku.h"
 #include "platform/grid/gridmodel.h"
@@ -2041,7 +2042,9 @@ void Data_C1S2::listCellEdited(int row, int col)
 {
     if (!editMode_)
         return;
-    // A list size of 1000 or more becomes 999.999; one that is no number empties its cell.
+    // A list size of 1000 or more becomes 999.999; one that is no number
+    // empties its cell; any other is rounded half up to three decimals and
+    // shown with them.
     if (col != ListCol::W && col != ListCol::H && col != ListCol::A && col != ListCol::B)
         return;
     const QString t = ocCell(SpS2, row, col).trimmed();
@@ -2054,6 +2057,8 @@ void Data_C1S2::listCellEdited(int row, int col)
         SpS2->item(row, col)->setText(QString());
     else if (v >= 1000)
         SpS2->item(row, col)->setText(QStringLiteral("999.999"));
+    else
+        SpS2->item(row, col)->setText(QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3));
 }
 
 bool Data_C1S2::setEditMode(bool on)
