@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QFocusEvent>
@@ -38,6 +39,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -602,6 +605,11 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     w->SpS2->item(2, L::W)->setText(QStringLiteral("1500"));
     EXPECT_EQ(w->SpS2->item(2, L::W)->text(), QStringLiteral("999.999"));
     w->SpS2->item(2, L::W)->setText(QStringLiteral("0.6"));
+    EXPECT_EQ(w->SpS2->item(1, L::W)->text(), QStringLiteral("1.200"));
+    EXPECT_EQ(w->SpS2->item(2, L::W)->text(), QStringLiteral("0.600"));
+    w->SpS2->item(2, L::H)->setText(QStringLiteral("2.0005"));
+    EXPECT_EQ(w->SpS2->item(2, L::H)->text(), QStringLiteral("2.001")); // half up
+    w->SpS2->item(2, L::H)->setText(QString());
     w->Option1_0->click();
     EXPECT_EQ(boxes().last(), QStringLiteral("確認:建具記号が未入力です"));
     EXPECT_TRUE(w->editMode());
@@ -879,6 +887,71 @@ TEST_P(OlderFittingsTest, SurroundingsCellsFilterKeysAndEnterMovesOn)
     EXPECT_EQ(enter(0, M::Count, false), (std::pair{1, int(M::MaterialName)}));
     EXPECT_EQ(enter(1, M::MaterialName, true), (std::pair{0, int(M::Count)}));
     EXPECT_EQ(enter(0, M::MaterialName, true), (std::pair{0, int(M::MaterialName)}));
+    closeWindow(w);
+}
+
+// In 編集 a list cell takes the keys of its column as it is typed, and
+// Enter moves on along the typed columns to the next row (Shift: back).
+TEST_P(OlderFittingsTest, ListCellsOfEditFilterKeysAndEnterMovesOn)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    namespace L = ui::ListCol;
+    QTableWidget* g = w->SpS2;
+    // A key on a cell opens it with the key typed.
+    g->setCurrentCell(2, L::Symbol);
+    QTest::keyClick(g, Qt::Key_A, Qt::NoModifier);
+    auto* opened = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->text(), QStringLiteral("A"));
+    QTest::keyClick(opened, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto typeInto = [&](int row, int col, const char* keys) {
+        g->setCurrentCell(row, col);
+        g->item(row, col)->setText(QString());
+        g->editItem(g->item(row, col));
+        auto* e = g->viewport()->findChild<QLineEdit*>();
+        if (!e)
+            return QStringLiteral("(no editor)");
+        for (const QChar ch : QString::fromUtf8(keys)) {
+            QKeyEvent k(QEvent::KeyPress, ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(e, &k);
+        }
+        const QString t = e->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return t;
+    };
+    struct {
+        int col;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {L::Symbol, "wdxX-1{ｱ", "WD-1ｱ"}, {L::Shape, "041", "1"},  {L::W, "0.8a", "0.8"},
+        {L::Naigai, "1", "外"},           {L::Naigai, "2", "共用"},   {L::Naigai, "9", ""},
+        {L::Count, "2.5", "25"},           {L::CostItem, "a01", "01"}, {L::MaterialName, "ＯＰ x", "ＯＰ x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typeInto(2, c.col, c.keys), QString::fromUtf8(c.shown)) << c.col << ' ' << c.keys;
+
+    const auto enter = [&](int row, int col, bool back) {
+        g->setCurrentCell(row, col);
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &k);
+        return std::pair{g->currentRow(), g->currentColumn()};
+    };
+    EXPECT_EQ(enter(0, L::H, false), (std::pair{0, int(L::A)}));
+    EXPECT_EQ(enter(0, L::Summary, false), (std::pair{1, int(L::Symbol)}));
+    EXPECT_EQ(enter(1, L::Symbol, true), (std::pair{0, int(L::Summary)}));
+    EXPECT_EQ(enter(0, L::Symbol, true), (std::pair{0, int(L::Symbol)}));
+    const int last = g->rowCount() - 1;
+    EXPECT_EQ(enter(last, L::Summary, false), (std::pair{last, int(L::Summary)}));
+    w->Option1_0->click();
+    EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
     closeWindow(w);
 }
 
@@ -1175,6 +1248,96 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
 }
 
 // The ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus hand their items to the shell by name.
+// A window smaller than its layout scrolls the sheet holding every area;
+// a larger one shows the whole sheet from its top left without scroll bars.
+TEST_P(OlderFittingsTest, ASmallWindowScrollsItsAreas)
+{
+    area_->resize(2400, 1600);
+    area_->show();
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("Picture1Scroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(scroll->widget(), w->findChild<QWidget*>(QStringLiteral("Picture1")));
+    sub->showNormal();
+    sub->resize(700, 450);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_LT(scroll->widget()->x(), 0);
+    EXPECT_LT(scroll->widget()->y(), 0);
+    sub->resize(2300, 1500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->widget()->pos(), QPoint(0, 0));
+    closeWindow(w);
+}
+
+// The pop-up 編集２ of a right click offers the items of the grid, its cell
+// and the mode, with 編集's 規格複数入力 following, and runs the 編集
+// menu's commands on that grid.
+TEST_P(OlderFittingsTest, ThePopUpOffersTheItemsOfTheGridAndMode)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QMenu* pop = w->popupMenu();
+    ASSERT_NE(pop, nullptr);
+    QAction* barKikaku = w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_KikakuIn"));
+    ASSERT_NE(barKikaku, nullptr);
+    const auto state = [pop](const char* name) {
+        QAction* a = pop->findChild<QAction*>(QLatin1String(name));
+        return !a ? QStringLiteral("?") : !a->isVisible() ? QStringLiteral("-") : a->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+    };
+    const auto states = [&] {
+        QStringList out;
+        for (const char* n : {"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste", "mnu_pop_Insert_SPC",
+                              "mnu_pop_Insert_Copy", "mnu_pop_Clear", "mnu_pop_Delete", "mnu_pop_AddRow", "mnu_pop_KikakuIn"})
+            out << state(n);
+        out << QStringLiteral("|") << (!barKikaku->isVisible() ? QStringLiteral("-") : barKikaku->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+        return out.join(u' ');
+    };
+    const auto rightClick = [&](QTableWidget* g) {
+        emit g->customContextMenuRequested(QPoint(4, 4));
+        const QString shown = states();
+        pop->close();
+        return shown;
+    };
+    namespace M = ui::MeiCol;
+    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("- on on - on on - on on - | -"));
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    EXPECT_EQ(rightClick(w->SpC1MeiEdit), QStringLiteral("on on on on off off on off - on | on"));
+    w->SpC1MeiEdit->setCurrentCell(0, M::Quantity);
+    EXPECT_EQ(rightClick(w->SpC1MeiEdit), QStringLiteral("off on on on off off on off - on | on"));
+    w->SpC1MeiEdit->selectRow(1);
+    EXPECT_EQ(rightClick(w->SpC1MeiEdit), QStringLiteral("off on on on on on on on - on | on"));
+
+    // 参照: 行挿入（空白） of the pop-up puts a blank row above the fitting shown.
+    ASSERT_TRUE(w->chooseRow(1));
+    emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_Insert_SPC"))->trigger();
+    pop->close();
+    EXPECT_EQ(w->SpS2->item(2, ui::ListCol::Symbol)->text(), QStringLiteral("WD2"));
+
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    w->SpS2->selectRow(0);
+    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("off off on off on on off on on off | off"));
+    const int before = w->SpS2->rowCount();
+    emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_AddRow"))->trigger();
+    pop->close();
+    EXPECT_EQ(w->SpS2->rowCount(), before + 50);
+    w->Option1_0->click();
+    EXPECT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    closeWindow(w);
+}
+
 TEST_P(OlderFittingsTest, TheMasterAndWindowMenusRunTheShellsItems)
 {
     struct Recorded : ui::HiroiCommands {

@@ -2,11 +2,11 @@
 
 #include "common/rounding.h"
 #include "common/sjis_text.h"
+#include "exchange/outside/outside_line_totals.h"
 #include "finishlist/propagation.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
 #include "platform/progress.h"
-#include "takeoff/screen/line_totals.h"
 #include "takeoff/expand/eda_no_set.h"
 #include "takeoff/screen/lines.h"
 
@@ -602,71 +602,41 @@ JxLine jxMakeLine(const QString& partCode, const LayerRec* layer, bool first, bo
 // it was made for.
 class JxLineBuffer {
 public:
-    explicit JxLineBuffer(Connection& db) : db_(db), totals_(D9_Cal::Read_HeyaCalOptions(db)) {}
+    explicit JxLineBuffer(Connection& db) : db_(db) {}
     struct Where {
         QString what, section;
         int line = 0;
     };
+    // `category` is the room's: the first line of a room sets it.
     void add(platform::db::Params values, int key1, int category, Where where)
     {
-        auto [it, added] = rooms_.try_emplace(key1, rooms_.size());
-        if (added)
-            order_.push_back({key1, category, {}});
-        order_[it->second].lines.push_back(lines_.size());
-        lines_.push_back({std::move(values), std::move(where)});
+        categories_.try_emplace(key1, category);
+        rows_.push_back(std::move(values));
+        where_.push_back(std::move(where));
     }
     void write()
     {
-        static const int key2 = int(takeoff::screen::lineColumns().indexOf(QStringLiteral("キー２")));
-        static const int key3 = int(takeoff::screen::lineColumns().indexOf(QStringLiteral("キー３")));
-        std::vector<platform::db::Params> room;
-        for (Room& r : order_) {
-            // A room's lines in the order the screen reads them.
-            std::stable_sort(r.lines.begin(), r.lines.end(), [&](size_t a, size_t b) {
-                const platform::db::Params& x = lines_[a].values;
-                const platform::db::Params& y = lines_[b].values;
-                const int x2 = x[size_t(key2)].toInt(), y2 = y[size_t(key2)].toInt();
-                return x2 != y2 ? x2 < y2 : x[size_t(key3)].toInt() < y[size_t(key3)].toInt();
-            });
-            room.clear();
-            for (size_t i : r.lines)
-                room.push_back(std::move(lines_[i].values));
-            totals_.apply(room, r.key1, r.category);
-            for (size_t k = 0; k < r.lines.size(); ++k)
-                lines_[r.lines[k]].values = std::move(room[k]);
-        }
-        static const QString sql = [] {
-            const QStringList& cols = takeoff::screen::lineColumns();
-            return QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1) VALUES (%2)")
-                .arg(cols.join(u", "), QStringList(cols.size(), QStringLiteral("?")).join(u", "));
-        }();
-        for (const Line& l : lines_) {
+        const QStringList& cols = takeoff::screen::lineColumns();
+        outside::SetOutsideLineTotals(db_, cols, rows_, [this](long long key1) { return categories_.at(int(key1)); });
+        static const QString sql = QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1) VALUES (%2)")
+                                       .arg(cols.join(u", "), QStringList(cols.size(), QStringLiteral("?")).join(u", "));
+        for (size_t i = 0; i < rows_.size(); ++i) {
             try {
-                db_.execute(sql, l.values);
+                db_.execute(sql, rows_[i]);
             } catch (const platform::Error& e) {
-                jxFail(l.where.what, l.where.section, l.where.line, e);
+                jxFail(where_[i].what, where_[i].section, where_[i].line, e);
             }
         }
-        lines_.clear();
-        order_.clear();
-        rooms_.clear();
+        rows_.clear();
+        where_.clear();
+        categories_.clear();
     }
 
 private:
-    struct Line {
-        platform::db::Params values;
-        Where where;
-    };
-    struct Room {
-        int key1 = 0;
-        int category = 0;
-        std::vector<size_t> lines;
-    };
     Connection& db_;
-    takeoff::screen::LineTotals totals_;
-    std::vector<Line> lines_;
-    std::vector<Room> order_;
-    std::unordered_map<int, size_t> rooms_;
+    std::vector<platform::db::Params> rows_;
+    std::vector<Where> where_;
+    std::unordered_map<int, int> categories_;
 };
 
 // The values of a row in the order of lineColumns(); the rows of

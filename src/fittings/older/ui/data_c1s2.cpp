@@ -5,6 +5,7 @@
 #include "app/locks.h"
 #include "common/ui/inp_seqno.h"
 #include "common/pickers.h"
+#include "common/rounding.h"
 #include "fittings/editor/area_formulas.h"
 #include "masters/pickers/kikaku.h"
 #include "platform/grid/gridmodel.h"
@@ -25,12 +26,14 @@
 #include <QListWidget>
 #include <QAction>
 #include <QMdiArea>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -38,6 +41,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace fittings::older::ui {
 
@@ -134,11 +138,75 @@ private:
     QObject* keys_;
 };
 
+// What a list cell of 編集 accepts as it is typed (a refused key leaves
+// the text as it was): the symbol takes the characters of one byte but X,
+// lower-case letters as upper case; 形状 1 to 3; sizes digits and ".";
+// 個所, 科目 and 集計 digits; 0, 1 or 2 in 内外 puts 内, 外 or 共用 in
+// the cell. Names take everything.
+class OcListKeyValidator : public QValidator {
+public:
+    OcListKeyValidator(int column, QObject* parent) : QValidator(parent), column_(column) {}
+    State validate(QString& input, int& pos) const override
+    {
+        if (column_ == ListCol::Naigai) {
+            const QChar last = input.isEmpty() ? QChar() : input.back();
+            if (last >= QLatin1Char('0') && last <= QLatin1Char('2')) {
+                input = ocNaigaiName(QString(last));
+                pos = int(input.size());
+                return Acceptable;
+            }
+            return input.isEmpty() || input == u"内" || input == u"外" || input == u"共用" ? Acceptable : Invalid;
+        }
+        if (column_ == ListCol::Symbol)
+            for (QChar& c : input)
+                if (c >= QLatin1Char('a') && c <= QLatin1Char('z') && c != QLatin1Char('x'))
+                    c = c.toUpper();
+        for (const QChar c : input)
+            if (c != QLatin1Char(' ') && !accepts(c))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool accepts(QChar c) const
+    {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        switch (column_) {
+        case ListCol::Symbol: // one-byte characters (half-width katakana too) but X
+            return (c.unicode() >= 32 && c.unicode() <= 96 && c != QLatin1Char('X')) ||
+                   (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F);
+        case ListCol::Shape: return c >= QLatin1Char('1') && c <= QLatin1Char('3');
+        case ListCol::W:
+        case ListCol::H:
+        case ListCol::A:
+        case ListCol::B: return digit || c == QLatin1Char('.');
+        case ListCol::Count:
+        case ListCol::CostItem:
+        case ListCol::Summary: return digit;
+        default: return true; // names
+        }
+    }
+    int column_;
+};
+
 // The list's colours, painted from the window's rule for the cell (a
-// thousand rows are filled on every move: no brush is stored per cell).
+// thousand rows are filled on every move: no brush is stored per cell),
+// and its editors with their column's key rule; Enter in an open cell
+// moves on as in the grid.
 class OcListColours : public QStyledItemDelegate {
 public:
-    OcListColours(const Data_C1S2* w, QObject* parent) : QStyledItemDelegate(parent), w_(w) {}
+    OcListColours(const Data_C1S2* w, QObject* keys, QObject* parent) : QStyledItemDelegate(parent), w_(w), keys_(keys) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(e)) {
+            line->setValidator(new OcListKeyValidator(index.column(), line));
+            if (index.column() == ListCol::Shape)
+                line->setMaxLength(1);
+            line->installEventFilter(keys_);
+        }
+        return e;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -150,6 +218,7 @@ protected:
 
 private:
     const Data_C1S2* w_;
+    QObject* keys_;
 };
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
@@ -206,6 +275,7 @@ Data_C1S2::Data_C1S2(Setup setup, QWidget* parent) : QWidget(parent), setup_(std
                                           OlderStore::ReadSunpoDecKbn(setup_.project), setup_.countOnlyUnits);
     build();
     buildMenus();
+    buildPopup();
     buildLookupLists();
 }
 
@@ -273,6 +343,7 @@ void Data_C1S2::focusMoved(QWidget* now)
             break;
         }
     }
+    menuCtlSet();
     // A list hides itself when it loses the focus.
     if (List1 && now != List1)
         List1->hide();
@@ -348,10 +419,24 @@ bool Data_C1S2::start()
 
 void Data_C1S2::build()
 {
+    // Every area sits on one sheet laid out for at least 15000 x 8900
+    // twips; a smaller window scrolls the sheet, a larger one stretches it
+    // and puts it back at the top left.
     auto* top = new QHBoxLayout(this);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Picture1Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("Picture1"));
+    sheet->setMinimumSize(15000 / platform::gridunits::kTwipsPerPixel, 8900 / platform::gridunits::kTwipsPerPixel);
+    auto* sheetLayout = new QHBoxLayout(sheet);
+    auto* split = new QSplitter(Qt::Horizontal, sheet);
     split->setObjectName(QStringLiteral("PicSep"));
-    top->addWidget(split);
+    sheetLayout->addWidget(split);
+    scroll->setWidget(sheet);
+    top->addWidget(scroll);
 
     // The list area.
     auto* left = new QWidget(split);
@@ -493,7 +578,8 @@ void Data_C1S2::build()
     split->setStretchFactor(1, 3);
 
     connect(SpS2, &QTableWidget::cellChanged, this, &Data_C1S2::listCellEdited);
-    SpS2->setItemDelegate(new OcListColours(this, SpS2));
+    SpS2->setItemDelegate(new OcListColours(this, this, SpS2));
+    SpS2->installEventFilter(this);
     connect(CmCopy, &QPushButton::clicked, this, &Data_C1S2::copyFittings);
     connect(CmCut, &QPushButton::clicked, this, &Data_C1S2::cutFittings);
     connect(ComInCopy, &QPushButton::clicked, this, &Data_C1S2::insertCopies);
@@ -618,11 +704,116 @@ void Data_C1S2::buildMenus()
     shellItem(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("重ねて表示(&C)"));
 }
 
+void Data_C1S2::buildPopup()
+{
+    popup_ = new QMenu(QStringLiteral("編集２"), this);
+    popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    const auto entry = [this](const char* name, const QString& text, const char* barItem) {
+        QAction* a = popup_->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, item = QLatin1String(barItem)] {
+            if (QAction* b = bar_->findChild<QAction*>(item))
+                b->trigger();
+        });
+    };
+    const auto line = [this](const char* name) { popup_->addSeparator()->setObjectName(QLatin1String(name)); };
+    entry("mnu_pop_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), "mnu_Select_In");
+    line("mnu_pop_Line1");
+    entry("mnu_pop_Cut", QStringLiteral("切り取り(&T)"), "mnu_CUT");
+    entry("mnu_pop_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), "mnu_COPY");
+    entry("mnu_pop_Paste", QStringLiteral("貼り付け(&P)"), "mnu_PASTE");
+    entry("mnu_pop_Insert_SPC", QStringLiteral("行挿入（空白）(&H)"), "mnu_INSSPC");
+    entry("mnu_pop_Insert_Copy", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), "mnu_INSCOPY");
+    entry("mnu_pop_Clear", QStringLiteral("ｸﾘｱ(&K)"), "mnu_CLEAR");
+    entry("mnu_pop_Delete", QStringLiteral("行削除(&D)"), "mnu_ROWDEL");
+    QAction* addRow = popup_->addAction(QStringLiteral("行追加"));
+    addRow->setObjectName(QStringLiteral("mnu_pop_AddRow"));
+    connect(addRow, &QAction::triggered, this, &Data_C1S2::addListRows);
+    line("mnu_pop_Line4");
+    entry("mnu_pop_KikakuIn", QStringLiteral("規格複数入力(&M)"), "mnu_KikakuIn");
+    for (QTableWidget* grid : {SpS2, SpC1MeiEdit}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) { showPopup(grid, at); });
+    }
+    menuCtlSet();
+}
+
+void Data_C1S2::showPopup(QTableWidget* grid, const QPoint& at)
+{
+    // A right click: the grid takes the focus and becomes the control worked in.
+    grid->setFocus(Qt::MouseFocusReason);
+    actCtl_ = grid;
+    menuCtlSet();
+    popup_->popup(grid->viewport()->mapToGlobal(at));
+}
+
+void Data_C1S2::menuCtlSet()
+{
+    if (!popup_)
+        return;
+    const auto set = [this](std::initializer_list<const char*> names, bool visible, bool enabled = true) {
+        for (const char* n : names)
+            if (QAction* a = popup_->findChild<QAction*>(QLatin1String(n))) {
+                a->setVisible(visible);
+                a->setEnabled(enabled);
+            }
+    };
+    for (QAction* a : popup_->actions()) {
+        a->setVisible(true);
+        a->setEnabled(true);
+    }
+    set({"mnu_pop_AddRow"}, false);
+    QTableWidget* grid = actCtl_ == SpS2 ? SpS2 : actCtl_ == SpC1MeiEdit ? SpC1MeiEdit : nullptr;
+    const int row = grid ? grid->currentRow() : -1, col = grid ? grid->currentColumn() : -1;
+    const bool rowSelected = row >= 0 && grid->selectionModel()->isRowSelected(row, QModelIndex());
+    const std::initializer_list<const char*> rowItems = {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"};
+    bool kikaku = false, kikakuShown = true;
+    if (grid == SpS2 && editMode_) {
+        // The list's pickers, paste, clear, cut and specification window
+        // act on the edit area of 参照 only.
+        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
+        set(rowItems, true, rowSelected);
+        set({"mnu_pop_AddRow"}, true);
+    } else if (grid == SpS2) {
+        set({"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Paste", "mnu_pop_Clear", "mnu_pop_Line4"}, false);
+        set({"mnu_pop_AddRow"}, true);
+        kikakuShown = false;
+    } else if (grid == SpC1MeiEdit) {
+        set({"mnu_pop_Select_In"}, true, !editMode_ && col >= MeiCol::MaterialName && col <= MeiCol::Pattern);
+        set(rowItems, true, rowSelected);
+        kikaku = !editMode_;
+    } else {
+        const QString box = actCtl_ ? actCtl_->objectName() : QString();
+        const bool picker = box == u"Txt_KC" || box == u"Txt_SC" || box == u"Txt_ZName" || box == u"Txt_Z2" ||
+                            box == u"Txt_KName" || box == u"Txt_K2";
+        set({"mnu_pop_Select_In"}, true, picker && !editMode_);
+        set(rowItems, true, false);
+        kikaku = !editMode_ && (box == u"Txt_KName" || box == u"Txt_K2");
+    }
+    set({"mnu_pop_KikakuIn"}, kikakuShown, kikaku);
+    if (QAction* a = bar_->findChild<QAction*>(QStringLiteral("mnu_KikakuIn"))) {
+        a->setVisible(kikakuShown);
+        a->setEnabled(kikaku);
+    }
+}
+
 bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 {
     if (o == Lbl_ClickP && e->type() == QEvent::MouseButtonRelease) {
         nextShape();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress && editMode_ &&
+        (o == SpS2 || (qobject_cast<QLineEdit*>(o) && o->parent() && o->parent()->parent() == SpS2))) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const int row = SpS2->currentRow();
+            if (row >= 0) {
+                const auto [r, c] = nextListCell(row, SpS2->currentColumn(), !(k->modifiers() & Qt::ShiftModifier));
+                SpS2->setCurrentCell(r, c); // commits the open editor first
+            }
+            return true;
+        }
     }
     if (e->type() == QEvent::KeyPress && (o == SpC1MeiEdit || (qobject_cast<QLineEdit*>(o) && o->parent() &&
                                                                 o->parent()->parent() == SpC1MeiEdit))) {
@@ -689,6 +880,11 @@ bool Data_C1S2::eventFilter(QObject* o, QEvent* e)
 void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
+    // 編集 types into the list's cells (a key, F2 or a double click opens
+    // the cell); 参照 only reads it.
+    SpS2->setEditTriggers(editMode_ ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
     // 編集 colours the spec name by the body's further lines.
     withLines_.clear();
     if (editMode_) {
@@ -1622,6 +1818,25 @@ std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forwa
     return {r, c};
 }
 
+std::pair<int, int> Data_C1S2::nextListCell(int row, int col, bool forward) const
+{
+    static constexpr int order[] = {ListCol::Symbol, ListCol::Shape,        ListCol::W,        ListCol::H,
+                                    ListCol::A,      ListCol::B,            ListCol::Naigai,   ListCol::Count,
+                                    ListCol::MaterialName, ListCol::SpecName, ListCol::CostItem, ListCol::Summary};
+    constexpr int n = int(std::size(order));
+    const int at = int(std::find(order, order + n, col) - order);
+    if (at == n)
+        return {row, col}; // the login and SEQ do not move
+    if (forward) {
+        if (at + 1 < n)
+            return {row, order[at + 1]};
+        return row + 1 < SpS2->rowCount() ? std::pair{row + 1, order[0]} : std::pair{row, col};
+    }
+    if (at > 0)
+        return {row, order[at - 1]};
+    return row > 0 ? std::pair{row - 1, order[n - 1]} : std::pair{row, col};
+}
+
 void Data_C1S2::enterInSurroundings(bool forward)
 {
     const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
@@ -1827,7 +2042,9 @@ void Data_C1S2::listCellEdited(int row, int col)
 {
     if (!editMode_)
         return;
-    // A list size of 1000 or more becomes 999.999; one that is no number empties its cell.
+    // A list size of 1000 or more becomes 999.999; one that is no number
+    // empties its cell; any other is rounded half up to three decimals and
+    // shown with them.
     if (col != ListCol::W && col != ListCol::H && col != ListCol::A && col != ListCol::B)
         return;
     const QString t = ocCell(SpS2, row, col).trimmed();
@@ -1840,6 +2057,8 @@ void Data_C1S2::listCellEdited(int row, int col)
         SpS2->item(row, col)->setText(QString());
     else if (v >= 1000)
         SpS2->item(row, col)->setText(QStringLiteral("999.999"));
+    else
+        SpS2->item(row, col)->setText(QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3));
 }
 
 bool Data_C1S2::setEditMode(bool on)

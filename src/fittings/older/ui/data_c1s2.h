@@ -30,6 +30,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMdiArea;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
@@ -173,6 +174,9 @@ public:
     // 分類 (一覧 only) … 個所, from 個所 to the next row, past locked cells.
     std::pair<int, int> nextSurroundingsCell(int row, int col, bool forward) const;
     void enterInSurroundings(bool forward);
+    // Enter in the list in 編集 (Shift+Enter: backward): on along 建具記号
+    // … 集計, from 集計 to the next row's 建具記号.
+    std::pair<int, int> nextListCell(int row, int col, bool forward) const;
 
     // F5 and 規格複数入力: the multi-line specification window on the
     // body (from the edit area's boxes) or on the current surroundings row
@@ -206,6 +210,14 @@ public:
     // The menus 編集 and 拾い, shown in the shell's bar while the window is active.
     QMenuBar* screenMenuBar() const override { return bar_; }
     QMenuBar* menuBar() const { return bar_; }
+    // The pop-up menu 編集２ of the list and surroundings grids, its items
+    // running the 編集 menu's commands on the grid.
+    QMenu* popupMenu() const { return popup_; }
+    // Which pop-up items are shown and enabled, and whether 編集's
+    // 規格複数入力 is, for the control worked in (the grid, its current
+    // cell, a whole row selected or not) and the mode; set whenever a control
+    // of the window takes the focus and before the pop-up opens.
+    void menuCtlSet();
 
 signals:
     void closing();
@@ -245,7 +257,10 @@ private:
     std::vector<int> shownRows_; // fitting_.rows index of each grid row shown
     bool editMode_ = false;
     QMenuBar* bar_ = nullptr;
+    QMenu* popup_ = nullptr;
     void buildMenus();
+    void buildPopup();
+    void showPopup(QTableWidget* grid, const QPoint& at);
     bool lock54_ = false;
     store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
