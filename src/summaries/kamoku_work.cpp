@@ -200,14 +200,14 @@ void LineSharing::set(WorkRow& row, W c, const platform::Value& v)
     Variants& vs = variants_[row.line_.get()];
     if (!vs.line)
         vs.line = row.line_;
-    for (const auto& [value, l] : vs.of)
-        if (value == v) {
-            row.line_ = l;
+    for (const Variants::Variant& x : vs.of)
+        if (x.column == c && x.value == v) {
+            row.line_ = x.line;
             return;
         }
     auto copy = std::make_shared<WorkRow>(*row.line_);
     (*copy)[c] = v;
-    vs.of.emplace_back(v, copy);
+    vs.of.push_back({c, v, copy});
     row.line_ = std::move(copy);
 }
 

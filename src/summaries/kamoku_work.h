@@ -121,8 +121,9 @@ private:
 };
 
 // Rows built column by column made rows of a line as they are made: rows
-// alike in every column but those a row of a line holds itself, and with
-// the same extra lines, share one line, so that a large run holds per row
+// alike in every column but those a row of a line holds itself, and holding
+// the same extra lines (one shared set of them, not equal texts), share one
+// line, so that a large run holds per row
 // only its keys and quantities. Rows of a line whose column is set later
 // take a line that differs from theirs in that column only, shared by the
 // rows of their line given the same value.
@@ -137,7 +138,12 @@ private:
     std::unordered_map<size_t, std::vector<std::shared_ptr<const WorkRow>>> lines_;
     struct Variants {
         std::shared_ptr<const WorkRow> line;  // kept, so that its address names it while this lives
-        std::vector<std::pair<platform::Value, std::shared_ptr<const WorkRow>>> of;
+        struct Variant {
+            W column;
+            platform::Value value;
+            std::shared_ptr<const WorkRow> line;
+        };
+        std::vector<Variant> of; // the line with one column set to another value
     };
     std::unordered_map<const WorkRow*, Variants> variants_;
 };

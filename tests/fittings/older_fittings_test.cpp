@@ -1247,7 +1247,6 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     closeWindow(w);
 }
 
-// The ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus hand their items to the shell by name.
 // A window smaller than its layout scrolls the sheet holding every area;
 // a larger one shows the whole sheet from its top left without scroll bars.
 TEST_P(OlderFittingsTest, ASmallWindowScrollsItsAreas)
@@ -1338,6 +1337,7 @@ TEST_P(OlderFittingsTest, ThePopUpOffersTheItemsOfTheGridAndMode)
     closeWindow(w);
 }
 
+// The ﾏｽﾀｰ and ｳｨﾝﾄﾞｳ menus hand their items to the shell by name.
 TEST_P(OlderFittingsTest, TheMasterAndWindowMenusRunTheShellsItems)
 {
     struct Recorded : ui::HiroiCommands {

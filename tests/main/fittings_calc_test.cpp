@@ -2221,6 +2221,8 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     fittings::aids::ui::Data_C1S2_Toso* t = w->batchChange();
     ASSERT_NE(t, nullptr) << boxes().toStdString();
     EXPECT_TRUE(t->isVisible());
+    // The editor and the shell wait; the pickers, windows of their own, are not blocked.
+    EXPECT_EQ(t->windowModality(), Qt::WindowModal);
     EXPECT_EQ(held("C4"), 1);
     EXPECT_TRUE(t->option(0)->isChecked());
     platform::GridModel& g = *t->grid()->gridModel();
@@ -2244,6 +2246,7 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     w->button(QStringLiteral("SSCmd_TateguIkkatsu"))->click();
     fittings::aids::ui::Data_C1S2_Ikkatsu* entry = w->batchEntry();
     ASSERT_NE(entry, nullptr) << boxes().toStdString();
+    EXPECT_EQ(entry->windowModality(), Qt::WindowModal);
     EXPECT_EQ(held("C5"), 1);
     EXPECT_EQ(entry->model().list().text(fittings::aids::IkkatsuCol::Symbol, 1), QStringLiteral("AW1"));
     entry->findChild<QPushButton*>(QStringLiteral("SSCmd_Cancel"))->click();

@@ -23,6 +23,8 @@
 #include "shell/ui/mdi_data_main.h"
 #include "support/workstation_process.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
@@ -455,6 +457,8 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     typeInto(12, QStringLiteral("x1"));
     EXPECT_EQ(a2->grid().text(11, 1), QStringLiteral("無"));
     EXPECT_EQ(a2->grid().text(12, 1), QStringLiteral("有"));
+    typeInto(12, QStringLiteral("x"));
+    EXPECT_EQ(a2->grid().text(12, 1), QStringLiteral("有"));
     // A click into the cell opens it with its word; a digit typed after
     // the word is the flag meant.
     for (const QString& typed : {QStringLiteral("1"), QStringLiteral("0")}) {
@@ -464,6 +468,13 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
         QTest::keyClick(v.editorWidget(), Qt::Key_Return);
         EXPECT_EQ(a2->grid().text(12, 1), typed == u"1" ? QStringLiteral("有") : QStringLiteral("無")) << typed.toStdString();
     }
+    // Digits pasted into the flags are the flags meant too.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t0"));
+    v.moveActiveCell(11, 1);
+    QTest::keyClick(&v, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(a2->grid().text(11, 1) + a2->grid().text(12, 1), QStringLiteral("有無"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("0"));
+    QTest::keyClick(&v, Qt::Key_V, Qt::ControlModifier);
     typeInto(12, QStringLiteral("1"));
 
     EXPECT_TRUE(closeSub(a2)) << boxes().toStdString();

@@ -285,7 +285,9 @@ TEST_P(DbRecordset, NumberOfAFieldIsTheNumberOfItsValue)
                 const bool expected = t == CursorType::ForwardOnly && backend() == Backend::Sqlite && read[i] && !v.isNull();
                 EXPECT_EQ(asNumber, expected);
                 // Once read as a value, the field is read as a value.
-                EXPECT_FALSE(rs->numberAt(i, n) && n != (money[i] ? v.asCurrency().scaled : v.toInt()));
+                n = 55;
+                EXPECT_FALSE(rs->numberAt(i, n));
+                EXPECT_EQ(n, 55);
             }
         }
         EXPECT_EQ(rows, 6);

@@ -1124,6 +1124,13 @@ TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
     EXPECT_EQ(rows[5].text(W_SiageName), sugi);
     EXPECT_EQ(rows[5].num(W_Key1), 2);
     EXPECT_TRUE(std::as_const(rows[2])[W_SaimokuTM].isNull());
+    // Another column of the same line set to a value one of its variants
+    // holds in another column: a variant of its own.
+    ASSERT_TRUE(std::as_const(third)[W_SaimokuTM].isNull());
+    sharing.set(third, W_SiageName, QStringLiteral("   20"));
+    EXPECT_EQ(third.text(W_SiageName), QStringLiteral("   20"));
+    EXPECT_TRUE(std::as_const(third)[W_SaimokuTM].isNull());
+    EXPECT_EQ(rows[0].text(W_SiageName), sugi);
     // The number 1 and the text "1" read alike but are written apart.
     const WorkRow text1 = sharing.share(row(7, sugi, QStringLiteral("1")));
     const WorkRow number1 = sharing.share(row(8, sugi, platform::Value(1)));

@@ -1107,8 +1107,10 @@ void Data_C1S2_Main::openBatchChange()
     }
     auto* w = new aids::ui::Data_C1S2_Toso(editor_->project(), editor_->kind(), editor_->names(),
                                            editor_->formulas().threeDecimals(), editor_->kind().type, this);
-    // Modal in effect: the editor and the shell wait until it has closed.
-    w->setWindowModality(Qt::ApplicationModal);
+    // Modal to the editor's window hierarchy: the editor and the shell wait
+    // until it has closed, while the pickers (windows of their own, opened
+    // from its specification window) still take input.
+    w->setWindowModality(Qt::WindowModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, lock](bool) {
         batchChange_ = nullptr;
@@ -1129,7 +1131,9 @@ void Data_C1S2_Main::openBatchEntry()
     auto* w = new aids::ui::Data_C1S2_Ikkatsu(editor_->project(), editor_->kind(), editor_->names(), editor_->defaults(),
                                              editor_->formulas().threeDecimals(), this);
     w->setPickers(pickers_, editor_->state().sanshoKind == 1);
-    w->setWindowModality(Qt::ApplicationModal);
+    // Modal to the editor's window hierarchy, so that its F1 pickers
+    // (windows of their own) still take input.
+    w->setWindowModality(Qt::WindowModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, lock](bool submitted) {
         batchEntry_ = nullptr;

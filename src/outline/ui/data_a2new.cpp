@@ -77,19 +77,17 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
         modified_ = true;
         if (col % 2 == 1 && col <= 9)
             showNames(row);
-        // The summary flags show "有" or "無". The cell takes nothing but
-        // these, their digits and blanks, and its last character is the
-        // flag meant: a digit typed alone or after the word already there
-        // is shown, and so saved, as the word it stands for.
-        if (col == 11 || col == 12) {
-            const QString typed = grid().text(col, row).trimmed();
-            const QChar last = typed.isEmpty() ? QChar() : typed.back();
-            const QString flag = last == u'1' || last == u'１' || last == u'有'   ? QStringLiteral("有")
-                               : last == u'0' || last == u'０' || last == u'無' ? QStringLiteral("無")
-                                                                                 : typed;
-            if (flag != grid().text(col, row))
-                grid().setText(col, row, flag);
-        }
+        if (col == 11 || col == 12)
+            showFlag(col, row);
+    });
+    // Pasted or cut blocks: their summary flags are shown as words too.
+    connect(SS, &platform::GridView::cellsChanged, this, [this](const platform::CellRange& block) {
+        modified_ = true;
+        const int last = grid().maxRows();
+        for (int row = block.allRows() ? 1 : block.row1; row <= (block.allRows() ? last : std::min(block.row2, last)); ++row)
+            for (int col : {11, 12})
+                if (block.contains(col, row))
+                    showFlag(col, row);
     });
 
     cmbKaiSumType = new QComboBox(this);
@@ -169,6 +167,21 @@ Data_A2New::~Data_A2New()
     if (namesLoaded_)
         for (int k : kCacheKinds)
             project_.names().clear(k);
+}
+
+// The summary flags show "有" or "無". Typed keys are limited to these, their
+// digits and blanks, and a cell's last character is the flag meant: a digit
+// typed alone or after the word already there, or pasted, is shown, and so
+// saved, as the word it stands for.
+void Data_A2New::showFlag(int col, int row)
+{
+    const QString typed = grid().text(col, row).trimmed();
+    const QChar last = typed.isEmpty() ? QChar() : typed.back();
+    const QString flag = last == u'1' || last == u'１' || last == u'有'   ? QStringLiteral("有")
+                       : last == u'0' || last == u'０' || last == u'無' ? QStringLiteral("無")
+                                                                         : typed;
+    if (flag != grid().text(col, row))
+        grid().setText(col, row, flag);
 }
 
 platform::GridModel& Data_A2New::grid() { return *grids_[size_t(std::clamp(options_.type, 0, 6))]; }

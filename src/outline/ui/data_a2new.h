@@ -40,6 +40,7 @@ public:
     // The stored summary type in use (0 none) and its grid.
     int type() const { return options_.type; }
     platform::GridModel& grid();
+    void showFlag(int col, int row);
     const outline::a2::A2Options& options() const { return options_; }
     bool modified() const { return modified_; }
 

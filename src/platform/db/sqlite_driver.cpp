@@ -728,7 +728,11 @@ public:
                 out = v;
                 return true;
             }
-            return !__builtin_mul_overflow(v, Currency::Scale, &out);
+            std::int64_t scaled = 0;
+            if (__builtin_mul_overflow(v, Currency::Scale, &scaled))
+                return false; // out left as it was
+            out = scaled;
+            return true;
         }
         if (money && storage == SQLITE_FLOAT) {
             out = moneyFromReal(sqlite3_column_double(st_, i)).scaled;
@@ -1813,8 +1817,11 @@ int sqlitePageCacheSetting(Connection& connection)
 SqlitePageCacheHold::SqlitePageCacheHold(Connection& connection, int kib) : c_(connection)
 {
     if (auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr) {
+        // Narrowed only where the earlier limit is known, so that the end
+        // can put it back.
         earlier_ = d->pageCacheSetting();
-        d->setPageCacheSetting(-std::max(kib, 1));
+        if (earlier_ != 0)
+            d->setPageCacheSetting(-std::max(kib, 1));
     }
 }
 
