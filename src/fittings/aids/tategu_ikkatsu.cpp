@@ -417,22 +417,8 @@ void clsTateguIkkatsu::LinesChange(int col, int row)
             if (u.name == g.text(M::UnitName, row))
                 g.setText(M::Unit, row, u.code.trimmed());
         break;
-    case M::CostItem: {
-        const QString cost = store::Cell(g, M::CostItem, row);
-        g.setText(M::CostItemName, row, names_.kamokuName(cost));
-        const QString list = names_.syukeiList(cost);
-        g.setCellType(platform::CellRange(M::Summary, row),
-                      list.isEmpty() ? platform::CellType::edit(2) : platform::CellType::comboBox(list));
-        break;
-    }
-    case M::Summary: {
-        // A drop-down entry ("01   床") leaves its code.
-        const QString code = store::Cell(g, M::Summary, row).left(2);
-        if (g.text(M::Summary, row) != code)
-            g.setText(M::Summary, row, code);
-        g.setText(M::SummaryName, row, names_.syukeiName(store::Cell(g, M::CostItem, row), code));
-        break;
-    }
+    case M::CostItem:
+    case M::Summary: editor::MawariCodeLeft(g, names_, col, row); break;
     case M::Formula:
         if (g.text(M::Formula, row).startsWith(u'='))
             editor::MawariRangeSum(g, row);

@@ -439,6 +439,23 @@ void SetText_2Lines(platform::GridModel& g, int col, int row)
         g.setText(col + 1, row, right);
 }
 
+void MawariCodeLeft(platform::GridModel& m, const store::CodeNames& names, int col, int row)
+{
+    namespace C = store::MawariCol;
+    if (col == C::CostItem) {
+        const QString cost = store::Cell(m, C::CostItem, row);
+        m.setText(C::CostItemName, row, names.kamokuName(cost));
+        const QString list = names.syukeiList(cost);
+        m.setCellType(platform::CellRange(C::Summary, row), list.isEmpty() ? platform::CellType::edit(2)
+                                                                           : platform::CellType::comboBox(list));
+    } else if (col == C::Summary) {
+        const QString code = store::Cell(m, C::Summary, row).left(2);
+        if (m.text(C::Summary, row) != code)
+            m.setText(C::Summary, row, code);
+        m.setText(C::SummaryName, row, names.syukeiName(store::Cell(m, C::CostItem, row), code));
+    }
+}
+
 bool MawariRangeSum(platform::GridModel& m, int row)
 {
     namespace C = st::MawariCol;

@@ -7,6 +7,7 @@
 // implements the store's AreaFormulas and MawariRecalc over these, so the
 // batch save and the automatic surroundings reach the same rules.
 #include "fittings/store/auto_surroundings.h"
+#include "fittings/store/code_names.h"
 #include "fittings/store/edit_grids.h"
 #include "fittings/store/tategu_io.h"
 
@@ -81,6 +82,13 @@ void SetText_2Lines(platform::GridModel& g, int col, int row);
 // number). False, nothing changed, for another text, a bound that is not a
 // number or n not smaller than m.
 bool MawariRangeSum(platform::GridModel& mawari, int row);
+// A cost item or summary code left in surroundings row `row` (the editor's
+// surroundings grid and the batch entry's share its columns): a cost item
+// fills its name and gives the summary column its drop-down list (a plain
+// two-character cell where the item has none); a summary picked from the
+// list ("01   床") leaves its code, with its name beside it. Other columns:
+// nothing.
+void MawariCodeLeft(platform::GridModel& mawari, const store::CodeNames& names, int col, int row);
 // The key filter of the symbol column: half-width letters, digits, signs
 // and katakana (code-page codes), without blank, "#", ":" and "{" to "~";
 // "X" and "x" only when `allowX` (TATKIGO_INPUT_X). As the common key

@@ -709,19 +709,7 @@ void Editor::mawariLeft(int col, int row)
     namespace C = st::MawariCol;
     platform::GridModel& m = *grids_.mawari;
     changed_ = true;
-    if (col == C::CostItem) {
-        const QString cost = st::Cell(m, C::CostItem, row);
-        m.setText(C::CostItemName, row, setup_.names.kamokuName(cost));
-        const QString list = setup_.names.syukeiList(cost);
-        m.setCellType(platform::CellRange(C::Summary, row), list.isEmpty() ? platform::CellType::edit(2)
-                                                                           : platform::CellType::comboBox(list));
-    } else if (col == C::Summary) {
-        // A drop-down entry ("01   床") leaves its code.
-        const QString code = st::Cell(m, C::Summary, row).left(2);
-        if (m.text(C::Summary, row) != code)
-            m.setText(C::Summary, row, code);
-        m.setText(C::SummaryName, row, setup_.names.syukeiName(st::Cell(m, C::CostItem, row), code));
-    }
+    MawariCodeLeft(m, setup_.names, col, row);
     // A typed material or spec code: six digits, its name filled in from the names.
     if (col == C::MaterialCode || col == C::SpecCode) {
         QString code = st::Cell(m, col, row);
