@@ -7,11 +7,15 @@
 #include "support/dbtest.h"
 #include "support/made_once.h"
 #include "support/schema_check.h"
+#include "support/scoped_env.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 namespace schema_copies_test {
 
@@ -137,7 +141,7 @@ TEST_P(SchemaCopies, CopiesOfOneTemplateDoNotShareRows)
 TEST_P(SchemaCopies, ChangedSchemaDataIsBuiltAgainNotCopiedStale)
 {
     QTemporaryDir files;
-    qputenv("TEV_TEST_DATABASES", files.path().toUtf8());
+    const testsupport::ScopedEnv databases("TEV_TEST_DATABASES", files.path().toUtf8());
     DatabaseDef def = databaseLike(kUnitMaster, QStringLiteral("Q80_単位"));
     def.tables.front().columns.push_back({QStringLiteral("追加列"), SqlType::VarChar, 7});
     ASSERT_NE(databaseDigest(def, DatabaseKind::OtherMaster),
@@ -156,7 +160,6 @@ TEST_P(SchemaCopies, ChangedSchemaDataIsBuiltAgainNotCopiedStale)
     } else {
         EXPECT_EQ(madeOnceStore().copies(), copies);
     }
-    qunsetenv("TEV_TEST_DATABASES");
 }
 
 // What the digest covers: everything building puts into the database, but
@@ -240,6 +243,11 @@ protected:
 TEST_P(MadeOnceTables, ATestGetsTheFixturesRowsAndALaterCopyNoneOfItsOwn)
 {
     EXPECT_EQ(numbers(*db), QList<int>{1});
+    // Its server database holds no ready database of the system: one built
+    // anyway is built statement by statement, and the suite is named for it.
+    if (backend() == Backend::Postgres) {
+        EXPECT_EQ(testsupport::bareServerDatabaseSuite(), QStringLiteral("MadeOnceTables"));
+    }
     db->execute(QStringLiteral("INSERT INTO 品目 (番号) VALUES (2)"));
     EXPECT_EQ(numbers(*db), (QList<int>{1, 2}));
 
@@ -260,6 +268,38 @@ TEST_P(MadeOnceTables, ATestGetsTheFixturesRowsAndALaterCopyNoneOfItsOwn)
     EXPECT_EQ(numbers(*Connection::open(s)), QList<int>{1});
     if (!next.isEmpty())
         testsupport::dropPgTestDatabase(testsupport::pgServerConninfo(), next);
+}
+
+// A test program rebuilt while another one of the older build runs makes
+// its templates anew and drops the older ones, but not one the running
+// program still copies from: on PostgreSQL a server database it holds, on
+// SQLite a made-once folder.
+TEST_P(MadeOnceTables, AnotherBuildsTemplatesStayWhileAProgramHoldsThem)
+{
+    if (backend() == Backend::Postgres) {
+        const QByteArray& server = testsupport::pgServerConninfo();
+        const QByteArray bare = testsupport::pgBareTemplateDatabase(server);
+        const QByteArray held = testsupport::createPgTestDatabase(server, bare);
+        const QByteArray free = testsupport::createPgTestDatabase(server, bare);
+        testsupport::pgHoldForCopies(server, held);
+        EXPECT_FALSE(testsupport::pgDropUnlessHeld(server, held));
+        EXPECT_TRUE(testsupport::pgDropUnlessHeld(server, free));
+        testsupport::dropPgTestDatabase(server, held);
+        return;
+    }
+    QTemporaryDir base;
+    const QString older = base.filePath(QStringLiteral("0123456789abcdef"));
+    ASSERT_TRUE(QDir().mkpath(older));
+    QFile users(older + QStringLiteral("/users"));
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(users.handle(), LOCK_SH), 0); // the older program, still running
+    const testsupport::ScopedEnv databases("TEV_TEST_DATABASES", QFile::encodeName(base.path()));
+    const QString folder = testsupport::madeOnceFolder();
+    EXPECT_TRUE(QFileInfo::exists(older));
+    users.close(); // it ends
+    QDir(folder).removeRecursively();
+    testsupport::madeOnceFolder();
+    EXPECT_FALSE(QFileInfo::exists(older));
 }
 
 TEV_DB_TEST_SUITE(MadeOnceTables);

@@ -86,17 +86,41 @@ struct FakeKikaku : pickers::KikakuCalls {
 const QString kProject = QStringLiteral("仕上画面");
 const QString kDb = QStringLiteral("Q80_仕上画面");
 
+// The master databases of the fixture, each with a connection kept open.
+QStringList masterDatabases()
+{
+    return {mdlChgSQL::kYotoMstDB,    mdlChgSQL::kTaniMstDB,   mdlChgSQL::kKozoMstDB,        mdlChgSQL::kKamokuKigoDB,
+            mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB, QStringLiteral("Q80_名称")};
+}
+
 class FinishListScreenTest : public testsupport::DbTest {
 protected:
+    // The masters, the basic information and the project, made once per
+    // build of the test program and copied for each test (setUpMadeOnce).
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        if (!setUpMadeOnce(QStringLiteral("finish-list-screen"), [this] {
+                makeDatabases();
+                keep_.clear();
+                sys_.reset();
+                db_.reset();
+            }))
             return;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
-        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
-                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
-                                  QStringLiteral("Q80_名称")})
+        for (const QString& db : masterDatabases())
+            keep_.push_back(connect(db));
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        db_ = connect(kDb);
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
+        project_ = std::make_unique<app::OpenProject>(s_, kProject);
+        project_->loadMasters();
+        ASSERT_TRUE(project_->openConnections());
+    }
+    void makeDatabases()
+    {
+        for (const QString& db : masterDatabases())
             keep_.push_back(newDatabase(db));
         testsupport::createTables(*keep_[1], schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
         keep_[1]->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2')"));
@@ -120,12 +144,6 @@ protected:
         line(1, QStringLiteral("001"), 1, QStringLiteral("FLOOR"), QStringLiteral("      "));
         line(2, QStringLiteral("001"), 2, QStringLiteral("BASE"), QStringLiteral("  1000"));
         line(3, QStringLiteral("002"), 1, QStringLiteral("WALL"), QStringLiteral("      "));
-        s_.cnSystem = sys_.get();
-        s_.loginName = QStringLiteral("me");
-        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
-        project_ = std::make_unique<app::OpenProject>(s_, kProject);
-        project_->loadMasters();
-        ASSERT_TRUE(project_->openConnections());
     }
     void TearDown() override
     {

@@ -77,17 +77,41 @@ public:
     void pasteFinished() override { ++pastes; }
 };
 
+// The master databases of the fixture, each with a connection kept open.
+QStringList masterDatabases()
+{
+    return {mdlChgSQL::kYotoMstDB,    mdlChgSQL::kTaniMstDB,   mdlChgSQL::kKozoMstDB,        mdlChgSQL::kKamokuKigoDB,
+            mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB, QStringLiteral("Q80_名称")};
+}
+
 class S1NewTest : public testsupport::DbTest {
 protected:
+    // The masters, the basic information and the project, made once per
+    // build of the test program and copied for each test (setUpMadeOnce).
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        if (!setUpMadeOnce(QStringLiteral("finish-list-across"), [this] {
+                makeDatabases();
+                keep_.clear();
+                sys_.reset();
+                db_.reset();
+            }))
             return;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
-        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
-                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
-                                  QStringLiteral("Q80_名称")})
+        for (const QString& db : masterDatabases())
+            keep_.push_back(connect(db));
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        db_ = connect(kDb);
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
+        project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("仕上横"));
+        project_->loadMasters();
+        ASSERT_TRUE(project_->openConnections());
+    }
+    void makeDatabases()
+    {
+        for (const QString& db : masterDatabases())
             keep_.push_back(newDatabase(db));
         testsupport::createTables(*keep_[1], schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
         keep_[1]->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2'), ('1', 'm')"));
@@ -111,12 +135,6 @@ protected:
         for (int room : {1, 2, 3})
             d9Line(room, QStringLiteral("0000000012"));
         d9Line(4, QStringLiteral("0000000013"));
-        s_.cnSystem = sys_.get();
-        s_.loginName = QStringLiteral("me");
-        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
-        project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("仕上横"));
-        project_->loadMasters();
-        ASSERT_TRUE(project_->openConnections());
     }
     void TearDown() override
     {

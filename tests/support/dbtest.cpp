@@ -93,15 +93,16 @@ void DbTest::SetUp()
     if (backend() == Backend::Postgres) {
         try {
             QByteArray from;
+            // The suite's name without its instantiation ("Backends/").
+            QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+            suite = suite.mid(suite.lastIndexOf(u'/') + 1);
             if (madeOnceFrom_) {
+                // A fixture state starts from the bare template, and so does every copy of it.
                 from = madeOnceFrom_->isEmpty() ? pgBareTemplateDatabase(serverConninfo()) : *madeOnceFrom_;
+                noteBareServerDatabase(suite, false);
             } else {
                 templateOfItsOwn_ = true;
                 from = serverDatabaseTemplate();
-                // The suite's name without its instantiation ("Backends/").
-                QString suite =
-                    QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
-                suite = suite.mid(suite.lastIndexOf(u'/') + 1);
                 // Only for a fixture that chooses no template (one that does may
                 // choose none for a test that builds what later tests copy).
                 if (!templateOfItsOwn_ && pgBareSuite(suite)) {
@@ -179,6 +180,15 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
 bool DbTest::setUpMadeOnce(const QString& fixture, const std::function<void()>& make)
 {
     FixtureSnapshot snapshot(fixture, backend());
+    // Held before it is looked for: a newer build of the program leaves it then.
+    if (backend() == Backend::Sqlite || !serverConninfo().isEmpty()) {
+        try {
+            snapshot.hold();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return false;
+        }
+    }
     const bool ready = snapshot.ready();
     const QByteArray from = ready ? snapshot.pgDatabase() : QByteArray();
     madeOnceFrom_ = &from;

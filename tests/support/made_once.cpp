@@ -12,12 +12,18 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -68,6 +74,13 @@ QString& bareSuite()
 {
     static QString suite;
     return suite;
+}
+// Whether that suite is there for tests/pg-bare-suites.txt (else for the
+// fixture state it copies, DbTest::setUpMadeOnce).
+bool& bareSuiteListed()
+{
+    static bool listed = true;
+    return listed;
 }
 
 // One libpq connection for the server-level statements.
@@ -138,17 +151,54 @@ public:
             }
         }
         s = std::make_unique<Server>(server);
+        // The locks the closed session held, taken again.
+        for (const QByteArray& lock : held_[server])
+            s->run(lock);
         return s->run(sql, param);
+    }
+    // Runs lock statement `lock` now and on every later session of the server.
+    void hold(const QByteArray& server, const QByteArray& lock)
+    {
+        std::vector<QByteArray>& locks = held_[server];
+        if (std::find(locks.begin(), locks.end(), lock) != locks.end())
+            return;
+        run(server, lock);
+        locks.push_back(lock);
     }
 
 private:
     std::map<QByteArray, std::unique_ptr<Server>> sessions_;
+    std::map<QByteArray, std::vector<QByteArray>> held_;
 };
+
+MaintenanceSessions& maintenanceSessions()
+{
+    static MaintenanceSessions sessions;
+    return sessions;
+}
 
 QByteArray maintenanceRun(const QByteArray& server, const QByteArray& sql, const QByteArray& param = {})
 {
-    static MaintenanceSessions sessions;
-    return sessions.run(server, sql, param);
+    return maintenanceSessions().run(server, sql, param);
+}
+
+// The server's advisory lock (class, key) of server database `name`: its
+// users hold it shared (pgHoldForCopies), and a program about to drop the
+// database as out of date takes it alone, or leaves the database.
+QByteArray copiesLock(const char* function, const QByteArray& name)
+{
+    const QByteArray key = QByteArray::number(
+        QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(4).toHex().toUInt(nullptr, 16) & 0x7fffffffu);
+    return QByteArray("SELECT ") + function + "(1413830227, " + key + ")";
+}
+
+// Drops server database `name` unless a program holds it for copies.
+void dropUnlessHeld(Server& c, const QByteArray& name, const QByteArray& options = {})
+{
+    if (c.run(copiesLock("pg_try_advisory_lock", name)) != "t")
+        return;
+    c.tryRun("DROP DATABASE IF EXISTS " + quoted(name) + options);
+    c.run(copiesLock("pg_advisory_unlock", name));
 }
 
 // Waits (a little) until no session is connected to server database `name`.
@@ -208,8 +258,12 @@ bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::Databas
     }
     if (!bareSuite().isEmpty()) {
         // Built statement by statement: correct, but the copy is cheaper.
-        std::fprintf(stderr, "%s makes a system database: take it out of %s\n", qPrintable(bareSuite()),
-                     TEV_PG_BARE_SUITES);
+        if (bareSuiteListed())
+            std::fprintf(stderr, "%s makes a system database: take it out of %s\n", qPrintable(bareSuite()),
+                         TEV_PG_BARE_SUITES);
+        else
+            std::fprintf(stderr, "%s makes a system database on its fixture state: make it after setUpMadeOnce\n",
+                         qPrintable(bareSuite()));
         return false;
     }
     // One more than the system's databases of the digest: a template with a
@@ -235,6 +289,44 @@ std::shared_ptr<MadeOnceStore> installMadeOnceStore()
     return store;
 }
 
+namespace {
+
+// The made-once folders this program copies from: each holds a shared lock
+// (flock) of its file "users" while the program runs, so that a program of
+// another build, which would remove the folder as out of date, leaves it.
+bool holdMadeOnceFolder(const QString& folder)
+{
+    static QMutex mutex;
+    static QSet<QString> held;
+    const QMutexLocker lock(&mutex);
+    if (held.contains(folder))
+        return true;
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/users")).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_SH) != 0) {
+        ::close(fd);
+        return false;
+    }
+    held.insert(folder); // the descriptor stays open, with its lock, until the program ends
+    return true;
+}
+
+// Removes made-once folder `folder` unless a program holds it.
+void removeMadeOnceFolderUnlessHeld(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/users")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    QDir(folder).removeRecursively();
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
 QString madeOnceFolder()
 {
     QString base = qEnvironmentVariable("TEV_TEST_DATABASES");
@@ -243,13 +335,15 @@ QString madeOnceFolder()
     const QString stamp = QString::fromLatin1(buildStamp());
     const QString folder = QDir(base).filePath(stamp);
     if (!QFileInfo::exists(folder)) {
-        // Files of an earlier build go: nothing copies them any more.
+        // Files of an earlier build go once no program copies them any more.
         const QDir old(base);
         for (const QString& f : old.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (f != stamp)
-                QDir(old.filePath(f)).removeRecursively();
-        QDir().mkpath(folder);
+                removeMadeOnceFolderUnlessHeld(old.filePath(f));
     }
+    // A program of another build may remove it before it is held: made again then.
+    for (int attempt = 0; attempt < 3 && !holdMadeOnceFolder(folder); ++attempt)
+        QDir().mkpath(folder);
     return folder;
 }
 
@@ -328,9 +422,10 @@ QByteArray madeTemplate(const QByteArray& server, const QByteArray& stem, const 
     if (c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0") {
         // A template of other schema data or another build is of no use any more.
         // (Those of this schema data and build of other contents are.)
+        // One that a test program of that build still copies stays until it ends.
         for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
-            if (!old.isEmpty() && (old == name + "_part" || !old.startsWith(stem)))
-                c.tryRun("DROP DATABASE IF EXISTS " + quoted(old));
+            if (!old.isEmpty() && old != name + "_part" && !old.startsWith(stem))
+                dropUnlessHeld(c, old);
         const QByteArray part = name + "_part";
         c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
         c.run("CREATE DATABASE " + quoted(part) + " TEMPLATE template0 ENCODING 'UTF8'");
@@ -355,6 +450,7 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects)
         return made;
     const QByteArray stem = templateStem();
     const QByteArray name = spareProjects > 0 ? stem + "_s" + QByteArray::number(spareProjects) : stem;
+    pgHoldForCopies(server, name);
     made = madeTemplate(server, stem, name, [&](const QByteArray& part) {
         QHash<QByteArray, int> nth;
         for (const schema::SystemDatabase& s : schema::systemDatabases()) {
@@ -384,6 +480,7 @@ QByteArray pgBareTemplateDatabase(const QByteArray& server)
     if (!made.isEmpty())
         return made;
     const QByteArray stem = templateStem();
+    pgHoldForCopies(server, stem + "_bare");
     made = madeTemplate(server, stem, stem + "_bare", [&](const QByteArray& part) {
         // The shared objects of a server database, made by the first database
         // in it: one made and dropped again leaves them.
@@ -415,7 +512,25 @@ bool pgBareSuite(const QString& suite)
     return suites.contains(suite);
 }
 
-void noteBareServerDatabase(const QString& suite) { bareSuite() = suite; }
+void noteBareServerDatabase(const QString& suite, bool listed)
+{
+    bareSuite() = suite;
+    bareSuiteListed() = listed;
+}
+
+const QString& bareServerDatabaseSuite() { return bareSuite(); }
+
+void pgHoldForCopies(const QByteArray& server, const QByteArray& name)
+{
+    maintenanceSessions().hold(server, copiesLock("pg_advisory_lock_shared", name));
+}
+
+bool pgDropUnlessHeld(const QByteArray& server, const QByteArray& name)
+{
+    Server c(server);
+    dropUnlessHeld(c, name);
+    return c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0";
+}
 
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& template_)
 {
@@ -603,8 +718,9 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
         const QDir all(QFileInfo(folder_).absolutePath());
         for (const QString& f : all.entryList({kind_ + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
             if (all.filePath(f) != folder_)
-                QDir(all.filePath(f)).removeRecursively();
-        QDir(folder_).removeRecursively();
+                removeMadeOnceFolderUnlessHeld(all.filePath(f));
+        QFile::remove(folder_ + QStringLiteral("/done"));
+        QDir(files()).removeRecursively();
         copyTree(dir, files());
         settleSqliteFiles(files());
         QFile n(folder_ + QStringLiteral("/note"));
@@ -615,8 +731,10 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
             Server c(pgServerConninfo());
             const QByteArray like = pgDatabase_.left(pgDatabase_.lastIndexOf('_') + 1).replace("_", "\\_") + '%';
             for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE $1", like).split(' '))
-                if (!old.isEmpty())
+                if (old == pgDatabase_) // left by an unfinished snapshot of this build
                     c.tryRun("DROP DATABASE IF EXISTS " + quoted(old) + " WITH (FORCE)");
+                else if (!old.isEmpty())
+                    dropUnlessHeld(c, old, " WITH (FORCE)");
             platform::db::closeIdleServerConnections();
             awaitSessionsGone(pgServerConninfo(), ownServerDatabase);
             c.run("CREATE DATABASE " + quoted(pgDatabase_) + " TEMPLATE " + quoted(ownServerDatabase) + " STRATEGY FILE_COPY");
@@ -627,6 +745,16 @@ bool FixtureSnapshot::make(const QString& dir, const QString& note, const QByteA
         QDir(folder_).removeRecursively();
         return false;
     }
+}
+
+bool FixtureSnapshot::hold() const
+{
+    if (backend_ == Backend::Postgres) {
+        pgHoldForCopies(pgServerConninfo(), pgDatabase_);
+        return true;
+    }
+    QDir().mkpath(folder_);
+    return holdMadeOnceFolder(folder_);
 }
 
 void FixtureSnapshot::copyFilesTo(const QString& dir) const { copyTree(files(), dir); }

@@ -76,8 +76,19 @@ QByteArray pgTemplateDatabase(const QByteArray& server, int spareProjects = 0);
 // and a line on stderr says so. With TEV_TEST_PG_BARE_TRY set, every suite
 // counts as listed: a run that way shows which suites may be.
 QByteArray pgBareTemplateDatabase(const QByteArray& server);
+// A fixture state of DbTest::setUpMadeOnce starts from the bare template
+// too: its suite is noted as not listed.
 bool pgBareSuite(const QString& suite);
-void noteBareServerDatabase(const QString& suite);
+void noteBareServerDatabase(const QString& suite, bool listed = true);
+const QString& bareServerDatabaseSuite();
+// A template server database of another build (another stamp of the
+// libraries, another build of a test program) is dropped by the program
+// that makes a newer one, but not while a test program still copies it: a
+// program holds each one it copies (a shared advisory lock of the server for
+// as long as it runs), and pgDropUnlessHeld drops one only when no program
+// holds it; true when it is gone.
+void pgHoldForCopies(const QByteArray& server, const QByteArray& name);
+bool pgDropUnlessHeld(const QByteArray& server, const QByteArray& name);
 QByteArray createPgTestDatabase(const QByteArray& server, const QByteArray& from = {});
 void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
 // The same drop sent without waiting for it: it runs on the server while
@@ -94,6 +105,10 @@ void dropPgTestDatabaseLater(const QByteArray& server, const QByteArray& name);
 class FixtureSnapshot {
 public:
     FixtureSnapshot(const QString& fixture, platform::db::Backend backend);
+    // Held for this program's copies (pgHoldForCopies; the folder likewise),
+    // before it is looked for, so that a newer build of the program leaves
+    // it; throws std::runtime_error with libpq's message.
+    bool hold() const;
     // Whether a finished snapshot is there (on PostgreSQL, with its server database).
     bool ready() const;
     // The folder of the files, the text the fixture stored beside them, and
