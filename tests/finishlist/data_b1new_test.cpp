@@ -23,6 +23,7 @@
 #include "masters/ui/picker_desk.h"
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
+#include "finishlist/finish_screen_db.h"
 #include "support/dbtest.h"
 #include "support/grid_pick.h"
 #include "support/schema_check.h"
@@ -86,60 +87,22 @@ struct FakeKikaku : pickers::KikakuCalls {
 const QString kProject = QStringLiteral("仕上画面");
 const QString kDb = QStringLiteral("Q80_仕上画面");
 
-// The master databases of the fixture, each with a connection kept open.
-QStringList masterDatabases()
-{
-    return {mdlChgSQL::kYotoMstDB,    mdlChgSQL::kTaniMstDB,   mdlChgSQL::kKozoMstDB,        mdlChgSQL::kKamokuKigoDB,
-            mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB, QStringLiteral("Q80_名称")};
-}
-
-class FinishListScreenTest : public testsupport::DbTest {
+class FinishListScreenTest : public finishlist_test::FinishScreenDb {
 protected:
-    // The masters, the basic information and the project, made once per
-    // build of the test program and copied for each test (setUpMadeOnce).
+    // The databases made once per build of the test program and copied for
+    // each test (finish_screen_db.h), then the project opened.
     void SetUp() override
     {
-        if (!setUpMadeOnce(QStringLiteral("finish-list-screen"), [this] {
-                makeDatabases();
-                keep_.clear();
-                sys_.reset();
-                db_.reset();
-            }))
+        if (!setUpDatabases(QStringLiteral("finish-list-screen"), kDb, [this] { addRows(); }))
             return;
-        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
-        for (const QString& db : masterDatabases())
-            keep_.push_back(connect(db));
-        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
-        db_ = connect(kDb);
-        s_.cnSystem = sys_.get();
-        s_.loginName = QStringLiteral("me");
-        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
-        project_ = std::make_unique<app::OpenProject>(s_, kProject);
-        project_->loadMasters();
-        ASSERT_TRUE(project_->openConnections());
+        openProject(s_, project_, kDb, kProject);
     }
-    void makeDatabases()
+    void addRows()
     {
-        for (const QString& db : masterDatabases())
-            keep_.push_back(newDatabase(db));
-        testsupport::createTables(*keep_[1], schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
         keep_[1]->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2')"));
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        db_ = newDatabase(kDb);
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
-                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５", u"部位名称"});
-        testsupport::createTables(*keep_[6], schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"部位名称"});
         for (const auto& [code, name] : {std::pair{"001", "FLOOR"}, std::pair{"002", "WALL"}})
             db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (4, '00', '000', ?, ?)"),
                          {Value(QString::fromLatin1(code)), Value(QString::fromLatin1(name))});
-        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
-                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
-        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 仕上) VALUES (0, 0)"));
         // Finish 001/12: a main line with its unit, an underlay with unit and factor.
         line(1, QStringLiteral("001"), 1, QStringLiteral("FLOOR"), QStringLiteral("      "));
         line(2, QStringLiteral("001"), 2, QStringLiteral("BASE"), QStringLiteral("  1000"));
@@ -187,8 +150,6 @@ protected:
     TestDataRoot root_; // the settings files of the tests' own
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> keep_;
-    std::unique_ptr<Connection> sys_, db_;
     std::unique_ptr<app::OpenProject> project_;
 };
 
