@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -181,6 +182,24 @@ std::vector<int> ranksInOrder(size_t n, Less less)
 
 // Every row of a query at once; no rows give an empty array.
 platform::db::RowArray allRows(Connection& db, const QString& sql, const platform::db::Params& params = {});
+
+// The rows of a query read a block of 4,096 at a time, in the query's
+// order: a large table read at once held tens of megabytes. `next()`
+// reads the next block into `block()` and is false when none is left.
+class BlockRead {
+public:
+    BlockRead(Connection& db, const QString& sql, const platform::db::Params& params = {});
+    ~BlockRead();
+    BlockRead(const BlockRead&) = delete;
+    BlockRead& operator=(const BlockRead&) = delete;
+    bool atEnd() const;
+    bool next();
+    const platform::db::RowArray& block() const { return block_; }
+
+private:
+    std::unique_ptr<platform::db::Recordset> rows_;
+    platform::db::RowArray block_;
+};
 
 // The columns of the calculated finish lines as `FinishLineRows` names them.
 enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2 };

@@ -108,17 +108,12 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     if (!rows.empty()) {
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
-        // A row of a finish-list line is put together over a copy of its
-        // line's columns, made once per line.
-        std::unordered_map<const WorkRow*, std::unique_ptr<WorkRow::Columns>> lineColumns;
+        LineCopies<WorkRow, WorkRow::Columns> lineColumns;
         work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
             const WorkRow* line = rows[i].line();
             if (!line)
                 return std::span<const Value>(rows[i].all());
-            std::unique_ptr<WorkRow::Columns>& scratch = lineColumns[line];
-            if (!scratch)
-                scratch = std::make_unique<WorkRow::Columns>(line->all());
-            return rows[i].columns(*scratch);
+            return rows[i].columns(lineColumns.of(line, line->all()));
         });
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
