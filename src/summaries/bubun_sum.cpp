@@ -158,9 +158,11 @@ private:
     std::array<Value, 9> own_;
 };
 
-QString text(const RowArray& rows, int col, int r)
+// A cell of a row array or of picked finish lines as text.
+template <class Rows>
+QString text(const Rows& rows, int col, int r)
 {
-    return Mkamoku::cellText(rows, col, r);
+    return Mkamoku::cellText(rows.at(col, r));
 }
 
 bool blank(const QString& s)
@@ -168,9 +170,10 @@ bool blank(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-Currency number(const RowArray& rows, int col, int r)
+template <class Rows>
+Currency number(const Rows& rows, int col, int r)
 {
-    return Mkamoku::cellNumber(rows, col, r);
+    return Mkamoku::cellNumber(rows.at(col, r));
 }
 
 bool isNumber(const Value& v)
@@ -437,7 +440,7 @@ void Collector::finishes()
     enum D { dType, dSiage, dKai1, dKai2, dRoom, dPart, dFinish, dQty };
     // The finish lines by part, take-off kind and item number; lines of the
     // same three in the order they are stored, as the sorted query gives them.
-    const RowArray lines =
+    const FinishLinePick lines =
         FinishLineRows(work_, ctx_, {flType, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty},
                        {flPart, flType, flSeq}, [](const RowArray&, int) { return true; });
     if (lines.rowCount == 0)

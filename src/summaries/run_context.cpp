@@ -4,6 +4,7 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace summaries {
 
@@ -218,8 +219,8 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
 
 } // namespace
 
-platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
-                                std::initializer_list<int> by)
+FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                        std::initializer_list<int> by)
 {
     // Sorted by the ranks of the key columns, rows of equal keys in the
     // order they were read.
@@ -238,11 +239,14 @@ platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, st
                 return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
         return false;
     });
-    platform::db::RowArray out{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
-    out.cells.reserve(columns.size() * rows.size());
-    for (int r : rows)
-        for (int field : columns)
-            out.cells.push_back(all.at(field, r));
+    FinishLinePick out;
+    if (columns.size() > out.columns.size())
+        throw std::logic_error("more finish-line columns asked for than there are");
+    out.all = &all;
+    out.fieldCount = static_cast<int>(columns.size());
+    out.rowCount = static_cast<int>(rows.size());
+    std::copy(columns.begin(), columns.end(), out.columns.begin());
+    out.rows = std::move(rows);
     return out;
 }
 

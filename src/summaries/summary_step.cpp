@@ -86,6 +86,11 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         ctx.typeRate = platform::Currency::fromScaled(platform::Currency::Scale);
         const size_t before = rows.size();
         Mkamoku::SiageSum_Set(work, ctx, pass, rows, keySeq);
+        // The finish lines are read again by the next pass and by the
+        // portion and by-part parts, after the work rows are let go: held
+        // beside the work rows they were the largest part of what the step
+        // held.
+        ctx.dropFinishLines();
         // The fittings count on from the finish rows of the pass.
         long long progress = static_cast<long long>(rows.size() - before);
         Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);

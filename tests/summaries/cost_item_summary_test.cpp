@@ -888,7 +888,7 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
     item(1, 2, "1", "0001", "A01", "2", 4.5, 8, 1, 12);
     item(0, 7, "1", "0001", "a01", "2", 0.25, 9, 1, 11);
     item(0, 3, "10", "0002", "A02", "9", 0.75, 10, 1, 11);
-    auto cells = [](const platform::db::RowArray& a) {
+    auto cells = [](const summaries::FinishLinePick& a) {
         QStringList out;
         for (int r = 0; r < a.rowCount; ++r) {
             QStringList row;
@@ -900,14 +900,17 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
     };
     using namespace summaries;
     RunContext ctx;
-    for (int pass = 0; pass <= 1; ++pass)
-        EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
-                                       {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass))),
-                  rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, "
-                                      "キー１, キー２ FROM C_仕上拾D9 WHERE タイプ区分 = %1 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, "
-                                      "仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")
-                           .arg(pass)))
-            << pass;
+    // The second round reads the lines again after the run let them go.
+    for (int round = 0; round <= 1; ++round, ctx.dropFinishLines()) {
+        for (int pass = 0; pass <= 1; ++pass)
+            EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
+                                           {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass))),
+                      rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, "
+                                          "キー１, キー２ FROM C_仕上拾D9 WHERE タイプ区分 = %1 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, "
+                                          "仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")
+                               .arg(pass)))
+                << round << pass;
+    }
     const auto notMiscellaneous = [](const platform::db::RowArray& all, int r) {
         return platform::textfold::compare(all.at(flKai1, r).toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
     };
