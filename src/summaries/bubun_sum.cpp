@@ -130,16 +130,8 @@ struct PortionRow {
         return lineCopy;
     }
 
-    // Whether `line` holds this row's columns (a row built column by
-    // column), but for those a finish row holds itself.
-    bool alikeButOwn(const Columns& line) const
-    {
-        for (size_t c = 0; c < line.size(); ++c)
-            if (ownSlot(static_cast<P>(c)) < 0 && line[c] != (*full_)[c])
-                return false;
-        return true;
-    }
-    // A row built column by column made a row of `line` (alikeButOwn).
+    // A row built column by column made a row of `line`, which holds its
+    // columns but for those a finish row holds itself.
     void takeLine(const Columns* line)
     {
         for (size_t k = 0; k < kOwn.size(); ++k)
@@ -147,15 +139,8 @@ struct PortionRow {
         full_.reset();
         line_ = line;
     }
-    // A hash of the columns of a row built column by column but its own.
-    size_t hashButOwn() const
-    {
-        size_t h = 0;
-        for (size_t c = 0; c < full_->size(); ++c)
-            if (ownSlot(static_cast<P>(c)) < 0)
-                h = (h ^ valueHash((*full_)[c])) * 1099511628211ULL;
-        return h;
-    }
+    // Whether a finish row holds column `c` itself.
+    static bool ownColumn(P c) { return ownSlot(c) >= 0; }
 
 private:
     // The columns a finish row holds itself.
@@ -173,9 +158,11 @@ private:
     std::array<Value, 9> own_;
 };
 
-QString text(const RowArray& rows, int col, int r)
+// A cell of a row array or of picked finish lines as text.
+template <class Rows>
+QString text(const Rows& rows, int col, int r)
 {
-    return Mkamoku::cellText(rows, col, r);
+    return Mkamoku::cellText(rows.at(col, r));
 }
 
 bool blank(const QString& s)
@@ -183,9 +170,10 @@ bool blank(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-Currency number(const RowArray& rows, int col, int r)
+template <class Rows>
+Currency number(const Rows& rows, int col, int r)
 {
-    return Mkamoku::cellNumber(rows, col, r);
+    return Mkamoku::cellNumber(rows.at(col, r));
 }
 
 bool isNumber(const Value& v)
@@ -344,15 +332,10 @@ private:
     // large run holds per row only the columns that differ.
     void shareColumns(PortionRow& w)
     {
-        std::vector<const PortionRow::Columns*>& bucket = sharedOf_[w.hashButOwn()];
-        for (const PortionRow::Columns* line : bucket)
-            if (w.alikeButOwn(*line)) {
-                w.takeLine(line);
-                return;
-            }
-        const PortionRow::Columns* line = &sharedLines_.emplace_back(w.all());
-        bucket.push_back(line);
-        w.takeLine(line);
+        w.takeLine(sharedOf_.take(
+            w.all(), nullptr, [](size_t c) { return PortionRow::ownColumn(static_cast<P>(c)); },
+            [](const PortionRow::Columns* line) -> const PortionRow::Columns& { return *line; },
+            [&] { return &sharedLines_.emplace_back(w.all()); }));
     }
 
     QString shumoku(const QString& kamoku)
@@ -448,7 +431,7 @@ private:
     long long rate_ = 1;
     std::vector<std::unique_ptr<std::vector<LineTemplate>>> lineTemplates_;   // by the line first reached
     std::vector<PortionRow> rows_;
-    std::unordered_map<size_t, std::vector<const PortionRow::Columns*>> sharedOf_;
+    AlikeLines<const PortionRow::Columns*> sharedOf_;
     std::deque<PortionRow::Columns> sharedLines_;   // stable places for the rows that refer to them
 };
 
@@ -457,7 +440,7 @@ void Collector::finishes()
     enum D { dType, dSiage, dKai1, dKai2, dRoom, dPart, dFinish, dQty };
     // The finish lines by part, take-off kind and item number; lines of the
     // same three in the order they are stored, as the sorted query gives them.
-    const RowArray lines =
+    const FinishLinePick lines =
         FinishLineRows(work_, ctx_, {flType, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty},
                        {flPart, flType, flSeq}, [](const RowArray&, int) { return true; });
     if (lines.rowCount == 0)
@@ -724,7 +707,6 @@ void Collector::fittings()
 
 void Collector::timber()
 {
-    constexpr long long kTimberBlock = 4096;
     enum E { eType, eSiage, eKai1, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eKikCode, eBashoCode, eBasho,
              eZaiName, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
              eTKikCode, eTName, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
@@ -744,9 +726,8 @@ void Collector::timber()
     }
     SpecRows specs;
     specs.load(work_, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
-    // The lines are read in blocks: the whole table at once held tens of
-    // megabytes in a large run.
-    const auto read = work_.query(
+    BlockRead read(
+        work_,
         QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, "
                        "木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称, "
                        "木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, "
@@ -755,8 +736,8 @@ void Collector::timber()
     QString lastKai;
     rate_ = 1;
     long long seqNo = 1;
-    while (!read->eof()) {
-        const RowArray lines = read->getRows(kTimberBlock);
+    while (read.next()) {
+        const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
             const QString kai = text(lines, eKai1, r);
             const QString room = roomPortion.value(kai + u'\x1f' + text(lines, eRoom, r), QStringLiteral(" "));
@@ -1278,18 +1259,13 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
             lineRows.push_back(std::move(l));
         }
     }
-    // A finish row is put together over a copy of its line's columns, made
-    // once per line.
-    std::unordered_map<const PortionRow::Columns*, std::unique_ptr<PortionRow::Columns>> lineColumns;
+    LineCopies<PortionRow::Columns, PortionRow::Columns> lineColumns;
     work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(), [&](size_t i) {
         const PortionRow& w = rows[i];
         const PortionRow::Columns* line = w.line();
         if (!line)
             return std::span<const Value>(w.all());
-        std::unique_ptr<PortionRow::Columns>& copy = lineColumns[line];
-        if (!copy)
-            copy = std::make_unique<PortionRow::Columns>(*line);
-        return w.overLine(*copy);
+        return w.overLine(lineColumns.of(line, *line));
     });
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};

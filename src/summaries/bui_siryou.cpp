@@ -23,9 +23,11 @@ namespace {
 
 const Currency kOne = Currency::fromScaled(Currency::Scale);
 
-QString text(const RowArray& rows, int col, int r)
+// A cell of a row array or of picked finish lines as text.
+template <class Rows>
+QString text(const Rows& rows, int col, int r)
 {
-    return Mkamoku::cellText(rows, col, r);
+    return Mkamoku::cellText(rows.at(col, r));
 }
 
 bool blank(const QString& s)
@@ -237,7 +239,7 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
     enum D { dType, dKai, dRoom, dPart, dFinish, dQty };
     // The finish lines of class `c` (every class for 0) off the miscellaneous
     // floor, by part, finish, floor and item number.
-    const RowArray lines = FinishLineRows(
+    const FinishLinePick lines = FinishLineRows(
         work_, ctx_, {flType, flKai1, flRoom, flPart, flFinish, flQty}, {flPart, flFinish, flKai1, flSeq},
         [c](const RowArray& all, int r) {
             const Value& kai = all.at(flKai1, r);

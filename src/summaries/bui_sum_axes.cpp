@@ -20,9 +20,11 @@ using namespace summaries;
 
 namespace {
 
-QString text(const RowArray& rows, int col, int r)
+// A cell of a row array or of picked finish lines as text.
+template <class Rows>
+QString text(const Rows& rows, int col, int r)
 {
-    return Mkamoku::cellText(rows, col, r);
+    return Mkamoku::cellText(rows.at(col, r));
 }
 
 bool outside(const QString& kai)
@@ -118,7 +120,7 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     }
     enum D { dSiage, dKai1, dRoom, dPart, dFinish, dQty, dSeq };
     // The pass's finish lines by item number.
-    const RowArray lines =
+    const FinishLinePick lines =
         FinishLineRows(work, ctx, {flSiage, flKai1, flRoom, flPart, flFinish, flQty, flSeq}, {flSeq}, OfPass(pass));
     auto siageOf = [&](int r) { return lines.at(dSiage, r).isNull() ? 0 : static_cast<int>(lines.at(dSiage, r).toInt()); };
 

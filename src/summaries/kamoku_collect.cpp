@@ -29,9 +29,11 @@ bool isNumber(const Value& v)
     return IsNumber(v);
 }
 
-QString text(const RowArray& rows, int col, int r)
+// A cell of a row array or of picked finish lines as text.
+template <class Rows>
+QString text(const Rows& rows, int col, int r)
 {
-    return cellText(rows, col, r);
+    return cellText(rows.at(col, r));
 }
 
 // What a finish row's keys, inside/outside code and detail code follow
@@ -63,9 +65,8 @@ bool IsNumber(const Value& v)
     return !t.isEmpty() && Currency::parse(t, c);
 }
 
-Currency cellNumber(const RowArray& rows, int col, int r)
+Currency cellNumber(const Value& v)
 {
-    const Value& v = rows.at(col, r);
     if (v.isNull() || v.isEmpty())
         return {};
     if (v.isNumeric())
@@ -73,9 +74,8 @@ Currency cellNumber(const RowArray& rows, int col, int r)
     return leadingNumber(v.toText());
 }
 
-QString cellText(const RowArray& rows, int col, int r)
+QString cellText(const Value& v)
 {
-    const Value& v = rows.at(col, r);
     return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
 }
 
@@ -245,7 +245,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
     }
 
     // The pass's finish lines by part, item number and the rest of their key.
-    const platform::db::RowArray items =
+    const FinishLinePick items =
         FinishLineRows(work, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
                        {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass));
 

@@ -86,11 +86,19 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
 // The large part of a part code and its display name ("" when no range holds it).
 std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString& partCode);
 
-// A cell of a row array as text, Null and Empty as "".
-QString cellText(const platform::db::RowArray& rows, int col, int r);
+// A cell as text, Null and Empty as "".
+QString cellText(const platform::Value& v);
+inline QString cellText(const platform::db::RowArray& rows, int col, int r)
+{
+    return cellText(rows.at(col, r));
+}
 // A cell as a number: numbers as they are (to four decimals), a text by the
 // number at its start, Null and Empty as 0.
-platform::Currency cellNumber(const platform::db::RowArray& rows, int col, int r);
+platform::Currency cellNumber(const platform::Value& v);
+inline platform::Currency cellNumber(const platform::db::RowArray& rows, int col, int r)
+{
+    return cellNumber(rows.at(col, r));
+}
 // Whether a value holds a number (a number, or a text that is one).
 bool IsNumber(const platform::Value& v);
 // A cost-item code with its leading blanks as "0"; "" or "000" gives a single blank.

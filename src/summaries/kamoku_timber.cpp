@@ -84,10 +84,8 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     enum E { eSiage, eKai, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eShukei, eBashoCode, eBasho, eZaiName,
              eKikCode, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
              eTShukei, eTName, eTKikCode, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
-    // The lines are read in blocks, in the order the rows are numbered: the
-    // whole table at once held tens of megabytes in a large run.
-    constexpr long long kTimberBlock = 4096;
-    const auto read = work.query(
+    // The lines in the order the rows are numbered, a block at a time.
+    BlockRead read(work,
         QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, 木材仕上名称ｺｰﾄﾞ, 集計ｺｰﾄﾞ, "
                        "木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称ｺｰﾄﾞ, 木材規格名称, 木材単位, 木材寸法縦, "
                        "木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, 塗装仕上名称ｺｰﾄﾞ, "
@@ -95,7 +93,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                        "FROM C_木材拾E9 WHERE タイプ区分 = ? ORDER BY キー１, キー２, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, "
                        "部屋NO, SEQNO"),
         {Value(pass)});
-    if (read->eof())
+    if (read.atEnd())
         return;
     // Extra specification lines of the timber entries, by their keys.
     QStringList specCols = {QStringLiteral("キー１"), QStringLiteral("キー２")};
@@ -138,8 +136,8 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     // The blank texts every row carries, made once and shared by the rows.
     const QString blanks15(15, u' '), blanks24(24, u' ');
     QString lastKai;
-    while (!read->eof()) {
-        const RowArray lines = read->getRows(kTimberBlock);
+    while (read.next()) {
+        const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
             const QString kai = text(lines, eKai, r);
             // Summarised by building type, and in the type take-off, each line

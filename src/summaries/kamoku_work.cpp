@@ -159,30 +159,13 @@ WorkRow LineSharing::share(WorkRow&& row)
     if (!row.full_)
         return std::move(row);
     const WorkRow::Columns& all = *row.full_;
-    size_t h = std::hash<const void*>{}(row.lines_.get());
-    for (size_t c = 0; c < all.size(); ++c)
-        if (WorkRow::kSlot[c] < 0)
-            h = (h ^ valueHash(all[c])) * 1099511628211ULL;
-    std::vector<std::shared_ptr<const WorkRow>>& bucket = lines_[h];
-    std::shared_ptr<const WorkRow> line;
-    for (const std::shared_ptr<const WorkRow>& l : bucket) {
-        if (l->lines_ != row.lines_)
-            continue;
-        bool same = true;
-        for (size_t c = 0; c < all.size() && same; ++c)
-            same = WorkRow::kSlot[c] >= 0 || (*l->full_)[c] == all[c];
-        if (same) {
-            line = l;
-            break;
-        }
-    }
     std::array<platform::Value, WorkRow::kOwn.size()> own;
     for (size_t k = 0; k < own.size(); ++k)
         own[k] = all[static_cast<size_t>(WorkRow::kOwn[k])];
-    if (!line) {
-        line = std::make_shared<const WorkRow>(std::move(row));
-        bucket.push_back(line);
-    }
+    std::shared_ptr<const WorkRow> line = lines_.take(
+        all, row.lines_.get(), [](size_t c) { return WorkRow::kSlot[c] >= 0; },
+        [](const std::shared_ptr<const WorkRow>& l) -> const WorkRow::Columns& { return *l->full_; },
+        [&row] { return std::make_shared<const WorkRow>(std::move(row)); });
     WorkRow r{line, nullptr};
     r.own_ = std::move(own);
     r.lines_ = line->lines_;

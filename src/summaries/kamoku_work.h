@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -120,6 +121,74 @@ private:
     std::shared_ptr<const Lines> lines_;
 };
 
+// A hash of a value: values equal in type and content hash alike.
+size_t valueHash(const platform::Value& v);
+
+// The lines that rows built column by column share: a row finds the line
+// of an earlier row equal to it in every column but those it holds itself
+// (`own(c)`) and holding the same `tag`, or its columns become a new line.
+// `Line` names a line (a shared row, a pointer to columns); `columnsOf`
+// gives its columns.
+template <class Line>
+class AlikeLines {
+public:
+    template <size_t N, class Own, class ColumnsOf, class Make>
+    Line take(const std::array<platform::Value, N>& all, const void* tag, Own own, ColumnsOf columnsOf, Make make)
+    {
+        size_t h = std::hash<const void*>{}(tag);
+        for (size_t c = 0; c < N; ++c)
+            if (!own(c))
+                h = (h ^ valueHash(all[c])) * 1099511628211ULL;
+        std::vector<Entry>& bucket = lines_[h];
+        for (const Entry& e : bucket) {
+            if (e.tag != tag)
+                continue;
+            const std::array<platform::Value, N>& line = columnsOf(e.line);
+            bool same = true;
+            for (size_t c = 0; c < N && same; ++c)
+                same = own(c) || line[c] == all[c];
+            if (same)
+                return e.line;
+        }
+        Line line = make();
+        bucket.push_back({tag, line});
+        return line;
+    }
+
+private:
+    struct Entry {
+        const void* tag;
+        Line line;
+    };
+    std::unordered_map<size_t, std::vector<Entry>> lines_;
+};
+
+// Copies of the columns of the lines that rows, written one after another,
+// are put together over (a row lays its own columns over the copy). The
+// rows of a line come close together, so the copies of the lines last met
+// are kept, a few hundred at most: a copy of every line held thousands of
+// full rows in a large run. A bulk insert writes each row before it asks
+// for the next, so a copy dropped then is no longer read.
+template <class Key, class Columns>
+class LineCopies {
+public:
+    // The copy of the line `key`, made from `columns` when it is not kept.
+    Columns& of(const Key* key, const Columns& columns)
+    {
+        auto copy = copies_.find(key);
+        if (copy == copies_.end()) {
+            if (copies_.size() >= kKept)
+                copies_.clear();
+            copy = copies_.emplace(key, std::make_unique<Columns>(columns)).first;
+        }
+        return *copy->second;
+    }
+
+private:
+    static constexpr size_t kKept = 512;
+    std::unordered_map<const Key*, std::unique_ptr<Columns>> copies_;
+};
+
 // Rows built column by column made rows of a line as they are made: rows
 // alike in every column but those a row of a line holds itself, and holding
 // the same extra lines (one shared set of them, not equal texts), share one
@@ -135,7 +204,7 @@ public:
     void set(WorkRow& row, W c, const platform::Value& v);
 
 private:
-    std::unordered_map<size_t, std::vector<std::shared_ptr<const WorkRow>>> lines_;
+    AlikeLines<std::shared_ptr<const WorkRow>> lines_;
     struct Variants {
         std::shared_ptr<const WorkRow> line;  // kept, so that its address names it while this lives
         struct Variant {
@@ -147,9 +216,6 @@ private:
     };
     std::unordered_map<const WorkRow*, Variants> variants_;
 };
-
-// A hash of a value: values equal in type and content hash alike.
-size_t valueHash(const platform::Value& v);
 
 // A list of names from literals.
 QStringList nameList(std::initializer_list<const char16_t*> names);

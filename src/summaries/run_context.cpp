@@ -4,6 +4,7 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace summaries {
 
@@ -114,14 +115,57 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
     return rs->getRows();
 }
 
+BlockRead::BlockRead(Connection& db, const QString& sql, const platform::db::Params& params)
+    : rows_(db.query(sql, params))
+{
+}
+
+BlockRead::~BlockRead() = default;
+
+bool BlockRead::atEnd() const
+{
+    return rows_->eof();
+}
+
+bool BlockRead::next()
+{
+    constexpr long long kBlockRows = 4096;
+    if (rows_->eof())
+        return false;
+    block_ = rows_->getRows(kBlockRows);
+    return true;
+}
+
 namespace detail {
 
 const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx)
 {
-    if (!ctx.finishLines)
-        ctx.finishLines = allRows(work, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
-                                                       "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２ "
-                                                       "FROM C_仕上拾D9"));
+    if (ctx.finishLines)
+        return *ctx.finishLines;
+    // The texts repeat from line to line (floors, rooms, codes): read a
+    // block at a time, each distinct text is kept once and shared by the
+    // lines that hold it.
+    BlockRead read(work, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                        "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２ FROM C_仕上拾D9"));
+    platform::db::RowArray all{flKey2 + 1, 0, {}};
+    all.cells.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()) *
+                      static_cast<size_t>(all.fieldCount));
+    QSet<QString> texts;
+    while (read.next()) {
+        const platform::db::RowArray& block = read.block();
+        all.rowCount += block.rowCount;
+        for (const Value& v : block.cells) {
+            if (!v.isText()) {
+                all.cells.push_back(v);
+                continue;
+            }
+            auto kept = texts.constFind(v.asText());
+            if (kept == texts.cend())
+                kept = texts.insert(v.asText());
+            all.cells.emplace_back(*kept);
+        }
+    }
+    ctx.finishLines = std::move(all);
     return *ctx.finishLines;
 }
 
@@ -175,8 +219,8 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
 
 } // namespace
 
-platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
-                                std::initializer_list<int> by)
+FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                        std::initializer_list<int> by)
 {
     // Sorted by the ranks of the key columns, rows of equal keys in the
     // order they were read.
@@ -195,11 +239,14 @@ platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, st
                 return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
         return false;
     });
-    platform::db::RowArray out{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
-    out.cells.reserve(columns.size() * rows.size());
-    for (int r : rows)
-        for (int field : columns)
-            out.cells.push_back(all.at(field, r));
+    FinishLinePick out;
+    if (columns.size() > out.columns.size())
+        throw std::logic_error("more finish-line columns asked for than there are");
+    out.all = &all;
+    out.fieldCount = static_cast<int>(columns.size());
+    out.rowCount = static_cast<int>(rows.size());
+    std::copy(columns.begin(), columns.end(), out.columns.begin());
+    out.rows = std::move(rows);
     return out;
 }
 

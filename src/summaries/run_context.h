@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -137,12 +138,20 @@ struct RunContext {
     mdlChgSQL::SaimokuCache saimoku;
     // The work rows of the cost-item summary as written, for the per-floor summary.
     std::vector<WorkRow> workRows;
-    // Every calculated finish line (C_仕上拾D9), read once for the run's
-    // collectors; the step writes none of them.
+    // Every calculated finish line (C_仕上拾D9), read for the run's
+    // collectors when one first asks for them; the step writes none of them.
     mutable std::optional<platform::db::RowArray> finishLines;
     // By column of them: each line's rank in the column's ORDER BY order,
     // worked out when a collector first sorts by the column.
     mutable std::array<std::vector<int>, 11> finishLineRanks;
+    // Lets the finish lines and their ranks go; a later collector reads
+    // them again.
+    void dropFinishLines()
+    {
+        finishLines.reset();
+        for (std::vector<int>& r : finishLineRanks)
+            std::vector<int>().swap(r);
+    }
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
 };
@@ -182,18 +191,53 @@ std::vector<int> ranksInOrder(size_t n, Less less)
 // Every row of a query at once; no rows give an empty array.
 platform::db::RowArray allRows(Connection& db, const QString& sql, const platform::db::Params& params = {});
 
+// The rows of a query read a block of 4,096 at a time, in the query's
+// order: a large table read at once held tens of megabytes. `next()`
+// reads the next block into `block()` and is false when none is left.
+class BlockRead {
+public:
+    BlockRead(Connection& db, const QString& sql, const platform::db::Params& params = {});
+    ~BlockRead();
+    BlockRead(const BlockRead&) = delete;
+    BlockRead& operator=(const BlockRead&) = delete;
+    bool atEnd() const;
+    bool next();
+    const platform::db::RowArray& block() const { return block_; }
+
+private:
+    std::unique_ptr<platform::db::Recordset> rows_;
+    platform::db::RowArray block_;
+};
+
 // The columns of the calculated finish lines as `FinishLineRows` names them.
 enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2 };
+
+// Calculated finish lines picked by `FinishLineRows`: the lines in their
+// order and the columns in the order asked for, read in the run's lines
+// rather than copied (a copy of a large run's lines was tens of megabytes).
+// It reads the lines the run holds, so it is used before they are dropped.
+struct FinishLinePick {
+    const platform::db::RowArray* all = nullptr;
+    std::vector<int> rows;
+    std::array<int, 11> columns{};
+    int rowCount = 0;
+    int fieldCount = 0;
+    const Value& at(int field, int row) const
+    {
+        return all->at(columns[static_cast<size_t>(field)], rows[static_cast<size_t>(row)]);
+    }
+};
 
 // The calculated finish lines that `keep` passes (given the run's array
 // and a row of it), with the columns `columns` in that order, sorted by
 // the columns `by` as an ORDER BY on them sorts: texts by the column
 // collation, numbers by value, Null first; lines of equal keys in the
 // order they are stored, as a sorted query of the table gives them. The
-// lines are read from the work copy once per run.
+// lines are read from the work copy at the first call and kept until
+// `RunContext::dropFinishLines`.
 template <class Keep>
-platform::db::RowArray FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
-                                      std::initializer_list<int> by, Keep keep);
+FinishLinePick FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
+                              std::initializer_list<int> by, Keep keep);
 
 // Keeps the finish lines of one take-off kind (タイプ区分 = `pass`).
 struct OfPass {
@@ -207,13 +251,13 @@ struct OfPass {
 
 namespace detail {
 const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx);
-platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
-                                std::initializer_list<int> by);
+FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                        std::initializer_list<int> by);
 } // namespace detail
 
 template <class Keep>
-platform::db::RowArray FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
-                                      std::initializer_list<int> by, Keep keep)
+FinishLinePick FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
+                              std::initializer_list<int> by, Keep keep)
 {
     const platform::db::RowArray& all = detail::finishLines(work, ctx);
     std::vector<int> rows;

@@ -10,6 +10,8 @@
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_write.h"
 
+#include <array>
+#include <iterator>
 #include <unordered_map>
 
 namespace summaries {
@@ -79,17 +81,38 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
                                      work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
                                      work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
                                      2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
+    // The finish rows of both passes are built first, while the finish
+    // lines are held, and the lines are let go before the fitting and
+    // timber rows: held beside all the work rows they were the largest part
+    // of what the step held (the portion and by-part parts read them again,
+    // after the work rows are let go). The rows keep the order of the
+    // passes: the finishes, fittings and timber of pass 0, then of pass 1;
+    // each pass carries its own key numbers and type multiplier on from its
+    // finishes to its fittings and timber.
+    std::array<int, 2> keySeq{};
+    std::array<platform::Currency, 2> typeRate;
+    std::vector<WorkRow> typeFinishes;
     for (int pass = 0; pass <= 1; ++pass) {
-        if (pass == 1 && req.window)
-            req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
-        int keySeq = 0;
         ctx.typeRate = platform::Currency::fromScaled(platform::Currency::Scale);
-        const size_t before = rows.size();
-        Mkamoku::SiageSum_Set(work, ctx, pass, rows, keySeq);
+        Mkamoku::SiageSum_Set(work, ctx, pass, pass == 0 ? rows : typeFinishes, keySeq[static_cast<size_t>(pass)]);
+        typeRate[static_cast<size_t>(pass)] = ctx.typeRate;
+    }
+    ctx.dropFinishLines();
+    for (int pass = 0; pass <= 1; ++pass) {
+        size_t before = 0;
+        if (pass == 1) {
+            if (req.window)
+                req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
+            before = rows.size();
+            rows.insert(rows.end(), std::make_move_iterator(typeFinishes.begin()),
+                        std::make_move_iterator(typeFinishes.end()));
+            std::vector<WorkRow>().swap(typeFinishes);
+        }
+        ctx.typeRate = typeRate[static_cast<size_t>(pass)];
         // The fittings count on from the finish rows of the pass.
         long long progress = static_cast<long long>(rows.size() - before);
         Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);
-        Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq);
+        Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq[static_cast<size_t>(pass)]);
         setBar(req, 25 * (pass + 1) / 2);
     }
     // Detail numbers of the fitting and timber rows, one counter list for
@@ -108,17 +131,12 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     if (!rows.empty()) {
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
-        // A row of a finish-list line is put together over a copy of its
-        // line's columns, made once per line.
-        std::unordered_map<const WorkRow*, std::unique_ptr<WorkRow::Columns>> lineColumns;
+        LineCopies<WorkRow, WorkRow::Columns> lineColumns;
         work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
             const WorkRow* line = rows[i].line();
             if (!line)
                 return std::span<const Value>(rows[i].all());
-            std::unique_ptr<WorkRow::Columns>& scratch = lineColumns[line];
-            if (!scratch)
-                scratch = std::make_unique<WorkRow::Columns>(line->all());
-            return rows[i].columns(*scratch);
+            return rows[i].columns(lineColumns.of(line, line->all()));
         });
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);

@@ -492,6 +492,39 @@ TEST_P(CostItemSummary, FittingsOfTheTypeTakeoffCountEachTypeAndShareInterior)
               (QStringList{"7|0|2|002|5|8", "8|1|1|001|000|2"}));
 }
 
+// Summarised by type, a fitting without a floor code counts as often as
+// the last finish line of its own take-off kind, even with the other kind's
+// finishes collected in between; running keys count on per kind from its
+// finishes to its timber; the rows are written kind by kind.
+TEST_P(CostItemSummary, EachTakeoffKindCarriesItsMultiplierAndKeysOnFromItsFinishes)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}, {2, "30"}, {3, "1"}, {2, "50"}, {3, "1"}});
+    floors({"1", "2", "3"});
+    units();
+    finishLine(1, "010", "1", 1, " 20", "1");
+    req.kaibetuSiji = QStringLiteral("2");
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('2', '4')"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('3', '3')"));
+    room(0, "1", "0001", 1);
+    room(0, "2", "0001", 1);
+    room(1, "3", "0001", 1);
+    item(0, 1, "1", "0001", "010", "1", 1.125, 0, 0);
+    item(0, 2, "2", "0001", "010", "1", 2.125, 0, 0);
+    item(1, 1, "3", "0001", "010", "1", 1.0, 0, 0);
+    // Type 2 is the last of the ordinary finishes: the fitting's 2 pieces count 4 times.
+    body({0, 7, 1, "", " ", "SD1", "1", 0.9, 2.0, "2", 1});
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                               "VALUES (0, 11, '1', '', '0001', 1)"));
+    timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "", 0, 0, 0);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // 1.125 once and 2.125 × 4 with running keys 1 and 2, the fitting 2 × 4 (not
+    // 2 × 3 of the type take-off's line), the timber's running key 3; then the
+    // type take-off: 1 × 3 with its own running key 1.
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 科目ｺｰﾄﾞ, 階ｺｰﾄﾞ, キー１, キー２, 変換後数量 FROM 科目別集計ワーク")),
+              (QStringList{"0|020|1|0|1|1.13", "0|020|2|0|2|8.5", "0|050||7|0|8", "0|030|1|0|3|10", "1|020|3|0|1|3"}));
+}
+
 TEST_P(CostItemSummary, PerFloorAboveTheCostItems)
 {
     // Layout 1 with the floor level above the cost items: the exterior line
@@ -888,7 +921,7 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
     item(1, 2, "1", "0001", "A01", "2", 4.5, 8, 1, 12);
     item(0, 7, "1", "0001", "a01", "2", 0.25, 9, 1, 11);
     item(0, 3, "10", "0002", "A02", "9", 0.75, 10, 1, 11);
-    auto cells = [](const platform::db::RowArray& a) {
+    auto cells = [](const summaries::FinishLinePick& a) {
         QStringList out;
         for (int r = 0; r < a.rowCount; ++r) {
             QStringList row;
@@ -900,14 +933,17 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
     };
     using namespace summaries;
     RunContext ctx;
-    for (int pass = 0; pass <= 1; ++pass)
-        EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
-                                       {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass))),
-                  rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, "
-                                      "キー１, キー２ FROM C_仕上拾D9 WHERE タイプ区分 = %1 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, "
-                                      "仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")
-                           .arg(pass)))
-            << pass;
+    // The second round reads the lines again after the run let them go.
+    for (int round = 0; round <= 1; ++round, ctx.dropFinishLines()) {
+        for (int pass = 0; pass <= 1; ++pass)
+            EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
+                                           {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass))),
+                      rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, "
+                                          "キー１, キー２ FROM C_仕上拾D9 WHERE タイプ区分 = %1 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, "
+                                          "仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")
+                               .arg(pass)))
+                << round << pass;
+    }
     const auto notMiscellaneous = [](const platform::db::RowArray& all, int r) {
         return platform::textfold::compare(all.at(flKai1, r).toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
     };
