@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "common/code_text.h"
+#include "platform/db/key_pairs.h"
 #include "platform/messages.h"
 
 #include "platform/textfold.h"
@@ -335,16 +336,12 @@ std::unordered_map<QString, std::vector<ListLine>> readListLinesOf(Connection& c
                                                                    const std::vector<std::pair<QString, QString>>& finishes)
 {
     std::unordered_map<QString, std::vector<ListLine>> out;
-    constexpr size_t kFinishesPerStatement = 150;
-    for (size_t f0 = 0; f0 < finishes.size(); f0 += kFinishesPerStatement) {
-        QStringList terms;
+    using platform::db::kKeyPairChunk;
+    for (size_t f0 = 0; f0 < finishes.size(); f0 += kKeyPairChunk) {
         Params p;
-        for (size_t f = f0; f < std::min(finishes.size(), f0 + kFinishesPerStatement); ++f) {
-            terms << QStringLiteral("(仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?)");
-            p.push_back(Value(finishes[f].first));
-            p.push_back(Value(finishes[f].second));
-        }
-        auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE ") + terms.join(QStringLiteral(" OR "))
+        const QString where = platform::db::keyPairCondition(finishes, f0, f0 + kKeyPairChunk, QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                                                             QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
+        auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE ") + where
                               + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
                           p);
         for (; !rs->eof(); rs->moveNext())

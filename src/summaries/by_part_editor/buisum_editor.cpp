@@ -8,6 +8,7 @@
 #include "common/sjis_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/propagation.h"
+#include "platform/db/key_pairs.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -1199,18 +1200,17 @@ QString Editor::codeKey(const QString& part, const QString& finish)
 std::map<QString, std::vector<Editor::ListLineKey>> Editor::finishListKeys(const std::vector<const Column*>& cols) const
 {
     std::map<QString, std::vector<ListLineKey>> out;
-    constexpr size_t kItemsPerStatement = 150;
-    for (size_t c0 = 0; c0 < cols.size(); c0 += kItemsPerStatement) {
-        QStringList terms;
+    std::vector<std::pair<QString, QString>> codes;
+    for (const Column* c : cols)
+        codes.emplace_back(c->partCode(), c->finishCode());
+    using platform::db::kKeyPairChunk;
+    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
         Params p;
-        for (size_t i = c0; i < std::min(cols.size(), c0 + kItemsPerStatement); ++i) {
-            terms << QStringLiteral("(仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?)");
-            p.push_back(Value(cols[i]->partCode()));
-            p.push_back(Value(cols[i]->finishCode()));
-        }
+        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                                                             QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
         for (auto rs = project_.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 "
                                                      "WHERE ")
-                                          + terms.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY 連番, 枝番"),
+                                          + where + QStringLiteral(" ORDER BY 連番, 枝番"),
                                       p);
              !rs->eof(); rs->moveNext())
             out[codeKey(txt(rs->value(0)), txt(rs->value(1)))].push_back(
@@ -1369,18 +1369,17 @@ void Editor::writeItemColumns(const std::vector<std::pair<const Column*, int>>& 
         QString total, order;
     };
     std::map<QString, std::vector<Other>> others; // by codeKey
-    constexpr size_t kItemsPerStatement = 150;
-    for (size_t c0 = 0; c0 < columns.size(); c0 += kItemsPerStatement) {
-        QStringList terms;
+    std::vector<std::pair<QString, QString>> codes;
+    for (const auto& [col, number] : columns)
+        codes.emplace_back(col->partCode(), col->finishCode());
+    using platform::db::kKeyPairChunk;
+    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
         Params p;
-        for (size_t i = c0; i < std::min(columns.size(), c0 + kItemsPerStatement); ++i) {
-            terms << QStringLiteral("(部位コード = ? AND 仕上コード = ?)");
-            p.push_back(Value(columns[i].first->partCode()));
-            p.push_back(Value(columns[i].first->finishCode()));
-        }
+        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, QStringLiteral("部位コード"),
+                                                             QStringLiteral("仕上コード"), p);
         for (auto rs = project_.query(QStringLiteral("SELECT 部位コード, 仕上コード, タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, "
                                                      "合計数量, 出力順コード FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 AND (")
-                                          + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+                                          + where + QStringLiteral(")"),
                                       p);
              !rs->eof(); rs->moveNext())
             others[codeKey(txt(rs->value(0)), txt(rs->value(1)))].push_back(
