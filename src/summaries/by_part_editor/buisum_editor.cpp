@@ -17,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -1195,6 +1196,21 @@ QString Editor::codeKey(const QString& part, const QString& finish)
            + platform::textfold::likeFold(finish.trimmed(), Collation::Default);
 }
 
+// The rows of `head` + "(part = ? AND finish = ?) OR ..." + `tail` for the
+// items (part, finish), one statement per run of items, each handed to `row`.
+void Editor::rowsOfItems(const std::vector<std::pair<QString, QString>>& codes, const QString& head, const QString& partCol,
+                         const QString& finishCol, const QString& tail,
+                         const std::function<void(const platform::db::Recordset&)>& row) const
+{
+    using platform::db::kKeyPairChunk;
+    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
+        Params p;
+        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, partCol, finishCol, p);
+        for (auto rs = project_.query(head + where + tail, p); !rs->eof(); rs->moveNext())
+            row(*rs);
+    }
+}
+
 // The finish-list lines (キー１, 連番, 枝番) of the columns' items, by
 // codeKey, each in line order: one statement per run of items.
 std::map<QString, std::vector<Editor::ListLineKey>> Editor::finishListKeys(const std::vector<const Column*>& cols) const
@@ -1203,20 +1219,13 @@ std::map<QString, std::vector<Editor::ListLineKey>> Editor::finishListKeys(const
     std::vector<std::pair<QString, QString>> codes;
     for (const Column* c : cols)
         codes.emplace_back(c->partCode(), c->finishCode());
-    using platform::db::kKeyPairChunk;
-    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
-        Params p;
-        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, QStringLiteral("仕上表部位ｺｰﾄﾞ"),
-                                                             QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
-        for (auto rs = project_.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 "
-                                                     "WHERE ")
-                                          + where + QStringLiteral(" ORDER BY 連番, 枝番"),
-                                      p);
-             !rs->eof(); rs->moveNext())
-            out[codeKey(txt(rs->value(0)), txt(rs->value(1)))].push_back(
-                {rs->value(2).toInt(), rs->value(3).isNull() ? 0 : rs->value(3).toInt(),
-                 rs->value(4).isNull() ? 0 : rs->value(4).toInt()});
-    }
+    rowsOfItems(codes, QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 WHERE ("),
+                QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral(") ORDER BY 連番, 枝番"),
+                [&](const platform::db::Recordset& rs) {
+                    out[codeKey(txt(rs.value(0)), txt(rs.value(1)))].push_back(
+                        {rs.value(2).toInt(), rs.value(3).isNull() ? 0 : rs.value(3).toInt(),
+                         rs.value(4).isNull() ? 0 : rs.value(4).toInt()});
+                });
     return out;
 }
 
@@ -1372,21 +1381,16 @@ void Editor::writeItemColumns(const std::vector<std::pair<const Column*, int>>& 
     std::vector<std::pair<QString, QString>> codes;
     for (const auto& [col, number] : columns)
         codes.emplace_back(col->partCode(), col->finishCode());
-    using platform::db::kKeyPairChunk;
-    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
-        Params p;
-        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, QStringLiteral("部位コード"),
-                                                             QStringLiteral("仕上コード"), p);
-        for (auto rs = project_.query(QStringLiteral("SELECT 部位コード, 仕上コード, タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, "
-                                                     "合計数量, 出力順コード FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 AND (")
-                                          + where + QStringLiteral(")"),
-                                      p);
-             !rs->eof(); rs->moveNext())
-            others[codeKey(txt(rs->value(0)), txt(rs->value(1)))].push_back(
-                {int(rs->value(2).toInt()), txt(rs->value(3)), int(rs->value(4).toInt()),
-                 rs->value(5).isNull() ? 0 : int(rs->value(5).toInt()),
-                 rs->value(6).isNull() ? QString() : QString::number(rs->value(6).toDouble(), 'f', 4), txt(rs->value(7))});
-    }
+    rowsOfItems(codes,
+                QStringLiteral("SELECT 部位コード, 仕上コード, タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
+                               "FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 AND ("),
+                QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral(")"),
+                [&](const platform::db::Recordset& rs) {
+                    others[codeKey(txt(rs.value(0)), txt(rs.value(1)))].push_back(
+                        {int(rs.value(2).toInt()), txt(rs.value(3)), int(rs.value(4).toInt()),
+                         rs.value(5).isNull() ? 0 : int(rs.value(5).toInt()),
+                         rs.value(6).isNull() ? QString() : QString::number(rs.value(6).toDouble(), 'f', 4), txt(rs.value(7))});
+                });
     probe("axis");
     // The classes rewritten, as (kind, side, class, part, finish), and the rows.
     std::vector<Params> classes;

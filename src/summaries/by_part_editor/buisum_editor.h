@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -333,6 +334,9 @@ private:
         qint64 key1, renban, edaban;
     };
     static QString codeKey(const QString& part, const QString& finish);
+    void rowsOfItems(const std::vector<std::pair<QString, QString>>& codes, const QString& head, const QString& partCol,
+                     const QString& finishCol, const QString& tail,
+                     const std::function<void(const platform::db::Recordset&)>& row) const;
     std::map<QString, std::vector<ListLineKey>> finishListKeys(const std::vector<const Column*>& cols) const;
     static QStringList columnRowColumns();
     void columnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total,
