@@ -220,6 +220,14 @@ Figures runEditor(Connection& c, int round)
     for (int col = 1; col <= 50; ++col)
         e.setCell(col, 6, QStringLiteral("ビニル床タイル %1-%2").arg(col).arg(round));
     f.save50 = ms([&] { e.BuiSum_Save(0); });
+    if (!steps.at.empty()) {
+        std::fprintf(stderr, " the save of 50 columns:\n");
+        for (const auto& [name, t] : steps.at)
+            std::fprintf(stderr, "  %s %.1f\n", name.c_str(), t);
+        std::fprintf(stderr, " the code changes:\n");
+        steps.at.clear();
+        steps.last.clear();
+    }
     // The column of finish 1 (part 010, used by 1,000 rooms).
     int col = 0;
     for (int i = 1; i <= e.columnCount(); ++i)

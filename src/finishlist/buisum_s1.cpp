@@ -184,8 +184,6 @@ int loadFromProject(BuiSumS1Dialog& d, const BuiSumS1Sources& src, const std::ve
         g.setText(col::SpecCode, r, JoinCode6(l.specCls, l.specCode).trimmed());
         g.setText(col::SpecName, r, rtrim(l.specName));
         g.setText(col::Kamoku, r, shown(l.kamoku));
-        for (int s = 0; s < 36; ++s)
-            g.setText(col::slotCode(s + 1), r, l.details[size_t(s)].trimmed());
         g.setText(col::Shiryo, r, l.shiryo.trimmed());
         putUnitCells(g, r, l, src);
         if (const auto x = extras.find(l.edaban); x != extras.end()) {
@@ -231,21 +229,9 @@ void loadDetailCodes(BuiSumS1Dialog& d, Connection& c, const QString& part, cons
         if (ok && g.text(col::SpecFlag, r) != QStringLiteral("1"))
             rowOfEda.insert(eda, r);
     }
-    auto rs = c.query(QStringLiteral("SELECT 仕上区分, 内外, 枝番, 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 1 AND キー１ = 0 "
-                                     "AND キー２ = 0 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ?"),
-                      {Value(part), Value(finish)});
-    for (; !rs->eof(); rs->moveNext()) {
-        const auto r = rowOfEda.constFind(rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : -1);
-        bool ok = false;
-        const int kind = text(rs->value(1)).trimmed().toInt(&ok);
-        const int slot = ok ? e.detailSlot(rs->value(0).isNumeric() ? int(rs->value(0).toInt()) : -1, kind) : 0;
-        const QString code = text(rs->value(3)).trimmed();
-        if (r == rowOfEda.constEnd() || slot == 0 || code.isEmpty())
-            continue;
-        g.setText(col::slotCode(slot), *r, code);
-        if (rs->value(4).isNumeric() && rs->value(4).toInt() != 0)
-            g.setText(col::slotBranch(slot), *r, rs->value(4).toDisplayText());
-    }
+    for (const Engine::DetailCode& dc : e.B1L_SaiRead(c, part, finish))
+        if (const auto r = rowOfEda.constFind(dc.edaban); r != rowOfEda.constEnd())
+            e.B1L_SaiPut(*r, dc);
 }
 
 // The detail codes of the lines just written (grid row of 枝番 i at
@@ -256,7 +242,6 @@ void writeDetailCodes(BuiSumS1Dialog& d, Connection& c, const QString& part, con
                       const std::vector<int>& lineRows)
 {
     Engine& e = d.engine();
-    GridModel& g = d.grid();
     // The rows of the classes the grid holds; those of a class the project
     // no longer has are left as they are.
     const int slotCount = e.detailSlotCount();
@@ -278,20 +263,15 @@ void writeDetailCodes(BuiSumS1Dialog& d, Connection& c, const QString& part, con
                                                    rs->value(2).isNull() ? QString() : rs->value(2).toDisplayText()});
     rs->close();
     for (size_t i = 0; i < lineRows.size(); ++i) {
-        const int r = lineRows[i];
-        Module2::SaimokuRec rec;
-        rec.part = part;
-        rec.finish = finish;
-        rec.edaban = int(i) + 1;
-        std::tie(rec.kamoku, rec.shukei) = codesOf.value(rec.edaban);
-        for (int s = 1; s <= slotCount; ++s) {
-            rec.saimoku = g.text(col::slotCode(s), r).trimmed();
-            if (rec.saimoku.isEmpty())
-                continue;
-            rec.siageKbn = e.slotClassCode(s);
-            rec.naigai = QString::number((s - 1) % 4);
-            rec.saimokuEda = g.text(col::slotBranch(s), r).trimmed().toInt();
-            Module2::Sai_RowSet(c, e.host(), 5, rec);
+        Module2::SaimokuRec line;
+        line.part = part;
+        line.finish = finish;
+        line.edaban = int(i) + 1;
+        std::tie(line.kamoku, line.shukei) = codesOf.value(line.edaban);
+        for (Module2::SaimokuRec& rec : B1L_SaiRecords(e, lineRows[i], line)) {
+            rec.saimoku = rec.saimoku.trimmed();
+            if (!rec.saimoku.isEmpty())
+                Module2::Sai_RowSet(c, e.host(), 5, rec);
         }
     }
 }

@@ -618,20 +618,20 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         controls_.progress({}, 0, 0);
 }
 
-void Engine::B1L_SaiLoad(Connection& c)
+std::vector<Engine::DetailCode> Engine::B1L_SaiRead(Connection& c, const QString& part, const QString& finish) const
 {
-    if (host_ == HostLibrary)
-        return;
-    const int last = grid_.lastDataRow();
-    // The groups of the shown part, by (part, finish, 枝番).
-    QString sql = QStringLiteral("SELECT 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 細目 FROM 細目 WHERE 拾い区分 = 1 "
+    QString sql = QStringLiteral("SELECT 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 1 "
                                  "AND キー１ = 0 AND キー２ = 0");
     Params p;
-    if (!allParts()) {
+    if (!part.isEmpty()) {
         sql += QStringLiteral(" AND 部位ｺｰﾄﾞ = ?");
-        p.push_back(Value(listBuiCode_));
+        p.push_back(Value(part));
     }
-    QHash<QString, std::vector<std::pair<int, QString>>> found; // key -> (slot, code)
+    if (!finish.isEmpty()) {
+        sql += QStringLiteral(" AND 仕上ｺｰﾄﾞ = ?");
+        p.push_back(Value(finish));
+    }
+    std::vector<DetailCode> out;
     auto rs = c.query(sql, p);
     for (; !rs->eof(); rs->moveNext()) {
         bool ok = false;
@@ -639,11 +639,32 @@ void Engine::B1L_SaiLoad(Connection& c)
         const int slot = ok ? detailSlot(int(rs->value(0).isNumeric() ? rs->value(0).toInt() : -1), kind) : 0;
         if (slot == 0)
             continue;
-        const QString key = text(rs->value(2)) + u'\x1f' + text(rs->value(3)) + u'\x1f' + text(rs->value(4)).trimmed();
-        found[key].push_back({slot, text(rs->value(5)).trimmed()});
+        out.push_back({text(rs->value(2)), text(rs->value(3)), rs->value(4).isNumeric() ? int(rs->value(4).toInt()) : -1,
+                       slot, text(rs->value(5)).trimmed(), rs->value(6).isNumeric() ? int(rs->value(6).toInt()) : 0});
     }
-    const CellRange codes(col::FirstSlotCode, 1, col::LastSlotCode, std::max(1, last));
-    grid_.clearBlock(codes);
+    return out;
+}
+
+void Engine::B1L_SaiPut(int r, const DetailCode& d)
+{
+    if (d.code.isEmpty())
+        return;
+    grid_.setText(col::slotCode(d.slot), r, d.code);
+    if (d.branch != 0)
+        grid_.setText(col::slotBranch(d.slot), r, QString::number(d.branch));
+}
+
+void Engine::B1L_SaiLoad(Connection& c)
+{
+    if (host_ == HostLibrary)
+        return;
+    const int last = grid_.lastDataRow();
+    // The groups of the shown part, by (part, finish, 枝番).
+    const std::vector<DetailCode> codes = B1L_SaiRead(c, allParts() ? QString() : listBuiCode_, {});
+    QHash<QString, std::vector<const DetailCode*>> found;
+    for (const DetailCode& d : codes)
+        found[d.part + u'\x1f' + d.finish + u'\x1f' + QString::number(d.edaban)].push_back(&d);
+    grid_.clearBlock(CellRange(col::FirstSlotCode, 1, col::LastSlotBranch, std::max(1, last)));
     QString part, finish;
     for (int r = 1; r <= last; ++r) {
         const QString p1 = grid_.text(col::Part, r);
@@ -656,16 +677,15 @@ void Engine::B1L_SaiLoad(Connection& c)
         const QString f = grid_.text(col::Finish, r);
         if (!blank(f))
             finish = SiageCd_Fmt(Value(f), true);
-        const QString eda = grid_.text(col::Edaban, r).trimmed();
         bool ok = false;
-        eda.toInt(&ok);
+        const int eda = grid_.text(col::Edaban, r).trimmed().toInt(&ok);
         if (!ok)
             continue;
-        const auto it = found.constFind(part + u'\x1f' + finish + u'\x1f' + eda);
+        const auto it = found.constFind(part + u'\x1f' + finish + u'\x1f' + QString::number(eda));
         if (it == found.constEnd())
             continue;
-        for (const auto& [slot, code] : *it)
-            grid_.setText(col::slotCode(slot), r, code);
+        for (const DetailCode* d : *it)
+            B1L_SaiPut(r, *d);
     }
 }
 

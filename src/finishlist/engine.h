@@ -165,6 +165,21 @@ public:
     // the 細目 codes are filled too.
     void B1L_Load(platform::db::Connection& c, const modMstBuf::MstBuf* names, bool quiet = false);
     void B1L_SaiLoad(platform::db::Connection& c);
+    // The detail codes of finish-list lines in table 細目 (拾い区分 1,
+    // キー１ = キー２ = 0) of part `part` (every part when empty) and finish
+    // `finish` (every finish when empty), each in the grid slot of its
+    // class and kind; rows of a class the project no longer has are left
+    // out. Codes are trimmed; the part and finish as stored.
+    struct DetailCode {
+        QString part, finish;
+        int edaban = -1;
+        int slot = 0;
+        QString code;
+        int branch = 0;
+    };
+    std::vector<DetailCode> B1L_SaiRead(platform::db::Connection& c, const QString& part, const QString& finish) const;
+    // Grid row `r` takes detail code `d` (its code, and its branch when not 0).
+    void B1L_SaiPut(int r, const DetailCode& d);
     // The grid slot (1..) of a detail code of finish class `classCode` (0
     // the list's own) and kind `kind` (0 inside .. 3 none); 0 when the
     // project has no such class.

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "common/code_text.h"
+#include "platform/db/key_pairs.h"
 #include "platform/messages.h"
 
 #include "platform/textfold.h"
@@ -87,24 +88,28 @@ struct KeptLine {
 // of `O_仕上ﾘｽﾄB2` are not read: the rewrite uses none of their columns, and
 // that table has no unique key, so joining it would repeat a list line for
 // every spec row stored twice.
+ListLine listLineOf(const platform::db::Recordset& rs)
+{
+    ListLine l;
+    l.listPart = text(rs.value(QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ")));
+    l.listFinish = text(rs.value(QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ")));
+    for (const ListCol& col : kListCols) {
+        const QString v = text(rs.value(QString::fromUtf16(col.name)));
+        l.values.push_back(col.clean ? kyotu::DelCrLf(v) : v);
+    }
+    l.gousei = text(rs.value(QStringLiteral("合成ﾌﾗｸﾞ"))).trimmed() == QStringLiteral("1") ? 1 : 0;
+    l.ketsugou = text(rs.value(QStringLiteral("結合ﾌﾗｸﾞ"))).trimmed() == QStringLiteral("1") ? 1 : 0;
+    return l;
+}
+
 std::vector<ListLine> readListLines(Connection& c, const QString& part, const QString& finish)
 {
     auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
                                      "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
                       {Value(part), Value(finish)});
     std::vector<ListLine> lines;
-    for (; !rs->eof(); rs->moveNext()) {
-        ListLine l;
-        l.listPart = text(rs->value(QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ")));
-        l.listFinish = text(rs->value(QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ")));
-        for (const ListCol& col : kListCols) {
-            const QString v = text(rs->value(QString::fromUtf16(col.name)));
-            l.values.push_back(col.clean ? kyotu::DelCrLf(v) : v);
-        }
-        l.gousei = text(rs->value(QStringLiteral("合成ﾌﾗｸﾞ"))).trimmed() == QStringLiteral("1") ? 1 : 0;
-        l.ketsugou = text(rs->value(QStringLiteral("結合ﾌﾗｸﾞ"))).trimmed() == QStringLiteral("1") ? 1 : 0;
-        lines.push_back(std::move(l));
-    }
+    for (; !rs->eof(); rs->moveNext())
+        lines.push_back(listLineOf(*rs));
     return lines;
 }
 
@@ -249,13 +254,20 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
 }
 
 // Runs `statement` (text before the key condition, its values first) over
-// the items (key1, key2), given in key order. Rooms holding the same items
-// go together, as "キー２ IN (...) AND キー１ IN (...)", which the key's index
-// answers by lookups on both backends; a few hundred values are bound at most.
+// the items (key1, key2), given in key order, in as few statements as the
+// two forms allow, a few hundred values bound at most. Rooms holding the
+// same items go together, as "キー２ IN (...) AND キー１ IN (...)"; where
+// the rooms' items differ (an item of a finish sits at another place in
+// each room) that would take a statement per few rooms, and the items go
+// as pairs "(キー１ = ? AND キー２ = ?) OR ...". Both forms are answered by
+// lookups on the key's index on both backends; on a server every statement
+// is a round trip, so their number is what counts.
 void forItemKeys(Connection& c, const QString& statement, const Params& first,
                  const std::vector<std::pair<qint32, qint32>>& keys)
 {
     constexpr size_t kMaxParams = 400;
+    if (keys.empty())
+        return;
     std::map<std::vector<qint32>, std::vector<qint32>> roomsByItems;
     for (size_t i = 0; i < keys.size();) {
         const qint32 room = keys[i].first;
@@ -270,6 +282,27 @@ void forItemKeys(Connection& c, const QString& statement, const Params& first,
             m << QStringLiteral("?");
         return m.join(u',');
     };
+    size_t grouped = 0;
+    for (const auto& [items, rooms] : roomsByItems)
+        for (size_t i0 = 0; i0 < items.size(); i0 += kMaxParams / 2) {
+            const size_t ni = std::min(kMaxParams / 2, items.size() - i0);
+            grouped += (rooms.size() + (kMaxParams - ni) - 1) / (kMaxParams - ni);
+        }
+    constexpr size_t kPairs = kMaxParams / 2;
+    if ((keys.size() + kPairs - 1) / kPairs < grouped) {
+        for (size_t k0 = 0; k0 < keys.size(); k0 += kPairs) {
+            const size_t n = std::min(kPairs, keys.size() - k0);
+            Params p = first;
+            QStringList terms;
+            for (size_t k = k0; k < k0 + n; ++k) {
+                terms << QStringLiteral("(キー１ = ? AND キー２ = ?)");
+                p.push_back(Value(keys[k].first));
+                p.push_back(Value(keys[k].second));
+            }
+            c.execute(statement + QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")"), p);
+        }
+        return;
+    }
     for (const auto& [items, rooms] : roomsByItems)
         for (size_t i0 = 0; i0 < items.size(); i0 += kMaxParams / 2) {
             const size_t ni = std::min(kMaxParams / 2, items.size() - i0);
@@ -297,8 +330,29 @@ QString codeKey(const QString& part, const QString& finish)
            + platform::textfold::likeFold(finish.trimmed(), Collation::Default);
 }
 
-// The rewrite of many finishes at once: their list lines are read finish by
-// finish (through the list's index), the rooms holding an item that copies
+// The finish-list lines of many finishes (part, finish), by codeKey, each
+// in line order: one statement per run of finishes.
+std::unordered_map<QString, std::vector<ListLine>> readListLinesOf(Connection& c,
+                                                                   const std::vector<std::pair<QString, QString>>& finishes)
+{
+    std::unordered_map<QString, std::vector<ListLine>> out;
+    using platform::db::kKeyPairChunk;
+    for (size_t f0 = 0; f0 < finishes.size(); f0 += kKeyPairChunk) {
+        Params p;
+        const QString where = platform::db::keyPairCondition(finishes, f0, f0 + kKeyPairChunk, QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                                                             QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
+        auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE ") + where
+                              + QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
+                          p);
+        for (; !rs->eof(); rs->moveNext())
+            out[codeKey(text(rs->value(QStringLiteral("仕上表部位ｺｰﾄﾞ"))), text(rs->value(QStringLiteral("仕上表仕上ｺｰﾄﾞ"))))]
+                .push_back(listLineOf(*rs));
+    }
+    return out;
+}
+
+// The rewrite of many finishes at once: their list lines are read for all
+// of them together (through the list's index), the rooms holding an item that copies
 // any of them are found through the line table's list-code index and their
 // lines read in key order, and each item copying one of the finishes is
 // replaced. An item that copies several of the finishes takes the one
@@ -315,16 +369,21 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     };
     std::vector<Finish> list;
     std::unordered_map<QString, size_t> byKey;
+    std::vector<std::pair<QString, QString>> codes;
+    std::set<QString> seen;
     for (const auto& [p, f] : finishes) {
-        Finish fin{partCodeOf(p), normalised(f, 10), {}};
-        const QString key = codeKey(fin.part, fin.finish);
-        if (byKey.count(key))
-            continue;
-        fin.lines = readListLines(c, fin.part, fin.finish);
-        if (fin.lines.empty())
+        const QString part = partCodeOf(p), finish = normalised(f, 10);
+        if (seen.insert(codeKey(part, finish)).second)
+            codes.emplace_back(part, finish);
+    }
+    auto lines = readListLinesOf(c, codes);
+    for (const auto& [part, finish] : codes) {
+        const QString key = codeKey(part, finish);
+        auto l = lines.find(key);
+        if (l == lines.end() || l->second.empty())
             continue;
         byKey[key] = list.size();
-        list.push_back(std::move(fin));
+        list.push_back(Finish{part, finish, std::move(l->second)});
     }
     if (byKey.empty())
         return;

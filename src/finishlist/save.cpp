@@ -406,7 +406,6 @@ void B1L_SaiWrite(Engine& e, Connection& c)
     GridModel& g = e.grid();
     B1L_SaveListMake(e);
     const int last = g.lastDataRow();
-    const int slotCount = e.detailSlotCount();
     for (int r = 1; r <= last; ++r) {
         const QString mark = g.text(col::Changed, r).trimmed();
         if (mark.isEmpty() || mark == QStringLiteral("0"))
@@ -426,14 +425,24 @@ void B1L_SaiWrite(Engine& e, Connection& c)
             rec.shukei = rs->value(1).isNull() ? QString() : rs->value(1).toDisplayText();
         }
         rs->close();
-        for (int s = 1; s <= slotCount; ++s) {
-            rec.siageKbn = e.slotClassCode(s);
-            rec.naigai = QString::number((s - 1) % 4);
-            rec.saimoku = g.text(col::slotCode(s), r);
-            rec.saimokuEda = intOf(g.text(col::slotBranch(s), r)).value_or(0);
-            Module2::Sai_RowSet(c, e.host(), rec.saimoku.trimmed().isEmpty() ? 6 : 5, rec);
-        }
+        for (const Module2::SaimokuRec& slot : B1L_SaiRecords(e, r, rec))
+            Module2::Sai_RowSet(c, e.host(), slot.saimoku.trimmed().isEmpty() ? 6 : 5, slot);
     }
+}
+
+std::vector<Module2::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const Module2::SaimokuRec& line)
+{
+    const GridModel& g = e.grid();
+    std::vector<Module2::SaimokuRec> out;
+    for (int s = 1; s <= e.detailSlotCount(); ++s) {
+        Module2::SaimokuRec rec = line;
+        rec.siageKbn = e.slotClassCode(s);
+        rec.naigai = QString::number((s - 1) % 4);
+        rec.saimoku = g.text(col::slotCode(s), r);
+        rec.saimokuEda = intOf(g.text(col::slotBranch(s), r)).value_or(0);
+        out.push_back(std::move(rec));
+    }
+    return out;
 }
 
 int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const QString& part,

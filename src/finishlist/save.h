@@ -10,6 +10,7 @@
 // the table lock of `O_仕上ﾘｽﾄB1` it holds the list, the detail items, the
 // rewrite of the take-off lines of every changed finish and the input-edit
 // flag, and commits them together or not at all.
+#include "finishlist/detail_items.h"
 #include "finishlist/engine.h"
 #include "platform/error.h"
 
@@ -25,6 +26,10 @@ void B1L_SaveListMake(Engine& e);
 bool B1L_Save(Engine& e, platform::db::Connection& c, bool staleCleanup = true);
 // The 細目 cells of every changed line into `細目` (細目表示).
 void B1L_SaiWrite(Engine& e, platform::db::Connection& c);
+// The detail rows of grid row `r`, one a slot the project's classes use:
+// `line` (part, finish, 枝番, cost item and summary code) with the slot's
+// class, kind, code and branch.
+std::vector<Module2::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const Module2::SaimokuRec& line);
 
 // Adds one finish to the list from rows first..last of a finish-list grid
 // (spec continuation rows marked "1" in column 756): each other row becomes

@@ -77,11 +77,11 @@ protected:
                       Value(eda == 1 ? finish : QString(10, u' ')), Value(matCls), Value(matName), Value(factor),
                       Value(eda == 1 ? 1 : 0)});
     }
-    void detail(const QString& finish, int eda, const QString& code)
+    void detail(const QString& finish, int eda, const QString& code, int branch = 0)
     {
         db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
-                                    "集計, 細目, 細目枝番, 更新) VALUES (1, 0, '0', '001', ?, ?, 0, 0, '999', '  ', ?, 0, 0)"),
-                     {Value(finish), Value(eda), Value(code)});
+                                    "集計, 細目, 細目枝番, 更新) VALUES (1, 0, '0', '001', ?, ?, 0, 0, '999', '  ', ?, ?, 0)"),
+                     {Value(finish), Value(eda), Value(code), Value(branch)});
     }
     std::vector<Stored> stored(const QString& finish)
     {
@@ -461,6 +461,30 @@ TEST_P(ListSaveTest, DetailClearIsWrittenByTheSave)
     EXPECT_EQ(grid_->text(col::Changed, 2), "2");
     ASSERT_EQ(save(), finishlist::SaveResult::Saved);
     EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, ""}}));
+}
+
+// A line edited in the detail view keeps the branches of its detail codes:
+// the load brings them into the grid beside the codes.
+TEST_P(ListSaveTest, AnEditedLineKeepsTheBranchesOfItsDetailCodes)
+{
+    line("001", F12, 1, "one");
+    line("001", F12, 2, "two");
+    detail(F12, 1, "D1", 3);
+    detail(F12, 2, "D2", 0);
+    load();
+    engine_->B1L_Display(finishlist::ModeSaimoku);
+    engine_->B1L_SaiLoad(*db_);
+    EXPECT_EQ(grid_->text(col::slotCode(1), 1), "D1");
+    EXPECT_EQ(grid_->text(col::slotBranch(1), 1), "3");
+    EXPECT_EQ(grid_->text(col::slotBranch(1), 2), "");
+    grid_->setText(col::MatName, 1, "one, edited");
+    engine_->B1L_MarkChanged(1);
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    auto rs = db_->query(QStringLiteral("SELECT 枝番, 細目, 細目枝番 FROM 細目 WHERE 仕上ｺｰﾄﾞ = ? ORDER BY 枝番"), {Value(F12)});
+    QStringList rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows << QStringLiteral("%1 %2 %3").arg(rs->value(0).toInt()).arg(rs->value(1).toDisplayText().trimmed()).arg(rs->value(2).toInt());
+    EXPECT_EQ(rows, (QStringList{"1 D1 3", "2 D2 0"}));
 }
 
 TEST_P(ListSaveTest, SpreadsheetNamesFillTheNameColumnsRowByRow)

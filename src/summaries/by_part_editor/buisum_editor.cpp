@@ -8,6 +8,7 @@
 #include "common/sjis_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/propagation.h"
+#include "platform/db/key_pairs.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -16,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -1184,9 +1186,53 @@ void Editor::Update_BuiMei(const QString& partCode)
 // Update_OB1_Edit: the finish-list entry of the column's codes takes the
 // column's materials line by line; lines beyond them are deleted, missing
 // ones added. The detail columns of the lines kept stay.
-void Editor::writeFinishList(const Column& col, bool codesChanged)
+// The stored codes as the database compares them (trailing blanks, case,
+// width and kana kind do not count): rows read for many items at once are
+// told apart by it.
+QString Editor::codeKey(const QString& part, const QString& finish)
 {
-    Q_UNUSED(codesChanged);
+    using platform::textfold::Collation;
+    return platform::textfold::likeFold(part.trimmed(), Collation::Default) + QChar(0x1f)
+           + platform::textfold::likeFold(finish.trimmed(), Collation::Default);
+}
+
+// The rows of `head` + "(part = ? AND finish = ?) OR ..." + `tail` for the
+// items (part, finish), one statement per run of items, each handed to `row`.
+void Editor::rowsOfItems(const std::vector<std::pair<QString, QString>>& codes, const QString& head, const QString& partCol,
+                         const QString& finishCol, const QString& tail,
+                         const std::function<void(const platform::db::Recordset&)>& row) const
+{
+    using platform::db::kKeyPairChunk;
+    for (size_t c0 = 0; c0 < codes.size(); c0 += kKeyPairChunk) {
+        Params p;
+        const QString where = platform::db::keyPairCondition(codes, c0, c0 + kKeyPairChunk, partCol, finishCol, p);
+        for (auto rs = project_.query(head + where + tail, p); !rs->eof(); rs->moveNext())
+            row(*rs);
+    }
+}
+
+// The finish-list lines (キー１, 連番, 枝番) of the columns' items, by
+// codeKey, each in line order: one statement per run of items.
+std::map<QString, std::vector<Editor::ListLineKey>> Editor::finishListKeys(const std::vector<const Column*>& cols) const
+{
+    std::map<QString, std::vector<ListLineKey>> out;
+    std::vector<std::pair<QString, QString>> codes;
+    for (const Column* c : cols)
+        codes.emplace_back(c->partCode(), c->finishCode());
+    rowsOfItems(codes, QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 WHERE ("),
+                QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral(") ORDER BY 連番, 枝番"),
+                [&](const platform::db::Recordset& rs) {
+                    out[codeKey(txt(rs.value(0)), txt(rs.value(1)))].push_back(
+                        {rs.value(2).toInt(), rs.value(3).isNull() ? 0 : rs.value(3).toInt(),
+                         rs.value(4).isNull() ? 0 : rs.value(4).toInt()});
+                });
+    return out;
+}
+
+// The item's finish-list lines rewritten from the column, `keys` its stored
+// lines in line order.
+void Editor::writeFinishList(const Column& col, const std::vector<ListLineKey>& keys)
+{
     Connection& c = project_;
     const QString part = col.partCode(), finish = col.finishCode();
     int last = 0;
@@ -1195,16 +1241,6 @@ void Editor::writeFinishList(const Column& col, bool codesChanged)
             !col[row::place(m)].trimmed().isEmpty() || !col[row::nameKamoku(m)].trimmed().isEmpty() ||
             !col[row::nameKamoku(m) + 1].trimmed().isEmpty())
             last = m;
-    struct Key {
-        qint64 key1, renban, edaban;
-    };
-    std::vector<Key> keys;
-    for (auto rs = c.query(QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
-                                          "ORDER BY 連番, 枝番"),
-                           {Value(part), Value(finish)});
-         !rs->eof(); rs->moveNext())
-        keys.push_back({rs->value(0).toInt(), rs->value(1).isNull() ? 0 : rs->value(1).toInt(),
-                        rs->value(2).isNull() ? 0 : rs->value(2).toInt()});
     auto code3 = [](const QString& s) { return kyotu::PadSpaceLB(s.trimmed(), 3); };
     auto values = [&](int m) {
         return Params{Value(code3(col[row::placeCode(m)])),
@@ -1219,7 +1255,7 @@ void Editor::writeFinishList(const Column& col, bool codesChanged)
     for (int m = 1; m <= last; ++m) {
         Params p = values(m);
         if (size_t(m) <= keys.size()) {
-            const Key& k = keys[size_t(m - 1)];
+            const ListLineKey& k = keys[size_t(m - 1)];
             QString sql = QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 場所名称ｺｰﾄﾞ = ?, 場所名称 = ?, 仕上名称ｺｰﾄﾞ科目 = ?, "
                                          "仕上名称ｺｰﾄﾞ材料 = ?, 仕上名称 = ?, 規格名称ｺｰﾄﾞ分類 = ?, 規格名称ｺｰﾄﾞ規格 = ?, 規格名称 = ?");
             if (m == 1) {
@@ -1257,26 +1293,28 @@ void Editor::writeFinishList(const Column& col, bool codesChanged)
         c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = ?"), {Value(keys[k].key1)});
 }
 
-// RecBSumX_Upd in full: the item's rows of `部位別集計横軸` in one class
-// rewritten from the column.
-void Editor::writeColumnRows(const Column& col, int kind, const QString& naigai, int sKbn, int number, const QString& total)
+// The columns of the rows columnRows() makes.
+QStringList Editor::columnRowColumns()
 {
-    Connection& c = project_;
-    const QString part = col.partCode(), finish = col.finishCode();
-    c.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
-                             "AND 部位コード = ? AND 仕上コード = ?"),
-              {Value(kind), Value(naigai), Value(sKbn), Value(part), Value(finish)});
     QStringList cols = {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
                         QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
                         QStringLiteral("出力順コード"), QStringLiteral("部位名称"), QStringLiteral("単位コード"),
                         QStringLiteral("横軸ＮＯ"), QStringLiteral("合計数量")};
     cols << slotColumns({u"場所名称", u"仕上名称", u"規格名称", u"場所名称ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料",
                          u"規格名称ｺｰﾄﾞ科目", u"規格名称ｺｰﾄﾞ規格"});
+    return cols;
+}
+
+// RecBSumX_Upd in full: the item's rows of `部位別集計横軸` in one class
+// made from the column (appended to `rows`, columnRowColumns()).
+void Editor::columnRows(const Column& col, int kind, const QString& naigai, int sKbn, int number, const QString& total,
+                        std::vector<std::vector<Value>>& rows) const
+{
+    const QString part = col.partCode(), finish = col.finishCode();
     bool orderOk = false;
     const int order = col[row::Order].trimmed().toInt(&orderOk);
     bool totalOk = false;
     const double tot = total.trimmed().toDouble(&totalOk);
-    std::vector<std::vector<Value>> rows;
     for (int b = 1; b <= 4; ++b) {
         bool any = b == 1;
         std::vector<Value> r = {Value(kind), Value(naigai), Value(sKbn), Value(part), Value(finish), Value(b),
@@ -1298,7 +1336,6 @@ void Editor::writeColumnRows(const Column& col, int kind, const QString& naigai,
         if (any)
             rows.push_back(std::move(r));
     }
-    c.bulkInsert(kAxis, cols, rows);
 }
 
 // Mode 3 for one column: output order and column number in the shown class,
@@ -1326,10 +1363,12 @@ void Editor::writeOrder(const Column& col, int number)
                       Value(col.oldFinishCode())});
 }
 
-// The item's rows of the axis in every class it has, rewritten from the
-// column: the shown class with the column's order, number `number` and
-// total, the others keeping theirs.
-void Editor::writeItemColumns(const Column& col, int number)
+// The items' rows of the axis in every class they have, rewritten from the
+// columns (each with its number): the shown class with the column's order,
+// number and total, the others keeping theirs. The rows of all the items
+// are read by one statement per run of items, deleted by one per run of
+// their classes and written by one bulk insert.
+void Editor::writeItemColumns(const std::vector<std::pair<const Column*, int>>& columns)
 {
     const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
     struct Other {
@@ -1338,31 +1377,59 @@ void Editor::writeItemColumns(const Column& col, int number)
         int sKbn, number;
         QString total, order;
     };
-    std::vector<Other> others;
-    for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
-                                                 "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
-                                                 "AND 仕上リスト内連番 = 1"),
-                                  {Value(col.partCode()), Value(col.finishCode())});
-         !rs->eof(); rs->moveNext())
-        others.push_back({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt()),
-                          rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
-                          rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
-                          txt(rs->value(5))});
+    std::map<QString, std::vector<Other>> others; // by codeKey
+    std::vector<std::pair<QString, QString>> codes;
+    for (const auto& [col, number] : columns)
+        codes.emplace_back(col->partCode(), col->finishCode());
+    rowsOfItems(codes,
+                QStringLiteral("SELECT 部位コード, 仕上コード, タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
+                               "FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 AND ("),
+                QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral(")"),
+                [&](const platform::db::Recordset& rs) {
+                    others[codeKey(txt(rs.value(0)), txt(rs.value(1)))].push_back(
+                        {int(rs.value(2).toInt()), txt(rs.value(3)), int(rs.value(4).toInt()),
+                         rs.value(5).isNull() ? 0 : int(rs.value(5).toInt()),
+                         rs.value(6).isNull() ? QString() : QString::number(rs.value(6).toDouble(), 'f', 4), txt(rs.value(7))});
+                });
     probe("axis");
-    bool shown = false;
-    for (const Other& o : others) {
-        if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
-            shown = true;
-            writeColumnRows(col, o.kind, o.naigai, o.sKbn, number, col.total);
-        } else {
-            Column kept = col;
-            kept[row::Order] = o.order;
-            writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
+    // The classes rewritten, as (kind, side, class, part, finish), and the rows.
+    std::vector<Params> classes;
+    std::vector<std::vector<Value>> rows;
+    const auto write = [&](const Column& col, int kind, const QString& naigai, int sKbn, int number, const QString& total) {
+        classes.push_back({Value(kind), Value(naigai), Value(sKbn), Value(col.partCode()), Value(col.finishCode())});
+        columnRows(col, kind, naigai, sKbn, number, total, rows);
+    };
+    for (const auto& [colp, number] : columns) {
+        const Column& col = *colp;
+        bool shown = false;
+        const auto it = others.find(codeKey(col.partCode(), col.finishCode()));
+        for (const Other& o : it == others.end() ? std::vector<Other>{} : it->second) {
+            if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
+                shown = true;
+                write(col, o.kind, o.naigai, o.sKbn, number, col.total);
+            } else {
+                Column kept = col;
+                kept[row::Order] = o.order;
+                write(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
+            }
         }
+        if (!shown)
+            write(col, typeNo(), sel.naigai, sel.sKbn, number, col.total);
     }
-    if (!shown)
-        writeColumnRows(col, typeNo(), sel.naigai, sel.sKbn, number, col.total);
+    constexpr size_t kClassesPerStatement = 80;
+    for (size_t c0 = 0; c0 < classes.size(); c0 += kClassesPerStatement) {
+        QStringList terms;
+        Params p;
+        for (size_t i = c0; i < std::min(classes.size(), c0 + kClassesPerStatement); ++i) {
+            terms << QStringLiteral("(タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND 部位コード = ? AND 仕上コード = ?)");
+            p.insert(p.end(), classes[i].begin(), classes[i].end());
+        }
+        project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE ") + terms.join(QStringLiteral(" OR ")), p);
+    }
+    project_.bulkInsert(kAxis, columnRowColumns(), rows);
 }
+
+void Editor::writeItemColumns(const Column& col, int number) { writeItemColumns({{&col, number}}); }
 
 void Editor::commit(const SavePlan& p)
 {
@@ -1376,17 +1443,32 @@ void Editor::commit(const SavePlan& p)
             }
             return;
         }
+        // The code changes first, then every column's finish-list lines and
+        // axis rows: a column's writes see its own move as before, and the
+        // plan and the moves' re-checks refuse codes two columns share.
+        std::vector<Column> packed;
+        packed.reserve(p.columns.size());
         std::vector<std::pair<QString, QString>> rewritten;
         for (const ColumnWrite& w : p.columns) {
-            Column col = cols_[size_t(w.col - 1)];
-            packMaterials(col);
+            packed.push_back(cols_[size_t(w.col - 1)]);
+            packMaterials(packed.back());
             if (w.codesChanged)
                 moveCodes(w);
-            probe("finish list lines");
-            writeFinishList(col, w.codesChanged);
             rewritten.push_back({w.newPart, w.newFinish});
-            writeItemColumns(col, w.col);
         }
+        probe("finish list lines");
+        std::vector<const Column*> written;
+        std::vector<std::pair<const Column*, int>> numbered;
+        for (size_t i = 0; i < packed.size(); ++i) {
+            written.push_back(&packed[i]);
+            numbered.push_back({&packed[i], p.columns[i].col});
+        }
+        const auto keys = finishListKeys(written);
+        for (const Column* col : written) {
+            const auto k = keys.find(codeKey(col->partCode(), col->finishCode()));
+            writeFinishList(*col, k == keys.end() ? std::vector<ListLineKey>{} : k->second);
+        }
+        writeItemColumns(numbered);
         probe("take-off lines");
         func::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);
         probe("end");

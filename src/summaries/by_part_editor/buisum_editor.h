@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -328,10 +330,21 @@ private:
     void loadRooms(const NgSKbnRec& sel);
     void loadFromList(Column& c);
     bool packMaterials(Column& c) const;
-    void writeColumnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total);
-    void writeFinishList(const Column& c, bool codesChanged);
+    struct ListLineKey {
+        qint64 key1, renban, edaban;
+    };
+    static QString codeKey(const QString& part, const QString& finish);
+    void rowsOfItems(const std::vector<std::pair<QString, QString>>& codes, const QString& head, const QString& partCol,
+                     const QString& finishCol, const QString& tail,
+                     const std::function<void(const platform::db::Recordset&)>& row) const;
+    std::map<QString, std::vector<ListLineKey>> finishListKeys(const std::vector<const Column*>& cols) const;
+    static QStringList columnRowColumns();
+    void columnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total,
+                    std::vector<std::vector<platform::Value>>& rows) const;
+    void writeFinishList(const Column& c, const std::vector<ListLineKey>& keys);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
+    void writeItemColumns(const std::vector<std::pair<const Column*, int>>& columns);
     void writeItemColumns(const Column& c, int number);
     void copyFinishItem(const ColumnWrite& w);
     void Update_BuiMei(const QString& partCode);

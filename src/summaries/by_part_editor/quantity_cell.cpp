@@ -200,6 +200,62 @@ namespace {
 // memo, code, formula and position; a new line copies the other columns
 // from the item's first stored line, else from another line of the codes
 // in the room, else from the finish-list entry.
+// A stored value and the one to write are the same when both are null or
+// both show the same text.
+bool sameLineValue(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.toDisplayText() == b.toDisplayText();
+}
+
+// When the lines to write stand at the keys of the stored lines of the
+// codes, one each, and only a few of them differ (one formula changed in a
+// long item): those few are updated in their changed columns, and true is
+// returned. Otherwise nothing is written: the caller replaces the lines.
+bool writeChangedLinesOnly(Connection& c, const QString& table, const QStringList& cols, qint64 key1, int iKey2,
+                           int iKey3, const std::map<qint64, std::vector<Value>>& stored,
+                           const std::vector<std::vector<Value>>& rows)
+{
+    if (rows.empty() || rows.size() != stored.size())
+        return false;
+    std::map<std::pair<qint64, qint64>, const std::vector<Value>*> storedAt;
+    for (const auto& [seq, row] : stored)
+        storedAt.emplace(std::make_pair(whole(row[size_t(iKey2)]), whole(row[size_t(iKey3)])), &row);
+    if (storedAt.size() != stored.size())
+        return false;
+    std::vector<std::pair<const std::vector<Value>*, std::vector<int>>> changed;
+    for (const std::vector<Value>& row : rows) {
+        const auto at = storedAt.find({whole(row[size_t(iKey2)]), whole(row[size_t(iKey3)])});
+        if (at == storedAt.end())
+            return false;
+        std::vector<int> diff;
+        for (int i = 0; i < cols.size(); ++i)
+            if (!sameLineValue((*at->second)[size_t(i)], row[size_t(i)]))
+                diff.push_back(i);
+        if (!diff.empty())
+            changed.emplace_back(&row, std::move(diff));
+        storedAt.erase(at);
+    }
+    // A statement a line against one delete and one bulk insert of all.
+    if (changed.size() > 2 + rows.size() / 16)
+        return false;
+    for (const auto& [row, diff] : changed) {
+        QStringList sets;
+        Params p;
+        for (int i : diff) {
+            sets << cols[i] + QStringLiteral(" = ?");
+            p.push_back((*row)[size_t(i)]);
+        }
+        p.push_back(Value(key1));
+        p.push_back((*row)[size_t(iKey2)]);
+        p.push_back((*row)[size_t(iKey3)]);
+        c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE キー１ = ? AND キー２ = ? AND キー３ = ?").arg(table, sets.join(QStringLiteral(", "))),
+                  p);
+    }
+    return true;
+}
+
 void writeLines(Connection& c, const CellWrite& w)
 {
     const QString t = lineTable(w.cell.typeNo);
@@ -217,6 +273,7 @@ void writeLines(Connection& c, const CellWrite& w)
     std::map<qint64, std::vector<Value>> stored;      // by ＳＥＱＮＯ
     std::map<qint32, std::vector<Value>> firstOfItem; // by キー２
     std::vector<Value> anyLine;
+    size_t storedLines = 0;
     for (auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ? AND 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ? "
                                           "ORDER BY キー２, キー３")
                                .arg(cols.join(QStringLiteral(", ")), t),
@@ -226,6 +283,7 @@ void writeLines(Connection& c, const CellWrite& w)
         row.reserve(size_t(cols.size()));
         for (int i = 0; i < cols.size(); ++i)
             row.push_back(rs->value(i));
+        ++storedLines;
         firstOfItem.try_emplace(qint32(whole(row[size_t(iKey2)])), row);
         if (anyLine.empty())
             anyLine = row;
@@ -259,8 +317,7 @@ void writeLines(Connection& c, const CellWrite& w)
         anyLine[size_t(cols.indexOf(QStringLiteral("合成ﾌﾗｸﾞ")))] = Value(0);
         anyLine[size_t(cols.indexOf(QStringLiteral("結合ﾌﾗｸﾞ")))] = Value(0);
     }
-    // Every stored line of the codes goes; the items' lines come back.
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?").arg(t), where);
+    // The room's highest 連番Ｄ９, the stored lines of the codes included.
     qint64 nextD9 = 0;
     {
         const Value v = c.scalar(QStringLiteral("SELECT MAX(連番Ｄ９) FROM %1 WHERE キー１ = ?").arg(t), {Value(w.room.key1)});
@@ -296,6 +353,10 @@ void writeLines(Connection& c, const CellWrite& w)
             rows.push_back(std::move(row));
         }
     }
+    if (storedLines == stored.size() && writeChangedLinesOnly(c, t, cols, w.room.key1, iKey2, iKey3, stored, rows))
+        return;
+    // Every stored line of the codes goes; the items' lines come back.
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?").arg(t), where);
     if (!rows.empty())
         c.bulkInsert(t, cols, rows);
 }
