@@ -123,8 +123,7 @@ inline void putDigits(char*& p, std::uint64_t v, int digits)
         *--q = char('0' + v % 10);
         v /= 10;
     } while (v);
-    while (q > p)
-        *--q = '0';
+    fillBytes(p, '0', int(q - p));
     p = end;
 }
 inline void putZeroPad(char*& p, int value, int digits)
