@@ -537,14 +537,18 @@ MeisaiRow Builder::detailRow(const SyukeiRow& r, const CodeSet& g, const QString
 
 bool Builder::addSheet(MeisaiRow& detail, const SyukeiRow& r, const CodeSet& g, const QString& c)
 {
+    // Per floor the summary holds a joined finish's lines once for each
+    // floor: a sheet takes those of its detail's floor, so that each line is
+    // listed once.
+    auto floorOf = [this](const SyukeiRow& x) { return type_ == ByCostItemFloor ? x.kai + u'\x1f' : QString(); };
     if (!sheetIndexed_) {
         sheetIndexed_ = true;
         for (const SyukeiRow& x : all_) {
             if (x.hyoEda != 1)
-                sheetIndex_.emplace(x.siageKubun + u'\x1f' + x.naigaiKubun + u'\x1f' + x.hyoBui + u'\x1f' + x.hyoSiage, &x);
+                sheetIndex_.emplace(floorOf(x) + x.siageKubun + u'\x1f' + x.naigaiKubun + u'\x1f' + x.hyoBui + u'\x1f' + x.hyoSiage, &x);
             if (x.hyoEda == 0)
-                sheetSpecIndex_.emplace(x.siageKubunS + u'\x1f' + x.naigaiKubunS + u'\x1f' + x.listCode + u'\x1f' + x.shumoku
-                                            + u'\x1f' + x.kamoku + u'\x1f' + x.shukei + u'\x1f' + x.saimoku,
+                sheetSpecIndex_.emplace(floorOf(x) + x.siageKubunS + u'\x1f' + x.naigaiKubunS + u'\x1f' + x.listCode + u'\x1f'
+                                            + x.shumoku + u'\x1f' + x.kamoku + u'\x1f' + x.shukei + u'\x1f' + x.saimoku,
                                         &x);
         }
     }
@@ -555,7 +559,7 @@ bool Builder::addSheet(MeisaiRow& detail, const SyukeiRow& r, const CodeSet& g, 
         std::stable_sort(out.begin(), out.end(), less);
         return out;
     };
-    const auto parts = collect(sheetIndex_, r.siageKubun + u'\x1f' + r.naigaiKubun + u'\x1f' + r.hyoBui + u'\x1f' + r.hyoSiage,
+    const auto parts = collect(sheetIndex_, floorOf(r) + r.siageKubun + u'\x1f' + r.naigaiKubun + u'\x1f' + r.hyoBui + u'\x1f' + r.hyoSiage,
                                [](const SyukeiRow* a, const SyukeiRow* b) { return a->hyoEda < b->hyoEda; });
     if (parts.empty()) {
         st_.meisai.add(std::move(detail));
@@ -590,7 +594,7 @@ bool Builder::addSheet(MeisaiRow& detail, const SyukeiRow& r, const CodeSet& g, 
             factor = Currency::fromScaled(Currency::Scale);
         sheetRow(x, i + 1 < parts.size() ? parts[i + 1] : nullptr, factor, false);
         const auto specs = collect(sheetSpecIndex_,
-                                   x.siageKubunS + u'\x1f' + x.naigaiKubunS + u'\x1f' + x.hyoBui + x.hyoSiage + u'\x1f'
+                                   floorOf(x) + x.siageKubunS + u'\x1f' + x.naigaiKubunS + u'\x1f' + x.hyoBui + x.hyoSiage + u'\x1f'
                                        + x.shumoku + u'\x1f' + x.kamoku + u'\x1f' + x.shukei + u'\x1f' + x.saimoku,
                                    [](const SyukeiRow* a, const SyukeiRow* b) { return a->kikakuOrder < b->kikakuOrder; });
         continuation_ = false;
@@ -1166,7 +1170,7 @@ std::vector<SyukeiRow> SyukeiRows_Load(Connection& project, const QString& table
               cSuryo = col(u"数量"), cKansan = col(u"変換係数"), cKS = col(u"変換後数量"), cSuryo2 = col(u"数量２"),
               cKS2 = col(u"変換後数量２"), cSeq = col(u"SEQ"), cKaigyo = col(u"改行数"), cTanka = col(u"単価"), cBikou = col(u"備考"),
               cHB = col(u"仕上表部位ｺｰﾄﾞ"), cHS = col(u"仕上表仕上ｺｰﾄﾞ"), cHE = col(u"仕上表枝番"), cDC = col(u"大部位ｺｰﾄﾞ"),
-              cDN = col(u"大部位名称"), cJoin = col(u"結合フラグ");
+              cDN = col(u"大部位名称"), cJoin = col(u"結合フラグ"), cKai = col(u"階ｺｰﾄﾞ");
     auto text = [&](int c) { return c < 0 ? QString() : rs->value(c).toDisplayText(); };
     auto number = [&](int c) { return c < 0 ? 0 : intOf(rs->value(c)); };
     auto money = [&](int c) {
@@ -1224,6 +1228,7 @@ std::vector<SyukeiRow> SyukeiRows_Load(Connection& project, const QString& table
             r.daibuiCode = text(cDC);
             r.daibuiName = text(cDN);
             r.joinFlag = number(cJoin);
+            r.kai = text(cKai).trimmed();
         } catch (const platform::Error& e) {
             throw platform::Error(e.number(), QStringLiteral("｢") + r.siageName.trimmed() + QStringLiteral("｣(") + t
                                                   + QStringLiteral(" 出力順 ") + text(cOrder) + QStringLiteral(")が読めません。")

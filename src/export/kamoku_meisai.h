@@ -49,6 +49,7 @@ struct SyukeiRow {
     int hyoEda = 0;                     // 仕上表枝番
     QString daibuiCode, daibuiName;     // 大部位ｺｰﾄﾞ, 大部位名称
     int joinFlag = 0;                   // 結合フラグ (2: a line of a joined finish)
+    QString kai;                        // 階ｺｰﾄﾞ
 
     QString headKey() const;
 };

@@ -171,22 +171,42 @@ void appendSuchi(QByteArray& line, Currency value, int decimals, int width, bool
     appendWith(line, width + 32, [&](char*& p) { putSuchi(p, value, decimals, width, signPos); });
 }
 
-void putSuchiValue(char*& p, Currency value, int decimals, int width, bool signPos)
+namespace {
+
+// putSuchiValue for D decimals: the divisions by powers of ten are by
+// constants, which the compiler turns into multiplications.
+template <int D>
+void putSuchiWith(char*& p, Currency value, int width, bool signPos)
 {
-    const std::uint64_t units = roundedUnits(value, decimals);
+    constexpr std::uint64_t div = std::uint64_t(kPow10[size_t(4 - D)]);
+    constexpr std::uint64_t scale = std::uint64_t(kPow10[size_t(D)]);
+    const std::uint64_t a = value.scaled < 0 ? std::uint64_t(-(value.scaled + 1)) + 1 : std::uint64_t(value.scaled);
+    const std::uint64_t units = (a + div / 2) / div;
     const bool negative = value.scaled < 0 && units != 0;
-    const int k = integerDigits(decimals, width, signPos);
-    const std::uint64_t scale = std::uint64_t(kPow10[size_t(decimals)]);
+    const int k = integerDigits(D, width, signPos);
     const std::uint64_t whole = units / scale;
     const int intLen = qMax(k, digitCount(whole));
-    const int len = (negative ? 1 : 0) + intLen + (decimals > 0 ? decimals + 1 : 0);
+    const int len = (negative ? 1 : 0) + intLen + (D > 0 ? D + 1 : 0);
     putBlanks(p, qMax(0, width - len));
     if (negative)
         *p++ = '-';
     putDigits(p, whole, k);
-    if (decimals > 0) {
+    if constexpr (D > 0) {
         *p++ = '.';
-        putDigits(p, units % scale, decimals);
+        putDigits(p, units % scale, D);
+    }
+}
+
+} // namespace
+
+void putSuchiValue(char*& p, Currency value, int decimals, int width, bool signPos)
+{
+    switch (decimals) {
+    case 0: putSuchiWith<0>(p, value, width, signPos); break;
+    case 1: putSuchiWith<1>(p, value, width, signPos); break;
+    case 2: putSuchiWith<2>(p, value, width, signPos); break;
+    case 3: putSuchiWith<3>(p, value, width, signPos); break;
+    default: putSuchiWith<4>(p, value, width, signPos); break;
     }
 }
 

@@ -73,9 +73,29 @@ bool ZeroPadFits(int value, int digits);
 // The same fields written at `p`, which moves past them (the writers' form:
 // a line is built in a buffer sized for it beforehand). Inline, as a line
 // is some seventy of them.
+// `n` bytes of `c` at `p` in word-wide stores within the n bytes: the fields
+// are short, so a call of memset would cost more than the bytes it writes.
+inline void fillBytes(char* p, char c, int n)
+{
+    if (n >= 8) {
+        const std::uint64_t w = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            std::memcpy(p + i, &w, 8);
+        if (i < n)
+            std::memcpy(p + n - 8, &w, 8);
+    } else if (n >= 4) {
+        const std::uint32_t w = 0x01010101U * static_cast<unsigned char>(c);
+        std::memcpy(p, &w, 4);
+        std::memcpy(p + n - 4, &w, 4);
+    } else {
+        for (int i = 0; i < n; ++i)
+            p[i] = c;
+    }
+}
 inline void putBlanks(char*& p, int n)
 {
-    std::memset(p, ' ', size_t(n));
+    fillBytes(p, ' ', n);
     p += n;
 }
 inline void putBytes(char*& p, QByteArrayView b)
@@ -88,7 +108,7 @@ inline void putDigits(char*& p, std::uint64_t v, int digits)
 {
     if (v < 10) {
         if (digits > 1) {
-            std::memset(p, '0', size_t(digits - 1));
+            fillBytes(p, '0', digits - 1);
             p += digits - 1;
         }
         *p++ = char('0' + v);
@@ -103,8 +123,7 @@ inline void putDigits(char*& p, std::uint64_t v, int digits)
         *--q = char('0' + v % 10);
         v /= 10;
     } while (v);
-    while (q > p)
-        *--q = '0';
+    fillBytes(p, '0', int(q - p));
     p = end;
 }
 inline void putZeroPad(char*& p, int value, int digits)
@@ -127,11 +146,11 @@ inline void putSuchi(char*& p, Currency value, int decimals, int width, bool sig
         return;
     }
     *p++ = ' ';
-    std::memset(p, '0', size_t(k));
+    fillBytes(p, '0', k);
     p += k;
     if (decimals > 0) {
         *p++ = '.';
-        std::memset(p, '0', size_t(decimals));
+        fillBytes(p, '0', decimals);
         p += decimals;
     }
 }

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <tuple>
 
 namespace modOutTrv {
@@ -176,6 +178,43 @@ void putGroup(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOn
         putZeroPad(p, shortOf(g.taniCode), 2);
     }
     putReference(p, g, w.ver7, withKeisai);
+}
+
+// Whether a group holds nothing but its defaults (zeros, no unit, no
+// reference): the common case of groups 2 and 3, written from bytes made once.
+bool isDefaultGroup(const QuantityGroup& g)
+{
+    const auto zero = [](const Money& m) { return m && m->scaled == 0; };
+    return zero(g.suryo) && zero(g.tanka) && zero(g.kingaku) && g.shosu == 0 && g.taniCode == 0 && g.saiyo == 0
+           && g.tani.isEmpty() && g.tanShumoku.isEmpty() && g.tanKamoku.isEmpty() && g.tanBui.isEmpty()
+           && g.tanZairyo.isEmpty() && g.tanTekiyo.isEmpty() && g.keisaiNengetsu.isEmpty() && g.keisaiPage.isEmpty();
+}
+
+// putGroup, with the bytes of a default group made once per layout.
+void putGroupOrDefault(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOnly, bool withKeisai)
+{
+    if (!isDefaultGroup(g)) {
+        putGroup(p, g, w, setOnly, withKeisai);
+        return;
+    }
+    struct Made {
+        std::array<char, 96> bytes;
+        int size;
+    };
+    static const std::array<Made, 8> made = [] {
+        std::array<Made, 8> out{};
+        for (int i = 0; i < 8; ++i) {
+            Made& m = out[size_t(i)];
+            m.bytes.fill(' ');
+            char* q = m.bytes.data();
+            putGroup(q, QuantityGroup{}, (i & 4) ? kGroupWidths7 : kGroupWidths, (i & 2) != 0, (i & 1) != 0);
+            m.size = int(q - m.bytes.data());
+        }
+        return out;
+    }();
+    const Made& m = made[size_t((w.ver7 ? 4 : 0) | (setOnly ? 2 : 0) | (withKeisai ? 1 : 0))];
+    std::memcpy(p, m.bytes.data(), size_t(m.size));
+    p += m.size;
 }
 
 // The marks of a line after its order: データ種別 … 番号コード, 下階層区分
@@ -355,7 +394,7 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         putText(p, r.tekiyoUpper, nameW);
         putText(p, r.tekiyoLower, nameW);
         for (size_t g = 0; g < 3; ++g)
-            putGroup(p, r.q[g], kGroupWidths, g > 0 && c.setSuryo == 1, true);
+            putGroupOrDefault(p, r.q[g], kGroupWidths, g > 0 && c.setSuryo == 1, true);
         putText(p, r.bikouUpper, 20);
         putText(p, r.bikouLower, 20);
         putText(p, r.keiBefore, wide ? 32 : 24);
@@ -415,7 +454,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         putText(p, r.tekiyoUpper, 32);
         putText(p, r.tekiyoLower, 32);
         for (size_t g = 0; g < 3; ++g)
-            putGroup(p, r.q[g], kGroupWidths7, g > 0 && c.setSuryo == 1, true);
+            putGroupOrDefault(p, r.q[g], kGroupWidths7, g > 0 && c.setSuryo == 1, true);
         putText(p, r.bikouUpper, 20);
         putText(p, r.bikouLower, 20);
         putText(p, r.keiBefore, 32);
@@ -444,7 +483,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         skipBlanks(p, 891);
         *p++ = '1';
         skipBlanks(p, 96);
-        putGroup(p, r.q[0], kGroupWidths7, c.setSuryo == 1, false);
+        putGroupOrDefault(p, r.q[0], kGroupWidths7, c.setSuryo == 1, false);
         skipBlanks(p, 320);
         putText(p, (QStringLiteral("0000000000") + r.listCode).right(10), 10);
         skipBlanks(p, 7);

@@ -113,6 +113,24 @@ void encodeAppend(QStringView s, QByteArray& out)
 qsizetype encodeWithin(QStringView s, char* out, qsizetype width)
 {
     char* p = out;
+    if (2 * s.size() <= width) {
+        // The whole text fits even at two bytes a character: no room to check.
+        for (QChar qc : s) {
+            const char16_t c = qc.unicode();
+            if (c < 0x80) {
+                *p++ = static_cast<char>(c);
+                continue;
+            }
+            const unsigned short code = codeOf(c, false);
+            if (code >= 0x100) {
+                *p++ = static_cast<char>(code >> 8);
+                *p++ = static_cast<char>(code & 0xFF);
+            } else {
+                *p++ = code == 0 ? kDefaultByte : static_cast<char>(code);
+            }
+        }
+        return p - out;
+    }
     char* const end = out + width;
     for (QChar qc : s) {
         const char16_t c = qc.unicode();

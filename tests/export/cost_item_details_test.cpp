@@ -46,6 +46,7 @@ struct CostRow {
     QString name, spec, bui, buiCode, basyo, taniCode = QStringLiteral("2"), tani = QStringLiteral("㎡"), kigo, size;
     QString listCode, hyoBui, hyoSiage;
     QString daibui, daibuiName; // 大部位ｺｰﾄﾞ, 大部位名称
+    QString kai = QStringLiteral("1"); // 階ｺｰﾄﾞ
     int hyoEda = 0, joinFlag = 0;
     double suryo = 0, kansan = 0, kansanSuryo = 0;
     int kaigyo = 0;
@@ -88,11 +89,11 @@ protected:
                                    "仕上名称, 規格ｺｰﾄﾞ, 規格名称, 単位ｺｰﾄﾞ, 単位名称, 建具記号, 建具寸法前, 数量, 変換係数, 変換後数量, "
                                    "数量２, 変換係数２, 変換後数量２, SEQ, 改行数, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上表枝番, 結合フラグ, "
                                    "大部位ｺｰﾄﾞ, 大部位名称) "
-                                   "VALUES ('001', '000', '000', '000', '000', '000', ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '', '', ?, ?, ?, ?, ?, "
+                                   "VALUES ('001', '000', '000', '000', '000', '000', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, ?, ?, "
                                    "?, '', ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(QString::fromUtf8(table)),
                     {Value(r.order), Value(r.kind), Value(r.shumoku), Value(r.kamoku), Value(r.shukei), Value(r.kubun),
-                     Value(r.naigai), Value(r.kubun), Value(r.naigai), Value(r.eda), Value(r.kikakuOrder), Value(r.listCode),
+                     Value(r.naigai), Value(r.kubun), Value(r.naigai), Value(r.kai), Value(r.eda), Value(r.kikakuOrder), Value(r.listCode),
                      Value(r.basyo), Value(r.buiCode), Value(r.bui), Value(r.name), Value(r.spec), Value(r.taniCode),
                      Value(r.tani), Value(r.kigo), Value(r.size), Value(Currency::fromDouble(r.suryo)),
                      Value(Currency::fromDouble(r.kansan)), Value(Currency::fromDouble(r.kansanSuryo)),
@@ -320,6 +321,42 @@ TEST_P(CostItemDetails, AJoinedFinishGetsItsSeparateSheet)
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l[2].mid(28, 3), QByteArray("M3B")); // the detail points at its sheet one level down
     EXPECT_EQ(l[3].mid(0, 1), QByteArray("3"));
+}
+
+// Per floor the summary holds the lines of a joined finish once for each
+// floor: the separate sheet of a floor's detail lists that floor's lines, each
+// once (read across floors, floor 1's sheet would list every line twice).
+// Floor 1: 複合床 12 with 下地合板 (factor 0.5) and 仕上シート (factor 0,
+// shown 1); floor 2 the same finish, 8.
+TEST_P(CostItemDetails, PerFloorAJoinedFinishsSheetListsItsFloorsLinesOnce)
+{
+    costHead(0, 0);
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, SEQNO, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 結合ﾌﾗｸﾞ) "
+                               "VALUES (1, 1, 1, '010', '5', 1)"));
+    int order = 0;
+    for (const auto& [kai, area] : {std::pair{"1", 12.0}, {"2", 8.0}}) {
+        CostRow line;
+        line.kai = QString::fromUtf8(kai);
+        line.hyoBui = QStringLiteral("010");
+        line.hyoSiage = QStringLiteral("5");
+        line.hyoEda = 1;
+        line.name = QStringLiteral("複合床");
+        line.kansanSuryo = area;
+        line.order = ++order;
+        line.seq = order;
+        costRow(line, "科目別階別集計");
+        CostRow l2 = line;
+        l2.hyoEda = 2, l2.joinFlag = 2, l2.order = -order, l2.name = QStringLiteral("下地合板"), l2.kansan = 0.5;
+        CostRow l3 = line;
+        l3.hyoEda = 3, l3.joinFlag = 2, l3.order = -order - 10, l3.name = QStringLiteral("仕上シート"), l3.kansan = 0;
+        costRow(l2, "科目別階別集計");
+        costRow(l3, "科目別階別集計");
+    }
+    ASSERT_EQ(costRun(costArgs(2, modOutTrv::ByCostItemFloor)), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    EXPECT_EQ(costDigest(costStatement()),
+              (QStringList{QStringLiteral("MM1:/複合床=12/2"), QStringLiteral("MM2:/複合床=8/2"), QStringLiteral("BM1:/下地合板=0.5/2"),
+                           QStringLiteral("BM2:/仕上シート=1/2"), QStringLiteral("BM1:/下地合板=0.5/2"),
+                           QStringLiteral("BM2:/仕上シート=1/2")}));
 }
 
 // The name in two lines of W bytes (20 in Ver.2, 32 otherwise): W bytes stay

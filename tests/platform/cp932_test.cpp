@@ -66,6 +66,7 @@ TEST(Cp932, EncodeWithinKeepsWholeCharacters)
         {u"ｶﾞあ", 3, "b6de"},        // half-width kana: one byte each
         {u"é亜", 3, "3f889f"},       // a character the code page lacks: '?'
         {u"亜", 0, ""},
+        {u"aｶ亜é", 8, "61b6889f3f"},  // room for two bytes a character: each as its own size
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
