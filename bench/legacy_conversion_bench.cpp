@@ -1,0 +1,175 @@
+// The conversions of older data. The optical-reader text of 20,000 records
+// (1,000 rooms of one D1 and twelve D9 lines, 4,000 finish-list lines, 3,000
+// fittings) read into fresh work tables in one transaction, beside the bare
+// operation it stands on: the decoding of the same bytes and a raw insert of
+// the same work rows (sqlite3 prepared statements, one transaction). The
+// making of the database and its work tables is not timed. The ratio is
+// printed last.
+#include "app/schema/legacy_tables.h"
+#include "bench_times.h"
+#include "exchange/legacy/ocr_text.h"
+#include "exchange/legacy/ocr_work.h"
+#include "platform/cp932.h"
+#include "platform/db/connection.h"
+#include "raw_sqlite.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace {
+
+constexpr int kRooms = 1000;
+constexpr int kLinesPerRoom = 12;
+constexpr int kFinishLines = 4000;
+constexpr int kFittings = 3000;
+
+QString ocrBenchLine(const QString& kind, std::initializer_list<std::pair<int, QString>> fields)
+{
+    QString l = kind + QString(78, u' ');
+    for (const auto& [pos, text] : fields)
+        l.replace(pos - 1, text.size(), text);
+    return l;
+}
+
+QByteArray ocrBenchFile()
+{
+    QByteArray out;
+    auto add = [&](const QString& l) {
+        out += platform::cp932::encode(l);
+        out += "\r\n";
+    };
+    add(ocrBenchLine(QStringLiteral("A1"), {{3, QStringLiteral("1")}, {11, QStringLiteral("本社ビル新築工事")}}));
+    for (int i = 0; i < kFinishLines; ++i)
+        add(ocrBenchLine(QStringLiteral("B1"), {{3, QStringLiteral("%1%2").arg(i % 6 + 1, 3).arg(i / 6 + 1, 3)},
+                                                {15, QStringLiteral("010%1").arg(i % 100, 3, 10, QChar(u'0'))},
+                                                {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")},
+                                                {58, QStringLiteral("  1.50")}}));
+    for (int i = 0; i < kFittings; ++i)
+        add(ocrBenchLine(QStringLiteral("C1"), {{3, QStringLiteral("AW-%1").arg(i)},
+                                                {24, QStringLiteral("1")},
+                                                {25, QStringLiteral("   900")},
+                                                {42, QStringLiteral("0101001")}}));
+    for (int r = 0; r < kRooms; ++r) {
+        add(ocrBenchLine(QStringLiteral("D1"), {{3, QStringLiteral(" 1")},
+                                                {7, QStringLiteral("%1").arg(r % 1000, 3)},
+                                                {15, QStringLiteral("001")},
+                                                {21, QStringLiteral("  350  400")},
+                                                {42, QStringLiteral("  250 60")}}));
+        for (int l = 0; l < kLinesPerRoom; ++l)
+            add(ocrBenchLine(QStringLiteral("D9"), {{3, l % 3 ? QStringLiteral("      ") : QStringLiteral("  1  1")},
+                                                    {10, QStringLiteral("ﾒﾓ")},
+                                                    {20, QStringLiteral("A*B-1.5*%1").arg(l)}}));
+    }
+    return out;
+}
+
+const QByteArray& benchFile()
+{
+    static const QByteArray bytes = ocrBenchFile();
+    return bytes;
+}
+
+struct OcrBenchDb {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    std::unique_ptr<Connection> c;
+    QString textPath;
+    explicit OcrBenchDb(int n)
+    {
+        settings.backend = platform::db::Backend::Sqlite;
+        settings.database = QStringLiteral("Q80_OCR");
+        settings.file = dir.filePath(QStringLiteral("ocr%1.db").arg(n));
+        settings.createIfMissing = true;
+        c = Connection::open(settings);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        textPath = dir.filePath(QStringLiteral("OCRDATA.TXT"));
+        QFile f(textPath);
+        f.open(QIODevice::WriteOnly);
+        f.write(benchFile());
+    }
+};
+
+void BM_OcrRead(benchmark::State& state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        OcrBenchDb db(++n);
+        state.ResumeTiming();
+        db.c->beginWriteTrans();
+        const auto out = TransferModule::OcrText_Read(*db.c, db.textPath, 0, 2);
+        db.c->commitTrans();
+        if (!out.ok || out.rows != 1 + kFinishLines + kFittings + kRooms * (1 + kLinesPerRoom))
+            state.SkipWithError("read failed");
+    }
+}
+
+// The bare operation: the decoding of the file's bytes and the raw insert
+// of the same work rows.
+void BM_OcrBareDecodeInsert(benchmark::State& state)
+{
+    const TransferModule::OcrReadResult parsed = TransferModule::OcrText_Parse(benchFile());
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<OcrBenchDb>(++n);
+        db->c.reset();
+        sqlite3* h = bench::raw::open(db->settings.file);
+        state.ResumeTiming();
+        QFile f(db->textPath);
+        f.open(QIODevice::ReadOnly);
+        const QString text = platform::cp932::decode(f.readAll());
+        benchmark::DoNotOptimize(text.size());
+        bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const auto& t : parsed.tables) {
+            if (t.rows.empty())
+                continue;
+            QStringList q, marks;
+            for (const QString& c : t.columns) {
+                q << u'"' + c + u'"';
+                marks << QStringLiteral("?");
+            }
+            bench::raw::Stmt st(h, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(t.table, q.join(u','), marks.join(u',')));
+            for (const auto& row : t.rows) {
+                for (size_t i = 0; i < row.size(); ++i) {
+                    if (row[i].isText()) {
+                        const QString& s = row[i].asText();
+                        sqlite3_bind_text16(st.st, int(i + 1), s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+                    } else {
+                        sqlite3_bind_int64(st.st, int(i + 1), row[i].toInt());
+                    }
+                }
+                bench::raw::check(h, sqlite3_step(st.st), SQLITE_DONE, "insert");
+                sqlite3_reset(st.st);
+            }
+        }
+        bench::raw::exec(h, QStringLiteral("COMMIT"));
+        state.PauseTiming();
+        sqlite3_close(h);
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OcrRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcrBareDecodeInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_OcrRead/iterations:5", "BM_OcrBareDecodeInsert/iterations:5");
+    return 0;
+}
