@@ -238,6 +238,14 @@ tev_unity_group(exchange_4
   exchange/outside/work_types.cpp
   exchange/archive_kind.cpp
   exchange/outside/outside_line_totals.cpp
+  exchange/legacy/ocr_takeoff.cpp
+  exchange/legacy/ocr_text.cpp
+  exchange/legacy/ocr_work.cpp
+)
+tev_unity_group(exchange_5
+  exchange/legacy/record_file.cpp
+  exchange/legacy/tategu_formula.cpp
+  exchange/legacy/tategu_rebuild.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
