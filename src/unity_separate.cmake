@@ -246,6 +246,7 @@ tev_unity_group(exchange_5
   exchange/legacy/record_file.cpp
   exchange/legacy/tategu_formula.cpp
   exchange/legacy/tategu_rebuild.cpp
+  exchange/legacy/ocr_finishlist.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -1,0 +1,180 @@
+// The steps of an optical-reader conversion over its work tables, on both
+// backends. The golden sheet: a finish-list line, a room (name code "001" =
+// "事務室") and two formula lines (A*B; then blank finish, ﾒﾓ, -1.5) give
+// the finish-list line with its looked-up name and output order, the room
+// with its dimensions (inner blanks as zeros) and its name padded to 24
+// bytes, and two take-off lines (the list codes on the first, blank codes
+// and no rule on the second), renumbered 1, 2, 3. Then the finish-list
+// rules: carried codes, branch numbers, a recall and a reference, symbols
+// as cost-item codes, free-text names in full width, the factor; and the
+// line rules: an unmatched item, a finish entry longer than the formulas.
+#include "app/schema/databases.h"
+#include "exchange/legacy/ocr_finishlist.h"
+#include "exchange/legacy/ocr_takeoff.h"
+#include "exchange/legacy/ocr_text.h"
+#include "exchange/legacy/ocr_work.h"
+#include "platform/cp932.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace ocr_steps_test {
+
+using namespace exchange::legacy;
+using platform::db::Connection;
+
+namespace {
+
+QString sheetLine(const char* kind, std::initializer_list<std::pair<int, QString>> fields)
+{
+    QString l = QString::fromLatin1(kind) + QString(78, u' ');
+    for (const auto& [pos, text] : fields)
+        l.replace(pos - 1, text.size(), text);
+    return l;
+}
+
+QStringList rowsOf(Connection& c, const QString& sql)
+{
+    QStringList out;
+    for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            cells << rs->value(i).toDisplayText();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+class OcrStepsTest : public testsupport::DbTest {
+protected:
+    std::unique_ptr<Connection> project, names, symbols;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        project = newDatabase(QStringLiteral("project"));
+        names = newDatabase(QStringLiteral("names"));
+        symbols = newDatabase(QStringLiteral("symbols"));
+        for (const auto& db : schema::systemDatabases()) {
+            if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
+                testsupport::createTables(*project, db.def.tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９"});
+            if (db.def.name == QString::fromUtf16(schema::kNameMasterTemplate))
+                testsupport::createTables(*names, db.def.tables, {u"部屋名称", u"材料名称", u"摘要名称"});
+            if (db.def.name == QString::fromUtf16(schema::kCostItemSymbols))
+                testsupport::createTables(*symbols, db.def.tables, {u"科目記号"});
+        }
+        names->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '001', '事務室')"));
+        names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', '005', 'ビニル床タイル')"));
+        names->execute(QStringLiteral("INSERT INTO 摘要名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '20', '010', '002', 'ｔ２．０')"));
+        symbols->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ, 科目名称) VALUES ('A', '010', '内装')"));
+        CreateTableOCR_Main(*project, 1);
+    }
+
+    void read(const QStringList& lines)
+    {
+        const QString path = tempPath() + QStringLiteral("/OCRDATA.TXT");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(platform::cp932::encode(lines.join(QStringLiteral("\r\n"))));
+        f.close();
+        const auto out = TransferModule::OcrText_Read(*project, path, 0, 2);
+        ASSERT_TRUE(out.ok) << out.message.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
+{
+    read({sheetLine("B1", {{3, QStringLiteral("  1  1")}, {15, QStringLiteral("  A  5")}, {41, QStringLiteral("   002")},
+                           {57, QStringLiteral("2  1.5 ")}}),
+          sheetLine("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("  1  1")}, {21, QStringLiteral("  35   4 0")},
+                           {42, QStringLiteral("  25  6 ")}, {50, QStringLiteral("  7")}}),
+          sheetLine("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
+          sheetLine("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})});
+    OcrKamokuCodes codes(*symbols);
+    project->beginWriteTrans();
+    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes), 1);
+    EXPECT_EQ(OcrTrans_SiageD1(*project, *names), 1);
+    EXPECT_EQ(OcrTrans_SiageD9(*project), 2);
+    project->commitTrans();
+
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 連番, 枝番, 罫線指示, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, "
+                                              "仕上名称ｺｰﾄﾞ材料, 振替科目, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, "
+                                              "変換係数, 内訳数量, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1")),
+              QStringList{QStringLiteral("1|1|100|1|001|001|010|005|010|ビニル床タイル") + QString(26, u' ') +
+                          QStringLiteral("|   |002|ｔ２．０") + QString(32, u' ') + QStringLiteral("|2|  1.50|     |       100")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, 部屋名称ｺｰﾄﾞ, 部屋名称, 最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, "
+                                              "部分別ｺｰﾄﾞ, 枝番 FROM O_仕上拾Ｄ１")),
+              QStringList{QStringLiteral("1|1|  1|事務室") + QString(18, u' ') + QStringLiteral("|  350|  400|  250| 60|007|1")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                              "仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, メモ, 増減式, 仕上名称ｺｰﾄﾞ材料 FROM O_仕上拾Ｄ９ ORDER BY キー３")),
+              QStringList({QStringLiteral("1|1|1|2|001|001|001|001|1|") + QString(10, u' ') + u'|' + QStringLiteral("A*B") +
+                               QString(51, u' ') + QStringLiteral("|005"),
+                           QStringLiteral("1|1|2|3|001|001|   |   |0|ﾒﾓ") + QString(8, u' ') + u'|' + QStringLiteral("-1.5") +
+                               QString(50, u' ') + u'|'}));
+}
+
+TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
+{
+    read({sheetLine("B1", {{3, QStringLiteral(" 10  1")}, {9, QStringLiteral("MAB")}, {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")}}),
+          sheetLine("B1", {{21, QStringLiteral("  A")}, {31, QStringLiteral("ｿﾉ2")}}),
+          sheetLine("B1", {{3, QStringLiteral(" 10  2")}, {9, QStringLiteral("RAB")}}),
+          sheetLine("B1", {{3, QStringLiteral(" 20  1")}, {9, QStringLiteral("R  ZZ")}}),
+          sheetLine("B1", {{3, QStringLiteral(" 20  2")}, {9, QStringLiteral("010001")}})});
+    OcrKamokuCodes codes(*symbols);
+    EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("  A")), QStringLiteral("010"));
+    EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("000")), QStringLiteral("   "));
+    EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral(" 12")), QStringLiteral("012"));
+    EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("  B")), QString());
+    EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("  a")), QStringLiteral("00a"));
+    project->beginWriteTrans();
+    // The recall of "ZZ" finds no "M" line: that row is left out.
+    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes), 5);
+    project->commitTrans();
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 連番, 枝番, 罫線指示, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                              "振替科目, 仕上名称, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
+              QStringList({QStringLiteral("1|1|100|1|010|010|001|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
+                           QStringLiteral("2|1|200|0|   |010|001|010|ソノ２") + QString(34, u' ') + u'|',
+                           QStringLiteral("3|2|100|1|010|010|002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       200"),
+                           // The reference to 010/001 takes its two lines: the
+                           // second joins the current item without a rule.
+                           QStringLiteral("4|4|100|1|020|020|002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
+                           QStringLiteral("5|4|200|0|   |020|002|010|ソノ２") + QString(34, u' ') + u'|'}));
+}
+
+TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
+{
+    read({sheetLine("B1", {{3, QStringLiteral("  1  1")}, {31, QStringLiteral("ｲﾁ")}}),
+          sheetLine("B1", {{31, QStringLiteral("ﾆ")}}),
+          sheetLine("B1", {{31, QStringLiteral("ｻﾝ")}}),
+          sheetLine("D1", {{3, QStringLiteral(" 1")}}),
+          sheetLine("D9", {{3, QStringLiteral("  1   ")}, {20, QStringLiteral("0")}}),
+          sheetLine("D9", {{3, QStringLiteral("  1  1")}, {20, QStringLiteral("1")}}),
+          sheetLine("D9", {{3, QStringLiteral("  1  9")}, {20, QStringLiteral("2")}}),
+          sheetLine("D9", {{20, QStringLiteral("3")}})});
+    OcrKamokuCodes codes(*symbols);
+    project->beginWriteTrans();
+    OcrTrans_SiageList(*project, *names, codes);
+    EXPECT_EQ(OcrTrans_SiageD1(*project, *names), 1);
+    EXPECT_EQ(OcrTrans_SiageD9(*project), 6);
+    project->commitTrans();
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, rtrim(増減式), 仕上名称, 変換係数 "
+                                              "FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３")),
+              QStringList({// A blank finish code: "000", unmatched, no rule.
+                           QStringLiteral("1|1|000|0|0|") + QString(40, u' ') + QStringLiteral("|   "),
+                           // One formula line beside an entry of three.
+                           QStringLiteral("2|1|001|1|1|イチ") + QString(36, u' ') + QStringLiteral("|      "),
+                           QStringLiteral("2|2|   |0||ニ") + QString(38, u' ') + QStringLiteral("|      "),
+                           QStringLiteral("2|3|   |0||サン") + QString(36, u' ') + QStringLiteral("|      "),
+                           // No entry 001/009: unmatched, with the rule; the
+                           // line without a code joins it.
+                           QStringLiteral("3|1|009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
+                           QStringLiteral("3|2|   |0|3|") + QString(40, u' ') + QStringLiteral("|   ")}));
+}
+
+TEV_DB_TEST_SUITE(OcrStepsTest);
+
+} // namespace ocr_steps_test
