@@ -247,6 +247,8 @@ tev_unity_group(exchange_5
   exchange/legacy/tategu_formula.cpp
   exchange/legacy/tategu_rebuild.cpp
   exchange/legacy/ocr_finishlist.cpp
+  exchange/legacy/ocr_fittings.cpp
+  exchange/legacy/tategu_c1.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -10,9 +10,11 @@
 // line rules: an unmatched item, a finish entry longer than the formulas.
 #include "app/schema/databases.h"
 #include "exchange/legacy/ocr_finishlist.h"
+#include "exchange/legacy/ocr_fittings.h"
 #include "exchange/legacy/ocr_takeoff.h"
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
+#include "exchange/legacy/tategu_c1.h"
 #include "platform/cp932.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -59,7 +61,7 @@ protected:
         symbols = newDatabase(QStringLiteral("symbols"));
         for (const auto& db : schema::systemDatabases()) {
             if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-                testsupport::createTables(*project, db.def.tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９"});
+                testsupport::createTables(*project, db.def.tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_建具拾C1", u"O_建具拾１", u"O_建具拾２"});
             if (db.def.name == QString::fromUtf16(schema::kNameMasterTemplate))
                 testsupport::createTables(*names, db.def.tables, {u"部屋名称", u"材料名称", u"摘要名称"});
             if (db.def.name == QString::fromUtf16(schema::kCostItemSymbols))
@@ -173,6 +175,28 @@ TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
                            // line without a code joins it.
                            QStringLiteral("3|1|009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
                            QStringLiteral("3|2|   |0|3|") + QString(40, u' ') + QStringLiteral("|   ")}));
+}
+
+TEST_P(OcrStepsTest, FittingsBecomeBodiesAndSurroundings)
+{
+    read({// A minus line before any surroundings of class 2: dropped.
+          sheetLine("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   100")}}),
+          sheetLine("C1", {{3, QStringLiteral("AW-1")}, {16, QStringLiteral("  A  5")}, {25, QStringLiteral("   900")},
+                           {45, QStringLiteral("2")}, {63, QStringLiteral("   9 0")}}),
+          sheetLine("C1", {{19, QStringLiteral("  2")}, {25, QStringLiteral("  2100")}}),
+          sheetLine("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   300")}})});
+    OcrKamokuCodes codes(*symbols);
+    project->beginWriteTrans();
+    EXPECT_EQ(OcrTrans_TateguCode(*project, *names, codes), 3);
+    EXPECT_EQ(TateguC1_Rebuild(*project, TateguC1Road::OpticalReader), 1);
+    project->commitTrans();
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, rtrim(建具記号), 本体科目コード, 本体材料名称コード, 本体規格名称コード, "
+                                              "本体巾, 本体高さ, rtrim(本体材料名称), rtrim(本体規格名称), 材料区分 FROM O_建具拾１")),
+              QStringList{QStringLiteral("1|1|AW-1|010|010005|   002|   900|  2100|ビニル床タイル|ｔ２．０| ")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属材料名称コード, 附属巾, 符号, 本体巾 "
+                                              "FROM O_建具拾２ ORDER BY キー２")),
+              QStringList({QStringLiteral("1|1|2|210|210000|   900||      "),
+                           QStringLiteral("1|2|2|   |      |   300|-|      ")}));
 }
 
 TEV_DB_TEST_SUITE(OcrStepsTest);
