@@ -249,6 +249,7 @@ tev_unity_group(exchange_5
   exchange/legacy/ocr_finishlist.cpp
   exchange/legacy/ocr_fittings.cpp
   exchange/legacy/tategu_c1.cpp
+  exchange/legacy/ocr_outline.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

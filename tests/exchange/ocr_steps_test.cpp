@@ -11,6 +11,7 @@
 #include "app/schema/databases.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_fittings.h"
+#include "exchange/legacy/ocr_outline.h"
 #include "exchange/legacy/ocr_takeoff.h"
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
@@ -197,6 +198,53 @@ TEST_P(OcrStepsTest, FittingsBecomeBodiesAndSurroundings)
                                               "FROM O_建具拾２ ORDER BY キー２")),
               QStringList({QStringLiteral("1|1|2|210|210000|   900||      "),
                            QStringLiteral("1|2|2|   |      |   300|-|      ")}));
+}
+
+TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
+{
+    auto settings = newDatabase(QStringLiteral("settings"));
+    for (const auto& db : schema::systemDatabases()) {
+        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
+            testsupport::createTables(*project, db.def.tables,
+                                      {u"O_共通概要A11", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2", u"O_建物部分別A3",
+                                       u"O_概要３", u"オプションＶ２", u"O_木材拾E1", u"O_木材拾E9", u"科目設定"});
+        if (db.def.name == QString::fromUtf16(schema::kCostItemSettings))
+            testsupport::createTables(*settings, db.def.tables, {u"科目設定"});
+    }
+    settings->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 木材本体) VALUES ('210', '140')"));
+    project->execute(QStringLiteral("INSERT INTO オプションＶ２ (部位名称指示, 工事科目コード) VALUES (0, '100')"));
+    names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '140', '005', '杉')"));
+    read({sheetLine("A1", {{3, QStringLiteral("126")}, {11, QStringLiteral("本社ビル")}, {54, QStringLiteral("  123.4")}}),
+          sheetLine("A1", {{3, QStringLiteral("2 1 5 1")}}),
+          sheetLine("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("0102  04")}}),
+          sheetLine("A2", {{4, QStringLiteral("01500")}}),
+          sheetLine("A3", {{3, QStringLiteral("01001")}, {13, QStringLiteral("100")}}),
+          sheetLine("A4", {{3, QStringLiteral("T1001  3")}}),
+          sheetLine("E1", {{3, QStringLiteral(" 1")}, {15, QStringLiteral("  1")}}),
+          sheetLine("E9", {{9, QStringLiteral("  5")}, {26, QStringLiteral("  45 105 400  2 1")}, {60, QStringLiteral("A")}}),
+          sheetLine("E9", {{38, QStringLiteral("  2")}, {63, QStringLiteral("   300   900")}})});
+    OcrKamokuCodes codes(*symbols);
+    project->beginWriteTrans();
+    const OcrOutlineReport r = OcrTrans_Gaiyo(*project, *names, *settings, codes);
+    project->commitTrans();
+    EXPECT_EQ(r.structureRows, 3);
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT rtrim(工事名称), 工事NO年, 資料建築面積, 戸数 FROM O_共通概要A11")),
+              QStringList{QStringLiteral("本社ビル|26|  123.4|1")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 階構成一般 FROM O_共通概要A12")), QStringList{QStringLiteral(" 5")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計 FROM O_概要３ ORDER BY 連番")),
+              QStringList({QStringLiteral("1| 01|010| 01|0|0"), QStringLiteral("2|   |   | 02|0|0"),
+                           QStringLiteral("3| 01|500|   |1|1")}));
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 部位ｺｰﾄﾞ FROM O_建物部分別A3")), QStringList{QStringLiteral("100")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")), QStringList{QStringLiteral("  3")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 部屋名称ｺｰﾄﾞ, 部屋名称 FROM O_木材拾E1")),
+              QStringList{QStringLiteral("1|001|事務室") + QString(18, u' ')});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, 木材名称ｺｰﾄﾞ科目, rtrim(木材材料名称), 木材寸法縦, 長さ計, 材積, 塗装数量 "
+                                              "FROM O_木材拾E9 ORDER BY キー２")),
+              QStringList({QStringLiteral("1|1|   |杉|  45|8.15|0.038|2.4"), QStringLiteral("1|2|   |||0|0|0.54")}));
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 建具本体, 木材本体 FROM 科目設定")), QStringList{QStringLiteral("210|140")});
+    // Without a shape and without a height: the width alone.
+    EXPECT_EQ(Toso_Suryo_Keisan_OCR(QString(), {}, {}, {}, 2, QStringLiteral("300"), QString()).scaled, 6000);
+    EXPECT_EQ(Toso_Suryo_Keisan_OCR(QStringLiteral("Z"), {}, {}, {}, 2, QStringLiteral("300"), QString()).scaled, 0);
 }
 
 TEV_DB_TEST_SUITE(OcrStepsTest);
