@@ -250,6 +250,7 @@ tev_unity_group(exchange_5
   exchange/legacy/ocr_fittings.cpp
   exchange/legacy/tategu_c1.cpp
   exchange/legacy/ocr_outline.cpp
+  exchange/legacy/ocr_driver.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -36,6 +36,23 @@ namespace TransferModule {
 
 using exchange::legacy::OcrReadOutcome;
 
+int OcrText_Write(platform::db::Connection& c, const OcrReadResult& read, int emptySwitch)
+{
+    int written = 0;
+    for (int t = 0; t < kOcrTableCount; ++t) {
+        const OcrTableRows& rows = read.tables[size_t(t)];
+        // The outline tables keep the last record's row only, whatever the
+        // switch; the others are emptied before their first row on switch 1.
+        const bool outline = t == kOcrA11 || t == kOcrA12;
+        if (!rows.rows.empty() && (outline || emptySwitch == 1))
+            c.execute(QStringLiteral("DELETE FROM ") + rows.table);
+        if (!rows.rows.empty())
+            c.bulkInsert(rows.table, rows.columns, rows.rows);
+        written += int(rows.rows.size());
+    }
+    return written;
+}
+
 OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, int emptySwitch, int sourceMode,
                             const QString& tempFolder)
 {
@@ -57,17 +74,7 @@ OcrReadOutcome OcrText_Read(platform::db::Connection& c, const QString& path, in
         out.message = read.message;
         return out;
     }
-    for (int t = 0; t < kOcrTableCount; ++t) {
-        const OcrTableRows& rows = read.tables[size_t(t)];
-        // The outline tables keep the last record's row only, whatever the
-        // switch; the others are emptied before their first row on switch 1.
-        const bool outline = t == kOcrA11 || t == kOcrA12;
-        if (!rows.rows.empty() && (outline || emptySwitch == 1))
-            c.execute(QStringLiteral("DELETE FROM ") + rows.table);
-        if (!rows.rows.empty())
-            c.bulkInsert(rows.table, rows.columns, rows.rows);
-        out.rows += int(rows.rows.size());
-    }
+    out.rows = OcrText_Write(c, read, emptySwitch);
     out.unknownKinds = read.unknownKinds;
     if (sourceMode == 1) {
         // The added names of the record-manager file, ten more tries while

@@ -27,6 +27,12 @@ struct OcrReadOutcome {
 
 namespace TransferModule {
 
+struct OcrReadResult;
+
+// The rows of a read text written into the work tables of `c`'s database.
+// Answers the rows written.
+int OcrText_Write(platform::db::Connection& c, const OcrReadResult& read, int emptySwitch);
+
 // Reads the optical-reader text `path` (source mode 2) into the work tables
 // of `c`'s database, which must exist. Empty switch 1 empties each kind's
 // table before its first row; the two outline tables keep only the row of
