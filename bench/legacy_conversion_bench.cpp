@@ -3,11 +3,22 @@
 // fittings) read into fresh work tables in one transaction, beside the bare
 // operation it stands on: the decoding of the same bytes and a raw insert of
 // the same work rows (sqlite3 prepared statements, one transaction). The
-// making of the database and its work tables is not timed. The ratio is
-// printed last.
+// making of the database and its work tables is not timed. Then the six
+// steps of the conversion over those work rows (fittings into the flat
+// table and into bodies and surroundings, finish list, rooms, take-off
+// lines, outline with timber) in one transaction on a project made from the
+// empty template, beside the raw insert of the rows they write (the same
+// rows, taken from a converted project, into an empty one, one
+// transaction). The ratios are printed last.
+#include "app/schema/databases.h"
 #include "app/schema/legacy_tables.h"
 #include "bench_times.h"
+#include "exchange/legacy/ocr_finishlist.h"
+#include "exchange/legacy/ocr_fittings.h"
+#include "exchange/legacy/ocr_outline.h"
+#include "exchange/legacy/ocr_takeoff.h"
 #include "exchange/legacy/ocr_text.h"
+#include "exchange/legacy/tategu_c1.h"
 #include "exchange/legacy/ocr_work.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -159,8 +170,125 @@ void BM_OcrBareDecodeInsert(benchmark::State& state)
     }
 }
 
+// A project from the empty template (and the masters the steps read), the
+// work tables filled, and the list of the tables the steps write.
+struct OcrStepsBench {
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> names, symbols, settings;
+    static inline const QStringList written{
+        QStringLiteral("O_建具拾C1"),   QStringLiteral("O_建具拾１"),   QStringLiteral("O_建具拾２"),
+        QStringLiteral("O_仕上ﾘｽﾄB1"),  QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"),
+        QStringLiteral("O_共通概要A11"), QStringLiteral("O_共通概要A12"), QStringLiteral("O_建物科目A2"),
+        QStringLiteral("O_概要３"),     QStringLiteral("O_木材拾E1"),   QStringLiteral("O_木材拾E9"),
+        QStringLiteral("科目設定")};
+    ConnectionSettings settingsOf(const QString& db) const
+    {
+        ConnectionSettings cs;
+        cs.database = db;
+        cs.file = dir.filePath(db + QStringLiteral(".db"));
+        cs.createIfMissing = true;
+        return cs;
+    }
+    std::unique_ptr<Connection> make(const QString& db, const char16_t* like)
+    {
+        auto c = Connection::open(settingsOf(db));
+        schema::createDatabase(*c, schema::databaseLike(like, db));
+        return c;
+    }
+    OcrStepsBench()
+    {
+        make(QStringLiteral("Q80_EMPTY"), schema::kProjectTemplate).reset();
+        names = make(QStringLiteral("names"), schema::kNameMasterTemplate);
+        names->beginWriteTrans();
+        for (int i = 1; i <= 999; ++i)
+            names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', ?, ?)"),
+                           {QStringLiteral("%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("材料%1").arg(i)});
+        names->commitTrans();
+        symbols = make(QStringLiteral("symbols"), schema::kCostItemSymbols);
+        settings = make(QStringLiteral("settings"), schema::kCostItemSettings);
+    }
+    // A copy of the empty project with the work tables filled.
+    std::unique_ptr<Connection> project(const QString& name, bool withWork)
+    {
+        QFile::remove(dir.filePath(name + QStringLiteral(".db")));
+        QFile::copy(dir.filePath(QStringLiteral("Q80_EMPTY.db")), dir.filePath(name + QStringLiteral(".db")));
+        auto c = Connection::open(settingsOf(name));
+        if (withWork) {
+            exchange::legacy::CreateTableOCR_Main(*c, 1);
+            TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()), 0);
+        }
+        return c;
+    }
+    void steps(Connection& c)
+    {
+        using namespace exchange::legacy;
+        OcrKamokuCodes codes(*symbols);
+        c.beginWriteTrans();
+        OcrTrans_TateguCode(c, *names, codes);
+        TateguC1_Rebuild(c, TateguC1Road::OpticalReader);
+        OcrTrans_SiageList(c, *names, codes);
+        OcrTrans_SiageD1(c, *names);
+        OcrTrans_SiageD9(c);
+        OcrTrans_Gaiyo(c, *names, *settings, codes);
+        c.commitTrans();
+    }
+};
+
+OcrStepsBench& stepsBench()
+{
+    static OcrStepsBench b;
+    return b;
+}
+
+void BM_OcrSteps(benchmark::State& state)
+{
+    auto& b = stepsBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = b.project(QStringLiteral("steps"), true);
+        state.ResumeTiming();
+        b.steps(*c);
+    }
+}
+
+// The bare operation: the rows the steps write, inserted raw.
+void BM_OcrStepsBareInsert(benchmark::State& state)
+{
+    auto& b = stepsBench();
+    {
+        auto c = b.project(QStringLiteral("done"), true);
+        b.steps(*c);
+    }
+    sqlite3* from = bench::raw::open(b.dir.filePath(QStringLiteral("done.db")));
+    std::vector<std::unique_ptr<bench::raw::Rows>> rows;
+    long long n = 0;
+    for (const QString& t : OcrStepsBench::written) {
+        rows.push_back(bench::raw::take(from, t, QStringLiteral("1 = 1")));
+        n += (long long)rows.back()->rows.size();
+    }
+    sqlite3_close(from);
+    state.counters["rows"] = double(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.project(QStringLiteral("bare"), false).reset();
+        sqlite3* h = bench::raw::open(b.dir.filePath(QStringLiteral("bare.db")));
+        state.ResumeTiming();
+        bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const auto& r : rows) {
+            bench::raw::Stmt st(h, r->insertSql());
+            bench::raw::insertAll(h, *r, st.st);
+        }
+        bench::raw::exec(h, QStringLiteral("COMMIT"));
+        state.PauseTiming();
+        sqlite3_close(h);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OcrSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcrStepsBareInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OcrRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OcrBareDecodeInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -171,5 +299,6 @@ int main(int argc, char** argv)
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_OcrRead/iterations:5", "BM_OcrBareDecodeInsert/iterations:5");
+    reporter.printRatio("BM_OcrSteps/iterations:5", "BM_OcrStepsBareInsert/iterations:5");
     return 0;
 }
