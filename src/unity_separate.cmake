@@ -252,6 +252,9 @@ tev_unity_group(exchange_5
   exchange/legacy/ocr_outline.cpp
   exchange/legacy/ocr_driver.cpp
 )
+tev_unity_group(exchange_6
+  exchange/legacy/ocr_codes.cpp
+)
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
   exchange/ui/master_screens.cpp

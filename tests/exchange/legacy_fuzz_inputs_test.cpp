@@ -49,6 +49,8 @@ TEST(LegacyFuzzInputs, HostileBytesEndWithEveryCheckHeld)
         QByteArray("D9") + QByteArray(78, ' ') + QByteArray("\x82\xa0", 2).repeated(90),
         QByteArray("\x01", 1) + QByteArray(1299, ' '),
         QByteArray("\x00", 1) + QByteArray("600000") + QByteArray(64, '\xfc'),
+        // Found: a shape that is no letter on a body of shape 3.
+        QByteArray::fromBase64("Mx8xMB8fHx8fHzE1Hx8fHx8xNR81Hx8fMQ=="),
         QByteArray("3\x1f") + QByteArray("99999999999999999999\x1f-1e308\x1f\x1f") + QByteArray("\x1f", 1).repeated(8) + "0",
     };
     for (const QByteArray& in : inputs)

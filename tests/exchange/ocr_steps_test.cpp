@@ -16,6 +16,7 @@
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
 #include "exchange/legacy/tategu_c1.h"
+#include "ocr_sheet.h"
 #include "platform/cp932.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -30,25 +31,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString sheetLine(const char* kind, std::initializer_list<std::pair<int, QString>> fields)
-{
-    QString l = QString::fromLatin1(kind) + QString(78, u' ');
-    for (const auto& [pos, text] : fields)
-        l.replace(pos - 1, text.size(), text);
-    return l;
-}
-
-QStringList rowsOf(Connection& c, const QString& sql)
-{
-    QStringList out;
-    for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            cells << rs->value(i).toDisplayText();
-        out << cells.join(u'|');
-    }
-    return out;
-}
+using ocr_sheet::rowsOf;
 
 class OcrStepsTest : public testsupport::DbTest {
 protected:
@@ -91,12 +74,12 @@ protected:
 
 TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
 {
-    read({sheetLine("B1", {{3, QStringLiteral("  1  1")}, {15, QStringLiteral("  A  5")}, {41, QStringLiteral("   002")},
+    read({ocr_sheet::line("B1", {{3, QStringLiteral("  1  1")}, {15, QStringLiteral("  A  5")}, {41, QStringLiteral("   002")},
                            {57, QStringLiteral("2  1.5 ")}}),
-          sheetLine("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("  1  1")}, {21, QStringLiteral("  35   4 0")},
+          ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("  1  1")}, {21, QStringLiteral("  35   4 0")},
                            {42, QStringLiteral("  25  6 ")}, {50, QStringLiteral("  7")}}),
-          sheetLine("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
-          sheetLine("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})});
+          ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
+          ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
     EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes), 1);
@@ -122,11 +105,11 @@ TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
 
 TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
 {
-    read({sheetLine("B1", {{3, QStringLiteral(" 10  1")}, {9, QStringLiteral("MAB")}, {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")}}),
-          sheetLine("B1", {{21, QStringLiteral("  A")}, {31, QStringLiteral("ｿﾉ2")}}),
-          sheetLine("B1", {{3, QStringLiteral(" 10  2")}, {9, QStringLiteral("RAB")}}),
-          sheetLine("B1", {{3, QStringLiteral(" 20  1")}, {9, QStringLiteral("R  ZZ")}}),
-          sheetLine("B1", {{3, QStringLiteral(" 20  2")}, {9, QStringLiteral("010001")}})});
+    read({ocr_sheet::line("B1", {{3, QStringLiteral(" 10  1")}, {9, QStringLiteral("MAB")}, {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")}}),
+          ocr_sheet::line("B1", {{21, QStringLiteral("  A")}, {31, QStringLiteral("ｿﾉ2")}}),
+          ocr_sheet::line("B1", {{3, QStringLiteral(" 10  2")}, {9, QStringLiteral("RAB")}}),
+          ocr_sheet::line("B1", {{3, QStringLiteral(" 20  1")}, {9, QStringLiteral("R  ZZ")}}),
+          ocr_sheet::line("B1", {{3, QStringLiteral(" 20  2")}, {9, QStringLiteral("010001")}})});
     OcrKamokuCodes codes(*symbols);
     EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("  A")), QStringLiteral("010"));
     EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("000")), QStringLiteral("   "));
@@ -150,14 +133,14 @@ TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
 
 TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
 {
-    read({sheetLine("B1", {{3, QStringLiteral("  1  1")}, {31, QStringLiteral("ｲﾁ")}}),
-          sheetLine("B1", {{31, QStringLiteral("ﾆ")}}),
-          sheetLine("B1", {{31, QStringLiteral("ｻﾝ")}}),
-          sheetLine("D1", {{3, QStringLiteral(" 1")}}),
-          sheetLine("D9", {{3, QStringLiteral("  1   ")}, {20, QStringLiteral("0")}}),
-          sheetLine("D9", {{3, QStringLiteral("  1  1")}, {20, QStringLiteral("1")}}),
-          sheetLine("D9", {{3, QStringLiteral("  1  9")}, {20, QStringLiteral("2")}}),
-          sheetLine("D9", {{20, QStringLiteral("3")}})});
+    read({ocr_sheet::line("B1", {{3, QStringLiteral("  1  1")}, {31, QStringLiteral("ｲﾁ")}}),
+          ocr_sheet::line("B1", {{31, QStringLiteral("ﾆ")}}),
+          ocr_sheet::line("B1", {{31, QStringLiteral("ｻﾝ")}}),
+          ocr_sheet::line("D1", {{3, QStringLiteral(" 1")}}),
+          ocr_sheet::line("D9", {{3, QStringLiteral("  1   ")}, {20, QStringLiteral("0")}}),
+          ocr_sheet::line("D9", {{3, QStringLiteral("  1  1")}, {20, QStringLiteral("1")}}),
+          ocr_sheet::line("D9", {{3, QStringLiteral("  1  9")}, {20, QStringLiteral("2")}}),
+          ocr_sheet::line("D9", {{20, QStringLiteral("3")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
     OcrTrans_SiageList(*project, *names, codes);
@@ -181,11 +164,11 @@ TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
 TEST_P(OcrStepsTest, FittingsBecomeBodiesAndSurroundings)
 {
     read({// A minus line before any surroundings of class 2: dropped.
-          sheetLine("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   100")}}),
-          sheetLine("C1", {{3, QStringLiteral("AW-1")}, {16, QStringLiteral("  A  5")}, {25, QStringLiteral("   900")},
+          ocr_sheet::line("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   100")}}),
+          ocr_sheet::line("C1", {{3, QStringLiteral("AW-1")}, {16, QStringLiteral("  A  5")}, {25, QStringLiteral("   900")},
                            {45, QStringLiteral("2")}, {63, QStringLiteral("   9 0")}}),
-          sheetLine("C1", {{19, QStringLiteral("  2")}, {25, QStringLiteral("  2100")}}),
-          sheetLine("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   300")}})});
+          ocr_sheet::line("C1", {{19, QStringLiteral("  2")}, {25, QStringLiteral("  2100")}}),
+          ocr_sheet::line("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   300")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
     EXPECT_EQ(OcrTrans_TateguCode(*project, *names, codes), 3);
@@ -214,15 +197,15 @@ TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
     settings->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 木材本体) VALUES ('210', '140')"));
     project->execute(QStringLiteral("INSERT INTO オプションＶ２ (部位名称指示, 工事科目コード) VALUES (0, '100')"));
     names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '140', '005', '杉')"));
-    read({sheetLine("A1", {{3, QStringLiteral("126")}, {11, QStringLiteral("本社ビル")}, {54, QStringLiteral("  123.4")}}),
-          sheetLine("A1", {{3, QStringLiteral("2 1 5 1")}}),
-          sheetLine("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("0102  04")}}),
-          sheetLine("A2", {{4, QStringLiteral("01500")}}),
-          sheetLine("A3", {{3, QStringLiteral("01001")}, {13, QStringLiteral("100")}}),
-          sheetLine("A4", {{3, QStringLiteral("T1001  3")}}),
-          sheetLine("E1", {{3, QStringLiteral(" 1")}, {15, QStringLiteral("  1")}}),
-          sheetLine("E9", {{9, QStringLiteral("  5")}, {26, QStringLiteral("  45 105 400  2 1")}, {60, QStringLiteral("A")}}),
-          sheetLine("E9", {{38, QStringLiteral("  2")}, {63, QStringLiteral("   300   900")}})});
+    read({ocr_sheet::line("A1", {{3, QStringLiteral("126")}, {11, QStringLiteral("本社ビル")}, {54, QStringLiteral("  123.4")}}),
+          ocr_sheet::line("A1", {{3, QStringLiteral("2 1 5 1")}}),
+          ocr_sheet::line("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("0102  04")}}),
+          ocr_sheet::line("A2", {{4, QStringLiteral("01500")}}),
+          ocr_sheet::line("A3", {{3, QStringLiteral("01001")}, {13, QStringLiteral("100")}}),
+          ocr_sheet::line("A4", {{3, QStringLiteral("T1001  3")}}),
+          ocr_sheet::line("E1", {{3, QStringLiteral(" 1")}, {15, QStringLiteral("  1")}}),
+          ocr_sheet::line("E9", {{9, QStringLiteral("  5")}, {26, QStringLiteral("  45 105 400  2 1")}, {60, QStringLiteral("A")}}),
+          ocr_sheet::line("E9", {{38, QStringLiteral("  2")}, {63, QStringLiteral("   300   900")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
     const OcrOutlineReport r = OcrTrans_Gaiyo(*project, *names, *settings, codes);

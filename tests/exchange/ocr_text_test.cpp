@@ -8,6 +8,7 @@
 #include "app/schema/legacy_tables.h"
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
+#include "ocr_sheet.h"
 #include "platform/cp932.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -21,13 +22,9 @@ using namespace TransferModule;
 
 namespace {
 
-// A line of 80 characters: `kind` then `fields` placed at their positions.
 QString ocrLine(const QString& kind, std::initializer_list<std::pair<int, QString>> fields, int width = 80)
 {
-    QString l = kind + QString(width - kind.size(), u' ');
-    for (const auto& [pos, text] : fields)
-        l.replace(pos - 1, text.size(), text);
-    return l;
+    return ocr_sheet::line(kind, fields, width);
 }
 
 QByteArray ocrFile(const QStringList& lines) { return platform::cp932::encode(lines.join(QStringLiteral("\r\n"))); }

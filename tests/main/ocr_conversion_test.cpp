@@ -4,6 +4,7 @@
 // lines and finish list are the sheet's and which 計算 calculates; a failure
 // at each step, an unreadable line and a refused overwrite leave nothing.
 #include "exchange/legacy/ocr_driver.h"
+#include "exchange/ocr_sheet.h"
 #include "platform/cp932.h"
 #include "projects/project_files.h"
 #include "support/calc_project.h"
@@ -15,14 +16,6 @@
 namespace ocr_conversion_test {
 
 namespace {
-
-QString ocrSheetLine(const char* kind, std::initializer_list<std::pair<int, QString>> fields)
-{
-    QString l = QString::fromLatin1(kind) + QString(78, u' ');
-    for (const auto& [pos, text] : fields)
-        l.replace(pos - 1, text.size(), text);
-    return l;
-}
 
 // Fails the conversion when the step of `label` starts.
 class FailingWindow : public exchange::legacy::OcrConversionWindow {
@@ -50,15 +43,15 @@ protected:
     }
     static QStringList goldenSheet()
     {
-        return {ocrSheetLine("A1", {{3, QStringLiteral("1")}, {11, QStringLiteral("事務所ビル")}}),
-                ocrSheetLine("A1", {{3, QStringLiteral("2   2")}}),
-                ocrSheetLine("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("01")}}),
-                ocrSheetLine("B1", {{3, QStringLiteral("001001")}, {15, QStringLiteral("010001")}, {29, QStringLiteral("01")},
+        return {ocr_sheet::line("A1", {{3, QStringLiteral("1")}, {11, QStringLiteral("事務所ビル")}}),
+                ocr_sheet::line("A1", {{3, QStringLiteral("2   2")}}),
+                ocr_sheet::line("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("01")}}),
+                ocr_sheet::line("B1", {{3, QStringLiteral("001001")}, {15, QStringLiteral("010001")}, {29, QStringLiteral("01")},
                                     {57, QStringLiteral("2")}}),
-                ocrSheetLine("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("001  1  350  400")},
+                ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("001  1  350  400")},
                                     {42, QStringLiteral("  250 60")}}),
-                ocrSheetLine("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
-                ocrSheetLine("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})};
+                ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
+                ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})};
     }
     bool registered(const QString& name)
     {

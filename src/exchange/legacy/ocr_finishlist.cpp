@@ -1,5 +1,6 @@
 #include "exchange/legacy/ocr_finishlist.h"
 
+#include "exchange/legacy/ocr_codes.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -15,23 +16,8 @@ namespace {
 
 using platform::Value;
 
-// Leading blanks as "0" up to the first other character; "" stays "".
-QString ocrListZero(const QString& s)
-{
-    QString t = s;
-    for (qsizetype i = 0; i < t.size() && t[i] == u' '; ++i)
-        t[i] = u'0';
-    return t;
-}
 
-bool ocrListBlank(const Value& v) { return v.isNull() || v.isEmpty() || v.toDisplayText().trimmed().isEmpty(); }
 
-QString ocrListPad40(const QString& name)
-{
-    const QByteArray b = platform::cp932::encode(name);
-    const QString cut = b.size() > 40 ? platform::cp932::decode(b.left(platform::cp932::boundaryAtOrBefore(b, 40))) : name;
-    return cut + QString(40 - platform::cp932::byteLength(cut), u' ');
-}
 
 // The columns of a work line, by index.
 enum OcrListCol {
@@ -50,7 +36,7 @@ enum OcrListOut {
 
 QString OcrKamokuCodes::Trans_Code_Kamoku_OCR(const QString& code)
 {
-    const QString z = ocrListZero(code);
+    const QString z = OcrLeadZero(code);
     if (z == u"000")
         return QStringLiteral("   ");
     QString rest = z;
@@ -60,7 +46,7 @@ QString OcrKamokuCodes::Trans_Code_Kamoku_OCR(const QString& code)
     auto it = found_.find(rest);
     if (it == found_.end()) {
         auto rs = symbols_.query(QStringLiteral("SELECT 科目ｺｰﾄﾞ FROM 科目記号 WHERE 科目記号 = ?"), {rest});
-        it = found_.emplace(rest, rs->eof() ? QString() : ocrListZero(rs->value(0).toDisplayText())).first;
+        it = found_.emplace(rest, rs->eof() ? QString() : OcrLeadZero(rs->value(0).toDisplayText())).first;
     }
     return it->second;
 }
@@ -91,43 +77,43 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         auto rs = nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
                                    {group, item});
         const QString n = rs->eof() ? QString() : text(rs->value(0));
-        return names.emplace(key, n.trimmed().isEmpty() ? QString(40, u' ') : ocrListPad40(n)).first->second;
+        return names.emplace(key, n.trimmed().isEmpty() ? QString(40, u' ') : OcrPadName(n, 40)).first->second;
     };
     // The names of line S into row T.
     auto fill = [&](const std::vector<Value>& s, std::vector<Value>& t) {
         QString k, r, c, g;
         if (!s[kLNameKamoku].isNull()) {
-            k = ocrListBlank(s[kLNameKamoku]) ? QStringLiteral("   ") : codes.Trans_Code_Kamoku_OCR(text(s[kLNameKamoku]));
+            k = OcrBlank(s[kLNameKamoku]) ? QStringLiteral("   ") : codes.Trans_Code_Kamoku_OCR(text(s[kLNameKamoku]));
             t[kONameKamoku] = k;
         }
         if (!s[kLNameZairyo].isNull()) {
-            r = ocrListBlank(s[kLNameZairyo]) ? QStringLiteral("   ") : ocrListZero(text(s[kLNameZairyo]));
+            r = OcrBlank(s[kLNameZairyo]) ? QStringLiteral("   ") : OcrLeadZero(text(s[kLNameZairyo]));
             t[kONameZairyo] = r;
         }
-        t[kOFurikae] = ocrListBlank(s[kLFurikae]) ? Value(k) : Value(codes.Trans_Code_Kamoku_OCR(text(s[kLFurikae])));
+        t[kOFurikae] = OcrBlank(s[kLFurikae]) ? Value(k) : Value(codes.Trans_Code_Kamoku_OCR(text(s[kLFurikae])));
         if (!s[kLSiryo].isNull())
             t[kOSiryo] = s[kLSiryo];
         if (!s[kLShukei].isNull())
-            t[kOShukei] = ocrListBlank(s[kLShukei]) ? QStringLiteral("  ") : ocrListZero(text(s[kLShukei]));
+            t[kOShukei] = OcrBlank(s[kLShukei]) ? QStringLiteral("  ") : OcrLeadZero(text(s[kLShukei]));
         // A name by its code, or the sheet's own free text in full width.
         auto name = [&](int codeAt, int nameAt, int outCodeA, int outCodeB, const QString& table, const QString& group,
                         const QString& item) {
             if (!item.trimmed().isEmpty())
                 return lookup(table, group, item);
-            if (ocrListBlank(s[nameAt]))
+            if (OcrBlank(s[nameAt]))
                 return QString(40, u' ');
             Q_UNUSED(codeAt);
             t[outCodeA] = QStringLiteral("   ");
             t[outCodeB] = QStringLiteral("   ");
-            return ocrListPad40(func::ConvWidth(kyotu::RTrim(text(s[nameAt])), 2));
+            return OcrPadName(func::ConvWidth(kyotu::RTrim(text(s[nameAt])), 2), 40);
         };
         t[kOName] = name(kLNameZairyo, kLName, kONameKamoku, kONameZairyo, QStringLiteral("材料名称"), k, r);
         if (!s[kLSpecClass].isNull()) {
-            c = ocrListBlank(s[kLSpecClass]) ? QStringLiteral("   ") : codes.Trans_Code_Kamoku_OCR(text(s[kLSpecClass]));
+            c = OcrBlank(s[kLSpecClass]) ? QStringLiteral("   ") : codes.Trans_Code_Kamoku_OCR(text(s[kLSpecClass]));
             t[kOSpecClass] = c;
         }
         if (!s[kLSpecCode].isNull()) {
-            g = ocrListBlank(s[kLSpecCode]) ? QStringLiteral("   ") : ocrListZero(text(s[kLSpecCode]));
+            g = OcrBlank(s[kLSpecCode]) ? QStringLiteral("   ") : OcrLeadZero(text(s[kLSpecCode]));
             t[kOSpecCode] = g;
         }
         if (c.trimmed().isEmpty())
@@ -135,7 +121,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         t[kOSpecName] = name(kLSpecCode, kLSpecName, kOSpecClass, kOSpecCode, QStringLiteral("摘要名称"), c, g);
         if (!s[kLUnit].isNull())
             t[kOUnit] = s[kLUnit];
-        if (!ocrListBlank(s[kLFactor]))
+        if (!OcrBlank(s[kLFactor]))
             t[kOFactor] = kyotu::LZeroToSpace(text(kyotu::SpaceToZeroB(s[kLFactor]))).toDisplayText();
     };
 
@@ -161,18 +147,18 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         }
         previousItem = item;
         t[kOEda] = branch;
-        const bool finishGiven = !ocrListBlank(w[kLFinish]);
+        const bool finishGiven = !OcrBlank(w[kLFinish]);
         if (!w[kLPart].isNull()) {
-            const bool blank = ocrListBlank(w[kLPart]);
-            t[kOListPart] = blank ? w[kLPart] : Value(ocrListZero(text(w[kLPart])));
+            const bool blank = OcrBlank(w[kLPart]);
+            t[kOListPart] = blank ? w[kLPart] : Value(OcrLeadZero(text(w[kLPart])));
             if (finishGiven)
-                carriedPart = blank ? QStringLiteral("   ") : ocrListZero(text(w[kLPart]));
+                carriedPart = blank ? QStringLiteral("   ") : OcrLeadZero(text(w[kLPart]));
             t[kOPart] = carriedPart;
         }
         if (!w[kLFinish].isNull()) {
-            t[kOListFinish] = finishGiven ? Value(ocrListZero(text(w[kLFinish]))) : w[kLFinish];
+            t[kOListFinish] = finishGiven ? Value(OcrLeadZero(text(w[kLFinish]))) : w[kLFinish];
             if (finishGiven)
-                carriedFinish = ocrListZero(text(w[kLFinish]));
+                carriedFinish = OcrLeadZero(text(w[kLFinish]));
             t[kOFinish] = carriedFinish;
         }
         branch += 100;
@@ -188,11 +174,11 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
             save(t);
         } else if (memM != u"M" && !memSym.trimmed().isEmpty()) {
             // A finish-code reference: the lines of the item with that code.
-            const QString part = ocrListZero(memM + memSym.left(2));
-            const QString finish = ocrListZero(memSym.right(3));
+            const QString part = OcrLeadZero(memM + memSym.left(2));
+            const QString finish = OcrLeadZero(memSym.right(3));
             const auto found = std::find_if(work.begin(), work.end(), [&](const std::vector<Value>& x) {
-                return !ocrListBlank(x[kLFinish]) && ocrListZero(text(x[kLPart])) == part &&
-                       ocrListZero(text(x[kLFinish])) == finish;
+                return !OcrBlank(x[kLFinish]) && OcrLeadZero(text(x[kLPart])) == part &&
+                       OcrLeadZero(text(x[kLFinish])) == finish;
             });
             if (found == work.end())
                 continue;
@@ -217,9 +203,9 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
                 f[kOPart] = carriedPart;
                 f[kOFinish] = carriedFinish;
                 if (!l[kLPart].isNull())
-                    f[kOListPart] = ocrListBlank(l[kLPart]) ? QStringLiteral("   ") : ocrListZero(text(l[kLPart]));
+                    f[kOListPart] = OcrBlank(l[kLPart]) ? QStringLiteral("   ") : OcrLeadZero(text(l[kLPart]));
                 if (!l[kLFinish].isNull())
-                    f[kOListFinish] = ocrListBlank(l[kLFinish]) ? QStringLiteral("   ") : ocrListZero(text(l[kLFinish]));
+                    f[kOListFinish] = OcrBlank(l[kLFinish]) ? QStringLiteral("   ") : OcrLeadZero(text(l[kLFinish]));
                 fill(l, f);
                 save(f);
                 branch += 100;
@@ -232,7 +218,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
     // The output order of the head lines, by building part.
     std::vector<size_t> heads;
     for (size_t i = 0; i < out.size(); ++i)
-        if (!ocrListBlank(out[i][kOListFinish]))
+        if (!OcrBlank(out[i][kOListFinish]))
             heads.push_back(i);
     std::stable_sort(heads.begin(), heads.end(), [&](size_t a, size_t b) {
         return std::make_pair(text(out[a][kOPart]), text(out[a][kOFinish])) <

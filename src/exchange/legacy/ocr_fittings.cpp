@@ -1,5 +1,6 @@
 #include "exchange/legacy/ocr_fittings.h"
 
+#include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -30,34 +31,9 @@ const char16_t* const kOcrFitColumns[kFColCount] = {
 // Output columns beyond the work table's: the three names.
 enum { kFBodyName = kFColCount, kFMatName, kFSpecName, kFOutCount };
 
-bool ocrFitBlank(const Value& v) { return v.isNull() || v.isEmpty() || v.toDisplayText().trimmed().isEmpty(); }
 
-QString ocrFitZero(const QString& s)
-{
-    QString t = s;
-    for (qsizetype i = 0; i < t.size() && t[i] == u' '; ++i)
-        t[i] = u'0';
-    return t;
-}
 
-// Leading blanks dropped, the others as "0", right-aligned in six.
-QString ocrFitSize(const QString& s)
-{
-    QString t = s;
-    while (!t.isEmpty() && t.front() == u' ')
-        t.remove(0, 1);
-    t.replace(u' ', u'0');
-    return t.size() >= 6 ? t : QString(6 - t.size(), u' ') + t;
-}
 
-QString ocrFitName(const QString& n)
-{
-    if (n.trimmed().isEmpty())
-        return QString(40, u' ');
-    const QByteArray b = platform::cp932::encode(n);
-    const QString cut = b.size() > 40 ? platform::cp932::decode(b.left(platform::cp932::boundaryAtOrBefore(b, 40))) : n;
-    return cut + QString(40 - platform::cp932::byteLength(cut), u' ');
-}
 
 } // namespace
 
@@ -84,7 +60,7 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             auto rs = nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table +
                                            QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
                                        {group, item});
-            it = found.emplace(key, rs->eof() ? Value::null() : Value(ocrFitName(rs->value(0).toDisplayText()))).first;
+            it = found.emplace(key, rs->eof() ? Value::null() : Value(OcrPadName(rs->value(0).toDisplayText(), 40))).first;
         }
         return it->second;
     };
@@ -115,19 +91,19 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             group = text(t[kFGroup]);
         }
         if (!w[kFItem].isNull()) {
-            QString z = ocrFitZero(text(w[kFItem]));
+            QString z = OcrLeadZero(text(w[kFItem]));
             if (z == u"000" && text(t[kFGroup]) == u"   ")
                 z = QStringLiteral("   ");
             t[kFItem] = z;
             item = z;
         }
         if (w[kFFurikae].isNull()) {
-            if (!ocrFitBlank(t[kFSymbol]) && !t[kFGroup].isNull())
+            if (!OcrBlank(t[kFSymbol]) && !t[kFGroup].isNull())
                 t[kFFurikae] = t[kFGroup];
-        } else if (!ocrFitBlank(w[kFFurikae])) {
+        } else if (!OcrBlank(w[kFFurikae])) {
             t[kFFurikae] = code(w[kFFurikae]);
         } else {
-            t[kFFurikae] = ocrFitBlank(t[kFSymbol]) ? Value(QStringLiteral("   ")) : t[kFGroup];
+            t[kFFurikae] = OcrBlank(t[kFSymbol]) ? Value(QStringLiteral("   ")) : t[kFGroup];
         }
         if (!symbol.isEmpty()) {
             if (!group.isEmpty() && !item.isEmpty()) {
@@ -145,10 +121,10 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             }
         }
         if (!w[kFShukei].isNull())
-            t[kFShukei] = ocrFitBlank(w[kFShukei]) ? QStringLiteral("  ") : ocrFitZero(text(w[kFShukei]));
+            t[kFShukei] = OcrBlank(w[kFShukei]) ? QStringLiteral("  ") : OcrLeadZero(text(w[kFShukei]));
         for (int c : {kFSize, kFDelta})
-            if (!ocrFitBlank(w[c]))
-                t[c] = ocrFitSize(text(w[c]));
+            if (!OcrBlank(w[c]))
+                t[c] = OcrSizeForm(text(w[c]), 6);
         if (minus) {
             t[kFSign] = w[kFSign];
             t[kFMatKind] = carried;
@@ -166,7 +142,7 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             carried = kind;
             group.clear();
             if (!w[kFMatGroup].isNull()) {
-                if (!ocrFitBlank(w[kFMatGroup])) {
+                if (!OcrBlank(w[kFMatGroup])) {
                     t[kFMatGroup] = code(w[kFMatGroup]);
                 } else {
                     static const std::map<QString, QString> defaults{{QStringLiteral("1"), QStringLiteral("220")},
@@ -179,11 +155,11 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
                 group = text(t[kFMatGroup]);
             }
             if (!w[kFMatFurikae].isNull())
-                t[kFMatFurikae] = ocrFitBlank(w[kFMatFurikae]) ? t[kFMatGroup] : Value(code(w[kFMatFurikae]));
+                t[kFMatFurikae] = OcrBlank(w[kFMatFurikae]) ? t[kFMatGroup] : Value(code(w[kFMatFurikae]));
         }
         item.clear();
         if (!w[kFMatItem].isNull()) {
-            QString z = ocrFitZero(text(w[kFMatItem]));
+            QString z = OcrLeadZero(text(w[kFMatItem]));
             if (z == u"000" && text(t[kFMatGroup]) == u"   ")
                 z = QStringLiteral("   ");
             t[kFMatItem] = z;
@@ -194,17 +170,17 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
                     t[kFMatName] = n;
             }
         }
-        if (!ocrFitBlank(w[kFSpecItem]) && ocrFitBlank(w[kFSpecGroup]))
+        if (!OcrBlank(w[kFSpecItem]) && OcrBlank(w[kFSpecGroup]))
             t[kFSpecGroup] = text(t[kFMatGroup]);
-        else if (!ocrFitBlank(w[kFSpecGroup]))
+        else if (!OcrBlank(w[kFSpecGroup]))
             t[kFSpecGroup] = code(w[kFSpecGroup]);
         group = text(t[kFSpecGroup]);
         item.clear();
         if (!w[kFSpecItem].isNull()) {
-            const QString z = ocrFitZero(text(w[kFSpecItem]));
-            if (!(z == u"000" && ocrFitBlank(t[kFSpecGroup])))
+            const QString z = OcrLeadZero(text(w[kFSpecItem]));
+            if (!(z == u"000" && OcrBlank(t[kFSpecGroup])))
                 item = z.trimmed();
-            t[kFSpecItem] = ocrFitBlank(w[kFSpecItem]) ? QStringLiteral("   ") : z;
+            t[kFSpecItem] = OcrBlank(w[kFSpecItem]) ? QStringLiteral("   ") : z;
         }
         if (!group.isEmpty() && !item.isEmpty()) {
             const Value n = lookup(spec, group, item);
@@ -215,10 +191,10 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             if (!w[c].isNull())
                 t[c] = w[c];
         for (int c : {kFLength, kFHeight})
-            if (!ocrFitBlank(w[c]))
-                t[c] = ocrFitSize(text(w[c]));
+            if (!OcrBlank(w[c]))
+                t[c] = OcrSizeForm(text(w[c]), 6);
         if (!w[kFMatShukei].isNull())
-            t[kFMatShukei] = ocrFitBlank(w[kFMatShukei]) ? QStringLiteral("  ") : ocrFitZero(text(w[kFMatShukei]));
+            t[kFMatShukei] = OcrBlank(w[kFMatShukei]) ? QStringLiteral("  ") : OcrLeadZero(text(w[kFMatShukei]));
         out.push_back(std::move(t));
     }
     cols << QStringLiteral("建具本体名称") << QStringLiteral("附属材料名称") << QStringLiteral("附属規格名称");

@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/legacy_tables.h"
 #include "common/sjis_text.h"
+#include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_takeoff.h"
 #include "platform/cp932.h"
@@ -76,25 +77,7 @@ Currency ocrMetres(const QString& s, int divisor)
     return ocrNumber(s, v) ? Currency::fromDouble(v / divisor) : Currency{};
 }
 
-// Left-trimmed, inner blanks as "0", right-aligned to `width`.
-QString ocrOutlineSize(const QString& s, int width)
-{
-    QString t = s;
-    while (!t.isEmpty() && t.front() == u' ')
-        t.remove(0, 1);
-    t.replace(u' ', u'0');
-    return t.size() >= width ? t : QString(width - t.size(), u' ') + t;
-}
 
-QString ocrOutlineName(const QString& n, int bytes)
-{
-    if (n.trimmed().isEmpty())
-        return QString(bytes, u' ');
-    const QByteArray b = platform::cp932::encode(n);
-    const QString cut =
-        b.size() > bytes ? platform::cp932::decode(b.left(platform::cp932::boundaryAtOrBefore(b, bytes))) : n;
-    return cut + QString(bytes - platform::cp932::byteLength(cut), u' ');
-}
 
 } // namespace
 
@@ -206,7 +189,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
                           : nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table +
                                                  QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
                                              {group, item});
-            it = names.emplace(key, rs->eof() ? Value::null() : Value(ocrOutlineName(rs->value(0).toDisplayText(), bytes)))
+            it = names.emplace(key, rs->eof() ? Value::null() : Value(OcrPadName(rs->value(0).toDisplayText(), bytes)))
                      .first;
         }
         return it->second;
@@ -273,7 +256,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
                                                         : Trans_Code_OCR(v.toDisplayText()));
                 } else if (kind[i] == 4 || kind[i] == 6) {
                     o = v.toDisplayText().trimmed().isEmpty() ? Value::null()
-                                                              : Value(ocrOutlineSize(v.toDisplayText(), kind[i]));
+                                                              : Value(OcrSizeForm(v.toDisplayText(), kind[i]));
                 }
                 kept.push_back(o.toDisplayText());
                 r.push_back(o);

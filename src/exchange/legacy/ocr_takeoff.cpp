@@ -1,6 +1,7 @@
 #include "exchange/legacy/ocr_takeoff.h"
 
 #include "common/code_text.h"
+#include "exchange/legacy/ocr_codes.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "takeoff/expand/eda_no_set.h"
@@ -24,36 +25,17 @@ Value ocrDimension(const Value& v, int width)
     const QString s = ocrTakeoffText(v);
     if (s.trimmed().isEmpty())
         return Value::null();
-    QString t = s;
-    while (!t.isEmpty() && t.front() == u' ')
-        t.remove(0, 1);
-    t.replace(u' ', u'0');
-    return t.size() >= width ? t : QString(width - t.size(), u' ') + t;
+    return OcrSizeForm(s, width);
 }
 
-// Leading blanks as "0" up to the first other character.
-QString ocrLeadZero(const QString& s)
-{
-    QString t = s;
-    for (qsizetype i = 0; i < t.size() && t[i] == u' '; ++i)
-        t[i] = u'0';
-    return t;
-}
 
-// A name cut at a character boundary to `bytes` and padded with blanks to them.
-QString ocrPadBytes(const QString& name, int bytes)
-{
-    const QByteArray b = platform::cp932::encode(name);
-    QString cut = b.size() > bytes ? platform::cp932::decode(b.left(platform::cp932::boundaryAtOrBefore(b, bytes))) : name;
-    return cut + QString(bytes - platform::cp932::byteLength(cut), u' ');
-}
 
 // A code right-aligned to three characters by blanks (longer: its first
 // three), the leading blanks as "0".
 QString ocrCode3(const QString& s)
 {
     const QString t = s.size() >= 3 ? s.left(3) : QString(3 - s.size(), u' ') + s;
-    return ocrLeadZero(t);
+    return OcrLeadZero(t);
 }
 
 } // namespace
@@ -62,7 +44,7 @@ QString Trans_Code_OCR(const QString& code)
 {
     if (code.isEmpty())
         return code;
-    const QString z = ocrLeadZero(code);
+    const QString z = OcrLeadZero(code);
     return z == u"000" ? QStringLiteral("   ") : z;
 }
 
@@ -91,7 +73,7 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
         auto rs = nameMaster.query(QStringLiteral("SELECT 分類名称 FROM 部屋名称 WHERE 分類3 = ?"), {code});
         if (!rs->eof()) {
             const QString n = ocrTakeoffText(rs->value(0));
-            out = n.trimmed().isEmpty() ? QString(24, u' ') : ocrPadBytes(n, 24);
+            out = n.trimmed().isEmpty() ? QString(24, u' ') : OcrPadName(n, 24);
         }
         names.emplace(code, out);
         return out;
@@ -103,7 +85,7 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
         const Value nameCode = v(8);
         Value name = Value::null();
         if (!nameCode.isNull()) {
-            const QString code = ocrLeadZero(ocrTakeoffText(nameCode));
+            const QString code = OcrLeadZero(ocrTakeoffText(nameCode));
             if (!code.isEmpty())
                 name = roomName(code);
         }
@@ -113,7 +95,7 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
                         ocrDimension(v(14), 5), ocrDimension(v(15), 5), ocrDimension(v(16), 3),
                         portion.isNull()                                   ? portion
                         : ocrTakeoffText(portion).trimmed().isEmpty() ? Value(QStringLiteral("   "))
-                                                                           : Value(ocrLeadZero(ocrTakeoffText(portion)))});
+                                                                           : Value(OcrLeadZero(ocrTakeoffText(portion)))});
     }
     rs.reset();
     project.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), target, rows);
@@ -179,10 +161,10 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
                 static const int blanks[11] = {3, 3, 3, 1, 2, 40, 3, 3, 40, 1, 6};
                 switch (i) {
                 case 0: case 1: case 2: case 4: case 6: case 7:
-                    p.push_back(blank ? QString(blanks[i], u' ') : ocrLeadZero(s));
+                    p.push_back(blank ? QString(blanks[i], u' ') : OcrLeadZero(s));
                     break;
                 case 5: case 8:
-                    p.push_back(blank ? QString(40, u' ') : ocrPadBytes(s, 40));
+                    p.push_back(blank ? QString(40, u' ') : OcrPadName(s, 40));
                     break;
                 default:
                     p.push_back(blank ? QString(blanks[i], u' ') : s);

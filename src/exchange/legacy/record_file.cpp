@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace exchange::legacy {
 
@@ -111,6 +112,53 @@ void btrEndRun(RecordFile& f, int dataLength, const QString& bang, QStringList& 
 bool btrBlank(QByteArrayView b)
 {
     return std::all_of(b.begin(), b.end(), [](char c) { return c == ' '; });
+}
+
+// How one kind of record file is walked.
+struct BtrWalkKind {
+    int recordBytes;
+    int keyLength;
+    const char16_t* openFailure;
+    bool emptyFails;      // an empty file is a failure of get first
+    QString bang;         // behind the reset and stop texts
+};
+
+// One run over a record file: open it, get first, get next to the end,
+// each record handed to `record` (false stops the run, which it has told);
+// reset and stop end every run. `opened`: whether the open succeeded.
+BtrRun btrWalk(const QString& path, const BtrWalkKind& kind,
+               const std::function<bool(const QByteArray&, BtrRun&)>& record, bool* opened = nullptr)
+{
+    BtrRun run;
+    auto f = OpenRecordManager(kind.recordBytes);
+    QByteArray key = KeyBuf_Set(path);
+    QByteArray data;
+    auto fail = [&](const char16_t* text, int status) {
+        run.messages.push_back(QString::fromUtf16(text) + btrStatusText(status));
+        run.result = 1;
+    };
+    int s = f->call(kBtrOpen, data, 0, key, 255, -2);
+    if (opened)
+        *opened = s == kBtrOk;
+    if (s == kBtrNotRunning) {
+        run.result = 2;
+    } else if (s != kBtrOk) {
+        fail(kind.openFailure, s);
+    } else {
+        s = f->call(kBtrGetFirst, data, kind.recordBytes, key, kind.keyLength, 0);
+        if (s != kBtrOk && (kind.emptyFails || s != kBtrEndOfFile))
+            fail(u"Error on BGETFIRST. ", s);
+        while (s == kBtrOk) {
+            ++run.records;
+            if (!record(data, run))
+                break;
+            s = f->call(kBtrGetNext, data, kind.recordBytes, key, kind.keyLength, 0);
+            if (s != kBtrOk && s != kBtrEndOfFile)
+                fail(u"Error on BGETNEXT. ", s);
+        }
+    }
+    btrEndRun(*f, kind.recordBytes, kind.bang, run.messages);
+    return run;
 }
 
 } // namespace
@@ -241,39 +289,17 @@ void TsuikaMei_Add(platform::db::Connection& c, const TsuikaMeiTarget& t, int mo
 
 BtrRun TsuikaMei_Import(platform::db::Connection& c, const QString& path, int mode)
 {
-    BtrRun run;
-    auto f = OpenRecordManager(kTsuikaMeiRecordBytes);
-    QByteArray key = KeyBuf_Set(path);
-    QByteArray data;
-    auto fail = [&](const char16_t* text, int status) {
-        run.messages.push_back(QString::fromUtf16(text) + btrStatusText(status));
-        run.result = 1;
-    };
-    int s = f->call(kBtrOpen, data, 0, key, 255, -2);
-    if (s == kBtrNotRunning) {
-        run.result = 2;
-    } else if (s != kBtrOk) {
-        fail(u"Error Opening file ", s);
-    } else {
-        s = f->call(kBtrGetFirst, data, kTsuikaMeiRecordBytes, key, 6, 0);
-        if (s != kBtrOk && s != kBtrEndOfFile)
-            fail(u"Error on BGETFIRST. ", s);
-        while (s == kBtrOk) {
-            ++run.records;
-            const auto t = TsuikaMei_Decode(data);
-            if (!t) {
-                run.messages.push_back(QStringLiteral("追加名称ﾌｧｲﾙの%1件目が読めません。").arg(run.records));
-                run.result = 1;
-                break;
-            }
-            TsuikaMei_Add(c, *t, mode);
-            s = f->call(kBtrGetNext, data, kTsuikaMeiRecordBytes, key, 6, 0);
-            if (s != kBtrOk && s != kBtrEndOfFile)
-                fail(u"Error on BGETNEXT. ", s);
-        }
-    }
-    btrEndRun(*f, kTsuikaMeiRecordBytes, QString(), run.messages);
-    return run;
+    return btrWalk(path, {kTsuikaMeiRecordBytes, 6, u"Error Opening file ", false, QString()},
+                   [&](const QByteArray& data, BtrRun& run) {
+                       const auto t = TsuikaMei_Decode(data);
+                       if (!t) {
+                           run.messages.push_back(QStringLiteral("追加名称ﾌｧｲﾙの%1件目が読めません。").arg(run.records));
+                           run.result = 1;
+                           return false;
+                       }
+                       TsuikaMei_Add(c, *t, mode);
+                       return true;
+                   });
 }
 
 } // namespace BTRCNV_QW
@@ -284,31 +310,16 @@ using namespace exchange::legacy;
 
 BtrRun OcrBtr_Dump(const QString& path, const QString& textPath)
 {
-    BtrRun run;
-    auto f = OpenRecordManager(kOcrSheetRecordBytes);
-    QByteArray key = KeyBuf_Set(path);
-    QByteArray data;
-    auto fail = [&](const char16_t* text, int status) {
-        run.messages.push_back(QString::fromUtf16(text) + btrStatusText(status));
-        run.result = 1;
-    };
-    int s = f->call(kBtrOpen, data, 0, key, 255, -2);
-    if (s == kBtrNotRunning) {
-        run.result = 2;
-    } else if (s != kBtrOk) {
-        fail(u"Error Opening file! ", s);
-    } else {
-        QByteArray text;
-        s = f->call(kBtrGetFirst, data, kOcrSheetRecordBytes, key, 9, 0);
-        if (s != kBtrOk)
-            fail(u"Error on BGETFIRST. ", s);
-        while (s == kBtrOk) {
-            ++run.records;
+    QByteArray text;
+    bool opened = false;
+    BtrRun run = btrWalk(
+        path, {kOcrSheetRecordBytes, 9, u"Error Opening file! ", true, QStringLiteral("!")},
+        [&](const QByteArray& data, BtrRun&) {
             text += OcrBtr_LineOut(data);
-            s = f->call(kBtrGetNext, data, kOcrSheetRecordBytes, key, 9, 0);
-            if (s != kBtrOk && s != kBtrEndOfFile)
-                fail(u"Error on BGETNEXT. ", s);
-        }
+            return true;
+        },
+        &opened);
+    if (opened) {
         // The text file is written whole, or left as it was.
         QSaveFile out(textPath);
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
@@ -316,7 +327,6 @@ BtrRun OcrBtr_Dump(const QString& path, const QString& textPath)
             run.result = 1;
         }
     }
-    btrEndRun(*f, kOcrSheetRecordBytes, QStringLiteral("!"), run.messages);
     return run;
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/legacy/tategu_c1.h"
 
+#include "exchange/legacy/ocr_codes.h"
 #include "platform/db/connection.h"
 
 #include <iterator>
@@ -36,22 +37,14 @@ const char16_t* const kTateguC1Target[] = {
     u"キー２",       u"仕上区分ｺｰﾄﾞ", u"建具面積"};
 constexpr int kTateguC1TargetCount = int(std::size(kTateguC1Target));
 
-bool tateguC1Blank(const Value& v) { return v.isNull() || v.isEmpty() || v.toDisplayText().trimmed().isEmpty(); }
 
-QString tateguC1Zero(const QString& s)
-{
-    QString t = s;
-    for (qsizetype i = 0; i < t.size() && t[i] == u' '; ++i)
-        t[i] = u'0';
-    return t;
-}
 
 // The six-character name code of a group and an item value.
 QString tateguC1Code(const Value& group, const Value& item, TateguC1Road road, bool surroundings)
 {
     const bool zeroFilled = surroundings && road == TateguC1Road::Version2;
-    auto present = [&](const Value& v) { return zeroFilled ? !tateguC1Blank(v) : !v.isNull() && !v.isEmpty(); };
-    auto part = [&](const Value& v) { return zeroFilled ? tateguC1Zero(v.toDisplayText()) : v.toDisplayText(); };
+    auto present = [&](const Value& v) { return zeroFilled ? !OcrBlank(v) : !v.isNull() && !v.isEmpty(); };
+    auto part = [&](const Value& v) { return zeroFilled ? OcrLeadZero(v.toDisplayText()) : v.toDisplayText(); };
     const bool g = present(group), i = present(item);
     if (g && i)
         return part(group) + part(item);
@@ -147,7 +140,7 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
             bodies.push_back(std::move(body));
             open = false;
         }
-        if (!tateguC1Blank(r[kCMatKind])) {
+        if (!OcrBlank(r[kCMatKind])) {
             itemKey = lastOwner == bodyCounter ? itemKey + 1 : 1;
             items.push_back({QStringLiteral("C1"),
                              r[kCRen],
