@@ -113,13 +113,16 @@ void BM_OcrRead(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        OcrBenchDb db(++n);
+        auto db = std::make_unique<OcrBenchDb>(++n);
         state.ResumeTiming();
-        db.c->beginWriteTrans();
-        const auto out = TransferModule::OcrText_Read(*db.c, db.textPath, 0, 2);
-        db.c->commitTrans();
+        db->c->beginWriteTrans();
+        const auto out = TransferModule::OcrText_Read(*db->c, db->textPath, 0, 2);
+        db->c->commitTrans();
+        state.PauseTiming();
         if (!out.ok || out.rows != 1 + kFinishLines + kFittings + kRooms * (1 + kLinesPerRoom))
             state.SkipWithError("read failed");
+        db.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -248,6 +251,9 @@ void BM_OcrSteps(benchmark::State& state)
         auto c = b.project(QStringLiteral("steps"), true);
         state.ResumeTiming();
         b.steps(*c);
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
     }
 }
 

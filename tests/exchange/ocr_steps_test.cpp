@@ -18,6 +18,7 @@
 #include "exchange/legacy/tategu_c1.h"
 #include "ocr_sheet.h"
 #include "platform/cp932.h"
+#include "takeoff/expand/eda_no_set.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -159,6 +160,13 @@ TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
                            // line without a code joins it.
                            QStringLiteral("3|1|009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
                            QStringLiteral("3|2|   |0|3|") + QString(40, u' ') + QStringLiteral("|   ")}));
+    // The running numbers are the take-off renumbering's.
+    const QString branches = QStringLiteral("SELECT キー１, 0, 枝番 FROM O_仕上拾Ｄ１ UNION ALL "
+                                            "SELECT キー１, キー３ + 10 * キー２, 枝番 FROM O_仕上拾Ｄ９ ORDER BY 1, 2");
+    const QStringList written = rowsOf(*project, branches);
+    EXPECT_EQ(written.size(), 7);
+    eda_no_set::D1D9_EdaNoSet(*project, 0);
+    EXPECT_EQ(rowsOf(*project, branches), written);
 }
 
 TEST_P(OcrStepsTest, FittingsBecomeBodiesAndSurroundings)

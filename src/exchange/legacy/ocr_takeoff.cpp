@@ -4,9 +4,10 @@
 #include "exchange/legacy/ocr_codes.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
-#include "takeoff/expand/eda_no_set.h"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace exchange::legacy {
@@ -279,8 +280,37 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
         if (i < src.size())
             header(src[i]);
     }
+    // The renumbering of the rooms and lines as one running number (the
+    // numbers eda_no_set::D1D9_EdaNoSet gives), worked out before the lines
+    // are written: each room in the order of 連番 and 枝番, then its lines in
+    // the order of 連番D1, 連番D9 and 枝番.
+    std::vector<size_t> order(out.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto num = [&](size_t i, int col) { return out[i][size_t(col)].toInt(); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::make_tuple(num(a, 1), num(a, 2), num(a, 3)) < std::make_tuple(num(b, 1), num(b, 2), num(b, 3));
+    });
+    std::map<std::int64_t, std::vector<size_t>> linesOfRoom;
+    for (size_t i : order)
+        linesOfRoom[num(i, 1)].push_back(i);
+    std::vector<std::pair<std::int64_t, int>> roomBranches; // キー１, 枝番
+    {
+        auto rooms = project.query(QStringLiteral("SELECT キー１, 連番 FROM O_仕上拾Ｄ１ ORDER BY 連番, 枝番"));
+        int a = 1;
+        for (; !rooms->eof(); rooms->moveNext()) {
+            roomBranches.emplace_back(rooms->value(0).toInt(), a++);
+            if (rooms->value(1).isNull())
+                continue;
+            const auto it = linesOfRoom.find(rooms->value(1).toInt());
+            if (it != linesOfRoom.end())
+                for (size_t i : it->second)
+                    out[i][3] = a++;
+        }
+    }
+    for (const auto& [key, branch] : roomBranches)
+        project.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 枝番 = ? WHERE キー１ = ?"), {branch, key});
     project.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), target, out);
-    eda_no_set::D1D9_EdaNoSet(project, 0);
     return int(out.size());
 }
 

@@ -21,8 +21,9 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
 
 // The formula lines gathered into finish items (a line with a finish code
 // starts one, the lines without join it) and written beside the lines of
-// the item's finish-list entry in `O_仕上ﾘｽﾄB1`; then the rooms and lines
-// renumbered on `project`. Answers the lines written.
+// the item's finish-list entry in `O_仕上ﾘｽﾄB1`; the rooms and lines
+// renumbered as one running number, as the renumbering of the take-off
+// does. Answers the lines written.
 int OcrTrans_SiageD9(platform::db::Connection& project);
 
 // A code with its leading blanks as "0"; "000" gives three blanks, "" stays "".
