@@ -9,7 +9,9 @@
 // lines, outline with timber) in one transaction on a project made from the
 // empty template, beside the raw insert of the rows they write (the same
 // rows, taken from a converted project, into an empty one, one
-// transaction). The ratios are printed last.
+// transaction). With TEV_TEST_PG set the same two on PostgreSQL, the bare
+// operations there INSERT … SELECT of the same rows from a filled schema
+// (libpq). The ratios are printed last.
 #include "app/schema/databases.h"
 #include "app/schema/legacy_tables.h"
 #include "bench_times.h"
@@ -22,6 +24,8 @@
 #include "exchange/legacy/ocr_work.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "bare_pg.h"
+#include "bench_pg.h"
 #include "raw_sqlite.h"
 
 #include <QCoreApplication>
@@ -291,6 +295,128 @@ void BM_OcrStepsBareInsert(benchmark::State& state)
     }
 }
 
+// PostgreSQL: fresh projects from the empty template on the test server;
+// the read work rows and a converted project kept to copy from.
+struct OcrPgBench {
+    QString pid = QString::number(QCoreApplication::applicationPid());
+    QString target = QStringLiteral("ocrbench_t_") + pid, filled = QStringLiteral("ocrbench_f_") + pid,
+            done = QStringLiteral("ocrbench_d_") + pid;
+    static std::unique_ptr<Connection> fresh(const QString& name)
+    {
+        auto c = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), name));
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        return c;
+    }
+    OcrPgBench()
+    {
+        auto f = fresh(filled);
+        exchange::legacy::CreateTableOCR_Main(*f, 1);
+        TransferModule::OcrText_Write(*f, TransferModule::OcrText_Parse(benchFile()), 0);
+        auto d = fresh(done);
+        exchange::legacy::CreateTableOCR_Main(*d, 1);
+        TransferModule::OcrText_Write(*d, TransferModule::OcrText_Parse(benchFile()), 0);
+        stepsBench().steps(*d);
+    }
+    ~OcrPgBench()
+    {
+        for (const QString& n : {target, filled, done}) {
+            try {
+                platform::db::dropDatabase(bench::pgSettings(n));
+            } catch (...) {
+            }
+        }
+    }
+    // The rows of `tables`, copied raw from `from` into the target.
+    void bareCopy(const QString& from, const QStringList& tables)
+    {
+        auto pg = std::make_unique<bench::bare::RawPg>();
+        const QByteArray f = pg->schemaOf(from), t = pg->schemaOf(target);
+        pg->exec("BEGIN");
+        for (const QString& table : tables)
+            pg->exec("INSERT INTO \"" + t + "\".\"" + table.toUtf8() + "\" SELECT * FROM \"" + f + "\".\"" + table.toUtf8() + "\"");
+        pg->exec("COMMIT");
+    }
+};
+
+OcrPgBench& pgBench()
+{
+    static OcrPgBench b;
+    return b;
+}
+
+QStringList ocrWorkTableNames()
+{
+    QStringList out;
+    for (const auto& t : schema::ocrWorkTables())
+        out << t.name;
+    return out;
+}
+
+void BM_OcrReadPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("OCRDATA.TXT"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(benchFile());
+    f.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = g.fresh(g.target);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        state.ResumeTiming();
+        c->beginWriteTrans();
+        TransferModule::OcrText_Read(*c, path, 0, 2);
+        c->commitTrans();
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OcrBareDecodeInsertPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    const QStringList tables = ocrWorkTableNames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = g.fresh(g.target);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        c.reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(platform::cp932::decode(benchFile()).size());
+        g.bareCopy(g.filled, tables);
+    }
+}
+
+void BM_OcrStepsPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = g.fresh(g.target);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()), 0);
+        state.ResumeTiming();
+        stepsBench().steps(*c);
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OcrStepsBareInsertPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.fresh(g.target).reset();
+        state.ResumeTiming();
+        g.bareCopy(g.done, OcrStepsBench::written);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_OcrSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -302,9 +428,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        benchmark::RegisterBenchmark("BM_OcrReadPg", BM_OcrReadPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OcrBareDecodeInsertPg", BM_OcrBareDecodeInsertPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OcrStepsPg", BM_OcrStepsPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OcrStepsBareInsertPg", BM_OcrStepsBareInsertPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+    }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_OcrRead/iterations:5", "BM_OcrBareDecodeInsert/iterations:5");
     reporter.printRatio("BM_OcrSteps/iterations:5", "BM_OcrStepsBareInsert/iterations:5");
+    reporter.printRatio("BM_OcrReadPg/iterations:5", "BM_OcrBareDecodeInsertPg/iterations:5");
+    reporter.printRatio("BM_OcrStepsPg/iterations:5", "BM_OcrStepsBareInsertPg/iterations:5");
     return 0;
 }

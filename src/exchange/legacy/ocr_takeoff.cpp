@@ -294,22 +294,34 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
     std::map<std::int64_t, std::vector<size_t>> linesOfRoom;
     for (size_t i : order)
         linesOfRoom[num(i, 1)].push_back(i);
-    std::vector<std::pair<std::int64_t, int>> roomBranches; // キー１, 枝番
+    // The rooms this conversion wrote are written again with their numbers
+    // (one read, one delete, one bulk insert, not a statement per room).
     {
-        auto rooms = project.query(QStringLiteral("SELECT キー１, 連番 FROM O_仕上拾Ｄ１ ORDER BY 連番, 枝番"));
+        auto rooms = project.query(QStringLiteral("SELECT * FROM O_仕上拾Ｄ１ ORDER BY 連番, 枝番"));
+        QStringList cols;
+        for (int i = 0; i < rooms->fieldCount(); ++i)
+            cols << rooms->field(i).name;
+        const int link = rooms->fieldIndex(QStringLiteral("連番"));
+        const int branchAt = rooms->fieldIndex(QStringLiteral("枝番"));
+        std::vector<std::vector<Value>> renumbered;
         int a = 1;
         for (; !rooms->eof(); rooms->moveNext()) {
-            roomBranches.emplace_back(rooms->value(0).toInt(), a++);
-            if (rooms->value(1).isNull())
-                continue;
-            const auto it = linesOfRoom.find(rooms->value(1).toInt());
-            if (it != linesOfRoom.end())
-                for (size_t i : it->second)
-                    out[i][3] = a++;
+            std::vector<Value> r;
+            for (int i = 0; i < rooms->fieldCount(); ++i)
+                r.push_back(rooms->value(i));
+            r[size_t(branchAt)] = a++;
+            if (!r[size_t(link)].isNull()) {
+                const auto it = linesOfRoom.find(r[size_t(link)].toInt());
+                if (it != linesOfRoom.end())
+                    for (size_t i : it->second)
+                        out[i][3] = a++;
+            }
+            renumbered.push_back(std::move(r));
         }
+        rooms.reset();
+        project.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        project.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), cols, renumbered);
     }
-    for (const auto& [key, branch] : roomBranches)
-        project.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 枝番 = ? WHERE キー１ = ?"), {branch, key});
     project.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), target, out);
     return int(out.size());
 }
