@@ -239,7 +239,6 @@ tev_unity_group(exchange_4
   exchange/archive_kind.cpp
   exchange/outside/outside_line_totals.cpp
   exchange/legacy/ocr_takeoff.cpp
-  exchange/legacy/ocr_text.cpp
   exchange/legacy/ocr_work.cpp
 )
 tev_unity_group(exchange_5
@@ -254,6 +253,7 @@ tev_unity_group(exchange_5
 )
 tev_unity_group(exchange_6
   exchange/legacy/ocr_codes.cpp
+  exchange/legacy/ocr_text.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
