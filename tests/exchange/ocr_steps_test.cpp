@@ -22,6 +22,7 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,59 @@ TEST_P(OcrStepsTest, FittingsBecomeBodiesAndSurroundings)
                                               "FROM O_建具拾２ ORDER BY キー２")),
               QStringList({QStringLiteral("1|1|2|210|210000|   900||      "),
                            QStringLiteral("1|2|2|   |      |   300|-|      ")}));
+}
+
+TEST_P(OcrStepsTest, FlatFittingsOfVersionTwoTakeZeroFilledCodes)
+{
+    // One fitting of three rows: width line, height line with its own
+    // surroundings item, a third row with one more item.
+    const QString insert = QStringLiteral(
+        "INSERT INTO O_建具拾C1 (区分, 連番, 枝番, 建具記号, 科目分類ｺｰﾄﾞ, 名称規格, 建具, 材料区分, 名称科目, 名称材料) "
+        "VALUES ('C1', 1, ?, 'AW-1', ?, ?, ?, ?, ?, ?)");
+    const platform::Value null = platform::Value::null();
+    project->execute(insert, {1, null, QStringLiteral("005"), QStringLiteral("   900"), QStringLiteral(" "), null, null});
+    project->execute(insert, {2, QStringLiteral("210"), null, QStringLiteral("  2100"), QStringLiteral("2"), QStringLiteral(" 12"),
+                              QStringLiteral("   ")});
+    project->execute(insert, {3, null, null, null, QStringLiteral("3"), QStringLiteral(" 12"), QStringLiteral("   ")});
+    EXPECT_EQ(TateguC1_Rebuild(*project, TateguC1Road::Version2), 1);
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 本体材料名称コード, 本体規格名称コード, 本体巾, 本体高さ, 仕上区分ｺｰﾄﾞ FROM O_建具拾１")),
+              QStringList{QStringLiteral("   005|210000|   900|  2100|0")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, 材料区分, 附属材料名称コード FROM O_建具拾２ ORDER BY キー２")),
+              QStringList({QStringLiteral("1|1|2|012000"), QStringLiteral("1|2|3|012000")}));
+    // The optical-reader road takes the parts as stored.
+    EXPECT_EQ(TateguC1_Rebuild(*project, TateguC1Road::OpticalReader), 1);
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 附属材料名称コード FROM O_建具拾２ ORDER BY キー２")),
+              QStringList({QStringLiteral(" 12   "), QStringLiteral(" 12   ")}));
+}
+
+TEST_P(OcrStepsTest, ZeravTextReadsTheAddedNamesToo)
+{
+    // Source mode 1: the fixed text of the temp folder, then its added names.
+    const QString temp = tempPath() + QStringLiteral("/TEMP");
+    QDir().mkpath(temp);
+    QFile text(temp + QStringLiteral("/OCRDATA2.TXT"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(platform::cp932::encode(ocr_sheet::line("D1", {{3, QStringLiteral(" 1")}})));
+    text.close();
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
+            testsupport::createTables(*project, db.def.tables, {u"部屋名称", u"O_共通概要A11"});
+    QFile names(temp + QStringLiteral("/QZMEIM.BTR"));
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+    QByteArray rec = "500009" + platform::cp932::encode(QStringLiteral("倉庫"));
+    names.write(rec + QByteArray(70 - rec.size(), ' '));
+    names.close();
+    const auto out = TransferModule::OcrText_Read(*project, QString(), 0, 1, temp);
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(out.rows, 1);
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 分類3, rtrim(分類名称) FROM 部屋名称")), QStringList{QStringLiteral("009|倉庫")});
+    // Added names the record manager cannot give: told, the text kept.
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+    names.write(QByteArray(70, '\0'));
+    names.close();
+    const auto refused = TransferModule::OcrText_Read(*project, QString(), 1, 1, temp);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, QStringLiteral("追加名称ﾌｧｲﾙの取込みが失敗しました。"));
 }
 
 TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
