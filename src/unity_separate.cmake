@@ -238,6 +238,22 @@ tev_unity_group(exchange_4
   exchange/outside/work_types.cpp
   exchange/archive_kind.cpp
   exchange/outside/outside_line_totals.cpp
+  exchange/legacy/ocr_takeoff.cpp
+  exchange/legacy/ocr_work.cpp
+)
+tev_unity_group(exchange_5
+  exchange/legacy/record_file.cpp
+  exchange/legacy/tategu_formula.cpp
+  exchange/legacy/tategu_rebuild.cpp
+  exchange/legacy/ocr_finishlist.cpp
+  exchange/legacy/ocr_fittings.cpp
+  exchange/legacy/tategu_c1.cpp
+  exchange/legacy/ocr_outline.cpp
+  exchange/legacy/ocr_driver.cpp
+)
+tev_unity_group(exchange_6
+  exchange/legacy/ocr_codes.cpp
+  exchange/legacy/ocr_text.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

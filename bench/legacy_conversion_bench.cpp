@@ -1,0 +1,444 @@
+// The conversions of older data. The optical-reader text of 20,000 records
+// (1,000 rooms of one D1 and twelve D9 lines, 4,000 finish-list lines, 3,000
+// fittings) read into fresh work tables in one transaction, beside the bare
+// operation it stands on: the decoding of the same bytes and a raw insert of
+// the same work rows (sqlite3 prepared statements, one transaction). The
+// making of the database and its work tables is not timed. Then the six
+// steps of the conversion over those work rows (fittings into the flat
+// table and into bodies and surroundings, finish list, rooms, take-off
+// lines, outline with timber) in one transaction on a project made from the
+// empty template, beside the raw insert of the rows they write (the same
+// rows, taken from a converted project, into an empty one, one
+// transaction). With TEV_TEST_PG set the same two on PostgreSQL, the bare
+// operations there INSERT … SELECT of the same rows from a filled schema
+// (libpq). The ratios are printed last.
+#include "app/schema/databases.h"
+#include "app/schema/legacy_tables.h"
+#include "bench_times.h"
+#include "exchange/legacy/ocr_finishlist.h"
+#include "exchange/legacy/ocr_fittings.h"
+#include "exchange/legacy/ocr_outline.h"
+#include "exchange/legacy/ocr_takeoff.h"
+#include "exchange/legacy/ocr_text.h"
+#include "exchange/legacy/tategu_c1.h"
+#include "exchange/legacy/ocr_work.h"
+#include "platform/cp932.h"
+#include "platform/db/connection.h"
+#include "bare_pg.h"
+#include "bench_pg.h"
+#include "raw_sqlite.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace {
+
+constexpr int kRooms = 1000;
+constexpr int kLinesPerRoom = 12;
+constexpr int kFinishLines = 4000;
+constexpr int kFittings = 3000;
+
+QString ocrBenchLine(const QString& kind, std::initializer_list<std::pair<int, QString>> fields)
+{
+    QString l = kind + QString(78, u' ');
+    for (const auto& [pos, text] : fields)
+        l.replace(pos - 1, text.size(), text);
+    return l;
+}
+
+QByteArray ocrBenchFile()
+{
+    QByteArray out;
+    auto add = [&](const QString& l) {
+        out += platform::cp932::encode(l);
+        out += "\r\n";
+    };
+    add(ocrBenchLine(QStringLiteral("A1"), {{3, QStringLiteral("1")}, {11, QStringLiteral("本社ビル新築工事")}}));
+    for (int i = 0; i < kFinishLines; ++i)
+        add(ocrBenchLine(QStringLiteral("B1"), {{3, QStringLiteral("%1%2").arg(i % 6 + 1, 3).arg(i / 6 + 1, 3)},
+                                                {15, QStringLiteral("010%1").arg(i % 100, 3, 10, QChar(u'0'))},
+                                                {31, QStringLiteral("ﾌﾛｰﾘﾝｸﾞ")},
+                                                {58, QStringLiteral("  1.50")}}));
+    for (int i = 0; i < kFittings; ++i)
+        add(ocrBenchLine(QStringLiteral("C1"), {{3, QStringLiteral("AW-%1").arg(i)},
+                                                {24, QStringLiteral("1")},
+                                                {25, QStringLiteral("   900")},
+                                                {42, QStringLiteral("0101001")}}));
+    for (int r = 0; r < kRooms; ++r) {
+        add(ocrBenchLine(QStringLiteral("D1"), {{3, QStringLiteral(" 1")},
+                                                {7, QStringLiteral("%1").arg(r % 1000, 3)},
+                                                {15, QStringLiteral("001")},
+                                                {21, QStringLiteral("  350  400")},
+                                                {42, QStringLiteral("  250 60")}}));
+        for (int l = 0; l < kLinesPerRoom; ++l)
+            add(ocrBenchLine(QStringLiteral("D9"), {{3, l % 3 ? QStringLiteral("      ") : QStringLiteral("  1  1")},
+                                                    {10, QStringLiteral("ﾒﾓ")},
+                                                    {20, QStringLiteral("A*B-1.5*%1").arg(l)}}));
+    }
+    return out;
+}
+
+const QByteArray& benchFile()
+{
+    static const QByteArray bytes = ocrBenchFile();
+    return bytes;
+}
+
+struct OcrBenchDb {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    std::unique_ptr<Connection> c;
+    QString textPath;
+    explicit OcrBenchDb(int n)
+    {
+        settings.backend = platform::db::Backend::Sqlite;
+        settings.database = QStringLiteral("Q80_OCR");
+        settings.file = dir.filePath(QStringLiteral("ocr%1.db").arg(n));
+        settings.createIfMissing = true;
+        c = Connection::open(settings);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        textPath = dir.filePath(QStringLiteral("OCRDATA.TXT"));
+        QFile f(textPath);
+        f.open(QIODevice::WriteOnly);
+        f.write(benchFile());
+    }
+};
+
+void BM_OcrRead(benchmark::State& state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<OcrBenchDb>(++n);
+        state.ResumeTiming();
+        db->c->beginWriteTrans();
+        const auto out = TransferModule::OcrText_Read(*db->c, db->textPath, 0, 2);
+        db->c->commitTrans();
+        state.PauseTiming();
+        if (!out.ok || out.rows != 1 + kFinishLines + kFittings + kRooms * (1 + kLinesPerRoom))
+            state.SkipWithError("read failed");
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The bare operation: the decoding of the file's bytes and the raw insert
+// of the same work rows.
+void BM_OcrBareDecodeInsert(benchmark::State& state)
+{
+    const TransferModule::OcrReadResult parsed = TransferModule::OcrText_Parse(benchFile());
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<OcrBenchDb>(++n);
+        db->c.reset();
+        sqlite3* h = bench::raw::open(db->settings.file);
+        state.ResumeTiming();
+        QFile f(db->textPath);
+        f.open(QIODevice::ReadOnly);
+        const QString text = platform::cp932::decode(f.readAll());
+        benchmark::DoNotOptimize(text.size());
+        bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const auto& t : parsed.tables) {
+            if (t.rows.empty())
+                continue;
+            QStringList q, marks;
+            for (const QString& c : t.columns) {
+                q << u'"' + c + u'"';
+                marks << QStringLiteral("?");
+            }
+            bench::raw::Stmt st(h, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(t.table, q.join(u','), marks.join(u',')));
+            for (const auto& row : t.rows) {
+                for (size_t i = 0; i < row.size(); ++i) {
+                    if (row[i].isText()) {
+                        const QString& s = row[i].asText();
+                        sqlite3_bind_text16(st.st, int(i + 1), s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+                    } else {
+                        sqlite3_bind_int64(st.st, int(i + 1), row[i].toInt());
+                    }
+                }
+                bench::raw::check(h, sqlite3_step(st.st), SQLITE_DONE, "insert");
+                sqlite3_reset(st.st);
+            }
+        }
+        bench::raw::exec(h, QStringLiteral("COMMIT"));
+        state.PauseTiming();
+        sqlite3_close(h);
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+// A project from the empty template (and the masters the steps read), the
+// work tables filled, and the list of the tables the steps write.
+struct OcrStepsBench {
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> names, symbols, settings;
+    static inline const QStringList written{
+        QStringLiteral("O_建具拾C1"),   QStringLiteral("O_建具拾１"),   QStringLiteral("O_建具拾２"),
+        QStringLiteral("O_仕上ﾘｽﾄB1"),  QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"),
+        QStringLiteral("O_共通概要A11"), QStringLiteral("O_共通概要A12"), QStringLiteral("O_建物科目A2"),
+        QStringLiteral("O_概要３"),     QStringLiteral("O_木材拾E1"),   QStringLiteral("O_木材拾E9"),
+        QStringLiteral("科目設定")};
+    ConnectionSettings settingsOf(const QString& db) const
+    {
+        ConnectionSettings cs;
+        cs.database = db;
+        cs.file = dir.filePath(db + QStringLiteral(".db"));
+        cs.createIfMissing = true;
+        return cs;
+    }
+    std::unique_ptr<Connection> make(const QString& db, const char16_t* like)
+    {
+        auto c = Connection::open(settingsOf(db));
+        schema::createDatabase(*c, schema::databaseLike(like, db));
+        return c;
+    }
+    OcrStepsBench()
+    {
+        make(QStringLiteral("Q80_EMPTY"), schema::kProjectTemplate).reset();
+        names = make(QStringLiteral("names"), schema::kNameMasterTemplate);
+        names->beginWriteTrans();
+        for (int i = 1; i <= 999; ++i)
+            names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', ?, ?)"),
+                           {QStringLiteral("%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("材料%1").arg(i)});
+        names->commitTrans();
+        symbols = make(QStringLiteral("symbols"), schema::kCostItemSymbols);
+        settings = make(QStringLiteral("settings"), schema::kCostItemSettings);
+    }
+    // A copy of the empty project with the work tables filled.
+    std::unique_ptr<Connection> project(const QString& name, bool withWork)
+    {
+        QFile::remove(dir.filePath(name + QStringLiteral(".db")));
+        QFile::copy(dir.filePath(QStringLiteral("Q80_EMPTY.db")), dir.filePath(name + QStringLiteral(".db")));
+        auto c = Connection::open(settingsOf(name));
+        if (withWork) {
+            exchange::legacy::CreateTableOCR_Main(*c, 1);
+            TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()), 0);
+        }
+        return c;
+    }
+    void steps(Connection& c)
+    {
+        using namespace exchange::legacy;
+        OcrKamokuCodes codes(*symbols);
+        c.beginWriteTrans();
+        OcrTrans_TateguCode(c, *names, codes);
+        TateguC1_Rebuild(c, TateguC1Road::OpticalReader);
+        OcrTrans_SiageList(c, *names, codes);
+        OcrTrans_SiageD1(c, *names);
+        OcrTrans_SiageD9(c);
+        OcrTrans_Gaiyo(c, *names, *settings, codes);
+        c.commitTrans();
+    }
+};
+
+OcrStepsBench& stepsBench()
+{
+    static OcrStepsBench b;
+    return b;
+}
+
+void BM_OcrSteps(benchmark::State& state)
+{
+    auto& b = stepsBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = b.project(QStringLiteral("steps"), true);
+        state.ResumeTiming();
+        b.steps(*c);
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The bare operation: the rows the steps write, inserted raw.
+void BM_OcrStepsBareInsert(benchmark::State& state)
+{
+    auto& b = stepsBench();
+    {
+        auto c = b.project(QStringLiteral("done"), true);
+        b.steps(*c);
+    }
+    sqlite3* from = bench::raw::open(b.dir.filePath(QStringLiteral("done.db")));
+    std::vector<std::unique_ptr<bench::raw::Rows>> rows;
+    long long n = 0;
+    for (const QString& t : OcrStepsBench::written) {
+        rows.push_back(bench::raw::take(from, t, QStringLiteral("1 = 1")));
+        n += (long long)rows.back()->rows.size();
+    }
+    sqlite3_close(from);
+    state.counters["rows"] = double(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.project(QStringLiteral("bare"), false).reset();
+        sqlite3* h = bench::raw::open(b.dir.filePath(QStringLiteral("bare.db")));
+        state.ResumeTiming();
+        bench::raw::exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const auto& r : rows) {
+            bench::raw::Stmt st(h, r->insertSql());
+            bench::raw::insertAll(h, *r, st.st);
+        }
+        bench::raw::exec(h, QStringLiteral("COMMIT"));
+        state.PauseTiming();
+        sqlite3_close(h);
+        state.ResumeTiming();
+    }
+}
+
+// PostgreSQL: fresh projects from the empty template on the test server;
+// the read work rows and a converted project kept to copy from.
+struct OcrPgBench {
+    QString pid = QString::number(QCoreApplication::applicationPid());
+    QString target = QStringLiteral("ocrbench_t_") + pid, filled = QStringLiteral("ocrbench_f_") + pid,
+            done = QStringLiteral("ocrbench_d_") + pid;
+    static std::unique_ptr<Connection> fresh(const QString& name)
+    {
+        auto c = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), name));
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        return c;
+    }
+    OcrPgBench()
+    {
+        auto f = fresh(filled);
+        exchange::legacy::CreateTableOCR_Main(*f, 1);
+        TransferModule::OcrText_Write(*f, TransferModule::OcrText_Parse(benchFile()), 0);
+        auto d = fresh(done);
+        exchange::legacy::CreateTableOCR_Main(*d, 1);
+        TransferModule::OcrText_Write(*d, TransferModule::OcrText_Parse(benchFile()), 0);
+        stepsBench().steps(*d);
+    }
+    ~OcrPgBench()
+    {
+        for (const QString& n : {target, filled, done}) {
+            try {
+                platform::db::dropDatabase(bench::pgSettings(n));
+            } catch (...) {
+            }
+        }
+    }
+    // The rows of `tables`, copied raw from `from` into the target.
+    void bareCopy(const QString& from, const QStringList& tables)
+    {
+        auto pg = std::make_unique<bench::bare::RawPg>();
+        const QByteArray f = pg->schemaOf(from), t = pg->schemaOf(target);
+        pg->exec("BEGIN");
+        for (const QString& table : tables)
+            pg->exec("INSERT INTO \"" + t + "\".\"" + table.toUtf8() + "\" SELECT * FROM \"" + f + "\".\"" + table.toUtf8() + "\"");
+        pg->exec("COMMIT");
+    }
+};
+
+OcrPgBench& pgBench()
+{
+    static OcrPgBench b;
+    return b;
+}
+
+QStringList ocrWorkTableNames()
+{
+    QStringList out;
+    for (const auto& t : schema::ocrWorkTables())
+        out << t.name;
+    return out;
+}
+
+void BM_OcrReadPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("OCRDATA.TXT"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(benchFile());
+    f.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = g.fresh(g.target);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        state.ResumeTiming();
+        c->beginWriteTrans();
+        TransferModule::OcrText_Read(*c, path, 0, 2);
+        c->commitTrans();
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OcrBareDecodeInsertPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    const QStringList tables = ocrWorkTableNames();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = g.fresh(g.target);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        c.reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(platform::cp932::decode(benchFile()).size());
+        g.bareCopy(g.filled, tables);
+    }
+}
+
+void BM_OcrStepsPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = g.fresh(g.target);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(benchFile()), 0);
+        state.ResumeTiming();
+        stepsBench().steps(*c);
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OcrStepsBareInsertPg(benchmark::State& state)
+{
+    auto& g = pgBench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.fresh(g.target).reset();
+        state.ResumeTiming();
+        g.bareCopy(g.done, OcrStepsBench::written);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OcrSteps)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcrStepsBareInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcrRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcrBareDecodeInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        benchmark::RegisterBenchmark("BM_OcrReadPg", BM_OcrReadPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OcrBareDecodeInsertPg", BM_OcrBareDecodeInsertPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OcrStepsPg", BM_OcrStepsPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_OcrStepsBareInsertPg", BM_OcrStepsBareInsertPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+    }
+    bench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_OcrRead/iterations:5", "BM_OcrBareDecodeInsert/iterations:5");
+    reporter.printRatio("BM_OcrSteps/iterations:5", "BM_OcrStepsBareInsert/iterations:5");
+    reporter.printRatio("BM_OcrReadPg/iterations:5", "BM_OcrBareDecodeInsertPg/iterations:5");
+    reporter.printRatio("BM_OcrStepsPg/iterations:5", "BM_OcrStepsBareInsertPg/iterations:5");
+    return 0;
+}

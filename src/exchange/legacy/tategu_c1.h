@@ -1,0 +1,25 @@
+#pragma once
+// The flat fitting table of the older data (`O_建具拾C1`: per fitting a
+// group of rows of one `連番`, the first the body's width line, the second
+// its height line, any row one surroundings item when it has a
+// `材料区分`) rebuilt into bodies (`O_建具拾１`) and surroundings
+// (`O_建具拾２`) of the same database, both emptied first.
+namespace platform::db {
+class Connection;
+}
+
+namespace exchange::legacy {
+
+enum class TateguC1Road {
+    // Version-2 files: `仕上区分ｺｰﾄﾞ` 0 on bodies, SEQNO Null; a part of a
+    // surroundings code is present when not blank and taken zero-filled.
+    Version2,
+    // The optical reader (and version-1 files): a part is present when not
+    // Null and taken as stored.
+    OpticalReader,
+};
+
+// Answers the bodies written.
+int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road);
+
+} // namespace exchange::legacy

@@ -1,0 +1,173 @@
+// The optical-reader conversion through the program's state: the golden
+// sheet (floors, a cost item, a finish-list line, the room 事務室 with its
+// dimensions and two formula lines) makes a registered project whose room,
+// lines and finish list are the sheet's and which 計算 calculates; a failure
+// at each step, an unreadable line and a refused overwrite leave nothing.
+#include "exchange/legacy/ocr_driver.h"
+#include "exchange/ocr_sheet.h"
+#include "platform/cp932.h"
+#include "projects/project_files.h"
+#include "support/calc_project.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+
+namespace ocr_conversion_test {
+
+namespace {
+
+// Fails the conversion when the step of `label` starts.
+class FailingWindow : public exchange::legacy::OcrConversionWindow {
+public:
+    explicit FailingWindow(QString label) : label_(std::move(label)) {}
+    void setInfo(const QString& label) override
+    {
+        if (label == label_)
+            throw platform::Error(5, QStringLiteral("中断: ") + label);
+    }
+
+private:
+    QString label_;
+};
+
+class OcrConversionTest : public testsupport::CalcProject {
+protected:
+    QString writeSheet(const QStringList& lines)
+    {
+        const QString path = tempPath() + QStringLiteral("/OCRDATA.TXT");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return path;
+    }
+    static QStringList goldenSheet()
+    {
+        return {ocr_sheet::line("A1", {{3, QStringLiteral("1")}, {11, QStringLiteral("事務所ビル")}}),
+                ocr_sheet::line("A1", {{3, QStringLiteral("2   2")}}),
+                ocr_sheet::line("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("01")}}),
+                ocr_sheet::line("B1", {{3, QStringLiteral("001001")}, {15, QStringLiteral("010001")}, {29, QStringLiteral("01")},
+                                    {57, QStringLiteral("2")}}),
+                ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("001  1  350  400")},
+                                    {42, QStringLiteral("  250 60")}}),
+                ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
+                ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})};
+    }
+    bool registered(const QString& name)
+    {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt() > 0;
+    }
+    QStringList shownBoxes() const
+    {
+        QStringList out;
+        for (const auto& c : messages_->calls())
+            out << c.text;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
+{
+    const QString path = writeSheet(goldenSheet());
+    // The installation's finish-list file, which a new project names.
+    s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    messages_->clear();
+    ASSERT_FALSE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("OCR物件"), *messages_))
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(registered(QStringLiteral("OCR物件")));
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_OCR物件"));
+        EXPECT_FALSE(made->tableExists(QStringLiteral("O_V1仕上拾D1")));
+        auto room = made->query(QStringLiteral("SELECT 最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, 部屋名称, 枝番 FROM O_仕上拾Ｄ１"));
+        ASSERT_FALSE(room->eof());
+        EXPECT_EQ(room->value(0).toDisplayText(), QStringLiteral("  350"));
+        EXPECT_EQ(room->value(1).toDisplayText(), QStringLiteral("  400"));
+        EXPECT_EQ(room->value(2).toDisplayText(), QStringLiteral("  250"));
+        EXPECT_EQ(room->value(3).toDisplayText(), QStringLiteral(" 60"));
+        EXPECT_EQ(room->value(4).toDisplayText(), QStringLiteral("事務室") + QString(18, u' '));
+        EXPECT_EQ(room->value(5).toInt(), 1);
+        room.reset();
+        QStringList lines;
+        for (auto rs = made->query(QStringLiteral("SELECT rtrim(増減式), 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, 枝番 FROM O_仕上拾Ｄ９ "
+                                                  "ORDER BY キー３"));
+             !rs->eof(); rs->moveNext())
+            lines << QStringList{rs->value(0).toDisplayText(), rs->value(1).toDisplayText(), rs->value(2).toDisplayText(),
+                                 rs->value(3).toDisplayText(), rs->value(4).toDisplayText()}
+                         .join(u'|');
+        EXPECT_EQ(lines, QStringList({QStringLiteral("A*B|001|001|1|2"), QStringLiteral("-1.5|   |   |0|3")}));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(工事名称) FROM O_共通概要A11")).toDisplayText(), QStringLiteral("事務所ビル"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")).toDisplayText(), QStringLiteral("ビニル床シート"));
+        // What the sheets do not carry, as the outline screens would set it.
+        made->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1, "
+                                     "V4_Opt_科目別集計要素1 = '1', V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', "
+                                     "V4_Opt_内部仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = 11"));
+        made->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 11, '一般', 1)"));
+        made->execute(QStringLiteral("UPDATE O_概要３ SET 明細区分 = 1, 仕上区分集計 = 1"));
+    }
+    releaseReader();
+    program_ = std::make_unique<wiring::Program>(s_);
+    program_->calcCommands().setMethodChooser(&method_);
+    projects::OpenRequest r;
+    r.projectName = QStringLiteral("OCR物件");
+    ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
+    QPointer<MDI_data_main> shell = program_->opener().shell();
+    ASSERT_TRUE(shell);
+    for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+        EXPECT_TRUE(w->close());
+    QApplication::processEvents();
+    const QStringList shown = calculate(*shell);
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_OCR物件"));
+        QStringList errors;
+        for (auto rs = made->query(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext())
+            errors << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
+        // The sheet's minus line is told as such, nothing else.
+        EXPECT_EQ(errors, QStringList{QStringLiteral("3 仕上拾い D91230")});
+        // 3.5 × 4.0 and −1.5 of the floor finish in room 101 of floor 1.
+        QStringList cells;
+        for (auto rs = made->query(QStringLiteral("SELECT 階コード, 部屋コード, 数量 FROM 部位別集計縦軸 WHERE タイプ区分 = 0")); !rs->eof();
+             rs->moveNext())
+            cells << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
+                         rs->value(2).toDisplayText();
+        cells.sort();
+        EXPECT_EQ(cells, QStringList({QStringLiteral("1|101|-1.5"), QStringLiteral("1|101|14")}))
+            << shown.join(u'|').toStdString();
+    }
+    QApplication::processEvents();
+    // The error list the warning opened, then the shell.
+    for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+        w->close();
+    QApplication::processEvents();
+    messages_->clear();
+    EXPECT_TRUE(shell->close()) << shownBoxes().join(u'|').toStdString();
+    QApplication::processEvents();
+}
+
+TEST_P(OcrConversionTest, AFailureAtEachStepLeavesNothing)
+{
+    const QString path = writeSheet(goldenSheet());
+    for (const char16_t* label : {u"OCRﾃﾞｰﾀ変換準備中", u"建具拾い１ﾃﾞｰﾀ変換中", u"建具拾い２ﾃﾞｰﾀ変換中", u"仕上表ﾃﾞｰﾀ変換中",
+                                  u"仕上拾いﾃﾞｰﾀ変換中", u"共通概要ﾃﾞｰﾀ変換中"}) {
+        FailingWindow window{QString::fromUtf16(label)};
+        messages_->clear();
+        EXPECT_TRUE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("失敗"), *messages_, &window));
+        EXPECT_TRUE(shownBoxes().join(u'|').contains(QString::fromUtf16(label))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_FALSE(registered(QStringLiteral("失敗")));
+        EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_失敗")));
+    }
+    // An unreadable line: named, nothing made.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray("D1 1\x81 \r\n", 8));
+    f.close();
+    messages_->clear();
+    EXPECT_TRUE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("失敗"), *messages_));
+    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("OCRﾃﾞｰﾀの8行目が読めません。(文字ｺｰﾄﾞ)")});
+    EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_失敗")));
+}
+
+TEV_DB_TEST_SUITE(OcrConversionTest);
+
+} // namespace ocr_conversion_test
