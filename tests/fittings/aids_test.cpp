@@ -16,6 +16,7 @@
 #include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/tategu_toso.h"
+#include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
@@ -476,6 +477,17 @@ TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
     // 倍数: "9" after "99" taken, after "999" swallowed; one point; left as one decimal.
     type(MC::Count, 1, "9999");
     EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "999.0");
+    // A key typed into a cell that is not open replaces its text, so the
+    // stored "999" does not count against it.
+    g.setText(MC::Count, 1, QStringLiteral("999"));
+    type(MC::Count, 1, "5");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "5.0");
+    // A pasted 1500 is cleared when left, and the active cell stays on it.
+    g.setText(MC::Count, 1, QStringLiteral("1500"));
+    g.setActiveCell(MC::Count, 1);
+    EXPECT_FALSE(v->moveActiveCell(MC::Multiplier, 1));
+    EXPECT_EQ(g.text(MC::Count, 1), QString());
+    EXPECT_EQ(g.activeCol(), int(MC::Count));
     g.setText(MC::Count, 1, QString());
     type(MC::Count, 1, "1.2.5");
     EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "1.2");
@@ -681,6 +693,10 @@ TEST_P(FittingAidsTest, BatchEntryMasterReferenceTakesThePicks)
     f1(MC::SpecCode, 2);
     f1(MC::UnitName, 2);
     f1(MC::Summary, 2); // nothing opens
+    // F1 in the fitting list opens nothing.
+    w.model().list().setActiveCell(fittings::aids::IkkatsuCol::Symbol, 1);
+    w.listView()->setFocus();
+    QTest::keyClick(w.listView(), Qt::Key_F1);
     EXPECT_EQ(p.calls.join(u';').toStdString(), "context 1 ;caller;open 8 1;context 1 123;caller;open 9 1;caller;open 10 0");
     // The unit picked lands in the recorded row: code and name.
     pickers::Pick unit;
@@ -899,6 +915,99 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
     EXPECT_TRUE(run(false));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 本体巾, 本体高さ, 合計数量 FROM O_建具拾１ WHERE 建具記号 = 'S=D2    '"))),
               "5|800|2100|1.68");
+}
+
+namespace FQ = FloorQtyCol;
+
+// 建具記号入力 hands over to 階別数量入力: SD1 900 × 2000 becomes one body
+// without floor; counts 3 and 2 on floors 1 and 2 give that body floor 1
+// and a copy for floor 2, each with the rule set's surroundings worked out
+// with its count; a floorless SD2 is listed at closing and deleted with its
+// detail items on Yes.
+TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
+{
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "細目", "科目設定", "O_共通概要A12"})
+        db_->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('010', '190')"));
+    db_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, '  ', '2', '  ')"));
+    for (const auto& [branch, cls, name, formula, multiplier] :
+         {std::tuple{1, "1", "ＳＯＰ", "W*H", "2.0"}, std::tuple{2, "4", "シーリング", "(W+H)*2", ""}})
+        db_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                    "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
+                                    "VALUES (0, '0', '190', '  ', ' ', ' ', ?, ?, ?, '2', '190', ?, ?)"),
+                     {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula), QString::fromUtf8(multiplier)});
+    names_.kamoku = {{QStringLiteral("190"), QStringLiteral("建具工事")}};
+    const auto stored = [&](const QString& sql) { return testsupport::valueRows(*db_, sql); };
+    {
+        ui::Data_C1S2_SymbolJoinery s(*db_, Kind::normal(), names_, {}, false, false, QStringLiteral("階別数量入力"));
+        ASSERT_TRUE(s.Display());
+        QSignalSpy handed(&s, &ui::Data_C1S2_SymbolJoinery::handedOver);
+        typeKeys(*s.gridView(), SC::Symbol, 1, "SD1", SC::W);
+        typeKeys(*s.gridView(), SC::W, 1, "900", SC::H);
+        typeKeys(*s.gridView(), SC::H, 1, "2000", SC::W);
+        s.quantityButton()->click();
+        ASSERT_EQ(handed.count(), 1);
+    }
+    const QString bodies = QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 本体巾, 本体高さ, 階ｺｰﾄﾞ1, 本体個所, 倍数, 表示計算式, 合計数量 "
+                                          "FROM O_建具拾１ ORDER BY キー１");
+    EXPECT_EQ(lines(stored(bodies)), "1|1|1|SD1     |   900|  2000|  |   ||0.90*2.00|1.80");
+
+    auto* f = new ui::Data_C1S2_FloorAnotherQuantity(*db_, Kind::normal(), false, false, names_, {});
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy closed(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
+    ASSERT_TRUE(f->Display());
+    platform::GridModel& g = f->model().grid();
+    EXPECT_EQ(f->windowTitle().toStdString(), "階別数量入力画面");
+    EXPECT_EQ((g.text(FQ::FirstCount, 0) + u',' + g.text(FQ::FirstCount + 1, 0) + u',' + g.text(FQ::Symbol, 1)).toStdString(),
+              "1階,2階,SD1");
+    EXPECT_EQ(g.maxCols(), FQ::FirstCount + 1);
+    typeKeys(*f->gridView(), FQ::FirstCount, 1, "3", FQ::FirstCount + 1);
+    typeKeys(*f->gridView(), FQ::FirstCount + 1, 1, "a2", FQ::FirstCount); // a letter refused
+    typeKeys(*f->gridView(), FQ::Symbol, 1, "7", FQ::FirstCount);          // the symbol takes nothing
+    EXPECT_EQ((g.text(FQ::FirstCount + 1, 1) + u'|' + g.text(FQ::Symbol, 1)).toStdString(), "2|SD1");
+    EXPECT_EQ((f->model().rowTotals().text(1, 1) + u'|' + f->model().columnTotals().text(FQ::FirstCount, 1) + u'|' +
+               f->model().allTotal().text(1, 1))
+                  .toStdString(),
+              "5|3|5");
+    f->findChild<QPushButton*>(QStringLiteral("SSCmd_FloorAnotherQuantity_Close"))->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.count() && closed.at(0).at(0).toBool());
+    EXPECT_EQ(lines(stored(bodies)), "1|1|1|SD1     |   900|  2000| 1|  3|  3|0.90*2.00|5.40\n"
+                                   "2|2|2|SD1     |   900|  2000| 2|  2|  2|0.90*2.00|3.60");
+    EXPECT_EQ(lines(stored(QStringLiteral("SELECT キー１, キー２, 連番, 枝番, 建具記号, 材料区分, 附属計算式, 附属個所, 数量, 附属倍数, "
+                                          "附属合計数量 FROM O_建具拾２ ORDER BY キー１, キー２"))),
+              "1|1|1|1|SD1     |1|W*H|2.0|3.60|   |10.80\n"
+              "1|2|1|2|        |4|(W+H)*2|   |5.80|   |17.40\n"
+              "2|1|2|1|SD1     |1|W*H|2.0|3.60|   |7.20\n"
+              "2|2|2|2|        |4|(W+H)*2|   |5.80|   |11.60");
+
+    // A floorless SD2 with a detail item: listed at closing; No keeps it, Yes deletes it.
+    testsupport::insertFitting(*db_, false, 3, 3, [] {
+        codec::Body b;
+        b.symbol = QStringLiteral("SD2");
+        b.costItem = QStringLiteral("190");
+        b.W = QStringLiteral("800");
+        b.H = QStringLiteral("2000");
+        return b;
+    }(), {tosoItem("1", "W*H")});
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (2, 0, '0', '   ', ' ', 0, 3, 0, '190', '  ', 'S9', 1, 0)"));
+    f = new ui::Data_C1S2_FloorAnotherQuantity(*db_, Kind::normal(), false, false, names_, {});
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy closedAgain(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
+    ASSERT_TRUE(f->Display());
+    messages_->answer(platform::mb::No);
+    f->close();
+    EXPECT_EQ(closedAgain.count(), 0);
+    EXPECT_EQ(messages_->calls().back().text.toStdString(),
+              "以下の建具記号は階データが登録されていないため削除します。終了してよろしいですか？\r\n\r\n"
+              "[内部]・[0]・[建具工事]・[]・[SD2]");
+    messages_->answer(platform::mb::Yes);
+    f->close();
+    EXPECT_EQ(closedAgain.count(), 1);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー１"))), "1\n2");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ WHERE キー１ = 3"))), "");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM 細目"))), "");
 }
 
 } // namespace

@@ -427,12 +427,12 @@ void clsTateguIkkatsu::LinesChange(int col, int row)
     }
 }
 
-void clsTateguIkkatsu::LinesLeave(int col, int row)
+bool clsTateguIkkatsu::LinesLeave(int col, int row)
 {
     platform::GridModel& g = *lines_;
     if (col == M::MaterialName1 || col == M::SpecName1) {
         editor::SetText_2Lines(g, col, row);
-        return;
+        return false;
     }
     if (col == M::Formula) {
         QString fixed;
@@ -445,11 +445,11 @@ void clsTateguIkkatsu::LinesLeave(int col, int row)
         if (ok)
             g.setText(M::Factor, row, QString::number(v, 'f', 1));
     } else if (col != M::Pattern && col != M::Count && col != M::Multiplier && col != M::Width && col != M::Height) {
-        return;
+        return false;
     }
     // The multiplier rule of the row.
+    bool removed = false;
     if (!store::Cell(g, M::Count, row).isEmpty()) {
-        bool removed = false;
         const QString m = editor::NormaliseMultiplier(g.text(M::Count, row), &removed);
         if (m != g.text(M::Count, row))
             g.setText(M::Count, row, m);
@@ -458,6 +458,7 @@ void clsTateguIkkatsu::LinesLeave(int col, int row)
     }
     if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Multiplier, row).isEmpty())
         g.setText(M::Multiplier, row, QString());
+    return removed;
 }
 
 bool clsTateguIkkatsu::AutoGlass()

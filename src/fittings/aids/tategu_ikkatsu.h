@@ -90,8 +90,9 @@ public:
     // A cell of the surroundings grid left: names split at 32 bytes, the
     // formula with a "0" before a leading ".", the factor in "0.0", then
     // the multiplier rule (倍数 normalised, over 1000 emptied and made the
-    // active cell; no formula empties 個所).
-    void LinesLeave(int col, int row);
+    // active cell; no formula empties 個所). True when the active cell
+    // was put on the cleared multiplier and must stay there.
+    bool LinesLeave(int col, int row);
     // ｶﾞﾗｽ自動: the glass rule set of the first ticked fitting (its
     // inside/outside, shape, cost item, summary and skirting) inserted below
     // the active glass row's block, W and H replaced by that row's factors.

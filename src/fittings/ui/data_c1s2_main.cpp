@@ -5,6 +5,7 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
@@ -1151,7 +1152,7 @@ void Data_C1S2_Main::openSymbolEntry()
 {
     closeShapePicker();
     const QString lock = editor_->kind().lockSymbolEntry;
-    if (symbolEntry_ || !editor_->takeAidLock(lock, false)) {
+    if (symbolEntry_ || floorQuantity_ || !editor_->takeAidLock(lock, false)) {
         refresh();
         return;
     }
@@ -1166,8 +1167,32 @@ void Data_C1S2_Main::openSymbolEntry()
             editor_->markChanged();
         aidClosed(lock, true);
     });
+    // The per-floor (per-type) counts take the lock over.
+    connect(w, &aids::ui::Data_C1S2_SymbolJoinery::handedOver, this, [this, lock](bool written) {
+        symbolEntry_ = nullptr;
+        if (written)
+            editor_->markChanged();
+        openFloorQuantity(lock);
+    });
     if (showAid(w, w->Display(), lock))
         symbolEntry_ = w;
+}
+
+void Data_C1S2_Main::openFloorQuantity(const QString& lock)
+{
+    auto* w = new aids::ui::Data_C1S2_FloorAnotherQuantity(editor_->project(), editor_->kind(), editor_->kind().type,
+                                                           editor_->formulas().threeDecimals(), editor_->names(),
+                                                           editor_->defaults(), {}, this);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_FloorAnotherQuantity::closed, this, [this, lock](bool written) {
+        floorQuantity_ = nullptr;
+        if (written)
+            editor_->markChanged();
+        aidClosed(lock, true);
+    });
+    if (showAid(w, w->Display(), lock))
+        floorQuantity_ = w;
 }
 
 void Data_C1S2_Main::openShapePicker()

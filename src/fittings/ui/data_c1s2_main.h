@@ -39,6 +39,7 @@ class GridView;
 namespace fittings::aids::ui {
 class Data_C1S2_Ikkatsu;
 class Data_C1S2_SymbolJoinery;
+class Data_C1S2_FloorAnotherQuantity;
 class Data_C1S2_Toso;
 } // namespace fittings::aids::ui
 
@@ -160,7 +161,10 @@ public:
     void openBatchEntry();
     // 建具記号入力 under the lock C3 (T3); the editor reloads when it closes.
     void openSymbolEntry();
+    void openFloorQuantity(const QString& lock);
     aids::ui::Data_C1S2_SymbolJoinery* symbolEntry() const { return symbolEntry_; }
+    // 階別数量入力 (ﾀｲﾌﾟ別数量入力), opened by the symbol entry with its lock.
+    aids::ui::Data_C1S2_FloorAnotherQuantity* floorQuantity() const { return floorQuantity_; }
     aids::ui::Data_C1S2_Ikkatsu* batchEntry() const { return batchEntry_; }
     // The key of the fitting on the list's active row (empty: none).
     QString activeFittingKey();
@@ -261,6 +265,7 @@ private:
     aids::ui::Data_C1S2_Toso* batchChange_ = nullptr;
     aids::ui::Data_C1S2_Ikkatsu* batchEntry_ = nullptr;
     aids::ui::Data_C1S2_SymbolJoinery* symbolEntry_ = nullptr;
+    aids::ui::Data_C1S2_FloorAnotherQuantity* floorQuantity_ = nullptr;
     bool closed_ = false;
 };
 

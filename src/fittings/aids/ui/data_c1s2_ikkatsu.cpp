@@ -189,18 +189,25 @@ void Data_C1S2_Ikkatsu::build()
             e->code = 0;
             return;
         }
-        ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, lines_->isEditing() ? lines_->editorText() : g.text(col, row));
+        // A key typed into a cell that is not open starts an edit that
+        // replaces the cell's text, so only the open editor's text counts.
+        ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, lines_->isEditing() ? lines_->editorText() : QString());
     });
     connect(lines_, &platform::GridView::cellChanged, this, [this](int col, int row) { model_->LinesChange(col, row); });
-    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { model_->LinesLeave(col, row); });
+    // A multiplier cleared by the rule keeps the active cell on it.
+    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool* cancel) {
+        if (model_->LinesLeave(col, row))
+            *cancel = true;
+    });
     // The input method only for the names and the memo.
     for (int c = 1; c <= M::Count_; ++c)
         lines_->setImeEnabled(c, c == M::MaterialName1 || c == M::MaterialName2 || c == M::SpecName1 || c == M::SpecName2 ||
                                      c == M::ShownFormula);
-    // F8 and F9 switch the display from either grid.
+    // F8 and F9 switch the display from either grid; F1 opens a picker
+    // from the surroundings grid only (the fitting list has none).
     for (platform::GridView* v : {list_, lines_})
-        connect(v, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
-            if (e->key == Qt::Key_F1) {
+        connect(v, &platform::GridView::keyDown, this, [this, v](platform::GridKeyEvent* e) {
+            if (e->key == Qt::Key_F1 && v == lines_) {
                 masterReference();
                 e->key = 0;
             } else if (e->key == Qt::Key_F8 || e->key == Qt::Key_F9) {
