@@ -645,6 +645,35 @@ TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
     messages_->answer(platform::mb::OK);
     action("mnu_delete")->trigger();
     EXPECT_EQ(g.text(MC::Formula, 2).toStdString(), "(W+H)*2");
+    // ｺﾋﾟｰ of whole row 2 and 行挿入(ｺﾋﾟｰ) above row 1; ｸﾘｱ of one cell;
+    // 貼り付け of the copied row over whole row 5.
+    const auto select = [&](const platform::CellRange& r, int col, int row) {
+        g.setActiveCell(col, row);
+        g.setSelection(r);
+    };
+    select(platform::CellRange::rows(2, 2), 1, 2);
+    action("mnu_Copy")->trigger();
+    select(platform::CellRange::rows(1, 1), 1, 1);
+    action("mnu_Insert_Copy")->trigger();
+    select(platform::CellRange(MC::Formula, 3), MC::Formula, 3);
+    action("mnu_clear")->trigger();
+    select(platform::CellRange::rows(5, 5), 1, 5);
+    action("mnu_Paste")->trigger();
+    QStringList formulas;
+    for (int r = 1; r <= 5; ++r)
+        formulas << g.text(MC::Formula, r);
+    EXPECT_EQ(formulas.join(u'|').toStdString(), "(W+H)*2||||(W+H)*2");
+    // The zoom: 150 % scales the widths and is kept for the fittings
+    // screens; the standard widths are zoomed; Zoom(1) is one step smaller.
+    const double formulaWidth = g.colWidth(MC::Formula);
+    w.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_4"))->trigger();
+    EXPECT_DOUBLE_EQ(g.colWidth(MC::Formula), formulaWidth * 1.5);
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
+    action("mnu_TujouStdColWidth")->trigger();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "24.375");
+    w.findChild<QPushButton*>(QStringLiteral("Zoom_1"))->click();
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_3"))->isChecked());
+    EXPECT_DOUBLE_EQ(w.zoom().rate, 1.25);
     // Closing keeps the widths and the window's place for the next opening.
     g.setColWidth(MC::Formula, 20);
     w.move(40, 30);

@@ -20,6 +20,7 @@
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
+#include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
@@ -2262,6 +2263,20 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     symbols->findChild<QPushButton*>(QStringLiteral("SSCmd_SymbolJoinery_Cancel"))->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->symbolEntry(), nullptr);
+    EXPECT_EQ(held("C3"), 0);
+    // Its 階別数量入力 takes C3 over; ｷｬﾝｾﾙ there gives it back.
+    w->button(QStringLiteral("SSCmd_TateguKigou"))->click();
+    ASSERT_NE(w->symbolEntry(), nullptr) << boxes().toStdString();
+    w->symbolEntry()->quantityButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->symbolEntry(), nullptr);
+    fittings::aids::ui::Data_C1S2_FloorAnotherQuantity* floors = w->floorQuantity();
+    ASSERT_NE(floors, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(floors->isVisible());
+    EXPECT_EQ(held("C3"), 1);
+    floors->findChild<QPushButton*>(QStringLiteral("SSCmd_FloorAnotherQuantity_Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->floorQuantity(), nullptr);
     EXPECT_EQ(held("C3"), 0);
 
     // F5 on the specification name of the batch layout: the multi-line

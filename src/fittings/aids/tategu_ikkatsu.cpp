@@ -557,7 +557,7 @@ bool clsTateguIkkatsu::SwitchDisplay(bool codes)
     return true;
 }
 
-bool clsTateguIkkatsu::StandardWidths()
+bool clsTateguIkkatsu::StandardWidths(double rate)
 {
     const bool codes = CodeDisplay();
     const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
@@ -568,7 +568,7 @@ bool clsTateguIkkatsu::StandardWidths()
         if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
             return false;
     for (int c = 1; c <= M::Count_; ++c) {
-        const double w = flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0;
+        const double w = (flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0) * rate;
         if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(w)) == 0)
             return false;
     }

@@ -113,9 +113,9 @@ public:
     // write failed (its message shown).
     bool SwitchDisplay(bool codes);
     // 列幅を標準に戻す: the current display's flags and, for every column,
-    // its standard width in that display (else in the other one) written,
-    // then applied. False when a write failed.
-    bool StandardWidths();
+    // its standard width in that display (else in the other one) times the
+    // zoom `rate` written, then applied. False when a write failed.
+    bool StandardWidths(double rate = 1.0);
     // The widths of the shown surroundings columns written to the width
     // section (at closing); the first failed write (its message shown)
     // ends it.

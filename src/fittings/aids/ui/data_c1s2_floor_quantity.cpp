@@ -1,6 +1,7 @@
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 
 #include "common/zoom.h"
+#include "fittings/aids/ui/aid_menu.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
@@ -71,12 +72,8 @@ Data_C1S2_FloorAnotherQuantity::~Data_C1S2_FloorAnotherQuantity() = default;
 void Data_C1S2_FloorAnotherQuantity::build()
 {
     auto* top = new QVBoxLayout(this);
-    auto* menus = new QMenuBar(this);
-    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
-    const auto item = [this](const char* name, const QString& text, auto slot) {
-        QAction* a = editMenu_->addAction(text, this, slot);
-        a->setObjectName(QLatin1String(name));
-    };
+    editMenu_ = AidEditMenu(this, top);
+    const auto item = [this](const char* name, const QString& text, auto slot) { AidMenuItem(editMenu_, this, name, text, slot); };
     item("menu_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] {
         grid_->stopEdit();
         model_->copy();
@@ -91,7 +88,6 @@ void Data_C1S2_FloorAnotherQuantity::build()
     });
     editMenu_->addSeparator();
     item("menu_StdColWidth", QStringLiteral("列幅を標準に戻す(&U)"), [this] { applyLayout(true); });
-    top->setMenuBar(menus);
 
     auto* bar = new QHBoxLayout;
     const auto box = [&](const char* name, const QString& label) {
