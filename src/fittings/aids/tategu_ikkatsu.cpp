@@ -505,16 +505,10 @@ bool ikAlwaysHidden(int c) { return c == M::Quantity || c == M::Total || c == M:
 
 void clsTateguIkkatsu::ApplyDisplay()
 {
-    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
     const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
     const MdlAPI_INIFile::KeysAsRead keys;
-    std::array<bool, 28> flags{};
     bool stored = false;
-    for (int c = 1; c <= M::Count_; ++c) {
-        const QString v = keys.GetIniValue(items, QString::number(c));
-        flags[size_t(c)] = v == u"1";
-        stored = stored || (c < M::Count_ && (v == u"1" || v == u"0"));
-    }
+    std::array<bool, 28> flags = editor::StoredMawariFlags(kind_.settingsPrefix, stored);
     if (!stored)
         flags = editor::DspItemFlags(3);
     const std::array<double, 28> standard = editor::DspItemWidths(flags[M::MaterialCode] || flags[M::SpecCode] ? 4 : 3);
@@ -539,20 +533,12 @@ bool clsTateguIkkatsu::SwitchDisplay(bool codes)
 {
     if (CodeDisplay() == codes)
         return false;
-    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
-    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
-    const std::array<bool, 28> flags = editor::DspItemFlags(codes ? 4 : 3);
-    platform::GridModel& g = *lines_;
-    std::vector<int> shownBefore;
+    const platform::GridModel& g = *lines_;
+    std::array<bool, 28> shownBefore{};
     for (int c = 1; c <= M::Count_; ++c)
-        if (!g.isColHidden(c))
-            shownBefore.push_back(c);
-    for (int c = 1; c <= M::Count_; ++c)
-        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
-            return false;
-    for (int c : shownBefore)
-        if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(g.colWidth(c))) == 0)
-            return false;
+        shownBefore[size_t(c)] = !g.isColHidden(c);
+    if (!editor::WriteMawariPreset(kind_.settingsPrefix, editor::DspItemFlags(codes ? 4 : 3), g, shownBefore))
+        return false;
     ApplyDisplay();
     return true;
 }
@@ -601,7 +587,7 @@ QString clsTateguIkkatsu::PickerKamoku(int row) const
         if (!cls.isEmpty() && b.name == cls)
             return {};
     const QString cost = store::Cell(*lines_, M::CostItem, row);
-    return cost.isEmpty() ? QString() : cost.rightJustified(3, u' ').replace(u' ', u'0');
+    return editor::Kamoku3(cost);
 }
 
 void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const QString& name)
