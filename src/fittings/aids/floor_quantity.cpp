@@ -219,13 +219,15 @@ void FloorAnotherQuantity::LoadCounts()
         g.clearBlock(platform::CellRange(FQ::FirstCount, firstRow(), lastCol(), g.maxRows()));
     const platform::db::RowArray a = codec::RowsOf(
         db_,
-        QStringLiteral("SELECT 建具記号, 階ｺｰﾄﾞ1, 建具形状, 本体個所, 巾木指示, キー１, 表示計算式 FROM %1 WHERE 建具記号 IS NOT NULL "
+        QStringLiteral("SELECT 建具記号, 階ｺｰﾄﾞ1, 建具形状, 本体個所, 巾木指示, キー１, 表示計算式, 本体巾, 本体高さ, 本体増減巾, 本体増減高さ "
+                       "FROM %1 WHERE 建具記号 IS NOT NULL "
                        "AND 本体科目コード = ? AND 本体集計コード = ? AND 仕上区分ｺｰﾄﾞ = ? AND 内外 = ? ORDER BY 建具記号, キー１")
             .arg(kind_.body),
         {costItem_, summary_, finishClass_.toInt(), naigai_});
     for (int r = 0; r < a.rowCount; ++r) {
         const long long key = a.at(5, r).toInt();
-        attrs_.insert(key, {fqText(a.at(2, r)).trimmed(), fqText(a.at(4, r)).trimmed(), fqText(a.at(6, r)).trimmed()});
+        attrs_.insert(key, {fqText(a.at(2, r)).trimmed(), fqText(a.at(4, r)).trimmed(), fqText(a.at(6, r)).trimmed(),
+                            fqText(a.at(7, r)), fqText(a.at(8, r)), fqText(a.at(9, r)), fqText(a.at(10, r))});
         QString count = fqText(a.at(3, r)).trimmed();
         if (count.isEmpty())
             count = QStringLiteral("1");
@@ -292,10 +294,15 @@ const FloorAnotherQuantity::Attr& FloorAnotherQuantity::attrOf(long long key)
     auto it = attrs_.find(key);
     if (it == attrs_.end()) {
         const platform::db::RowArray a = codec::RowsOf(
-            db_, QStringLiteral("SELECT 建具形状, 巾木指示, 表示計算式 FROM %1 WHERE キー１ = ?").arg(kind_.body), {key});
+            db_,
+            QStringLiteral("SELECT 建具形状, 巾木指示, 表示計算式, 本体巾, 本体高さ, 本体増減巾, 本体増減高さ FROM %1 WHERE キー１ = ?")
+                .arg(kind_.body),
+            {key});
         Attr x;
         if (a.rowCount > 0)
-            x = {fqText(a.at(0, 0)).trimmed(), fqText(a.at(1, 0)).trimmed(), fqText(a.at(2, 0)).trimmed()};
+            x = {fqText(a.at(0, 0)).trimmed(), fqText(a.at(1, 0)).trimmed(), fqText(a.at(2, 0)).trimmed(),
+                 fqText(a.at(3, 0)),           fqText(a.at(4, 0)),           fqText(a.at(5, 0)),
+                 fqText(a.at(6, 0))};
         it = attrs_.insert(key, x);
     }
     return *it;
@@ -317,35 +324,36 @@ void FloorAnotherQuantity::insertCount(int row, const QString& code, const QStri
     const platform::GridModel& g = *grid_;
     const QString symbol = g.text(FQ::Symbol, row);
     // A body of the symbol still without a floor takes this one.
-    const platform::db::RowArray free = codec::RowsOf(
-        db_,
-        QStringLiteral("SELECT キー１ FROM %1 WHERE 建具記号 = ? AND 本体科目コード = ? AND 本体集計コード = ? AND 仕上区分ｺｰﾄﾞ = ? "
-                       "AND 内外 = ? AND (階ｺｰﾄﾞ1 IS NULL OR 階ｺｰﾄﾞ1 = '  ' OR 階ｺｰﾄﾞ1 = '') ORDER BY キー２")
-            .arg(kind_.body),
-        {codec::Symbol(symbol), costItem_, summary_, finishClass_.toInt(), naigai_});
+    SaveCache& cache = *cache_;
+    std::vector<long long>& free = cache.freeBodies[codec::Symbol(symbol)];
     long long key = 0;
-    if (free.rowCount > 0) {
-        key = free.at(0, 0).toInt();
+    bool fresh = false;
+    if (!free.empty()) {
+        key = free.front();
+        free.erase(free.begin());
         updateBody(key, code, count);
     } else {
         const long long source = g.text(FQ::Key, row).toLongLong();
         if (source == 0)
             throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
-        // Keys from the body table's largest, read inside the transaction.
-        const platform::db::RowArray m =
-            codec::RowsOf(db_, QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind_.body), {});
-        const long long key1 = (m.at(0, 0).isNull() ? 0 : m.at(0, 0).toInt()) + 1;
-        const long long key2 = (m.at(1, 0).isNull() ? 0 : m.at(1, 0).toInt()) + 1;
-        QStringList cols;
-        for (const char16_t* c : kFqBodyCols)
-            cols << QString::fromUtf16(c);
-        const platform::db::RowArray s = codec::RowsOf(
-            db_, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(cols.join(QStringLiteral(", ")), kind_.body), {source});
-        if (s.rowCount == 0)
-            throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
-        codec::Row row2;
-        for (int i = 0; i < cols.size(); ++i)
-            row2.emplace_back(cols[i], s.at(i, 0));
+        // Keys from the body table's largest, read once inside the
+        // transaction that holds the table's update lock.
+        const long long key1 = ++cache.key1, key2 = ++cache.key2;
+        auto src = cache.sources.find(source);
+        if (src == cache.sources.end()) {
+            QStringList cols;
+            for (const char16_t* c : kFqBodyCols)
+                cols << QString::fromUtf16(c);
+            const platform::db::RowArray s = codec::RowsOf(
+                db_, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(cols.join(QStringLiteral(", ")), kind_.body), {source});
+            if (s.rowCount == 0)
+                throw platform::Error(0, QStringLiteral("代表の建具がありません。"));
+            codec::Row copied;
+            for (int i = 0; i < cols.size(); ++i)
+                copied.emplace_back(cols[i], s.at(i, 0));
+            src = cache.sources.insert(source, copied);
+        }
+        codec::Row row2 = *src;
         const QString stored = codec::RightAligned(count.trimmed(), 3);
         const QString defaultCost = costItem_.left(3).trimmed().isEmpty() ? summaryDestinations().first : QString();
         const editor::Area area = editor::Calc_MensekiShiki(attrOf(source).formula, {});
@@ -365,17 +373,21 @@ void FloorAnotherQuantity::insertCount(int row, const QString& code, const QStri
         codec::InsertRow(db_, kind_.body, row2);
         stepDone(Step::Insert);
         key = key1;
+        fresh = true;
         const Attr copied = attrOf(source);
         attrs_.insert(key, copied);
     }
-    makeMawari(key, symbol);
-    updateMawariQty(key, count);
+    makeMawari(key, symbol, fresh, count);
+    // A copied body's surroundings got their quantities as they were inserted.
+    if (!fresh)
+        updateMawariQty(key, count);
     copyBodyKikaku(row, key);
 }
 
-void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol)
+void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol, bool fresh, const QString& count)
 {
-    if (db_.scalar(QStringLiteral("SELECT COUNT(キー１) FROM %1 WHERE キー１ = ?").arg(kind_.items), {key}).toInt() > 0)
+    // A body just copied has no surroundings yet.
+    if (!fresh && db_.scalar(QStringLiteral("SELECT COUNT(キー１) FROM %1 WHERE キー１ = ?").arg(kind_.items), {key}).toInt() > 0)
         return;
     const Attr& a = attrOf(key);
     rules::RuleKey rk;
@@ -385,7 +397,12 @@ void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol)
     rk.summary = codec::SummaryCode(summary_);
     rk.shape = a.shape.isEmpty() || a.shape == u"0" ? QStringLiteral(" ") : a.shape;
     rk.skirting = a.skirting.isEmpty() ? QStringLiteral(" ") : a.skirting;
-    const std::vector<rules::RuleRow> set = rules::ReadSet(db_, rk);
+    // Each rule set read once per save.
+    const QString setKey = rk.shape + u'\t' + rk.skirting;
+    auto found = cache_->ruleSets.find(setKey);
+    if (found == cache_->ruleSets.end())
+        found = cache_->ruleSets.insert(setKey, rules::ReadSet(db_, rk));
+    const std::vector<rules::RuleRow>& set = *found;
     struct Line {
         const rules::RuleRow* row;
         std::vector<const rules::RuleRow*> more;
@@ -416,6 +433,16 @@ void FloorAnotherQuantity::makeMawari(long long key, const QString& symbol)
         it.unit = x.unit;
         it.formula = x.formula.trimmed();
         it.count = x.multiplier.trimmed();
+        if (fresh && !it.formula.isEmpty()) {
+            // The quantity rule of updateMawariQty, with the grid's count.
+            const editor::MawariSizes sizes = editor::MawariSizesOf(a.W, a.H, a.A, a.B, three_);
+            const editor::MawariAmounts q =
+                editor::MawariQuantity(it.formula, it.count, QString(), sizes, codec::LeadingNumber(count.trimmed()));
+            if (!q.blank) {
+                it.quantity = q.quantity;
+                it.total = q.total;
+            }
+        }
         codec::Row r = codec::ItemRow(it, int(key), int(i + 1), symbol, rk.costItem, rk.summary, defaults_);
         for (auto& [name, value] : r)
             if (name == u"附属倍数")
@@ -466,18 +493,25 @@ void FloorAnotherQuantity::copyBodyKikaku(int row, long long key)
     const long long source = grid_->text(FQ::Key, row).toLongLong();
     if (source == 0 || source == key)
         return;
-    QStringList cols;
-    for (int line = 2; line <= 50; ++line)
-        cols << schema::numbered(u"規格名称", line) << schema::numbered(u"規格コード", line);
-    const platform::db::RowArray s = codec::RowsOf(
-        db_, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ? AND キー２ = 0").arg(cols.join(QStringLiteral(", ")), kind_.specs),
-        {source});
-    if (s.rowCount == 0)
+    // The representative's own further lines, read once per save.
+    auto found = cache_->bodyLines.find(source);
+    if (found == cache_->bodyLines.end()) {
+        QStringList cols;
+        for (int line = 2; line <= 50; ++line)
+            cols << schema::numbered(u"規格名称", line) << schema::numbered(u"規格コード", line);
+        const platform::db::RowArray s = codec::RowsOf(
+            db_, QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ? AND キー２ = 0").arg(cols.join(QStringLiteral(", ")), kind_.specs),
+            {source});
+        codec::Row lines;
+        for (int i = 0; s.rowCount > 0 && i < cols.size(); ++i)
+            lines.emplace_back(cols[i], s.at(i, 0));
+        found = cache_->bodyLines.insert(source, lines);
+    }
+    if (found->empty())
         return;
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = 0").arg(kind_.specs), {key});
     codec::Row r{{QStringLiteral("キー１"), key}, {QStringLiteral("キー２"), 0}};
-    for (int i = 0; i < cols.size(); ++i)
-        r.emplace_back(cols[i], s.at(i, 0));
+    r.insert(r.end(), found->begin(), found->end());
     codec::InsertRow(db_, kind_.specs, r);
 }
 
@@ -487,6 +521,22 @@ bool FloorAnotherQuantity::SaveAllCounts()
     const char* step = "UpdateData";
     try {
         platform::db::inLockedTransaction(db_, kind_.body, [&] {
+            SaveCache cache;
+            cache_ = &cache;
+            const platform::db::RowArray m =
+                codec::RowsOf(db_, QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind_.body), {});
+            cache.key1 = m.rowCount == 0 || m.at(0, 0).isNull() ? 0 : m.at(0, 0).toInt();
+            cache.key2 = m.rowCount == 0 || m.at(1, 0).isNull() ? 0 : m.at(1, 0).toInt();
+            // The bodies of the selection still without a floor, by symbol in キー２ order.
+            const platform::db::RowArray f = codec::RowsOf(
+                db_,
+                QStringLiteral("SELECT 建具記号, キー１ FROM %1 WHERE 建具記号 IS NOT NULL AND 本体科目コード = ? AND 本体集計コード = ? "
+                               "AND 仕上区分ｺｰﾄﾞ = ? AND 内外 = ? AND (階ｺｰﾄﾞ1 IS NULL OR 階ｺｰﾄﾞ1 = '  ' OR 階ｺｰﾄﾞ1 = '') "
+                               "ORDER BY キー２")
+                    .arg(kind_.body),
+                {costItem_, summary_, finishClass_.toInt(), naigai_});
+            for (int r = 0; r < f.rowCount; ++r)
+                cache.freeBodies[fqText(f.at(0, r))].push_back(f.at(1, r).toInt());
             for (int r = firstRow(); r <= g.maxRows(); ++r)
                 for (int c = FQ::FirstCount; c <= lastCol(); ++c) {
                     const QString& code = columns_[size_t(c - FQ::FirstCount)].code;
@@ -494,7 +544,7 @@ bool FloorAnotherQuantity::SaveAllCounts()
                     if (const long long key = keyAt(c, r)) {
                         step = "UpdateData";
                         updateBody(key, code, count);
-                        makeMawari(key, g.text(FQ::Symbol, r));
+                        makeMawari(key, g.text(FQ::Symbol, r), false);
                         updateMawariQty(key, count);
                         copyBodyKikaku(r, key);
                     } else if (!count.isEmpty()) {
@@ -503,7 +553,9 @@ bool FloorAnotherQuantity::SaveAllCounts()
                     }
                 }
         });
+        cache_ = nullptr;
     } catch (const platform::Error& e) {
+        cache_ = nullptr;
         // The cache may hold bodies the rollback removed.
         attrs_.clear();
         platform::msgBox(QString::fromLatin1(step) + QStringLiteral(" : ") + e.description(), platform::mb::Critical);

@@ -11,6 +11,7 @@
 // surroundings worked out by the editor's rule with the grid's count. The
 // save is one transaction: a failure names the step, leaves the tables as
 // they were and keeps the grid.
+#include "fittings/rules/kanren.h"
 #include "fittings/store/code_names.h"
 #include "fittings/store/codec.h"
 #include "fittings/store/kind.h"
@@ -123,14 +124,25 @@ protected:
 private:
     struct Attr {
         QString shape, skirting, formula;
+        QString W, H, A, B; // as stored
     };
     enum class CopyKind { None, Rows, Columns, Block };
+    // What one save reads once: the largest keys, the floorless bodies by
+    // stored symbol, the representatives' rows and further lines, the rule sets.
+    struct SaveCache {
+        long long key1 = 0, key2 = 0;
+        QHash<QString, std::vector<long long>> freeBodies;
+        QHash<long long, codec::Row> sources, bodyLines;
+        QHash<QString, std::vector<rules::RuleRow>> ruleSets;
+    };
     void buildFloorColumns();
     void buildTypeColumns();
     const Attr& attrOf(long long key);
     void updateBody(long long key, const QString& code, const QString& count);
     void insertCount(int row, const QString& code, const QString& count);
-    void makeMawari(long long key, const QString& symbol);
+    // The rule set's surroundings for a body without any; a `fresh` body
+    // (just copied) gets their quantities with `count` as they are inserted.
+    void makeMawari(long long key, const QString& symbol, bool fresh, const QString& count = {});
     void updateMawariQty(long long key, const QString& count);
     void copyBodyKikaku(int row, long long key);
 
@@ -148,6 +160,7 @@ private:
     QHash<long long, Attr> attrs_;
     QSet<std::pair<QString, QString>> shown_;
     CopyKind copied_ = CopyKind::None;
+    SaveCache* cache_ = nullptr;
 };
 
 } // namespace fittings::aids
