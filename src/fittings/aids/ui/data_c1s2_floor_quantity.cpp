@@ -258,6 +258,13 @@ void Data_C1S2_FloorAnotherQuantity::applyLayout(bool standard)
     }
     g.setColHidden(FQ::Key, true);
     totals.setColHidden(FQ::Key, true);
+    // The totals headed by what they add up, wide enough for their sums.
+    for (int c = 1; c <= totals.maxCols(); ++c)
+        totals.setText(c, 0, c == FQ::Symbol ? QStringLiteral("計") : QStringLiteral(" "));
+    for (platform::GridModel* t : {&model_->rowTotals(), &model_->allTotal()}) {
+        t->setText(1, 0, t == &model_->allTotal() ? QStringLiteral("合計") : QStringLiteral("計"));
+        t->setColWidth(1, 7);
+    }
     g.setHAlign(platform::CellRange::columns(FQ::FirstCount, std::max<int>(FQ::FirstCount, g.maxCols())), Qt::AlignRight);
     g.setCellType(platform::CellRange::columns(FQ::FirstCount, std::max<int>(FQ::FirstCount, g.maxCols())),
                   platform::CellType::edit(3));
