@@ -18,6 +18,7 @@
 #include "fittings/aids/tategu_toso.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "platform/error.h"
@@ -947,6 +948,7 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
 }
 
 namespace FQ = FloorQtyCol;
+namespace MC = fittings::store::MawariCol;
 
 // 建具記号入力 hands over to 階別数量入力: SD1 900 × 2000 becomes one body
 // without floor; counts 3 and 2 on floors 1 and 2 give that body floor 1
@@ -1037,6 +1039,99 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー１"))), "1\n2");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ WHERE キー１ = 3"))), "");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM 細目"))), "");
+}
+
+// 姿図マスタ: maintenance writes the drawing left in its stored forms (the
+// coefficient without its point, a class's default cost item), an empty
+// number keeps the header shown and stores one row 0, the pages run 1 to
+// 30; reference mode writes nothing and 選択 appends the lines, a 塗装 row
+// without 倍数 taking the painting coefficient.
+TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
+{
+    std::shared_ptr<Connection> master = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ"));
+    schema::createDatabase(*master, schema::databaseLike(schema::kElevationMaster, QStringLiteral("Q80_姿図ﾏｽﾀｰ")));
+    for (const auto& [line, cls, name, formula, count] :
+         {std::tuple{1, "1", "ＳＯＰ", "W*H", ""}, std::tuple{2, "2", "透明ガラス", "W*H", ""}})
+        master->execute(QStringLiteral("INSERT INTO 姿図ﾏｽﾀｰ (姿図番号, 建具廻連番, 建具材料名称１, 建具材料名称２, 建具材料名称３, 面指示, "
+                                       "建具塗装係数, 材料区分, 附属材料名称, 計算式, 附属個所, 単位) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2')"),
+                        {line, line == 1 ? QStringLiteral("片開き戸") : QString(), line == 1 ? QStringLiteral("メモ") : QString(),
+                         line == 1 ? QStringLiteral("鋼製") : QString(), line == 1 ? QStringLiteral("両面") : QString(),
+                         line == 1 ? QStringLiteral("15") : QString(), QString::fromUtf8(cls), QString::fromUtf8(name),
+                         QString::fromUtf8(formula), QString::fromUtf8(count)});
+    codec::CostItemDefaults defaults;
+    defaults.byClass[5] = QStringLiteral("150");
+    const auto stored = [&](int n) {
+        return lines(testsupport::valueRows(
+            *master, QStringLiteral("SELECT 建具廻連番, 建具材料名称１, 面指示, 建具塗装係数, 材料区分, 附属材料名称コード, 指示係数, 単位, "
+                                    "附属個所, 附属科目コード, 附属集計コード, 附属材料名称, 計算式 FROM 姿図ﾏｽﾀｰ WHERE 姿図番号 = %1 "
+                                    "ORDER BY 建具廻連番")
+                         .arg(n)));
+    };
+    {
+        ui::Data_C1S2_Sugatazu w(master, names_, defaults, false, 0);
+        ASSERT_TRUE(w.Display());
+        EXPECT_EQ(w.windowTitle().toStdString(), "建具　姿図マスタ編集");
+        EXPECT_FALSE(w.selectButton()->isEnabled());
+        EXPECT_EQ(w.headerEdit(2)->text().toStdString(), "片開き戸");
+        EXPECT_EQ(w.headerEdit(4)->text().toStdString(), "1.5");
+        platform::GridModel& g = w.model().grid();
+        EXPECT_EQ((g.text(MC::Class, 1) + u'|' + g.text(MC::Class, 2) + u'|' + g.text(MC::UnitName, 1)).toStdString(), "塗装|ｶﾞﾗｽ|㎡");
+        // A coefficient of 1 and a 金物 line without cost item, then drawing 2.
+        w.headerEdit(4)->setText(QStringLiteral("1"));
+        g.setText(MC::Class, 3, QStringLiteral("金物"));
+        g.setText(MC::MaterialName1, 3, QStringLiteral("丁番"));
+        g.setText(MC::Count, 3, QStringLiteral("3"));
+        g.setText(MC::Factor, 3, QStringLiteral("0.5"));
+        w.pictureButton(2)->click();
+        EXPECT_EQ(w.headerEdit(4)->text().toStdString(), "1.0");
+        EXPECT_EQ(stored(1), "1|片開き戸|両面|10|1|      | |2|     |   |  |ＳＯＰ|W*H\n"
+                             "2||||2|      | |2|     |   |  |透明ガラス|W*H\n"
+                             "3||||5|      | 5| |3|150|  |丁番|");
+        // Drawing 2 has no rows: the header stays; leaving it stores row 0.
+        EXPECT_EQ(w.model().current(), 2);
+        EXPECT_EQ(w.headerEdit(2)->text().toStdString(), "片開き戸");
+        w.pictureButton(3)->click();
+        EXPECT_EQ(stored(2), "0|片開き戸|両面|10| |      | | |   |   |  ||");
+        // Pages: ▲ off on page 0, 21 to 30 on page 2 with ▼ off.
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("Cmd_Pre"))->isEnabled());
+        w.Cmd_Next_Click();
+        w.Cmd_Next_Click();
+        w.Cmd_Next_Click();
+        EXPECT_EQ((w.pictureButton(1)->text() + u'-' + w.pictureButton(10)->text()).toStdString(), "21-30");
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("Cmd_Next"))->isEnabled());
+        // A coefficient ending in a point keeps the window open.
+        w.headerEdit(4)->setText(QStringLiteral("1."));
+        messages_->answer(platform::mb::OK);
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(messages_->calls().back().text.toStdString(), "数値を入力して下さい。");
+        w.headerEdit(4)->setText(QStringLiteral("1.5"));
+        EXPECT_TRUE(w.close());
+    }
+    for (const char* ok : {"", "1", "1.5", "0.5"})
+        EXPECT_TRUE(Sugatazu::ChkKeisu(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {".", "1.", ".5", "a"})
+        EXPECT_FALSE(Sugatazu::ChkKeisu(QString::fromUtf8(bad))) << bad;
+
+    // Reference: nothing written; the lines land after the fitting's own.
+    const std::string before = stored(1);
+    ui::Data_C1S2_Sugatazu r(master, names_, defaults, true, 0);
+    ASSERT_TRUE(r.Display());
+    EXPECT_TRUE(r.selectButton()->isEnabled());
+    EXPECT_EQ(r.headerPanel(4)->text().toStdString(), "1.0");
+    r.model().grid().setText(MC::Formula, 1, QStringLiteral("(W+H)*2"));
+    r.pictureButton(2)->click();
+    r.pictureButton(1)->click();
+    EXPECT_EQ(stored(1), before);
+    platform::GridModel fitting(27, 3);
+    fitting.setText(MC::Class, 1, QStringLiteral("塗装"));
+    fitting.setText(MC::Count, 1, QStringLiteral("2.0"));
+    EXPECT_EQ(r.model().AppendTo(fitting), 3);
+    QStringList rowsShown;
+    for (int row = 1; row <= fitting.lastDataRow(); ++row)
+        rowsShown << fitting.text(MC::Class, row) + u',' + fitting.text(MC::MaterialName1, row) + u',' + fitting.text(MC::Count, row);
+    EXPECT_EQ(rowsShown.join(u'|').toStdString(), "塗装,,2.0|塗装,ＳＯＰ,1.0|ｶﾞﾗｽ,透明ガラス,|金物,丁番,3");
+    ui::Data_C1S2_Sugatazu view(master, names_, defaults, true, 1);
+    EXPECT_FALSE(view.selectButton()->isEnabled());
 }
 
 } // namespace
