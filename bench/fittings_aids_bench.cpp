@@ -6,10 +6,15 @@
 //   bare join SELECT read into memory;
 // - the write-back of every row against 20,000 prepared updates of the same
 //   columns in one transaction.
-// Prints the medians of three runs and the ratios.
+// - the per-floor save of 200 symbols × 10 floors (every symbol's floorless
+//   body taking floor 1, copies for the other nine, two rule lines each)
+//   against prepared inserts and updates of the same rows in one
+//   transaction.
+// Prints the medians of three (the per-floor save: five) runs and the ratios.
 #include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "bench_pg.h"
+#include "fittings/aids/floor_quantity.h"
 #include "fittings/aids/tategu_toso.h"
 #include "fittings/store/codec.h"
 
@@ -156,6 +161,151 @@ void runOne(platform::db::Backend backend, const QString& folder)
     }
 }
 
+constexpr int kFloorSymbols = 200;
+constexpr int kFloors = 10;
+
+// The floorless bodies of the symbol entry, nothing else.
+void fillSymbols(Connection& c, QStringList& bodyCols)
+{
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+        c.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+    std::vector<std::vector<Value>> bodies;
+    bodyCols.clear();
+    for (int k = 1; k <= kFloorSymbols; ++k) {
+        codec::Body b;
+        b.symbol = QStringLiteral("SD%1").arg(k);
+        b.costItem = QStringLiteral("190");
+        b.W = QStringLiteral("900");
+        b.H = QStringLiteral("2000");
+        b.shownFormula = QStringLiteral("0.90*2.00");
+        std::vector<Value> row;
+        for (const auto& [n, v] : codec::BodyRow(b, k, k, {})) {
+            if (k == 1)
+                bodyCols << n;
+            row.push_back(v);
+        }
+        bodies.push_back(row);
+    }
+    c.beginTrans();
+    c.bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
+    c.commitTrans();
+}
+
+void runFloors(platform::db::Backend backend, const QString& folder)
+{
+    const bool pg = backend == platform::db::Backend::Postgres;
+    const auto cs = bench::benchDatabase(backend, folder, QStringLiteral("Q80_FAIDF%1").arg(QCoreApplication::applicationPid()));
+    if (pg) {
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+    }
+    auto db = Connection::open(cs);
+    schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, cs.database));
+    db->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, '  ', '10', '  ')"));
+    for (int branch : {1, 2})
+        db->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                   "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
+                                   "VALUES (0, '0', '190', '  ', ' ', ' ', ?, ?, 'ＳＯＰ', '2', '190', ?, ?)"),
+                    {branch, branch == 1 ? QStringLiteral("1") : QStringLiteral("4"),
+                     branch == 1 ? QStringLiteral("W*H") : QStringLiteral("(W+H)*2"),
+                     branch == 1 ? QStringLiteral("2.0") : QString()});
+    QStringList bodyCols;
+    std::vector<double> save, bare;
+    for (int run = 0; run < 5; ++run) {
+        fillSymbols(*db, bodyCols);
+        {
+            aids::FloorAnotherQuantity q(*db, fittings::store::Kind::normal(), false, false,
+                                         fittings::store::CodeNames::fixedLists(), {});
+            q.setSelection(QStringLiteral("190"), QStringLiteral("  "), QStringLiteral("0"), QStringLiteral("0"));
+            q.LoadRows();
+            for (int r = 1; r <= kFloorSymbols; ++r)
+                for (int f = 0; f < kFloors; ++f)
+                    q.grid().setText(aids::FloorQtyCol::FirstCount + f, r, QString::number(1 + (r + f) % 5));
+            q.setModified(true);
+            save.push_back(aidTimed([&] { q.SaveAllCounts(); }));
+        }
+        // The same rows by prepared statements: floor 1 taken over, nine
+        // copies per symbol, two surroundings rows per body.
+        fillSymbols(*db, bodyCols);
+        std::vector<platform::db::Params> updates, inserts, items;
+        QStringList itemCols;
+        long long key = kFloorSymbols;
+        for (int r = 1; r <= kFloorSymbols; ++r) {
+            for (int f = 0; f < kFloors; ++f) {
+                const QString count = QString::number(1 + (r + f) % 5).rightJustified(3, u' ');
+                long long k = r;
+                if (f == 0) {
+                    updates.push_back({0, QStringLiteral(" 1"), count, count, QStringLiteral("5.40"), r});
+                } else {
+                    k = ++key;
+                    codec::Body b;
+                    b.symbol = QStringLiteral("SD%1").arg(r);
+                    b.costItem = QStringLiteral("190");
+                    b.W = QStringLiteral("900");
+                    b.H = QStringLiteral("2000");
+                    b.floor = QString::number(f + 1);
+                    b.count = count;
+                    b.multiplier = count;
+                    b.shownFormula = QStringLiteral("0.90*2.00");
+                    b.total = QStringLiteral("5.40");
+                    platform::db::Params p;
+                    for (const auto& [n, v] : codec::BodyRow(b, int(k), int(k), {}))
+                        p.push_back(v);
+                    inserts.push_back(p);
+                }
+                for (int i = 1; i <= 2; ++i) {
+                    codec::Item it;
+                    it.materialClass = i == 1 ? QStringLiteral("1") : QStringLiteral("4");
+                    it.materialName = QStringLiteral("ＳＯＰ");
+                    it.unit = QStringLiteral("2");
+                    it.formula = i == 1 ? QStringLiteral("W*H") : QStringLiteral("(W+H)*2");
+                    it.quantity = QStringLiteral("3.60");
+                    it.total = QStringLiteral("10.80");
+                    platform::db::Params p;
+                    itemCols.clear();
+                    for (const auto& [n, v] : codec::ItemRow(it, int(k), i, QStringLiteral("SD%1").arg(r), {}, {}, {})) {
+                        itemCols << n;
+                        p.push_back(v);
+                    }
+                    items.push_back(p);
+                }
+            }
+        }
+        const auto marks = [](qsizetype n) {
+            QStringList m;
+            for (qsizetype i = 0; i < n; ++i)
+                m << QStringLiteral("?");
+            return m.join(QStringLiteral(", "));
+        };
+        const QString insBody = QStringLiteral("INSERT INTO O_建具拾１ (%1) VALUES (%2)").arg(bodyCols.join(QStringLiteral(", ")), marks(bodyCols.size()));
+        const QString insItem = QStringLiteral("INSERT INTO O_建具拾２ (%1) VALUES (%2)").arg(itemCols.join(QStringLiteral(", ")), marks(itemCols.size()));
+        bare.push_back(aidTimed([&] {
+            db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
+            for (const platform::db::Params& p : updates)
+                db->execute(QStringLiteral("UPDATE O_建具拾１ SET 仕上区分ｺｰﾄﾞ = ?, 階ｺｰﾄﾞ1 = ?, 倍数 = ?, 本体個所 = ?, 合計数量 = ? WHERE キー１ = ?"), p);
+            for (const platform::db::Params& p : inserts)
+                db->execute(insBody, p);
+            for (const platform::db::Params& p : items)
+                db->execute(insItem, p);
+            db->commitTrans();
+        }));
+    }
+    const char* name = pg ? "PostgreSQL" : "SQLite";
+    const double s = aidMedian(save), b = aidMedian(bare);
+    std::printf("%s: per-floor save of %d symbols x %d floors %.3f s, bare prepared inserts and updates %.3f s, ratio %.2f\n", name,
+                kFloorSymbols, kFloors, s, b, s / b);
+    db.reset();
+    if (pg) {
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,9 +314,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    runOne(platform::db::Backend::Sqlite, dir.path());
-    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
-        runOne(platform::db::Backend::Postgres, dir.path());
+    const bool floorsOnly = argc > 1 && QByteArray(argv[1]) == "floors";
+    if (!floorsOnly)
+        runOne(platform::db::Backend::Sqlite, dir.path());
+    runFloors(platform::db::Backend::Sqlite, dir.path());
+    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
+        if (!floorsOnly)
+            runOne(platform::db::Backend::Postgres, dir.path());
+        runFloors(platform::db::Backend::Postgres, dir.path());
+    }
     else
         std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
     return 0;

@@ -422,6 +422,8 @@ tev_unity_group(fittings_5
   fittings/imports/workbook_import.cpp
   fittings/older/older_store.cpp
   fittings/older/older_lists.cpp
+  fittings/aids/floor_quantity.cpp
+  fittings/aids/sugatazu.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/rules/ui/frm_tategukanren_mst.cpp
@@ -445,6 +447,8 @@ tev_unity_group(fittings_ui_2
 )
 tev_unity_group(fittings_ui_3
   fittings/older/ui/data_c1s2.cpp
+  fittings/aids/ui/data_c1s2_floor_quantity.cpp
+  fittings/aids/ui/data_c1s2_sugatazu.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp

@@ -7,6 +7,7 @@
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
 #include "fittings/older/ui/data_c1s2.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/rules/ui/frm_tategukanren_mst.h"
 #include "timber/ui/frm_c1_zk.h"
 #include "app/locks.h"
@@ -318,6 +319,44 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
     w->setNameSources(sources.get());
     w->keep(std::move(sources));
     w->Display();
+}
+
+void showElevationMaster(app::AppState& s, QWidget* parent)
+{
+    std::shared_ptr<platform::db::Connection> db;
+    st::CodeNames names = st::CodeNames::fixedLists();
+    fittings::codec::CostItemDefaults defaults;
+    try {
+        db = s.openDatabase(mdlChgSQL::kSugatazuMstDB);
+        std::unique_ptr<platform::db::Connection> units, nameMaster;
+        try {
+            units = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+            nameMaster = s.openDatabase(mdlChgSQL::kMeishoMstDB);
+        } catch (const platform::Error&) {
+            // The lists of what could be opened.
+        }
+        if (nameMaster)
+            names = st::ReadCodeNames(*nameMaster, units.get(), nullptr);
+        try {
+            std::unique_ptr<platform::db::Connection> settings = s.openDatabase(mdlChgSQL::kKamokuSetDB);
+            defaults = st::DefaultsOf(app::ReadProjectOptions(*settings));
+        } catch (const platform::Error&) {
+            // Lines without a cost item are then stored without one.
+        }
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("07"), QString());
+        return;
+    }
+    auto* w = new fittings::aids::ui::Data_C1S2_Sugatazu(db, std::move(names), std::move(defaults), false, 0, parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(w, &fittings::aids::ui::Data_C1S2_Sugatazu::closed, w,
+                     [&s] { mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("07"), QString()); });
+    if (!w->Display()) {
+        delete w;
+        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("07"), QString());
+    }
 }
 
 // The single-window take-off's 拾い menu: the shell's own commands.

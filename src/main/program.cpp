@@ -195,6 +195,8 @@ void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::sho
 void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }
 void MasterEditorScreens::showTateguKanren(QWidget* parent) { wiring::showTateguKanrenMaster(s_, parent, pickers_); }
 
+void MasterEditorScreens::showElevationMaster(QWidget* parent) { wiring::showElevationMaster(s_, parent); }
+
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {
     name_master_list list(s_, name_master_list::Mode::Reference, parent);

@@ -81,6 +81,7 @@ public:
     void showAutoFormulaDefaults(QWidget* parent) override;
     void showMemoryFormulaDefaults(QWidget* parent) override;
     void showTateguKanren(QWidget* parent) override;
+    void showElevationMaster(QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:

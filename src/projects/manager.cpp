@@ -496,6 +496,13 @@ void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent)
     editors.showTateguKanren(parent);
 }
 
+void OpenSugatazu(Manager& m, MasterEditors& editors, QWidget* parent)
+{
+    if (!takeMasterLock(m.state(), QStringLiteral("07"), mdlChgSQL::kSugatazuMstDB))
+        return;
+    editors.showElevationMaster(parent);
+}
+
 SettingsLock settingsLock(SettingsWindow which)
 {
     switch (which) {

@@ -160,6 +160,9 @@ public:
     // The rules editor 建具関連マスター on Q80_建具ﾏｽﾀｰ; the window gives back
     // the lock "08" that OpenTateguKanren took.
     virtual void showTateguKanren(QWidget* /*parent*/) {}
+    // The elevation master 姿図ﾏｽﾀｰ on Q80_姿図ﾏｽﾀｰ in maintenance mode; the
+    // window gives back the lock "07" that OpenSugatazu took.
+    virtual void showElevationMaster(QWidget* /*parent*/) {}
 };
 
 // The project list read again and shown after a command changed the
@@ -330,6 +333,9 @@ void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
 // another login holds on Q80_建具ﾏｽﾀｰ another operation or "08"; else the
 // login takes "08" on it and the rules editor is shown.
 void OpenTateguKanren(Manager& m, MasterEditors& editors, QWidget* parent);
+// 姿図ﾏｽﾀｰ: refused while another login holds "07" on Q80_姿図ﾏｽﾀｰ, else
+// the lock taken and the maintenance window shown.
+void OpenSugatazu(Manager& m, MasterEditors& editors, QWidget* parent);
 // The lock row a settings window of the manager is opened under: code and
 // database ("14" on the system file; "15" without a database; "05" on
 // `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`; "51" on the system file for the

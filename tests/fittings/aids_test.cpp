@@ -16,7 +16,9 @@
 #include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/tategu_toso.h"
+#include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "platform/error.h"
@@ -476,6 +478,17 @@ TEST_P(FittingAidsTest, BatchEntryGridKeysNamesAndTheRangeSum)
     // 倍数: "9" after "99" taken, after "999" swallowed; one point; left as one decimal.
     type(MC::Count, 1, "9999");
     EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "999.0");
+    // A key typed into a cell that is not open replaces its text, so the
+    // stored "999" does not count against it.
+    g.setText(MC::Count, 1, QStringLiteral("999"));
+    type(MC::Count, 1, "5");
+    EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "5.0");
+    // A pasted 1500 is cleared when left, and the active cell stays on it.
+    g.setText(MC::Count, 1, QStringLiteral("1500"));
+    g.setActiveCell(MC::Count, 1);
+    EXPECT_FALSE(v->moveActiveCell(MC::Multiplier, 1));
+    EXPECT_EQ(g.text(MC::Count, 1), QString());
+    EXPECT_EQ(g.activeCol(), int(MC::Count));
     g.setText(MC::Count, 1, QString());
     type(MC::Count, 1, "1.2.5");
     EXPECT_EQ(g.text(MC::Count, 1).toStdString(), "1.2");
@@ -633,6 +646,35 @@ TEST_P(FittingAidsTest, BatchEntryEditMenuAndDisplays)
     messages_->answer(platform::mb::OK);
     action("mnu_delete")->trigger();
     EXPECT_EQ(g.text(MC::Formula, 2).toStdString(), "(W+H)*2");
+    // ｺﾋﾟｰ of whole row 2 and 行挿入(ｺﾋﾟｰ) above row 1; ｸﾘｱ of one cell;
+    // 貼り付け of the copied row over whole row 5.
+    const auto select = [&](const platform::CellRange& r, int col, int row) {
+        g.setActiveCell(col, row);
+        g.setSelection(r);
+    };
+    select(platform::CellRange::rows(2, 2), 1, 2);
+    action("mnu_Copy")->trigger();
+    select(platform::CellRange::rows(1, 1), 1, 1);
+    action("mnu_Insert_Copy")->trigger();
+    select(platform::CellRange(MC::Formula, 3), MC::Formula, 3);
+    action("mnu_clear")->trigger();
+    select(platform::CellRange::rows(5, 5), 1, 5);
+    action("mnu_Paste")->trigger();
+    QStringList formulas;
+    for (int r = 1; r <= 5; ++r)
+        formulas << g.text(MC::Formula, r);
+    EXPECT_EQ(formulas.join(u'|').toStdString(), "(W+H)*2||||(W+H)*2");
+    // The zoom: 150 % scales the widths and is kept for the fittings
+    // screens; the standard widths are zoomed; Zoom(1) is one step smaller.
+    const double formulaWidth = g.colWidth(MC::Formula);
+    w.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_4"))->trigger();
+    EXPECT_DOUBLE_EQ(g.colWidth(MC::Formula), formulaWidth * 1.5);
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
+    action("mnu_TujouStdColWidth")->trigger();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QStringLiteral("16")).toStdString(), "24.375");
+    w.findChild<QPushButton*>(QStringLiteral("Zoom_1"))->click();
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_3"))->isChecked());
+    EXPECT_DOUBLE_EQ(w.zoom().rate, 1.25);
     // Closing keeps the widths and the window's place for the next opening.
     g.setColWidth(MC::Formula, 20);
     w.move(40, 30);
@@ -681,6 +723,10 @@ TEST_P(FittingAidsTest, BatchEntryMasterReferenceTakesThePicks)
     f1(MC::SpecCode, 2);
     f1(MC::UnitName, 2);
     f1(MC::Summary, 2); // nothing opens
+    // F1 in the fitting list opens nothing.
+    w.model().list().setActiveCell(fittings::aids::IkkatsuCol::Symbol, 1);
+    w.listView()->setFocus();
+    QTest::keyClick(w.listView(), Qt::Key_F1);
     EXPECT_EQ(p.calls.join(u';').toStdString(), "context 1 ;caller;open 8 1;context 1 123;caller;open 9 1;caller;open 10 0");
     // The unit picked lands in the recorded row: code and name.
     pickers::Pick unit;
@@ -899,6 +945,193 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
     EXPECT_TRUE(run(false));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 本体巾, 本体高さ, 合計数量 FROM O_建具拾１ WHERE 建具記号 = 'S=D2    '"))),
               "5|800|2100|1.68");
+}
+
+namespace FQ = FloorQtyCol;
+namespace MC = fittings::store::MawariCol;
+
+// 建具記号入力 hands over to 階別数量入力: SD1 900 × 2000 becomes one body
+// without floor; counts 3 and 2 on floors 1 and 2 give that body floor 1
+// and a copy for floor 2, each with the rule set's surroundings worked out
+// with its count; a floorless SD2 is listed at closing and deleted with its
+// detail items on Yes.
+TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
+{
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "細目", "科目設定", "O_共通概要A12"})
+        db_->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('010', '190')"));
+    db_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, '  ', '2', '  ')"));
+    for (const auto& [branch, cls, name, formula, multiplier] :
+         {std::tuple{1, "1", "ＳＯＰ", "W*H", "2.0"}, std::tuple{2, "4", "シーリング", "(W+H)*2", ""}})
+        db_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                    "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
+                                    "VALUES (0, '0', '190', '  ', ' ', ' ', ?, ?, ?, '2', '190', ?, ?)"),
+                     {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula), QString::fromUtf8(multiplier)});
+    names_.kamoku = {{QStringLiteral("190"), QStringLiteral("建具工事")}};
+    const auto stored = [&](const QString& sql) { return testsupport::valueRows(*db_, sql); };
+    {
+        ui::Data_C1S2_SymbolJoinery s(*db_, Kind::normal(), names_, {}, false, false, QStringLiteral("階別数量入力"));
+        ASSERT_TRUE(s.Display());
+        QSignalSpy handed(&s, &ui::Data_C1S2_SymbolJoinery::handedOver);
+        typeKeys(*s.gridView(), SC::Symbol, 1, "SD1", SC::W);
+        typeKeys(*s.gridView(), SC::W, 1, "900", SC::H);
+        typeKeys(*s.gridView(), SC::H, 1, "2000", SC::W);
+        s.quantityButton()->click();
+        ASSERT_EQ(handed.count(), 1);
+    }
+    const QString bodies = QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 本体巾, 本体高さ, 階ｺｰﾄﾞ1, 本体個所, 倍数, 表示計算式, 合計数量 "
+                                          "FROM O_建具拾１ ORDER BY キー１");
+    EXPECT_EQ(lines(stored(bodies)), "1|1|1|SD1     |   900|  2000|  |   ||0.90*2.00|1.80");
+
+    auto* f = new ui::Data_C1S2_FloorAnotherQuantity(*db_, Kind::normal(), false, false, names_, {});
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy closed(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
+    ASSERT_TRUE(f->Display());
+    platform::GridModel& g = f->model().grid();
+    EXPECT_EQ(f->windowTitle().toStdString(), "階別数量入力画面");
+    EXPECT_EQ((g.text(FQ::FirstCount, 0) + u',' + g.text(FQ::FirstCount + 1, 0) + u',' + g.text(FQ::Symbol, 1)).toStdString(),
+              "1階,2階,SD1");
+    EXPECT_EQ(g.maxCols(), FQ::FirstCount + 1);
+    typeKeys(*f->gridView(), FQ::FirstCount, 1, "3", FQ::FirstCount + 1);
+    typeKeys(*f->gridView(), FQ::FirstCount + 1, 1, "a2", FQ::FirstCount); // a letter refused
+    typeKeys(*f->gridView(), FQ::Symbol, 1, "7", FQ::FirstCount);          // the symbol takes nothing
+    EXPECT_EQ((g.text(FQ::FirstCount + 1, 1) + u'|' + g.text(FQ::Symbol, 1)).toStdString(), "2|SD1");
+    EXPECT_EQ((f->model().rowTotals().text(1, 1) + u'|' + f->model().columnTotals().text(FQ::FirstCount, 1) + u'|' +
+               f->model().allTotal().text(1, 1))
+                  .toStdString(),
+              "5|3|5");
+    f->findChild<QPushButton*>(QStringLiteral("SSCmd_FloorAnotherQuantity_Close"))->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.count() && closed.at(0).at(0).toBool());
+    EXPECT_EQ(lines(stored(bodies)), "1|1|1|SD1     |   900|  2000| 1|  3|  3|0.90*2.00|5.40\n"
+                                   "2|2|2|SD1     |   900|  2000| 2|  2|  2|0.90*2.00|3.60");
+    EXPECT_EQ(lines(stored(QStringLiteral("SELECT キー１, キー２, 連番, 枝番, 建具記号, 材料区分, 附属計算式, 附属個所, 数量, 附属倍数, "
+                                          "附属合計数量 FROM O_建具拾２ ORDER BY キー１, キー２"))),
+              "1|1|1|1|SD1     |1|W*H|2.0|3.60|   |10.80\n"
+              "1|2|1|2|        |4|(W+H)*2|   |5.80|   |17.40\n"
+              "2|1|2|1|SD1     |1|W*H|2.0|3.60|   |7.20\n"
+              "2|2|2|2|        |4|(W+H)*2|   |5.80|   |11.60");
+
+    // A floorless SD2 with a detail item: listed at closing; No keeps it, Yes deletes it.
+    testsupport::insertFitting(*db_, false, 3, 3, [] {
+        codec::Body b;
+        b.symbol = QStringLiteral("SD2");
+        b.costItem = QStringLiteral("190");
+        b.W = QStringLiteral("800");
+        b.H = QStringLiteral("2000");
+        return b;
+    }(), {tosoItem("1", "W*H")});
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (2, 0, '0', '   ', ' ', 0, 3, 0, '190', '  ', 'S9', 1, 0)"));
+    f = new ui::Data_C1S2_FloorAnotherQuantity(*db_, Kind::normal(), false, false, names_, {});
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy closedAgain(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
+    ASSERT_TRUE(f->Display());
+    messages_->answer(platform::mb::No);
+    f->close();
+    EXPECT_EQ(closedAgain.count(), 0);
+    EXPECT_EQ(messages_->calls().back().text.toStdString(),
+              "以下の建具記号は階データが登録されていないため削除します。終了してよろしいですか？\r\n\r\n"
+              "[内部]・[0]・[建具工事]・[]・[SD2]");
+    messages_->answer(platform::mb::Yes);
+    f->close();
+    EXPECT_EQ(closedAgain.count(), 1);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー１"))), "1\n2");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ WHERE キー１ = 3"))), "");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM 細目"))), "");
+}
+
+// 姿図マスタ: maintenance writes the drawing left in its stored forms (the
+// coefficient without its point, a class's default cost item), an empty
+// number keeps the header shown and stores one row 0, the pages run 1 to
+// 30; reference mode writes nothing and 選択 appends the lines, a 塗装 row
+// without 倍数 taking the painting coefficient.
+TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
+{
+    std::shared_ptr<Connection> master = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ"));
+    schema::createDatabase(*master, schema::databaseLike(schema::kElevationMaster, QStringLiteral("Q80_姿図ﾏｽﾀｰ")));
+    for (const auto& [line, cls, name, formula, count] :
+         {std::tuple{1, "1", "ＳＯＰ", "W*H", ""}, std::tuple{2, "2", "透明ガラス", "W*H", ""}})
+        master->execute(QStringLiteral("INSERT INTO 姿図ﾏｽﾀｰ (姿図番号, 建具廻連番, 建具材料名称１, 建具材料名称２, 建具材料名称３, 面指示, "
+                                       "建具塗装係数, 材料区分, 附属材料名称, 計算式, 附属個所, 単位) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2')"),
+                        {line, line == 1 ? QStringLiteral("片開き戸") : QString(), line == 1 ? QStringLiteral("メモ") : QString(),
+                         line == 1 ? QStringLiteral("鋼製") : QString(), line == 1 ? QStringLiteral("両面") : QString(),
+                         line == 1 ? QStringLiteral("15") : QString(), QString::fromUtf8(cls), QString::fromUtf8(name),
+                         QString::fromUtf8(formula), QString::fromUtf8(count)});
+    codec::CostItemDefaults defaults;
+    defaults.byClass[5] = QStringLiteral("150");
+    const auto stored = [&](int n) {
+        return lines(testsupport::valueRows(
+            *master, QStringLiteral("SELECT 建具廻連番, 建具材料名称１, 面指示, 建具塗装係数, 材料区分, 附属材料名称コード, 指示係数, 単位, "
+                                    "附属個所, 附属科目コード, 附属集計コード, 附属材料名称, 計算式 FROM 姿図ﾏｽﾀｰ WHERE 姿図番号 = %1 "
+                                    "ORDER BY 建具廻連番")
+                         .arg(n)));
+    };
+    {
+        ui::Data_C1S2_Sugatazu w(master, names_, defaults, false, 0);
+        ASSERT_TRUE(w.Display());
+        EXPECT_EQ(w.windowTitle().toStdString(), "建具　姿図マスタ編集");
+        EXPECT_FALSE(w.selectButton()->isEnabled());
+        EXPECT_EQ(w.headerEdit(2)->text().toStdString(), "片開き戸");
+        EXPECT_EQ(w.headerEdit(4)->text().toStdString(), "1.5");
+        platform::GridModel& g = w.model().grid();
+        EXPECT_EQ((g.text(MC::Class, 1) + u'|' + g.text(MC::Class, 2) + u'|' + g.text(MC::UnitName, 1)).toStdString(), "塗装|ｶﾞﾗｽ|㎡");
+        // A coefficient of 1 and a 金物 line without cost item, then drawing 2.
+        w.headerEdit(4)->setText(QStringLiteral("1"));
+        g.setText(MC::Class, 3, QStringLiteral("金物"));
+        g.setText(MC::MaterialName1, 3, QStringLiteral("丁番"));
+        g.setText(MC::Count, 3, QStringLiteral("3"));
+        g.setText(MC::Factor, 3, QStringLiteral("0.5"));
+        w.pictureButton(2)->click();
+        EXPECT_EQ(w.headerEdit(4)->text().toStdString(), "1.0");
+        EXPECT_EQ(stored(1), "1|片開き戸|両面|10|1|      | |2|     |   |  |ＳＯＰ|W*H\n"
+                             "2||||2|      | |2|     |   |  |透明ガラス|W*H\n"
+                             "3||||5|      | 5| |3|150|  |丁番|");
+        // Drawing 2 has no rows: the header stays; leaving it stores row 0.
+        EXPECT_EQ(w.model().current(), 2);
+        EXPECT_EQ(w.headerEdit(2)->text().toStdString(), "片開き戸");
+        w.pictureButton(3)->click();
+        EXPECT_EQ(stored(2), "0|片開き戸|両面|10| |      | | |   |   |  ||");
+        // Pages: ▲ off on page 0, 21 to 30 on page 2 with ▼ off.
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("Cmd_Pre"))->isEnabled());
+        w.Cmd_Next_Click();
+        w.Cmd_Next_Click();
+        w.Cmd_Next_Click();
+        EXPECT_EQ((w.pictureButton(1)->text() + u'-' + w.pictureButton(10)->text()).toStdString(), "21-30");
+        EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("Cmd_Next"))->isEnabled());
+        // A coefficient ending in a point keeps the window open.
+        w.headerEdit(4)->setText(QStringLiteral("1."));
+        messages_->answer(platform::mb::OK);
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(messages_->calls().back().text.toStdString(), "数値を入力して下さい。");
+        w.headerEdit(4)->setText(QStringLiteral("1.5"));
+        EXPECT_TRUE(w.close());
+    }
+    for (const char* ok : {"", "1", "1.5", "0.5"})
+        EXPECT_TRUE(Sugatazu::ChkKeisu(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {".", "1.", ".5", "a"})
+        EXPECT_FALSE(Sugatazu::ChkKeisu(QString::fromUtf8(bad))) << bad;
+
+    // Reference: nothing written; the lines land after the fitting's own.
+    const std::string before = stored(1);
+    ui::Data_C1S2_Sugatazu r(master, names_, defaults, true, 0);
+    ASSERT_TRUE(r.Display());
+    EXPECT_TRUE(r.selectButton()->isEnabled());
+    EXPECT_EQ(r.headerPanel(4)->text().toStdString(), "1.0");
+    r.model().grid().setText(MC::Formula, 1, QStringLiteral("(W+H)*2"));
+    r.pictureButton(2)->click();
+    r.pictureButton(1)->click();
+    EXPECT_EQ(stored(1), before);
+    platform::GridModel fitting(27, 3);
+    fitting.setText(MC::Class, 1, QStringLiteral("塗装"));
+    fitting.setText(MC::Count, 1, QStringLiteral("2.0"));
+    EXPECT_EQ(r.model().AppendTo(fitting), 3);
+    QStringList rowsShown;
+    for (int row = 1; row <= fitting.lastDataRow(); ++row)
+        rowsShown << fitting.text(MC::Class, row) + u',' + fitting.text(MC::MaterialName1, row) + u',' + fitting.text(MC::Count, row);
+    EXPECT_EQ(rowsShown.join(u'|').toStdString(), "塗装,,2.0|塗装,ＳＯＰ,1.0|ｶﾞﾗｽ,透明ガラス,|金物,丁番,3");
+    ui::Data_C1S2_Sugatazu view(master, names_, defaults, true, 1);
+    EXPECT_FALSE(view.selectButton()->isEnabled());
 }
 
 } // namespace

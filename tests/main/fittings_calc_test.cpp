@@ -20,8 +20,10 @@
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
+#include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
 #include "fittings/aids/ui/data_c1s2_standards_lines.h"
+#include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/older/ui/data_c1s2.h"
@@ -2263,6 +2265,43 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     QCoreApplication::processEvents();
     EXPECT_EQ(w->symbolEntry(), nullptr);
     EXPECT_EQ(held("C3"), 0);
+    // Its 階別数量入力 takes C3 over; ｷｬﾝｾﾙ there gives it back.
+    w->button(QStringLiteral("SSCmd_TateguKigou"))->click();
+    ASSERT_NE(w->symbolEntry(), nullptr) << boxes().toStdString();
+    w->symbolEntry()->quantityButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->symbolEntry(), nullptr);
+    fittings::aids::ui::Data_C1S2_FloorAnotherQuantity* floors = w->floorQuantity();
+    ASSERT_NE(floors, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(floors->isVisible());
+    EXPECT_EQ(held("C3"), 1);
+    floors->findChild<QPushButton*>(QStringLiteral("SSCmd_FloorAnotherQuantity_Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->floorQuantity(), nullptr);
+    EXPECT_EQ(held("C3"), 0);
+
+    // 姿図マスタ参照 beside the editor: 選択 of drawing 1 names the body and
+    // appends its 塗装 line, which takes the painting coefficient as 倍数.
+    auto elevation = newNamedDatabase(QString::fromUtf16(schema::kElevationMaster));
+    schema::createDatabase(*elevation, schema::databaseLike(schema::kElevationMaster, QString::fromUtf16(schema::kElevationMaster)));
+    elevation->execute(QStringLiteral("INSERT INTO 姿図ﾏｽﾀｰ (姿図番号, 建具廻連番, 建具材料名称１, 建具材料名称３, 面指示, 建具塗装係数, 材料区分, "
+                                      "附属材料名称, 単位, 計算式) VALUES (1, 1, '片開き戸', '鋼製', '両面', '15', '1', 'ＳＯＰ', '2', 'W*H')"));
+    w->button(QStringLiteral("SSCmd_SugataZu"))->click();
+    fittings::aids::ui::Data_C1S2_Sugatazu* drawings = w->elevationReference();
+    ASSERT_NE(drawings, nullptr) << boxes().toStdString();
+    EXPECT_EQ(drawings->windowTitle(), QStringLiteral("建具　姿図マスタ参照"));
+    const platform::GridModel& sm = *w->mawariView()->gridModel();
+    const int before = sm.lastDataRow();
+    messages_->answer(platform::mb::OK);
+    messages_->answer(platform::mb::OK);
+    drawings->selectButton()->click();
+    ASSERT_EQ(sm.lastDataRow(), before + 1) << boxes().toStdString();
+    EXPECT_EQ(sm.text(fst::MawariCol::MaterialName1, before + 1), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(sm.text(fst::MawariCol::Count, before + 1), QStringLiteral("1.5"));
+    EXPECT_EQ(w->editor().grids().hontaiZ->text(1, 1), QStringLiteral("片開き戸"));
+    drawings->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->elevationReference(), nullptr);
 
     // F5 on the specification name of the batch layout: the multi-line
     // window on that fitting, the editor waiting; picked names land in the

@@ -9,6 +9,7 @@
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/program.h"
 #include "masters/ui/small_master_forms.h"
@@ -281,6 +282,39 @@ TEST_P(ProgramTest, TheSmallMastersOpenFromTheMaintenanceMenuUnderTheirLocks)
         EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
         sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
     }
+}
+
+// 姿図ﾏｽﾀｰ from the manager's ﾒﾝﾃﾅﾝｽ menu: the maintenance window under
+// lock 07 on Q80_姿図ﾏｽﾀｰ, which a second login is refused while it is
+// open and which closing gives back; held by another login, the item names
+// the holder and opens nothing.
+TEST_P(ProgramTest, TheElevationMasterOpensFromTheMaintenanceMenuUnderItsLock)
+{
+    masters_.push_back(newNamedDatabase(QString::fromUtf16(schema::kElevationMaster)));
+    schema::createDatabase(*masters_.back(), schema::databaseLike(schema::kElevationMaster, QString::fromUtf16(schema::kElevationMaster)));
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* manager = program_->makeManager();
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    QAction* item = manager->item(QStringLiteral("dm_Sygatazumaster"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    ASSERT_EQ(sato.ask(QStringLiteral("project Q80_姿図ﾏｽﾀｰ")), QStringLiteral("ok"));
+    item->trigger();
+    auto* w = manager->findChild<fittings::aids::ui::Data_C1S2_Sugatazu*>();
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("建具　姿図マスタ編集"));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 07")), QStringLiteral("busy 田中"));
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
+
+    ASSERT_EQ(sato.ask(QStringLiteral("kbn 07")), QStringLiteral("ok"));
+    messages_->clear();
+    item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(manager->findChild<fittings::aids::ui::Data_C1S2_Sugatazu*>(), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 佐藤 」 が編集中です。"));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
 }
 
 // The shell's ﾏｽﾀｰ menu: its name-master items open the pickers, and 単位,

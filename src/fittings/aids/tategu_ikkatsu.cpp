@@ -427,12 +427,12 @@ void clsTateguIkkatsu::LinesChange(int col, int row)
     }
 }
 
-void clsTateguIkkatsu::LinesLeave(int col, int row)
+bool clsTateguIkkatsu::LinesLeave(int col, int row)
 {
     platform::GridModel& g = *lines_;
     if (col == M::MaterialName1 || col == M::SpecName1) {
         editor::SetText_2Lines(g, col, row);
-        return;
+        return false;
     }
     if (col == M::Formula) {
         QString fixed;
@@ -445,11 +445,11 @@ void clsTateguIkkatsu::LinesLeave(int col, int row)
         if (ok)
             g.setText(M::Factor, row, QString::number(v, 'f', 1));
     } else if (col != M::Pattern && col != M::Count && col != M::Multiplier && col != M::Width && col != M::Height) {
-        return;
+        return false;
     }
     // The multiplier rule of the row.
+    bool removed = false;
     if (!store::Cell(g, M::Count, row).isEmpty()) {
-        bool removed = false;
         const QString m = editor::NormaliseMultiplier(g.text(M::Count, row), &removed);
         if (m != g.text(M::Count, row))
             g.setText(M::Count, row, m);
@@ -458,6 +458,7 @@ void clsTateguIkkatsu::LinesLeave(int col, int row)
     }
     if (store::Cell(g, M::Formula, row).isEmpty() && !g.text(M::Multiplier, row).isEmpty())
         g.setText(M::Multiplier, row, QString());
+    return removed;
 }
 
 bool clsTateguIkkatsu::AutoGlass()
@@ -504,16 +505,10 @@ bool ikAlwaysHidden(int c) { return c == M::Quantity || c == M::Total || c == M:
 
 void clsTateguIkkatsu::ApplyDisplay()
 {
-    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
     const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
     const MdlAPI_INIFile::KeysAsRead keys;
-    std::array<bool, 28> flags{};
     bool stored = false;
-    for (int c = 1; c <= M::Count_; ++c) {
-        const QString v = keys.GetIniValue(items, QString::number(c));
-        flags[size_t(c)] = v == u"1";
-        stored = stored || (c < M::Count_ && (v == u"1" || v == u"0"));
-    }
+    std::array<bool, 28> flags = editor::StoredMawariFlags(kind_.settingsPrefix, stored);
     if (!stored)
         flags = editor::DspItemFlags(3);
     const std::array<double, 28> standard = editor::DspItemWidths(flags[M::MaterialCode] || flags[M::SpecCode] ? 4 : 3);
@@ -538,25 +533,17 @@ bool clsTateguIkkatsu::SwitchDisplay(bool codes)
 {
     if (CodeDisplay() == codes)
         return false;
-    const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
-    const QString widths = kind_.settingsPrefix + QStringLiteral("建具廻り表示幅");
-    const std::array<bool, 28> flags = editor::DspItemFlags(codes ? 4 : 3);
-    platform::GridModel& g = *lines_;
-    std::vector<int> shownBefore;
+    const platform::GridModel& g = *lines_;
+    std::array<bool, 28> shownBefore{};
     for (int c = 1; c <= M::Count_; ++c)
-        if (!g.isColHidden(c))
-            shownBefore.push_back(c);
-    for (int c = 1; c <= M::Count_; ++c)
-        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
-            return false;
-    for (int c : shownBefore)
-        if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(g.colWidth(c))) == 0)
-            return false;
+        shownBefore[size_t(c)] = !g.isColHidden(c);
+    if (!editor::WriteMawariPreset(kind_.settingsPrefix, editor::DspItemFlags(codes ? 4 : 3), g, shownBefore))
+        return false;
     ApplyDisplay();
     return true;
 }
 
-bool clsTateguIkkatsu::StandardWidths()
+bool clsTateguIkkatsu::StandardWidths(double rate)
 {
     const bool codes = CodeDisplay();
     const QString items = kind_.settingsPrefix + QStringLiteral("建具廻り表示項目");
@@ -567,7 +554,7 @@ bool clsTateguIkkatsu::StandardWidths()
         if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
             return false;
     for (int c = 1; c <= M::Count_; ++c) {
-        const double w = flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0;
+        const double w = (flags[size_t(c)] ? own[size_t(c)] : other[size_t(c)] ? others[size_t(c)] : 0) * rate;
         if (MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(w)) == 0)
             return false;
     }
@@ -600,7 +587,7 @@ QString clsTateguIkkatsu::PickerKamoku(int row) const
         if (!cls.isEmpty() && b.name == cls)
             return {};
     const QString cost = store::Cell(*lines_, M::CostItem, row);
-    return cost.isEmpty() ? QString() : cost.rightJustified(3, u' ').replace(u' ', u'0');
+    return editor::Kamoku3(cost);
 }
 
 void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const QString& name)

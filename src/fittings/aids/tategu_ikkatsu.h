@@ -90,8 +90,9 @@ public:
     // A cell of the surroundings grid left: names split at 32 bytes, the
     // formula with a "0" before a leading ".", the factor in "0.0", then
     // the multiplier rule (倍数 normalised, over 1000 emptied and made the
-    // active cell; no formula empties 個所).
-    void LinesLeave(int col, int row);
+    // active cell; no formula empties 個所). True when the active cell
+    // was put on the cleared multiplier and must stay there.
+    bool LinesLeave(int col, int row);
     // ｶﾞﾗｽ自動: the glass rule set of the first ticked fitting (its
     // inside/outside, shape, cost item, summary and skirting) inserted below
     // the active glass row's block, W and H replaced by that row's factors.
@@ -112,9 +113,9 @@ public:
     // write failed (its message shown).
     bool SwitchDisplay(bool codes);
     // 列幅を標準に戻す: the current display's flags and, for every column,
-    // its standard width in that display (else in the other one) written,
-    // then applied. False when a write failed.
-    bool StandardWidths();
+    // its standard width in that display (else in the other one) times the
+    // zoom `rate` written, then applied. False when a write failed.
+    bool StandardWidths(double rate = 1.0);
     // The widths of the shown surroundings columns written to the width
     // section (at closing); the first failed write (its message shown)
     // ends it.

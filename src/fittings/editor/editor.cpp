@@ -55,10 +55,7 @@ void addOwn(app::AppState& s, const QString& db, const QString& code)
 
 } // namespace
 
-namespace {
-
-// A code trimmed, right-aligned in three and its leading blanks made "0".
-QString kamoku3(const QString& code)
+QString Kamoku3(const QString& code)
 {
     QString t = code.trimmed();
     if (t.isEmpty())
@@ -69,12 +66,10 @@ QString kamoku3(const QString& code)
     return t;
 }
 
-} // namespace
-
 QString PickerKamokuCd(const st::EditGrids& g, const st::CodeNames& names, const codec::CostItemDefaults& defaults,
                        const QString& focusTag, int col, int row)
 {
-    const QString body = kamoku3(st::Cell(*g.hontai2, st::Hontai2Col::CostItem, 1));
+    const QString body = Kamoku3(st::Cell(*g.hontai2, st::Hontai2Col::CostItem, 1));
     const QString bodyOrDefault = body.isEmpty() ? defaults.body : body;
     if (focusTag == focus::kList) {
         if (col >= st::ListCol::MaterialName1 && col <= st::ListCol::SpecName2)
@@ -94,7 +89,7 @@ QString PickerKamokuCd(const st::EditGrids& g, const st::CodeNames& names, const
                     return defaults.byClass[k];
                 break;
             }
-        const QString own = kamoku3(st::Cell(*g.mawari, st::MawariCol::CostItem, row));
+        const QString own = Kamoku3(st::Cell(*g.mawari, st::MawariCol::CostItem, row));
         return !own.isEmpty() ? own : bodyOrDefault;
     }
     return {};

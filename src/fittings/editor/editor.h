@@ -68,6 +68,18 @@ enum class Layout { Normal, Batch };
 std::array<bool, 28> DspItemFlags(int preset);
 // The standard widths of those presets (5: the eight of body grid 2).
 std::array<double, 28> DspItemWidths(int preset);
+// The show flags of the surroundings columns as stored under
+// `prefix` + 建具廻り表示項目 (the editor's settings, read by every screen
+// that shows surroundings); `stored` false when the section holds none.
+std::array<bool, 28> StoredMawariFlags(const QString& prefix, bool& stored);
+// A display preset's `flags` written to that section and the widths of the
+// columns `shownBefore` of `grid` to `prefix` + 建具廻り表示幅; false when a
+// write failed (its message shown).
+bool WriteMawariPreset(const QString& prefix, const std::array<bool, 28>& flags, const platform::GridModel& grid,
+                       const std::array<bool, 28>& shownBefore);
+// A cost-item code trimmed, right-aligned in three with its leading blanks
+// made "0" ("10" -> "010"); empty stays empty.
+QString Kamoku3(const QString& code);
 // The show flags and standard widths of the list / batch grid's 25
 // columns (index 1..25; 0 unused) of a preset: 1 all entry columns with
 // SEQ and LOGIN, 2 none, 3 name entry, 4 code entry; any other preset

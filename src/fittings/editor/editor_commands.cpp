@@ -336,23 +336,44 @@ void Editor::undoRedo(int direction)
 
 // ---- display ---------------------------------------------------------------------
 
-void Editor::Set_SpdDisplay()
+std::array<bool, 28> StoredMawariFlags(const QString& prefix, bool& stored)
 {
-    const QString items = setup_.kind.settingsPrefix + QStringLiteral("建具廻り表示項目");
-    if (setup_.kind.type)
-        MdlAPI_INIFile::Init_TypeMawariIni();
-    else
-        MdlAPI_INIFile::Init_MawariIni();
+    const QString items = prefix + QStringLiteral("建具廻り表示項目");
     std::array<bool, 28> flags{};
-    bool stored = false;
+    stored = false;
     const MdlAPI_INIFile::KeysAsRead keys;
     for (int c = 1; c <= st::MawariCol::Count_; ++c) {
         const QString v = keys.GetIniValue(items, QString::number(c));
-        flags[c] = v == u"1";
+        flags[size_t(c)] = v == u"1";
         // Key 27 is written as "0" by the set-up; the others tell whether the
         // section holds flags at all.
         stored = stored || (c < st::MawariCol::Count_ && (v == u"1" || v == u"0"));
     }
+    return flags;
+}
+
+bool WriteMawariPreset(const QString& prefix, const std::array<bool, 28>& flags, const platform::GridModel& grid,
+                       const std::array<bool, 28>& shownBefore)
+{
+    const QString items = prefix + QStringLiteral("建具廻り表示項目");
+    const QString widths = prefix + QStringLiteral("建具廻り表示幅");
+    for (int c = 1; c <= st::MawariCol::Count_; ++c)
+        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[size_t(c)] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
+            return false;
+    for (int c = 1; c <= st::MawariCol::Count_; ++c)
+        if (shownBefore[size_t(c)] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(grid.colWidth(c))) == 0)
+            return false;
+    return true;
+}
+
+void Editor::Set_SpdDisplay()
+{
+    if (setup_.kind.type)
+        MdlAPI_INIFile::Init_TypeMawariIni();
+    else
+        MdlAPI_INIFile::Init_MawariIni();
+    bool stored = false;
+    const std::array<bool, 28> flags = StoredMawariFlags(setup_.kind.settingsPrefix, stored);
     shown_ = stored ? flags : ownFlags();
     GridModel& m = *grids_.mawari;
     std::vector<int> hide, show;
@@ -400,14 +421,9 @@ bool Editor::setDisplayPreset(int preset)
     const std::array<bool, 28> flags = DspItemFlags(preset);
     if (flags == shown_)
         return false;
-    const QString items = setup_.kind.settingsPrefix + QStringLiteral("建具廻り表示項目");
     const QString widths = setup_.kind.settingsPrefix + QStringLiteral("建具廻り表示幅");
-    for (int c = 1; c <= st::MawariCol::Count_; ++c)
-        if (MdlAPI_INIFile::PutIniValue(items, QString::number(c), flags[c] ? QStringLiteral("1") : QStringLiteral("0")) == 0)
-            return false;
-    for (int c = 1; c <= st::MawariCol::Count_; ++c)
-        if (shown_[c] && MdlAPI_INIFile::PutIniValue(widths, QString::number(c), QString::number(m.colWidth(c))) == 0)
-            return false;
+    if (!WriteMawariPreset(setup_.kind.settingsPrefix, flags, m, shown_))
+        return false;
     Set_SpdDisplay();
     // Columns shown now for the first time take their stored or standard width.
     const std::array<double, 28> standard = DspItemWidths(preset);

@@ -5,7 +5,10 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "app/serverconn.h"
+#include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
+#include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
 #include "fittings/editor/shape_geometry.h"
@@ -205,7 +208,7 @@ void Data_C1S2_Main::build()
     button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [this] { openSymbolEntry(); });
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [this] { openBatchChange(); });
     button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [this] { openBatchEntry(); });
-    button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
+    button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [this] { openElevationReference(); });
     buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
     bar->addStretch();
@@ -1151,7 +1154,7 @@ void Data_C1S2_Main::openSymbolEntry()
 {
     closeShapePicker();
     const QString lock = editor_->kind().lockSymbolEntry;
-    if (symbolEntry_ || !editor_->takeAidLock(lock, false)) {
+    if (symbolEntry_ || floorQuantity_ || !editor_->takeAidLock(lock, false)) {
         refresh();
         return;
     }
@@ -1166,8 +1169,103 @@ void Data_C1S2_Main::openSymbolEntry()
             editor_->markChanged();
         aidClosed(lock, true);
     });
+    // The per-floor (per-type) counts take the lock over.
+    connect(w, &aids::ui::Data_C1S2_SymbolJoinery::handedOver, this, [this, lock](bool written) {
+        symbolEntry_ = nullptr;
+        if (written)
+            editor_->markChanged();
+        openFloorQuantity(lock);
+    });
     if (showAid(w, w->Display(), lock))
         symbolEntry_ = w;
+}
+
+void Data_C1S2_Main::openFloorQuantity(const QString& lock)
+{
+    auto* w = new aids::ui::Data_C1S2_FloorAnotherQuantity(editor_->project(), editor_->kind(), editor_->kind().type,
+                                                           editor_->formulas().threeDecimals(), editor_->names(),
+                                                           editor_->defaults(), {}, this);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_FloorAnotherQuantity::closed, this, [this, lock](bool written) {
+        floorQuantity_ = nullptr;
+        if (written)
+            editor_->markChanged();
+        aidClosed(lock, true);
+    });
+    if (showAid(w, w->Display(), lock))
+        floorQuantity_ = w;
+}
+
+void Data_C1S2_Main::openElevationReference()
+{
+    if (elevation_) {
+        elevation_->raise();
+        return;
+    }
+    std::shared_ptr<platform::db::Connection> master;
+    try {
+        master = editor_->state().openDatabase(mdlChgSQL::kSugatazuMstDB);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        return;
+    }
+    auto* w = new aids::ui::Data_C1S2_Sugatazu(master, editor_->names(), editor_->defaults(), true, 0, this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Sugatazu::selected, this, [this, w] { applyDrawing(w->model()); });
+    connect(w, &aids::ui::Data_C1S2_Sugatazu::closed, this, [this] { elevation_ = nullptr; });
+    if (!w->Display()) {
+        delete w;
+        return;
+    }
+    elevation_ = w;
+}
+
+void Data_C1S2_Main::applyDrawing(const aids::Sugatazu& drawing)
+{
+    namespace mb = platform::mb;
+    for (platform::GridView* v : {listView(), mawariView()})
+        v->stopEdit();
+    store::EditGrids& g = editor_->grids();
+    const aids::SugatazuHeader& h = drawing.header();
+    // The body's names, asked before any is overwritten.
+    const bool batch = editor_->layout() == editor::Layout::Batch;
+    const int row = std::max(g.list->activeRow(), 1);
+    bool any = false;
+    if (batch) {
+        for (int c = store::ListCol::MaterialName1; c <= store::ListCol::SpecName2; ++c)
+            any = any || !g.list->text(c, row).trimmed().isEmpty();
+    } else {
+        for (platform::GridModel* n : {g.hontaiZ.get(), g.hontaiK.get()})
+            any = any || !n->text(1, 1).trimmed().isEmpty() || !n->text(2, 1).trimmed().isEmpty();
+    }
+    if (!any || platform::msgBox(QStringLiteral("建具本体の材料・規格名称を上書きしてもよろしいですか？"),
+                                 mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("確認")) == mb::OK) {
+        if (batch) {
+            g.list->setText(store::ListCol::MaterialName1, row, h.name);
+            editor::SetText_2Lines(*g.list, store::ListCol::MaterialName1, row);
+            g.list->setText(store::ListCol::SpecName1, row, h.spec);
+            editor::SetText_2Lines(*g.list, store::ListCol::SpecName1, row);
+        } else {
+            for (const auto& [n, text] : {std::pair{g.hontaiZ.get(), h.name}, std::pair{g.hontaiK.get(), h.spec}}) {
+                n->clearAll();
+                n->setText(1, 1, text);
+                editor::SetText_2Lines(*n, 1, 1);
+            }
+        }
+    }
+    if (!batch) {
+        const bool both = g.mawari->lastDataRow() > 0 && drawing.grid().lastDataRow() > 0;
+        if (both && platform::msgBox(QStringLiteral("建具廻りは選択中の建具廻りの最終行に追加されます。"),
+                                     mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("確認")) != mb::OK) {
+            refresh();
+            return;
+        }
+        drawing.AppendTo(*g.mawari);
+        editor_->formulas().ReCalc_MawariAll();
+    }
+    editor_->markChanged();
+    refresh();
 }
 
 void Data_C1S2_Main::openShapePicker()

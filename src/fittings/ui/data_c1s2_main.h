@@ -36,9 +36,15 @@ namespace platform {
 class GridView;
 }
 
+namespace fittings::aids {
+class Sugatazu;
+}
+
 namespace fittings::aids::ui {
 class Data_C1S2_Ikkatsu;
 class Data_C1S2_SymbolJoinery;
+class Data_C1S2_FloorAnotherQuantity;
+class Data_C1S2_Sugatazu;
 class Data_C1S2_Toso;
 } // namespace fittings::aids::ui
 
@@ -160,7 +166,16 @@ public:
     void openBatchEntry();
     // 建具記号入力 under the lock C3 (T3); the editor reloads when it closes.
     void openSymbolEntry();
+    void openFloorQuantity(const QString& lock);
+    // 姿図マスタ参照: the elevation master beside the editor; its 選択 gives
+    // the fitting shown the drawing's names and appends its lines.
+    void openElevationReference();
+    aids::ui::Data_C1S2_Sugatazu* elevationReference() const { return elevation_; }
+    // 選択 of `drawing` on the fitting shown.
+    void applyDrawing(const aids::Sugatazu& drawing);
     aids::ui::Data_C1S2_SymbolJoinery* symbolEntry() const { return symbolEntry_; }
+    // 階別数量入力 (ﾀｲﾌﾟ別数量入力), opened by the symbol entry with its lock.
+    aids::ui::Data_C1S2_FloorAnotherQuantity* floorQuantity() const { return floorQuantity_; }
     aids::ui::Data_C1S2_Ikkatsu* batchEntry() const { return batchEntry_; }
     // The key of the fitting on the list's active row (empty: none).
     QString activeFittingKey();
@@ -261,6 +276,8 @@ private:
     aids::ui::Data_C1S2_Toso* batchChange_ = nullptr;
     aids::ui::Data_C1S2_Ikkatsu* batchEntry_ = nullptr;
     aids::ui::Data_C1S2_SymbolJoinery* symbolEntry_ = nullptr;
+    aids::ui::Data_C1S2_FloorAnotherQuantity* floorQuantity_ = nullptr;
+    aids::ui::Data_C1S2_Sugatazu* elevation_ = nullptr;
     bool closed_ = false;
 };
 

@@ -650,8 +650,10 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         setCommand(QStringLiteral("mnu_OptOutKEdit"), [this, editors] { editors->showAutoFormulaDefaults(this); });
         setCommand(QStringLiteral("mnu_MemoryMst"), [this, editors] { editors->showMemoryFormulaDefaults(this); });
         setCommand(QStringLiteral("dm_TateguKanrenMaster"), [this, editors] { projects::OpenTateguKanren(m_, *editors, this); });
+        setCommand(QStringLiteral("dm_Sygatazumaster"), [this, editors] { projects::OpenSugatazu(m_, *editors, this); });
     } else {
         setCommand(QStringLiteral("dm_TateguKanrenMaster"), {});
+        setCommand(QStringLiteral("dm_Sygatazumaster"), {});
         setCommand(QStringLiteral("mnu_OptOutKEdit"), {});
         setCommand(QStringLiteral("mnu_MemoryMst"), {});
         setCommand(QStringLiteral("dm_namemaster"), {});

@@ -2,6 +2,9 @@
 
 #include "common/ui/grid_helpers.h"
 #include "common/ui/placement.h"
+#include "common/ui/zoom.h"
+#include "finishlist/ui/list_host.h"
+#include "fittings/aids/ui/aid_menu.h"
 
 #include "fittings/editor/area_formulas.h"
 #include "fittings/store/edit_grids.h"
@@ -59,19 +62,16 @@ QComboBox* Data_C1S2_Ikkatsu::filter(int index) const { return index >= 0 && ind
 void Data_C1S2_Ikkatsu::buildEditMenu(QVBoxLayout* top)
 {
     namespace R = mdlActiveAndBuffSheetSpd;
-    auto* menus = new QMenuBar(this);
-    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
-    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
-    const auto item = [this](const char* name, const QString& text, auto slot) {
-        QAction* a = editMenu_->addAction(text, this, slot);
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
+    QMenuBar* menus = nullptr;
+    editMenu_ = AidEditMenu(this, top, &menus);
+    const auto item = [this](const char* name, const QString& text, auto slot) { return AidMenuItem(editMenu_, this, name, text, slot); };
     item("mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), [this] { masterReference(); });
     editMenu_->addSeparator();
     item("mnu_Cut", QStringLiteral("切り取り(&T)"), [this] {
         bool rows = false, cells = false;
         R::Spd_Cut(*lines_, rows, cells);
+        if (rows)
+            reapplyZoom();
     });
     item("mnu_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] {
         bool rows = false;
@@ -81,23 +81,61 @@ void Data_C1S2_Ikkatsu::buildEditMenu(QVBoxLayout* top)
         bool rows = false;
         R::Spd_Paste(*lines_, rows, cellsCopied_);
     });
-    item("mnu_Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] { R::Spd_InsRows(model_->lines()); });
-    item("mnu_Insert_Copy", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), [this] { R::Spd_InsPaste(model_->lines()); });
+    item("mnu_Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] {
+        R::Spd_InsRows(model_->lines());
+        reapplyZoom();
+    });
+    item("mnu_Insert_Copy", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), [this] {
+        R::Spd_InsPaste(model_->lines());
+        reapplyZoom();
+    });
     item("mnu_clear", QStringLiteral("ｸﾘｱ(&K)"), [this] { R::Spd_Clear(*lines_); });
     item("mnu_delete", QStringLiteral("行削除(&D)"), [this] {
         if (platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
                              platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
-                             QStringLiteral("削除確認")) == platform::mb::OK)
+                             QStringLiteral("削除確認")) == platform::mb::OK) {
             R::Spd_DelRows(model_->lines());
+            reapplyZoom();
+        }
     });
-    item("mnu_AddRow", QStringLiteral("行追加(&R)"), [this] { R::Spd_AddMaxRows(model_->lines(), 20); });
+    item("mnu_AddRow", QStringLiteral("行追加(&R)"), [this] {
+        R::Spd_AddMaxRows(model_->lines(), 20);
+        reapplyZoom();
+    });
     editMenu_->addSeparator();
     item("mnu_NameIn", QStringLiteral("名称表示(&N)"), [this] { model_->SwitchDisplay(false); });
     item("mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), [this] { model_->SwitchDisplay(true); });
     editMenu_->addSeparator();
-    item("mnu_TujouStdColWidth", QStringLiteral("列幅を標準に戻す"), [this] { model_->StandardWidths(); });
-    top->setMenuBar(menus);
+    item("mnu_TujouStdColWidth", QStringLiteral("列幅を標準に戻す"), [this] { model_->StandardWidths(zoom_.rate); });
+    // The zoom, shared with the fittings editor.
+    QMenu* view = menus->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("mnu_View"));
+    QMenu* zoom = view->addMenu(QStringLiteral("ズーム"));
+    zoom->setObjectName(QStringLiteral("mnu_Zoom"));
+    static const char* const captions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = AidMenuItem(zoom, this, "", QString::fromLatin1(captions[i]), [this, i] { mnu_ViewZoom_Click(i); });
+        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
+        a->setCheckable(true);
+    }
 }
+
+void Data_C1S2_Ikkatsu::mnu_ViewZoom_Click(int index)
+{
+    lines_->stopEdit();
+    const func::ZoomFactor before = zoom_;
+    if (!func::Choose_Zoom(this, index, zoom_))
+        return;
+    zoomIndex_ = index;
+    platform::GridModel& g = model_->lines();
+    const int c = g.activeCol(), r = g.activeRow();
+    func::Spd_ResetZoom(g, before);
+    func::Spd_ApplyZoom(g, zoom_, 1, 1);
+    if (c >= 1 && r >= 1)
+        g.setActiveCell(c, r);
+}
+
+void Data_C1S2_Ikkatsu::reapplyZoom() { func::Spd_ApplyZoom(model_->lines(), zoom_, 1, 0); }
 
 void Data_C1S2_Ikkatsu::build()
 {
@@ -132,6 +170,9 @@ void Data_C1S2_Ikkatsu::build()
         lines_->stopEdit();
         model_->AutoGlass();
     });
+    // Zoom(0) one step larger, Zoom(1) one step smaller.
+    button("Zoom_0", QStringLiteral("＋"), [this] { mnu_ViewZoom_Click(std::min(zoomIndex_ + 1, 6)); });
+    button("Zoom_1", QStringLiteral("－"), [this] { mnu_ViewZoom_Click(std::max(zoomIndex_ - 1, 0)); });
     button("SSCmd_Submit", QStringLiteral("登録"), [this] { SSCmd_Submit_Click(); });
     button("SSCmd_Cancel", QStringLiteral("ｷｬﾝｾﾙ"), [this] { close(); });
     top->addLayout(bar);
@@ -189,18 +230,25 @@ void Data_C1S2_Ikkatsu::build()
             e->code = 0;
             return;
         }
-        ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, lines_->isEditing() ? lines_->editorText() : g.text(col, row));
+        // A key typed into a cell that is not open starts an edit that
+        // replaces the cell's text, so only the open editor's text counts.
+        ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, lines_->isEditing() ? lines_->editorText() : QString());
     });
     connect(lines_, &platform::GridView::cellChanged, this, [this](int col, int row) { model_->LinesChange(col, row); });
-    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { model_->LinesLeave(col, row); });
+    // A multiplier cleared by the rule keeps the active cell on it.
+    connect(lines_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool* cancel) {
+        if (model_->LinesLeave(col, row))
+            *cancel = true;
+    });
     // The input method only for the names and the memo.
     for (int c = 1; c <= M::Count_; ++c)
         lines_->setImeEnabled(c, c == M::MaterialName1 || c == M::MaterialName2 || c == M::SpecName1 || c == M::SpecName2 ||
                                      c == M::ShownFormula);
-    // F8 and F9 switch the display from either grid.
+    // F8 and F9 switch the display from either grid; F1 opens a picker
+    // from the surroundings grid only (the fitting list has none).
     for (platform::GridView* v : {list_, lines_})
-        connect(v, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
-            if (e->key == Qt::Key_F1) {
+        connect(v, &platform::GridView::keyDown, this, [this, v](platform::GridKeyEvent* e) {
+            if (e->key == Qt::Key_F1 && v == lines_) {
                 masterReference();
                 e->key = 0;
             } else if (e->key == Qt::Key_F8 || e->key == Qt::Key_F9) {
@@ -246,6 +294,11 @@ bool Data_C1S2_Ikkatsu::Display()
     }
     if (!model_->Load())
         return false;
+    // The stored zoom of the fittings screens; the stored widths are zoomed already.
+    zoomIndex_ = finishlist::ui::storedZoom();
+    func::Set_ZoomMenu(this, zoomIndex_);
+    func::Set_ZoomRate(zoomIndex_, zoom_);
+    func::Spd_ApplyZoom(model_->lines(), zoom_, 1, 0);
     func::restorePlacement(*this, kPlacement, true);
     show();
     raise();

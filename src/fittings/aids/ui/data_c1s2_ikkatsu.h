@@ -7,6 +7,7 @@
 // ｷｬﾝｾﾙ, ｶﾞﾗｽ自動 and the edit menu. When it has closed the editor gives the lock back and, after a
 // submission, reloads (`closed`).
 #include "fittings/aids/tategu_ikkatsu.h"
+#include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
@@ -54,6 +55,9 @@ public:
     void takePick(const pickers::Pick& pick) override;
     void takeLinkedPick(const pickers::LinkedPick& pick) override;
     void SSCmd_Submit_Click();
+    // The zoom of index 0 to 6 (50 % to 200 %), kept for the fittings screens.
+    void mnu_ViewZoom_Click(int index);
+    const func::ZoomFactor& zoom() const { return zoom_; }
 
 signals:
     // The window has closed; `submitted` when lines were written.
@@ -67,6 +71,8 @@ private:
     // 編集(&E): the row commands, 名称表示 (F8), ｺｰﾄﾞ表示 (F9), 列幅を標準に戻す.
     void buildEditMenu(QVBoxLayout* top);
     void fillFilters();
+    // The zoom's row heights and fonts again after rows changed.
+    void reapplyZoom();
 
     std::unique_ptr<clsTateguIkkatsu> model_;
     platform::GridView* list_ = nullptr;
@@ -78,6 +84,8 @@ private:
     pickers::RecordedCell recorded_;
     bool cellsCopied_ = false; // the last copy went through the clipboard as a block
     bool submitted_ = false;
+    func::ZoomFactor zoom_;
+    int zoomIndex_ = 2;
 };
 
 } // namespace fittings::aids::ui

@@ -113,8 +113,7 @@ void Data_C1S2_SymbolJoinery::build()
     auto* buttons = new QHBoxLayout;
     quantity_ = new QPushButton(this);
     quantity_->setObjectName(QStringLiteral("SSCmd_FloorAnotherQuantity_Go"));
-    // The per-floor quantity screen is not part of this window yet.
-    quantity_->setEnabled(false);
+    connect(quantity_, &QPushButton::clicked, this, [this] { SSCmd_FloorAnotherQuantity_Go_Click(); });
     buttons->addWidget(quantity_);
     buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
@@ -250,8 +249,21 @@ void Data_C1S2_SymbolJoinery::deleteSelectedRows()
     model_->deleteRows(first, last);
 }
 
+void Data_C1S2_SymbolJoinery::SSCmd_FloorAnotherQuantity_Go_Click()
+{
+    if (!CheckAndSave(1))
+        return;
+    handingOver_ = true;
+    close();
+}
+
 void Data_C1S2_SymbolJoinery::closeEvent(QCloseEvent* e)
 {
+    if (handingOver_) {
+        e->accept();
+        emit handedOver(model_->written());
+        return;
+    }
     if (!CheckAndSave(2)) {
         e->ignore();
         return;

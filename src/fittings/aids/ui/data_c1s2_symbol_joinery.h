@@ -44,9 +44,17 @@ public:
     // 行削除 of the selected rows after the two questions.
     void deleteSelectedRows();
 
+    // 階別数量入力 (ﾀｲﾌﾟ別数量入力): the symbols checked and saved, then the
+    // window closes and hands its lock over (`handedOver`).
+    void SSCmd_FloorAnotherQuantity_Go_Click();
+    QPushButton* quantityButton() const { return quantity_; }
+
 signals:
     // The window has closed; `written` when a save wrote the tables.
     void closed(bool written);
+    // The window has closed for the per-floor (per-type) counts, which
+    // take over its lock.
+    void handedOver(bool written);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -63,6 +71,7 @@ private:
     QComboBox* kamoku_ = nullptr;
     QComboBox* syukei_ = nullptr;
     QPushButton* quantity_ = nullptr;
+    bool handingOver_ = false;
 };
 
 } // namespace fittings::aids::ui

@@ -2,6 +2,7 @@
 
 #include "common/zoom.h"
 #include "platform/grid/gridtypes.h"
+#include "fittings/aids/ui/aid_menu.h"
 #include "fittings/aids/ui/key_filter.h"
 #include "platform/ui/gridview.h"
 
@@ -45,14 +46,8 @@ QRadioButton* Data_C1S2_Toso::option(int index) const { return qobject_cast<QRad
 void Data_C1S2_Toso::build()
 {
     auto* top = new QVBoxLayout(this);
-    auto* menus = new QMenuBar(this);
-    editMenu_ = menus->addMenu(QStringLiteral("編集(&E)"));
-    editMenu_->setObjectName(QStringLiteral("mnu_Edit"));
-    const auto item = [this](const char* name, const QString& text, auto slot) {
-        QAction* a = editMenu_->addAction(text, this, slot);
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
+    editMenu_ = AidEditMenu(this, top);
+    const auto item = [this](const char* name, const QString& text, auto slot) { return AidMenuItem(editMenu_, this, name, text, slot); };
     item("mnu_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] {
         if (grid_->isEditing())
             grid_->editorCopy();
@@ -70,7 +65,6 @@ void Data_C1S2_Toso::build()
     item("mnu_KikakuAdd", QStringLiteral("規格行追加(&L)"), [this] { addLine(); });
     editMenu_->addSeparator();
     item("mnu_ColWidth", QStringLiteral("列幅を元に戻す(&U)"), [this] { resetWidths(); });
-    top->setMenuBar(menus);
 
     auto* bar = new QHBoxLayout;
     auto* frame = new QGroupBox(QStringLiteral("分類"), this);

@@ -1,0 +1,77 @@
+#pragma once
+// 姿図マスタ (`Data_C1S2_Sugatazu`): ten picture buttons a page (three
+// pages, drawings 1 to 30), the drawing's header and its surroundings
+// lines. Maintenance mode ("建具　姿図マスタ編集", from the project
+// manager under the lock 07 its opener took) writes every drawing that is
+// left; reference mode ("建具　姿図マスタ参照", from the fittings editor)
+// only shows, and its 選択 hands the drawing to the caller (`selected`).
+// A picture is `<data root>/TEV8/QZ/GIF_TATEGU/<n>.gif` when that file
+// exists, else a framed outline with the drawing's number.
+#include "fittings/aids/sugatazu.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class GridView;
+}
+
+namespace fittings::aids::ui {
+
+class Data_C1S2_Sugatazu : public QWidget {
+    Q_OBJECT
+public:
+    // `caller`: 0 the fittings editor, 1 view only (選択 disabled), 2 the batch entry.
+    Data_C1S2_Sugatazu(std::shared_ptr<platform::db::Connection> master, store::CodeNames names,
+                       codec::CostItemDefaults defaults, bool reference, int caller, QWidget* parent = nullptr);
+    ~Data_C1S2_Sugatazu() override;
+
+    // Display: the pictures of page 0 and drawing 1. False (the message
+    // shown) when the master cannot be read.
+    bool Display();
+    Sugatazu& model() { return *model_; }
+    QAbstractButton* pictureButton(int i) const { return pictures_[i - 1]; }
+    // The header fields of maintenance mode: 2 name, 3 memo, 6 spec, 4 coefficient.
+    QLineEdit* headerEdit(int which) const;
+    QComboBox* faceBox() const { return face_; }
+    QLabel* headerPanel(int which) const;
+    QPushButton* selectButton() const { return select_; }
+    platform::GridView* gridView() const { return grid_; }
+    // A picture button chosen: the drawing left is written, drawing n shown.
+    void choosePicture(int i);
+    void Cmd_Pre_Click();
+    void Cmd_Next_Click();
+
+signals:
+    // 選択: the drawing shown is to be applied by the caller.
+    void selected();
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void loadPictures();
+    void showHeader();
+    void takeHeader();
+
+    std::shared_ptr<platform::db::Connection> master_;
+    std::unique_ptr<Sugatazu> model_;
+    int caller_;
+    QAbstractButton* pictures_[10] = {};
+    QPushButton* pre_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* select_ = nullptr;
+    QLineEdit* edits_[4] = {}; // name, memo, spec, coefficient
+    QComboBox* face_ = nullptr;
+    QLabel* panels_[4] = {};
+    platform::GridView* grid_ = nullptr;
+};
+
+} // namespace fittings::aids::ui
