@@ -1003,6 +1003,207 @@ TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
     closeWindow(w);
 }
 
+// 行挿入（空白） of the surroundings grid: blank rows go in above the
+// selection (uncounted until typed into; on a class tab of that class), and
+// the save keeps the new row there: the fitting's rows take the keys of
+// their places with their specification lines and detail codes, and a row
+// of the current editor moves with its columns as stored.
+TEST_P(OlderFittingsTest, BlankSurroundingsRowsGoInAboveTheSelectionAndStayThere)
+{
+    storeEditorFitting();
+    const QString kept = QStringLiteral("SELECT 材料区分, 附属材料名称, 附属計算式, 附属個所, 附属倍数, 数量 FROM O_建具拾２ WHERE キー２ = %1");
+    const QStringList own = rows(kept.arg(1)), inner = rows(kept.arg(2));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    w->SpC1MeiEdit->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, M::Count_ - 1), true);
+    emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSSPC"))->trigger(); // the grid worked in last
+    EXPECT_EQ(w->SpC1MeiEdit->item(2, M::MaterialName)->text(), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("2"));
+    typeCells(w->SpC1MeiEdit, 1, {{M::Class, "5"}, {M::MaterialName, "丁番"}, {M::Count, "3"}});
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("3.00"));
+    // On the tab 金物 a blank row is a hardware row.
+    w->showTab(5);
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    w->insertBlankSurroundings();
+    typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "戸当り"}});
+    EXPECT_EQ(w->LblZSuu[5]->text(), QStringLiteral("2"));
+    ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 枝番, 材料区分, 附属材料名称 FROM O_建具拾２ ORDER BY キー２")),
+              (QStringList{"1|1|5|戸当り", "2|2|5|丁番", "3|3|1|ＳＯＰ", "4|4|7|クロス"}));
+    EXPECT_EQ(rows(kept.arg(3)), own);
+    EXPECT_EQ(rows(kept.arg(4)), inner);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 規格名称２, 規格名称５０ FROM O_建具拾３")), QStringList{"3|二行目|五十行目"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目")), QStringList{"3|S1"});
+    // Saved again unchanged: nothing moves.
+    ASSERT_TRUE(w->saveShown());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２ FROM O_建具拾２ ORDER BY キー２")), (QStringList{"1", "2", "3", "4"}));
+    closeWindow(w);
+}
+
+// 名称表示 and ｺｰﾄﾞ表示 (F8, F9, the menu and the pop-up): the code display
+// shows the material and spec codes and the cost-item and summary names in
+// place of the names; a code typed there is the row's and is saved; Enter
+// runs along the columns shown; a copy of codes brings the names behind
+// them to the rows it is pasted into.
+TEST_P(OlderFittingsTest, TheCodeDisplayShowsAndTakesTheCodesOfTheRows)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"集計名称", u"科目名称"});
+    db_->execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', '001', 'アルミ')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '101', '000', '木製建具工事')"));
+    modMstBuf::MstBuf names;
+    names.load(13, *db_);
+    names.load(15, *db_);
+    testsupport::insertFitting(*db_, false, 1, 1, door(QStringLiteral("WD1")), {painting()}, defaults_);
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.names = &names;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+    namespace M = ui::MeiCol;
+    QTableWidget* g = w->SpC1MeiEdit;
+    const auto shown = [g] {
+        QStringList out;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                out << g->horizontalHeaderItem(c)->text();
+        return out.join(u' ');
+    };
+    EXPECT_EQ(shown(), QStringLiteral("分類 材料名称 規格名称 単位 科目 集計 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ"));
+    QTest::keyClick(w, Qt::Key_F9);
+    ASSERT_TRUE(w->codeDisplay());
+    EXPECT_EQ(shown(), QStringLiteral("分類 材料 規格 単位 科目 科目名称 集計 集計名称 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ"));
+    EXPECT_EQ(w->nextSurroundingsCell(0, M::Class, true), std::make_pair(0, int(M::MaterialCode)));
+    EXPECT_EQ(w->nextSurroundingsCell(1, M::Class, false), std::make_pair(0, int(M::Count)));
+    typeCells(g, 0, {{M::MaterialCode, "000123"}, {M::CostItem, "101"}, {M::Summary, "01"}});
+    EXPECT_EQ(g->item(0, M::CostItemName)->text(), QStringLiteral("木製建具工事"));
+    EXPECT_EQ(g->item(0, M::SummaryName)->text(), QStringLiteral("アルミ"));
+    EXPECT_FALSE(g->item(0, M::CostItemName)->flags() & Qt::ItemIsEditable);
+    // Codes copied, pasted into a blank row: the names behind them come along.
+    g->clearSelection();
+    g->setRangeSelected(QTableWidgetSelectionRange(0, M::MaterialCode, 0, M::SpecCode), true);
+    w->copySurroundings();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("000123\t"));
+    g->clearSelection();
+    typeCells(g, 1, {{M::Class, "1"}});
+    g->setRangeSelected(QTableWidgetSelectionRange(1, M::MaterialCode, 1, M::MaterialCode), true);
+    w->pasteSurroundings();
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(w->fitting().rows[1].materialCode, QStringLiteral("000123"));
+    EXPECT_EQ(w->fitting().rows[1].materialName, QStringLiteral("ＯＰ"));
+    // The pop-up offers the other display; the menu's 名称表示 goes back.
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialCode);
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    EXPECT_TRUE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_NameIn"))->isEnabled());
+    EXPECT_FALSE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_CodeIn"))->isEnabled());
+    pop->close();
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_NameIn"))->trigger();
+    EXPECT_FALSE(w->codeDisplay());
+    EXPECT_EQ(g->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 附属材料名称コード, 附属科目コード, 附属集計コード, 附属材料名称 FROM O_建具拾２ ORDER BY キー２")),
+              (QStringList{"1|000123|101|01|ＯＰ", "2|000123|011||ＯＰ"}));
+    closeWindow(w);
+}
+
+// 建具参照: the reference lists the other fittings' surroundings under
+// their symbols (of the tab's class on a class tab), follows the fitting
+// shown, and gives its rows whole to 行挿入(ｺﾋﾟｰ) of the grid with their
+// codes; 参照非表示 hides it, and it takes no command but its copy.
+TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
+{
+    codec::Item glass;
+    glass.materialClass = QStringLiteral("2");
+    glass.materialName = QStringLiteral("透明ガラス");
+    glass.materialCode = QStringLiteral("000301");
+    glass.unit = QStringLiteral("2");
+    glass.formula = QStringLiteral("W*H");
+    glass.quantity = QStringLiteral("1.60");
+    testsupport::insertFitting(*db_, false, 1, 1, door(QStringLiteral("WD1")), {painting()}, defaults_);
+    testsupport::insertFitting(*db_, false, 2, 2, door(QStringLiteral("WD2")), {glass, painting()}, defaults_);
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    QTableWidget* ref = w->SpC1MeiS;
+    EXPECT_TRUE(ref->isHidden());
+    w->ComSansyo->click();
+    EXPECT_FALSE(ref->isHidden());
+    EXPECT_EQ(w->ComSansyo->text(), QStringLiteral("参照非表示"));
+    EXPECT_FALSE(w->ComNewData->isHidden());
+    const auto listed = [ref] {
+        QStringList out;
+        for (int r = 0; r < ref->rowCount(); ++r)
+            out << ref->item(r, 0)->text() + u'|' + ref->item(r, 1 + M::Class)->text() + u'|' +
+                       ref->item(r, 1 + M::MaterialName)->text() + u'|' + ref->item(r, 1 + M::Quantity)->text();
+        return out;
+    };
+    // Each row as stored, its quantity that of the last save.
+    EXPECT_EQ(listed(), (QStringList{"WD2|2|透明ガラス|1.60", "WD2|1|ＯＰ|"}));
+    w->showTab(1);
+    EXPECT_EQ(listed(), QStringList{"WD2|1|ＯＰ|"});
+    ASSERT_TRUE(w->chooseRow(1));
+    EXPECT_EQ(listed(), QStringList{"WD1|1|ＯＰ|"});
+    w->showTab(0);
+    ASSERT_TRUE(w->chooseRow(0));
+    // The glass row whole from the reference, put in above the painting.
+    emit qApp->focusChanged(nullptr, ref);
+    ref->setCurrentCell(0, 0);
+    ref->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, M::Count_), true);
+    emit ref->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    EXPECT_TRUE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_Copy"))->isEnabled());
+    for (const char* n : {"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Insert_SPC", "mnu_pop_Delete"})
+        EXPECT_FALSE(pop->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_Copy"))->trigger();
+    pop->close();
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_ROWDEL"))->trigger(); // nothing in the reference
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
+    emit qApp->focusChanged(ref, w->SpC1MeiEdit);
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSCOPY"))->trigger();
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::MaterialName)->text(), QStringLiteral("透明ガラス"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("1.60"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("1"));
+    ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属材料名称コード, 数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")),
+              (QStringList{"1|2|透明ガラス|000301|1.60", "2|1|ＯＰ||1.60"}));
+    w->ComSansyo->click();
+    EXPECT_TRUE(ref->isHidden());
+    EXPECT_EQ(w->ComSansyo->text(), QStringLiteral("建具参照"));
+    closeWindow(w);
+}
+
+// The shape picture steps through the four shapes on a click (" " → 1 → 2
+// → 3 → " "), each drawn apart, and the fitting takes each one; a shape
+// outside the four leaves the picture.
+TEST_P(OlderFittingsTest, AClickOnTheShapeStepsThroughTheFourPictures)
+{
+    storeEditorFitting(); // shape 10
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->shapePicture(), 0);
+    EXPECT_EQ(w->fitting().shape, QStringLiteral("10"));
+    w->addFitting();
+    std::vector<QImage> seen;
+    for (const char* shape : {"1", "2", "3", " "}) {
+        seen.push_back(w->Lbl_ClickP->pixmap().toImage());
+        QTest::mouseClick(w->Lbl_ClickP, Qt::LeftButton);
+        EXPECT_EQ(w->fitting().shape, QString::fromUtf8(shape));
+        EXPECT_EQ(w->shapePicture(), (int(seen.size())) % 4);
+    }
+    EXPECT_EQ(w->Lbl_ClickP->pixmap().toImage(), seen[0]);
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_NE(seen[i], seen[j]) << i << " " << j;
+    closeWindow(w);
+}
+
 // Colours: a spec name is cyan where further specification lines are
 // stored, else green (the body's box, a row's cell, the list's cell in
 // 編集); the list is grey in 参照, its login column in 編集.

@@ -19,6 +19,7 @@
 #include "masters/pickers/pick_receiver.h"
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -109,6 +110,9 @@ public:
     OlderStore& store() { return *store_; }
     const Fitting& fitting() const { return fitting_; }
     int currentListRow() const { return listRow_; }
+    // The shape picture shown: 0 to 3 for the shapes " ", "1", "2", "3"; a
+    // shape outside the four leaves the picture shown before.
+    int shapePicture() const { return picture_; }
     // The list row `row` (0-based) chosen as a click does: the fitting
     // shown is saved first; false when the save or the row lock refused.
     bool chooseRow(int row);
@@ -131,6 +135,23 @@ public:
     void copySurroundings();
     void pasteSurroundings();
     void cutSurroundings();
+    // 名称表示 (F8, false) and ｺｰﾄﾞ表示 (F9, true) of the surroundings grid;
+    // the focus goes to the grid at the row it was on.
+    void setCodeDisplay(bool codes);
+    bool codeDisplay() const { return codeDisplay_; }
+    // 行挿入（空白） of the surroundings grid: as many blank rows as rows
+    // are selected go in above the selection; a save keeps them in place
+    // (the fitting's rows take the keys of their places).
+    void insertBlankSurroundings();
+    void insertBlankSurroundingsAt(int top, int n);
+    // 行挿入(ｺﾋﾟｰ) of the surroundings grid: rows copied whole (from the
+    // grid or the reference) go in above the current row.
+    void insertCopiedSurroundings();
+    // 建具参照 (true) and 参照非表示: the reference of the other fittings'
+    // surroundings (of the tab's class on a class tab) above the tabs.
+    void showReference(bool on);
+    // 参照再表示: the fitting shown saved, the list and the reference read again.
+    void refreshReference();
     // 行削除: removes the fitting of the current list row after asking.
     void deleteFitting();
     // 行削除 of the surroundings grid: the selected rows (the current one
@@ -237,9 +258,18 @@ private:
     void bodyEdited();
     void rowEdited(int row, int col);
     void refreshQuantity(int gridRow);
+    // The cells of a row the window fills: the codes, the cost-item and
+    // summary names and SEQ.
+    void refreshRowCodes(int gridRow);
+    void applyDisplay();
+    QString summaryNameOf(const QString& code) const;
+    bool codeDisplay_ = false;
+    QHash<int, QString> costItemNames_; // 科目名称 by code, read at the opening
     void refreshCounts();
     void refreshArea();
     void nextShape();
+    void showShapePicture();
+    int picture_ = -1;
     std::vector<int> rowsOfTab() const;
     void readBodyFields();
 
@@ -284,9 +314,14 @@ private:
     // The copy of a surroundings block: its columns, whether it took whole
     // rows, and the codes behind its names, one entry per row.
     struct OcCopiedCodes {
-        QString materialCode, specCode;
+        QString materialCode, specCode, materialName, specName;
     };
     std::vector<OcCopiedCodes> copiedCodes_;
+    std::vector<Surrounding> copiedRows_; // the rows copied, whole
+    void pasteCopiedRows(int top);
+    // The reference of 建具参照: each row of SpC1MeiS, under its symbol.
+    std::vector<std::pair<QString, Surrounding>> reference_;
+    void fillReference();
     int copyCol1_ = -1, copyCol2_ = -1;
     bool copyWholeRows_ = false;
     QLineEdit* openSurroundingsEditor() const;
@@ -324,14 +359,39 @@ public:
     QTabBar* TabZ = nullptr;
     QLabel* LblZSuu[7] = {};
     QTableWidget* SpC1MeiEdit = nullptr;
+    QTableWidget* SpC1MeiS = nullptr; // the reference: 記号, then the columns of SpC1MeiEdit
+    QPushButton *ComSansyo = nullptr, *ComNewData = nullptr;
     // The drop-down lists of 科目 (shown when Txt_KC gets the focus) and of
     // 集計 (rebuilt for the cost item when Txt_SC gets the focus).
     QListWidget *List1 = nullptr, *List2 = nullptr;
 };
 
 // The surroundings grid's columns (0-based).
+// The name display shows the names, the code display (ｺｰﾄﾞ表示) the codes
+// of material and spec and the names of cost item and summary in their
+// place; the other columns are shown in both.
 namespace MeiCol {
-enum : int { Class = 0, MaterialName, SpecName, Unit, CostItem, Summary, Pattern, Sign, Width, Height, Coefficient, Count, Quantity, Count_ };
+enum : int {
+    Class = 0,
+    MaterialName,
+    SpecName,
+    MaterialCode,
+    SpecCode,
+    Unit,
+    CostItem,
+    CostItemName,
+    Summary,
+    SummaryName,
+    Pattern,
+    Sign,
+    Width,
+    Height,
+    Coefficient,
+    Count,
+    Quantity,
+    Seq,
+    Count_
+};
 }
 // The list grid's columns (0-based).
 namespace ListCol {
