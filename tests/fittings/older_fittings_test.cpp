@@ -1179,6 +1179,59 @@ TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
     closeWindow(w);
 }
 
+// The list's displays: 寸法表示 shows the sizes and codes with the finish
+// class and floor, 区分・階表示 the symbol, 内外, the finish class by its
+// name and the floor (the pop-up of the list in 参照 only); 編集 shows its
+// own columns whichever is chosen, the finish class and floor not typed in.
+TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"区分名称"});
+    db_->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '011', '事務所')"));
+    modMstBuf::MstBuf names;
+    names.load(43, *db_);
+    codec::Body b = door(QStringLiteral("WD1"));
+    b.finishClass = 11;
+    b.floor = QStringLiteral("1F");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {}, defaults_);
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.names = &names;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+    namespace L = ui::ListCol;
+    QTableWidget* g = w->SpS2;
+    const auto shown = [g] {
+        QStringList out;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                out << g->horizontalHeaderItem(c)->text() + u'=' + g->item(0, c)->text();
+        return out.join(u' ').toStdString();
+    };
+    EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN=tanaka ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
+                       "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+    QMenu* pop = w->popupMenu();
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    QAction* classes = pop->findChild<QAction*>(QStringLiteral("mnu_pop_Dsp2"));
+    ASSERT_TRUE(classes->isVisible() && classes->isEnabled());
+    classes->trigger();
+    pop->close();
+    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分=事務所 階=1F");
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN= ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
+                       "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+    EXPECT_FALSE(g->item(0, L::FinishCode)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g->item(0, L::Floor)->flags() & Qt::ItemIsEditable);
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_FALSE(classes->isVisible());
+    pop->close();
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分=事務所 階=1F");
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"11|1F"});
+    closeWindow(w);
+}
+
 // The shape picture steps through the four shapes on a click (" " → 1 → 2
 // → 3 → " "), each drawn apart, and the fitting takes each one; a shape
 // outside the four leaves the picture.

@@ -80,6 +80,14 @@ QStringList SpC1MeiEditHeads()
             QStringLiteral("数量"),    QStringLiteral("SEQ")};
 }
 
+// The list cells of 編集 that are shown and not typed in: the login, SEQ,
+// finish class and floor (entered in the current editor) and the key.
+bool ocListShownOnly(int column)
+{
+    return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishCode ||
+           column == ListCol::FinishName || column == ListCol::Floor || column == ListCol::Key1;
+}
+
 // The surroundings cells the window fills and nobody types in.
 bool ocShownOnly(int column)
 {
@@ -388,9 +396,15 @@ void Data_C1S2::buildLookupLists()
             }
             List1->setCurrentRow(0);
             summaries_.load(*setup_.names);
-            for (int code = 1; code <= 999; ++code)
-                if (const modMstBuf::MstCodeName* n = setup_.names->find(13, QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'))))
+            for (int code = 1; code <= 999; ++code) {
+                const QString key = QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
+                if (const modMstBuf::MstCodeName* n = setup_.names->find(13, key))
                     costItemNames_.insert(code, n->name.trimmed());
+                // A finish class by the project's name, else the master's.
+                const modMstBuf::MstCodeName* own = setup_.names->find(43, key);
+                if (const modMstBuf::MstCodeName* n = own ? own : setup_.names->find(33, key))
+                    finishNames_.insert(code, n->name.trimmed());
+            }
             lookupLists_ = true;
         }
     } catch (const platform::Error&) {
@@ -567,7 +581,8 @@ void Data_C1S2::build()
                                      QStringLiteral("Ｈ"), QStringLiteral("LOGIN"), QStringLiteral("±Ｗ"),
                                      QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
                                      QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
-                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("キー１")});
+                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("仕上区分"),
+                                     QStringLiteral("仕上区分"), QStringLiteral("階"), QStringLiteral("キー１")});
     SpS2->setColumnHidden(ListCol::Key1, true);
     SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -851,6 +866,12 @@ void Data_C1S2::buildPopup()
     QAction* addRow = popup_->addAction(QStringLiteral("行追加"));
     addRow->setObjectName(QStringLiteral("mnu_pop_AddRow"));
     connect(addRow, &QAction::triggered, this, &Data_C1S2::addListRows);
+    line("mnu_pop_Line2");
+    for (const auto& [name, text, kbn] : {std::tuple{"mnu_pop_Dsp1", "寸法表示", 0}, std::tuple{"mnu_pop_Dsp2", "区分・階表示", 1}}) {
+        QAction* a = popup_->addAction(QString::fromUtf8(text));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, kbn = kbn] { setListDisplay(kbn); });
+    }
     line("mnu_pop_Line3");
     entry("mnu_pop_NameIn", QStringLiteral("名称表示(&N)"), "mnu_NameIn");
     entry("mnu_pop_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), "mnu_CodeIn");
@@ -897,6 +918,8 @@ void Data_C1S2::menuCtlSet()
     const std::initializer_list<const char*> rowItems = {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"};
     bool kikaku = false, kikakuShown = true;
     const std::initializer_list<const char*> displayItems = {"mnu_pop_Line3", "mnu_pop_NameIn", "mnu_pop_CodeIn"};
+    // The list's display items: for the list of 参照 only.
+    set({"mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2"}, grid == SpS2 && !editMode_);
     if (grid == SpS2 && editMode_) {
         // The list's pickers, paste, clear, cut and specification window
         // act on the edit area of 参照 only.
@@ -1040,21 +1063,43 @@ void Data_C1S2::fillList()
         const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
                                                 ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
                                                 f.materialName, f.specName, f.costItem, f.summary, f.seq,
-                                                QString::number(f.key1)};
+                                                f.finishClass ? QString::number(f.finishClass) : QString(),
+                                                finishNames_.value(f.finishClass), f.floor, QString::number(f.key1)};
         if (f.key1 == 0) { // a blank row inserted in the list
             for (int c = 0; c < ListCol::Count_; ++c)
-                ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+                ocSet(SpS2, r, c, QString(), editMode_ && !ocListShownOnly(c));
             continue;
         }
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, cells[c], editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+            ocSet(SpS2, r, c, cells[c], editMode_ && !ocListShownOnly(c));
     }
     // 編集 adds blank rows for new fittings.
     const int blank = (editMode_ ? kOcBlankRows : 1) + extraRows_;
     SpS2->setRowCount(int(list_.size()) + blank);
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+            ocSet(SpS2, r, c, QString(), editMode_ && !ocListShownOnly(c));
+    listColDisp();
+}
+
+void Data_C1S2::listColDisp()
+{
+    // 参照 by the display chosen; 編集 without the finish-class name.
+    const bool classes = !editMode_ && dispKbn_ == 1;
+    for (int c = 0; c < ListCol::Count_; ++c) {
+        bool hidden = c == ListCol::Key1;
+        if (classes)
+            hidden = c != ListCol::Symbol && c != ListCol::Naigai && c != ListCol::FinishName && c != ListCol::Floor;
+        else if (c == ListCol::FinishName)
+            hidden = true;
+        SpS2->setColumnHidden(c, hidden);
+    }
+}
+
+void Data_C1S2::setListDisplay(int dispKbn)
+{
+    dispKbn_ = dispKbn == 1 ? 1 : 0;
+    listColDisp();
 }
 
 QColor Data_C1S2::listCellColour(int row, int col) const

@@ -80,8 +80,8 @@ struct Setup {
     const func::WindowSet* windows = nullptr;
     // The 拾い menu's commands (none: its items stay disabled).
     std::shared_ptr<HiroiCommands> hiroi;
-    // The name caches (kinds 5, 13, 15 loaded by the caller, read only
-    // while the window opens), the name
+    // The name caches (kinds 5, 13, 15, 33, 43 loaded by the caller, read
+    // only while the window opens), the name
     // master, 科目記号, 科目設定 and the unit master; each may be none,
     // which leaves its names empty.
     const modMstBuf::MstBuf* names = nullptr;
@@ -138,6 +138,11 @@ public:
     // 名称表示 (F8, false) and ｺｰﾄﾞ表示 (F9, true) of the surroundings grid;
     // the focus goes to the grid at the row it was on.
     void setCodeDisplay(bool codes);
+    // The list's columns in 参照: 寸法表示 (0: the sizes and codes) or
+    // 区分・階表示 (1: symbol, 内外, finish class and floor); 編集 shows
+    // its own columns whichever is chosen.
+    void setListDisplay(int dispKbn);
+    int listDisplay() const { return dispKbn_; }
     bool codeDisplay() const { return codeDisplay_; }
     // 行挿入（空白） of the surroundings grid: as many blank rows as rows
     // are selected go in above the selection; a save keeps them in place
@@ -264,6 +269,9 @@ private:
     void applyDisplay();
     QString summaryNameOf(const QString& code) const;
     bool codeDisplay_ = false;
+    int dispKbn_ = 0;
+    void listColDisp();
+    QHash<int, QString> finishNames_; // 仕上区分 names by code, read at the opening
     QHash<int, QString> costItemNames_; // 科目名称 by code, read at the opening
     void refreshCounts();
     void refreshArea();
@@ -395,7 +403,27 @@ enum : int {
 }
 // The list grid's columns (0-based).
 namespace ListCol {
-enum : int { Symbol = 0, Shape, W, H, Login, A, B, Naigai, Count, MaterialName, SpecName, CostItem, Summary, Seq, Key1, Count_ };
+enum : int {
+    Symbol = 0,
+    Shape,
+    W,
+    H,
+    Login,
+    A,
+    B,
+    Naigai,
+    Count,
+    MaterialName,
+    SpecName,
+    CostItem,
+    Summary,
+    Seq,
+    FinishCode, // 仕上区分 (its code), shown but not typed in
+    FinishName, // 仕上区分 (its name), shown by 区分・階表示
+    Floor,      // 階, shown but not typed in
+    Key1,
+    Count_
+};
 }
 
 } // namespace fittings::older::ui
