@@ -1232,6 +1232,61 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     closeWindow(w);
 }
 
+// 編集: ｺﾋﾟｰ, 貼り付け, ｸﾘｱ and 切り取り of the list's cells (the menu and
+// the pop-up offer them while no whole row is selected): a pasted text
+// the cell would not take is left out, a pasted size takes the rule of a
+// typed one, and leaving 編集 stores what the cells hold.
+TEST_P(OlderFittingsTest, EditModeCopiesPastesAndClearsTheListsCells)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    QTableWidget* g = w->SpS2;
+    const auto select = [g](int top, int left, int bottom, int right) {
+        g->clearSelection();
+        g->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
+        g->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    };
+    g->item(0, L::H)->setText(QStringLiteral("2.1"));
+    emit qApp->focusChanged(nullptr, g);
+    select(0, L::W, 0, L::H);
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    for (const char* n : {"mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste", "mnu_pop_Clear"})
+        EXPECT_TRUE(pop->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_Copy"))->trigger();
+    pop->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.800\t2.100"));
+    QAction* paste = w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_PASTE"));
+    select(1, L::W, 1, L::W);
+    paste->trigger();
+    EXPECT_EQ(g->item(1, L::H)->text(), QStringLiteral("2.100"));
+    // A size pasted goes through the size rule; letters into 個所 are not pasted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234\tab"));
+    select(1, L::B, 1, L::B);
+    paste->trigger();
+    EXPECT_EQ(g->item(1, L::B)->text(), QStringLiteral("999.999"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
+    select(1, L::Count, 1, L::Count);
+    paste->trigger();
+    EXPECT_EQ(g->item(1, L::Count)->text(), QString());
+    select(1, L::B, 1, L::B);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CLEAR"))->trigger();
+    EXPECT_EQ(g->item(1, L::B)->text(), QString());
+    select(0, L::H, 0, L::H);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CUT"))->trigger();
+    EXPECT_EQ(g->item(0, L::H)->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2.100"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾, 本体高さ, 本体増減高さ FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"WD1|800||", "WD2|800|2100|"}));
+    closeWindow(w);
+}
+
 // The shape picture steps through the four shapes on a click (" " → 1 → 2
 // → 3 → " "), each drawn apart, and the fitting takes each one; a shape
 // outside the four leaves the picture.

@@ -760,18 +760,30 @@ void Data_C1S2::buildMenus()
     edit->addSeparator();
     // The reference takes its copy only.
     const auto onList = [this] { return actCtl_ != SpC1MeiS; };
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows, onList] {
+    // 編集: the list's cells when no whole row is selected.
+    const auto onListCells = [this] { return actCtl_ == SpS2 && editMode_ && !listRowSelected(); };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows, onList, onListCells] {
         if (onRows())
             cutSurroundings();
-        else if (onList())
+        else if (onListCells()) {
+            copyListCells();
+            clearListCells();
+        } else if (onList())
             cutFittings();
     });
-    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows] {
-        onRows() || actCtl_ == SpC1MeiS ? copySurroundings() : copyFittings();
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows, onListCells] {
+        if (onRows() || actCtl_ == SpC1MeiS)
+            copySurroundings();
+        else if (onListCells())
+            copyListCells();
+        else
+            copyFittings();
     });
-    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows] {
+    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows, onListCells] {
         if (onRows())
             pasteSurroundings();
+        else if (onListCells())
+            pasteListCells();
     });
     item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows, onList] {
         if (onRows())
@@ -785,9 +797,11 @@ void Data_C1S2::buildMenus()
         else if (actCtl_ == SpS2)
             insertCopies();
     });
-    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows] {
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows, onListCells] {
         if (onRows())
             clearSurroundings();
+        else if (onListCells())
+            clearListCells();
     });
     item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows, onList] {
         if (onRows())
@@ -921,9 +935,11 @@ void Data_C1S2::menuCtlSet()
     // The list's display items: for the list of 参照 only.
     set({"mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2"}, grid == SpS2 && !editMode_);
     if (grid == SpS2 && editMode_) {
-        // The list's pickers, paste, clear, cut and specification window
-        // act on the edit area of 参照 only.
-        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
+        // The cells: cut, copy, paste and clear; whole rows: copied,
+        // inserted and deleted as fittings. The pickers and the
+        // specification window act on the edit area of 参照 only.
+        set({"mnu_pop_Select_In"}, true, false);
+        set({"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, !rowSelected);
         set(rowItems, true, rowSelected);
         set({"mnu_pop_AddRow"}, true);
         set(displayItems, false);
@@ -2476,6 +2492,76 @@ void Data_C1S2::showEditArea(bool on)
 {
     PicC1->setVisible(on);
     Frame1->setVisible(on);
+}
+
+bool Data_C1S2::listRowSelected() const
+{
+    const int row = SpS2->currentRow();
+    return row >= 0 && SpS2->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+QTableWidgetSelectionRange Data_C1S2::listBlock() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = SpS2->selectedRanges();
+    if (!ranges.isEmpty())
+        return ranges.first();
+    const int r = SpS2->currentRow(), c = SpS2->currentColumn();
+    return r >= 0 && c >= 0 ? QTableWidgetSelectionRange(r, c, r, c) : QTableWidgetSelectionRange();
+}
+
+void Data_C1S2::copyListCells()
+{
+    const QTableWidgetSelectionRange b = listBlock();
+    if (b.rowCount() <= 0)
+        return;
+    QStringList lines;
+    for (int r = b.topRow(); r <= b.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
+            if (!SpS2->isColumnHidden(c))
+                cells << ocCell(SpS2, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void Data_C1S2::pasteListCells()
+{
+    // The block from the current cell on, each cell into the next column
+    // shown; a text the cell would not take as typed is not pasted, and a
+    // size goes through the rule of a typed one.
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QTableWidgetSelectionRange b = listBlock();
+    if (text.isEmpty() || b.rowCount() <= 0)
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < int(lines.size()) && b.topRow() + i < SpS2->rowCount(); ++i) {
+        const int r = b.topRow() + i;
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0, c = b.leftColumn(); j < int(cells.size()) && c < ListCol::Count_; ++j, ++c) {
+            while (c < ListCol::Count_ && SpS2->isColumnHidden(c))
+                ++c;
+            QTableWidgetItem* it = c < ListCol::Count_ ? SpS2->item(r, c) : nullptr;
+            if (!it || !(it->flags() & Qt::ItemIsEditable))
+                continue;
+            QString v = cells[j];
+            int pos = int(v.size());
+            if (OcListKeyValidator(c, nullptr).validate(v, pos) != QValidator::Acceptable)
+                continue;
+            it->setText(v); // the size rule follows the change
+        }
+    }
+}
+
+void Data_C1S2::clearListCells()
+{
+    const QTableWidgetSelectionRange b = listBlock();
+    for (int r = b.topRow(); r <= b.bottomRow() && b.rowCount() > 0; ++r)
+        for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
+            if (QTableWidgetItem* it = SpS2->item(r, c); it && !SpS2->isColumnHidden(c) && (it->flags() & Qt::ItemIsEditable))
+                it->setText(QString());
 }
 
 void Data_C1S2::listCellEdited(int row, int col)

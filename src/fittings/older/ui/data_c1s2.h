@@ -37,6 +37,7 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableWidget;
+class QTableWidgetSelectionRange;
 
 namespace app {
 struct AppState;
@@ -182,6 +183,11 @@ public:
     // 編集 (true) and 参照: false, after the message, when refused; leaving
     // 編集 writes the list back.
     bool setEditMode(bool on);
+    // 編集: ｺﾋﾟｰ, 貼り付け and ｸﾘｱ of the list's cells (the selected block,
+    // else the current cell); 切り取り is the copy and the clear.
+    void copyListCells();
+    void pasteListCells();
+    void clearListCells();
     bool editMode() const { return editMode_; }
 
     // The background of a list cell (invalid: the window colour).
@@ -302,6 +308,8 @@ private:
     bool lock54_ = false;
     store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
+    bool listRowSelected() const;
+    QTableWidgetSelectionRange listBlock() const;
     void showEditArea(bool on);
     bool takeList54();
     void releaseList54();
