@@ -1220,8 +1220,10 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     ASSERT_TRUE(w->editMode());
     EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN= ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
                        "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
-    EXPECT_FALSE(g->item(0, L::FinishCode)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(g->item(0, L::Floor)->flags() & Qt::ItemIsEditable);
+    for (int c : {int(L::FinishCode), int(L::Floor)}) {
+        EXPECT_FALSE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+        EXPECT_EQ(w->listCellColour(0, c), QColor(224, 224, 224)) << c; // grey as the cells not typed in
+    }
     emit g->customContextMenuRequested(QPoint(4, 4));
     EXPECT_FALSE(classes->isVisible());
     pop->close();

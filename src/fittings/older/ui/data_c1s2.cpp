@@ -1120,9 +1120,10 @@ void Data_C1S2::setListDisplay(int dispKbn)
 
 QColor Data_C1S2::listCellColour(int row, int col) const
 {
-    // 参照: every cell locked and grey. 編集: the login and SEQ grey, the
-    // material name green, the spec name green or, with further lines, cyan.
-    if (!editMode_ || col == ListCol::Login || col == ListCol::Seq || col == ListCol::Key1)
+    // 参照: every cell locked and grey. 編集: the cells not typed in (login,
+    // SEQ, finish class, floor) grey, the material name green, the spec
+    // name green or, with further lines, cyan.
+    if (!editMode_ || ocListShownOnly(col))
         return kOcKeptBack;
     if (col == ListCol::MaterialName)
         return kOcNoLines;
