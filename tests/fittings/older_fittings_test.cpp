@@ -1734,6 +1734,42 @@ TEST_P(OlderFittingsTest, MasterReferencePicksGoIntoTheBoxOrCellWorkedIn)
     EXPECT_EQ(rows(QStringLiteral("SELECT 附属材料名称, 附属材料名称コード, 単位 FROM O_建具拾２")), QStringList{"ＳＯＰ|011001|2"});
 }
 
+// 編集: F1 on the list's names, cost item and summary opens their pickers
+// (the cost item of the row as the context); a pick goes into the cell, a
+// material with its code, and leaving 編集 stores them.
+TEST_P(OlderFittingsTest, EditModePicksGoIntoTheListCells)
+{
+    storeBodies({1});
+    RecordingPickers desk;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.pickers = &desk;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    QTableWidget* g = w->SpS2;
+    emit qApp->focusChanged(nullptr, g);
+    g->item(0, L::CostItem)->setText(QStringLiteral("20"));
+    g->setCurrentCell(0, L::MaterialName);
+    QTest::keyClick(g, Qt::Key_F1);
+    pickers::Func_name::LinkZairyo_Set(desk.state, {false, QStringLiteral("020101"), QStringLiteral("鋼製建具"), QStringLiteral("020"),
+                                                    pickers::PickSource::Additions});
+    g->setCurrentCell(0, L::Summary);
+    QTest::keyClick(g, Qt::Key_F1);
+    pickers::Func_name::Sansyou_Set(desk.state, {5, QStringLiteral("3"), QStringLiteral("外部"), pickers::PickSource::Additions, QStringLiteral("nt_syukei")});
+    g->setCurrentCell(0, L::Symbol);
+    QTest::keyClick(g, Qt::Key_F1); // no picker for the symbol
+    EXPECT_EQ(desk.opened, (QStringList{"8/1/020", "5/1/020"}));
+    EXPECT_EQ(g->item(0, L::MaterialName)->text(), QStringLiteral("鋼製建具"));
+    EXPECT_EQ(g->item(0, L::Summary)->text(), QStringLiteral("03"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体材料名称コード, 本体科目コード, 本体集計コード FROM O_建具拾１")),
+              QStringList{"鋼製建具|020101|020|03"});
+    closeWindow(w);
+}
+
 TEV_DB_TEST_SUITE(OlderFittingsTest);
 
 } // namespace older_fittings_test

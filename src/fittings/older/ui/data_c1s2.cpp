@@ -80,12 +80,14 @@ QStringList SpC1MeiEditHeads()
             QStringLiteral("数量"),    QStringLiteral("SEQ")};
 }
 
-// The list cells of 編集 that are shown and not typed in: the login, SEQ,
-// finish class and floor (entered in the current editor) and the key.
+// The list cells of 編集 that are not typed in: the login, SEQ, finish
+// class and floor (entered in the current editor), the codes behind the
+// names (set by a pick) and the key.
 bool ocListShownOnly(int column)
 {
     return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishCode ||
-           column == ListCol::FinishName || column == ListCol::Floor || column == ListCol::Key1;
+           column == ListCol::FinishName || column == ListCol::Floor || column == ListCol::MaterialCode ||
+           column == ListCol::SpecCode || column == ListCol::Key1;
 }
 
 // The surroundings cells the window fills and nobody types in.
@@ -582,7 +584,8 @@ void Data_C1S2::build()
                                      QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
                                      QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
                                      QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("仕上区分"),
-                                     QStringLiteral("仕上区分"), QStringLiteral("階"), QStringLiteral("キー１")});
+                                     QStringLiteral("仕上区分"), QStringLiteral("階"), QStringLiteral("材料ｺｰﾄﾞ"),
+                                     QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("キー１")});
     SpS2->setColumnHidden(ListCol::Key1, true);
     SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -935,10 +938,11 @@ void Data_C1S2::menuCtlSet()
     // The list's display items: for the list of 参照 only.
     set({"mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2"}, grid == SpS2 && !editMode_);
     if (grid == SpS2 && editMode_) {
-        // The cells: cut, copy, paste and clear; whole rows: copied,
-        // inserted and deleted as fittings. The pickers and the
-        // specification window act on the edit area of 参照 only.
-        set({"mnu_pop_Select_In"}, true, false);
+        // The cells: cut, copy, paste and clear, the pickers of the names,
+        // cost item and summary; whole rows: copied, inserted and deleted
+        // as fittings. The specification window acts on 参照 only.
+        set({"mnu_pop_Select_In"}, true,
+            col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
         set({"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, !rowSelected);
         set(rowItems, true, rowSelected);
         set({"mnu_pop_AddRow"}, true);
@@ -1080,7 +1084,8 @@ void Data_C1S2::fillList()
                                                 ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
                                                 f.materialName, f.specName, f.costItem, f.summary, f.seq,
                                                 f.finishClass ? QString::number(f.finishClass) : QString(),
-                                                finishNames_.value(f.finishClass), f.floor, QString::number(f.key1)};
+                                                finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
+                                                QString::number(f.key1)};
         if (f.key1 == 0) { // a blank row inserted in the list
             for (int c = 0; c < ListCol::Count_; ++c)
                 ocSet(SpS2, r, c, QString(), editMode_ && !ocListShownOnly(c));
@@ -1103,7 +1108,7 @@ void Data_C1S2::listColDisp()
     // 参照 by the display chosen; 編集 without the finish-class name.
     const bool classes = !editMode_ && dispKbn_ == 1;
     for (int c = 0; c < ListCol::Count_; ++c) {
-        bool hidden = c == ListCol::Key1;
+        bool hidden = c == ListCol::Key1 || c == ListCol::MaterialCode || c == ListCol::SpecCode;
         if (classes)
             hidden = c != ListCol::Symbol && c != ListCol::Naigai && c != ListCol::FinishName && c != ListCol::Floor;
         else if (c == ListCol::FinishName)
@@ -1813,8 +1818,24 @@ QString Data_C1S2::pickerKamoku(int gridRow) const
 
 void Data_C1S2::masterReference()
 {
-    if (editMode_)
+    if (editMode_) {
+        // 編集: the list's names, cost item and summary code.
+        const int row = SpS2->currentRow(), col = SpS2->currentColumn();
+        QTableWidgetItem* it = SpS2->item(row, col);
+        const int kind = col == ListCol::MaterialName ? 8 : col == ListCol::SpecName ? 9 : col == ListCol::CostItem ? 3
+                         : col == ListCol::Summary ? 5 : 0;
+        if (actCtl_ != SpS2 || kind == 0 || !setup_.pickers || !it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        recorded_ = {QStringLiteral("SpS2"), row + 1, col + 1, 0};
+        if (kind != 5) {
+            const QString kc = ocCell(SpS2, row, ListCol::CostItem).trimmed();
+            setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(),
+                                           kind == 3 || kc.isEmpty() ? setup_.defaults.body : kc.rightJustified(3, QLatin1Char('0')));
+        }
+        setup_.pickers->setCaller(this);
+        setup_.pickers->open(kind, pickers::kOpenAdditions);
         return;
+    }
     if (actCtl_ == SpC1MeiEdit) {
         const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
         QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
@@ -1861,6 +1882,17 @@ void Data_C1S2::takePick(const pickers::Pick& pick)
         const int n = pick.code.trimmed().toInt(&ok);
         return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : pick.code.trimmed();
     };
+    if (recorded_.control == u"SpS2") {
+        // 編集: the cost item or summary code into the list cell picked for.
+        QTableWidgetItem* it = SpS2->item(recorded_.row - 1, recorded_.col - 1);
+        if (!editMode_ || !it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        if (recorded_.col - 1 == ListCol::CostItem && pick.pickKind == 3)
+            it->setText(stored(3));
+        else if (recorded_.col - 1 == ListCol::Summary && pick.pickKind == 5)
+            it->setText(stored(2));
+        return;
+    }
     if (recorded_.control == u"SpC1MeiEdit") {
         const int row = recorded_.row - 1, col = recorded_.col - 1;
         QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
@@ -1886,6 +1918,16 @@ void Data_C1S2::takePick(const pickers::Pick& pick)
 void Data_C1S2::takeLinkedPick(const pickers::LinkedPick& pick)
 {
     const QString code = pick.code.trimmed();
+    if (recorded_.control == u"SpS2") {
+        // 編集: a material or spec name into its list cell, its code behind it.
+        const int row = recorded_.row - 1;
+        QTableWidgetItem* it = SpS2->item(row, pick.specification ? ListCol::SpecName : ListCol::MaterialName);
+        if (!editMode_ || !it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        it->setText(pick.name);
+        ocSet(SpS2, row, pick.specification ? ListCol::SpecCode : ListCol::MaterialCode, code, false);
+        return;
+    }
     if (recorded_.control == u"SpC1MeiEdit") {
         const int row = recorded_.row - 1;
         QTableWidgetItem* it = SpC1MeiEdit->item(row, pick.specification ? MeiCol::SpecName : MeiCol::MaterialName);
@@ -2660,6 +2702,8 @@ bool Data_C1S2::setEditMode(bool on)
             f.materialName = cell(ListCol::MaterialName);
         if (cell(ListCol::SpecName) != f.specName.trimmed())
             f.specName = cell(ListCol::SpecName);
+        f.materialCode = cell(ListCol::MaterialCode);
+        f.specCode = cell(ListCol::SpecCode);
         f.costItem = cell(ListCol::CostItem);
         f.summary = cell(ListCol::Summary);
         if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty())

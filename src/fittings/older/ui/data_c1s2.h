@@ -222,7 +222,7 @@ public:
     void masterReference();
     // PickReceiver: the picks taken whole into the recorded box or cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OlderFittings; }
-    bool takesPicks() const override { return !editMode_; }
+    bool takesPicks() const override { return !editMode_ || recorded_.control == u"SpS2"; }
     pickers::RecordedCell recordedCell() const override { return recorded_; }
     platform::GridModel* pickGrid(const QString&) override { return nullptr; }
     void followUp(pickers::FollowUp, const QString&, int, int) override {}
@@ -426,9 +426,11 @@ enum : int {
     CostItem,
     Summary,
     Seq,
-    FinishCode, // 仕上区分 (its code), shown but not typed in
-    FinishName, // 仕上区分 (its name), shown by 区分・階表示
-    Floor,      // 階, shown but not typed in
+    FinishCode,   // 仕上区分 (its code), shown but not typed in
+    FinishName,   // 仕上区分 (its name), shown by 区分・階表示
+    Floor,        // 階, shown but not typed in
+    MaterialCode, // never shown: the codes behind the names (a pick of 編集 sets them)
+    SpecCode,
     Key1,
     Count_
 };
