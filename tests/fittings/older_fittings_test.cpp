@@ -984,6 +984,18 @@ TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
     for (int r = 0; r < 5; ++r)
         shown << w->SpS2->item(r, L::Symbol)->text();
     EXPECT_EQ(shown, (QStringList{"WD1", "NW1", "", "WD2", "WD3"}));
+    // A stored fitting changed and left: its list row shows it as saved, and
+    // the login moves with the row lock.
+    ASSERT_TRUE(w->chooseRow(0));
+    type(w->Txt_Kasyo, QStringLiteral("2"));
+    ASSERT_TRUE(w->chooseRow(3));
+    const auto listed = [w](int r) {
+        return w->SpS2->item(r, L::Symbol)->text() + u'|' + w->SpS2->item(r, L::Count)->text() + u'|' +
+               w->SpS2->item(r, L::Login)->text();
+    };
+    EXPECT_EQ(listed(0), QStringLiteral("WD1|2|"));
+    EXPECT_EQ(listed(3), QStringLiteral("WD2||tanaka"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体個所, LOGIN FROM O_建具拾１ WHERE キー１ = 1")), QStringList{"2|"});
     w->ComAddR->click();
     EXPECT_EQ(w->SpS2->rowCount(), 56);
 

@@ -1078,22 +1078,8 @@ void Data_C1S2::fillList()
         }
     }
     SpS2->setRowCount(int(list_.size()));
-    for (int r = 0; r < int(list_.size()); ++r) {
-        const Fitting& f = list_[size_t(r)];
-        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
-                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
-                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
-                                                f.finishClass ? QString::number(f.finishClass) : QString(),
-                                                finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
-                                                QString::number(f.key1)};
-        if (f.key1 == 0) { // a blank row inserted in the list
-            for (int c = 0; c < ListCol::Count_; ++c)
-                ocSet(SpS2, r, c, QString(), editMode_ && !ocListShownOnly(c));
-            continue;
-        }
-        for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, cells[c], editMode_ && !ocListShownOnly(c));
-    }
+    for (int r = 0; r < int(list_.size()); ++r)
+        fillListRow(r);
     // 編集 adds blank rows for new fittings.
     const int blank = (editMode_ ? kOcBlankRows : 1) + extraRows_;
     SpS2->setRowCount(int(list_.size()) + blank);
@@ -1101,6 +1087,23 @@ void Data_C1S2::fillList()
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, QString(), editMode_ && !ocListShownOnly(c));
     listColDisp();
+}
+
+void Data_C1S2::fillListRow(int r)
+{
+    const QSignalBlocker b(SpS2);
+    {
+        const Fitting& f = list_[size_t(r)];
+        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
+                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
+                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
+                                                f.finishClass ? QString::number(f.finishClass) : QString(),
+                                                finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
+                                                QString::number(f.key1)};
+        // A blank row inserted in the list holds nothing.
+        for (int c = 0; c < ListCol::Count_; ++c)
+            ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], editMode_ && !ocListShownOnly(c));
+    }
 }
 
 void Data_C1S2::listColDisp()
@@ -1493,7 +1496,8 @@ bool Data_C1S2::saveShown()
     if (!changed_)
         return true;
     const bool atBlank = listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == 0;
-    if (!fitting_.key1)
+    const bool wasNew = fitting_.key1 == 0;
+    if (wasNew)
         fitting_.placeBefore = placeBeforeOf(listRow_);
     try {
         const QString refusal = store_->save(fitting_);
@@ -1507,8 +1511,19 @@ bool Data_C1S2::saveShown()
     }
     changed_ = false;
     anyChange_ = true;
-    // The list shows the fitting as saved.
+    // The list shows the fitting as saved: a stored one in its own row, a
+    // new one (stored at its place, the list renumbered) in the list read again.
     const long long key = fitting_.key1;
+    if (!wasNew && listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == key) {
+        Fitting& shown = list_[size_t(listRow_)];
+        const QString login = shown.login;
+        shown = fitting_;
+        shown.rows.clear();
+        shown.deleted.clear();
+        shown.login = login;
+        fillListRow(listRow_);
+        return true;
+    }
     reloadList(atBlank ? listRow_ : -1);
     for (int i = 0; i < int(list_.size()); ++i)
         if (list_[size_t(i)].key1 == key)
@@ -1541,11 +1556,17 @@ bool Data_C1S2::chooseRow(int row)
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
         return false;
     }
+    // The row lock moved: the two rows show it (as a move in the list does,
+    // the list is not read again; 参照再表示 reads it).
+    const int old = listRow_;
     fitting_ = std::move(next);
     listRow_ = row;
     changed_ = false;
-    reloadList();
-    fillList();
+    for (const auto& [r, login] : {std::pair{old, QString()}, std::pair{row, setup_.state.loginName}})
+        if (r >= 0 && r < int(list_.size()) && list_[size_t(r)].key1) {
+            list_[size_t(r)].login = login;
+            fillListRow(r);
+        }
     showFitting();
     return true;
 }

@@ -264,6 +264,7 @@ private:
     bool start();
     void build();
     void fillList();
+    void fillListRow(int r);
     void showFitting();
     void fillSurroundings();
     void bodyEdited();
