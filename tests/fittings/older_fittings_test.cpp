@@ -218,6 +218,22 @@ protected:
         }
     }
     QStringList rows(const QString& sql) { return testsupport::valueRows(*db_, sql, true); }
+    // The window over the name caches `names`.
+    ui::Data_C1S2* openWithNames(const modMstBuf::MstBuf& names)
+    {
+        ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+        setup.names = &names;
+        return ui::Data_C1S2::open(*area_, setup);
+    }
+    // The headers of the columns shown, each with its cell of row `row` (none: -1).
+    static std::string shownColumns(const QTableWidget* g, int row = -1)
+    {
+        QStringList out;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                out << g->horizontalHeaderItem(c)->text() + (row < 0 ? QString() : u'=' + g->item(row, c)->text());
+        return out.join(u' ').toStdString();
+    }
     // A door of 800 × 2000 in one place, and a painting row of it (W*H, unit 2).
     static codec::Body door(const QString& symbol)
     {
@@ -1071,23 +1087,14 @@ TEST_P(OlderFittingsTest, TheCodeDisplayShowsAndTakesTheCodesOfTheRows)
     names.load(13, *db_);
     names.load(15, *db_);
     testsupport::insertFitting(*db_, false, 1, 1, door(QStringLiteral("WD1")), {painting()}, defaults_);
-    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
-    setup.names = &names;
-    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+    ui::Data_C1S2* w = openWithNames(names);
     ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
     namespace M = ui::MeiCol;
     QTableWidget* g = w->SpC1MeiEdit;
-    const auto shown = [g] {
-        QStringList out;
-        for (int c = 0; c < g->columnCount(); ++c)
-            if (!g->isColumnHidden(c))
-                out << g->horizontalHeaderItem(c)->text();
-        return out.join(u' ');
-    };
-    EXPECT_EQ(shown(), QStringLiteral("分類 材料名称 規格名称 単位 科目 集計 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ"));
+    EXPECT_EQ(shownColumns(g), "分類 材料名称 規格名称 単位 科目 集計 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ");
     QTest::keyClick(w, Qt::Key_F9);
     ASSERT_TRUE(w->codeDisplay());
-    EXPECT_EQ(shown(), QStringLiteral("分類 材料 規格 単位 科目 科目名称 集計 集計名称 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ"));
+    EXPECT_EQ(shownColumns(g), "分類 材料 規格 単位 科目 科目名称 集計 集計名称 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ");
     EXPECT_EQ(w->nextSurroundingsCell(0, M::Class, true), std::make_pair(0, int(M::MaterialCode)));
     EXPECT_EQ(w->nextSurroundingsCell(1, M::Class, false), std::make_pair(0, int(M::Count)));
     typeCells(g, 0, {{M::MaterialCode, "000123"}, {M::CostItem, "101"}, {M::Summary, "01"}});
@@ -1206,19 +1213,11 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
     b.finishClass = 11;
     b.floor = QStringLiteral("1F");
     testsupport::insertFitting(*db_, false, 1, 1, b, {}, defaults_);
-    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
-    setup.names = &names;
-    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, setup);
+    ui::Data_C1S2* w = openWithNames(names);
     ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
     namespace L = ui::ListCol;
     QTableWidget* g = w->SpS2;
-    const auto shown = [g] {
-        QStringList out;
-        for (int c = 0; c < g->columnCount(); ++c)
-            if (!g->isColumnHidden(c))
-                out << g->horizontalHeaderItem(c)->text() + u'=' + g->item(0, c)->text();
-        return out.join(u' ').toStdString();
-    };
+    const auto shown = [g] { return shownColumns(g, 0); };
     EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN=tanaka ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
                        "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
     QMenu* pop = w->popupMenu();
