@@ -315,16 +315,22 @@ private:
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
 {
-    auto* it = g->item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        g->setItem(row, col, it);
-    }
-    it->setText(text);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (editable)
         f |= Qt::ItemIsEditable;
-    it->setFlags(f);
+    auto* it = g->item(row, col);
+    if (!it) {
+        // A new cell is made whole before the grid takes it: one change
+        // reaches the view instead of three.
+        it = new QTableWidgetItem(text);
+        it->setFlags(f);
+        g->setItem(row, col, it);
+        return;
+    }
+    if (it->text() != text)
+        it->setText(text);
+    if (it->flags() != f)
+        it->setFlags(f);
 }
 
 QString ocCell(const QTableWidget* g, int row, int col)
