@@ -1071,7 +1071,8 @@ void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
     // 編集 types into the list's cells (a key, F2 or a double click opens
-    // the cell); 参照 only reads it.
+    // the cell); 参照 only reads it. The cells keep the flags of 編集 in
+    // both modes (参照 opens none), so a switch rewrites only their texts.
     SpS2->setEditTriggers(editMode_ ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
@@ -1091,7 +1092,7 @@ void Data_C1S2::fillList()
     SpS2->setRowCount(int(list_.size()) + blank);
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, QString(), editMode_ && !ocListShownOnly(c));
+            ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
     listColDisp();
 }
 
@@ -1108,7 +1109,7 @@ void Data_C1S2::fillListRow(int r)
                                                 QString::number(f.key1)};
         // A blank row inserted in the list holds nothing.
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], editMode_ && !ocListShownOnly(c));
+            ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], !ocListShownOnly(c));
     }
 }
 
