@@ -441,7 +441,7 @@ public:
         older::ui::Setup setup{s, project.connection(), project.database(), st::DefaultsOf(project.options()),
                                older::OlderStore::CountOnlyUnits(units), &project.toolWindows(),
                                std::make_shared<OlderHiroiCommands>(shell)};
-        // The lookup lists: cost-item and summary names, 科目記号, 科目設定, units.
+        // The lookup lists: cost-item, summary and finish-class names, 科目記号, 科目設定, units.
         modDBCommon::Connections& cs = project.connections();
         const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
             try {
@@ -465,7 +465,8 @@ public:
             project, setup.nameMaster,
             std::initializer_list<std::pair<int, int>>{
                 {meisho::projectKind(NameTable::Kamoku), meisho::masterKind(NameTable::Kamoku)},
-                {meisho::projectKind(NameTable::Shukei), meisho::masterKind(NameTable::Shukei)}});
+                {meisho::projectKind(NameTable::Shukei), meisho::masterKind(NameTable::Shukei)},
+                {meisho::projectKind(NameTable::Kubun), meisho::masterKind(NameTable::Kubun)}});
         setup.names = &project.names();
         auto* w = older::ui::Data_C1S2::open(*shell.mdiArea, std::move(setup));
         names.reset();

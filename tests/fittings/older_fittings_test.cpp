@@ -218,6 +218,22 @@ protected:
         }
     }
     QStringList rows(const QString& sql) { return testsupport::valueRows(*db_, sql, true); }
+    // The window over the name caches `names`.
+    ui::Data_C1S2* openWithNames(const modMstBuf::MstBuf& names)
+    {
+        ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+        setup.names = &names;
+        return ui::Data_C1S2::open(*area_, setup);
+    }
+    // The headers of the columns shown, each with its cell of row `row` (none: -1).
+    static std::string shownColumns(const QTableWidget* g, int row = -1)
+    {
+        QStringList out;
+        for (int c = 0; c < g->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                out << g->horizontalHeaderItem(c)->text() + (row < 0 ? QString() : u'=' + g->item(row, c)->text());
+        return out.join(u' ').toStdString();
+    }
     // A door of 800 × 2000 in one place, and a painting row of it (W*H, unit 2).
     static codec::Body door(const QString& symbol)
     {
@@ -984,6 +1000,18 @@ TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
     for (int r = 0; r < 5; ++r)
         shown << w->SpS2->item(r, L::Symbol)->text();
     EXPECT_EQ(shown, (QStringList{"WD1", "NW1", "", "WD2", "WD3"}));
+    // A stored fitting changed and left: its list row shows it as saved, and
+    // the login moves with the row lock.
+    ASSERT_TRUE(w->chooseRow(0));
+    type(w->Txt_Kasyo, QStringLiteral("2"));
+    ASSERT_TRUE(w->chooseRow(3));
+    const auto listed = [w](int r) {
+        return w->SpS2->item(r, L::Symbol)->text() + u'|' + w->SpS2->item(r, L::Count)->text() + u'|' +
+               w->SpS2->item(r, L::Login)->text();
+    };
+    EXPECT_EQ(listed(0), QStringLiteral("WD1|2|"));
+    EXPECT_EQ(listed(3), QStringLiteral("WD2||tanaka"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体個所, LOGIN FROM O_建具拾１ WHERE キー１ = 1")), QStringList{"2|"});
     w->ComAddR->click();
     EXPECT_EQ(w->SpS2->rowCount(), 56);
 
@@ -1000,6 +1028,300 @@ TEST_P(OlderFittingsTest, BlankRowsTakeNewFittingsInTheirPlaces)
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|WD1|800", "2|IN2|500", "3|NW1|700", "4|WD2|800", "5|WD3|800"}));
+    closeWindow(w);
+}
+
+// 行挿入（空白） of the surroundings grid: blank rows go in above the
+// selection (uncounted until typed into; on a class tab of that class), and
+// the save keeps the new row there: the fitting's rows take the keys of
+// their places with their specification lines and detail codes, and a row
+// of the current editor moves with its columns as stored.
+TEST_P(OlderFittingsTest, BlankSurroundingsRowsGoInAboveTheSelectionAndStayThere)
+{
+    storeEditorFitting();
+    const QString kept = QStringLiteral("SELECT 材料区分, 附属材料名称, 附属計算式, 附属個所, 附属倍数, 数量 FROM O_建具拾２ WHERE キー２ = %1");
+    const QStringList own = rows(kept.arg(1)), inner = rows(kept.arg(2));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    w->SpC1MeiEdit->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, M::Count_ - 1), true);
+    emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSSPC"))->trigger(); // the grid worked in last
+    EXPECT_EQ(w->SpC1MeiEdit->item(2, M::MaterialName)->text(), QStringLiteral("ＳＯＰ"));
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("2"));
+    typeCells(w->SpC1MeiEdit, 1, {{M::Class, "5"}, {M::MaterialName, "丁番"}, {M::Count, "3"}});
+    EXPECT_EQ(w->LblZSuu[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Quantity)->text(), QStringLiteral("3.00"));
+    // On the tab 金物 a blank row is a hardware row.
+    w->showTab(5);
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    w->insertBlankSurroundings();
+    typeCells(w->SpC1MeiEdit, 0, {{M::MaterialName, "戸当り"}});
+    EXPECT_EQ(w->LblZSuu[5]->text(), QStringLiteral("2"));
+    ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 枝番, 材料区分, 附属材料名称 FROM O_建具拾２ ORDER BY キー２")),
+              (QStringList{"1|1|5|戸当り", "2|2|5|丁番", "3|3|1|ＳＯＰ", "4|4|7|クロス"}));
+    EXPECT_EQ(rows(kept.arg(3)), own);
+    EXPECT_EQ(rows(kept.arg(4)), inner);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 規格名称２, 規格名称５０ FROM O_建具拾３")), QStringList{"3|二行目|五十行目"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 細目 FROM 細目")), QStringList{"3|S1"});
+    // Saved again unchanged: nothing moves.
+    ASSERT_TRUE(w->saveShown());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２ FROM O_建具拾２ ORDER BY キー２")), (QStringList{"1", "2", "3", "4"}));
+    closeWindow(w);
+}
+
+// 名称表示 and ｺｰﾄﾞ表示 (F8, F9, the menu and the pop-up): the code display
+// shows the material and spec codes and the cost-item and summary names in
+// place of the names; a code typed there is the row's and is saved; Enter
+// runs along the columns shown; a copy of codes brings the names behind
+// them to the rows it is pasted into.
+TEST_P(OlderFittingsTest, TheCodeDisplayShowsAndTakesTheCodesOfTheRows)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"集計名称", u"科目名称"});
+    db_->execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', '001', 'アルミ')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '101', '000', '木製建具工事')"));
+    modMstBuf::MstBuf names;
+    names.load(13, *db_);
+    names.load(15, *db_);
+    testsupport::insertFitting(*db_, false, 1, 1, door(QStringLiteral("WD1")), {painting()}, defaults_);
+    ui::Data_C1S2* w = openWithNames(names);
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+    namespace M = ui::MeiCol;
+    QTableWidget* g = w->SpC1MeiEdit;
+    EXPECT_EQ(shownColumns(g), "分類 材料名称 規格名称 単位 科目 集計 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ");
+    QTest::keyClick(w, Qt::Key_F9);
+    ASSERT_TRUE(w->codeDisplay());
+    EXPECT_EQ(shownColumns(g), "分類 材料 規格 単位 科目 科目名称 集計 集計名称 形 符 巾･面積㎜ 高さ㎜ 係 個所 数量 SEQ");
+    EXPECT_EQ(w->nextSurroundingsCell(0, M::Class, true), std::make_pair(0, int(M::MaterialCode)));
+    EXPECT_EQ(w->nextSurroundingsCell(1, M::Class, false), std::make_pair(0, int(M::Count)));
+    typeCells(g, 0, {{M::MaterialCode, "000123"}, {M::CostItem, "101"}, {M::Summary, "01"}});
+    EXPECT_EQ(g->item(0, M::CostItemName)->text(), QStringLiteral("木製建具工事"));
+    EXPECT_EQ(g->item(0, M::SummaryName)->text(), QStringLiteral("アルミ"));
+    EXPECT_FALSE(g->item(0, M::CostItemName)->flags() & Qt::ItemIsEditable);
+    // Codes copied, pasted into a blank row: the names behind them come along.
+    g->clearSelection();
+    g->setRangeSelected(QTableWidgetSelectionRange(0, M::MaterialCode, 0, M::SpecCode), true);
+    w->copySurroundings();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("000123\t"));
+    g->clearSelection();
+    typeCells(g, 1, {{M::Class, "1"}});
+    g->setRangeSelected(QTableWidgetSelectionRange(1, M::MaterialCode, 1, M::MaterialCode), true);
+    w->pasteSurroundings();
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(w->fitting().rows[1].materialCode, QStringLiteral("000123"));
+    EXPECT_EQ(w->fitting().rows[1].materialName, QStringLiteral("ＯＰ"));
+    // The pop-up offers the other display; the menu's 名称表示 goes back.
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialCode);
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    EXPECT_TRUE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_NameIn"))->isEnabled());
+    EXPECT_FALSE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_CodeIn"))->isEnabled());
+    pop->close();
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_NameIn"))->trigger();
+    EXPECT_FALSE(w->codeDisplay());
+    EXPECT_EQ(g->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 附属材料名称コード, 附属科目コード, 附属集計コード, 附属材料名称 FROM O_建具拾２ ORDER BY キー２")),
+              (QStringList{"1|000123|101|01|ＯＰ", "2|000123|011||ＯＰ"}));
+    closeWindow(w);
+}
+
+// 建具参照: the reference lists the other fittings' surroundings under
+// their symbols (of the tab's class on a class tab), follows the fitting
+// shown, and gives its rows whole to 行挿入(ｺﾋﾟｰ) of the grid with their
+// codes; 参照非表示 hides it, and it takes no command but its copy.
+TEST_P(OlderFittingsTest, TheReferenceShowsTheOtherFittingsAndGivesItsRows)
+{
+    codec::Item glass;
+    glass.materialClass = QStringLiteral("2");
+    glass.materialName = QStringLiteral("透明ガラス");
+    glass.materialCode = QStringLiteral("000301");
+    glass.unit = QStringLiteral("2");
+    glass.formula = QStringLiteral("W*H");
+    glass.quantity = QStringLiteral("1.60");
+    testsupport::insertFitting(*db_, false, 1, 1, door(QStringLiteral("WD1")), {painting()}, defaults_);
+    testsupport::insertFitting(*db_, false, 2, 2, door(QStringLiteral("WD2")), {glass, painting()}, defaults_);
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace M = ui::MeiCol;
+    QTableWidget* ref = w->SpC1MeiS;
+    EXPECT_TRUE(ref->isHidden());
+    w->ComSansyo->click();
+    EXPECT_FALSE(ref->isHidden());
+    EXPECT_EQ(w->ComSansyo->text(), QStringLiteral("参照非表示"));
+    EXPECT_FALSE(w->ComNewData->isHidden());
+    const auto listed = [ref] {
+        QStringList out;
+        for (int r = 0; r < ref->rowCount(); ++r)
+            out << ref->item(r, 0)->text() + u'|' + ref->item(r, 1 + M::Class)->text() + u'|' +
+                       ref->item(r, 1 + M::MaterialName)->text() + u'|' + ref->item(r, 1 + M::Quantity)->text();
+        return out;
+    };
+    // Each row as stored, its quantity that of the last save.
+    EXPECT_EQ(listed(), (QStringList{"WD2|2|透明ガラス|1.60", "WD2|1|ＯＰ|"}));
+    w->showTab(1);
+    EXPECT_EQ(listed(), QStringList{"WD2|1|ＯＰ|"});
+    ASSERT_TRUE(w->chooseRow(1));
+    EXPECT_EQ(listed(), QStringList{"WD1|1|ＯＰ|"});
+    w->showTab(0);
+    ASSERT_TRUE(w->chooseRow(0));
+    // The glass row whole from the reference, put in above the painting.
+    emit qApp->focusChanged(nullptr, ref);
+    ref->setCurrentCell(0, 0);
+    ref->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, M::Count_), true);
+    emit ref->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    EXPECT_TRUE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_Copy"))->isEnabled());
+    for (const char* n : {"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Insert_SPC", "mnu_pop_Delete"})
+        EXPECT_FALSE(pop->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_Copy"))->trigger();
+    pop->close();
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_ROWDEL"))->trigger(); // nothing in the reference
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
+    emit qApp->focusChanged(ref, w->SpC1MeiEdit);
+    w->SpC1MeiEdit->setCurrentCell(0, M::MaterialName);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSCOPY"))->trigger();
+    ASSERT_EQ(w->fitting().rows.size(), 2u);
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::MaterialName)->text(), QStringLiteral("透明ガラス"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("1.60"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::MaterialName)->text(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(w->LblZSuu[2]->text(), QStringLiteral("1"));
+    ASSERT_TRUE(w->saveShown()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属材料名称コード, 数量 FROM O_建具拾２ WHERE キー１ = 1 ORDER BY キー２")),
+              (QStringList{"1|2|透明ガラス|000301|1.60", "2|1|ＯＰ||1.60"}));
+    w->ComSansyo->click();
+    EXPECT_TRUE(ref->isHidden());
+    EXPECT_EQ(w->ComSansyo->text(), QStringLiteral("建具参照"));
+    closeWindow(w);
+}
+
+// The list's displays: 寸法表示 shows the sizes and codes with the finish
+// class and floor, 区分・階表示 the symbol, 内外, the finish class by its
+// name and the floor (the pop-up of the list in 参照 only); 編集 shows its
+// own columns whichever is chosen, the finish class and floor not typed in.
+TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
+{
+    const auto& project = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+    testsupport::createTables(*db_, project, {u"区分名称"});
+    db_->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', '011', '事務所')"));
+    modMstBuf::MstBuf names;
+    names.load(43, *db_);
+    codec::Body b = door(QStringLiteral("WD1"));
+    b.finishClass = 11;
+    b.floor = QStringLiteral("1F");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {}, defaults_);
+    ui::Data_C1S2* w = openWithNames(names);
+    ASSERT_NE(w, nullptr) << boxes().join(u'\n').toStdString();
+    namespace L = ui::ListCol;
+    QTableWidget* g = w->SpS2;
+    const auto shown = [g] { return shownColumns(g, 0); };
+    EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN=tanaka ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
+                       "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+    QMenu* pop = w->popupMenu();
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    QAction* classes = pop->findChild<QAction*>(QStringLiteral("mnu_pop_Dsp2"));
+    ASSERT_TRUE(classes->isVisible() && classes->isEnabled());
+    classes->trigger();
+    pop->close();
+    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分=事務所 階=1F");
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    EXPECT_EQ(shown(), "建具記号=WD1 形状= Ｗ=0.800 Ｈ=2.000 LOGIN= ±Ｗ= ±Ｈ= 内外=内 個所=1 材料名称= "
+                       "規格名称= 科目=010 集計= SEQ= 仕上区分=11 階=1F");
+    for (int c : {int(L::FinishCode), int(L::Floor)}) {
+        EXPECT_FALSE(g->item(0, c)->flags() & Qt::ItemIsEditable) << c;
+        EXPECT_EQ(w->listCellColour(0, c), QColor(224, 224, 224)) << c; // grey as the cells not typed in
+    }
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_FALSE(classes->isVisible());
+    pop->close();
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(shown(), "建具記号=WD1 内外=内 仕上区分=事務所 階=1F");
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_建具拾１")), QStringList{"11|1F"});
+    closeWindow(w);
+}
+
+// 編集: ｺﾋﾟｰ, 貼り付け, ｸﾘｱ and 切り取り of the list's cells (the menu and
+// the pop-up offer them while no whole row is selected): a pasted text
+// the cell would not take is left out, a pasted size takes the rule of a
+// typed one, and leaving 編集 stores what the cells hold.
+TEST_P(OlderFittingsTest, EditModeCopiesPastesAndClearsTheListsCells)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    QTableWidget* g = w->SpS2;
+    const auto select = [g](int top, int left, int bottom, int right) {
+        g->clearSelection();
+        g->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
+        g->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    };
+    g->item(0, L::H)->setText(QStringLiteral("2.1"));
+    emit qApp->focusChanged(nullptr, g);
+    select(0, L::W, 0, L::H);
+    emit g->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    for (const char* n : {"mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Paste", "mnu_pop_Clear"})
+        EXPECT_TRUE(pop->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
+    pop->findChild<QAction*>(QStringLiteral("mnu_pop_Copy"))->trigger();
+    pop->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.800\t2.100"));
+    QAction* paste = w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_PASTE"));
+    select(1, L::W, 1, L::W);
+    paste->trigger();
+    EXPECT_EQ(g->item(1, L::H)->text(), QStringLiteral("2.100"));
+    // A size pasted goes through the size rule; letters into 個所 are not pasted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234\tab"));
+    select(1, L::B, 1, L::B);
+    paste->trigger();
+    EXPECT_EQ(g->item(1, L::B)->text(), QStringLiteral("999.999"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
+    select(1, L::Count, 1, L::Count);
+    paste->trigger();
+    EXPECT_EQ(g->item(1, L::Count)->text(), QString());
+    select(1, L::B, 1, L::B);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CLEAR"))->trigger();
+    EXPECT_EQ(g->item(1, L::B)->text(), QString());
+    select(0, L::H, 0, L::H);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CUT"))->trigger();
+    EXPECT_EQ(g->item(0, L::H)->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2.100"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾, 本体高さ, 本体増減高さ FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"WD1|800||", "WD2|800|2100|"}));
+    closeWindow(w);
+}
+
+// The shape picture steps through the four shapes on a click (" " → 1 → 2
+// → 3 → " "), each drawn apart, and the fitting takes each one; a shape
+// outside the four leaves the picture.
+TEST_P(OlderFittingsTest, AClickOnTheShapeStepsThroughTheFourPictures)
+{
+    storeEditorFitting(); // shape 10
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->shapePicture(), 0);
+    EXPECT_EQ(w->fitting().shape, QStringLiteral("10"));
+    w->addFitting();
+    std::vector<QImage> seen;
+    for (const char* shape : {"1", "2", "3", " "}) {
+        seen.push_back(w->Lbl_ClickP->pixmap().toImage());
+        QTest::mouseClick(w->Lbl_ClickP, Qt::LeftButton);
+        EXPECT_EQ(w->fitting().shape, QString::fromUtf8(shape));
+        EXPECT_EQ(w->shapePicture(), (int(seen.size())) % 4);
+    }
+    EXPECT_EQ(w->Lbl_ClickP->pixmap().toImage(), seen[0]);
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_NE(seen[i], seen[j]) << i << " " << j;
     closeWindow(w);
 }
 
@@ -1421,6 +1743,42 @@ TEST_P(OlderFittingsTest, MasterReferencePicksGoIntoTheBoxOrCellWorkedIn)
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体材料名称コード, 本体集計コード FROM O_建具拾１")), QStringList{"アルミサッシ|010101|03"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 附属材料名称, 附属材料名称コード, 単位 FROM O_建具拾２")), QStringList{"ＳＯＰ|011001|2"});
+}
+
+// 編集: F1 on the list's names, cost item and summary opens their pickers
+// (the cost item of the row as the context); a pick goes into the cell, a
+// material with its code, and leaving 編集 stores them.
+TEST_P(OlderFittingsTest, EditModePicksGoIntoTheListCells)
+{
+    storeBodies({1});
+    RecordingPickers desk;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.pickers = &desk;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    QTableWidget* g = w->SpS2;
+    emit qApp->focusChanged(nullptr, g);
+    g->item(0, L::CostItem)->setText(QStringLiteral("20"));
+    g->setCurrentCell(0, L::MaterialName);
+    QTest::keyClick(g, Qt::Key_F1);
+    pickers::Func_name::LinkZairyo_Set(desk.state, {false, QStringLiteral("020101"), QStringLiteral("鋼製建具"), QStringLiteral("020"),
+                                                    pickers::PickSource::Additions});
+    g->setCurrentCell(0, L::Summary);
+    QTest::keyClick(g, Qt::Key_F1);
+    pickers::Func_name::Sansyou_Set(desk.state, {5, QStringLiteral("3"), QStringLiteral("外部"), pickers::PickSource::Additions, QStringLiteral("nt_syukei")});
+    g->setCurrentCell(0, L::Symbol);
+    QTest::keyClick(g, Qt::Key_F1); // no picker for the symbol
+    EXPECT_EQ(desk.opened, (QStringList{"8/1/020", "5/1/020"}));
+    EXPECT_EQ(g->item(0, L::MaterialName)->text(), QStringLiteral("鋼製建具"));
+    EXPECT_EQ(g->item(0, L::Summary)->text(), QStringLiteral("03"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体材料名称コード, 本体科目コード, 本体集計コード FROM O_建具拾１")),
+              QStringList{"鋼製建具|020101|020|03"});
+    closeWindow(w);
 }
 
 TEV_DB_TEST_SUITE(OlderFittingsTest);

@@ -244,6 +244,28 @@ TEST_P(OutlineScreensTest, TheActiveChildsMenusAreShownInTheShellsBarInTheirOrde
     ASSERT_NE(a11, nullptr);
     EXPECT_EQ(heads(), expected(outline));
     EXPECT_TRUE(a11->screenMenuBar()->isHidden());
+    // The screen's 拾い lists the shell's items, in its order; those with no
+    // state of their own are enabled as the shell's are.
+    {
+        const auto itemsOf = [](QMenu* m) {
+            QStringList out;
+            for (QAction* a : m->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return out;
+        };
+        QMenu* own = w->shellMenuBar()->actions()[2]->menu();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(itemsOf(own), itemsOf(w->menu(QStringLiteral("mnu_HIROI"))));
+        w->setEnabled(QStringLiteral("mnu_SIAGE_TABLE"), false);
+        emit own->aboutToShow();
+        for (const char* n : {"mnu_TATEGU_HIROI_OLD", "mnu_SIAGE_TABLE", "mnu_BUIBETU_SYUUKEI", "mnu_KAMOKUBETU_SYUUKEI"}) {
+            QAction* mine = own->findChild<QAction*>(QLatin1String(n));
+            ASSERT_NE(mine, nullptr) << n;
+            EXPECT_EQ(mine->isEnabled(), w->action(QLatin1String(n))->isEnabled()) << n;
+        }
+        EXPECT_FALSE(own->findChild<QAction*>(QStringLiteral("mnu_SIAGE_TABLE"))->isEnabled());
+        w->setEnabled(QStringLiteral("mnu_SIAGE_TABLE"), true);
+    }
 
     w->runCommand(shell::Cmd::Gaiyou2);
     Data_A12* a12 = screen<Data_A12>();

@@ -71,6 +71,37 @@ Fitting osBodyOf(const platform::db::RowArray& a, int r)
     return f;
 }
 
+// The columns of a surroundings row the window reads, and the row read from
+// them (from column `at` on).
+const QString kOsItemColumns = QStringLiteral(
+    "キー２, 材料区分, 附属材料名称, 附属規格名称, 附属材料名称コード, 附属規格名称コード, 材料形状, 符号, 附属巾, "
+    "附属高さ, 附属個所, 附属倍数, 単位, 附属科目コード, 附属集計コード, 数量, 附属計算式, SEQNO");
+Surrounding osItemOf(const platform::db::RowArray& a, int r, int at = 0)
+{
+    const auto v = [&](int c) { return a.at(at + c, r); };
+    Surrounding s;
+    s.key2 = osKey(v(0));
+    s.in.cls = osTrim(v(1));
+    s.materialName = osName(v(2));
+    s.specName = osName(v(3));
+    s.materialCode = osCode(v(4));
+    s.specCode = osCode(v(5));
+    s.in.pattern = osTrim(v(6));
+    const QString formula = osTrim(v(16));
+    s.in.sign = osTrim(v(7)) == u"-" || formula.startsWith(QStringLiteral("0-(")) ? QStringLiteral("-") : QString();
+    s.in.width = osTrim(v(8));
+    s.in.height = osTrim(v(9));
+    s.in.coefficient = osTrim(v(10));
+    s.in.count = osTrim(v(11));
+    s.in.unit = osTrim(v(12));
+    s.costItem = osCode(v(13));
+    s.summary = osCode(v(14));
+    s.storedQuantity = osTrim(v(15));
+    s.seq = osTrim(v(17));
+    s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
+    return s;
+}
+
 // Whether the list row `f` holds exactly the body stored as `s` (the
 // columns the list can change); such a fitting is not written again.
 bool osSameBody(const Fitting& s, const Fitting& f)
@@ -125,6 +156,32 @@ RowQuantity OlderStore::quantityOf(const Surrounding& s, const Fitting& f) const
     return Calc_MawariSuu(s.in, f.bodyInput(), countOnly(s.in.unit), d_);
 }
 
+std::vector<std::pair<QString, Surrounding>> OlderStore::referenceRows(long long exceptKey1)
+{
+    std::vector<std::pair<QString, Surrounding>> out;
+    const std::vector<Fitting> bodies = list();
+    QHash<long long, QString> symbols;
+    for (const Fitting& f : bodies)
+        symbols.insert(f.key1, f.symbol);
+    const auto it = codec::RowsOf(db_, QStringLiteral("SELECT キー１, ") + kOsItemColumns + QStringLiteral(" FROM ") + kOsItems +
+                                           QStringLiteral(" ORDER BY キー１, キー２"));
+    // The rows of each fitting, the fittings in the list's order.
+    QHash<long long, std::pair<int, int>> spans; // キー１: first row, row count
+    for (int r = 0; r < it.rowCount; ++r) {
+        auto& span = spans[osKey(it.at(0, r))];
+        if (span.second++ == 0)
+            span.first = r;
+    }
+    for (const Fitting& f : bodies) {
+        const auto span = spans.value(f.key1, {0, 0});
+        if (f.key1 == exceptKey1)
+            continue;
+        for (int r = span.first; r < span.first + span.second; ++r)
+            out.emplace_back(f.symbol, osItemOf(it, r, 1));
+    }
+    return out;
+}
+
 std::vector<Fitting> OlderStore::list()
 {
     const auto a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
@@ -146,34 +203,14 @@ Fitting OlderStore::load(long long key1)
         return {};
     Fitting f = osBodyOf(a, 0);
     const auto it = codec::RowsOf(db_,
-                                  QStringLiteral("SELECT キー２, 材料区分, 附属材料名称, 附属規格名称, 附属材料名称コード, "
-                                                 "附属規格名称コード, 材料形状, 符号, 附属巾, 附属高さ, 附属個所, 附属倍数, 単位, "
-                                                 "附属科目コード, 附属集計コード, 数量, 附属計算式, SEQNO FROM ") +
-                                      kOsItems + QStringLiteral(" WHERE キー１ = ? ORDER BY キー２"),
+                                  QStringLiteral("SELECT ") + kOsItemColumns + QStringLiteral(" FROM ") + kOsItems +
+                                      QStringLiteral(" WHERE キー１ = ? ORDER BY キー２"),
                                   {Value(key1)});
     const BodyInput body = f.bodyInput();
     for (int r = 0; r < it.rowCount; ++r) {
         const auto v = [&](int c) { return it.at(c, r); };
-        Surrounding s;
-        s.key2 = osKey(v(0));
-        s.in.cls = osTrim(v(1));
-        s.materialName = osName(v(2));
-        s.specName = osName(v(3));
-        s.materialCode = osCode(v(4));
-        s.specCode = osCode(v(5));
-        s.in.pattern = osTrim(v(6));
+        Surrounding s = osItemOf(it, r);
         const QString formula = osTrim(v(16));
-        s.in.sign = osTrim(v(7)) == u"-" || formula.startsWith(QStringLiteral("0-(")) ? QStringLiteral("-") : QString();
-        s.in.width = osTrim(v(8));
-        s.in.height = osTrim(v(9));
-        s.in.coefficient = osTrim(v(10));
-        s.in.count = osTrim(v(11));
-        s.in.unit = osTrim(v(12));
-        s.costItem = osCode(v(13));
-        s.summary = osCode(v(14));
-        s.storedQuantity = osTrim(v(15));
-        s.seq = osTrim(v(17));
-        s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
         // A row is the window's when its inputs give exactly its stored columns.
         const bool ownClass = s.in.cls.size() == 1 && s.in.cls[0] >= u'1' && s.in.cls[0] <= u'6';
         const StoredQuantity q = StoredOf(s.in, body, countOnly(s.in.unit), d_);
@@ -367,10 +404,14 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     // New rows go in together at the end, in one bulk insert.
     QStringList freshColumns;
     std::vector<std::vector<Value>> freshRows;
+    // Each row that stays, with its key, in the order shown.
+    std::vector<std::pair<size_t, long long>> placed;
     for (size_t i = 0; i < f.rows.size(); ++i) {
         const Surrounding& s = f.rows[i];
-        if (s.kept)
+        if (s.kept) {
+            placed.emplace_back(i, s.key2);
             continue;
+        }
         const bool fresh = s.key2 == 0;
         if (quantityOf(s, f).kind == RowQuantity::Empty) {
             // A row left with no content is no row: a stored one goes.
@@ -379,6 +420,7 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
             continue;
         }
         const long long k2 = fresh ? ++next : s.key2;
+        placed.emplace_back(i, k2);
         codec::Row row = codec::ItemRow(itemOf(s, f), int(key1), int(k2), f.symbol, bodyCost, bodySummary, defaults_);
         if (fresh) {
             std::vector<Value> values;
@@ -422,11 +464,45 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     }
     if (!freshRows.empty())
         db_.bulkInsert(kOsItems, freshColumns, freshRows);
+    const bool inOrder = std::is_sorted(placed.begin(), placed.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (!updates && !inOrder)
+        rekeyItems(key1, placed, newKeys);
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i] && f.rows[i].linesEdited)
             writeLines(key1, newKeys[i], f.rows[i].lines);
     f.key1 = key1;
     f.key2 = key2;
+}
+
+void OlderStore::rekeyItems(long long key1, const std::vector<std::pair<size_t, long long>>& placed,
+                            std::vector<long long>& newKeys)
+{
+    // Rows inserted above stored ones: every row takes the key of its place
+    // (1, 2, …), its specification lines and detail codes with it. A row
+    // that moves goes first to the negative of its key, so that no two rows
+    // share a key on the way.
+    std::vector<std::pair<long long, long long>> moving; // key now, key of the place
+    store::saimoku::MoveBuffer codes;
+    for (size_t j = 0; j < placed.size(); ++j) {
+        const long long now = placed[j].second, place = (long long)j + 1;
+        if (now == place)
+            continue;
+        moving.emplace_back(now, place);
+        store::saimoku::MoveBuffer m = store::saimoku::RowsOf(db_, kOsItemKind, key1, now, place);
+        codes.insert(codes.end(), m.begin(), m.end());
+        newKeys[placed[j].first] = place;
+    }
+    for (const bool back : {false, true})
+        for (const auto& [now, place] : moving) {
+            const Value from(back ? -now : now), to(back ? place : -now);
+            db_.execute(QStringLiteral("UPDATE ") + kOsItems + QStringLiteral(" SET キー２ = ?, 枝番 = ? WHERE キー１ = ? AND キー２ = ?"),
+                        {to, to, Value(key1), from});
+            db_.execute(QStringLiteral("UPDATE ") + kOsSpecs + QStringLiteral(" SET キー２ = ? WHERE キー１ = ? AND キー２ = ?"),
+                        {to, Value(key1), from});
+        }
+    if (!codes.empty())
+        store::saimoku::Rewrite(db_, kOsItemKind, codes);
 }
 
 void OlderStore::removeItem(long long key1, long long key2)

@@ -77,6 +77,10 @@ public:
 
     // Every body with a symbol in キー２ order, without surroundings.
     std::vector<Fitting> list();
+    // The surroundings rows of every fitting but `exceptKey1`, each under
+    // its fitting's symbol, the fittings in the list's order and their rows
+    // in theirs (the reference of 建具参照).
+    std::vector<std::pair<QString, Surrounding>> referenceRows(long long exceptKey1);
     // One fitting with its surroundings (key1 not stored: an empty fitting).
     Fitting load(long long key1);
     // The fittings whose body has further specification lines 2 to 20.
@@ -144,6 +148,11 @@ private:
     // for the caller to write, else written one statement each.
     void write(Fitting& f, std::vector<long long>& newKeys, bool lockNew = true, ItemUpdates* updates = nullptr);
     std::vector<long long> listOrder();
+    // The rows of `placed` (row, key) given the keys 1, 2, … of their
+    // places, with their lines and detail codes; `newKeys` gets the key of
+    // each row that moved.
+    void rekeyItems(long long key1, const std::vector<std::pair<size_t, long long>>& placed,
+                    std::vector<long long>& newKeys);
     // A surroundings row removed with its specification lines and detail codes.
     void removeItem(long long key1, long long key2);
     // Lines 2 to 20 of a body (キー２ 0) or row written into its

@@ -113,22 +113,40 @@ void OutlineScreen::attachGridMouse(platform::GridView* view, int reachCol, int 
 
 void OutlineScreen::addHiroiMenu(Cmd self)
 {
+    // The shell's 拾い items, in its order. `mirror`: the item has no state
+    // of its own here and is enabled as the shell's item of its name is.
     struct Item {
         const char* name;
         const char* text;
         Cmd cmd;
+        bool mirror = false;
+        bool separatorBefore = false;
     };
     static const Item items[] = {
-        {"mnu_KYOUTUU_GAIYOU", "概要１", Cmd::Gaiyou1}, {"mnuGaiyou2", "概要２", Cmd::Gaiyou2},
-        {"mnu_TATEMONO_GAIYOU", "概要３", Cmd::Gaiyou3}, {"mnu_TATEGU_HIROI", "建具拾い", Cmd::TateguHiroi},
-        {"mnu_SIAGE_HYO", "仕上表", Cmd::SiageHyo},      {"mnu_SIAGE_HIROI", "仕上拾い", Cmd::SiageHiroi},
-        {"mnu_MOKUZAI_HIROI", "木材拾い", Cmd::MokuzaiHiroi}, {"mnu_NAME_ADD", "名称追加", Cmd::NameAdd},
-        {"mnu_TYPE_TATEGU", "ﾀｲﾌﾟ建具", Cmd::TypeTategu}, {"mnu_TYPE_HIROI", "ﾀｲﾌﾟ拾い", Cmd::TypeHiroi},
+        {"mnu_KYOUTUU_GAIYOU", "概要１", Cmd::Gaiyou1},
+        {"mnuGaiyou2", "概要２", Cmd::Gaiyou2},
+        {"mnu_TATEMONO_GAIYOU", "概要３", Cmd::Gaiyou3},
+        {"mnu_TATEGU_HIROI", "建具拾い", Cmd::TateguHiroi},
+        {"mnu_TATEGU_HIROI_OLD", "建具拾い（旧画面）...", Cmd::TateguHiroiOld, true},
+        {"mnu_SIAGE_HYO", "仕上表", Cmd::SiageHyo},
+        {"mnu_SIAGE_TABLE", "仕上一覧表", Cmd::SiageTable, true},
+        {"mnu_SIAGE_HIROI", "仕上拾い", Cmd::SiageHiroi},
+        {"mnu_MOKUZAI_HIROI", "木材拾い", Cmd::MokuzaiHiroi},
+        {"mnu_NAME_ADD", "名称追加", Cmd::NameAdd},
+        {"mnu_TYPE_TATEGU", "ﾀｲﾌﾟ建具", Cmd::TypeTategu},
+        {"mnu_TYPE_HIROI", "ﾀｲﾌﾟ拾い", Cmd::TypeHiroi},
+        {"mnu_BUIBETU_SYUUKEI", "部位別集計", Cmd::BuiSum, true, true},
+        {"mnu_KAMOKUBETU_SYUUKEI", "科目別集計", Cmd::KamSum, true},
     };
     QMenu* m = addMenu(QStringLiteral("mnu_HIROI"), QStringLiteral("拾い(&H)"));
+    QList<QAction*> mirrored;
     for (const Item& it : items) {
+        if (it.separatorBefore)
+            m->addSeparator();
         QAction* a = m->addAction(QString::fromUtf8(it.text));
         a->setObjectName(QLatin1String(it.name));
+        if (it.mirror)
+            mirrored << a;
         const Cmd c = it.cmd;
         if (c == self)
             connect(a, &QAction::triggered, this, [this] {
@@ -138,6 +156,12 @@ void OutlineScreen::addHiroiMenu(Cmd self)
         else
             connect(a, &QAction::triggered, this, [this, c] { shell_.runCommand(c); });
     }
+    connect(m, &QMenu::aboutToShow, this, [this, mirrored] {
+        for (QAction* a : mirrored) {
+            const QAction* own = shell_.action(a->objectName());
+            a->setEnabled(own && own->isEnabled());
+        }
+    });
 }
 
 void OutlineScreen::addWindowMenu()

@@ -30,7 +30,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -57,6 +60,43 @@ const QColor kOcNoLines(128, 255, 128);
 const QColor kOcLines(128, 255, 255);
 constexpr int kOcBlankRows = 20;
 
+// A row put in by 行挿入（空白） and not typed into yet: no row of the
+// fitting (not counted, not written).
+bool ocInsertedBlank(const Surrounding& s)
+{
+    return s.key2 == 0 && s.materialName.isEmpty() && s.specName.isEmpty() && s.materialCode.isEmpty() &&
+           s.specCode.isEmpty() && s.costItem.isEmpty() && s.summary.isEmpty() && s.in.unit.isEmpty() &&
+           s.in.pattern.isEmpty() && s.in.sign.isEmpty() && s.in.width.isEmpty() && s.in.height.isEmpty() &&
+           s.in.coefficient.isEmpty() && s.in.count.isEmpty() && s.lines.empty();
+}
+
+// The headers of the surroundings grid's columns.
+QStringList SpC1MeiEditHeads()
+{
+    return {QStringLiteral("分類"),    QStringLiteral("材料名称"), QStringLiteral("規格名称"),  QStringLiteral("材料"),
+            QStringLiteral("規格"),    QStringLiteral("単位"),     QStringLiteral("科目"),      QStringLiteral("科目名称"),
+            QStringLiteral("集計"),    QStringLiteral("集計名称"), QStringLiteral("形"),        QStringLiteral("符"),
+            QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"),   QStringLiteral("係"),        QStringLiteral("個所"),
+            QStringLiteral("数量"),    QStringLiteral("SEQ")};
+}
+
+// The list cells of 編集 that are not typed in: the login, SEQ, finish
+// class and floor (entered in the current editor), the codes behind the
+// names (set by a pick) and the key.
+bool ocListShownOnly(int column)
+{
+    return column == ListCol::Login || column == ListCol::Seq || column == ListCol::FinishCode ||
+           column == ListCol::FinishName || column == ListCol::Floor || column == ListCol::MaterialCode ||
+           column == ListCol::SpecCode || column == ListCol::Key1;
+}
+
+// The surroundings cells the window fills and nobody types in.
+bool ocShownOnly(int column)
+{
+    return column == MeiCol::Quantity || column == MeiCol::CostItemName || column == MeiCol::SummaryName ||
+           column == MeiCol::Seq;
+}
+
 // The shapes a click steps through, as the list shows them.
 const QString kOcShapes[] = {QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
 
@@ -65,10 +105,57 @@ QString ocNaigaiName(const QString& code)
     return code == u"1" ? QStringLiteral("外") : code == u"2" ? QStringLiteral("共用") : QStringLiteral("内");
 }
 
-QString ocShapeCaption(const QString& shape)
+// The picture of a body shape: none (-1 for a shape outside the four), 0
+// for " ", 1 to 3 for "1" to "3".
+int ocShapePictureOf(const QString& shape)
 {
-    const QString s = shape.trimmed();
-    return s.isEmpty() ? QStringLiteral("形状なし") : QStringLiteral("形状 ") + s;
+    const QString s = shape.trimmed().isEmpty() ? QStringLiteral(" ") : shape.trimmed();
+    for (int i = 0; i < 4; ++i)
+        if (kOcShapes[i] == s)
+            return i;
+    return -1;
+}
+
+// The four body shapes drawn: a plain leaf of W x H (0), the leaf less a
+// corner of A x B at the top left (1) or the top right (2), and a leaf of
+// W x (H - B) under a part of A x B (3).
+QPixmap ocShapePicture(int picture)
+{
+    QPixmap pm(96, 72);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    const int x = 22, y = 8, w = 52, h = 50, a = 22, b = 16;
+    QPolygon leaf;
+    switch (picture) {
+    case 1: leaf << QPoint(x + a, y) << QPoint(x + w, y) << QPoint(x + w, y + h) << QPoint(x, y + h) << QPoint(x, y + b)
+                 << QPoint(x + a, y + b);
+        break;
+    case 2: leaf << QPoint(x, y) << QPoint(x + w - a, y) << QPoint(x + w - a, y + b) << QPoint(x + w, y + b)
+                 << QPoint(x + w, y + h) << QPoint(x, y + h);
+        break;
+    case 3: {
+        const int l = x + (w - a) / 2;
+        leaf << QPoint(l, y) << QPoint(l + a, y) << QPoint(l + a, y + b) << QPoint(x + w, y + b) << QPoint(x + w, y + h)
+             << QPoint(x, y + h) << QPoint(x, y + b) << QPoint(l, y + b);
+        break;
+    }
+    default: leaf << QPoint(x, y) << QPoint(x + w, y) << QPoint(x + w, y + h) << QPoint(x, y + h); break;
+    }
+    p.setBrush(QColor(255, 255, 192));
+    p.drawPolygon(leaf);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.drawText(QRect(x, y + h + 1, w, 12), Qt::AlignCenter, QStringLiteral("W"));
+    p.drawText(QRect(4, y, x - 6, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("H"));
+    if (picture >= 1) {
+        const int ax = picture == 1 ? x : picture == 2 ? x + w - a : x + (w - a) / 2;
+        p.drawText(QRect(ax, picture == 3 ? y + b : y, a, b), Qt::AlignCenter, QStringLiteral("A"));
+        const int bx = picture == 2 ? x + w + 2 : picture == 1 ? x - 12 : x + (w - a) / 2 + a + 2;
+        p.drawText(QRect(bx, y, 12, b), Qt::AlignCenter, QStringLiteral("B"));
+    }
+    return pm;
 }
 
 // A size of the list in metres (three decimals), 999.999 at most.
@@ -107,7 +194,10 @@ private:
         case MeiCol::Pattern: return c >= QLatin1Char('A') && c <= QLatin1Char('I');
         case MeiCol::Sign: return c == QLatin1Char('-');
         case MeiCol::Coefficient: return digit || (c == QLatin1Char('.') && at == 1);
-        case MeiCol::Quantity: return false;
+        case MeiCol::Quantity:
+        case MeiCol::CostItemName:
+        case MeiCol::SummaryName:
+        case MeiCol::Seq: return false;
         case MeiCol::MaterialName:
         case MeiCol::SpecName: return true;
         default: return digit; // sizes, count, cost item, summary
@@ -129,6 +219,8 @@ public:
             e->setValidator(new OcMeiKeyValidator(c, e));
             if (c == MeiCol::Class || c == MeiCol::Unit || c == MeiCol::Pattern || c == MeiCol::Sign)
                 e->setMaxLength(1);
+            else if (c == MeiCol::MaterialCode || c == MeiCol::SpecCode)
+                e->setMaxLength(6);
             e->installEventFilter(keys_); // Enter moves on
         }
         return w;
@@ -223,16 +315,22 @@ private:
 
 void ocSet(QTableWidget* g, int row, int col, const QString& text, bool editable = true)
 {
-    auto* it = g->item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        g->setItem(row, col, it);
-    }
-    it->setText(text);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (editable)
         f |= Qt::ItemIsEditable;
-    it->setFlags(f);
+    auto* it = g->item(row, col);
+    if (!it) {
+        // A new cell is made whole before the grid takes it: one change
+        // reaches the view instead of three.
+        it = new QTableWidgetItem(text);
+        it->setFlags(f);
+        g->setItem(row, col, it);
+        return;
+    }
+    if (it->text() != text)
+        it->setText(text);
+    if (it->flags() != f)
+        it->setFlags(f);
 }
 
 QString ocCell(const QTableWidget* g, int row, int col)
@@ -306,6 +404,15 @@ void Data_C1S2::buildLookupLists()
             }
             List1->setCurrentRow(0);
             summaries_.load(*setup_.names);
+            for (int code = 1; code <= 999; ++code) {
+                const QString key = QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
+                if (const modMstBuf::MstCodeName* n = setup_.names->find(13, key))
+                    costItemNames_.insert(code, n->name.trimmed());
+                // A finish class by the project's name, else the master's.
+                const modMstBuf::MstCodeName* own = setup_.names->find(43, key);
+                if (const modMstBuf::MstCodeName* n = own ? own : setup_.names->find(33, key))
+                    finishNames_.insert(code, n->name.trimmed());
+            }
             lookupLists_ = true;
         }
     } catch (const platform::Error&) {
@@ -337,7 +444,7 @@ void Data_C1S2::showList(QListWidget* list, QLineEdit* under)
 void Data_C1S2::focusMoved(QWidget* now)
 {
     for (QWidget* w = now; w; w = w->parentWidget()) {
-        if (w == SpS2 || w == SpC1MeiEdit || w == Txt_KC || w == Txt_SC || w == Txt_ZName || w == Txt_Z2 ||
+        if (w == SpS2 || w == SpC1MeiEdit || w == SpC1MeiS || w == Txt_KC || w == Txt_SC || w == Txt_ZName || w == Txt_Z2 ||
             w == Txt_KName || w == Txt_K2) {
             actCtl_ = w;
             break;
@@ -482,7 +589,9 @@ void Data_C1S2::build()
                                      QStringLiteral("Ｈ"), QStringLiteral("LOGIN"), QStringLiteral("±Ｗ"),
                                      QStringLiteral("±Ｈ"), QStringLiteral("内外"), QStringLiteral("個所"),
                                      QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("科目"),
-                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("キー１")});
+                                     QStringLiteral("集計"), QStringLiteral("SEQ"), QStringLiteral("仕上区分"),
+                                     QStringLiteral("仕上区分"), QStringLiteral("階"), QStringLiteral("材料ｺｰﾄﾞ"),
+                                     QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("キー１")});
     SpS2->setColumnHidden(ListCol::Key1, true);
     SpS2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -533,6 +642,8 @@ void Data_C1S2::build()
     Lbl_ClickP->setAlignment(Qt::AlignCenter);
     Lbl_ClickP->setMinimumSize(80, 40);
     Lbl_ClickP->installEventFilter(this);
+    picture_ = 0;
+    Lbl_ClickP->setPixmap(ocShapePicture(0));
     body->addWidget(Lbl_ClickP, 7, 2);
     auto* area = new QHBoxLayout;
     area->addWidget(new QLabel(QStringLiteral("建具面積"), right));
@@ -549,6 +660,20 @@ void Data_C1S2::build()
     connect(Cmb_HSiji, &QComboBox::activated, this, &Data_C1S2::bodyEdited);
     rv->addLayout(body);
 
+    // The reference of 建具参照: the surroundings of the other fittings,
+    // read-only, above the tabs while it is shown.
+    SpC1MeiS = new QTableWidget(0, MeiCol::Count_ + 1, right);
+    SpC1MeiS->setObjectName(QStringLiteral("SpC1MeiS"));
+    {
+        QStringList heads{QStringLiteral("記号")};
+        for (int c = 0; c < MeiCol::Count_; ++c)
+            heads << SpC1MeiEditHeads()[c];
+        SpC1MeiS->setHorizontalHeaderLabels(heads);
+    }
+    SpC1MeiS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SpC1MeiS->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    SpC1MeiS->hide();
+    rv->addWidget(SpC1MeiS, 1);
     TabZ = new QTabBar(right);
     TabZ->setObjectName(QStringLiteral("TabZ"));
     for (int t = 0; t <= 6; ++t)
@@ -563,16 +688,22 @@ void Data_C1S2::build()
     rv->addLayout(counts);
     SpC1MeiEdit = new QTableWidget(0, MeiCol::Count_, right);
     SpC1MeiEdit->setObjectName(QStringLiteral("SpC1MeiEdit"));
-    SpC1MeiEdit->setHorizontalHeaderLabels({QStringLiteral("分類"), QStringLiteral("材料名称"), QStringLiteral("規格名称"),
-                                            QStringLiteral("単位"), QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("形"), QStringLiteral("符"),
-                                            QStringLiteral("巾･面積㎜"), QStringLiteral("高さ㎜"), QStringLiteral("係"),
-                                            QStringLiteral("個所"), QStringLiteral("数量")});
+    SpC1MeiEdit->setHorizontalHeaderLabels(SpC1MeiEditHeads());
     rv->addWidget(SpC1MeiEdit, 1);
     auto* buttons = new QHBoxLayout;
     ComAddS2 = new QPushButton(QStringLiteral("建具追加"), right);
     ComAddS2->setObjectName(QStringLiteral("ComAddS2"));
+    ComSansyo = new QPushButton(QStringLiteral("建具参照"), right);
+    ComSansyo->setObjectName(QStringLiteral("ComSansyo"));
+    ComNewData = new QPushButton(QStringLiteral("参照再表示"), right);
+    ComNewData->setObjectName(QStringLiteral("ComNewData"));
+    ComNewData->hide();
+    buttons->addWidget(ComSansyo);
+    buttons->addWidget(ComNewData);
     buttons->addStretch();
     buttons->addWidget(ComAddS2);
+    connect(ComSansyo, &QPushButton::clicked, this, [this] { showReference(SpC1MeiS->isHidden()); });
+    connect(ComNewData, &QPushButton::clicked, this, &Data_C1S2::refreshReference);
     rv->addLayout(buttons);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
@@ -636,31 +767,60 @@ void Data_C1S2::buildMenus()
     const auto onRows = [this] { return actCtl_ == SpC1MeiEdit; };
     item(edit, "mnu_Select_In", QStringLiteral("ﾏｽﾀ参照(&A)"), QKeySequence(), [this] { masterReference(); });
     edit->addSeparator();
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows] {
-        onRows() ? cutSurroundings() : cutFittings();
+    // The reference takes its copy only.
+    const auto onList = [this] { return actCtl_ != SpC1MeiS; };
+    // 編集: the list's cells when no whole row is selected.
+    const auto onListCells = [this] { return actCtl_ == SpS2 && editMode_ && !listRowSelected(); };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows, onList, onListCells] {
+        if (onRows())
+            cutSurroundings();
+        else if (onListCells()) {
+            copyListCells();
+            clearListCells();
+        } else if (onList())
+            cutFittings();
     });
-    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows] {
-        onRows() ? copySurroundings() : copyFittings();
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows, onListCells] {
+        if (onRows() || actCtl_ == SpC1MeiS)
+            copySurroundings();
+        else if (onListCells())
+            copyListCells();
+        else
+            copyFittings();
     });
-    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows] {
+    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows, onListCells] {
         if (onRows())
             pasteSurroundings();
+        else if (onListCells())
+            pasteListCells();
     });
-    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows] {
-        if (!onRows())
+    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows, onList] {
+        if (onRows())
+            insertBlankSurroundings();
+        else if (onList())
             insertBlankFittings();
     });
     item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this, onRows] {
-        if (!onRows())
+        if (onRows())
+            insertCopiedSurroundings();
+        else if (actCtl_ == SpS2)
             insertCopies();
     });
-    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows] {
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows, onListCells] {
         if (onRows())
             clearSurroundings();
+        else if (onListCells())
+            clearListCells();
     });
-    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows] {
-        onRows() ? deleteSurroundingRows() : deleteFitting();
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows, onList] {
+        if (onRows())
+            deleteSurroundingRows();
+        else if (onList())
+            deleteFitting();
     });
+    edit->addSeparator();
+    item(edit, "mnu_NameIn", QStringLiteral("名称表示(&N)"), QKeySequence(), [this] { setCodeDisplay(false); });
+    item(edit, "mnu_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), QKeySequence(), [this] { setCodeDisplay(true); });
     edit->addSeparator();
     item(edit, "mnu_KikakuIn", QStringLiteral("規格複数入力(&M)"), QKeySequence(), [this] { openSpecLines(); });
     QMenu* hiroi = bar_->addMenu(QStringLiteral("拾い(&H)"));
@@ -729,9 +889,18 @@ void Data_C1S2::buildPopup()
     QAction* addRow = popup_->addAction(QStringLiteral("行追加"));
     addRow->setObjectName(QStringLiteral("mnu_pop_AddRow"));
     connect(addRow, &QAction::triggered, this, &Data_C1S2::addListRows);
+    line("mnu_pop_Line2");
+    for (const auto& [name, text, kbn] : {std::tuple{"mnu_pop_Dsp1", "寸法表示", 0}, std::tuple{"mnu_pop_Dsp2", "区分・階表示", 1}}) {
+        QAction* a = popup_->addAction(QString::fromUtf8(text));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, kbn = kbn] { setListDisplay(kbn); });
+    }
+    line("mnu_pop_Line3");
+    entry("mnu_pop_NameIn", QStringLiteral("名称表示(&N)"), "mnu_NameIn");
+    entry("mnu_pop_CodeIn", QStringLiteral("ｺｰﾄﾞ表示(&Z)"), "mnu_CodeIn");
     line("mnu_pop_Line4");
     entry("mnu_pop_KikakuIn", QStringLiteral("規格複数入力(&M)"), "mnu_KikakuIn");
-    for (QTableWidget* grid : {SpS2, SpC1MeiEdit}) {
+    for (QTableWidget* grid : {SpS2, SpC1MeiEdit, SpC1MeiS}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) { showPopup(grid, at); });
     }
@@ -763,25 +932,46 @@ void Data_C1S2::menuCtlSet()
         a->setEnabled(true);
     }
     set({"mnu_pop_AddRow"}, false);
-    QTableWidget* grid = actCtl_ == SpS2 ? SpS2 : actCtl_ == SpC1MeiEdit ? SpC1MeiEdit : nullptr;
+    QTableWidget* grid = actCtl_ == SpS2          ? SpS2
+                         : actCtl_ == SpC1MeiEdit ? SpC1MeiEdit
+                         : actCtl_ == SpC1MeiS    ? SpC1MeiS
+                                                  : nullptr;
     const int row = grid ? grid->currentRow() : -1, col = grid ? grid->currentColumn() : -1;
     const bool rowSelected = row >= 0 && grid->selectionModel()->isRowSelected(row, QModelIndex());
     const std::initializer_list<const char*> rowItems = {"mnu_pop_Insert_SPC", "mnu_pop_Insert_Copy", "mnu_pop_Delete"};
     bool kikaku = false, kikakuShown = true;
+    const std::initializer_list<const char*> displayItems = {"mnu_pop_Line3", "mnu_pop_NameIn", "mnu_pop_CodeIn"};
+    // The list's display items: for the list of 参照 only.
+    set({"mnu_pop_Line2", "mnu_pop_Dsp1", "mnu_pop_Dsp2"}, grid == SpS2 && !editMode_);
     if (grid == SpS2 && editMode_) {
-        // The list's pickers, paste, clear, cut and specification window
-        // act on the edit area of 参照 only.
-        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
+        // The cells: cut, copy, paste and clear, the pickers of the names,
+        // cost item and summary; whole rows: copied, inserted and deleted
+        // as fittings. The specification window acts on 参照 only.
+        set({"mnu_pop_Select_In"}, true,
+            col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
+        set({"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, !rowSelected);
         set(rowItems, true, rowSelected);
         set({"mnu_pop_AddRow"}, true);
+        set(displayItems, false);
     } else if (grid == SpS2) {
         set({"mnu_pop_Select_In", "mnu_pop_Line1", "mnu_pop_Paste", "mnu_pop_Clear", "mnu_pop_Line4"}, false);
         set({"mnu_pop_AddRow"}, true);
+        set(displayItems, false);
         kikakuShown = false;
     } else if (grid == SpC1MeiEdit) {
         set({"mnu_pop_Select_In"}, true, !editMode_ && col >= MeiCol::MaterialName && col <= MeiCol::Pattern);
         set(rowItems, true, rowSelected);
-        kikaku = !editMode_;
+        set({"mnu_pop_NameIn"}, true, codeDisplay_);
+        set({"mnu_pop_CodeIn"}, true, !codeDisplay_);
+        // The code display's pickers are its names': its spec lines are typed in the name display.
+        kikaku = !editMode_ && !codeDisplay_;
+    } else if (grid == SpC1MeiS) {
+        // The reference is read only: its rows are copied.
+        set({"mnu_pop_Select_In", "mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, false);
+        set({"mnu_pop_Copy"}, true, rowSelected);
+        set(rowItems, true, false);
+        set({"mnu_pop_NameIn"}, true, codeDisplay_);
+        set({"mnu_pop_CodeIn"}, true, !codeDisplay_);
     } else {
         const QString box = actCtl_ ? actCtl_->objectName() : QString();
         const bool picker = box == u"Txt_KC" || box == u"Txt_SC" || box == u"Txt_ZName" || box == u"Txt_Z2" ||
@@ -881,7 +1071,8 @@ void Data_C1S2::fillList()
 {
     const QSignalBlocker b(SpS2);
     // 編集 types into the list's cells (a key, F2 or a double click opens
-    // the cell); 参照 only reads it.
+    // the cell); 参照 only reads it. The cells keep the flags of 編集 in
+    // both modes (参照 opens none), so a switch rewrites only their texts.
     SpS2->setEditTriggers(editMode_ ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
@@ -894,33 +1085,60 @@ void Data_C1S2::fillList()
         }
     }
     SpS2->setRowCount(int(list_.size()));
-    for (int r = 0; r < int(list_.size()); ++r) {
-        const Fitting& f = list_[size_t(r)];
-        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
-                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
-                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
-                                                QString::number(f.key1)};
-        if (f.key1 == 0) { // a blank row inserted in the list
-            for (int c = 0; c < ListCol::Count_; ++c)
-                ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
-            continue;
-        }
-        for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, cells[c], editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
-    }
+    for (int r = 0; r < int(list_.size()); ++r)
+        fillListRow(r);
     // 編集 adds blank rows for new fittings.
     const int blank = (editMode_ ? kOcBlankRows : 1) + extraRows_;
     SpS2->setRowCount(int(list_.size()) + blank);
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
-            ocSet(SpS2, r, c, QString(), editMode_ && c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+            ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
+    listColDisp();
+}
+
+void Data_C1S2::fillListRow(int r)
+{
+    const QSignalBlocker b(SpS2);
+    {
+        const Fitting& f = list_[size_t(r)];
+        const QString cells[ListCol::Count_] = {f.symbol, f.shape.trimmed(), ocListSize(f.W), ocListSize(f.H), f.login,
+                                                ocListSize(f.A), ocListSize(f.B), ocNaigaiName(f.naigai), f.count,
+                                                f.materialName, f.specName, f.costItem, f.summary, f.seq,
+                                                f.finishClass ? QString::number(f.finishClass) : QString(),
+                                                finishNames_.value(f.finishClass), f.floor, f.materialCode, f.specCode,
+                                                QString::number(f.key1)};
+        // A blank row inserted in the list holds nothing.
+        for (int c = 0; c < ListCol::Count_; ++c)
+            ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], !ocListShownOnly(c));
+    }
+}
+
+void Data_C1S2::listColDisp()
+{
+    // 参照 by the display chosen; 編集 without the finish-class name.
+    const bool classes = !editMode_ && dispKbn_ == 1;
+    for (int c = 0; c < ListCol::Count_; ++c) {
+        bool hidden = c == ListCol::Key1 || c == ListCol::MaterialCode || c == ListCol::SpecCode;
+        if (classes)
+            hidden = c != ListCol::Symbol && c != ListCol::Naigai && c != ListCol::FinishName && c != ListCol::Floor;
+        else if (c == ListCol::FinishName)
+            hidden = true;
+        SpS2->setColumnHidden(c, hidden);
+    }
+}
+
+void Data_C1S2::setListDisplay(int dispKbn)
+{
+    dispKbn_ = dispKbn == 1 ? 1 : 0;
+    listColDisp();
 }
 
 QColor Data_C1S2::listCellColour(int row, int col) const
 {
-    // 参照: every cell locked and grey. 編集: the login and SEQ grey, the
-    // material name green, the spec name green or, with further lines, cyan.
-    if (!editMode_ || col == ListCol::Login || col == ListCol::Seq || col == ListCol::Key1)
+    // 参照: every cell locked and grey. 編集: the cells not typed in (login,
+    // SEQ, finish class, floor) grey, the material name green, the spec
+    // name green or, with further lines, cyan.
+    if (!editMode_ || ocListShownOnly(col))
         return kOcKeptBack;
     if (col == ListCol::MaterialName)
         return kOcNoLines;
@@ -948,7 +1166,7 @@ void Data_C1S2::showFitting()
     Txt_Kai->setText(f.floor);
     Cmb_IO->setCurrentIndex(f.naigai == u"1" ? 1 : f.naigai == u"2" ? 2 : 0);
     Cmb_HSiji->setCurrentIndex(f.skirting ? 1 : 0);
-    Lbl_ClickP->setText(ocShapeCaption(f.shape));
+    showShapePicture();
     Lbl_TH_SEQ->setText(f.seq);
     {
         QPalette p = Txt_KName->palette();
@@ -963,6 +1181,8 @@ void Data_C1S2::showFitting()
     }
     refreshArea();
     fillSurroundings();
+    if (!SpC1MeiS->isHidden())
+        fillReference(); // the other fittings than the one shown
     specLinesFollow();
 }
 
@@ -981,27 +1201,129 @@ void Data_C1S2::fillSurroundings()
     filling_ = true;
     shownRows_ = rowsOfTab();
     shownRows_.resize(shownRows_.size() + kOcBlankRows, -1);
-    SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
+    applyDisplay();
     SpC1MeiEdit->setRowCount(int(shownRows_.size()));
     for (int r = 0; r < SpC1MeiEdit->rowCount(); ++r) {
         const int i = shownRows_[size_t(r)];
         const Surrounding* s = i >= 0 ? &fitting_.rows[size_t(i)] : nullptr;
         const Surrounding blank;
         const Surrounding& v = s ? *s : blank;
-        const QString cells[MeiCol::Count_] = {v.in.cls, v.materialName, v.specName, v.in.unit, v.costItem, v.summary, v.in.pattern,
-                                               v.in.sign, v.in.width, v.in.height, v.in.coefficient, v.in.count,
-                                               QString()};
+        const QString cells[MeiCol::Count_] = {v.in.cls,     v.materialName, v.specName,  v.materialCode,  v.specCode,
+                                               v.in.unit,    v.costItem,     QString(),   v.summary,       QString(),
+                                               v.in.pattern, v.in.sign,      v.in.width,  v.in.height,     v.in.coefficient,
+                                               v.in.count,   QString(),      QString()};
         for (int c = 0; c < MeiCol::Count_; ++c) {
-            ocSet(SpC1MeiEdit, r, c, cells[c], !v.kept && c != MeiCol::Quantity);
-            QBrush back = v.kept || c == MeiCol::Quantity ? QBrush(kOcKeptBack) : QBrush();
+            const bool shownOnly = ocShownOnly(c);
+            ocSet(SpC1MeiEdit, r, c, cells[c], !v.kept && !shownOnly);
+            QBrush back = v.kept || shownOnly ? QBrush(kOcKeptBack) : QBrush();
             if (!v.kept && c == MeiCol::SpecName)
                 back = QBrush(v.specLines ? kOcLines : kOcNoLines);
             SpC1MeiEdit->item(r, c)->setBackground(back);
         }
         refreshQuantity(r);
+        refreshRowCodes(r);
     }
     filling_ = false;
     refreshCounts();
+}
+
+void Data_C1S2::applyDisplay()
+{
+    const bool codes = codeDisplay_;
+    for (int c : {int(MeiCol::MaterialName), int(MeiCol::SpecName)})
+        SpC1MeiEdit->setColumnHidden(c, codes);
+    for (int c : {int(MeiCol::MaterialCode), int(MeiCol::SpecCode), int(MeiCol::CostItemName), int(MeiCol::SummaryName)})
+        SpC1MeiEdit->setColumnHidden(c, !codes);
+    SpC1MeiEdit->setColumnHidden(MeiCol::Class, tab_ != 0);
+    for (int c = 0; c < MeiCol::Count_; ++c)
+        SpC1MeiS->setColumnHidden(c + 1, SpC1MeiEdit->isColumnHidden(c) && c != MeiCol::Class);
+}
+
+void Data_C1S2::fillReference()
+{
+    // The rows of the other fittings, of the tab's class on a class tab.
+    reference_.clear();
+    try {
+        for (auto& row : store_->referenceRows(fitting_.key1))
+            if (tab_ == 0 || row.second.in.cls.trimmed() == QString::number(tab_))
+                reference_.push_back(std::move(row));
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, kOcTitle);
+    }
+    SpC1MeiS->setRowCount(int(reference_.size()));
+    for (int r = 0; r < int(reference_.size()); ++r) {
+        const auto& [symbol, v] = reference_[size_t(r)];
+        const QString cells[MeiCol::Count_ + 1] = {
+            symbol,      v.in.cls,   v.materialName,  v.specName, v.materialCode, v.specCode,         v.in.unit,
+            v.costItem,  costItemNames_.value(v.costItem.toInt()), v.summary, summaryNameOf(v.summary), v.in.pattern, v.in.sign,
+            v.in.width,  v.in.height, v.in.coefficient, v.in.count, v.storedQuantity, v.seq};
+        for (int c = 0; c <= MeiCol::Count_; ++c)
+            ocSet(SpC1MeiS, r, c, cells[c], false);
+    }
+}
+
+void Data_C1S2::showReference(bool on)
+{
+    if (on)
+        fillReference();
+    SpC1MeiS->setVisible(on);
+    ComNewData->setVisible(on);
+    ComSansyo->setText(on ? QStringLiteral("参照非表示") : QStringLiteral("建具参照"));
+    if (!on && actCtl_ == SpC1MeiS)
+        actCtl_ = SpC1MeiEdit;
+    menuCtlSet();
+}
+
+void Data_C1S2::refreshReference()
+{
+    // 参照再表示: the fitting shown saved, the list and the reference read again.
+    if (!saveShown())
+        return;
+    reloadList();
+    if (!SpC1MeiS->isHidden())
+        fillReference();
+}
+
+void Data_C1S2::setCodeDisplay(bool codes)
+{
+    const int row = std::max(0, SpC1MeiEdit->currentRow());
+    codeDisplay_ = codes;
+    applyDisplay();
+    // The focus to the grid, at the row it was on, in its first column.
+    const auto [r, c] = nextSurroundingsCell(row, -1, true);
+    SpC1MeiEdit->setCurrentCell(r, c);
+    SpC1MeiEdit->setFocus();
+    actCtl_ = SpC1MeiEdit;
+    menuCtlSet();
+}
+
+QString Data_C1S2::summaryNameOf(const QString& code) const
+{
+    bool ok = false;
+    const int summary = code.trimmed().toInt(&ok);
+    if (ok && summary > 0)
+        for (const ListItem& it : summaries_.all())
+            if (it.data == summary)
+                return it.text;
+    return {};
+}
+
+void Data_C1S2::refreshRowCodes(int gridRow)
+{
+    const bool was = filling_;
+    filling_ = true;
+    const int i = gridRow < int(shownRows_.size()) ? shownRows_[size_t(gridRow)] : -1;
+    const Surrounding blank;
+    const Surrounding& s = i >= 0 ? fitting_.rows[size_t(i)] : blank;
+    const bool open = !s.kept;
+    ocSet(SpC1MeiEdit, gridRow, MeiCol::MaterialCode, s.materialCode, open);
+    ocSet(SpC1MeiEdit, gridRow, MeiCol::SpecCode, s.specCode, open);
+    bool ok = false;
+    const int costItem = s.costItem.trimmed().toInt(&ok);
+    ocSet(SpC1MeiEdit, gridRow, MeiCol::CostItemName, ok && costItem > 0 ? costItemNames_.value(costItem) : QString(), false);
+    ocSet(SpC1MeiEdit, gridRow, MeiCol::SummaryName, summaryNameOf(s.summary), false);
+    ocSet(SpC1MeiEdit, gridRow, MeiCol::Seq, s.seq, false);
+    filling_ = was;
 }
 
 void Data_C1S2::refreshQuantity(int gridRow)
@@ -1028,6 +1350,8 @@ void Data_C1S2::refreshCounts()
 {
     int n[7] = {};
     for (const Surrounding& s : fitting_.rows) {
+        if (ocInsertedBlank(s))
+            continue;
         ++n[0];
         const QString c = s.in.cls.trimmed();
         if (c.size() == 1 && c[0] >= u'1' && c[0] <= u'6')
@@ -1085,16 +1409,26 @@ void Data_C1S2::nextShape()
         }
     }
     // A shape the window does not show stays as it is.
-    Lbl_ClickP->setText(ocShapeCaption(fitting_.shape));
+    showShapePicture();
     changed_ = true;
     refreshArea();
     for (int r = 0; r < int(shownRows_.size()); ++r)
         refreshQuantity(r);
 }
 
+void Data_C1S2::showShapePicture()
+{
+    // A shape outside the four leaves the picture shown.
+    const int picture = ocShapePictureOf(fitting_.shape);
+    if (picture < 0 || picture == picture_)
+        return;
+    picture_ = picture;
+    Lbl_ClickP->setPixmap(ocShapePicture(picture));
+}
+
 void Data_C1S2::rowEdited(int row, int col)
 {
-    if (filling_ || col == MeiCol::Quantity || row < 0 || row >= int(shownRows_.size()))
+    if (filling_ || ocShownOnly(col) || row < 0 || row >= int(shownRows_.size()))
         return;
     if (shownRows_[size_t(row)] < 0) {
         // A blank row typed in: a new row of the tab's class.
@@ -1135,9 +1469,14 @@ void Data_C1S2::rowEdited(int row, int col)
     s.in.height = cell(MeiCol::Height).trimmed();
     s.in.coefficient = cell(MeiCol::Coefficient).trimmed().left(3);
     s.in.count = cell(MeiCol::Count).trimmed().left(3);
+    // The codes as their cells hold them (typed in the code display, or
+    // set there with their names by a pick, a paste or a clear).
+    s.materialCode = cell(MeiCol::MaterialCode).trimmed();
+    s.specCode = cell(MeiCol::SpecCode).trimmed();
     s.in.other = s.materialName + s.specName + s.materialCode + s.specCode;
     changed_ = true;
     refreshQuantity(gridRow);
+    refreshRowCodes(gridRow);
     refreshCounts();
 }
 
@@ -1152,6 +1491,8 @@ void Data_C1S2::showTab(int tab)
         TabZ->setCurrentIndex(tab);
     }
     fillSurroundings();
+    if (!SpC1MeiS->isHidden())
+        fillReference();
     specLinesFollow();
 }
 
@@ -1162,7 +1503,8 @@ bool Data_C1S2::saveShown()
     if (!changed_)
         return true;
     const bool atBlank = listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == 0;
-    if (!fitting_.key1)
+    const bool wasNew = fitting_.key1 == 0;
+    if (wasNew)
         fitting_.placeBefore = placeBeforeOf(listRow_);
     try {
         const QString refusal = store_->save(fitting_);
@@ -1176,8 +1518,19 @@ bool Data_C1S2::saveShown()
     }
     changed_ = false;
     anyChange_ = true;
-    // The list shows the fitting as saved.
+    // The list shows the fitting as saved: a stored one in its own row, a
+    // new one (stored at its place, the list renumbered) in the list read again.
     const long long key = fitting_.key1;
+    if (!wasNew && listRow_ >= 0 && listRow_ < int(list_.size()) && list_[size_t(listRow_)].key1 == key) {
+        Fitting& shown = list_[size_t(listRow_)];
+        const QString login = shown.login;
+        shown = fitting_;
+        shown.rows.clear();
+        shown.deleted.clear();
+        shown.login = login;
+        fillListRow(listRow_);
+        return true;
+    }
     reloadList(atBlank ? listRow_ : -1);
     for (int i = 0; i < int(list_.size()); ++i)
         if (list_[size_t(i)].key1 == key)
@@ -1210,11 +1563,17 @@ bool Data_C1S2::chooseRow(int row)
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
         return false;
     }
+    // The row lock moved: the two rows show it (as a move in the list does,
+    // the list is not read again; 参照再表示 reads it).
+    const int old = listRow_;
     fitting_ = std::move(next);
     listRow_ = row;
     changed_ = false;
-    reloadList();
-    fillList();
+    for (const auto& [r, login] : {std::pair{old, QString()}, std::pair{row, setup_.state.loginName}})
+        if (r >= 0 && r < int(list_.size()) && list_[size_t(r)].key1) {
+            list_[size_t(r)].login = login;
+            fillListRow(r);
+        }
     showFitting();
     return true;
 }
@@ -1487,8 +1846,24 @@ QString Data_C1S2::pickerKamoku(int gridRow) const
 
 void Data_C1S2::masterReference()
 {
-    if (editMode_)
+    if (editMode_) {
+        // 編集: the list's names, cost item and summary code.
+        const int row = SpS2->currentRow(), col = SpS2->currentColumn();
+        QTableWidgetItem* it = SpS2->item(row, col);
+        const int kind = col == ListCol::MaterialName ? 8 : col == ListCol::SpecName ? 9 : col == ListCol::CostItem ? 3
+                         : col == ListCol::Summary ? 5 : 0;
+        if (actCtl_ != SpS2 || kind == 0 || !setup_.pickers || !it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        recorded_ = {QStringLiteral("SpS2"), row + 1, col + 1, 0};
+        if (kind != 5) {
+            const QString kc = ocCell(SpS2, row, ListCol::CostItem).trimmed();
+            setup_.pickers->setPickContext(pickers::PickSource::Additions, QString(),
+                                           kind == 3 || kc.isEmpty() ? setup_.defaults.body : kc.rightJustified(3, QLatin1Char('0')));
+        }
+        setup_.pickers->setCaller(this);
+        setup_.pickers->open(kind, pickers::kOpenAdditions);
         return;
+    }
     if (actCtl_ == SpC1MeiEdit) {
         const int row = SpC1MeiEdit->currentRow(), col = SpC1MeiEdit->currentColumn();
         QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
@@ -1535,6 +1910,17 @@ void Data_C1S2::takePick(const pickers::Pick& pick)
         const int n = pick.code.trimmed().toInt(&ok);
         return ok ? QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) : pick.code.trimmed();
     };
+    if (recorded_.control == u"SpS2") {
+        // 編集: the cost item or summary code into the list cell picked for.
+        QTableWidgetItem* it = SpS2->item(recorded_.row - 1, recorded_.col - 1);
+        if (!editMode_ || !it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        if (recorded_.col - 1 == ListCol::CostItem && pick.pickKind == 3)
+            it->setText(stored(3));
+        else if (recorded_.col - 1 == ListCol::Summary && pick.pickKind == 5)
+            it->setText(stored(2));
+        return;
+    }
     if (recorded_.control == u"SpC1MeiEdit") {
         const int row = recorded_.row - 1, col = recorded_.col - 1;
         QTableWidgetItem* it = SpC1MeiEdit->item(row, col);
@@ -1560,17 +1946,23 @@ void Data_C1S2::takePick(const pickers::Pick& pick)
 void Data_C1S2::takeLinkedPick(const pickers::LinkedPick& pick)
 {
     const QString code = pick.code.trimmed();
+    if (recorded_.control == u"SpS2") {
+        // 編集: a material or spec name into its list cell, its code behind it.
+        const int row = recorded_.row - 1;
+        QTableWidgetItem* it = SpS2->item(row, pick.specification ? ListCol::SpecName : ListCol::MaterialName);
+        if (!editMode_ || !it || !(it->flags() & Qt::ItemIsEditable))
+            return;
+        it->setText(pick.name);
+        ocSet(SpS2, row, pick.specification ? ListCol::SpecCode : ListCol::MaterialCode, code, false);
+        return;
+    }
     if (recorded_.control == u"SpC1MeiEdit") {
         const int row = recorded_.row - 1;
         QTableWidgetItem* it = SpC1MeiEdit->item(row, pick.specification ? MeiCol::SpecName : MeiCol::MaterialName);
         if (!it || !(it->flags() & Qt::ItemIsEditable))
             return;
         it->setText(pick.name); // the row follows as if typed
-        if (row < int(shownRows_.size()) && shownRows_[size_t(row)] >= 0) {
-            Surrounding& s = fitting_.rows[size_t(shownRows_[size_t(row)])];
-            (pick.specification ? s.specCode : s.materialCode) = code;
-            surroundingsRowChanged(row);
-        }
+        ocSet(SpC1MeiEdit, row, pick.specification ? MeiCol::SpecCode : MeiCol::MaterialCode, code);
         return;
     }
     const bool body = recorded_.control == u"Txt_ZName" || recorded_.control == u"Txt_Z2" ||
@@ -1624,15 +2016,15 @@ void Data_C1S2::clearSurroundings()
             if (row.kept)
                 continue;
             for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
-                if (c == MeiCol::Quantity || SpC1MeiEdit->isColumnHidden(c))
+                if (ocShownOnly(c) || SpC1MeiEdit->isColumnHidden(c))
                     continue;
                 if (QTableWidgetItem* it = SpC1MeiEdit->item(r, c))
                     it->setText(QString());
                 // The code behind a name goes with it.
                 if (c == MeiCol::MaterialName)
-                    row.materialCode.clear();
+                    ocSet(SpC1MeiEdit, r, MeiCol::MaterialCode, QString());
                 else if (c == MeiCol::SpecName)
-                    row.specCode.clear();
+                    ocSet(SpC1MeiEdit, r, MeiCol::SpecCode, QString());
             }
             touched.push_back(r);
         }
@@ -1644,33 +2036,87 @@ void Data_C1S2::clearSurroundings()
 
 void Data_C1S2::copySurroundings()
 {
-    if (QLineEdit* e = openSurroundingsEditor()) {
-        e->copy(); // the selected text only
-        return;
-    }
-    const QList<QTableWidgetSelectionRange> ranges = SpC1MeiEdit->selectedRanges();
-    const int cr = SpC1MeiEdit->currentRow(), cc = SpC1MeiEdit->currentColumn();
+    // From the surroundings grid or the reference, whose first column is
+    // the fitting's symbol and whose others are the grid's.
+    const bool reference = actCtl_ == SpC1MeiS && !SpC1MeiS->isHidden();
+    QTableWidget* from = reference ? SpC1MeiS : SpC1MeiEdit;
+    const int offset = reference ? 1 : 0;
+    if (!reference)
+        if (QLineEdit* e = openSurroundingsEditor()) {
+            e->copy(); // the selected text only
+            return;
+        }
+    const QList<QTableWidgetSelectionRange> ranges = from->selectedRanges();
+    const int cr = from->currentRow(), cc = from->currentColumn();
     if (ranges.isEmpty() && (cr < 0 || cc < 0))
         return;
     const QTableWidgetSelectionRange range = ranges.isEmpty() ? QTableWidgetSelectionRange(cr, cc, cr, cc) : ranges.first();
-    copyCol1_ = range.leftColumn();
-    copyCol2_ = range.rightColumn();
-    copyWholeRows_ = copyCol1_ == 0 && copyCol2_ == SpC1MeiEdit->columnCount() - 1;
+    copyCol1_ = std::max(0, range.leftColumn() - offset);
+    copyCol2_ = range.rightColumn() - offset;
+    if (copyCol2_ < 0)
+        return; // the symbol alone
+    copyWholeRows_ = copyCol1_ == 0 && copyCol2_ == MeiCol::Count_ - 1;
     copiedCodes_.clear();
+    copiedRows_.clear();
     QStringList lines;
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+        // The cells shown; the codes behind the names and the names behind
+        // the codes go with them, and whole rows with all they hold.
         QStringList cells;
         for (int c = copyCol1_; c <= copyCol2_; ++c)
-            cells << ocCell(SpC1MeiEdit, r, c);
+            if (!from->isColumnHidden(c + offset))
+                cells << ocCell(from, r, c + offset);
         lines << cells.join(QLatin1Char('\t'));
+        const Surrounding* row = nullptr;
+        if (reference && r < int(reference_.size()))
+            row = &reference_[size_t(r)].second;
+        else if (!reference && r < int(shownRows_.size()) && shownRows_[size_t(r)] >= 0)
+            row = &fitting_.rows[size_t(shownRows_[size_t(r)])];
         OcCopiedCodes codes;
-        if (r < int(shownRows_.size()) && shownRows_[size_t(r)] >= 0) {
-            const Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
-            codes = {row.materialCode, row.specCode};
-        }
+        if (row)
+            codes = {row->materialCode, row->specCode, row->materialName, row->specName};
         copiedCodes_.push_back(codes);
+        copiedRows_.push_back(row ? *row : Surrounding{});
     }
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void Data_C1S2::pasteCopiedRows(int top)
+{
+    // Whole rows: every row copied goes into a row from `top` on (a
+    // stored row keeps its key and lines), on a class tab as that class.
+    const int n = int(copiedRows_.size());
+    if (top + n > int(shownRows_.size()))
+        shownRows_.resize(size_t(top + n), -1);
+    for (int i = 0; i < n; ++i) {
+        const int r = top + i;
+        Surrounding s = copiedRows_[size_t(i)];
+        s.kept = false;
+        s.seq.clear();
+        s.storedQuantity.clear();
+        s.lines.clear();
+        s.specLines = false;
+        s.linesEdited = false;
+        if (tab_ != 0)
+            s.in.cls = QString::number(tab_);
+        if (const int at = shownRows_[size_t(r)]; at >= 0) {
+            Surrounding& target = fitting_.rows[size_t(at)];
+            if (target.kept)
+                continue;
+            s.key2 = target.key2;
+            s.lines = target.lines;
+            s.specLines = target.specLines;
+            target = s;
+        } else {
+            s.key2 = 0;
+            fitting_.rows.push_back(s);
+            shownRows_[size_t(r)] = int(fitting_.rows.size()) - 1;
+        }
+    }
+    changed_ = true;
+    const int current = SpC1MeiEdit->currentColumn();
+    fillSurroundings();
+    SpC1MeiEdit->setCurrentCell(top, std::max(0, current));
 }
 
 void Data_C1S2::pasteSurroundings()
@@ -1689,6 +2135,10 @@ void Data_C1S2::pasteSurroundings()
     const int left = ranges.isEmpty() ? SpC1MeiEdit->currentColumn() : ranges.first().leftColumn();
     if (top < 0 || left < 0)
         return;
+    if (copyWholeRows_ && left == 0 && !copiedRows_.empty()) {
+        pasteCopiedRows(top);
+        return;
+    }
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (top + int(lines.size()) > SpC1MeiEdit->rowCount()) {
         // Blank rows enough for the block.
@@ -1698,7 +2148,7 @@ void Data_C1S2::pasteSurroundings()
         shownRows_.resize(size_t(SpC1MeiEdit->rowCount()), -1);
         for (int r = from; r < SpC1MeiEdit->rowCount(); ++r)
             for (int c = 0; c < MeiCol::Count_; ++c)
-                ocSet(SpC1MeiEdit, r, c, QString(), c != MeiCol::Quantity);
+                ocSet(SpC1MeiEdit, r, c, QString(), !ocShownOnly(c));
     }
     std::vector<int> touched;
     filling_ = true;
@@ -1706,10 +2156,14 @@ void Data_C1S2::pasteSurroundings()
         const int r = top + i;
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         bool any = false;
-        for (int j = 0; j < int(cells.size()) && left + j < MeiCol::Count_; ++j) {
-            const int c = left + j;
+        // Each cell into the next column shown.
+        for (int j = 0, c = left; j < int(cells.size()) && c < MeiCol::Count_; ++j, ++c) {
+            while (c < MeiCol::Count_ && SpC1MeiEdit->isColumnHidden(c))
+                ++c;
+            if (c >= MeiCol::Count_)
+                break;
             QTableWidgetItem* it = SpC1MeiEdit->item(r, c);
-            if (c == MeiCol::Quantity || SpC1MeiEdit->isColumnHidden(c) || !it || !(it->flags() & Qt::ItemIsEditable))
+            if (ocShownOnly(c) || !it || !(it->flags() & Qt::ItemIsEditable))
                 continue;
             // A text the column would not take as typed is not pasted.
             QString v = cells[j];
@@ -1730,8 +2184,9 @@ void Data_C1S2::pasteSurroundings()
     // The codes behind the names pasted, when the paste starts where the copy started.
     if (left != copyCol1_)
         return;
-    const bool material = copyCol1_ <= MeiCol::MaterialName && MeiCol::MaterialName <= copyCol2_;
-    const bool spec = copyCol1_ <= MeiCol::SpecName && MeiCol::SpecName <= copyCol2_;
+    const auto copied = [this](int c) { return copyCol1_ <= c && c <= copyCol2_; };
+    const bool material = copied(MeiCol::MaterialName), spec = copied(MeiCol::SpecName);
+    const bool materialName = copied(MeiCol::MaterialCode) && !material, specName = copied(MeiCol::SpecCode) && !spec;
     for (int i = 0; i < int(copiedCodes_.size()) && i < int(lines.size()); ++i) {
         const int r = top + i;
         if (r >= int(shownRows_.size()) || shownRows_[size_t(r)] < 0)
@@ -1739,12 +2194,72 @@ void Data_C1S2::pasteSurroundings()
         Surrounding& row = fitting_.rows[size_t(shownRows_[size_t(r)])];
         if (row.kept)
             continue;
+        const OcCopiedCodes& from = copiedCodes_[size_t(i)];
         if (material)
-            row.materialCode = copiedCodes_[size_t(i)].materialCode;
+            ocSet(SpC1MeiEdit, r, MeiCol::MaterialCode, from.materialCode);
         if (spec)
-            row.specCode = copiedCodes_[size_t(i)].specCode;
+            ocSet(SpC1MeiEdit, r, MeiCol::SpecCode, from.specCode);
+        if (materialName)
+            ocSet(SpC1MeiEdit, r, MeiCol::MaterialName, from.materialName);
+        if (specName)
+            ocSet(SpC1MeiEdit, r, MeiCol::SpecName, from.specName);
         surroundingsRowChanged(r);
     }
+}
+
+void Data_C1S2::insertBlankSurroundings()
+{
+    // As many blank rows as rows are selected, above the selection.
+    int top = SpC1MeiEdit->currentRow(), n = top >= 0 ? 1 : 0;
+    if (const QList<QTableWidgetSelectionRange> ranges = SpC1MeiEdit->selectedRanges(); !ranges.isEmpty()) {
+        top = ranges.first().topRow();
+        n = ranges.first().rowCount();
+    }
+    insertBlankSurroundingsAt(top, n);
+}
+
+void Data_C1S2::insertCopiedSurroundings()
+{
+    // As many rows as were copied whole go in above the current row, the
+    // copies in them.
+    if (!copyWholeRows_ || copiedRows_.empty())
+        return;
+    const int top = std::max(0, SpC1MeiEdit->currentRow());
+    insertBlankSurroundingsAt(top, int(copiedRows_.size()));
+    pasteCopiedRows(top);
+    SpC1MeiEdit->clearSelection();
+    SpC1MeiEdit->setRangeSelected(QTableWidgetSelectionRange(top, 0, top + int(copiedRows_.size()) - 1, MeiCol::Count_ - 1),
+                                  true);
+}
+
+void Data_C1S2::insertBlankSurroundingsAt(int top, int n)
+{
+    // On a class tab the blank rows are rows of the tab's class.
+    if (top < 0 || n <= 0 || top >= int(shownRows_.size()))
+        return;
+    specLinesBack();
+    const int at = shownRows_[size_t(top)];
+    if (at >= 0) {
+        Surrounding blank;
+        if (tab_ != 0)
+            blank.in.cls = QString::number(tab_);
+        fitting_.rows.insert(fitting_.rows.begin() + at, size_t(n), blank);
+    }
+    fillSurroundings();
+    if (at < 0) {
+        // Below the rows: the grid grows by as many blank rows.
+        const QSignalBlocker b(SpC1MeiEdit);
+        filling_ = true;
+        const int from = SpC1MeiEdit->rowCount();
+        SpC1MeiEdit->setRowCount(from + n);
+        shownRows_.resize(size_t(from + n), -1);
+        for (int r = from; r < from + n; ++r)
+            for (int c = 0; c < MeiCol::Count_; ++c)
+                ocSet(SpC1MeiEdit, r, c, QString(), !ocShownOnly(c));
+        filling_ = false;
+    }
+    SpC1MeiEdit->setCurrentCell(top, std::max(0, SpC1MeiEdit->currentColumn()));
+    specLinesFollow();
 }
 
 void Data_C1S2::cutSurroundings()
@@ -1791,12 +2306,17 @@ void Data_C1S2::deleteSurroundingRows(bool ask)
 std::pair<int, int> Data_C1S2::nextSurroundingsCell(int row, int col, bool forward) const
 {
     const QTableWidget* g = SpC1MeiEdit;
-    const int first = tab_ == 0 ? int(MeiCol::Class) : int(MeiCol::MaterialName);
+    // 分類 (一覧 only) … 個所 of the display shown.
+    int first = tab_ == 0 ? int(MeiCol::Class) : int(MeiCol::MaterialName);
+    while (first < MeiCol::Count && g->isColumnHidden(first))
+        ++first;
     const int last = MeiCol::Count;
     int r = row, c = col;
-    if (col < 0 || col > last)
+    if (col > last)
         return {row, col}; // other columns do not move
-    if (forward) {
+    if (col < 0)
+        c = first; // the row's first cell that can be typed in
+    else if (forward) {
         if (col < last)
             c = col + 1;
         else if (row < g->rowCount() - 1)
@@ -1857,8 +2377,15 @@ void Data_C1S2::keyPressEvent(QKeyEvent* e)
         masterReference();
         return;
     }
-    if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier) && actCtl_ != SpC1MeiEdit) {
-        insertBlankFittings();
+    if (e->key() == Qt::Key_H && (e->modifiers() & Qt::ControlModifier)) {
+        if (actCtl_ == SpC1MeiEdit)
+            insertBlankSurroundings();
+        else if (actCtl_ != SpC1MeiS)
+            insertBlankFittings();
+        return;
+    }
+    if ((e->key() == Qt::Key_F8 || e->key() == Qt::Key_F9) && !editMode_) {
+        setCodeDisplay(e->key() == Qt::Key_F9);
         return;
     }
     if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) && !editMode_) {
@@ -2038,6 +2565,76 @@ void Data_C1S2::showEditArea(bool on)
     Frame1->setVisible(on);
 }
 
+bool Data_C1S2::listRowSelected() const
+{
+    const int row = SpS2->currentRow();
+    return row >= 0 && SpS2->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+QTableWidgetSelectionRange Data_C1S2::listBlock() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = SpS2->selectedRanges();
+    if (!ranges.isEmpty())
+        return ranges.first();
+    const int r = SpS2->currentRow(), c = SpS2->currentColumn();
+    return r >= 0 && c >= 0 ? QTableWidgetSelectionRange(r, c, r, c) : QTableWidgetSelectionRange();
+}
+
+void Data_C1S2::copyListCells()
+{
+    const QTableWidgetSelectionRange b = listBlock();
+    if (b.rowCount() <= 0)
+        return;
+    QStringList lines;
+    for (int r = b.topRow(); r <= b.bottomRow(); ++r) {
+        QStringList cells;
+        for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
+            if (!SpS2->isColumnHidden(c))
+                cells << ocCell(SpS2, r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void Data_C1S2::pasteListCells()
+{
+    // The block from the current cell on, each cell into the next column
+    // shown; a text the cell would not take as typed is not pasted, and a
+    // size goes through the rule of a typed one.
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QTableWidgetSelectionRange b = listBlock();
+    if (text.isEmpty() || b.rowCount() <= 0)
+        return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < int(lines.size()) && b.topRow() + i < SpS2->rowCount(); ++i) {
+        const int r = b.topRow() + i;
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0, c = b.leftColumn(); j < int(cells.size()) && c < ListCol::Count_; ++j, ++c) {
+            while (c < ListCol::Count_ && SpS2->isColumnHidden(c))
+                ++c;
+            QTableWidgetItem* it = c < ListCol::Count_ ? SpS2->item(r, c) : nullptr;
+            if (!it || !(it->flags() & Qt::ItemIsEditable))
+                continue;
+            QString v = cells[j];
+            int pos = int(v.size());
+            if (OcListKeyValidator(c, nullptr).validate(v, pos) != QValidator::Acceptable)
+                continue;
+            it->setText(v); // the size rule follows the change
+        }
+    }
+}
+
+void Data_C1S2::clearListCells()
+{
+    const QTableWidgetSelectionRange b = listBlock();
+    for (int r = b.topRow(); r <= b.bottomRow() && b.rowCount() > 0; ++r)
+        for (int c = b.leftColumn(); c <= b.rightColumn(); ++c)
+            if (QTableWidgetItem* it = SpS2->item(r, c); it && !SpS2->isColumnHidden(c) && (it->flags() & Qt::ItemIsEditable))
+                it->setText(QString());
+}
+
 void Data_C1S2::listCellEdited(int row, int col)
 {
     if (!editMode_)
@@ -2133,6 +2730,8 @@ bool Data_C1S2::setEditMode(bool on)
             f.materialName = cell(ListCol::MaterialName);
         if (cell(ListCol::SpecName) != f.specName.trimmed())
             f.specName = cell(ListCol::SpecName);
+        f.materialCode = cell(ListCol::MaterialCode);
+        f.specCode = cell(ListCol::SpecCode);
         f.costItem = cell(ListCol::CostItem);
         f.summary = cell(ListCol::Summary);
         if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty())

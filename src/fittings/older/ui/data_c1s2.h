@@ -19,6 +19,7 @@
 #include "masters/pickers/pick_receiver.h"
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableWidget;
+class QTableWidgetSelectionRange;
 
 namespace app {
 struct AppState;
@@ -79,8 +81,8 @@ struct Setup {
     const func::WindowSet* windows = nullptr;
     // The 拾い menu's commands (none: its items stay disabled).
     std::shared_ptr<HiroiCommands> hiroi;
-    // The name caches (kinds 5, 13, 15 loaded by the caller, read only
-    // while the window opens), the name
+    // The name caches (kinds 5, 13, 15, 33, 43 loaded by the caller, read
+    // only while the window opens), the name
     // master, 科目記号, 科目設定 and the unit master; each may be none,
     // which leaves its names empty.
     const modMstBuf::MstBuf* names = nullptr;
@@ -109,6 +111,9 @@ public:
     OlderStore& store() { return *store_; }
     const Fitting& fitting() const { return fitting_; }
     int currentListRow() const { return listRow_; }
+    // The shape picture shown: 0 to 3 for the shapes " ", "1", "2", "3"; a
+    // shape outside the four leaves the picture shown before.
+    int shapePicture() const { return picture_; }
     // The list row `row` (0-based) chosen as a click does: the fitting
     // shown is saved first; false when the save or the row lock refused.
     bool chooseRow(int row);
@@ -131,6 +136,28 @@ public:
     void copySurroundings();
     void pasteSurroundings();
     void cutSurroundings();
+    // 名称表示 (F8, false) and ｺｰﾄﾞ表示 (F9, true) of the surroundings grid;
+    // the focus goes to the grid at the row it was on.
+    void setCodeDisplay(bool codes);
+    // The list's columns in 参照: 寸法表示 (0: the sizes and codes) or
+    // 区分・階表示 (1: symbol, 内外, finish class and floor); 編集 shows
+    // its own columns whichever is chosen.
+    void setListDisplay(int dispKbn);
+    int listDisplay() const { return dispKbn_; }
+    bool codeDisplay() const { return codeDisplay_; }
+    // 行挿入（空白） of the surroundings grid: as many blank rows as rows
+    // are selected go in above the selection; a save keeps them in place
+    // (the fitting's rows take the keys of their places).
+    void insertBlankSurroundings();
+    void insertBlankSurroundingsAt(int top, int n);
+    // 行挿入(ｺﾋﾟｰ) of the surroundings grid: rows copied whole (from the
+    // grid or the reference) go in above the current row.
+    void insertCopiedSurroundings();
+    // 建具参照 (true) and 参照非表示: the reference of the other fittings'
+    // surroundings (of the tab's class on a class tab) above the tabs.
+    void showReference(bool on);
+    // 参照再表示: the fitting shown saved, the list and the reference read again.
+    void refreshReference();
     // 行削除: removes the fitting of the current list row after asking.
     void deleteFitting();
     // 行削除 of the surroundings grid: the selected rows (the current one
@@ -156,6 +183,11 @@ public:
     // 編集 (true) and 参照: false, after the message, when refused; leaving
     // 編集 writes the list back.
     bool setEditMode(bool on);
+    // 編集: ｺﾋﾟｰ, 貼り付け and ｸﾘｱ of the list's cells (the selected block,
+    // else the current cell); 切り取り is the copy and the clear.
+    void copyListCells();
+    void pasteListCells();
+    void clearListCells();
     bool editMode() const { return editMode_; }
 
     // The background of a list cell (invalid: the window colour).
@@ -190,7 +222,7 @@ public:
     void masterReference();
     // PickReceiver: the picks taken whole into the recorded box or cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OlderFittings; }
-    bool takesPicks() const override { return !editMode_; }
+    bool takesPicks() const override { return !editMode_ || recorded_.control == u"SpS2"; }
     pickers::RecordedCell recordedCell() const override { return recorded_; }
     platform::GridModel* pickGrid(const QString&) override { return nullptr; }
     void followUp(pickers::FollowUp, const QString&, int, int) override {}
@@ -232,14 +264,27 @@ private:
     bool start();
     void build();
     void fillList();
+    void fillListRow(int r);
     void showFitting();
     void fillSurroundings();
     void bodyEdited();
     void rowEdited(int row, int col);
     void refreshQuantity(int gridRow);
+    // The cells of a row the window fills: the codes, the cost-item and
+    // summary names and SEQ.
+    void refreshRowCodes(int gridRow);
+    void applyDisplay();
+    QString summaryNameOf(const QString& code) const;
+    bool codeDisplay_ = false;
+    int dispKbn_ = 0;
+    void listColDisp();
+    QHash<int, QString> finishNames_; // 仕上区分 names by code, read at the opening
+    QHash<int, QString> costItemNames_; // 科目名称 by code, read at the opening
     void refreshCounts();
     void refreshArea();
     void nextShape();
+    void showShapePicture();
+    int picture_ = -1;
     std::vector<int> rowsOfTab() const;
     void readBodyFields();
 
@@ -264,6 +309,8 @@ private:
     bool lock54_ = false;
     store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
+    bool listRowSelected() const;
+    QTableWidgetSelectionRange listBlock() const;
     void showEditArea(bool on);
     bool takeList54();
     void releaseList54();
@@ -284,9 +331,14 @@ private:
     // The copy of a surroundings block: its columns, whether it took whole
     // rows, and the codes behind its names, one entry per row.
     struct OcCopiedCodes {
-        QString materialCode, specCode;
+        QString materialCode, specCode, materialName, specName;
     };
     std::vector<OcCopiedCodes> copiedCodes_;
+    std::vector<Surrounding> copiedRows_; // the rows copied, whole
+    void pasteCopiedRows(int top);
+    // The reference of 建具参照: each row of SpC1MeiS, under its symbol.
+    std::vector<std::pair<QString, Surrounding>> reference_;
+    void fillReference();
     int copyCol1_ = -1, copyCol2_ = -1;
     bool copyWholeRows_ = false;
     QLineEdit* openSurroundingsEditor() const;
@@ -324,18 +376,65 @@ public:
     QTabBar* TabZ = nullptr;
     QLabel* LblZSuu[7] = {};
     QTableWidget* SpC1MeiEdit = nullptr;
+    QTableWidget* SpC1MeiS = nullptr; // the reference: 記号, then the columns of SpC1MeiEdit
+    QPushButton *ComSansyo = nullptr, *ComNewData = nullptr;
     // The drop-down lists of 科目 (shown when Txt_KC gets the focus) and of
     // 集計 (rebuilt for the cost item when Txt_SC gets the focus).
     QListWidget *List1 = nullptr, *List2 = nullptr;
 };
 
 // The surroundings grid's columns (0-based).
+// The name display shows the names, the code display (ｺｰﾄﾞ表示) the codes
+// of material and spec and the names of cost item and summary in their
+// place; the other columns are shown in both.
 namespace MeiCol {
-enum : int { Class = 0, MaterialName, SpecName, Unit, CostItem, Summary, Pattern, Sign, Width, Height, Coefficient, Count, Quantity, Count_ };
+enum : int {
+    Class = 0,
+    MaterialName,
+    SpecName,
+    MaterialCode,
+    SpecCode,
+    Unit,
+    CostItem,
+    CostItemName,
+    Summary,
+    SummaryName,
+    Pattern,
+    Sign,
+    Width,
+    Height,
+    Coefficient,
+    Count,
+    Quantity,
+    Seq,
+    Count_
+};
 }
 // The list grid's columns (0-based).
 namespace ListCol {
-enum : int { Symbol = 0, Shape, W, H, Login, A, B, Naigai, Count, MaterialName, SpecName, CostItem, Summary, Seq, Key1, Count_ };
+enum : int {
+    Symbol = 0,
+    Shape,
+    W,
+    H,
+    Login,
+    A,
+    B,
+    Naigai,
+    Count,
+    MaterialName,
+    SpecName,
+    CostItem,
+    Summary,
+    Seq,
+    FinishCode,   // 仕上区分 (its code), shown but not typed in
+    FinishName,   // 仕上区分 (its name), shown by 区分・階表示
+    Floor,        // 階, shown but not typed in
+    MaterialCode, // never shown: the codes behind the names (a pick of 編集 sets them)
+    SpecCode,
+    Key1,
+    Count_
+};
 }
 
 } // namespace fittings::older::ui
