@@ -267,6 +267,7 @@ tev_unity_group(exchange_ui_1
 )
 tev_unity_group(exchange_ui_2
   exchange/outside/jx/ui/frm_load_file.cpp
+  exchange/legacy/ui/ocr_conversion_view.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

@@ -4,6 +4,7 @@
 // lines and finish list are the sheet's and which 計算 calculates; a failure
 // at each step, an unreadable line and a refused overwrite leave nothing.
 #include "exchange/legacy/ocr_driver.h"
+#include "exchange/legacy/ui/ocr_conversion_view.h"
 #include "exchange/ocr_sheet.h"
 #include "platform/cp932.h"
 #include "projects/project_files.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QMdiSubWindow>
 
 namespace ocr_conversion_test {
@@ -74,8 +77,15 @@ TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
     // The installation's finish-list file, which a new project names.
     s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
     messages_->clear();
-    ASSERT_FALSE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("OCR物件"), *messages_))
+    exchange::legacy::ui::OcrConversionView view;
+    view.show();
+    ASSERT_FALSE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("OCR物件"), *messages_, &view))
         << shownBoxes().join(u'|').toStdString();
+    // The window was told every step.
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("OCRデータ変換"));
+    EXPECT_EQ(view.Lbl_Info->text(), QStringLiteral("共通概要ﾃﾞｰﾀ変換中"));
+    EXPECT_EQ(view.ProgressBar1->value(), 6);
+    view.close();
     EXPECT_TRUE(registered(QStringLiteral("OCR物件")));
     {
         auto made = s_.openDatabase(QStringLiteral("Q80_OCR物件"));

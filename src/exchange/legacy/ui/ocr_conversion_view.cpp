@@ -1,0 +1,39 @@
+#include "exchange/legacy/ui/ocr_conversion_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace exchange::legacy::ui {
+
+namespace {
+// The labels the conversion tells, one step of the bar each.
+constexpr int kOcrViewSteps = 7;
+} // namespace
+
+OcrConversionView::OcrConversionView(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("OCRデータ変換"));
+    auto* layout = new QVBoxLayout(this);
+    Lbl_Info = new QLabel(QStringLiteral("OCRﾃﾞｰﾀ変換準備中"), this);
+    Lbl_Info->setObjectName(QStringLiteral("Lbl_Info"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, kOcrViewSteps);
+    ProgressBar1->setValue(0);
+    layout->addWidget(Lbl_Info);
+    layout->addWidget(ProgressBar1);
+    resize(360, 90);
+}
+
+void OcrConversionView::setInfo(const QString& label)
+{
+    Lbl_Info->setText(label);
+    ProgressBar1->setValue(std::min(++step_, kOcrViewSteps));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace exchange::legacy::ui
