@@ -1132,6 +1132,19 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     EXPECT_EQ(rowsShown.join(u'|').toStdString(), "塗装,,2.0|塗装,ＳＯＰ,1.0|ｶﾞﾗｽ,透明ガラス,|金物,丁番,3");
     ui::Data_C1S2_Sugatazu view(master, names_, defaults, true, 1);
     EXPECT_FALSE(view.selectButton()->isEnabled());
+    // The batch entry's 姿図: after the question (Cancel keeps the grid) below its lines.
+    ui::Data_C1S2_Ikkatsu entry(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(entry.Display());
+    entry.model().lines().setText(MC::Formula, 1, QStringLiteral("W*H"));
+    messages_->answer(platform::mb::Cancel);
+    entry.appendDrawing(r.model());
+    EXPECT_EQ(entry.model().lines().lastDataRow(), 1);
+    messages_->answer(platform::mb::OK);
+    entry.appendDrawing(r.model());
+    EXPECT_EQ(entry.model().lines().text(MC::MaterialName1, 2).toStdString(), "ＳＯＰ");
+    EXPECT_EQ(entry.model().lines().text(MC::Count, 2).toStdString(), "1.0");
+    messages_->answer(platform::mb::OK);
+    entry.close();
 }
 
 } // namespace

@@ -1115,6 +1115,7 @@ void Data_C1S2_Main::openBatchChange()
     // from its specification window) still take input.
     w->setWindowModality(Qt::WindowModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Toso::elevationAsked, this, [this] { openElevationReference(1); });
     connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, lock](bool) {
         batchChange_ = nullptr;
         aidClosed(lock, true);
@@ -1138,6 +1139,7 @@ void Data_C1S2_Main::openBatchEntry()
     // (windows of their own) still take input.
     w->setWindowModality(Qt::WindowModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Ikkatsu::elevationAsked, this, [this] { openElevationReference(2); });
     connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, lock](bool submitted) {
         batchEntry_ = nullptr;
         if (pickers_)
@@ -1197,7 +1199,7 @@ void Data_C1S2_Main::openFloorQuantity(const QString& lock)
         floorQuantity_ = w;
 }
 
-void Data_C1S2_Main::openElevationReference()
+void Data_C1S2_Main::openElevationReference(int caller)
 {
     if (elevation_) {
         elevation_->raise();
@@ -1210,10 +1212,18 @@ void Data_C1S2_Main::openElevationReference()
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return;
     }
-    auto* w = new aids::ui::Data_C1S2_Sugatazu(master, editor_->names(), editor_->defaults(), true, 0, this);
+    // Beside the window that asked, so that it takes input while that one waits.
+    QWidget* over = caller == 2 ? static_cast<QWidget*>(batchEntry_) : caller == 1 ? static_cast<QWidget*>(batchChange_) : this;
+    auto* w = new aids::ui::Data_C1S2_Sugatazu(master, editor_->names(), editor_->defaults(), true, caller, over ? over : this);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &aids::ui::Data_C1S2_Sugatazu::selected, this, [this, w] { applyDrawing(w->model()); });
-    connect(w, &aids::ui::Data_C1S2_Sugatazu::closed, this, [this] { elevation_ = nullptr; });
+    connect(w, &aids::ui::Data_C1S2_Sugatazu::selected, this, [this, w, caller] {
+        if (caller == 0)
+            applyDrawing(w->model());
+        else if (caller == 2 && batchEntry_)
+            batchEntry_->appendDrawing(w->model());
+    });
+    // Also when the window that asked for it closes and takes it along.
+    connect(w, &QObject::destroyed, this, [this] { elevation_ = nullptr; });
     if (!w->Display()) {
         delete w;
         return;
