@@ -5,6 +5,7 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "app/locks.h"
 #include "app/serverconn.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
@@ -1221,6 +1222,17 @@ void Data_C1S2_Main::openElevationReference(int caller)
             applyDrawing(w->model());
         else if (caller == 2 && batchEntry_)
             batchEntry_->appendDrawing(w->model());
+    });
+    // The add-data key writes the shared master: refused while another
+    // login maintains it (lock 07).
+    connect(w, &aids::ui::Data_C1S2_Sugatazu::addDataAsked, this, [this, w](int i) {
+        QString held;
+        if (!mdlChgSQL::chkHaitaAry(editor_->state(), mdlChgSQL::kSugatazuMstDB, {QStringLiteral("07")}, held)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(editor_->state().haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
+            return;
+        }
+        mawariView()->stopEdit();
+        w->addData(i, *editor_->grids().mawari);
     });
     // Also when the window that asked for it closes and takes it along.
     connect(w, &QObject::destroyed, this, [this] { elevation_ = nullptr; });
