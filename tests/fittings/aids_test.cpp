@@ -948,6 +948,19 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
 }
 
 namespace FQ = FloorQtyCol;
+
+// A per-floor save that fails once the first surroundings are written.
+class FailingFloors : public FloorAnotherQuantity {
+public:
+    using FloorAnotherQuantity::FloorAnotherQuantity;
+
+protected:
+    void stepDone(Step s) override
+    {
+        if (s == Step::Surroundings)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
 namespace MC = fittings::store::MawariCol;
 
 // 建具記号入力 hands over to 階別数量入力: SD1 900 × 2000 becomes one body
@@ -1011,6 +1024,21 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
               "1|2|1|2|        |4|(W+H)*2|   |5.80|   |17.40\n"
               "2|1|2|1|SD1     |1|W*H|2.0|3.60|   |7.20\n"
               "2|2|2|2|        |4|(W+H)*2|   |5.80|   |11.60");
+
+    // A failure in the save names its step and leaves tables and grid as they were.
+    {
+        FailingFloors failing(*db_, Kind::normal(), false, false, names_, {});
+        failing.setSelection(QStringLiteral("190"), QStringLiteral("  "), QStringLiteral("0"), QStringLiteral("0"));
+        failing.LoadRows();
+        failing.grid().setText(FQ::FirstCount, 1, QStringLiteral("4"));
+        failing.setModified(true);
+        const std::string before = lines(stored(bodies));
+        EXPECT_FALSE(failing.SaveAllCounts());
+        EXPECT_EQ(messages_->calls().back().text.toStdString(), "UpdateData : injected");
+        EXPECT_EQ(lines(stored(bodies)), before);
+        EXPECT_EQ(failing.grid().text(FQ::FirstCount, 1).toStdString(), "4");
+        EXPECT_TRUE(failing.modified());
+    }
 
     // A floorless SD2 with a detail item: listed at closing; No keeps it, Yes deletes it.
     testsupport::insertFitting(*db_, false, 3, 3, [] {
