@@ -1069,6 +1069,39 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM 細目"))), "");
 }
 
+// ﾀｲﾌﾟ別数量入力 on the type tables: one column per building type (its
+// name, else its code) and then the codes used by bodies that are no type;
+// the type counts weight the column and grand totals, not the row's; a
+// count under a type without a body copies the representative there.
+TEST_P(FittingAidsTest, PerTypeCountsWeightTheTotalsByTheTypeCounts)
+{
+    for (const auto& [seq, code, nameCode, count] : {std::tuple{1, "A", "1", "3"}, std::tuple{2, "B", "2", "2"}})
+        db_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (?, 0, ?, ?, ?)"),
+                     {seq, QString::fromUtf8(code), QString::fromUtf8(nameCode), QString::fromUtf8(count)});
+    testsupport::insertFitting(*db_, true, 1, 1, tosoBody("TD1", "A", "900", "2000", "2"), {});
+    testsupport::insertFitting(*db_, true, 2, 2, tosoBody("TD1", "Z", "900", "2000", "1"), {});
+    FloorAnotherQuantity q(*db_, Kind::typeTakeoff(), true, false, names_, {}, {{QStringLiteral("001"), QStringLiteral("Ａタイプ")}});
+    q.setSelection(QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("0"));
+    q.LoadRows();
+    platform::GridModel& g = q.grid();
+    QStringList heads, weights;
+    for (int c = FQ::FirstCount; c <= q.lastCol(); ++c) {
+        heads << g.text(c, 0);
+        weights << g.text(c, 1);
+    }
+    EXPECT_EQ((heads.join(u',') + u'|' + weights.join(u',') + u'|' + g.text(FQ::Symbol, 1) + u'|' + g.text(FQ::Symbol, 2)).toStdString(),
+              "Ａタイプ,B,Z|3,2,0|ﾀｲﾌﾟ個数|TD1");
+    EXPECT_EQ((q.rowTotals().text(1, 2) + u'|' + q.columnTotals().text(FQ::FirstCount, 1) + u'|' +
+               q.columnTotals().text(FQ::FirstCount + 2, 1) + u'|' + q.allTotal().text(1, 1))
+                  .toStdString(),
+              "3|6||6");
+    g.setText(FQ::FirstCount + 1, 2, QStringLiteral("4"));
+    q.setModified(true);
+    ASSERT_TRUE(q.SaveAllCounts());
+    EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 階ｺｰﾄﾞ1, 本体個所 FROM O_建具拾1TYPE ORDER BY キー１"))),
+              "1|TD1     | A|  2\n2|TD1     | Z|  1\n3|TD1     | B|  4");
+}
+
 // 姿図マスタ: maintenance writes the drawing left in its stored forms (the
 // coefficient without its point, a class's default cost item), an empty
 // number keeps the header shown and stores one row 0, the pages run 1 to

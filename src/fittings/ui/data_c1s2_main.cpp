@@ -6,6 +6,7 @@
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/serverconn.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
@@ -1185,9 +1186,27 @@ void Data_C1S2_Main::openSymbolEntry()
 
 void Data_C1S2_Main::openFloorQuantity(const QString& lock)
 {
+    // The building types' names: the project's, else the name master's.
+    QHash<QString, QString> typeNames;
+    if (editor_->kind().type) {
+        const auto read = [&typeNames](platform::db::Connection& c) {
+            auto rs = c.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ") + meisho::tableName(meisho::NameTable::Type));
+            for (; !rs->eof(); rs->moveNext()) {
+                const QString code = rs->value(0).toDisplayText().trimmed();
+                if (!typeNames.contains(code))
+                    typeNames.insert(code, rs->value(1).toDisplayText().trimmed());
+            }
+        };
+        try {
+            read(editor_->project());
+            read(*editor_->state().openDatabase(mdlChgSQL::kMeishoMstDB));
+        } catch (const platform::Error&) {
+            // Without names the columns are headed by their codes.
+        }
+    }
     auto* w = new aids::ui::Data_C1S2_FloorAnotherQuantity(editor_->project(), editor_->kind(), editor_->kind().type,
                                                            editor_->formulas().threeDecimals(), editor_->names(),
-                                                           editor_->defaults(), {}, this);
+                                                           editor_->defaults(), typeNames, this);
     w->setWindowModality(Qt::ApplicationModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &aids::ui::Data_C1S2_FloorAnotherQuantity::closed, this, [this, lock](bool written) {
