@@ -10,13 +10,18 @@
 //   body taking floor 1, copies for the other nine, two rule lines each)
 //   against prepared inserts and updates of the same rows in one
 //   transaction.
-// Prints the medians of three (the per-floor save: five) runs and the ratios.
+// - 登録 of the batch entry: four lines appended to 500 ticked fittings
+//   against prepared inserts of the same 2,000 rows in one transaction.
+// Prints the medians of three (the per-floor save and 登録: five) runs and the ratios.
 #include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "bench_pg.h"
 #include "fittings/aids/floor_quantity.h"
+#include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/tategu_toso.h"
 #include "fittings/store/codec.h"
+#include "fittings/store/edit_grids.h"
+#include "platform/messages.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -306,6 +311,90 @@ void runFloors(platform::db::Backend backend, const QString& folder)
     }
 }
 
+void runEntry(platform::db::Backend backend, const QString& folder)
+{
+    const bool pg = backend == platform::db::Backend::Postgres;
+    const auto cs = bench::benchDatabase(backend, folder, QStringLiteral("Q80_FAIDE%1").arg(QCoreApplication::applicationPid()));
+    if (pg) {
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+    }
+    auto db = Connection::open(cs);
+    schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, cs.database));
+    fill(*db);
+    auto answers = std::make_shared<platform::ScriptedMessages>();
+    platform::Messages::install(answers);
+    fittings::store::CodeNames names = fittings::store::CodeNames::fixedLists();
+    names.tani = {{QStringLiteral("2"), QStringLiteral("㎡")}};
+    namespace MC = fittings::store::MawariCol;
+    constexpr int kTicked = 500;
+    std::vector<double> entry, bare;
+    for (int run = 0; run < 5; ++run) {
+        db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー２ > ?"), {kAidRows});
+        {
+            aids::clsTateguIkkatsu k(*db, fittings::store::Kind::normal(), names, {}, false);
+            k.Load();
+            for (int r = 1; r <= kTicked; ++r)
+                k.list().setText(aids::IkkatsuCol::Tick, r, QStringLiteral("1"));
+            for (int r = 1; r <= 4; ++r) {
+                k.lines().setText(MC::Class, r, QStringLiteral("塗装"));
+                k.lines().setText(MC::MaterialName1, r, QStringLiteral("ＳＯＰ%1").arg(r));
+                k.lines().setText(MC::Unit, r, QStringLiteral("2"));
+                k.lines().setText(MC::Formula, r, QStringLiteral("W*H"));
+            }
+            answers->answer(platform::mb::OK);
+            entry.push_back(aidTimed([&] { k.Submit(); }));
+        }
+        db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー２ > ?"), {kAidRows});
+        // The same rows by prepared inserts, their values made beforehand.
+        QStringList cols;
+        std::vector<platform::db::Params> rows;
+        for (int key = 1; key <= kTicked; ++key)
+            for (int i = 1; i <= 4; ++i) {
+                codec::Item it;
+                it.materialClass = QStringLiteral("1");
+                it.materialName = QStringLiteral("ＳＯＰ%1").arg(i);
+                it.unit = QStringLiteral("2");
+                it.formula = QStringLiteral("W*H");
+                it.quantity = QStringLiteral("1.80");
+                it.total = QStringLiteral("3.60");
+                platform::db::Params p;
+                cols.clear();
+                for (const auto& [n, v] : codec::ItemRow(it, key, kAidRows + i, QString(), {}, {}, {})) {
+                    cols << n;
+                    p.push_back(v);
+                }
+                rows.push_back(p);
+            }
+        QStringList marks;
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString ins =
+            QStringLiteral("INSERT INTO O_建具拾２ (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        bare.push_back(aidTimed([&] {
+            db->beginTransWithUpdateLock(QStringLiteral("O_建具拾２"));
+            for (const platform::db::Params& p : rows)
+                db->execute(ins, p);
+            db->commitTrans();
+        }));
+    }
+    platform::Messages::install(nullptr);
+    const char* name = pg ? "PostgreSQL" : "SQLite";
+    const double e = aidMedian(entry), b = aidMedian(bare);
+    std::printf("%s: batch entry 登録 of %d ticked x 4 lines %.3f s, bare prepared inserts %.3f s, ratio %.2f\n", name, kTicked, e, b,
+                e / b);
+    db.reset();
+    if (pg) {
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -314,16 +403,19 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    const bool floorsOnly = argc > 1 && QByteArray(argv[1]) == "floors";
-    if (!floorsOnly)
-        runOne(platform::db::Backend::Sqlite, dir.path());
-    runFloors(platform::db::Backend::Sqlite, dir.path());
-    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
-        if (!floorsOnly)
-            runOne(platform::db::Backend::Postgres, dir.path());
-        runFloors(platform::db::Backend::Postgres, dir.path());
+    // "floors" or "entry": that measure alone.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    for (const platform::db::Backend b : {platform::db::Backend::Sqlite, platform::db::Backend::Postgres}) {
+        if (b == platform::db::Backend::Postgres && qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
+            std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
+            break;
+        }
+        if (only.isEmpty())
+            runOne(b, dir.path());
+        if (only.isEmpty() || only == "floors")
+            runFloors(b, dir.path());
+        if (only.isEmpty() || only == "entry")
+            runEntry(b, dir.path());
     }
-    else
-        std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
     return 0;
 }

@@ -948,6 +948,19 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
 }
 
 namespace FQ = FloorQtyCol;
+
+// A per-floor save that fails once the first surroundings are written.
+class FailingFloors : public FloorAnotherQuantity {
+public:
+    using FloorAnotherQuantity::FloorAnotherQuantity;
+
+protected:
+    void stepDone(Step s) override
+    {
+        if (s == Step::Surroundings)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+};
 namespace MC = fittings::store::MawariCol;
 
 // 建具記号入力 hands over to 階別数量入力: SD1 900 × 2000 becomes one body
@@ -1012,6 +1025,21 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
               "2|1|2|1|SD1     |1|W*H|2.0|3.60|   |7.20\n"
               "2|2|2|2|        |4|(W+H)*2|   |5.80|   |11.60");
 
+    // A failure in the save names its step and leaves tables and grid as they were.
+    {
+        FailingFloors failing(*db_, Kind::normal(), false, false, names_, {});
+        failing.setSelection(QStringLiteral("190"), QStringLiteral("  "), QStringLiteral("0"), QStringLiteral("0"));
+        failing.LoadRows();
+        failing.grid().setText(FQ::FirstCount, 1, QStringLiteral("4"));
+        failing.setModified(true);
+        const std::string before = lines(stored(bodies));
+        EXPECT_FALSE(failing.SaveAllCounts());
+        EXPECT_EQ(messages_->calls().back().text.toStdString(), "UpdateData : injected");
+        EXPECT_EQ(lines(stored(bodies)), before);
+        EXPECT_EQ(failing.grid().text(FQ::FirstCount, 1).toStdString(), "4");
+        EXPECT_TRUE(failing.modified());
+    }
+
     // A floorless SD2 with a detail item: listed at closing; No keeps it, Yes deletes it.
     testsupport::insertFitting(*db_, false, 3, 3, [] {
         codec::Body b;
@@ -1039,6 +1067,39 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー１"))), "1\n2");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM O_建具拾２ WHERE キー１ = 3"))), "");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１ FROM 細目"))), "");
+}
+
+// ﾀｲﾌﾟ別数量入力 on the type tables: one column per building type (its
+// name, else its code) and then the codes used by bodies that are no type;
+// the type counts weight the column and grand totals, not the row's; a
+// count under a type without a body copies the representative there.
+TEST_P(FittingAidsTest, PerTypeCountsWeightTheTotalsByTheTypeCounts)
+{
+    for (const auto& [seq, code, nameCode, count] : {std::tuple{1, "A", "1", "3"}, std::tuple{2, "B", "2", "2"}})
+        db_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (?, 0, ?, ?, ?)"),
+                     {seq, QString::fromUtf8(code), QString::fromUtf8(nameCode), QString::fromUtf8(count)});
+    testsupport::insertFitting(*db_, true, 1, 1, tosoBody("TD1", "A", "900", "2000", "2"), {});
+    testsupport::insertFitting(*db_, true, 2, 2, tosoBody("TD1", "Z", "900", "2000", "1"), {});
+    FloorAnotherQuantity q(*db_, Kind::typeTakeoff(), true, false, names_, {}, {{QStringLiteral("001"), QStringLiteral("Ａタイプ")}});
+    q.setSelection(QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("0"));
+    q.LoadRows();
+    platform::GridModel& g = q.grid();
+    QStringList heads, weights;
+    for (int c = FQ::FirstCount; c <= q.lastCol(); ++c) {
+        heads << g.text(c, 0);
+        weights << g.text(c, 1);
+    }
+    EXPECT_EQ((heads.join(u',') + u'|' + weights.join(u',') + u'|' + g.text(FQ::Symbol, 1) + u'|' + g.text(FQ::Symbol, 2)).toStdString(),
+              "Ａタイプ,B,Z|3,2,0|ﾀｲﾌﾟ個数|TD1");
+    EXPECT_EQ((q.rowTotals().text(1, 2) + u'|' + q.columnTotals().text(FQ::FirstCount, 1) + u'|' +
+               q.columnTotals().text(FQ::FirstCount + 2, 1) + u'|' + q.allTotal().text(1, 1))
+                  .toStdString(),
+              "3|6||6");
+    g.setText(FQ::FirstCount + 1, 2, QStringLiteral("4"));
+    q.setModified(true);
+    ASSERT_TRUE(q.SaveAllCounts());
+    EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 階ｺｰﾄﾞ1, 本体個所 FROM O_建具拾1TYPE ORDER BY キー１"))),
+              "1|TD1     | A|  2\n2|TD1     | Z|  1\n3|TD1     | B|  4");
 }
 
 // 姿図マスタ: maintenance writes the drawing left in its stored forms (the
@@ -1132,6 +1193,19 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     EXPECT_EQ(rowsShown.join(u'|').toStdString(), "塗装,,2.0|塗装,ＳＯＰ,1.0|ｶﾞﾗｽ,透明ガラス,|金物,丁番,3");
     ui::Data_C1S2_Sugatazu view(master, names_, defaults, true, 1);
     EXPECT_FALSE(view.selectButton()->isEnabled());
+    // The batch entry's 姿図: after the question (Cancel keeps the grid) below its lines.
+    ui::Data_C1S2_Ikkatsu entry(*db_, Kind::normal(), names_, {}, false);
+    ASSERT_TRUE(entry.Display());
+    entry.model().lines().setText(MC::Formula, 1, QStringLiteral("W*H"));
+    messages_->answer(platform::mb::Cancel);
+    entry.appendDrawing(r.model());
+    EXPECT_EQ(entry.model().lines().lastDataRow(), 1);
+    messages_->answer(platform::mb::OK);
+    entry.appendDrawing(r.model());
+    EXPECT_EQ(entry.model().lines().text(MC::MaterialName1, 2).toStdString(), "ＳＯＰ");
+    EXPECT_EQ(entry.model().lines().text(MC::Count, 2).toStdString(), "1.0");
+    messages_->answer(platform::mb::OK);
+    entry.close();
 }
 
 } // namespace

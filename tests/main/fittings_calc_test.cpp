@@ -2299,6 +2299,24 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     EXPECT_EQ(sm.text(fst::MawariCol::MaterialName1, before + 1), QStringLiteral("ＳＯＰ"));
     EXPECT_EQ(sm.text(fst::MawariCol::Count, before + 1), QStringLiteral("1.5"));
     EXPECT_EQ(w->editor().grids().hontaiZ->text(1, 1), QStringLiteral("片開き戸"));
+    // The add-data key: refused while another login maintains the master;
+    // else the fitting's surroundings become drawing 1 (no formula).
+    const auto drawing1 = [&] {
+        return lines(testsupport::valueRows(*elevation, QStringLiteral("SELECT 建具廻連番, RTRIM(附属材料名称), 計算式 FROM 姿図ﾏｽﾀｰ "
+                                                                       "WHERE 姿図番号 = 1 ORDER BY 建具廻連番")));
+    };
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', 'Q80_姿図ﾏｽﾀｰ', '07')"));
+    messages_->clear();
+    emit drawings->addDataAsked(1);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    EXPECT_EQ(drawing1(), "1|ＳＯＰ|W*H");
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+    messages_->answer(platform::mb::OK);
+    emit drawings->addDataAsked(1);
+    QStringList expected;
+    for (int r = 1; r <= sm.lastDataRow(); ++r)
+        expected << QString::number(r) + u'|' + sm.text(fst::MawariCol::MaterialName1, r).trimmed() + u'|';
+    EXPECT_EQ(drawing1(), lines(expected));
     drawings->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->elevationReference(), nullptr);

@@ -1,5 +1,7 @@
 #include "fittings/aids/floor_quantity.h"
 
+#include "fittings/aids/symbol_joinery.h"
+
 #include "app/schema/builder.h"
 #include "fittings/editor/area_formulas.h"
 #include "fittings/rules/kanren.h"
@@ -90,13 +92,7 @@ void FloorAnotherQuantity::setSelection(const QString& costItem, const QString& 
     naigai_ = naigai.isEmpty() ? QStringLiteral("0") : naigai;
 }
 
-std::pair<QString, QString> FloorAnotherQuantity::summaryDestinations()
-{
-    const platform::db::RowArray a = codec::RowsOf(db_, QStringLiteral("SELECT 集計先科目１, 集計先科目２ FROM 科目設定"), {});
-    if (a.rowCount == 0)
-        return {};
-    return {fqText(a.at(0, 0)).trimmed(), fqText(a.at(1, 0)).trimmed()};
-}
+std::pair<QString, QString> FloorAnotherQuantity::summaryDestinations() { return SummaryDestinations(db_); }
 
 void FloorAnotherQuantity::LoadRows()
 {

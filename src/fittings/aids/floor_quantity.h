@@ -79,7 +79,7 @@ public:
     const QString& finishClass() const { return finishClass_; }
     const QString& naigai() const { return naigai_; }
     // 集計先科目１ and 集計先科目２ of 科目設定 (blank when unset).
-    std::pair<QString, QString> summaryDestinations();
+    std::pair<QString, QString> summaryDestinations();  // SummaryDestinations of the project
 
     // Rows and columns for the cost item and summary, then the counts. An
     // outline that cannot be read is named ("GetDB_ComGaiyoA12 : ...") and

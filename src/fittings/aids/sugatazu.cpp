@@ -201,6 +201,52 @@ bool Sugatazu::SaveSugatazu(int n)
     return true;
 }
 
+bool Sugatazu::AddSugatazu(int n, const platform::GridModel& source)
+{
+    QString coefficient = header_.coefficient.trimmed();
+    coefficient.remove(u'.');
+    try {
+        platform::db::inLockedTransaction(db_, QStringLiteral("姿図ﾏｽﾀｰ"), [&] {
+            db_.execute(QStringLiteral("DELETE FROM 姿図ﾏｽﾀｰ WHERE 姿図番号 = ?"), {n});
+            stepDone();
+            for (int r = 1, last = source.lastDataRow(); r <= last; ++r) {
+                const bool first = r == 1;
+                const QString cls = names_.bunruiCode(source.text(M::Class, r).trimmed());
+                const auto cell = [&](int c) { return source.text(c, r); };
+                codec::InsertRow(
+                    db_, QStringLiteral("姿図ﾏｽﾀｰ"),
+                    {{QStringLiteral("姿図番号"), n},
+                     {QStringLiteral("建具廻連番"), r},
+                     {QStringLiteral("建具材料名称１"), first ? header_.name : QString()},
+                     {QStringLiteral("建具材料名称２"), first ? header_.memo : QString()},
+                     {QStringLiteral("建具材料名称３"), first ? header_.spec : QString()},
+                     {QStringLiteral("面指示"), first ? header_.face : QString()},
+                     {QStringLiteral("建具塗装係数"), first ? coefficient : QString()},
+                     {QStringLiteral("材料区分"), cls.isEmpty() ? QStringLiteral("1") : cls},
+                     {QStringLiteral("附属材料名称コード"), cell(M::MaterialCode)},
+                     {QStringLiteral("附属規格名称コード"), cell(M::SpecCode)},
+                     {QStringLiteral("指示係数"), QString(cell(M::Factor)).remove(u'.')},
+                     {QStringLiteral("材料形状"), cell(M::Pattern)},
+                     {QStringLiteral("単位"), cell(M::Unit)},
+                     {QStringLiteral("符号"), cell(M::Sign)},
+                     {QStringLiteral("附属巾"), cell(M::Width)},
+                     {QStringLiteral("附属高さ"), cell(M::Height)},
+                     {QStringLiteral("附属個所"), cell(M::Count)},
+                     {QStringLiteral("附属科目コード"), cell(M::CostItem)},
+                     {QStringLiteral("附属集計コード"), cell(M::Summary)},
+                     {QStringLiteral("附属材料名称"), szRtrim(cell(M::MaterialName1) + cell(M::MaterialName2))},
+                     {QStringLiteral("附属規格名称"), szRtrim(cell(M::SpecName1) + cell(M::SpecName2))},
+                     {QStringLiteral("計算式"), QString()}});
+                stepDone();
+            }
+        });
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        return false;
+    }
+    return true;
+}
+
 bool Sugatazu::choose(int n)
 {
     const bool saved = SaveSugatazu(current_);

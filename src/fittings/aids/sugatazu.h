@@ -67,6 +67,11 @@ public:
     // number of rows appended.
     int AppendTo(platform::GridModel& target) const;
 
+    // AddSugatazu (the add-data key): drawing n replaced in one transaction
+    // by the rows of `source` (a surroundings grid) as they stand, the
+    // header shown on the first, no formula. False after the message.
+    bool AddSugatazu(int n, const platform::GridModel& source);
+
 protected:
     // After the delete and after each insert of a save; a test makes one fail.
     virtual void stepDone() {}

@@ -62,7 +62,7 @@ SymbolJoinery::SymbolJoinery(platform::db::Connection& db, const store::Kind& ki
 {
 }
 
-std::pair<QString, QString> SymbolJoinery::summaryDestinations()
+std::pair<QString, QString> SummaryDestinations(platform::db::Connection& db_)
 {
     const platform::db::RowArray a =
         codec::RowsOf(db_, QStringLiteral("SELECT 集計先科目１, 集計先科目２ FROM 科目設定"), {});

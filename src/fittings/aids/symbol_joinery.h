@@ -33,6 +33,10 @@ struct SymbolCheck {
     QString message;
 };
 
+// 集計先科目１ and 集計先科目２ of the project's 科目設定 (blank when unset),
+// the cost items the symbol and per-floor windows offer.
+std::pair<QString, QString> SummaryDestinations(platform::db::Connection& db);
+
 class SymbolJoinery {
 public:
     SymbolJoinery(platform::db::Connection& db, const store::Kind& kind, codec::CostItemDefaults defaults,
@@ -54,7 +58,7 @@ public:
     int deletedRows() const { return int(deleted_.size()); }
 
     // 集計先科目１ and 集計先科目２ of 科目設定 (blank when unset).
-    std::pair<QString, QString> summaryDestinations();
+    std::pair<QString, QString> summaryDestinations() { return SummaryDestinations(db_); }
     // LoadData: the groups of cost item `costItem` (3 digits) and summary
     // `summary` (2 digits or blanks), at least 54 rows. Errors go to the caller.
     void LoadData(const QString& costItem, const QString& summary);

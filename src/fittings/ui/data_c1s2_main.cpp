@@ -5,6 +5,8 @@
 #include "common/settings_files.h"
 #include "common/ui/grid_undo.h"
 #include "common/ui/inp_seqno.h"
+#include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/serverconn.h"
 #include "fittings/aids/ui/data_c1s2_floor_quantity.h"
 #include "fittings/aids/ui/data_c1s2_ikkatsu.h"
@@ -1115,6 +1117,7 @@ void Data_C1S2_Main::openBatchChange()
     // from its specification window) still take input.
     w->setWindowModality(Qt::WindowModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Toso::elevationAsked, this, [this] { openElevationReference(1); });
     connect(w, &aids::ui::Data_C1S2_Toso::closed, this, [this, lock](bool) {
         batchChange_ = nullptr;
         aidClosed(lock, true);
@@ -1138,6 +1141,7 @@ void Data_C1S2_Main::openBatchEntry()
     // (windows of their own) still take input.
     w->setWindowModality(Qt::WindowModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &aids::ui::Data_C1S2_Ikkatsu::elevationAsked, this, [this] { openElevationReference(2); });
     connect(w, &aids::ui::Data_C1S2_Ikkatsu::closed, this, [this, lock](bool submitted) {
         batchEntry_ = nullptr;
         if (pickers_)
@@ -1182,9 +1186,27 @@ void Data_C1S2_Main::openSymbolEntry()
 
 void Data_C1S2_Main::openFloorQuantity(const QString& lock)
 {
+    // The building types' names: the project's, else the name master's.
+    QHash<QString, QString> typeNames;
+    if (editor_->kind().type) {
+        const auto read = [&typeNames](platform::db::Connection& c) {
+            auto rs = c.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ") + meisho::tableName(meisho::NameTable::Type));
+            for (; !rs->eof(); rs->moveNext()) {
+                const QString code = rs->value(0).toDisplayText().trimmed();
+                if (!typeNames.contains(code))
+                    typeNames.insert(code, rs->value(1).toDisplayText().trimmed());
+            }
+        };
+        try {
+            read(editor_->project());
+            read(*editor_->state().openDatabase(mdlChgSQL::kMeishoMstDB));
+        } catch (const platform::Error&) {
+            // Without names the columns are headed by their codes.
+        }
+    }
     auto* w = new aids::ui::Data_C1S2_FloorAnotherQuantity(editor_->project(), editor_->kind(), editor_->kind().type,
                                                            editor_->formulas().threeDecimals(), editor_->names(),
-                                                           editor_->defaults(), {}, this);
+                                                           editor_->defaults(), typeNames, this);
     w->setWindowModality(Qt::ApplicationModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &aids::ui::Data_C1S2_FloorAnotherQuantity::closed, this, [this, lock](bool written) {
@@ -1197,7 +1219,7 @@ void Data_C1S2_Main::openFloorQuantity(const QString& lock)
         floorQuantity_ = w;
 }
 
-void Data_C1S2_Main::openElevationReference()
+void Data_C1S2_Main::openElevationReference(int caller)
 {
     if (elevation_) {
         elevation_->raise();
@@ -1210,10 +1232,29 @@ void Data_C1S2_Main::openElevationReference()
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return;
     }
-    auto* w = new aids::ui::Data_C1S2_Sugatazu(master, editor_->names(), editor_->defaults(), true, 0, this);
+    // Beside the window that asked, so that it takes input while that one waits.
+    QWidget* over = caller == 2 ? static_cast<QWidget*>(batchEntry_) : caller == 1 ? static_cast<QWidget*>(batchChange_) : this;
+    auto* w = new aids::ui::Data_C1S2_Sugatazu(master, editor_->names(), editor_->defaults(), true, caller, over ? over : this);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &aids::ui::Data_C1S2_Sugatazu::selected, this, [this, w] { applyDrawing(w->model()); });
-    connect(w, &aids::ui::Data_C1S2_Sugatazu::closed, this, [this] { elevation_ = nullptr; });
+    connect(w, &aids::ui::Data_C1S2_Sugatazu::selected, this, [this, w, caller] {
+        if (caller == 0)
+            applyDrawing(w->model());
+        else if (caller == 2 && batchEntry_)
+            batchEntry_->appendDrawing(w->model());
+    });
+    // The add-data key writes the shared master: refused while another
+    // login maintains it (lock 07).
+    connect(w, &aids::ui::Data_C1S2_Sugatazu::addDataAsked, this, [this, w](int i) {
+        QString held;
+        if (!mdlChgSQL::chkHaitaAry(editor_->state(), mdlChgSQL::kSugatazuMstDB, {QStringLiteral("07")}, held)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(editor_->state().haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
+            return;
+        }
+        mawariView()->stopEdit();
+        w->addData(i, *editor_->grids().mawari);
+    });
+    // Also when the window that asked for it closes and takes it along.
+    connect(w, &QObject::destroyed, this, [this] { elevation_ = nullptr; });
     if (!w->Display()) {
         delete w;
         return;

@@ -169,7 +169,8 @@ public:
     void openFloorQuantity(const QString& lock);
     // 姿図マスタ参照: the elevation master beside the editor; its 選択 gives
     // the fitting shown the drawing's names and appends its lines.
-    void openElevationReference();
+    // `caller` 0 the editor, 1 the batch change (viewing), 2 the batch entry.
+    void openElevationReference(int caller = 0);
     aids::ui::Data_C1S2_Sugatazu* elevationReference() const { return elevation_; }
     // 選択 of `drawing` on the fitting shown.
     void applyDrawing(const aids::Sugatazu& drawing);

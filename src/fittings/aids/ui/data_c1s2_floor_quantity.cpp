@@ -2,6 +2,7 @@
 
 #include "common/zoom.h"
 #include "fittings/aids/ui/aid_menu.h"
+#include "fittings/aids/ui/code_boxes.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
@@ -201,12 +202,7 @@ void Data_C1S2_FloorAnotherQuantity::build()
 bool Data_C1S2_FloorAnotherQuantity::Display()
 {
     try {
-        const auto [first, second] = model_->summaryDestinations();
-        kamoku_->clear();
-        for (const QString& code : {first, second})
-            if (!code.trimmed().isEmpty())
-                kamoku_->addItem(code + QStringLiteral("   ") + names_.kamokuName(code), code);
-        kamoku_->setCurrentIndex(kamoku_->count() - 1);
+        Fill_KamokuCombo(kamoku_, model_->summaryDestinations(), names_);
         fillSummaries();
         shiage_->clear();
         shiage_->addItem(QString(), QStringLiteral("0"));
@@ -230,11 +226,7 @@ bool Data_C1S2_FloorAnotherQuantity::Display()
 
 void Data_C1S2_FloorAnotherQuantity::fillSummaries()
 {
-    syukei_->clear();
-    syukei_->addItem(QString(), QStringLiteral("  "));
-    for (const store::CodeName& n : names_.syukeiOf(fqBoxCode(kamoku_)))
-        syukei_->addItem(n.code + QStringLiteral("   ") + n.name, n.code);
-    syukei_->setCurrentIndex(0);
+    Fill_SyukeiCombo(syukei_, fqBoxCode(kamoku_), names_);
 }
 
 void Data_C1S2_FloorAnotherQuantity::applyLayout(bool standard)

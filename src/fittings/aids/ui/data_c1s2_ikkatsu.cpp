@@ -4,6 +4,7 @@
 #include "common/ui/placement.h"
 #include "common/ui/zoom.h"
 #include "finishlist/ui/list_host.h"
+#include "fittings/aids/sugatazu.h"
 #include "fittings/aids/ui/aid_menu.h"
 
 #include "fittings/editor/area_formulas.h"
@@ -171,8 +172,10 @@ void Data_C1S2_Ikkatsu::build()
         model_->AutoGlass();
     });
     // Zoom(0) one step larger, Zoom(1) one step smaller.
-    button("Zoom_0", QStringLiteral("＋"), [this] { mnu_ViewZoom_Click(std::min(zoomIndex_ + 1, 6)); });
-    button("Zoom_1", QStringLiteral("－"), [this] { mnu_ViewZoom_Click(std::max(zoomIndex_ - 1, 0)); });
+    for (QPushButton* zoom : {button("Zoom_0", QStringLiteral("＋"), [this] { mnu_ViewZoom_Click(std::min(zoomIndex_ + 1, 6)); }),
+                              button("Zoom_1", QStringLiteral("－"), [this] { mnu_ViewZoom_Click(std::max(zoomIndex_ - 1, 0)); })})
+        zoom->setMaximumWidth(28);
+    button("SSCmd_SugataZu", QStringLiteral("姿図"), [this] { emit elevationAsked(); });
     button("SSCmd_Submit", QStringLiteral("登録"), [this] { SSCmd_Submit_Click(); });
     button("SSCmd_Cancel", QStringLiteral("ｷｬﾝｾﾙ"), [this] { close(); });
     top->addLayout(bar);
@@ -341,6 +344,18 @@ void Data_C1S2_Ikkatsu::takeLinkedPick(const pickers::LinkedPick& pick)
     const int kind = pick.specification ? 9 : 8;
     if (recorded_.isSet() && kind == recorded_.index)
         model_->TakePicked(kind, recorded_.row, pick.code, pick.name);
+}
+
+void Data_C1S2_Ikkatsu::appendDrawing(const Sugatazu& drawing)
+{
+    lines_->stopEdit();
+    platform::GridModel& g = model_->lines();
+    if (g.lastDataRow() > 0 &&
+        platform::msgBox(QStringLiteral("建具廻りは選択中の建具廻りの最終行に追加されます。"),
+                         platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
+                         QStringLiteral("確認")) != platform::mb::OK)
+        return;
+    drawing.AppendTo(g);
 }
 
 void Data_C1S2_Ikkatsu::SSCmd_Search_Click()

@@ -20,6 +20,10 @@ namespace platform {
 class GridView;
 }
 
+namespace fittings::aids {
+class Sugatazu;
+}
+
 namespace fittings::aids::ui {
 
 class Data_C1S2_Ikkatsu : public QWidget, public pickers::PickReceiver {
@@ -55,6 +59,9 @@ public:
     void takePick(const pickers::Pick& pick) override;
     void takeLinkedPick(const pickers::LinkedPick& pick) override;
     void SSCmd_Submit_Click();
+    // 選択 of the elevation master (opened by 姿図): the drawing's lines
+    // after the last line of the surroundings grid, asked when it holds some.
+    void appendDrawing(const Sugatazu& drawing);
     // The zoom of index 0 to 6 (50 % to 200 %), kept for the fittings screens.
     void mnu_ViewZoom_Click(int index);
     const func::ZoomFactor& zoom() const { return zoom_; }
@@ -62,6 +69,8 @@ public:
 signals:
     // The window has closed; `submitted` when lines were written.
     void closed(bool submitted);
+    // 姿図: the opener shows the elevation master for this window.
+    void elevationAsked();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,6 +114,13 @@ void Data_C1S2_Sugatazu::build()
         b->setIconSize(QSize(120, 120));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         connect(b, &QToolButton::clicked, this, [this, i] { choosePicture(i); });
+        auto* add = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), b, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(add, &QShortcut::activated, this, [this, i] {
+            if (model_->reference())
+                emit addDataAsked(i);
+            else
+                addData(i, model_->grid());
+        });
         pictures_[i - 1] = b;
         pics->addWidget(b, (i - 1) / 5, (i - 1) % 5);
     }
@@ -242,6 +250,25 @@ void Data_C1S2_Sugatazu::choosePicture(int i)
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
     }
+    showHeader();
+}
+
+void Data_C1S2_Sugatazu::addData(int i, const platform::GridModel& source)
+{
+    namespace mb = platform::mb;
+    grid_->stopEdit();
+    const int n = model_->drawingOf(i);
+    if (platform::msgBox(QStringLiteral("姿図%1 ﾃﾞｰﾀ追加しますか").arg(n), mb::OKCancel | mb::Information | mb::DefaultButton2,
+                         QStringLiteral("確認")) != mb::OK)
+        return;
+    if (source.lastDataRow() < 1 &&
+        platform::msgBox(QStringLiteral("ﾃﾞｰﾀ削除してもよろしいですか"), mb::OKCancel | mb::DefaultButton2, QStringLiteral("確認")) != mb::OK)
+        return;
+    takeHeader();
+    if (model_->AddSugatazu(n, source) && !model_->reference())
+        model_->LoadSugatazu(n); // shown as stored, not written again
+    else
+        choosePicture(i);
     showHeader();
 }
 

@@ -46,10 +46,17 @@ public:
     void choosePicture(int i);
     void Cmd_Pre_Click();
     void Cmd_Next_Click();
+    // The add-data key (Ctrl+Alt+A on picture button i): after the
+    // question, the rows of `source` stored as drawing 10 × page + i, which
+    // is then shown. In reference mode the opener is asked first
+    // (`addDataAsked`), which refuses while another login maintains the master.
+    void addData(int i, const platform::GridModel& source);
 
 signals:
     // 選択: the drawing shown is to be applied by the caller.
     void selected();
+    // Ctrl+Alt+A on picture button i in reference mode.
+    void addDataAsked(int i);
     void closed();
 
 protected:

@@ -1,6 +1,7 @@
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 
 #include "fittings/editor/area_formulas.h"
+#include "fittings/aids/ui/code_boxes.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
@@ -132,12 +133,7 @@ void Data_C1S2_SymbolJoinery::build()
 bool Data_C1S2_SymbolJoinery::Display()
 {
     try {
-        const auto [first, second] = model_->summaryDestinations();
-        kamoku_->clear();
-        for (const QString& code : {first, second})
-            if (!code.trimmed().isEmpty())
-                kamoku_->addItem(code + QStringLiteral("   ") + names_.kamokuName(code), code);
-        kamoku_->setCurrentIndex(kamoku_->count() - 1);
+        Fill_KamokuCombo(kamoku_, model_->summaryDestinations(), names_);
         fillSummaries();
         model_->LoadData(sjBoxCode(kamoku_), QStringLiteral("  "));
     } catch (const platform::Error& e) {
@@ -151,11 +147,7 @@ bool Data_C1S2_SymbolJoinery::Display()
 
 void Data_C1S2_SymbolJoinery::fillSummaries()
 {
-    syukei_->clear();
-    syukei_->addItem(QString(), QStringLiteral("  "));
-    for (const store::CodeName& n : names_.syukeiOf(sjBoxCode(kamoku_)))
-        syukei_->addItem(n.code + QStringLiteral("   ") + n.name, n.code);
-    syukei_->setCurrentIndex(0);
+    Fill_SyukeiCombo(syukei_, sjBoxCode(kamoku_), names_);
 }
 
 void Data_C1S2_SymbolJoinery::chooseCostItem()

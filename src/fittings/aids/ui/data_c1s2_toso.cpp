@@ -86,8 +86,8 @@ void Data_C1S2_Toso::build()
         bar->addWidget(b);
         return b;
     };
-    // The elevation-drawing master is not part of this program yet.
-    button("SSCmd_SugataZu", QStringLiteral("姿図"))->setEnabled(false);
+    // 姿図: the elevation master to look at (its 選択 is off here).
+    connect(button("SSCmd_SugataZu", QStringLiteral("姿図")), &QPushButton::clicked, this, [this] { emit elevationAsked(); });
     button("SSCmd_Cancel", QStringLiteral("ｷｬﾝｾﾙ"));
     connect(button("SSCmd_Close", QStringLiteral("閉じる")), &QPushButton::clicked, this, [this] { closeWindow(); });
     top->addLayout(bar);

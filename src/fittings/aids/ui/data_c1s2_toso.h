@@ -41,6 +41,8 @@ public:
 signals:
     // The window has closed; `wrote` when fittings were written.
     void closed(bool wrote);
+    // 姿図: the opener shows the elevation master for viewing.
+    void elevationAsked();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
