@@ -323,6 +323,34 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
     EXPECT_EQ(older.Text1->text(), QStringLiteral("Q35_ABC"));
     EXPECT_EQ(older.Text2->text(), QStringLiteral("ABC"));
     EXPECT_EQ(older.Label1->text(), QStringLiteral("Ver.3.5 ﾌｧｲﾙ名"));
+
+    // the modes of the older versions' names: captions, the prefix cut, the checks on OK
+    const struct {
+        int mode, subMode;
+        const char16_t *title, *label1, *label2, *text2, *label4End;
+    } modes[] = {
+        {12, 0, u"物件ﾃﾞｰﾀ変換", u"Ver.4.0 ﾌｧｲﾙ名", u"Ver.5.0 ﾌｧｲﾙ名", u"ABC", u""},
+        {13, 1, u"名称ﾏｽﾀｰ変換", u"Ver.4.0 ﾏｽﾀｰ名", u"Ver.5.0 ﾏｽﾀｰ名", u"ABC", u""},
+        {14, 0, u"物件ﾃﾞｰﾀ変換", u"Ver.5.0 ﾌｧｲﾙ名", u"Ver.4.0 ﾌｧｲﾙ名", u"Q40_ABC", u"にFDD保存形式001で作成します。"},
+        {15, 2, u"ﾘｽﾄﾌｧｲﾙ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名", u"Q40_ABC", u"にFDD保存形式301で作成します。"},
+        {10, 1, u"名称ﾏｽﾀｰ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名", u"Q40_ABC", u"にFDD保存形式201で作成します。"},
+    };
+    for (const auto& m : modes) {
+        Frm_BKCNV d(s_, QStringLiteral("Q40_ABC"), m.mode, m.subMode, 40);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(m.title)) << m.mode;
+        EXPECT_EQ(d.Label1->text(), QString::fromUtf16(m.label1)) << m.mode;
+        EXPECT_EQ(d.Label2->text(), QString::fromUtf16(m.label2)) << m.mode;
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("Q40_ABC")) << m.mode;
+        EXPECT_EQ(d.Text2->text(), QString::fromUtf16(m.text2)) << m.mode;
+        EXPECT_TRUE(d.Label4->text().endsWith(QString::fromUtf16(m.label4End))) << m.mode;
+    }
+    // mode 12 checks a new project's name: a system database's is refused, the dialog stays
+    Frm_BKCNV checked(s_, QStringLiteral("Q40_ABC"), 12, 0, 40);
+    checked.Text2->setText(QStringLiteral("単位ﾏｽﾀｰ"));
+    messages_->clear();
+    checked.Com_Close_Click();
+    EXPECT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(checked.result(), QStringLiteral("Q40_ABC"));
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);
