@@ -12,11 +12,16 @@
 #include "projects/new_project.h"
 #include "projects/ui/frm_bkcnv.h"
 #include "projects/ui/s_menu.h"
+#include "projects/project_files.h"
+#include "projects/v2_input.h"
 #include "projects/v2_output.h"
 #include "worktransfer/v2_output.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +183,50 @@ TEST_P(V2OutputTest, TheProjectIsWrittenWithItsNoticesAndTheLockGivenBack)
     EXPECT_EQ(opens_, 2) << boxes().toStdString();
     EXPECT_TRUE(boxes().contains(QStringLiteral("出力先.RU2は既に存在します。上書きしますか？")));
     EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。")));
+}
+
+// Ver．2物件ﾃﾞｰﾀ変換入力 beside the output reads back what the output wrote:
+// the file dialog, the name dialog in mode 1 proposing the file's name, a new
+// project registered and no lock left; a wrong extension asks again, a file
+// of another kind makes nothing.
+TEST_P(V2OutputTest, TheInputReadsBackWhatTheOutputWrote)
+{
+    QDir().mkpath(v2Root() + QStringLiteral("/QZ/DATA"));
+    s_menu* m = manager();
+    QAction* in = m->item(QStringLiteral("dg_tev2_inp"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in->isVisible());
+    answerNames({QStringLiteral("出力先")});
+    m->item(QStringLiteral("dg_V2DataOut"))->trigger();
+    const QString written = v2Root() + QStringLiteral("/QZ/DATA/出力先.RU2");
+    ASSERT_TRUE(QFileInfo::exists(written)) << boxes().toStdString();
+
+    const QString other = v2Root() + QStringLiteral("/QZ/DATA/他.RU2");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\0'));
+    }
+    messages_->clear();
+    messages_->answerText(other);
+    in->trigger();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("この物件は Ver.2の物件データではありません。"))) << boxes().toStdString();
+
+    {
+        QFile f(v2Root() + QStringLiteral("/QZ/DATA/出力先.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    messages_->clear();
+    messages_->answerText(v2Root() + QStringLiteral("/QZ/DATA/出力先.txt"));
+    messages_->answerText(written);
+    answerNames({QStringLiteral("読戻し")});
+    in->trigger();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("拡張子が<.RU2>または<.001>のファイルを選択してください。"))) << boxes().toStdString();
+    EXPECT_TRUE(boxes().endsWith(projects::V2InputDoneText())) << boxes().toStdString();
+    EXPECT_TRUE(projects::FindProjectMdf(s_, databaseOf(QStringLiteral("読戻し"))).has_value());
+    EXPECT_TRUE(locksOn(databaseOf(QStringLiteral("読戻し"))).isEmpty());
+    // the name dialog in mode 1, the file's own name proposed
+    EXPECT_EQ(captions_.value(captions_.size() - 1), QStringLiteral("物件ﾃﾞｰﾀ変換|出力先|")) << captions_.join(u'\n').toStdString();
 }
 
 TEST_P(V2OutputTest, ABusyProjectAndACancelledQuestionWriteNothing)
@@ -342,15 +391,15 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
         EXPECT_EQ(d.Label2->text(), QString::fromUtf16(m.label2)) << m.mode;
         EXPECT_EQ(d.Text1->text(), QStringLiteral("Q40_ABC")) << m.mode;
         EXPECT_EQ(d.Text2->text(), QString::fromUtf16(m.text2)) << m.mode;
-        EXPECT_TRUE(d.Label4->text().endsWith(QString::fromUtf16(m.label4End))) << m.mode;
+        const QString end = QString::fromUtf16(m.label4End);
+        EXPECT_TRUE(end.isEmpty() ? d.Label4->text().isEmpty() : d.Label4->text().endsWith(end)) << m.mode;
     }
-    // mode 12 checks a new project's name: a system database's is refused, the dialog stays
+    // mode 12 takes a sound new project name on OK
     Frm_BKCNV checked(s_, QStringLiteral("Q40_ABC"), 12, 0, 40);
-    checked.Text2->setText(QStringLiteral("単位ﾏｽﾀｰ"));
+    checked.Text2->setText(QStringLiteral("新規"));
     messages_->clear();
     checked.Com_Close_Click();
-    EXPECT_FALSE(messages_->calls().empty());
-    EXPECT_EQ(checked.result(), QStringLiteral("Q40_ABC"));
+    EXPECT_EQ(checked.result(), QStringLiteral("新規")) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

@@ -71,9 +71,12 @@ public:
     V2Columns(Connection& c, const QString& table) : table_(table)
     {
         auto rs = c.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
-        for (int i = 0; i < rs->fieldCount(); ++i)
+        for (int i = 0; i < rs->fieldCount(); ++i) {
             byFold_.insert(platform::textfold::identifierFold(rs->field(i).name), rs->field(i).name);
+            types_.insert(rs->field(i).name, rs->field(i).type);
+        }
     }
+    platform::db::SqlType type(const QString& stored) const { return types_.value(stored, platform::db::SqlType::VarChar); }
     QString operator()(QStringView name) const
     {
         const QString stored = byFold_.value(platform::textfold::identifierFold(name));
@@ -88,7 +91,44 @@ public:
 private:
     QString table_;
     QHash<QString, QString> byFold_;
+    QHash<QString, platform::db::SqlType> types_;
 };
+
+bool isNumericColumn(platform::db::SqlType t)
+{
+    using platform::db::SqlType;
+    switch (t) {
+    case SqlType::Bit:
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt:
+    case SqlType::Real:
+    case SqlType::Float:
+    case SqlType::Money:
+    case SqlType::SmallMoney:
+    case SqlType::Decimal: return true;
+    default: return false;
+    }
+}
+
+// An old value for a numeric column: a blank text is no number (Null), a
+// text that reads as a number that number; anything else as it stands, for
+// the column to refuse.
+Value v2NumberFor(const Value& v)
+{
+    if (!v.isText())
+        return v;
+    const QString t = v.asText().trimmed();
+    if (t.isEmpty())
+        return Value::null();
+    bool ok = false;
+    const long long i = t.toLongLong(&ok);
+    if (ok)
+        return Value(i);
+    const double d = t.toDouble(&ok);
+    return ok ? Value(d) : v;
+}
 
 // One row written to the new project, the column names given as the
 // conversion names them.
@@ -97,8 +137,9 @@ public:
     V2RowWriter(Connection& c, const QString& table) : c_(c), table_(table), columns_(c, table) {}
     void set(QStringView name, const Value& v)
     {
-        names_ << columns_(name);
-        values_.push_back(v);
+        const QString stored = columns_(name);
+        names_ << stored;
+        values_.push_back(isNumericColumn(columns_.type(stored)) ? v2NumberFor(v) : v);
     }
     // Writes the row; a refusal names the table and the old row.
     void insert(const QString& what)

@@ -150,8 +150,12 @@ void Frm_BKCNV::setCaptions(int version)
         Label3->clear();
         Label4->setText(driveRoot() + fddNotice);
         break;
-    case 12: set(data, QStringLiteral("Ver.4.0 ﾌｧｲﾙ名"), {}, QStringLiteral("Ver.5.0 ﾌｧｲﾙ名"), {}); break;
-    case 13: set(masterCaption, QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {}, QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {}); break;
+    case 12:
+    case 13:
+        set(mode_ == 12 ? data : masterCaption, mode_ == 12 ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {},
+            mode_ == 12 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {});
+        Label4->clear();
+        break;
     case 14:
     case 15:
         set(mode_ == 14 ? data : masterCaption, mode_ == 14 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {},
