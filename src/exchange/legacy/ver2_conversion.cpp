@@ -94,7 +94,7 @@ private:
     QHash<QString, platform::db::SqlType> types_;
 };
 
-bool isNumericColumn(platform::db::SqlType t)
+bool v2NumericColumn(platform::db::SqlType t)
 {
     using platform::db::SqlType;
     switch (t) {
@@ -139,7 +139,7 @@ public:
     {
         const QString stored = columns_(name);
         names_ << stored;
-        values_.push_back(isNumericColumn(columns_.type(stored)) ? v2NumberFor(v) : v);
+        values_.push_back(v2NumericColumn(columns_.type(stored)) ? v2NumberFor(v) : v);
     }
     // Writes the row; a refusal names the table and the old row.
     void insert(const QString& what)
@@ -169,14 +169,14 @@ private:
 };
 
 // "連番 5, 枝番 0 の行" of an old row.
-QString oldRowName(const V2Rows& r, size_t row)
+QString v2OldRowName(const V2Rows& r, size_t row)
 {
     return QStringLiteral("連番 %1, 枝番 %2 の行").arg(v2Text(r.at(row, u"連番")), v2Text(r.at(row, u"枝番")));
 }
 
 // The old conversion factor: kept when Null or blank; else every blank a
 // "0", then its leading "0"s blanks.
-Value conversionFactor(const Value& v)
+Value v2ConversionFactor(const Value& v)
 {
     if (v.isNull() || v2Text(v).trimmed().isEmpty())
         return v;
@@ -190,7 +190,7 @@ QString v2Numbered(const char16_t* kind, int i)
 
 // The room ordering key of a floor: exterior from 10001, miscellaneous from
 // 20001, the others from 1.
-struct FloorKeys {
+struct V2FloorKeys {
     long long exterior = 10000, misc = 20000, ordinary = 0;
     long long next(const QString& floor)
     {
@@ -237,7 +237,7 @@ private:
     bool open_ = false;
 };
 
-const char16_t* const kDetailKinds[] = {u"細目内", u"細目外", u"細目雑", u"細目無"};
+const char16_t* const kV2DetailKinds[] = {u"細目内", u"細目外", u"細目雑", u"細目無"};
 
 } // namespace
 
@@ -282,7 +282,7 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
     // the order of their new keys
     std::vector<std::vector<Value>> details(old.rows.size());
     for (size_t r = 0; r < old.rows.size(); ++r)
-        for (const char16_t* kind : kDetailKinds)
+        for (const char16_t* kind : kV2DetailKinds)
             for (int i = 1; i <= 9; ++i)
                 details[r].push_back(singleDetail ? old.at(r, u"細目") : old.at(r, v2Numbered(kind, i)));
     std::vector<size_t> order(old.rows.size());
@@ -309,13 +309,13 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
                                   u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"振替科目", u"資料有無",
                                   u"集計ｺｰﾄﾞ", u"仕上名称", u"規格名称ｺｰﾄﾞ分類", u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位"})
             w.set(c, old.at(r, c));
-        w.set(u"変換係数", conversionFactor(old.at(r, u"変換係数")));
+        w.set(u"変換係数", v2ConversionFactor(old.at(r, u"変換係数")));
         w.set(u"内訳数量", old.at(r, u"内訳数量"));
         w.set(u"SEQNO", Value::null());
         w.set(u"罫線指示", old.at(r, u"罫線指示"));
         w.set(u"出力順NO", old.at(r, u"出力順NO"));
         size_t d = 0;
-        for (const char16_t* kind : kDetailKinds)
+        for (const char16_t* kind : kV2DetailKinds)
             for (int i = 1; i <= 9; ++i) {
                 const QString column = v2Numbered(kind, i);
                 w.set(column, details[r][d++]);
@@ -323,7 +323,7 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
             }
         w.set(u"場所名称ｺｰﾄﾞ", Value(QStringLiteral("   ")));
         w.set(u"場所名称", Value(QString(24, u' ')));
-        w.insert(oldRowName(old, r));
+        w.insert(v2OldRowName(old, r));
         if (r % 256 == 0)
             V2ConversionWindow::bar(int(r), int(old.rows.size()));
     }
@@ -345,7 +345,7 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
 
     V2RowWriter room(target, rooms);
     V2RowWriter line(target, lines);
-    FloorKeys keys;
+    V2FloorKeys keys;
     for (size_t r = 0; r < oldRooms.rows.size(); ++r) {
         const long long k1 = static_cast<long long>(r + 1);
         room.set(u"キー１", Value(k1));
@@ -360,7 +360,7 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
         room.set(u"仕上区分ｺｰﾄﾞ", Value(0));
         room.set(u"場所名称ｺｰﾄﾞ", Value(QStringLiteral("   ")));
         room.set(u"場所名称", Value(QString(24, u' ')));
-        room.insert(oldRowName(oldRooms, r));
+        room.insert(v2OldRowName(oldRooms, r));
 
         const auto it = linesOf.find(v2Text(oldRooms.at(r, u"連番")));
         if (it != linesOf.end()) {
@@ -381,7 +381,7 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
                                           u"振替科目", u"資料有無", u"集計ｺｰﾄﾞ", u"仕上名称", u"規格名称ｺｰﾄﾞ分類",
                                           u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位"})
                     line.set(c, oldLines.at(l, c));
-                line.set(u"変換係数", conversionFactor(oldLines.at(l, u"変換係数")));
+                line.set(u"変換係数", v2ConversionFactor(oldLines.at(l, u"変換係数")));
                 for (const char16_t* c : {u"メモ", u"自動演算", u"増減式", u"行計", u"計"})
                     line.set(c, oldLines.at(l, c));
                 line.set(u"SEQNO", Value::null());
@@ -413,7 +413,7 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
     auto orBlank = [](const Value& v, int width) { return v.isNull() ? Value(QString(width, u' ')) : v; };
     V2RowWriter room(target, rooms);
     V2RowWriter line(target, lines);
-    FloorKeys keys;
+    V2FloorKeys keys;
     for (size_t r = 0; r < oldRooms.rows.size(); ++r) {
         const long long k1 = static_cast<long long>(r + 1);
         room.set(u"キー１", Value(k1));
@@ -429,7 +429,7 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
         room.set(u"仕上区分ｺｰﾄﾞ", Value(0));
         room.set(u"場所名称ｺｰﾄﾞ", Value(QStringLiteral("   ")));
         room.set(u"場所名称", Value(QString(24, u' ')));
-        room.insert(oldRowName(oldRooms, r));
+        room.insert(v2OldRowName(oldRooms, r));
 
         const auto it = linesOf.find(v2Text(oldRooms.at(r, u"連番")));
         if (it == linesOf.end()) {
@@ -523,7 +523,7 @@ void V2Trans_A3Set(Connection& target)
             w.set(u"集計ｺｰﾄﾞ5", Value(blank3));
             w.set(u"内外集計", Value(s));
             w.set(u"仕上区分集計", Value(s));
-            w.insert(oldRowName(items, r));
+            w.insert(v2OldRowName(items, r));
         };
         const QString work = pad(items.at(r, u"種目ｺｰﾄﾞ"));
         const QString item = pad(items.at(r, u"科目ｺｰﾄﾞ"));
