@@ -1,5 +1,6 @@
 #include "platform/process_start.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -58,7 +59,14 @@ int WaitedProgram::wait(int timeLimitMs)
     if (!process_)
         return -1;
     bool overTime = false;
-    if (process_->state() != QProcess::NotRunning) {
+    if (!QCoreApplication::instance()) {
+        // no event loop to wait in (a program without its application object)
+        if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(timeLimitMs) &&
+            process_->state() != QProcess::NotRunning) {
+            overTime = true;
+            process_->kill();
+        }
+    } else if (process_->state() != QProcess::NotRunning) {
         QEventLoop loop;
         QTimer limit;
         if (timeLimitMs >= 0) {

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -39,12 +40,24 @@ struct V2Rows {
     QHash<QString, int> byFold;
     std::vector<std::vector<Value>> rows;
 
-    int index(QStringView name) const { return byFold.value(platform::textfold::identifierFold(name), -1); }
-    bool has(QStringView name) const { return index(name) >= 0; }
-    Value at(size_t row, QStringView name) const
+    // by the name as asked (each name is folded once)
+    int index(QStringView name) const
     {
+        const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(name.data()), name.size());
+        const auto it = asked_.constFind(raw);
+        if (it != asked_.constEnd())
+            return *it;
+        const int i = byFold.value(platform::textfold::identifierFold(name), -1);
+        asked_.insert(name.toString(), i);
+        return i;
+    }
+    mutable QHash<QString, int> asked_;
+    bool has(QStringView name) const { return index(name) >= 0; }
+    const Value& at(size_t row, QStringView name) const
+    {
+        static const Value none = Value::null();
         const int i = index(name);
-        return i < 0 ? Value::null() : rows[row][size_t(i)];
+        return i < 0 ? none : rows[row][size_t(i)];
     }
 };
 
@@ -79,11 +92,15 @@ public:
     platform::db::SqlType type(const QString& stored) const { return types_.value(stored, platform::db::SqlType::VarChar); }
     QString operator()(QStringView name) const
     {
+        const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(name.data()), name.size());
+        if (const auto it = asked_.constFind(raw); it != asked_.constEnd())
+            return *it;
         const QString stored = byFold_.value(platform::textfold::identifierFold(name));
         if (stored.isEmpty())
             throw platform::Error(platform::err::CannotOpen,
                                   QStringLiteral("テーブル %1 に列 %2 がありません。").arg(table_, name.toString()),
                                   QStringLiteral("Frm_Ver2_T"));
+        asked_.insert(name.toString(), stored);
         return stored;
     }
     bool has(QStringView name) const { return byFold_.contains(platform::textfold::identifierFold(name)); }
@@ -92,6 +109,7 @@ private:
     QString table_;
     QHash<QString, QString> byFold_;
     QHash<QString, platform::db::SqlType> types_;
+    mutable QHash<QString, QString> asked_;
 };
 
 bool v2NumericColumn(platform::db::SqlType t)
@@ -130,42 +148,89 @@ Value v2NumberFor(const Value& v)
     return ok ? Value(d) : v;
 }
 
-// One row written to the new project, the column names given as the
-// conversion names them.
+// The rows written to one table of the new project, the column names given
+// as the conversion names them, every row setting the same columns in the
+// same order. Rows are sent in batches by the layer's bulk insert; a batch
+// the table refuses is written again row by row, so that the refusal names
+// the table and the old row.
 class V2RowWriter {
 public:
-    V2RowWriter(Connection& c, const QString& table) : c_(c), table_(table), columns_(c, table) {}
+    // `name` names old row n in a refusal.
+    V2RowWriter(Connection& c, const QString& table, std::function<QString(size_t)> name)
+        : c_(c), table_(table), columns_(c, table), name_(std::move(name))
+    {
+    }
     void set(QStringView name, const Value& v)
     {
-        const QString stored = columns_(name);
-        names_ << stored;
-        values_.push_back(v2NumericColumn(columns_.type(stored)) ? v2NumberFor(v) : v);
+        const size_t at = row_.size();
+        if (!named_) {
+            // the first row names the columns
+            const QString stored = columns_(name);
+            names_ << stored;
+            numeric_.push_back(v2NumericColumn(columns_.type(stored)));
+        }
+        if (at >= numeric_.size())
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル %1 の列の並びが違います。").arg(table_),
+                                  QStringLiteral("Frm_Ver2_T"));
+        row_.push_back(numeric_[at] ? v2NumberFor(v) : v);
     }
-    // Writes the row; a refusal names the table and the old row.
-    void insert(const QString& what)
+    // Ends the row made from old row `old`.
+    void insert(size_t old)
+    {
+        if (row_.size() != numeric_.size())
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル %1 の列の並びが違います。").arg(table_),
+                                  QStringLiteral("Frm_Ver2_T"));
+        named_ = true;
+        rows_.push_back(std::move(row_));
+        what_.push_back(old);
+        row_.clear();
+        if (rows_.size() >= kBatch)
+            flush();
+    }
+    // Sends the rows not yet sent.
+    void flush()
+    {
+        if (rows_.empty())
+            return;
+        try {
+            c_.bulkInsert(table_, names_, rows_);
+        } catch (const platform::Error&) {
+            writeOneByOne();
+        }
+        rows_.clear();
+        what_.clear();
+    }
+
+private:
+    static constexpr size_t kBatch = 2048;
+    void writeOneByOne()
     {
         QStringList marks;
         for (qsizetype i = 0; i < names_.size(); ++i)
             marks << QStringLiteral("?");
-        try {
-            c_.execute(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + names_.join(QStringLiteral(", ")) +
-                           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-                       values_);
-        } catch (const platform::Error& e) {
-            throw platform::Error(e.number(), QStringLiteral("テーブル %1 の %2 を変換できません。\r\n%3").arg(table_, what, e.description()),
-                                  QStringLiteral("Frm_Ver2_T"));
+        const QString sql = QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") + names_.join(QStringLiteral(", ")) +
+                            QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            try {
+                c_.execute(sql, rows_[r]);
+            } catch (const platform::Error& e) {
+                throw platform::Error(e.number(),
+                                      QStringLiteral("テーブル %1 の %2 を変換できません。\r\n%3").arg(table_, name_(what_[r]), e.description()),
+                                      QStringLiteral("Frm_Ver2_T"));
+            }
         }
-        names_.clear();
-        values_.clear();
     }
-    const V2Columns& columns() const { return columns_; }
 
-private:
     Connection& c_;
     QString table_;
     V2Columns columns_;
     QStringList names_;
-    Params values_;
+    std::vector<bool> numeric_;
+    Params row_;
+    std::vector<Params> rows_;
+    std::vector<size_t> what_;
+    std::function<QString(size_t)> name_;
+    bool named_ = false;
 };
 
 // "連番 5, 枝番 0 の行" of an old row.
@@ -302,7 +367,7 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
         branch[r] = n;
     }
 
-    V2RowWriter w(target, table);
+    V2RowWriter w(target, table, [&](size_t r) { return v2OldRowName(old, r); });
     for (size_t r = 0; r < old.rows.size(); ++r) {
         w.set(u"キー１", Value(static_cast<long long>(r + 1)));
         for (const char16_t* c : {u"区分", u"連番", u"枝番", u"仕上表部位ｺｰﾄﾞ", u"仕上表仕上ｺｰﾄﾞ", u"仕上ﾘｽﾄ部位ｺｰﾄﾞ",
@@ -323,10 +388,11 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
             }
         w.set(u"場所名称ｺｰﾄﾞ", Value(QStringLiteral("   ")));
         w.set(u"場所名称", Value(QString(24, u' ')));
-        w.insert(v2OldRowName(old, r));
+        w.insert(r);
         if (r % 256 == 0)
             V2ConversionWindow::bar(int(r), int(old.rows.size()));
     }
+    w.flush();
 }
 
 void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
@@ -343,8 +409,11 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
     for (size_t l = 0; l < oldLines.rows.size(); ++l)
         linesOf[v2Text(oldLines.at(l, u"連番Ｄ１"))].push_back(l);
 
-    V2RowWriter room(target, rooms);
-    V2RowWriter line(target, lines);
+    V2RowWriter room(target, rooms, [&](size_t r) { return v2OldRowName(oldRooms, r); });
+    V2RowWriter line(target, lines, [&](size_t l) {
+        return QStringLiteral("連番Ｄ１ %1, 連番Ｄ９ %2, 枝番 %3 の行")
+            .arg(v2Text(oldLines.at(l, u"連番Ｄ１")), v2Text(oldLines.at(l, u"連番Ｄ９")), v2Text(oldLines.at(l, u"枝番")));
+    });
     V2FloorKeys keys;
     for (size_t r = 0; r < oldRooms.rows.size(); ++r) {
         const long long k1 = static_cast<long long>(r + 1);
@@ -360,7 +429,7 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
         room.set(u"仕上区分ｺｰﾄﾞ", Value(0));
         room.set(u"場所名称ｺｰﾄﾞ", Value(QStringLiteral("   ")));
         room.set(u"場所名称", Value(QString(24, u' ')));
-        room.insert(v2OldRowName(oldRooms, r));
+        room.insert(r);
 
         const auto it = linesOf.find(v2Text(oldRooms.at(r, u"連番")));
         if (it != linesOf.end()) {
@@ -386,12 +455,13 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
                     line.set(c, oldLines.at(l, c));
                 line.set(u"SEQNO", Value::null());
                 line.set(u"罫線指示", oldLines.at(l, u"罫線指示"));
-                line.insert(QStringLiteral("連番Ｄ１ %1, 連番Ｄ９ %2, 枝番 %3 の行")
-                                .arg(v2Text(oldLines.at(l, u"連番Ｄ１")), d9, v2Text(oldLines.at(l, u"枝番"))));
+                line.insert(l);
             }
         }
         V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
     }
+    room.flush();
+    line.flush();
 }
 
 void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
@@ -411,8 +481,10 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
         linesOf[v2Text(oldLines.at(l, u"連番E1"))].push_back(l);
 
     auto orBlank = [](const Value& v, int width) { return v.isNull() ? Value(QString(width, u' ')) : v; };
-    V2RowWriter room(target, rooms);
-    V2RowWriter line(target, lines);
+    V2RowWriter room(target, rooms, [&](size_t r) { return v2OldRowName(oldRooms, r); });
+    V2RowWriter line(target, lines, [&](size_t l) {
+        return QStringLiteral("連番E1 %1, 枝番 %2 の行").arg(v2Text(oldLines.at(l, u"連番E1")), v2Text(oldLines.at(l, u"枝番")));
+    });
     V2FloorKeys keys;
     for (size_t r = 0; r < oldRooms.rows.size(); ++r) {
         const long long k1 = static_cast<long long>(r + 1);
@@ -429,7 +501,7 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
         room.set(u"仕上区分ｺｰﾄﾞ", Value(0));
         room.set(u"場所名称ｺｰﾄﾞ", Value(QStringLiteral("   ")));
         room.set(u"場所名称", Value(QString(24, u' ')));
-        room.insert(v2OldRowName(oldRooms, r));
+        room.insert(r);
 
         const auto it = linesOf.find(v2Text(oldRooms.at(r, u"連番")));
         if (it == linesOf.end()) {
@@ -458,11 +530,12 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
             for (const char16_t* c :
                  {u"木材材料名称", u"木材規格名称", u"塗装名称", u"塗装規格名称", u"長さ計", u"材積", u"塗装数量"})
                 line.set(c, oldLines.at(l, c));
-            line.insert(QStringLiteral("連番E1 %1, 枝番 %2 の行")
-                            .arg(v2Text(oldLines.at(l, u"連番E1")), v2Text(oldLines.at(l, u"枝番"))));
+            line.insert(l);
         }
         V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
     }
+    room.flush();
+    line.flush();
 }
 
 void V2Trans_OptionV2(Connection& source, Connection& target, platform::Messages& box)
@@ -504,7 +577,7 @@ void V2Trans_A3Set(Connection& target)
     const long long roomSizes = optionInt(u"部屋寸法出力設定");
 
     const V2Rows items = readV2Rows(target, QStringLiteral("O_建物科目A2"), QStringLiteral("連番, 枝番"));
-    V2RowWriter w(target, QStringLiteral("O_概要３"));
+    V2RowWriter w(target, QStringLiteral("O_概要３"), [&](size_t r) { return v2OldRowName(items, r); });
     const QString blank3 = QStringLiteral("   ");
     auto pad = [](const Value& v) { return kyotu::PadSpaceLB(v2Text(v), 3); };
     long long n = 0;
@@ -523,7 +596,7 @@ void V2Trans_A3Set(Connection& target)
             w.set(u"集計ｺｰﾄﾞ5", Value(blank3));
             w.set(u"内外集計", Value(s));
             w.set(u"仕上区分集計", Value(s));
-            w.insert(v2OldRowName(items, r));
+            w.insert(r);
         };
         const QString work = pad(items.at(r, u"種目ｺｰﾄﾞ"));
         const QString item = pad(items.at(r, u"科目ｺｰﾄﾞ"));
@@ -539,6 +612,7 @@ void V2Trans_A3Set(Connection& target)
         }
     }
 
+    w.flush();
     const V2Columns v4(target, QStringLiteral("オプションV4"));
     QStringList sets;
     Params values;
