@@ -44,13 +44,7 @@ protected:
     // 計算 of project `name` through its shell.
     QStringList calculateProject(const QString& name)
     {
-        releaseReader();
-        program_ = std::make_unique<wiring::Program>(s_);
-        program_->calcCommands().setMethodChooser(&method_);
-        projects::OpenRequest r;
-        r.projectName = name;
-        EXPECT_TRUE(program_->opener().open(r)) << boxes().toStdString();
-        QPointer<MDI_data_main> w = program_->opener().shell();
+        QPointer<MDI_data_main> w = openShellOf(name);
         if (w.isNull())
             return {QStringLiteral("not opened")};
         setFormulaCheckSwitch(*w, false);

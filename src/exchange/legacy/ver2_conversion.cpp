@@ -6,6 +6,7 @@
 #include "common/progress.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
@@ -14,6 +15,7 @@
 #include "projects/project_files.h"
 #include "worktransfer/table_move.h"
 #include "worktransfer/v2_import.h"
+#include "worktransfer/v2_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,19 +117,8 @@ private:
 bool v2NumericColumn(platform::db::SqlType t)
 {
     using platform::db::SqlType;
-    switch (t) {
-    case SqlType::Bit:
-    case SqlType::TinyInt:
-    case SqlType::SmallInt:
-    case SqlType::Int:
-    case SqlType::BigInt:
-    case SqlType::Real:
-    case SqlType::Float:
-    case SqlType::Money:
-    case SqlType::SmallMoney:
-    case SqlType::Decimal: return true;
-    default: return false;
-    }
+    return platform::db::isIntegerType(t) || platform::db::isMoneyType(t) || t == SqlType::Real || t == SqlType::Float ||
+           t == SqlType::Decimal;
 }
 
 // An old value for a numeric column: a blank text is no number (Null), a
@@ -267,40 +258,7 @@ struct V2FloorKeys {
     }
 };
 
-// The conversion window: caption, step text and bar.
-class V2ConversionWindow {
-public:
-    V2ConversionWindow()
-    {
-        progress::RunWindow& w = progress::runWindow();
-        w.open(QStringLiteral("Ver.2データ変換"), false);
-        step(QStringLiteral("Ｖ２ﾃﾞｰﾀ変換準備中"));
-        bar(0);
-        open_ = true;
-    }
-    ~V2ConversionWindow() { close(); }
-    V2ConversionWindow(const V2ConversionWindow&) = delete;
-    V2ConversionWindow& operator=(const V2ConversionWindow&) = delete;
-    static void step(const QString& text)
-    {
-        progress::runWindow().setStep(text);
-        progress::DoEvents();
-    }
-    static void bar(int value, int max = 100)
-    {
-        progress::runWindow().setBar1(value, max);
-        progress::DoEvents();
-    }
-    void close()
-    {
-        if (open_)
-            progress::runWindow().close();
-        open_ = false;
-    }
-
-private:
-    bool open_ = false;
-};
+using V2ConversionWindow = mdlConvert::V2Window;
 
 const char16_t* const kV2DetailKinds[] = {u"細目内", u"細目外", u"細目雑", u"細目無"};
 
@@ -696,7 +654,7 @@ std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V
                    mb::Exclamation, QStringLiteral("ファイル名確認"));
         return 1;
     }
-    V2ConversionWindow window;
+    V2ConversionWindow window(QStringLiteral("Ver.2データ変換"), QStringLiteral("Ｖ２ﾃﾞｰﾀ変換準備中"));
     QTemporaryDir work;
     if (!work.isValid()) {
         box.msgBox(QStringLiteral("作業ファイルを作成できません。"), mb::Critical);
