@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace Frm_Ver2_T {
@@ -363,7 +362,7 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
     const V2Rows oldRooms = readV2Rows(source, rooms, QStringLiteral("連番, 枝番"));
     const V2Rows oldLines = readV2Rows(source, lines, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
     // the lines of each room number, in their order
-    std::map<QString, std::vector<size_t>> linesOf;
+    QHash<QString, std::vector<size_t>> linesOf;
     for (size_t l = 0; l < oldLines.rows.size(); ++l)
         linesOf[v2Text(oldLines.at(l, u"連番Ｄ１"))].push_back(l);
 
@@ -389,13 +388,14 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
         room.set(u"場所名称", Value(QString(24, u' ')));
         room.insert(r);
 
-        const auto it = linesOf.find(v2Text(oldRooms.at(r, u"連番")));
-        if (it != linesOf.end()) {
+        const auto it = linesOf.constFind(v2Text(oldRooms.at(r, u"連番")));
+        if (it != linesOf.constEnd()) {
             long long item = 1, count = 0;
-            QString current = v2Text(oldLines.at(it->second.front(), u"連番Ｄ９"));
-            for (size_t l : it->second) {
-                const QString d9 = v2Text(oldLines.at(l, u"連番Ｄ９"));
-                if (d9 != current) {
+            const int d9Column = oldLines.index(u"連番Ｄ９");
+            Value current = oldLines.at(it.value().front(), u"連番Ｄ９");
+            for (size_t l : it.value()) {
+                const Value& d9 = d9Column < 0 ? current : oldLines.rows[l][size_t(d9Column)];
+                if (!(d9 == current)) {
                     current = d9;
                     ++item;
                     count = 0;
@@ -416,7 +416,8 @@ void V2Trans_KeySet_D1D9(Connection& source, Connection& target)
                 line.insert(l);
             }
         }
-        V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
+        if (r % 32 == 31 || r + 1 == oldRooms.rows.size())
+            V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
     }
     room.flush();
     line.flush();
@@ -434,7 +435,7 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
     const bool marked = oldLines.has(u"割増");
     // a file this system wrote carries the places themselves
     const bool places = !marked && oldLines.has(u"余長個所");
-    std::map<QString, std::vector<size_t>> linesOf;
+    QHash<QString, std::vector<size_t>> linesOf;
     for (size_t l = 0; l < oldLines.rows.size(); ++l)
         linesOf[v2Text(oldLines.at(l, u"連番E1"))].push_back(l);
 
@@ -461,13 +462,13 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
         room.set(u"場所名称", Value(QString(24, u' ')));
         room.insert(r);
 
-        const auto it = linesOf.find(v2Text(oldRooms.at(r, u"連番")));
-        if (it == linesOf.end()) {
+        const auto it = linesOf.constFind(v2Text(oldRooms.at(r, u"連番")));
+        if (it == linesOf.constEnd()) {
             V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
             continue;
         }
         long long count = 0;
-        for (size_t l : it->second) {
+        for (size_t l : it.value()) {
             line.set(u"キー１", Value(k1));
             line.set(u"キー２", Value(++count));
             for (const char16_t* c : {u"区分", u"連番E1", u"連番E9", u"枝番", u"木材振替科目", u"木材名称ｺｰﾄﾞ科目",
@@ -490,7 +491,8 @@ void V2Trans_KeySet_E1E9(Connection& source, Connection& target)
                 line.set(c, oldLines.at(l, c));
             line.insert(l);
         }
-        V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
+        if (r % 32 == 31 || r + 1 == oldRooms.rows.size())
+            V2ConversionWindow::bar(int(r + 1), int(oldRooms.rows.size()));
     }
     room.flush();
     line.flush();
