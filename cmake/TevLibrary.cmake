@@ -38,6 +38,8 @@ function(tev_library name)
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  # a program/ folder holds a companion program's own sources, built on their own
+  list(FILTER srcs EXCLUDE REGEX ".*/program/.*")
   set(logic "")
   set(ui "")
   foreach(f ${srcs})

@@ -240,6 +240,7 @@ tev_unity_group(exchange_4
   exchange/outside/outside_line_totals.cpp
   exchange/legacy/ocr_takeoff.cpp
   exchange/legacy/ocr_work.cpp
+  exchange/legacy/v2_file_kind.cpp
 )
 tev_unity_group(exchange_5
   exchange/legacy/record_file.cpp
@@ -254,6 +255,7 @@ tev_unity_group(exchange_5
 tev_unity_group(exchange_6
   exchange/legacy/ocr_codes.cpp
   exchange/legacy/ocr_text.cpp
+  exchange/legacy/ver2_conversion.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -604,6 +606,9 @@ tev_unity_group(platform_6
   platform/workbook/xls_process.cpp
   platform/workbook/xls_stream.cpp
   platform/workbook/xls_reader/main.cpp
+  platform/jet/jet_file.cpp
+  platform/jet/program/jet_copy.cpp
+  platform/jet/program/main.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/drawingview.cpp
@@ -638,6 +643,7 @@ tev_unity_group(projects_3
   projects/v2_output.cpp
   projects/kd_sources.cpp
   projects/partner_programs.cpp
+  projects/v2_input.cpp
 )
 tev_unity_group(projects_ui_1
   projects/ui/archive_grid.cpp

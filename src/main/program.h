@@ -125,6 +125,7 @@ private:
     projects::ProjectFileLayer files_;
     MasterEditorScreens masterEditors_;
     V2OutputFiles v2Files_;
+    V2InputFiles v2Input_;
     StdCsvFiles stdCsvFiles_;
     StdCsvMasters stdCsvMasters_{s_};
     TrelvanExportScreens trelvan_{s_};

@@ -1,4 +1,6 @@
 #include "main/v2_output_files.h"
+#include "exchange/legacy/v2_file_kind.h"
+#include "exchange/legacy/ver2_conversion.h"
 
 #include "calc/run/presteps.h"
 #include "exchange/archive.h"
@@ -100,6 +102,13 @@ bool StdCsvMasters::projectIn(QWidget* parent, int format)
     exchange::ui::FrmBukkenInput in(s_, f, parent);
     in.exec();
     return in.made() > 0;
+}
+
+int V2InputFiles::fileKind(const QString& file) { return legacy::V2FileKind(file); }
+
+std::uint8_t V2InputFiles::convertProject(app::AppState& s, const QString& file, const QString& database, std::uint8_t kind)
+{
+    return Frm_Ver2_T::Main2(s, file, database, kind);
 }
 
 } // namespace wiring

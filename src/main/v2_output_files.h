@@ -4,6 +4,7 @@
 // manager's projects::V2Writer, the project's keys renumbered first as the
 // calculation numbers them.
 #include "projects/std_csv_output.h"
+#include "projects/v2_input.h"
 #include "projects/v2_output.h"
 
 namespace wiring {
@@ -13,6 +14,15 @@ public:
     QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) override;
     QString writeMaster(int kind, platform::db::Connection& master, const QString& database, const QString& folder) override;
     QString formatNotice() const override;
+};
+
+// The Ver.2 project input's reader behind the manager's
+// projects::V2ProjectReader: the kind check and the conversion of the
+// legacy exchange files (exchange/legacy).
+class V2InputFiles : public projects::V2ProjectReader {
+public:
+    int fileKind(const QString& file) override;
+    std::uint8_t convertProject(app::AppState& s, const QString& file, const QString& database, std::uint8_t kind) override;
 };
 
 // The standard exchange archive of a project (Ver.7.0 layout) behind the

@@ -1,8 +1,10 @@
 #include "platform/process_start.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QProcessEnvironment>
 
 namespace platform {
@@ -50,12 +52,32 @@ bool WaitedProgram::start(const QString& program, const QStringList& arguments,
     return true;
 }
 
-int WaitedProgram::wait()
+int WaitedProgram::wait() { return wait(-1); }
+
+int WaitedProgram::wait(int timeLimitMs)
 {
     if (!process_)
         return -1;
-    if (process_->state() != QProcess::NotRunning) {
+    bool overTime = false;
+    if (!QCoreApplication::instance()) {
+        // no event loop to wait in (a program without its application object)
+        if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(timeLimitMs) &&
+            process_->state() != QProcess::NotRunning) {
+            overTime = true;
+            process_->kill();
+        }
+    } else if (process_->state() != QProcess::NotRunning) {
         QEventLoop loop;
+        QTimer limit;
+        if (timeLimitMs >= 0) {
+            limit.setSingleShot(true);
+            QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+                overTime = true;
+                process_->kill();
+                loop.quit();
+            });
+            limit.start(timeLimitMs);
+        }
         QObject::connect(process_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
         QObject::connect(process_.get(), &QProcess::errorOccurred, &loop, [&loop, this](QProcess::ProcessError e) {
             if (e == QProcess::Crashed || process_->state() == QProcess::NotRunning)
@@ -66,6 +88,8 @@ int WaitedProgram::wait()
     }
     if (process_->state() != QProcess::NotRunning)
         process_->waitForFinished(-1);
+    if (overTime)
+        return -1;
     return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 

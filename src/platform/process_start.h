@@ -52,6 +52,9 @@ public:
     // Waits until the started program ends; its exit code, -1 when it
     // crashed or was never started.
     int wait();
+    // As wait(), but a program still running after `timeLimitMs` is ended
+    // and counts as crashed (-1).
+    int wait(int timeLimitMs);
 
 private:
     std::unique_ptr<QProcess> process_;

@@ -15,8 +15,11 @@ namespace mdlConvert {
 QString V2WorkCopyPath(const QString& shareRoot, const QString& database);
 
 // Copies version-2 file `file` to `workCopy` (an existing copy replaced),
-// adds the missing option tables to the copy and opens it. The old file is
-// never changed. A failure is thrown as platform::Error and leaves no copy.
+// adds the missing option tables to the copy and opens it. The file is a
+// Jet database (copied into SQLite by the Jet reader, platform/jet) or an
+// SQLite one as this system writes it (copied as it is). The old file is
+// never changed. A failure is thrown as platform::Error and leaves no copy;
+// a Jet file that cannot be read gives "旧バージョンのファイルを読めません。".
 std::unique_ptr<platform::db::Connection> OpenV2WorkCopy(const QString& file, const QString& workCopy);
 
 } // namespace mdlConvert

@@ -180,38 +180,6 @@ QString V2_FormatNotice()
 
 namespace {
 
-// The run window of an output, "ﾃﾞｰﾀ変換処理" / "ﾃﾞｰﾀ変換中" without its stop
-// button, for as long as the file is written; it is gone before the notice
-// or the failure's message.
-class V2Window {
-public:
-    V2Window()
-    {
-        progress::RunWindow& w = progress::runWindow();
-        w.open(QStringLiteral("ﾃﾞｰﾀ変換処理"), false);
-        w.setStep(QStringLiteral("ﾃﾞｰﾀ変換中"));
-        w.setBar1(0);
-        progress::DoEvents();
-    }
-    ~V2Window() { close(); }
-    V2Window(const V2Window&) = delete;
-    V2Window& operator=(const V2Window&) = delete;
-    void bar(int percent)
-    {
-        progress::runWindow().setBar1(percent);
-        progress::DoEvents();
-    }
-    void close()
-    {
-        if (open_)
-            progress::runWindow().close();
-        open_ = false;
-    }
-
-private:
-    bool open_ = true;
-};
-
 // Writes <folder>/<fileName> from `def` and `fill` under a temporary name,
 // renamed when complete; the notice at the end. Empty after the failure's
 // message, with nothing left behind.
@@ -219,7 +187,9 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
                     const platform::db::DatabaseDef& def,
                     const std::function<void(Connection&, worktransfer::TableMover&)>& fill)
 {
-    V2Window window;
+    // "ﾃﾞｰﾀ変換処理" / "ﾃﾞｰﾀ変換中" for as long as the file is written; it is
+    // gone before the notice or the failure's message
+    V2Window window(QStringLiteral("ﾃﾞｰﾀ変換処理"), QStringLiteral("ﾃﾞｰﾀ変換中"));
     QDir().mkpath(folder);
     const QString file = folder + u'/' + fileName;
     const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
@@ -350,5 +320,35 @@ QString Job_V2SListOut(Connection& library, const QString& dbName, const QString
 }
 
 std::unique_ptr<Connection> OpenV2File(const QString& file) { return Connection::open(kyotu::JetSettings(file)); }
+
+V2Window::V2Window(const QString& caption, const QString& step)
+{
+    progress::RunWindow& w = progress::runWindow();
+    w.open(caption, false);
+    w.setStep(step);
+    w.setBar1(0);
+    progress::DoEvents();
+}
+
+V2Window::~V2Window() { close(); }
+
+void V2Window::step(const QString& text)
+{
+    progress::runWindow().setStep(text);
+    progress::DoEvents();
+}
+
+void V2Window::bar(int value, int max)
+{
+    progress::runWindow().setBar1(value, max);
+    progress::DoEvents();
+}
+
+void V2Window::close()
+{
+    if (open_)
+        progress::runWindow().close();
+    open_ = false;
+}
 
 } // namespace mdlConvert

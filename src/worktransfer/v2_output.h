@@ -35,6 +35,23 @@ QString Job_V2SListOut(platform::db::Connection& library, const QString& dbName,
 // Every job returns the file, or an empty text after "変換処理に失敗しました。"
 // with the cause; a file is written whole or not at all.
 
+// The run window of a version-2 conversion (output or input) without its
+// stop button, open from its making to close() or its end; step() and bar()
+// write the step text and the first bar and let the window repaint.
+class V2Window {
+public:
+    V2Window(const QString& caption, const QString& step);
+    ~V2Window();
+    V2Window(const V2Window&) = delete;
+    V2Window& operator=(const V2Window&) = delete;
+    static void step(const QString& text);
+    static void bar(int value, int max = 100);
+    void close();
+
+private:
+    bool open_ = true;
+};
+
 // A version-2 file opened for reading; throws platform::Error.
 std::unique_ptr<platform::db::Connection> OpenV2File(const QString& file);
 

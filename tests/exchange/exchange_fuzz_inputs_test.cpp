@@ -5,6 +5,7 @@
 // end with every check held.
 #include "archive_fuzz_driver.h"
 #include "joint_fuzz_driver.h"
+#include "legacy_fuzz_driver.h"
 #include "jx_preread_fuzz_driver.h"
 #include "sekisan_fuzz_driver.h"
 #include "text_table_fuzz_driver.h"
@@ -100,6 +101,8 @@ TEST(ExchangeFuzzSeeds, EndWithEveryCheckHeld)
         {"sekisan_seeds", sekisan_fuzz::runInput, nullptr},
         {"vantorix_seeds", vantorix_fuzz::runInput, nullptr},
         {"work_types_seeds", work_types_fuzz::runInput, nullptr},
+        {"jetcopy_seeds", nullptr, legacy_fuzz::runJetCopy},
+        {"v2_kind_seeds", nullptr, legacy_fuzz::runKind},
     };
     for (const auto& [folder, run, runIn] : targets) {
         const QDir dir(QStringLiteral(TEV_FUZZ_DIR "/") + QLatin1String(folder));

@@ -12,11 +12,16 @@
 #include "projects/new_project.h"
 #include "projects/ui/frm_bkcnv.h"
 #include "projects/ui/s_menu.h"
+#include "projects/project_files.h"
+#include "projects/v2_input.h"
 #include "projects/v2_output.h"
 #include "worktransfer/v2_output.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,6 +185,50 @@ TEST_P(V2OutputTest, TheProjectIsWrittenWithItsNoticesAndTheLockGivenBack)
     EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。")));
 }
 
+// Ver．2物件ﾃﾞｰﾀ変換入力 beside the output reads back what the output wrote:
+// the file dialog, the name dialog in mode 1 proposing the file's name, a new
+// project registered and no lock left; a wrong extension asks again, a file
+// of another kind makes nothing.
+TEST_P(V2OutputTest, TheInputReadsBackWhatTheOutputWrote)
+{
+    QDir().mkpath(v2Root() + QStringLiteral("/QZ/DATA"));
+    s_menu* m = manager();
+    QAction* in = m->item(QStringLiteral("dg_tev2_inp"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in->isVisible());
+    answerNames({QStringLiteral("出力先")});
+    m->item(QStringLiteral("dg_V2DataOut"))->trigger();
+    const QString written = v2Root() + QStringLiteral("/QZ/DATA/出力先.RU2");
+    ASSERT_TRUE(QFileInfo::exists(written)) << boxes().toStdString();
+
+    const QString other = v2Root() + QStringLiteral("/QZ/DATA/他.RU2");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\0'));
+    }
+    messages_->clear();
+    messages_->answerText(other);
+    in->trigger();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("この物件は Ver.2の物件データではありません。"))) << boxes().toStdString();
+
+    {
+        QFile f(v2Root() + QStringLiteral("/QZ/DATA/出力先.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    messages_->clear();
+    messages_->answerText(v2Root() + QStringLiteral("/QZ/DATA/出力先.txt"));
+    messages_->answerText(written);
+    answerNames({QStringLiteral("読戻し")});
+    in->trigger();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("拡張子が<.RU2>または<.001>のファイルを選択してください。"))) << boxes().toStdString();
+    EXPECT_TRUE(boxes().endsWith(projects::V2InputDoneText())) << boxes().toStdString();
+    EXPECT_TRUE(projects::FindProjectMdf(s_, databaseOf(QStringLiteral("読戻し"))).has_value());
+    EXPECT_TRUE(locksOn(databaseOf(QStringLiteral("読戻し"))).isEmpty());
+    // the name dialog in mode 1, the file's own name proposed
+    EXPECT_EQ(captions_.value(captions_.size() - 1), QStringLiteral("物件ﾃﾞｰﾀ変換|出力先|")) << captions_.join(u'\n').toStdString();
+}
+
 TEST_P(V2OutputTest, ABusyProjectAndACancelledQuestionWriteNothing)
 {
     s_menu* m = manager();
@@ -323,6 +372,34 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
     EXPECT_EQ(older.Text1->text(), QStringLiteral("Q35_ABC"));
     EXPECT_EQ(older.Text2->text(), QStringLiteral("ABC"));
     EXPECT_EQ(older.Label1->text(), QStringLiteral("Ver.3.5 ﾌｧｲﾙ名"));
+
+    // the modes of the older versions' names: captions, the prefix cut, the checks on OK
+    const struct {
+        int mode, subMode;
+        const char16_t *title, *label1, *label2, *text2, *label4End;
+    } modes[] = {
+        {12, 0, u"物件ﾃﾞｰﾀ変換", u"Ver.4.0 ﾌｧｲﾙ名", u"Ver.5.0 ﾌｧｲﾙ名", u"ABC", u""},
+        {13, 1, u"名称ﾏｽﾀｰ変換", u"Ver.4.0 ﾏｽﾀｰ名", u"Ver.5.0 ﾏｽﾀｰ名", u"ABC", u""},
+        {14, 0, u"物件ﾃﾞｰﾀ変換", u"Ver.5.0 ﾌｧｲﾙ名", u"Ver.4.0 ﾌｧｲﾙ名", u"Q40_ABC", u"にFDD保存形式001で作成します。"},
+        {15, 2, u"ﾘｽﾄﾌｧｲﾙ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名", u"Q40_ABC", u"にFDD保存形式301で作成します。"},
+        {10, 1, u"名称ﾏｽﾀｰ変換", u"Ver.5.0 ﾏｽﾀｰ名", u"Ver.4.0 ﾏｽﾀｰ名", u"Q40_ABC", u"にFDD保存形式201で作成します。"},
+    };
+    for (const auto& m : modes) {
+        Frm_BKCNV d(s_, QStringLiteral("Q40_ABC"), m.mode, m.subMode, 40);
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(m.title)) << m.mode;
+        EXPECT_EQ(d.Label1->text(), QString::fromUtf16(m.label1)) << m.mode;
+        EXPECT_EQ(d.Label2->text(), QString::fromUtf16(m.label2)) << m.mode;
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("Q40_ABC")) << m.mode;
+        EXPECT_EQ(d.Text2->text(), QString::fromUtf16(m.text2)) << m.mode;
+        const QString end = QString::fromUtf16(m.label4End);
+        EXPECT_TRUE(end.isEmpty() ? d.Label4->text().isEmpty() : d.Label4->text().endsWith(end)) << m.mode;
+    }
+    // mode 12 takes a sound new project name on OK
+    Frm_BKCNV checked(s_, QStringLiteral("Q40_ABC"), 12, 0, 40);
+    checked.Text2->setText(QStringLiteral("新規"));
+    messages_->clear();
+    checked.Com_Close_Click();
+    EXPECT_EQ(checked.result(), QStringLiteral("新規")) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

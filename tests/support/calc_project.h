@@ -84,13 +84,15 @@ protected:
     std::unique_ptr<Connection> db() { return s_.openDatabase(kDatabase); }
 
     // The shell of the project, the method chooser in place of the dialog.
-    QPointer<MDI_data_main> openShell()
+    QPointer<MDI_data_main> openShell() { return openShellOf(kName); }
+    // The same for another project of the folder.
+    QPointer<MDI_data_main> openShellOf(const QString& name)
     {
         releaseReader();
         program_ = std::make_unique<wiring::Program>(s_);
         program_->calcCommands().setMethodChooser(&method_);
         projects::OpenRequest r;
-        r.projectName = kName;
+        r.projectName = name;
         EXPECT_TRUE(program_->opener().open(r)) << boxes().toStdString();
         return program_->opener().shell();
     }

@@ -10,8 +10,11 @@
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/jet/jet_file.h"
+#include "support/jet3_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,6 +89,52 @@ TEST(V2Import, TheWorkCopyGetsTheOptionTablesAndTheOldFileStaysAsItWas)
     EXPECT_THROW(mdlConvert::OpenV2WorkCopy(QDir(dir.path()).filePath(QStringLiteral("none.QD2")), copy), platform::Error);
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_THROW(CreateOptTBL::Create_OptionV2Tbl(QDir(dir.path()).filePath(QStringLiteral("none.Q80"))), platform::Error);
+}
+
+// A file of version 2 itself is a Jet database: it is copied into the same
+// SQLite work copy, its rows and texts as they were, the option tables
+// added; one the Jet reader refuses leaves no copy.
+TEST(V2Import, AJetFileBecomesTheSameWorkCopy)
+{
+    QTemporaryDir dir;
+    const QString sqlite = oldFile(dir);
+    open(sqlite)->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 区分, 連番, 枝番, 階ｺｰﾄﾞ1, 部屋名称, 最大寸法X) "
+                                         "VALUES (1, '1', 3, 0, 'GG', '外部 北面', 12.5)"));
+    const QString jet = QDir(dir.path()).filePath(QStringLiteral("jet.QD2"));
+    testsupport::jet3::WriteFile(jet, testsupport::jet3::TablesOfSqlite(sqlite));
+    ASSERT_TRUE(platform::jet::IsJetFile(jet));
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("WKQ80_旧.QD2"));
+    {
+        auto c = mdlConvert::OpenV2WorkCopy(jet, copy);
+        auto r = c->query(QStringLiteral("SELECT 連番, 階ｺｰﾄﾞ1, 部屋名称, 最大寸法X FROM O_仕上拾Ｄ１"));
+        ASSERT_FALSE(r->eof());
+        EXPECT_EQ(r->value(0).toInt(), 3);
+        EXPECT_EQ(r->value(1).toText(), QStringLiteral("GG"));
+        EXPECT_EQ(r->value(2).toText().trimmed(), QStringLiteral("外部 北面"));
+        EXPECT_DOUBLE_EQ(r->value(3).toDouble(), 12.5);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 1);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
+    }
+    QFile zero(QDir(dir.path()).filePath(QStringLiteral("zero.QD2")));
+    ASSERT_TRUE(zero.open(QIODevice::WriteOnly));
+    zero.write(QByteArray(4096, '\0'));
+    zero.close();
+    QFile cut(QDir(dir.path()).filePath(QStringLiteral("cut.QD2")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    QFile whole(jet);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    cut.write(whole.read(2048));
+    cut.close();
+    try {
+        mdlConvert::OpenV2WorkCopy(cut.fileName(), copy);
+        ADD_FAILURE() << "a Jet file without its pages was read";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.description(), platform::jet::UnreadableText(cut.fileName()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    // a zero-filled file is not taken for a Jet database and is no database either
+    EXPECT_THROW(mdlConvert::OpenV2WorkCopy(zero.fileName(), copy), platform::Error);
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 } // namespace v2_import_test

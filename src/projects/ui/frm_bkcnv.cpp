@@ -106,7 +106,12 @@ void Frm_BKCNV::setCaptions(int version)
         Label3->setText(l3);
     };
     const bool known = version == 30 || version == 35 || version == 40;
-    const bool cut = (version == 35 || version == 40) && (mode_ == 7 || mode_ == 8);
+    // the older name's prefix ("Q35_", "Q40_") is not part of the new name
+    const bool cut = ((version == 35 || version == 40) && (mode_ == 7 || mode_ == 8)) || mode_ == 12 || mode_ == 13;
+    const QString fddNotice = mode_ == 9 || mode_ == 14 ? QStringLiteral("にFDD保存形式001で作成します。")
+                              : subMode_ == 1          ? QStringLiteral("にFDD保存形式201で作成します。")
+                              : subMode_ == 2          ? QStringLiteral("にFDD保存形式301で作成します。")
+                                                       : QStringLiteral("にFDD保存形式101で作成します。");
     switch (mode_) {
     case 0: set(data, QStringLiteral("Ver.1 ﾌｧｲﾙ名"), QStringLiteral(".RUV"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {}); break;
     case 1: set(data, QStringLiteral("Ver.2 ﾌｧｲﾙ名"), QStringLiteral(".RU2"), QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {}); break;
@@ -143,10 +148,19 @@ void Frm_BKCNV::setCaptions(int version)
         if (known)
             Label2->setText(versionName(version, mode_ == 9 ? QStringLiteral("ﾌｧｲﾙ名") : QStringLiteral("ﾏｽﾀｰ名")));
         Label3->clear();
-        Label4->setText(driveRoot() + (mode_ == 9    ? QStringLiteral("にFDD保存形式001で作成します。")
-                                       : subMode_ == 1 ? QStringLiteral("にFDD保存形式201で作成します。")
-                                       : subMode_ == 2 ? QStringLiteral("にFDD保存形式301で作成します。")
-                                                       : QStringLiteral("にFDD保存形式101で作成します。")));
+        Label4->setText(driveRoot() + fddNotice);
+        break;
+    case 12:
+    case 13:
+        set(mode_ == 12 ? data : masterCaption, mode_ == 12 ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {},
+            mode_ == 12 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {});
+        Label4->clear();
+        break;
+    case 14:
+    case 15:
+        set(mode_ == 14 ? data : masterCaption, mode_ == 14 ? QStringLiteral("Ver.5.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.5.0 ﾏｽﾀｰ名"), {},
+            mode_ == 14 ? QStringLiteral("Ver.4.0 ﾌｧｲﾙ名") : QStringLiteral("Ver.4.0 ﾏｽﾀｰ名"), {});
+        Label4->setText(driveRoot() + fddNotice);
         break;
     case 11:
         set(QStringLiteral("Vantorix CSV変換入力"), QStringLiteral("Vantorix ﾌｧｲﾙ名"), {}, QStringLiteral("Ver.5 ﾌｧｲﾙ名"), {});
@@ -208,6 +222,11 @@ QString Frm_BKCNV::DlgMain(app::AppState& s, const QString& name, int mode, int 
     if (d.showModal() != dialogs::CloseReason::Button)
         return {};
     return d.result();
+}
+
+QString V2InputDialogs::askName(const QString& proposed, int mode)
+{
+    return Frm_BKCNV::DlgMain(s_, proposed, mode, 0, 0, parent_);
 }
 
 QString V2OutputDialogs::askName(const QString& proposed, int subMode)

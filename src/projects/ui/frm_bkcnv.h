@@ -7,6 +7,7 @@
 // and the master picker.
 #include "app/appstate.h"
 #include "common/ui/modal_dialog.h"
+#include "projects/v2_input.h"
 #include "projects/v2_output.h"
 
 class QLabel;
@@ -60,6 +61,17 @@ public:
     V2OutputDialogs(app::AppState& s, QWidget* parent) : s_(s), parent_(parent) {}
     QString askName(const QString& proposed, int subMode) override;
     QString pickMaster(int kind) override;
+
+private:
+    app::AppState& s_;
+    QWidget* parent_;
+};
+
+// The version-2 input's name dialog over the manager window.
+class V2InputDialogs : public projects::V2InputQuestions {
+public:
+    V2InputDialogs(app::AppState& s, QWidget* parent) : s_(s), parent_(parent) {}
+    QString askName(const QString& proposed, int mode) override;
 
 private:
     app::AppState& s_;

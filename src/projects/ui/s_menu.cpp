@@ -511,6 +511,18 @@ void s_menu::setV2Writer(projects::V2Writer* writer)
     items_.value(masters)->setVisible(writer != nullptr);
 }
 
+void s_menu::setV2Reader(projects::V2ProjectReader* reader)
+{
+    if (!v2InputQuestions_)
+        v2InputQuestions_ = std::make_unique<V2InputDialogs>(s_, this);
+    const QString item = QStringLiteral("dg_tev2_inp");
+    if (reader)
+        setCommand(item, [this, reader] { projects::V2DataIn(m_, *reader, *v2InputQuestions_); });
+    else
+        setCommand(item, {});
+    items_.value(item)->setVisible(reader != nullptr);
+}
+
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 {
     stdCsvWriter_ = writer;

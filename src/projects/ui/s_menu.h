@@ -18,6 +18,7 @@
 #include "projects/vantorix_import.h"
 #include "projects/std_csv_output.h"
 #include "projects/trelvan_export.h"
+#include "projects/v2_input.h"
 #include "projects/v2_output.h"
 #include "projects/ui/file_dialogs.h"
 
@@ -77,6 +78,9 @@ public:
     // version-2 project output and the master outputs are shown and run,
     // without them they stay hidden.
     void setV2Writer(projects::V2Writer* writer);
+    // "Ver．2物件ﾃﾞｰﾀ変換入力...": shown once it can run, so that a file the
+    // version-2 output writes can be read back.
+    void setV2Reader(projects::V2ProjectReader* reader);
     // The export to the estimating program (not owned); with it the export
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
     // default settings run, without it they stay disabled.
@@ -193,4 +197,5 @@ private:
     QMenu* mnupopupTree = nullptr;
     std::vector<QTreeWidgetItem*> treeItems_;
     std::unique_ptr<projects::V2Questions> v2Questions_;
+    std::unique_ptr<projects::V2InputQuestions> v2InputQuestions_;
 };

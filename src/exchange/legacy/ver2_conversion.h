@@ -1,0 +1,81 @@
+#pragma once
+// The conversion of one Ver.2 project file (a Jet database of version 2, or
+// an SQLite file as this system writes it) into a new project of this
+// version, shown on the conversion window "Ver.2データ変換".
+//
+// Main2 reads the file into a work copy (worktransfer/v2_import.h), builds
+// the new project from the empty template as a work file, runs every step
+// below on it in one transaction and registers the project only when all of
+// them have succeeded (projects::CreateFilledProject): a failure or a stop
+// leaves no database, register row or work file, and its message names the
+// step and, for a row, the table and the row.
+//
+// The steps, in their order on the new project:
+// - the option tables reset to the system defaults;
+// - twenty tables copied as they are (V2TableList), a table the old file
+//   lacks keeping the template's rows; the outline tables' running numbers
+//   and row locks cleared (V2Trans_SEQNO_CLA);
+// - the finish list with new keys and 36 detail columns (V2Trans_KeySet_B1),
+//   the rooms and take-off lines (V2Trans_KeySet_D1D9), the timber rooms and
+//   lines (V2Trans_KeySet_E1E9);
+// - five options of the old `オプションＶ２` (V2Trans_OptionV2), the cost-item
+//   structure `O_概要３` and the summary settings of `オプションV4`
+//   (V2Trans_A3Set);
+// - the master file names turned into database names (V2Trans_MstName) and
+//   the version row (V2Trans_Version).
+//
+// Columns are read by name (width-insensitive); a column the old file lacks
+// reads as Null. A file this system wrote carries the columns of this
+// version beside those of version 2: its finish lines' 36 detail codes and
+// its timber lines' `余長個所` are taken as they stand where the old single
+// detail code `細目` and the mark `割増` are missing.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace app {
+class AppState;
+}
+namespace platform {
+class Messages;
+}
+namespace platform::db {
+class Connection;
+}
+namespace worktransfer {
+class TableMover;
+}
+
+namespace Frm_Ver2_T {
+
+// Converts `V2FileName` into the new project database `V3FileName`
+// ("Q80_" + name) in the current folder. 0 when the project was made and
+// registered; 1 when it was refused (a project of that name in the tree,
+// an unreadable file) or failed, after its message. `pSflg` is the kind the
+// caller's check found (legacy/v2_file_kind.h); no step depends on it.
+std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V3FileName, std::uint8_t pSflg);
+
+// The twenty tables copied unchanged, in their order.
+QStringList V2TableList();
+
+// The import steps from the work copy `source` into the new project
+// `target`, inside the caller's transaction; `mover` moves from `source`
+// into `target` (made before the transaction began). Throws platform::Error.
+void OldData_Imp_Proc(platform::db::Connection& source, platform::db::Connection& target,
+                      worktransfer::TableMover& mover, platform::Messages& box);
+
+void V2Trans_SEQNO_CLA(platform::db::Connection& target, const QString& table);
+void V2Trans_KeySet_B1(platform::db::Connection& source, platform::db::Connection& target);
+void V2Trans_KeySet_D1D9(platform::db::Connection& source, platform::db::Connection& target);
+void V2Trans_KeySet_E1E9(platform::db::Connection& source, platform::db::Connection& target);
+// Shows the timber-standard warning through `box` when the old file asks
+// for the old standard.
+void V2Trans_OptionV2(platform::db::Connection& source, platform::db::Connection& target, platform::Messages& box);
+void V2Trans_A3Set(platform::db::Connection& target);
+void V2Trans_MstName(platform::db::Connection& target);
+void V2Trans_Version(platform::db::Connection& target);
+
+// The text of the timber-standard warning.
+QString OldTimberStandardText();
+
+} // namespace Frm_Ver2_T

@@ -1,0 +1,120 @@
+#include "projects/v2_input.h"
+
+#include "app/locks.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+
+#include <QFile>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace projects {
+
+namespace mb = platform::mb;
+
+QString V2InputDoneText() { return QStringLiteral("変換処理が終了しました。再計算してください。"); }
+
+QString V2InputFolder()
+{
+    const QString folder = platform::paths::dataRoot() + QStringLiteral("/TEV2/QZ/DATA");
+    return QFileInfo(folder).isDir() ? folder : platform::paths::dataRoot();
+}
+
+void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
+{
+    app::AppState& s = m.state();
+    QString chosen;
+    for (;;) {
+        platform::FileDialogRequest request;
+        request.title = QStringLiteral("Ver.2ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択");
+        request.folder = V2InputFolder();
+        request.filter = QStringLiteral("Ver.2 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 FDD保存形式のﾌｧｲﾙ(*.001)|*.001");
+        const std::optional<QString> file = platform::Messages::current().fileDialog(request);
+        if (!file || file->isEmpty())
+            return;
+        chosen = *file;
+        if (!QFileInfo(chosen).isFile()) {
+            platform::msgBox(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"));
+            continue;
+        }
+        const QString ext = chosen.right(4).toUpper();
+        if (ext != u".RU2" && ext != u".001") {
+            platform::msgBox(QStringLiteral("拡張子が<.RU2>または<.001>のファイルを選択してください。"));
+            continue;
+        }
+        break;
+    }
+
+    // a volume set is joined and extracted into a folder of the run's own,
+    // removed with everything in it when the run ends
+    QTemporaryDir work;
+    QString source = chosen;
+    if (chosen.right(4).toUpper() == u".001") {
+        if (!work.isValid() || lzhpieces::File_Joint(chosen, work.path() + u'/', QStringLiteral("000")) == -1) {
+            platform::msgBox(QStringLiteral("結合処理に異常が発生しました。最初からやり直してください"));
+            return;
+        }
+        const QString archive = work.filePath(QFileInfo(chosen).completeBaseName() + QStringLiteral(".lzh"));
+        const QString extracted = work.filePath(QStringLiteral("LZH"));
+        QDir().mkpath(extracted);
+        if (Module1::LzhExtract(nullptr, QStringLiteral("e"), archive, extracted)) {
+            platform::msgBox(QStringLiteral("解凍処理に異常が発生しました。最初からやり直してください"));
+            return;
+        }
+        QFile::remove(archive);
+        const QStringList files = QDir(extracted).entryList(QDir::Files, QDir::Name);
+        source = files.isEmpty() ? QString() : QDir(extracted).filePath(files.first());
+        const QString ext = source.right(4).toUpper();
+        if (ext == u".RUV") {
+            platform::msgBox(QStringLiteral("この物件は Ver.1形式のデータです。 [Ver.1物件ﾃﾞｰﾀ変換] を実行してください。"),
+                             mb::Exclamation);
+            return;
+        }
+        if (ext != u".RU2") {
+            platform::msgBox(QStringLiteral("ＴＥＶ/仕上データではありません。"), mb::Critical);
+            return;
+        }
+    }
+
+    int kind = 0;
+    try {
+        kind = reader.fileKind(source);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return;
+    }
+    if (kind == 0 || kind == 2) {
+        platform::msgBox(QStringLiteral("この物件は Ver.2の物件データではありません。"), mb::Critical);
+        return;
+    }
+
+    QString database;
+    for (;;) {
+        const QString answer = questions.askName(QFileInfo(source).fileName().chopped(4), 1);
+        if (answer.trimmed().isEmpty())
+            return;
+        database = QStringLiteral("Q80_") + answer;
+        try {
+            if (!mdlChgSQL::HaitaLock(s, QStringLiteral("42"), database))
+                break;
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+            return;
+        }
+        busyBox(s);
+    }
+    // the creation holds the new database's own lock ("53") from here to its
+    // registration and refuses a name any other row names, this one's too
+    mdlChgSQL::HaitaUnlock(s, QStringLiteral("42"), database);
+    if (reader.convertProject(s, source, database, std::uint8_t(kind)) == 0)
+        platform::msgBox(V2InputDoneText(), mb::Information);
+    if (m.listRefresh())
+        m.listRefresh()->refreshList();
+}
+
+} // namespace projects

@@ -1,0 +1,45 @@
+#pragma once
+// The Ver.2 project input of the project manager's outside-data menu
+// ("Ver．2物件ﾃﾞｰﾀ変換入力..."): a version-2 project file (.RU2) or a set of
+// FDD save volumes (.001, .002 …, joined and extracted into a private
+// folder that is removed afterwards) becomes a new project. The run checks
+// the file's kind, asks for the new name (the name dialog, mode 1), holds
+// lock "42" on the new database while the reader converts it, and says when
+// it is done. The reader is implemented above the manager (the conversion
+// lives with the exchange files).
+#include "projects/manager.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace projects {
+
+class V2ProjectReader {
+public:
+    virtual ~V2ProjectReader() = default;
+    // 1 a project file, 2 a master file, 0 anything else; throws
+    // platform::Error for a file that cannot be read at all.
+    virtual int fileKind(const QString& file) = 0;
+    // Converts `file` into the new project database `database`; 0 when the
+    // project was made and registered, 1 after the conversion's message.
+    virtual std::uint8_t convertProject(app::AppState& s, const QString& file, const QString& database,
+                                        std::uint8_t kind) = 0;
+};
+
+// What the run asks beside its message and file boxes (the manager
+// window's name dialog).
+class V2InputQuestions {
+public:
+    virtual ~V2InputQuestions() = default;
+    // The name dialog in `mode` with `proposed`; empty when cancelled.
+    virtual QString askName(const QString& proposed, int mode) = 0;
+};
+
+// The texts of the run.
+QString V2InputDoneText();     // "変換処理が終了しました。再計算してください。"
+QString V2InputFolder();       // <data root>/TEV2/QZ/DATA when it exists, else the data root
+
+// "Ver．2物件ﾃﾞｰﾀ変換入力...".
+void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions);
+
+} // namespace projects
