@@ -1781,6 +1781,29 @@ TEST_P(OlderFittingsTest, EditModePicksGoIntoTheListCells)
     closeWindow(w);
 }
 
+// A list with gaps in its order (70 fittings at every second place) is
+// numbered 1, 2, … when 編集 is left, every moved body in one joined update.
+TEST_P(OlderFittingsTest, LeavingEditNumbersAListWithGaps)
+{
+    for (int k = 1; k <= 70; ++k) {
+        codec::Body b;
+        b.symbol = QStringLiteral("WD%1").arg(k);
+        testsupport::insertFitting(*db_, false, k, 2 * k, b, {}, defaults_);
+    }
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    w->SpS2->item(0, ui::ListCol::Count)->setText(QStringLiteral("2"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    QStringList expected;
+    for (int k = 1; k <= 70; ++k)
+        expected << QStringLiteral("%1|%1|%1|WD%1").arg(k);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号 FROM O_建具拾１ ORDER BY キー１")), expected);
+    closeWindow(w);
+}
+
 TEV_DB_TEST_SUITE(OlderFittingsTest);
 
 } // namespace older_fittings_test

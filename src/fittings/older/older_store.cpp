@@ -583,14 +583,20 @@ void OlderStore::renumber(const std::vector<long long>& order)
     QHash<long long, std::pair<long long, long long>> now;
     for (int r = 0; r < a.rowCount; ++r)
         now.insert(osKey(a.at(0, r)), {osKey(a.at(1, r)), osKey(a.at(2, r))});
+    // Many moved rows (a list with gaps) go in one joined update.
+    std::vector<std::vector<Value>> moved;
     for (size_t i = 0; i < order.size(); ++i) {
         const long long place = static_cast<long long>(i) + 1;
         const auto it = now.constFind(order[i]);
         if (it != now.cend() && it->first == place && it->second == place)
             continue;
-        db_.execute(QStringLiteral("UPDATE ") + kOsBody + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
-                    {Value(place), Value(place), Value(order[i])});
+        moved.push_back({Value(order[i]), Value(place), Value(place)});
     }
+    if (!moved.empty())
+        platform::db::updateByKeys(db_,
+                                   {kOsBody, {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("キー２")}, {},
+                                    QStringLiteral("WK_建具拾１順")},
+                                   moved);
 }
 
 QString OlderStore::saveList(std::vector<Fitting>& list)
