@@ -1230,8 +1230,10 @@ std::map<QString, std::vector<Editor::ListLineKey>> Editor::finishListKeys(const
 }
 
 // The item's finish-list lines rewritten from the column, `keys` its stored
-// lines in line order.
-void Editor::writeFinishList(const Column& col, const std::vector<ListLineKey>& keys)
+// lines in line order. The stored lines that stay are only collected in
+// `updates` (first lines with the unit, the others without), for
+// updateListLines to write together.
+void Editor::writeFinishList(const Column& col, const std::vector<ListLineKey>& keys, ListLineUpdates& updates)
 {
     Connection& c = project_;
     const QString part = col.partCode(), finish = col.finishCode();
@@ -1255,16 +1257,9 @@ void Editor::writeFinishList(const Column& col, const std::vector<ListLineKey>& 
     for (int m = 1; m <= last; ++m) {
         Params p = values(m);
         if (size_t(m) <= keys.size()) {
-            const ListLineKey& k = keys[size_t(m - 1)];
-            QString sql = QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 場所名称ｺｰﾄﾞ = ?, 場所名称 = ?, 仕上名称ｺｰﾄﾞ科目 = ?, "
-                                         "仕上名称ｺｰﾄﾞ材料 = ?, 仕上名称 = ?, 規格名称ｺｰﾄﾞ分類 = ?, 規格名称ｺｰﾄﾞ規格 = ?, 規格名称 = ?");
-            if (m == 1) {
-                sql += QStringLiteral(", 単位 = ?");
+            if (m == 1)
                 p.push_back(Value(col[row::Unit]));
-            }
-            sql += QStringLiteral(" WHERE キー１ = ?");
-            p.push_back(Value(k.key1));
-            c.execute(sql, p);
+            (m == 1 ? updates.first : updates.others).push_back({keys[size_t(m - 1)].key1, std::move(p)});
             continue;
         }
         const qint64 key1 = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1")).isNull()
@@ -1291,6 +1286,40 @@ void Editor::writeFinishList(const Column& col, const std::vector<ListLineKey>& 
     }
     for (size_t k = size_t(last); k < keys.size(); ++k)
         c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = ?"), {Value(keys[k].key1)});
+}
+
+// The collected finish-list lines, a run of them a statement: each column
+// set by "CASE キー１ WHEN ? THEN ? … END" over the run's lines.
+void Editor::updateListLines(const std::vector<ListLineUpdate>& lines, bool withUnit)
+{
+    QStringList cols = {QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                        QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+                        QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称")};
+    if (withUnit)
+        cols << QStringLiteral("単位");
+    constexpr size_t kLinesPerStatement = 20;
+    for (size_t l0 = 0; l0 < lines.size(); l0 += kLinesPerStatement) {
+        const size_t n = std::min(kLinesPerStatement, lines.size() - l0);
+        QStringList sets;
+        Params p;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            QString set = cols[i] + QStringLiteral(" = CASE キー１");
+            for (size_t l = l0; l < l0 + n; ++l) {
+                set += QStringLiteral(" WHEN ? THEN ?");
+                p.push_back(Value(lines[l].key1));
+                p.push_back(lines[l].values[size_t(i)]);
+            }
+            sets << set + QStringLiteral(" END");
+        }
+        QStringList marks;
+        for (size_t l = l0; l < l0 + n; ++l) {
+            marks << QStringLiteral("?");
+            p.push_back(Value(lines[l].key1));
+        }
+        project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE キー１ IN (")
+                             + marks.join(u',') + QStringLiteral(")"),
+                         p);
+    }
 }
 
 // The columns of the rows columnRows() makes.
@@ -1464,10 +1493,13 @@ void Editor::commit(const SavePlan& p)
             numbered.push_back({&packed[i], p.columns[i].col});
         }
         const auto keys = finishListKeys(written);
+        ListLineUpdates updates;
         for (const Column* col : written) {
             const auto k = keys.find(codeKey(col->partCode(), col->finishCode()));
-            writeFinishList(*col, k == keys.end() ? std::vector<ListLineKey>{} : k->second);
+            writeFinishList(*col, k == keys.end() ? std::vector<ListLineKey>{} : k->second, updates);
         }
+        updateListLines(updates.first, true);
+        updateListLines(updates.others, false);
         writeItemColumns(numbered);
         probe("take-off lines");
         func::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);

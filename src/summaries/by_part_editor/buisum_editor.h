@@ -341,7 +341,15 @@ private:
     static QStringList columnRowColumns();
     void columnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total,
                     std::vector<std::vector<platform::Value>>& rows) const;
-    void writeFinishList(const Column& c, const std::vector<ListLineKey>& keys);
+    struct ListLineUpdate {
+        qint64 key1;
+        platform::db::Params values;
+    };
+    struct ListLineUpdates {
+        std::vector<ListLineUpdate> first, others;
+    };
+    void writeFinishList(const Column& c, const std::vector<ListLineKey>& keys, ListLineUpdates& updates);
+    void updateListLines(const std::vector<ListLineUpdate>& lines, bool withUnit);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
     void writeItemColumns(const std::vector<std::pair<const Column*, int>>& columns);
