@@ -18,6 +18,7 @@
 #include "main/master_screens.h"
 #include "main/picker_screens.h"
 #include "main/print_screens.h"
+#include "main/ocr_input_files.h"
 #include "main/v2_output_files.h"
 #include "masters/ui/name_master.h"
 #include "projects/commands.h"
@@ -126,6 +127,7 @@ private:
     MasterEditorScreens masterEditors_;
     V2OutputFiles v2Files_;
     V2InputFiles v2Input_;
+    OcrInputFiles ocrInput_;
     StdCsvFiles stdCsvFiles_;
     StdCsvMasters stdCsvMasters_{s_};
     TrelvanExportScreens trelvan_{s_};

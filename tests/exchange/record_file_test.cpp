@@ -88,21 +88,21 @@ TEST(RecordFile, AddedNameKindsChooseTheirTables)
 {
     struct Case {
         const char* kind;
-        const char16_t* table;
-        const char16_t* codes; // ｺｰﾄﾞ分類|分類1|分類2|分類3
+        const char* table;
+        const char* codes; // ｺｰﾄﾞ分類|分類1|分類2|分類3
     } cases[] = {
-        {"001", u"種目名称", u"1|07|000|000"}, {"003", u"科目名称", u"3|20|007|000"},
-        {"500", u"部屋名称", u"7|00|000|007"}, {"510", u"ﾀｲﾌﾟ名称", u"6|00|000|007"},
-        {"010", u"材料名称", u"8|20|010|007"}, {"650", u"材料名称", u"8|20|650|007"},
-        {"450", u"摘要名称", u"9|20|500|007"}, {"006", u"", u""},
-        {"505", u"", u""},                    {"600", u"", u""},
+        {"001", "種目名称", "1|07|000|000"}, {"003", "科目名称", "3|20|007|000"},
+        {"500", "部屋名称", "7|00|000|007"}, {"510", "ﾀｲﾌﾟ名称", "6|00|000|007"},
+        {"010", "材料名称", "8|20|010|007"}, {"650", "材料名称", "8|20|650|007"},
+        {"450", "摘要名称", "9|20|500|007"}, {"006", "", ""},
+        {"505", "", ""},                    {"600", "", ""},
     };
     for (const Case& c : cases) {
         const auto t = TsuikaMei_Decode(nameRecord(c.kind, "007", QStringLiteral("名前")));
         ASSERT_TRUE(t);
-        EXPECT_EQ(t->table, QString::fromUtf16(c.table)) << c.kind;
+        EXPECT_EQ(t->table, QString::fromUtf8(c.table)) << c.kind;
         if (t->kind == TsuikaMeiTarget::NameTable) {
-            EXPECT_EQ(QStringList({t->codeClass, t->code1, t->code2, t->code3}).join(u'|'), QString::fromUtf16(c.codes))
+            EXPECT_EQ(QStringList({t->codeClass, t->code1, t->code2, t->code3}).join(u'|'), QString::fromUtf8(c.codes))
                 << c.kind;
         }
     }

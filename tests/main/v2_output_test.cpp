@@ -8,6 +8,9 @@
 #include "app/schema/builder.h"
 #include "main/program.h"
 #include "main/v2_output_files.h"
+#include "exchange/ocr_sheet.h"
+#include "platform/cp932.h"
+#include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projects/new_project.h"
 #include "projects/ui/frm_bkcnv.h"
@@ -227,6 +230,59 @@ TEST_P(V2OutputTest, TheInputReadsBackWhatTheOutputWrote)
     EXPECT_TRUE(locksOn(databaseOf(QStringLiteral("読戻し"))).isEmpty());
     // the name dialog in mode 1, the file's own name proposed
     EXPECT_EQ(captions_.value(captions_.size() - 1), QStringLiteral("物件ﾃﾞｰﾀ変換|出力先|")) << captions_.join(u'\n').toStdString();
+}
+
+// OCR入力 on a machine that asks for the older inputs: the file dialog, the
+// name dialog in mode 4 proposing the file's name, the sheet's project
+// registered with no lock left; a missing file asks again, and the item
+// stays hidden on a machine that does not ask for it.
+TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
+{
+    {
+        s_menu* plain = manager();
+        ASSERT_TRUE(plain->Form_Load());
+        ASSERT_NE(plain->item(QStringLiteral("dg_ocr_inp")), nullptr);
+        EXPECT_FALSE(plain->item(QStringLiteral("dg_ocr_inp"))->isVisible());
+    }
+    ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
+                                                    QStringLiteral("1"), platform::paths::machineSettingsFile()));
+    s_menu* m = manager();
+    ASSERT_TRUE(m->Form_Load());
+    QAction* in = m->item(QStringLiteral("dg_ocr_inp"));
+    EXPECT_TRUE(in->isVisible());
+
+    // The masters a new project reads, and the installation's finish-list file.
+    const auto masters = newShellMasters();
+    s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    const QString sheet = tempPath() + QStringLiteral("/OCRDATA.TXT");
+    {
+        const QStringList lines = {
+            ocr_sheet::line("A1", {{3, QStringLiteral("1")}, {11, QStringLiteral("事務所ビル")}}),
+            ocr_sheet::line("A1", {{3, QStringLiteral("2   2")}}),
+            ocr_sheet::line("A2", {{4, QStringLiteral("01010")}, {9, QStringLiteral("01")}}),
+            ocr_sheet::line("B1", {{3, QStringLiteral("001001")}, {15, QStringLiteral("010001")}, {29, QStringLiteral("01")},
+                                {57, QStringLiteral("2")}}),
+            ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("001  1  350  400")},
+                                {42, QStringLiteral("  250 60")}}),
+            ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}})};
+        QFile f(sheet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    messages_->clear();
+    messages_->answerText(tempPath() + QStringLiteral("/OCRDATA9.TXT"));
+    messages_->answerText(sheet);
+    answerNames({QStringLiteral("OCR読込")});
+    in->trigger();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"))) << boxes().toStdString();
+    EXPECT_TRUE(boxes().endsWith(projects::V2InputDoneText())) << boxes().toStdString();
+    EXPECT_TRUE(projects::FindProjectMdf(s_, databaseOf(QStringLiteral("OCR読込"))).has_value());
+    EXPECT_TRUE(locksOn(databaseOf(QStringLiteral("OCR読込"))).isEmpty());
+    EXPECT_EQ(captions_.value(captions_.size() - 1).section(u'|', 1, 1), QStringLiteral("OCRDATA")) << captions_.join(u'\n').toStdString();
+    {
+        auto made = s_.openDatabase(databaseOf(QStringLiteral("OCR読込")));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  350"));
+    }
 }
 
 TEST_P(V2OutputTest, ABusyProjectAndACancelledQuestionWriteNothing)

@@ -523,6 +523,17 @@ void s_menu::setV2Reader(projects::V2ProjectReader* reader)
     items_.value(item)->setVisible(reader != nullptr);
 }
 
+void s_menu::setOcrReader(projects::OcrProjectReader* reader)
+{
+    if (!v2InputQuestions_)
+        v2InputQuestions_ = std::make_unique<V2InputDialogs>(s_, this);
+    const QString item = QStringLiteral("dg_ocr_inp");
+    if (reader)
+        setCommand(item, [this, reader] { projects::OcrDataIn(m_, *reader, *v2InputQuestions_); });
+    else
+        setCommand(item, {});
+}
+
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 {
     stdCsvWriter_ = writer;
@@ -1162,6 +1173,7 @@ bool s_menu::Form_Load()
                                                          platform::paths::machineSettingsFile())
                            .trimmed() == QLatin1String("1");
     items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
+    items_.value(QStringLiteral("dg_ocr_inp"))->setVisible(older && commands_.contains(QStringLiteral("dg_ocr_inp")));
     moveEnabled(false);
     return true;
 }

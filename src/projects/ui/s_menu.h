@@ -14,6 +14,7 @@
 #include "projects/csv_export.h"
 #include "projects/jx_transfer.h"
 #include "projects/manager.h"
+#include "projects/ocr_input.h"
 #include "projects/sekisan_message.h"
 #include "projects/vantorix_import.h"
 #include "projects/std_csv_output.h"
@@ -81,6 +82,9 @@ public:
     // "Ver．2物件ﾃﾞｰﾀ変換入力...": shown once it can run, so that a file the
     // version-2 output writes can be read back.
     void setV2Reader(projects::V2ProjectReader* reader);
+    // "OCR入力(&O)...": shown on a machine that asks for the older inputs
+    // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once it can run.
+    void setOcrReader(projects::OcrProjectReader* reader);
     // The export to the estimating program (not owned); with it the export
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
     // default settings run, without it they stay disabled.
