@@ -491,6 +491,7 @@ tev_unity_group(main_4
   main/v2_output_files.cpp
   main/docking_screens.cpp
   main/fittings_command_screens.cpp
+  main/ocr_input_files.cpp
 )
 tev_unity_group(masters_1
   masters/small_masters.cpp
@@ -644,6 +645,7 @@ tev_unity_group(projects_3
   projects/kd_sources.cpp
   projects/partner_programs.cpp
   projects/v2_input.cpp
+  projects/ocr_input.cpp
 )
 tev_unity_group(projects_ui_1
   projects/ui/archive_grid.cpp
