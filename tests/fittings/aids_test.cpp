@@ -1102,11 +1102,29 @@ TEST_P(FittingAidsTest, PerTypeCountsWeightTheTotalsByTheTypeCounts)
               "1|TD1     | A|  2\n2|TD1     | Z|  1\n3|TD1     | B|  4");
 }
 
+// Drawing saves that fail (the first after its delete and first insert) while `fail` is set.
+class FailingSugatazu : public Sugatazu {
+public:
+    using Sugatazu::Sugatazu;
+    bool fail = true;
+
+protected:
+    void stepDone() override
+    {
+        if (fail && ++steps_ >= 2)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+
+private:
+    int steps_ = 0;
+};
+
 // 姿図マスタ: maintenance writes the drawing left in its stored forms (the
 // coefficient without its point, a class's default cost item), an empty
 // number keeps the header shown and stores one row 0, the pages run 1 to
 // 30; reference mode writes nothing and 選択 appends the lines, a 塗装 row
-// without 倍数 taking the painting coefficient.
+// without 倍数 taking the painting coefficient. A failed save keeps the
+// window open with its edits.
 TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
 {
     std::shared_ptr<Connection> master = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ"));
@@ -1206,6 +1224,30 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     EXPECT_EQ(entry.model().lines().text(MC::Count, 2).toStdString(), "1.0");
     messages_->answer(platform::mb::OK);
     entry.close();
+
+    // A failed save keeps drawing 1 stored as it was and shown with its
+    // edits, and keeps the window open; once the save works it is written.
+    const std::string kept = stored(1);
+    auto failingModel = std::make_unique<FailingSugatazu>(*master, names_, defaults, false);
+    FailingSugatazu& failing = *failingModel;
+    ui::Data_C1S2_Sugatazu m(master, std::move(failingModel), 0);
+    ASSERT_TRUE(m.Display());
+    m.headerEdit(2)->setText(QStringLiteral("両開き戸"));
+    m.model().grid().setText(MC::MaterialName1, 2, QStringLiteral("型板ガラス"));
+    m.pictureButton(2)->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "injected");
+    EXPECT_EQ(stored(1), kept);
+    EXPECT_EQ(m.model().current(), 1);
+    EXPECT_EQ(m.headerEdit(2)->text().toStdString(), "両開き戸");
+    EXPECT_EQ(m.model().grid().text(MC::MaterialName1, 2).toStdString(), "型板ガラス");
+    EXPECT_FALSE(m.close());
+    EXPECT_EQ(stored(1), kept);
+    EXPECT_EQ(m.model().grid().text(MC::MaterialName1, 2).toStdString(), "型板ガラス");
+    failing.fail = false;
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(stored(1), "1|両開き戸|両面|10|1|      | |2|     |   |  |ＳＯＰ|W*H\n"
+                         "2||||2|      | |2|     |   |  |型板ガラス|W*H\n"
+                         "3||||5|      | 5| |3|150|  |丁番|");
 }
 
 } // namespace
