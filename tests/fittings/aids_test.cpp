@@ -21,6 +21,7 @@
 #include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
+#include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -290,6 +291,66 @@ TEST_P(FittingAidsTest, WindowFiltersKeysSwitchesClassesAndCloses)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(messages_->calls().size(), asked);
     EXPECT_TRUE(closed.at(0).at(0).toBool());
+}
+
+// A class switch over 500 fittings: the first row of every fitting
+// deleted, then ｶﾞﾗｽ after Yes writes class 1 back; each fitting's
+// remaining rows are renumbered with their specification lines and 細目.
+TEST_P(FittingAidsTest, ClassSwitchOverFiveHundredFittingsRenumbersLinesAndDetails)
+{
+    constexpr int kFirst = 11, kLast = 510;
+    platform::db::inLockedTransaction(*db_, QStringLiteral("O_建具拾２"), [&] {
+        for (int k = kFirst; k <= kLast; ++k) {
+            const QByteArray symbol = "X" + QByteArray::number(k);
+            testsupport::insertFitting(*db_, false, k, k, tosoBody(symbol.constData(), "1", "900", "2000", "1"),
+                                       {tosoItem("1", "W*H"), tosoItem("1", "(W+H)*2"), tosoItem("2", "W*H", "", "透明ガラス")});
+        }
+        // Line 2 on every second row, 細目 on the first two rows.
+        db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２) SELECT キー１, 2, "
+                                    "'L' || CAST(キー１ AS VARCHAR(10)), '000002' FROM O_建具拾１ WHERE キー１ >= ?"),
+                     {kFirst});
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                    "細目枝番, 更新) SELECT 3, 0, '0', '   ', ' ', 0, キー１, キー２, '010', '01', 'D' || "
+                                    "CAST(キー１ AS VARCHAR(10)) || '-' || CAST(キー２ AS VARCHAR(10)), 1, 0 FROM O_建具拾２ "
+                                    "WHERE キー１ >= ? AND キー２ <= 2"),
+                     {kFirst});
+    });
+    TosoSession t(*db_, Kind::normal(), names_, false);
+    ASSERT_TRUE(t.open());
+    platform::GridModel& g = t.grid();
+    int deleted = 0;
+    for (int r = 1; r <= t.lastRow();) {
+        if (g.text(C::Key1, r).toInt() >= kFirst && g.text(C::Key2, r) == u"1" && !t.isLineRow(r)) {
+            messages_->answer(platform::mb::OK);
+            ASSERT_TRUE(t.Delete_TosoRow(r));
+            ++deleted;
+        } else {
+            ++r;
+        }
+    }
+    ASSERT_EQ(deleted, kLast - kFirst + 1);
+    messages_->answer(platform::mb::Yes);
+    ASSERT_TRUE(t.switchTo(1));
+    EXPECT_EQ(t.classCode(), QStringLiteral("2"));
+    EXPECT_EQ(t.lastRow(), kLast - kFirst + 2); // SD1's glass and every fitting's
+
+    const auto where = [](const char* sql) {
+        return QString::fromUtf8(sql).arg(kFirst);
+    };
+    std::string want2, want3, wantDetails;
+    for (int k = kFirst; k <= kLast; ++k) {
+        want2 += std::to_string(k) + "|1|" + std::to_string(k) + "|1|1|(W+H)*2\n" + std::to_string(k) + "|2|" + std::to_string(k) +
+                 "|2|2|W*H\n";
+        want3 += std::to_string(k) + "|1|L" + std::to_string(k) + "|000002\n";
+        wantDetails += std::to_string(k) + "|1|D" + std::to_string(k) + "-2\n";
+    }
+    EXPECT_EQ(lines(rows(where("SELECT キー１, キー２, 連番, 枝番, 材料区分, 附属計算式 FROM O_建具拾２ WHERE キー１ >= %1 "
+                               "ORDER BY キー１, キー２"))) + "\n",
+              want2);
+    EXPECT_EQ(lines(rows(where("SELECT キー１, キー２, 規格名称２, 規格コード２ FROM O_建具拾３ WHERE キー１ >= %1 "
+                               "ORDER BY キー１, キー２"))) + "\n",
+              want3);
+    EXPECT_EQ(lines(rows(where("SELECT キー１, キー２, 細目 FROM 細目 WHERE キー１ >= %1 ORDER BY キー１, キー２"))) + "\n", wantDetails);
 }
 
 class FailingLines : public StandardsMultipleLines {
