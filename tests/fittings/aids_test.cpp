@@ -1116,6 +1116,22 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     f->setAttribute(Qt::WA_DeleteOnClose);
     QSignalSpy closedAgain(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
     ASSERT_TRUE(f->Display());
+    // The cursor keys stay inside the counts (columns 3 and 4, rows SD1 and SD2).
+    {
+        platform::GridView& v = *f->gridView();
+        ASSERT_EQ(v.gridModel()->maxRows(), 2);
+        v.gridModel()->setActiveCell(FQ::FirstCount + 1, 2);
+        const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        for (const auto& [key, mods, col, row] :
+             {std::tuple{Qt::Key_Home, none, 3, 2}, {Qt::Key_End, none, 4, 2}, {Qt::Key_PageUp, none, 3, 2},
+              {Qt::Key_PageDown, ctrl, 4, 2}, {Qt::Key_Home, ctrl, 3, 1}, {Qt::Key_Up, none, 3, 1}, {Qt::Key_Left, ctrl, 3, 1},
+              {Qt::Key_End, ctrl, 4, 2}, {Qt::Key_Down, none, 4, 2}, {Qt::Key_Right, ctrl, 4, 2}, {Qt::Key_Up, ctrl, 4, 1},
+              {Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier), 4, 2}, {Qt::Key_Left, none, 3, 2}}) {
+            QTest::keyClick(&v, key, mods);
+            EXPECT_EQ(std::pair(v.gridModel()->activeCol(), v.gridModel()->activeRow()), std::pair(col, row))
+                << "key " << std::hex << key << " mods " << int(mods);
+        }
+    }
     messages_->answer(platform::mb::No);
     f->close();
     EXPECT_EQ(closedAgain.count(), 0);

@@ -3,6 +3,7 @@
 #include "common/zoom.h"
 #include "fittings/aids/ui/aid_menu.h"
 #include "fittings/aids/ui/code_boxes.h"
+#include "fittings/aids/ui/key_filter.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
@@ -171,7 +172,10 @@ void Data_C1S2_FloorAnotherQuantity::build()
             grid_->stopEdit();
             model_->paste();
             e->key = 0;
+            return;
         }
+        // The cursor keys stay inside the counts.
+        Spd_KeyDownRange(*e, *grid_, FQ::FirstCount, model_->lastCol(), model_->firstRow(), model_->grid().maxRows());
     });
     connect(grid_, &platform::GridView::cellChanged, this, [this](int, int) {
         model_->setModified(true);
