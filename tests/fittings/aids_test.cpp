@@ -106,6 +106,25 @@ void typeKeys(platform::GridView& v, int col, int row, const char* keys, int lea
     v.moveActiveCell(leaveTo, row);
 }
 
+// Keys pressed on a grid from (col, row), each followed by the active cell it leaves.
+struct KeyMove {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int col, row;
+};
+constexpr Qt::KeyboardModifiers kNoMods = Qt::NoModifier;
+
+void expectKeyMoves(platform::GridView& v, int col, int row, std::initializer_list<KeyMove> moves)
+{
+    v.stopEdit();
+    v.gridModel()->setActiveCell(col, row);
+    for (const KeyMove& m : moves) {
+        QTest::keyClick(&v, Qt::Key(m.key), m.mods);
+        EXPECT_EQ(std::pair(v.gridModel()->activeCol(), v.gridModel()->activeRow()), std::pair(m.col, m.row))
+            << "key " << std::hex << m.key << " mods " << int(m.mods);
+    }
+}
+
 class FittingAidsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -975,6 +994,13 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
         emit w->summaryBox()->activated(1);
         EXPECT_EQ(w->model().grid().text(SC::Symbol, 1), QStringLiteral("SD1"));
         platform::GridView* v = w->gridView();
+        if (!cancel) { // the cursor keys stay inside the symbol's columns
+            const int last = w->model().grid().maxRows();
+            expectKeyMoves(*v, SC::W, 5,
+                           {{Qt::Key_Home, kNoMods, SC::Symbol, 5}, {Qt::Key_End, Qt::ControlModifier, SC::Skirting, last},
+                            {Qt::Key_Down, kNoMods, SC::Skirting, last}, {Qt::Key_Home, Qt::ControlModifier, SC::Symbol, 1},
+                            {Qt::Key_Up, kNoMods, SC::Symbol, 1}, {Qt::Key_Left, Qt::ControlModifier, SC::Symbol, 1}});
+        }
         const auto type = [&](int col, const char* keys) {
             v->stopEdit();
             w->model().grid().setActiveCell(col, 5);
@@ -1117,21 +1143,13 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     QSignalSpy closedAgain(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
     ASSERT_TRUE(f->Display());
     // The cursor keys stay inside the counts (columns 3 and 4, rows SD1 and SD2).
-    {
-        platform::GridView& v = *f->gridView();
-        ASSERT_EQ(v.gridModel()->maxRows(), 2);
-        v.gridModel()->setActiveCell(FQ::FirstCount + 1, 2);
-        const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
-        for (const auto& [key, mods, col, row] :
-             {std::tuple{Qt::Key_Home, none, 3, 2}, {Qt::Key_End, none, 4, 2}, {Qt::Key_PageUp, none, 3, 2},
-              {Qt::Key_PageDown, ctrl, 4, 2}, {Qt::Key_Home, ctrl, 3, 1}, {Qt::Key_Up, none, 3, 1}, {Qt::Key_Left, ctrl, 3, 1},
-              {Qt::Key_End, ctrl, 4, 2}, {Qt::Key_Down, none, 4, 2}, {Qt::Key_Right, ctrl, 4, 2}, {Qt::Key_Up, ctrl, 4, 1},
-              {Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier), 4, 2}, {Qt::Key_Left, none, 3, 2}}) {
-            QTest::keyClick(&v, key, mods);
-            EXPECT_EQ(std::pair(v.gridModel()->activeCol(), v.gridModel()->activeRow()), std::pair(col, row))
-                << "key " << std::hex << key << " mods " << int(mods);
-        }
-    }
+    ASSERT_EQ(f->gridView()->gridModel()->maxRows(), 2);
+    expectKeyMoves(*f->gridView(), 4, 2,
+                   {{Qt::Key_Home, kNoMods, 3, 2}, {Qt::Key_End, kNoMods, 4, 2}, {Qt::Key_PageUp, kNoMods, 3, 2},
+                    {Qt::Key_PageDown, Qt::ControlModifier, 4, 2}, {Qt::Key_Home, Qt::ControlModifier, 3, 1},
+                    {Qt::Key_Up, kNoMods, 3, 1}, {Qt::Key_Left, Qt::ControlModifier, 3, 1}, {Qt::Key_End, Qt::ControlModifier, 4, 2},
+                    {Qt::Key_Down, kNoMods, 4, 2}, {Qt::Key_Right, Qt::ControlModifier, 4, 2}, {Qt::Key_Up, Qt::ControlModifier, 4, 1},
+                    {Qt::Key_Down, Qt::AltModifier, 4, 2}, {Qt::Key_Left, kNoMods, 3, 2}});
     messages_->answer(platform::mb::No);
     f->close();
     EXPECT_EQ(closedAgain.count(), 0);
