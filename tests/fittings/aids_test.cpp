@@ -1150,6 +1150,24 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
                     {Qt::Key_Up, kNoMods, 3, 1}, {Qt::Key_Left, Qt::ControlModifier, 3, 1}, {Qt::Key_End, Qt::ControlModifier, 4, 2},
                     {Qt::Key_Down, kNoMods, 4, 2}, {Qt::Key_Right, Qt::ControlModifier, 4, 2}, {Qt::Key_Up, Qt::ControlModifier, 4, 1},
                     {Qt::Key_Down, Qt::AltModifier, 4, 2}, {Qt::Key_Left, kNoMods, 3, 2}});
+    // The totals scroll with the counts and take a column's new width.
+    {
+        platform::GridView& v = *f->gridView();
+        platform::GridModel& counts = *v.gridModel();
+        counts.setTopRow(2);
+        counts.setLeftCol(FQ::FirstCount + 1);
+        EXPECT_EQ(f->model().rowTotals().topRow(), 2);
+        EXPECT_EQ(f->model().columnTotals().leftCol(), FQ::FirstCount + 1);
+        counts.setTopRow(1);
+        counts.setLeftCol(1);
+        const double before = counts.colWidth(FQ::FirstCount);
+        const QPoint edge(v.cellRect(FQ::FirstCount, 0).right() - 1, v.cellRect(FQ::FirstCount, 0).center().y());
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(v.viewport(), edge + QPoint(40, 0));
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+        EXPECT_GT(counts.colWidth(FQ::FirstCount), before);
+        EXPECT_EQ(f->model().columnTotals().colWidth(FQ::FirstCount), counts.colWidth(FQ::FirstCount));
+    }
     messages_->answer(platform::mb::No);
     f->close();
     EXPECT_EQ(closedAgain.count(), 0);

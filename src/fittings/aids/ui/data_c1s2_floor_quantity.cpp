@@ -185,6 +185,16 @@ void Data_C1S2_FloorAnotherQuantity::build()
         model_->setModified(true);
         model_->Totals();
     });
+    // The totals follow the counts: the row totals scroll with its rows,
+    // the column totals with its columns and take a column's new width.
+    connect(&model_->grid(), &platform::GridModel::topLeftMoved, this, [this](int left, int top) {
+        model_->rowTotals().setTopRow(top);
+        model_->columnTotals().setLeftCol(left);
+    });
+    connect(grid_, &platform::GridView::colWidthChanged, this, [this](int col1, int col2) {
+        for (int c = col1; c <= col2; ++c)
+            model_->columnTotals().setColWidth(c, model_->grid().colWidth(c));
+    });
     connect(grid_, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { editMenu_->popup(at); });
 
