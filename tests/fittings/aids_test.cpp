@@ -1168,6 +1168,29 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
         EXPECT_GT(counts.colWidth(FQ::FirstCount), before);
         EXPECT_EQ(f->model().columnTotals().colWidth(FQ::FirstCount), counts.colWidth(FQ::FirstCount));
     }
+    // The mouse: a click on a symbol goes to the row's first count, a click
+    // on a count, or a double-click on the symbol, opens the count for
+    // typing; a block of counts stays a block.
+    {
+        platform::GridView& v = *f->gridView();
+        for (const auto& [col, row, twice, toCol, toRow] :
+             {std::tuple{int(FQ::Symbol), 1, false, 3, 1}, {4, 2, false, 4, 2}, {int(FQ::Symbol), 2, true, 3, 2}}) {
+            v.stopEdit();
+            const QPoint at = v.cellRect(col, row).center();
+            if (twice)
+                QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(std::tuple(v.gridModel()->activeCol(), v.gridModel()->activeRow(), v.isEditing()), std::tuple(toCol, toRow, true))
+                << col << "," << row;
+        }
+        v.stopEdit();
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, v.cellRect(3, 1).center());
+        QTest::mouseMove(v.viewport(), v.cellRect(4, 2).center());
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, v.cellRect(4, 2).center());
+        EXPECT_FALSE(v.isEditing());
+        EXPECT_EQ(v.gridModel()->selection().row2 - v.gridModel()->selection().row1, 1);
+    }
     messages_->answer(platform::mb::No);
     f->close();
     EXPECT_EQ(closedAgain.count(), 0);
@@ -1213,6 +1236,23 @@ TEST_P(FittingAidsTest, PerTypeCountsWeightTheTotalsByTheTypeCounts)
     ASSERT_TRUE(q.SaveAllCounts());
     EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 階ｺｰﾄﾞ1, 本体個所 FROM O_建具拾1TYPE ORDER BY キー１"))),
               "1|TD1     | A|  2\n2|TD1     | Z|  1\n3|TD1     | B|  4");
+    // In the window, a click on the type counts or the symbol above the
+    // counts goes to the first row of counts.
+    ui::Data_C1S2_FloorAnotherQuantity w(*db_, Kind::typeTakeoff(), true, false, names_, {});
+    ASSERT_TRUE(w.Display());
+    w.model().setSelection(QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("0"));
+    w.model().LoadRows();
+    platform::GridView& v = *w.gridView();
+    ASSERT_EQ(w.model().firstRow(), 2);
+    ASSERT_EQ(v.gridModel()->maxRows(), 2);
+    for (const auto& [col, toCol] : {std::pair{4, 4}, {int(FQ::Symbol), 3}}) {
+        v.stopEdit();
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.cellRect(col, 1).center());
+        EXPECT_EQ(std::tuple(v.gridModel()->activeCol(), v.gridModel()->activeRow(), v.isEditing()), std::tuple(toCol, 2, true)) << col;
+    }
+    v.stopEdit();
+    messages_->answer(platform::mb::No);
+    w.close();
 }
 
 // Drawing saves that fail (the first after its delete and first insert) while `fail` is set.
