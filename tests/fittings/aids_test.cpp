@@ -21,6 +21,7 @@
 #include "fittings/aids/ui/data_c1s2_sugatazu.h"
 #include "fittings/aids/ui/data_c1s2_symbol_joinery.h"
 #include "fittings/aids/ui/data_c1s2_toso.h"
+#include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -103,6 +104,25 @@ void typeKeys(platform::GridView& v, int col, int row, const char* keys, int lea
         QTest::keyClick(v.isEditing() && v.editorWidget() ? v.editorWidget() : static_cast<QWidget*>(&v), *k);
     v.stopEdit();
     v.moveActiveCell(leaveTo, row);
+}
+
+// Keys pressed on a grid from (col, row), each followed by the active cell it leaves.
+struct KeyMove {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int col, row;
+};
+constexpr Qt::KeyboardModifiers kNoMods = Qt::NoModifier;
+
+void expectKeyMoves(platform::GridView& v, int col, int row, std::initializer_list<KeyMove> moves)
+{
+    v.stopEdit();
+    v.gridModel()->setActiveCell(col, row);
+    for (const KeyMove& m : moves) {
+        QTest::keyClick(&v, Qt::Key(m.key), m.mods);
+        EXPECT_EQ(std::pair(v.gridModel()->activeCol(), v.gridModel()->activeRow()), std::pair(m.col, m.row))
+            << "key " << std::hex << m.key << " mods " << int(m.mods);
+    }
 }
 
 class FittingAidsTest : public testsupport::DbTest {
@@ -290,6 +310,66 @@ TEST_P(FittingAidsTest, WindowFiltersKeysSwitchesClassesAndCloses)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(messages_->calls().size(), asked);
     EXPECT_TRUE(closed.at(0).at(0).toBool());
+}
+
+// A class switch over 500 fittings: the first row of every fitting
+// deleted, then ｶﾞﾗｽ after Yes writes class 1 back; each fitting's
+// remaining rows are renumbered with their specification lines and 細目.
+TEST_P(FittingAidsTest, ClassSwitchOverFiveHundredFittingsRenumbersLinesAndDetails)
+{
+    constexpr int kFirst = 11, kLast = 510;
+    platform::db::inLockedTransaction(*db_, QStringLiteral("O_建具拾２"), [&] {
+        for (int k = kFirst; k <= kLast; ++k) {
+            const QByteArray symbol = "X" + QByteArray::number(k);
+            testsupport::insertFitting(*db_, false, k, k, tosoBody(symbol.constData(), "1", "900", "2000", "1"),
+                                       {tosoItem("1", "W*H"), tosoItem("1", "(W+H)*2"), tosoItem("2", "W*H", "", "透明ガラス")});
+        }
+        // Line 2 on every second row, 細目 on the first two rows.
+        db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２) SELECT キー１, 2, "
+                                    "'L' || CAST(キー１ AS VARCHAR(10)), '000002' FROM O_建具拾１ WHERE キー１ >= ?"),
+                     {kFirst});
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                    "細目枝番, 更新) SELECT 3, 0, '0', '   ', ' ', 0, キー１, キー２, '010', '01', 'D' || "
+                                    "CAST(キー１ AS VARCHAR(10)) || '-' || CAST(キー２ AS VARCHAR(10)), 1, 0 FROM O_建具拾２ "
+                                    "WHERE キー１ >= ? AND キー２ <= 2"),
+                     {kFirst});
+    });
+    TosoSession t(*db_, Kind::normal(), names_, false);
+    ASSERT_TRUE(t.open());
+    platform::GridModel& g = t.grid();
+    int deleted = 0;
+    for (int r = 1; r <= t.lastRow();) {
+        if (g.text(C::Key1, r).toInt() >= kFirst && g.text(C::Key2, r) == u"1" && !t.isLineRow(r)) {
+            messages_->answer(platform::mb::OK);
+            ASSERT_TRUE(t.Delete_TosoRow(r));
+            ++deleted;
+        } else {
+            ++r;
+        }
+    }
+    ASSERT_EQ(deleted, kLast - kFirst + 1);
+    messages_->answer(platform::mb::Yes);
+    ASSERT_TRUE(t.switchTo(1));
+    EXPECT_EQ(t.classCode(), QStringLiteral("2"));
+    EXPECT_EQ(t.lastRow(), kLast - kFirst + 2); // SD1's glass and every fitting's
+
+    const auto where = [](const char* sql) {
+        return QString::fromUtf8(sql).arg(kFirst);
+    };
+    std::string want2, want3, wantDetails;
+    for (int k = kFirst; k <= kLast; ++k) {
+        want2 += std::to_string(k) + "|1|" + std::to_string(k) + "|1|1|(W+H)*2\n" + std::to_string(k) + "|2|" + std::to_string(k) +
+                 "|2|2|W*H\n";
+        want3 += std::to_string(k) + "|1|L" + std::to_string(k) + "|000002\n";
+        wantDetails += std::to_string(k) + "|1|D" + std::to_string(k) + "-2\n";
+    }
+    EXPECT_EQ(lines(rows(where("SELECT キー１, キー２, 連番, 枝番, 材料区分, 附属計算式 FROM O_建具拾２ WHERE キー１ >= %1 "
+                               "ORDER BY キー１, キー２"))) + "\n",
+              want2);
+    EXPECT_EQ(lines(rows(where("SELECT キー１, キー２, 規格名称２, 規格コード２ FROM O_建具拾３ WHERE キー１ >= %1 "
+                               "ORDER BY キー１, キー２"))) + "\n",
+              want3);
+    EXPECT_EQ(lines(rows(where("SELECT キー１, キー２, 細目 FROM 細目 WHERE キー１ >= %1 ORDER BY キー１, キー２"))) + "\n", wantDetails);
 }
 
 class FailingLines : public StandardsMultipleLines {
@@ -914,6 +994,13 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
         emit w->summaryBox()->activated(1);
         EXPECT_EQ(w->model().grid().text(SC::Symbol, 1), QStringLiteral("SD1"));
         platform::GridView* v = w->gridView();
+        if (!cancel) { // the cursor keys stay inside the symbol's columns
+            const int last = w->model().grid().maxRows();
+            expectKeyMoves(*v, SC::W, 5,
+                           {{Qt::Key_Home, kNoMods, SC::Symbol, 5}, {Qt::Key_End, Qt::ControlModifier, SC::Skirting, last},
+                            {Qt::Key_Down, kNoMods, SC::Skirting, last}, {Qt::Key_Home, Qt::ControlModifier, SC::Symbol, 1},
+                            {Qt::Key_Up, kNoMods, SC::Symbol, 1}, {Qt::Key_Left, Qt::ControlModifier, SC::Symbol, 1}});
+        }
         const auto type = [&](int col, const char* keys) {
             v->stopEdit();
             w->model().grid().setActiveCell(col, 5);
@@ -1055,6 +1142,55 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
     f->setAttribute(Qt::WA_DeleteOnClose);
     QSignalSpy closedAgain(f, &ui::Data_C1S2_FloorAnotherQuantity::closed);
     ASSERT_TRUE(f->Display());
+    // The cursor keys stay inside the counts (columns 3 and 4, rows SD1 and SD2).
+    ASSERT_EQ(f->gridView()->gridModel()->maxRows(), 2);
+    expectKeyMoves(*f->gridView(), 4, 2,
+                   {{Qt::Key_Home, kNoMods, 3, 2}, {Qt::Key_End, kNoMods, 4, 2}, {Qt::Key_PageUp, kNoMods, 3, 2},
+                    {Qt::Key_PageDown, Qt::ControlModifier, 4, 2}, {Qt::Key_Home, Qt::ControlModifier, 3, 1},
+                    {Qt::Key_Up, kNoMods, 3, 1}, {Qt::Key_Left, Qt::ControlModifier, 3, 1}, {Qt::Key_End, Qt::ControlModifier, 4, 2},
+                    {Qt::Key_Down, kNoMods, 4, 2}, {Qt::Key_Right, Qt::ControlModifier, 4, 2}, {Qt::Key_Up, Qt::ControlModifier, 4, 1},
+                    {Qt::Key_Down, Qt::AltModifier, 4, 2}, {Qt::Key_Left, kNoMods, 3, 2}});
+    // The totals scroll with the counts and take a column's new width.
+    {
+        platform::GridView& v = *f->gridView();
+        platform::GridModel& counts = *v.gridModel();
+        counts.setTopRow(2);
+        counts.setLeftCol(FQ::FirstCount + 1);
+        EXPECT_EQ(f->model().rowTotals().topRow(), 2);
+        EXPECT_EQ(f->model().columnTotals().leftCol(), FQ::FirstCount + 1);
+        counts.setTopRow(1);
+        counts.setLeftCol(1);
+        const double before = counts.colWidth(FQ::FirstCount);
+        const QPoint edge(v.cellRect(FQ::FirstCount, 0).right() - 1, v.cellRect(FQ::FirstCount, 0).center().y());
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(v.viewport(), edge + QPoint(40, 0));
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+        EXPECT_GT(counts.colWidth(FQ::FirstCount), before);
+        EXPECT_EQ(f->model().columnTotals().colWidth(FQ::FirstCount), counts.colWidth(FQ::FirstCount));
+    }
+    // The mouse: a click on a symbol goes to the row's first count, a click
+    // on a count, or a double-click on the symbol, opens the count for
+    // typing; a block of counts stays a block.
+    {
+        platform::GridView& v = *f->gridView();
+        for (const auto& [col, row, twice, toCol, toRow] :
+             {std::tuple{int(FQ::Symbol), 1, false, 3, 1}, {4, 2, false, 4, 2}, {int(FQ::Symbol), 2, true, 3, 2}}) {
+            v.stopEdit();
+            const QPoint at = v.cellRect(col, row).center();
+            if (twice)
+                QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, at);
+            else
+                QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(std::tuple(v.gridModel()->activeCol(), v.gridModel()->activeRow(), v.isEditing()), std::tuple(toCol, toRow, true))
+                << col << "," << row;
+        }
+        v.stopEdit();
+        QTest::mousePress(v.viewport(), Qt::LeftButton, {}, v.cellRect(3, 1).center());
+        QTest::mouseMove(v.viewport(), v.cellRect(4, 2).center());
+        QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, v.cellRect(4, 2).center());
+        EXPECT_FALSE(v.isEditing());
+        EXPECT_EQ(v.gridModel()->selection().row2 - v.gridModel()->selection().row1, 1);
+    }
     messages_->answer(platform::mb::No);
     f->close();
     EXPECT_EQ(closedAgain.count(), 0);
@@ -1100,13 +1236,48 @@ TEST_P(FittingAidsTest, PerTypeCountsWeightTheTotalsByTheTypeCounts)
     ASSERT_TRUE(q.SaveAllCounts());
     EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, 建具記号, 階ｺｰﾄﾞ1, 本体個所 FROM O_建具拾1TYPE ORDER BY キー１"))),
               "1|TD1     | A|  2\n2|TD1     | Z|  1\n3|TD1     | B|  4");
+    // In the window, a click on the type counts or the symbol above the
+    // counts goes to the first row of counts.
+    ui::Data_C1S2_FloorAnotherQuantity w(*db_, Kind::typeTakeoff(), true, false, names_, {});
+    ASSERT_TRUE(w.Display());
+    w.model().setSelection(QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("0"));
+    w.model().LoadRows();
+    platform::GridView& v = *w.gridView();
+    ASSERT_EQ(w.model().firstRow(), 2);
+    ASSERT_EQ(v.gridModel()->maxRows(), 2);
+    for (const auto& [col, toCol] : {std::pair{4, 4}, {int(FQ::Symbol), 3}}) {
+        v.stopEdit();
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.cellRect(col, 1).center());
+        EXPECT_EQ(std::tuple(v.gridModel()->activeCol(), v.gridModel()->activeRow(), v.isEditing()), std::tuple(toCol, 2, true)) << col;
+    }
+    v.stopEdit();
+    messages_->answer(platform::mb::No);
+    w.close();
 }
+
+// Drawing saves that fail (the first after its delete and first insert) while `fail` is set.
+class FailingSugatazu : public Sugatazu {
+public:
+    using Sugatazu::Sugatazu;
+    bool fail = true;
+
+protected:
+    void stepDone() override
+    {
+        if (fail && ++steps_ >= 2)
+            throw platform::Error(platform::err::ErrorsInCommand, QStringLiteral("injected"));
+    }
+
+private:
+    int steps_ = 0;
+};
 
 // 姿図マスタ: maintenance writes the drawing left in its stored forms (the
 // coefficient without its point, a class's default cost item), an empty
 // number keeps the header shown and stores one row 0, the pages run 1 to
 // 30; reference mode writes nothing and 選択 appends the lines, a 塗装 row
-// without 倍数 taking the painting coefficient.
+// without 倍数 taking the painting coefficient. A failed save keeps the
+// window open with its edits.
 TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
 {
     std::shared_ptr<Connection> master = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ"));
@@ -1206,6 +1377,30 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     EXPECT_EQ(entry.model().lines().text(MC::Count, 2).toStdString(), "1.0");
     messages_->answer(platform::mb::OK);
     entry.close();
+
+    // A failed save keeps drawing 1 stored as it was and shown with its
+    // edits, and keeps the window open; once the save works it is written.
+    const std::string kept = stored(1);
+    auto failingModel = std::make_unique<FailingSugatazu>(*master, names_, defaults, false);
+    FailingSugatazu& failing = *failingModel;
+    ui::Data_C1S2_Sugatazu m(master, std::move(failingModel), 0);
+    ASSERT_TRUE(m.Display());
+    m.headerEdit(2)->setText(QStringLiteral("両開き戸"));
+    m.model().grid().setText(MC::MaterialName1, 2, QStringLiteral("型板ガラス"));
+    m.pictureButton(2)->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "injected");
+    EXPECT_EQ(stored(1), kept);
+    EXPECT_EQ(m.model().current(), 1);
+    EXPECT_EQ(m.headerEdit(2)->text().toStdString(), "両開き戸");
+    EXPECT_EQ(m.model().grid().text(MC::MaterialName1, 2).toStdString(), "型板ガラス");
+    EXPECT_FALSE(m.close());
+    EXPECT_EQ(stored(1), kept);
+    EXPECT_EQ(m.model().grid().text(MC::MaterialName1, 2).toStdString(), "型板ガラス");
+    failing.fail = false;
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(stored(1), "1|両開き戸|両面|10|1|      | |2|     |   |  |ＳＯＰ|W*H\n"
+                         "2||||2|      | |2|     |   |  |型板ガラス|W*H\n"
+                         "3||||5|      | 5| |3|150|  |丁番|");
 }
 
 } // namespace

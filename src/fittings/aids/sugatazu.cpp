@@ -249,9 +249,10 @@ bool Sugatazu::AddSugatazu(int n, const platform::GridModel& source)
 
 bool Sugatazu::choose(int n)
 {
-    const bool saved = SaveSugatazu(current_);
+    if (!SaveSugatazu(current_))
+        return false; // the drawing left stays, edits and all
     LoadSugatazu(n);
-    return saved;
+    return true;
 }
 
 bool Sugatazu::ChkKeisu(const QString& text)

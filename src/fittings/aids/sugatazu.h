@@ -56,7 +56,8 @@ public:
     // replaced by the header and the grid in one transaction. False after
     // the message ("ｴﾗｰﾒｯｾｰｼﾞ"; the drawing keeps its rows).
     bool SaveSugatazu(int n);
-    // A drawing chosen: the current one saved, then n loaded.
+    // A drawing chosen: the current one saved, then n loaded. False (n not
+    // loaded) when the save failed.
     bool choose(int n);
     // ChkKeisu: a blank or d, d. and d.d coefficient; not one that begins or
     // ends with a point or is no number.

@@ -3,12 +3,14 @@
 #include "common/zoom.h"
 #include "fittings/aids/ui/aid_menu.h"
 #include "fittings/aids/ui/code_boxes.h"
+#include "fittings/aids/ui/key_filter.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -171,7 +173,10 @@ void Data_C1S2_FloorAnotherQuantity::build()
             grid_->stopEdit();
             model_->paste();
             e->key = 0;
+            return;
         }
+        // The cursor keys stay inside the counts.
+        Spd_KeyDownRange(*e, *grid_, FQ::FirstCount, model_->lastCol(), model_->firstRow(), model_->grid().maxRows());
     });
     connect(grid_, &platform::GridView::cellChanged, this, [this](int, int) {
         model_->setModified(true);
@@ -180,6 +185,40 @@ void Data_C1S2_FloorAnotherQuantity::build()
     connect(grid_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) {
         model_->setModified(true);
         model_->Totals();
+    });
+    // A mouse selection reaching into the symbol columns goes to the row's
+    // first count; one reaching above the counts to the first row of counts
+    // (in the column, else the first count column); there, or on a single
+    // cell, typing replaces the count. A double-click on the symbol does the same.
+    connect(grid_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton button) {
+        if (button != Qt::LeftButton)
+            return;
+        const platform::GridModel& g = model_->grid();
+        bool moved = false;
+        if (const platform::CellRange sel = g.selection();
+            !sel.allColumns() && std::min(sel.col1, sel.col2) < FQ::FirstCount)
+            moved = grid_->moveActiveCell(FQ::FirstCount, g.activeRow());
+        const platform::CellRange sel = g.selection();
+        if (!sel.allRows() && std::min(sel.row1, sel.row2) < model_->firstRow())
+            moved = grid_->moveActiveCell(std::max<int>(g.activeCol(), FQ::FirstCount), model_->firstRow()) || moved;
+        if (moved || sel.isSingleCell())
+            grid_->startEditReplacing();
+    });
+    connect(grid_, &platform::GridView::cellDoubleClicked, this, [this](int col, int row) {
+        if (col != FQ::Symbol || row < model_->firstRow())
+            return;
+        grid_->moveActiveCell(FQ::FirstCount, row);
+        grid_->startEditReplacing();
+    });
+    // The totals follow the counts: the row totals scroll with its rows,
+    // the column totals with its columns and take a column's new width.
+    connect(&model_->grid(), &platform::GridModel::topLeftMoved, this, [this](int left, int top) {
+        model_->rowTotals().setTopRow(top);
+        model_->columnTotals().setLeftCol(left);
+    });
+    connect(grid_, &platform::GridView::colWidthChanged, this, [this](int col1, int col2) {
+        for (int c = col1; c <= col2; ++c)
+            model_->columnTotals().setColWidth(c, model_->grid().colWidth(c));
     });
     connect(grid_, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { editMenu_->popup(at); });

@@ -56,11 +56,17 @@ const char16_t* const kSzCaptions[] = {u"分類", u"材料ｺｰﾄﾞ", u"材�
 
 Data_C1S2_Sugatazu::Data_C1S2_Sugatazu(std::shared_ptr<platform::db::Connection> master, store::CodeNames names,
                                        codec::CostItemDefaults defaults, bool reference, int caller, QWidget* parent)
-    : QWidget(parent, Qt::Window), master_(std::move(master)),
-      model_(std::make_unique<Sugatazu>(*master_, std::move(names), std::move(defaults), reference)), caller_(caller)
+    : Data_C1S2_Sugatazu(master, std::make_unique<Sugatazu>(*master, std::move(names), std::move(defaults), reference), caller,
+                         parent)
+{
+}
+
+Data_C1S2_Sugatazu::Data_C1S2_Sugatazu(std::shared_ptr<platform::db::Connection> master, std::unique_ptr<Sugatazu> model,
+                                       int caller, QWidget* parent)
+    : QWidget(parent, Qt::Window), master_(std::move(master)), model_(std::move(model)), caller_(caller)
 {
     setObjectName(QStringLiteral("Data_C1S2_Sugatazu"));
-    setWindowTitle(reference ? QStringLiteral("建具　姿図マスタ参照") : QStringLiteral("建具　姿図マスタ編集"));
+    setWindowTitle(model_->reference() ? QStringLiteral("建具　姿図マスタ参照") : QStringLiteral("建具　姿図マスタ編集"));
     build();
 }
 
@@ -295,7 +301,10 @@ void Data_C1S2_Sugatazu::closeEvent(QCloseEvent* e)
             return;
         }
         takeHeader();
-        model_->SaveSugatazu(model_->current());
+        if (!model_->SaveSugatazu(model_->current())) {
+            e->ignore(); // the drawing stays shown with its edits
+            return;
+        }
     }
     e->accept();
     emit closed();

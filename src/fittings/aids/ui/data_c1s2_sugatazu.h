@@ -29,6 +29,9 @@ public:
     // `caller`: 0 the fittings editor, 1 view only (選択 disabled), 2 the batch entry.
     Data_C1S2_Sugatazu(std::shared_ptr<platform::db::Connection> master, store::CodeNames names,
                        codec::CostItemDefaults defaults, bool reference, int caller, QWidget* parent = nullptr);
+    // Over a model made by the caller (a test's failing one).
+    Data_C1S2_Sugatazu(std::shared_ptr<platform::db::Connection> master, std::unique_ptr<Sugatazu> model, int caller,
+                       QWidget* parent = nullptr);
     ~Data_C1S2_Sugatazu() override;
 
     // Display: the pictures of page 0 and drawing 1. False (the message
@@ -42,7 +45,8 @@ public:
     QLabel* headerPanel(int which) const;
     QPushButton* selectButton() const { return select_; }
     platform::GridView* gridView() const { return grid_; }
-    // A picture button chosen: the drawing left is written, drawing n shown.
+    // A picture button chosen: the drawing left is written, drawing n shown
+    // (a failed write keeps the drawing left shown with its edits).
     void choosePicture(int i);
     void Cmd_Pre_Click();
     void Cmd_Next_Click();

@@ -2,6 +2,7 @@
 
 #include "fittings/editor/area_formulas.h"
 #include "fittings/aids/ui/code_boxes.h"
+#include "fittings/aids/ui/key_filter.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
@@ -109,6 +110,10 @@ void Data_C1S2_SymbolJoinery::build()
         model_->setModified(true);
     });
     connect(grid_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) { model_->setModified(true); });
+    // The cursor keys stay inside the symbol's columns.
+    connect(grid_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        Spd_KeyDownRange(*e, *grid_, SJ::Symbol, SJ::Skirting, 1, model_->grid().maxRows());
+    });
     top->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
