@@ -240,6 +240,7 @@ tev_unity_group(exchange_4
   exchange/outside/outside_line_totals.cpp
   exchange/legacy/v2_file_kind.cpp
   exchange/legacy/ver2_conversion.cpp
+  exchange/legacy/ver2_master.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -117,4 +117,80 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
         m.listRefresh()->refreshList();
 }
 
+QString V2MasterFolder()
+{
+    const QString folder = platform::paths::dataRoot() + QStringLiteral("/TEV2/MST");
+    return QFileInfo(folder).isDir() ? folder : V2InputFolder();
+}
+
+QString NotV2MasterText() { return QStringLiteral("このﾌｧｲﾙは Ver.2のﾏｽﾀｰﾃﾞｰﾀではありません。"); }
+
+namespace {
+
+// The lock code of a master kind's database.
+QString v2MasterLockCode(int kind)
+{
+    switch (kind) {
+    case 3: return QStringLiteral("02");
+    case 4: return QStringLiteral("03");
+    case 5: return QStringLiteral("06");
+    default: return QStringLiteral("05");
+    }
+}
+
+} // namespace
+
+void V2MstDataIn(Manager& m, V2MasterReader& reader)
+{
+    QString chosen;
+    for (;;) {
+        platform::FileDialogRequest request;
+        request.title = QStringLiteral("Ver.2ﾏｽﾀｰ変換 ﾌｧｲﾙ選択");
+        request.folder = V2MasterFolder();
+        request.filter = QStringLiteral("Ver.2 ﾏｽﾀｰﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 ﾏｽﾀｰﾌｧｲﾙ(*.QD2)|*.QD2");
+        const std::optional<QString> file = platform::Messages::current().fileDialog(request);
+        if (!file || file->isEmpty())
+            return;
+        chosen = *file;
+        if (!QFileInfo(chosen).isFile()) {
+            platform::msgBox(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"));
+            continue;
+        }
+        const QString ext = chosen.right(4).toUpper();
+        if (ext != u".RU2" && ext != u".QD2") {
+            platform::msgBox(QStringLiteral("拡張子が<.RU2>または<.QD2>のファイルを選択してください。"));
+            continue;
+        }
+        break;
+    }
+    int kind = 0;
+    try {
+        if (reader.fileKind(chosen) == 2)
+            kind = reader.masterKind(chosen);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return;
+    }
+    if (kind == 0) {
+        platform::msgBox(NotV2MasterText(), mb::Critical);
+        return;
+    }
+    const QString database = reader.masterDatabase(kind);
+    if (database.isEmpty()) {
+        // refused by the reader with its own message
+        reader.convertMaster(m.state(), chosen, database, kind);
+        return;
+    }
+    const QString code = v2MasterLockCode(kind);
+    if (!TakeMasterLock(m, code, database))
+        return;
+    struct Release {
+        app::AppState& s;
+        const QString &code, &database;
+        ~Release() { mdlChgSQL::HaitaUnlock(s, code, database); }
+    } release{m.state(), code, database};
+    if (reader.convertMaster(m.state(), chosen, database, kind) == 0)
+        platform::msgBox(QStringLiteral("変換処理が終了しました。"), mb::Information);
+}
+
 } // namespace projects

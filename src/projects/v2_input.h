@@ -35,11 +35,39 @@ public:
     virtual QString askName(const QString& proposed, int mode) = 0;
 };
 
+// The reader behind the Ver.2 master input: the kind check of the file,
+// its master kind (1 name master, 2 finish-list file, 3 unit, 4 use,
+// 5 structure, 6 cost-item settings, 0 none), the live database of a kind
+// (empty for a kind that is not converted) and the conversion itself.
+class V2MasterReader {
+public:
+    virtual ~V2MasterReader() = default;
+    // as V2ProjectReader::fileKind
+    virtual int fileKind(const QString& file) = 0;
+    // Throws platform::Error for a file that cannot be read.
+    virtual int masterKind(const QString& file) = 0;
+    virtual QString masterDatabase(int kind) = 0;
+    // 0 when the master was replaced, 1 after the conversion's message
+    // (declined, refused or failed: the master unchanged).
+    virtual std::uint8_t convertMaster(app::AppState& s, const QString& file, const QString& database, int kind) = 0;
+};
+
 // The texts of the run.
 QString V2InputDoneText();     // "変換処理が終了しました。再計算してください。"
 QString V2InputFolder();       // <data root>/TEV2/QZ/DATA when it exists, else the data root
 
 // "Ver．2物件ﾃﾞｰﾀ変換入力...".
 void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions);
+
+// "Ver．2ﾏｽﾀｰ変換入力(&F)...": a Ver.2 master file (.RU2 as the Ver.2
+// master output writes it, or .QD2; chosen in
+// <data root>/TEV2/MST when it exists) replaces the live master of its kind.
+// A file that is no master file is refused ("このﾌｧｲﾙは Ver.2のﾏｽﾀｰﾃﾞｰﾀでは
+// ありません。"); the master's lock (unit "02", use "03", structure "06",
+// cost-item settings "05") is held while the reader converts it, and the
+// run says when it is done.
+QString V2MasterFolder();
+QString NotV2MasterText();
+void V2MstDataIn(Manager& m, V2MasterReader& reader);
 
 } // namespace projects

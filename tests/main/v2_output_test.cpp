@@ -5,9 +5,12 @@
 // question; a refused lock and a failed job deliver nothing.
 #include "projects/new_project_fixture.h"
 
+#include "support/jet3_writer.h"
+
 #include "app/schema/builder.h"
 #include "main/program.h"
 #include "main/v2_output_files.h"
+#include "platform/inifile.h"
 #include "platform/paths.h"
 #include "projects/new_project.h"
 #include "projects/ui/frm_bkcnv.h"
@@ -400,6 +403,94 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
     messages_->clear();
     checked.Com_Close_Click();
     EXPECT_EQ(checked.result(), QStringLiteral("新規")) << boxes().toStdString();
+}
+
+// Ver．2ﾏｽﾀｰ変換入力, shown on a machine that asks for the older layouts: a
+// Jet unit master replaces the live one under its lock (given back); a
+// refused row, the answer No and a project file leave the master as it was;
+// a use master's split codes are joined.
+TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
+{
+    namespace jet = testsupport::jet3;
+    EXPECT_FALSE(manager()->item(QStringLiteral("dg_tev2Mst_inp"))->isVisible());
+    ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
+                                                    QStringLiteral("1"), platform::paths::machineSettingsFile()));
+    units_ = newNamedDatabase(QString::fromUtf16(schema::kUnitMaster));
+    schema::createDatabase(*units_, schema::systemDatabase(schema::kUnitMaster)->def);
+    units_->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ"));
+    units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
+    auto uses = newNamedDatabase(QString::fromUtf16(schema::kUseMaster));
+    schema::createDatabase(*uses, schema::systemDatabase(schema::kUseMaster)->def);
+    auto rowsOf = [](Connection& c, const QString& sql) {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QString unitSql = QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ");
+    const QStringList before{QStringLiteral("1|m2|0")};
+
+    const QString folder = v2Root() + QStringLiteral("/MST");
+    QDir().mkpath(folder);
+    const std::vector<jet::Column> unitColumns{{QStringLiteral("単位ｺｰﾄﾞ"), jet::Text, 1}, {QStringLiteral("単位名称"), jet::Text, 4}};
+    const QString units = folder + QStringLiteral("/単位.RU2");
+    jet::WriteFile(units, {{QStringLiteral("単位ﾏｽﾀｰ"), unitColumns, {{"1", "m"}, {"2", "m2"}, {"X", QStringLiteral("式")}}}});
+    const QString twice = folder + QStringLiteral("/重複.RU2");
+    jet::WriteFile(twice, {{QStringLiteral("単位ﾏｽﾀｰ"), unitColumns, {{"1", "m"}, {"1", "m2"}}}});
+    const QString useFile = folder + QStringLiteral("/用途.RU2");
+    jet::WriteFile(useFile, {{QStringLiteral("用途ﾏｽﾀｰ"),
+                              {{QStringLiteral("用途ｺｰﾄﾞ1"), jet::Text, 1}, {QStringLiteral("用途ｺｰﾄﾞ2"), jet::Text, 1},
+                               {QStringLiteral("用途名称"), jet::Text, 40}},
+                              {{"0", "5", QStringLiteral("事務所")}, {"1", "2", QStringLiteral("店舗")}}}});
+    const QString project = folder + QStringLiteral("/物件.RU2");
+    ASSERT_TRUE(QFile::copy(mdlConvert::Job_V2DataOut(*project_, databaseOf(kName), tempPath() + QStringLiteral("/v2")), project));
+
+    s_menu* m = manager();
+    QAction* in = m->item(QStringLiteral("dg_tev2Mst_inp"));
+    ASSERT_TRUE(in->isVisible());
+    const struct {
+        QString file;
+        int answer; // of the overwrite question; 0: none asked
+        QString shown;
+        QStringList units;
+    } cases[] = {
+        {twice, platform::mb::Yes, QStringLiteral("テーブル 単位ﾏｽﾀｰ の 2 行目を変換できません。"), before},
+        {units, platform::mb::No, {}, before},
+        {project, 0, projects::NotV2MasterText(), before},
+        {units, platform::mb::Yes, QStringLiteral("変換処理が終了しました。"), {QStringLiteral("1|m|-"), QStringLiteral("2|m2|-"), QStringLiteral("X|式|-")}},
+    };
+    for (const auto& c : cases) {
+        messages_->clear();
+        messages_->answerText(c.file);
+        if (c.answer)
+            messages_->answer(c.answer);
+        in->trigger();
+        const std::string at = QFileInfo(c.file).fileName().toStdString() + " " + std::to_string(c.answer);
+        if (c.answer) {
+            ASSERT_GE(messages_->calls().size(), 2u) << at;
+            EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("現在の 'Q80_単位ﾏｽﾀｰ' に上書きされます。よろしいですか？")) << at;
+            EXPECT_EQ(messages_->calls()[1].title, QStringLiteral("ファイル名確認")) << at;
+        }
+        EXPECT_EQ(messages_->calls().size(), c.shown.isEmpty() ? 2u : c.answer ? 3u : 2u) << at << boxes().toStdString();
+        EXPECT_TRUE(c.shown.isEmpty() || messages_->calls().back().text.startsWith(c.shown)) << at << boxes().toStdString();
+        EXPECT_EQ(rowsOf(*units_, unitSql), c.units) << at;
+        EXPECT_TRUE(lockRows().isEmpty()) << at;
+    }
+
+    messages_->clear();
+    messages_->answerText(useFile);
+    messages_->answer(platform::mb::Yes);
+    in->trigger();
+    ASSERT_EQ(messages_->calls().size(), 3u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("現在の 'Q80_用途ﾏｽﾀｰ' に上書きされます。よろしいですか？"));
+    EXPECT_EQ(messages_->calls()[2].text, QStringLiteral("変換処理が終了しました。"));
+    EXPECT_EQ(rowsOf(*uses, QStringLiteral("SELECT 用途ｺｰﾄﾞ, 用途名称 FROM 用途ﾏｽﾀｰ ORDER BY 用途ｺｰﾄﾞ")),
+              (QStringList{QStringLiteral("5|事務所"), QStringLiteral("12|店舗")}));
+    EXPECT_TRUE(lockRows().isEmpty());
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

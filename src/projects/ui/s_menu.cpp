@@ -523,6 +523,30 @@ void s_menu::setV2Reader(projects::V2ProjectReader* reader)
     items_.value(item)->setVisible(reader != nullptr);
 }
 
+namespace {
+
+// servers.ini, 外部入出力, 旧バージョン変換 = 1: the machine asks for the
+// older layouts' items.
+bool smenuOlderLayoutsAsked()
+{
+    return platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
+                                             platform::paths::machineSettingsFile())
+               .trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
+void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
+{
+    v2MasterReader_ = reader;
+    const QString item = QStringLiteral("dg_tev2Mst_inp");
+    if (reader)
+        setCommand(item, [this, reader] { projects::V2MstDataIn(m_, *reader); });
+    else
+        setCommand(item, {});
+    items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
+}
+
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
 {
     stdCsvWriter_ = writer;
@@ -1156,9 +1180,8 @@ bool s_menu::Form_Load()
     items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(projects::quantityProgramInstalled());
     // The older layouts' items are shown on a machine that asks for them
     // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once their runs are connected.
-    const bool older = platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
-                                                         platform::paths::machineSettingsFile())
-                           .trimmed() == QLatin1String("1");
+    const bool older = smenuOlderLayoutsAsked();
+    items_.value(QStringLiteral("dg_tev2Mst_inp"))->setVisible(older && v2MasterReader_ != nullptr);
     items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
     moveEnabled(false);
     return true;

@@ -1,0 +1,59 @@
+#pragma once
+// The conversion of one Ver.2 master file (a Jet database of version 2, or
+// an SQLite file as this system writes it) into the live master of this
+// version, shown on the conversion window "Ver.2マスタ変換".
+//
+// Master kinds: 1 the name master, 2 a finish-list file, 3 the unit master
+// (`単位ﾏｽﾀｰ` of Q80_単位ﾏｽﾀｰ), 4 the use master (`用途ﾏｽﾀｰ` of Q80_用途ﾏｽﾀｰ),
+// 5 the structure master (`構造ﾏｽﾀｰ` of Q80_構造ﾏｽﾀｰ), 6 the cost-item
+// settings (`科目設定` of Q80_科目設定). Kinds 3 to 6 are converted: after
+// the overwrite question the master's table is replaced by the old rows in
+// one transaction on the master's database, so that a failure leaves the
+// master as it was and its message names the table and the row. The columns
+// of the target table are taken from the old table by name (width-
+// insensitive); a code column the old file holds split into one column per
+// character (`用途ｺｰﾄﾞ1`, `用途ｺｰﾄﾞ2` for `用途ｺｰﾄﾞ`) is joined, a Null part
+// making the joined code Null; a column the old table lacks is Null.
+// Kinds 1 and 2 are refused with a message; every other kind is refused
+// before anything is opened.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace app {
+class AppState;
+}
+namespace platform::db {
+class Connection;
+}
+
+namespace Frm_Ver2_T {
+
+// The tables a kind takes from the old file, in their order: eleven for
+// kind 1 (the ten name tables, then `内外名称`), one empty entry for kind 2,
+// one table for kinds 3 to 6, none for any other kind.
+QStringList MstTableList(int kind);
+
+// The live master database of kinds 3 to 6; empty for any other kind.
+QString MstDatabaseOf(int kind);
+
+// The master kind of an opened old master file: the first of kinds 3 to 6
+// whose table it holds, 1 for a file with the name tables, 2 for one with
+// the finish-list tables, 0 otherwise.
+int MstKindOf(platform::db::Connection& source);
+
+// Replaces every row of `table` in `target` by the rows of the same table of
+// `source`, inside the caller's transaction. Throws platform::Error naming
+// the table and, for a refused row, its number.
+void V2Mst_CopyTable(platform::db::Connection& source, platform::db::Connection& target, const QString& table);
+
+// Converts `V2FileName` into the master of `kind`, whose database is
+// `V3FileName` (kinds 3 to 6: MstDatabaseOf(kind)). 0 when the master was
+// replaced; 1 when the user declined, the kind or the file was refused, or
+// the conversion failed (the master unchanged), after its message.
+std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind);
+
+// The message of a kind that is not converted.
+QString MstKindRefusedText();
+
+} // namespace Frm_Ver2_T
