@@ -134,13 +134,14 @@ QString v2MasterLockCode(int kind)
     case 3: return QStringLiteral("02");
     case 4: return QStringLiteral("03");
     case 5: return QStringLiteral("06");
-    default: return QStringLiteral("05");
+    case 6: return QStringLiteral("05");
+    default: return QStringLiteral("69");
     }
 }
 
 } // namespace
 
-void V2MstDataIn(Manager& m, V2MasterReader& reader)
+void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions)
 {
     QString chosen;
     for (;;) {
@@ -175,7 +176,14 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader)
         platform::msgBox(NotV2MasterText(), mb::Critical);
         return;
     }
-    const QString database = reader.masterDatabase(kind);
+    QString database = reader.masterDatabase(kind);
+    if (kind == 1) {
+        // a name master is named by the user (the name dialog in mode 3)
+        const QString answer = questions.askName(QFileInfo(chosen).completeBaseName(), 3);
+        if (answer.trimmed().isEmpty())
+            return;
+        database = QStringLiteral("Q80_") + answer.trimmed();
+    }
     if (database.isEmpty()) {
         // refused by the reader with its own message
         reader.convertMaster(m.state(), chosen, database, kind);

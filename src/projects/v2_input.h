@@ -65,9 +65,10 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions);
 // A file that is no master file is refused ("このﾌｧｲﾙは Ver.2のﾏｽﾀｰﾃﾞｰﾀでは
 // ありません。"); the master's lock (unit "02", use "03", structure "06",
 // cost-item settings "05") is held while the reader converts it, and the
-// run says when it is done.
+// run says when it is done. A name master is named in the name dialog
+// (mode 3) and held under "69" while it is made or replaced.
 QString V2MasterFolder();
 QString NotV2MasterText();
-void V2MstDataIn(Manager& m, V2MasterReader& reader);
+void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions);
 
 } // namespace projects

@@ -408,7 +408,8 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
 // Ver．2ﾏｽﾀｰ変換入力, shown on a machine that asks for the older layouts: a
 // Jet unit master replaces the live one under its lock (given back); a
 // refused row, the answer No and a project file leave the master as it was;
-// a use master's split codes are joined.
+// a use master's split codes are joined; a name master is made, then
+// replaced.
 TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
 {
     namespace jet = testsupport::jet3;
@@ -491,6 +492,38 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
     EXPECT_EQ(rowsOf(*uses, QStringLiteral("SELECT 用途ｺｰﾄﾞ, 用途名称 FROM 用途ﾏｽﾀｰ ORDER BY 用途ｺｰﾄﾞ")),
               (QStringList{QStringLiteral("5|事務所"), QStringLiteral("12|店舗")}));
     EXPECT_TRUE(lockRows().isEmpty());
+
+    // A name master: made under the name given (mode 3) with its split codes
+    // joined and the three inside/outside names; then, named again and
+    // answered Yes, its tables replaced by another file's.
+    const std::vector<jet::Column> roomColumns{{QStringLiteral("ｺｰﾄﾞ分類"), jet::Text, 1}, {QStringLiteral("分類1"), jet::Text, 2},
+                                               {QStringLiteral("分類2"), jet::Text, 3}, {QStringLiteral("分類31"), jet::Text, 1},
+                                               {QStringLiteral("分類32"), jet::Text, 1}, {QStringLiteral("分類33"), jet::Text, 1},
+                                               {QStringLiteral("分類名称"), jet::Text, 24}};
+    const QString names = folder + QStringLiteral("/名称.RU2");
+    jet::WriteFile(names, {{QStringLiteral("部屋名称"), roomColumns, {{"C", "00", "000", "0", "0", "1", QStringLiteral("事務室")}}}});
+    const QString names2 = folder + QStringLiteral("/名称2.RU2");
+    jet::WriteFile(names2, {{QStringLiteral("部屋名称"), roomColumns, {{"C", "00", "000", "0", "0", "2", QStringLiteral("会議室")}}}});
+    const QString nameDb = QStringLiteral("Q80_旧名称");
+    for (const auto& [file, answers, room] :
+         {std::tuple{names, std::vector<int>{}, QStringLiteral("C|00|000|001|事務室")},
+          std::tuple{names2, std::vector<int>{platform::mb::Yes}, QStringLiteral("C|00|000|002|会議室")}}) {
+        messages_->clear();
+        messages_->answerText(file);
+        for (int a : answers)
+            messages_->answer(a);
+        answerNames({QStringLiteral("旧名称")});
+        in->trigger();
+        EXPECT_EQ(opens_, 1);
+        EXPECT_EQ(captions_.value(captions_.size() - 1).section(u'|', 0, 0), QStringLiteral("名称ﾏｽﾀｰ変換"));
+        EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+        EXPECT_EQ(answers.empty(), !boxes().contains(nameDb + QStringLiteral("は既に存在します。上書きしますか？")));
+        auto c = s_.openDatabase(nameDb);
+        EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 部屋名称")), QStringList{room});
+        EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 分類3, 分類名称 FROM 内外名称 ORDER BY 分類3")),
+                  (QStringList{QStringLiteral("001|外部"), QStringLiteral("002|内部"), QStringLiteral("003|雑")}));
+        EXPECT_TRUE(lockRows().isEmpty());
+    }
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

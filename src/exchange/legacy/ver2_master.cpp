@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "projects/master_files.h"
 #include "worktransfer/v2_import.h"
 #include "worktransfer/v2_output.h"
 
@@ -61,7 +62,90 @@ Value v2MstValueOf(const V2MstColumnSource& c, const std::vector<Value>& row)
     return Value(joined);
 }
 
+// Replaces the name tables of the name master `target` by those of the old
+// file in one transaction: each of the ten tables the old file holds (a
+// table it lacks keeps the rows it has), then `内外名称` given the three
+// standard names.
+void v2MstFillNames(Connection& source, Connection& target)
+{
+    const QStringList tables = MstTableList(1);
+    target.beginWriteTrans();
+    try {
+        for (int i = 0; i < tables.size() - 1; ++i) {
+            V2MasterWindow::bar(i, int(tables.size()));
+            if (source.storedTableName(tables[i]))
+                V2Mst_CopyTable(source, target, tables[i]);
+        }
+        NaigaiMei_Add(target, tables.back());
+        V2MasterWindow::bar(int(tables.size()), int(tables.size()));
+        target.commitTrans();
+    } catch (...) {
+        target.rollbackTrans();
+        throw;
+    }
+}
+
+// Kind 1: the name master `database` ("Q80_" + name), made from the
+// template when there is none, else replaced after the question.
+std::uint8_t v2MstNameMaster(app::AppState& s, platform::Messages& box, const QString& file, const QString& database)
+{
+    namespace mb = platform::mb;
+    bool exists = false;
+    for (const projects::MasterFile& f : projects::Mst_Read_Proc(s, projects::MasterKind::Mei))
+        exists = exists || QStringLiteral("Q80_") + f.name == database;
+    if (exists && box.msgBox(database + QStringLiteral("は既に存在します。上書きしますか？"),
+                             mb::YesNo | mb::Exclamation | mb::DefaultButton2, QStringLiteral("ファイル名確認")) != mb::Yes)
+        return 1;
+    V2MasterWindow window(QStringLiteral("Ver.2マスタ変換"), QStringLiteral("Ｖ２マスタ変換準備中"));
+    QTemporaryDir work;
+    std::unique_ptr<Connection> source;
+    try {
+        if (!work.isValid())
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("作業ファイルを作成できません。"));
+        V2MasterWindow::bar(60);
+        source = mdlConvert::OpenV2WorkCopy(
+            file, QDir(work.path()).filePath(QStringLiteral("WK") + database + QStringLiteral(".QD2")));
+        V2MasterWindow::bar(80);
+        V2MasterWindow::step(QStringLiteral("マスタ変換中"));
+        if (exists) {
+            const std::unique_ptr<Connection> target = s.openDatabase(database);
+            v2MstFillNames(*source, *target);
+        }
+    } catch (const platform::Error& e) {
+        window.close();
+        box.msgBox(e.description(), mb::Critical);
+        return 1;
+    }
+    std::uint8_t result = 0;
+    if (!exists) {
+        switch (projects::CreateFilledMaster(s, projects::MasterKind::Mei, database, {},
+                                             [&](Connection& c) { v2MstFillNames(*source, c); })) {
+        case projects::FilledMasterOutcome::Created: break;
+        case projects::FilledMasterOutcome::Exists:
+            box.msgBox(database + QStringLiteral("は既に存在します。"), mb::Exclamation, QStringLiteral("ファイル名確認"));
+            result = 1;
+            break;
+        case projects::FilledMasterOutcome::Failed: result = 1; break;
+        }
+    }
+    source->close();
+    window.close();
+    return result;
+}
+
 } // namespace
+
+void NaigaiMei_Add(Connection& target, const QString& table)
+{
+    // the three standard names replace what the table held, so that a
+    // template's own rows cannot collide with them
+    target.execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+    const char16_t* names[] = {u"外部", u"内部", u"雑"};
+    for (int i = 0; i < 3; ++i)
+        target.execute(QStringLiteral("INSERT INTO \"%1\" (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('A', '00', '000', ?, ?)")
+                           .arg(table),
+                       {Value(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))), Value(QString::fromUtf16(names[i]))});
+}
 
 QStringList MstTableList(int kind)
 {
@@ -165,6 +249,8 @@ std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& 
 {
     namespace mb = platform::mb;
     platform::Messages& box = platform::Messages::current();
+    if (kind == 1)
+        return v2MstNameMaster(s, box, V2FileName, V3FileName);
     if (kind < 3 || kind > 6) {
         box.msgBox(MstKindRefusedText(), mb::Critical);
         return 1;

@@ -6,7 +6,12 @@
 // Master kinds: 1 the name master, 2 a finish-list file, 3 the unit master
 // (`単位ﾏｽﾀｰ` of Q80_単位ﾏｽﾀｰ), 4 the use master (`用途ﾏｽﾀｰ` of Q80_用途ﾏｽﾀｰ),
 // 5 the structure master (`構造ﾏｽﾀｰ` of Q80_構造ﾏｽﾀｰ), 6 the cost-item
-// settings (`科目設定` of Q80_科目設定). Kinds 3 to 6 are converted: after
+// settings (`科目設定` of Q80_科目設定). Kind 1 makes the name master
+// named by the caller from the template (put in place only when every table
+// is written), or, after the question "<name>は既に存在します。上書きしますか？",
+// replaces the name tables of the existing one in one transaction: the ten
+// name tables the old file holds, and `内外名称` given the three standard
+// names. Kinds 3 to 6 are converted: after
 // the overwrite question the master's table is replaced by the old rows in
 // one transaction on the master's database, so that a failure leaves the
 // master as it was and its message names the table and the row. The columns
@@ -14,8 +19,8 @@
 // insensitive); a code column the old file holds split into one column per
 // character (`用途ｺｰﾄﾞ1`, `用途ｺｰﾄﾞ2` for `用途ｺｰﾄﾞ`) is joined, a Null part
 // making the joined code Null; a column the old table lacks is Null.
-// Kinds 1 and 2 are refused with a message; every other kind is refused
-// before anything is opened.
+// Kind 2 (the finish-list file) is refused with a message, as every other
+// kind, before anything is opened.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -48,10 +53,16 @@ int MstKindOf(platform::db::Connection& source);
 void V2Mst_CopyTable(platform::db::Connection& source, platform::db::Connection& target, const QString& table);
 
 // Converts `V2FileName` into the master of `kind`, whose database is
-// `V3FileName` (kinds 3 to 6: MstDatabaseOf(kind)). 0 when the master was
+// `V3FileName` (kind 1: "Q80_" + the new name; kinds 3 to 6:
+// MstDatabaseOf(kind)). 0 when the master was
 // replaced; 1 when the user declined, the kind or the file was refused, or
 // the conversion failed (the master unchanged), after its message.
 std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind);
+
+// `table` given the three standard inside/outside names ("001" 外部,
+// "002" 内部, "003" 雑 under ｺｰﾄﾞ分類 "A", 分類1 "00", 分類2 "000") in place
+// of its rows, inside the caller's transaction.
+void NaigaiMei_Add(platform::db::Connection& target, const QString& table);
 
 // The message of a kind that is not converted.
 QString MstKindRefusedText();

@@ -539,9 +539,11 @@ bool smenuOlderLayoutsAsked()
 void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
 {
     v2MasterReader_ = reader;
+    if (!v2InputQuestions_)
+        v2InputQuestions_ = std::make_unique<V2InputDialogs>(s_, this);
     const QString item = QStringLiteral("dg_tev2Mst_inp");
     if (reader)
-        setCommand(item, [this, reader] { projects::V2MstDataIn(m_, *reader); });
+        setCommand(item, [this, reader] { projects::V2MstDataIn(m_, *reader, *v2InputQuestions_); });
     else
         setCommand(item, {});
     items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
