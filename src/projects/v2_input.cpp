@@ -177,9 +177,9 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
         return;
     }
     QString database = reader.masterDatabase(kind);
-    if (kind == 1) {
-        // a name master is named by the user (the name dialog in mode 3)
-        const QString answer = questions.askName(QFileInfo(chosen).completeBaseName(), 3);
+    if (kind == 1 || kind == 2) {
+        // a name master or finish-list file is named by the user
+        const QString answer = questions.askMasterName(QFileInfo(chosen).completeBaseName(), kind);
         if (answer.trimmed().isEmpty())
             return;
         database = QStringLiteral("Q80_") + answer.trimmed();

@@ -33,6 +33,9 @@ public:
     virtual ~V2InputQuestions() = default;
     // The name dialog in `mode` with `proposed`; empty when cancelled.
     virtual QString askName(const QString& proposed, int mode) = 0;
+    // The name dialog of the master input (mode 3): `subMode` 1 a name
+    // master, 2 a finish-list file.
+    virtual QString askMasterName(const QString& proposed, int subMode) = 0;
 };
 
 // The reader behind the Ver.2 master input: the kind check of the file,
@@ -65,8 +68,8 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions);
 // A file that is no master file is refused ("このﾌｧｲﾙは Ver.2のﾏｽﾀｰﾃﾞｰﾀでは
 // ありません。"); the master's lock (unit "02", use "03", structure "06",
 // cost-item settings "05") is held while the reader converts it, and the
-// run says when it is done. A name master is named in the name dialog
-// (mode 3) and held under "69" while it is made or replaced.
+// run says when it is done. A name master or finish-list file is named in
+// the name dialog (mode 3) and held under "69" while it is made or replaced.
 QString V2MasterFolder();
 QString NotV2MasterText();
 void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions);

@@ -409,7 +409,7 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
 // Jet unit master replaces the live one under its lock (given back); a
 // refused row, the answer No and a project file leave the master as it was;
 // a use master's split codes are joined; a name master is made, then
-// replaced.
+// replaced; a finish-list file is made from the old lines.
 TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
 {
     namespace jet = testsupport::jet3;
@@ -524,6 +524,43 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
                   (QStringList{QStringLiteral("001|外部"), QStringLiteral("002|内部"), QStringLiteral("003|雑")}));
         EXPECT_TRUE(lockRows().isEmpty());
     }
+
+    // A finish-list file: items numbered by part and finish code ("000" read
+    // as blanks), the head line ruled, the symbol A turned into its cost-item
+    // code and Q (unknown) kept, a transfer letter taking the place of the
+    // cost item, names from the name master or kept, the detail code in
+    // every column.
+    auto symbols = newNamedDatabase(QString::fromUtf16(schema::kCostItemSymbols));
+    schema::createDatabase(*symbols, schema::systemDatabase(schema::kCostItemSymbols)->def);
+    symbols->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ) VALUES ('A', '10')"));
+    s_.openDatabase(nameMaster_)->execute(
+        QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('E', '00', '010', '001', 'ﾌﾛｰﾘﾝｸﾞ')"));
+    std::vector<jet::Column> listColumns;
+    for (const char16_t* c : {u"部位ｺｰﾄﾞ", u"仕上ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"振替科目", u"細目ｺｰﾄﾞ", u"仕上名称",
+                              u"規格名称ｺｰﾄﾞ分類", u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位ｺｰﾄﾞ"})
+        listColumns.push_back({QString::fromUtf16(c), jet::Text, 40});
+    listColumns.push_back({QStringLiteral("連番"), jet::Long});
+    const QString list = folder + QStringLiteral("/仕上.RU2");
+    jet::WriteFile(list, {{QStringLiteral("仕上ﾘｽﾄF下位"), listColumns,
+                           {{"001", "001", "Q", "1", "", "", QStringLiteral("外壁"), "", "", "", "2", 1},
+                            {"000", "001", "010", "2", "B", "", QStringLiteral("巾木"), "", "3", QStringLiteral("H60"), "3", 2},
+                            {"000", "001", "A", "1", "", "12", QStringLiteral("床"), "", "", "", "2", 1}}}});
+    messages_->clear();
+    messages_->answerText(list);
+    answerNames({QStringLiteral("旧仕上")});
+    in->trigger();
+    EXPECT_EQ(captions_.value(captions_.size() - 1).section(u'|', 0, 0), QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換"));
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    auto lib = s_.openDatabase(QStringLiteral("Q80_旧仕上"));
+    const QStringList listRows = rowsOf(*lib, QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 罫線指示, "
+                                          "仕上名称ｺｰﾄﾞ科目, 振替科目, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称, 単位, 細目内１, 細目無９, "
+                                          "細目雑５枝番 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"));
+    EXPECT_EQ(listRows,
+              (QStringList{QStringLiteral("1|1|1|   |   |001|1|010|   |ﾌﾛｰﾘﾝｸﾞ|   ||2|   12|   12|1"),
+                           QStringLiteral("2|1|2|   |   |   |0|00B|020|巾木|00B|H60|3|     |     |1"),
+                           QStringLiteral("3|2|1|001|001|001|1|00Q|   |外壁|   ||2|     |     |1")}))
+        << listRows.join(u'\n').toStdString();
+    EXPECT_TRUE(lockRows().isEmpty());
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

@@ -19,8 +19,9 @@
 // insensitive); a code column the old file holds split into one column per
 // character (`用途ｺｰﾄﾞ1`, `用途ｺｰﾄﾞ2` for `用途ｺｰﾄﾞ`) is joined, a Null part
 // making the joined code Null; a column the old table lacks is Null.
-// Kind 2 (the finish-list file) is refused with a message, as every other
-// kind, before anything is opened.
+// Kind 2 makes or replaces the finish-list file named by the caller in the
+// same way, its finish list `O_仕上ﾘｽﾄB1` written from the old lines
+// (SetSLTWorkV1V2). Any other kind is refused before anything is opened.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,11 +54,24 @@ int MstKindOf(platform::db::Connection& source);
 void V2Mst_CopyTable(platform::db::Connection& source, platform::db::Connection& target, const QString& table);
 
 // Converts `V2FileName` into the master of `kind`, whose database is
-// `V3FileName` (kind 1: "Q80_" + the new name; kinds 3 to 6:
+// `V3FileName` (kinds 1 and 2: "Q80_" + the new name; kinds 3 to 6:
 // MstDatabaseOf(kind)). 0 when the master was
 // replaced; 1 when the user declined, the kind or the file was refused, or
 // the conversion failed (the master unchanged), after its message.
 std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind);
+
+// The finish list `O_仕上ﾘｽﾄB1` of the finish-list file `target` appended
+// from the old lines `仕上ﾘｽﾄF下位` of `source` (split code columns joined,
+// each part trimmed), ordered by part code, finish code and running number:
+// items numbered at each change of part or finish code, the head line ruled
+// and carrying the list codes, cost-item symbols turned into codes through
+// `科目記号` of `symbols`, material and spec names taken from `材料名称` and
+// `摘要名称` of the name master `names` (the old name where it has none),
+// the transfer cost item from its letter, the detail code in all 36 detail
+// columns. Inside the caller's transaction; throws platform::Error naming
+// the row.
+void SetSLTWorkV1V2(platform::db::Connection& source, platform::db::Connection& target, platform::db::Connection& names,
+                    platform::db::Connection& symbols);
 
 // `table` given the three standard inside/outside names ("001" 外部,
 // "002" 内部, "003" 雑 under ｺｰﾄﾞ分類 "A", 分類1 "00", 分類2 "000") in place

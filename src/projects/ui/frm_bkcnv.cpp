@@ -226,8 +226,12 @@ QString Frm_BKCNV::DlgMain(app::AppState& s, const QString& name, int mode, int 
 
 QString V2InputDialogs::askName(const QString& proposed, int mode)
 {
-    // mode 3 is the version-2 master input, asked for a name master
-    return Frm_BKCNV::DlgMain(s_, proposed, mode, mode == 3 ? 1 : 0, 0, parent_);
+    return Frm_BKCNV::DlgMain(s_, proposed, mode, 0, 0, parent_);
+}
+
+QString V2InputDialogs::askMasterName(const QString& proposed, int subMode)
+{
+    return Frm_BKCNV::DlgMain(s_, proposed, 3, subMode, 0, parent_);
 }
 
 QString V2OutputDialogs::askName(const QString& proposed, int subMode)
