@@ -128,9 +128,10 @@ int V2InputFiles::masterKind(const QString& file)
 
 QString V2InputFiles::masterDatabase(int kind) { return Frm_Ver2_T::MstDatabaseOf(kind); }
 
-std::uint8_t V2InputFiles::convertMaster(app::AppState& s, const QString& file, const QString& database, int kind)
+std::uint8_t V2InputFiles::convertMaster(app::AppState& s, const QString& file, const QString& database, int kind,
+                                         int version)
 {
-    return Frm_Ver2_T::Main2M(s, file, database, kind);
+    return version == 1 ? Frm_Ver1_T::Main1M(s, file, database, kind) : Frm_Ver2_T::Main2M(s, file, database, kind);
 }
 
 } // namespace wiring

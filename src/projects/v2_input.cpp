@@ -117,13 +117,16 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
         m.listRefresh()->refreshList();
 }
 
-QString V2MasterFolder()
+QString V2MasterFolder(int version)
 {
-    const QString folder = platform::paths::dataRoot() + QStringLiteral("/TEV2/MST");
-    return QFileInfo(folder).isDir() ? folder : V2InputFolder();
+    const QString folder = platform::paths::dataRoot() + (version == 1 ? QStringLiteral("/TEV1/MST") : QStringLiteral("/TEV2/MST"));
+    return QFileInfo(folder).isDir() ? folder : platform::paths::dataRoot();
 }
 
-QString NotV2MasterText() { return QStringLiteral("このﾌｧｲﾙは Ver.2のﾏｽﾀｰﾃﾞｰﾀではありません。"); }
+QString NotV2MasterText(int version)
+{
+    return QStringLiteral("このﾌｧｲﾙは Ver.%1のﾏｽﾀｰﾃﾞｰﾀではありません。").arg(version);
+}
 
 namespace {
 
@@ -141,14 +144,18 @@ QString v2MasterLockCode(int kind)
 
 } // namespace
 
-void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions)
+void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions, int version)
 {
+    // version 1: .RUV or .QDB files; version 2: .RU2 or .QD2
+    const QString v = QString::number(version);
+    const QString first = version == 1 ? QStringLiteral(".RUV") : QStringLiteral(".RU2");
+    const QString second = version == 1 ? QStringLiteral(".QDB") : QStringLiteral(".QD2");
     QString chosen;
     for (;;) {
         platform::FileDialogRequest request;
-        request.title = QStringLiteral("Ver.2ﾏｽﾀｰ変換 ﾌｧｲﾙ選択");
-        request.folder = V2MasterFolder();
-        request.filter = QStringLiteral("Ver.2 ﾏｽﾀｰﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 ﾏｽﾀｰﾌｧｲﾙ(*.QD2)|*.QD2");
+        request.title = QStringLiteral("Ver.%1ﾏｽﾀｰ変換 ﾌｧｲﾙ選択").arg(v);
+        request.folder = V2MasterFolder(version);
+        request.filter = QStringLiteral("Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%2)|*%2|Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%3)|*%3").arg(v, first, second);
         const std::optional<QString> file = platform::Messages::current().fileDialog(request);
         if (!file || file->isEmpty())
             return;
@@ -158,8 +165,8 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
             continue;
         }
         const QString ext = chosen.right(4).toUpper();
-        if (ext != u".RU2" && ext != u".QD2") {
-            platform::msgBox(QStringLiteral("拡張子が<.RU2>または<.QD2>のファイルを選択してください。"));
+        if (ext != first && ext != second) {
+            platform::msgBox(QStringLiteral("拡張子が<%1>または<%2>のファイルを選択してください。").arg(first, second));
             continue;
         }
         break;
@@ -172,21 +179,21 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
         platform::msgBox(e.description(), mb::Critical);
         return;
     }
-    if (kind == 0) {
-        platform::msgBox(NotV2MasterText(), mb::Critical);
+    if (kind == 0 || (version == 1 && kind == 6)) {
+        platform::msgBox(NotV2MasterText(version), mb::Critical);
         return;
     }
     QString database = reader.masterDatabase(kind);
     if (kind == 1 || kind == 2) {
         // a name master or finish-list file is named by the user
-        const QString answer = questions.askMasterName(QFileInfo(chosen).completeBaseName(), kind);
+        const QString answer = questions.askMasterName(QFileInfo(chosen).completeBaseName(), kind, version);
         if (answer.trimmed().isEmpty())
             return;
         database = QStringLiteral("Q80_") + answer.trimmed();
     }
     if (database.isEmpty()) {
         // refused by the reader with its own message
-        reader.convertMaster(m.state(), chosen, database, kind);
+        reader.convertMaster(m.state(), chosen, database, kind, version);
         return;
     }
     const QString code = v2MasterLockCode(kind);
@@ -197,7 +204,7 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
         const QString &code, &database;
         ~Release() { mdlChgSQL::HaitaUnlock(s, code, database); }
     } release{m.state(), code, database};
-    if (reader.convertMaster(m.state(), chosen, database, kind) == 0)
+    if (reader.convertMaster(m.state(), chosen, database, kind, version) == 0)
         platform::msgBox(QStringLiteral("変換処理が終了しました。"), mb::Information);
 }
 

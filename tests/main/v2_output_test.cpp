@@ -409,7 +409,8 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
 // Jet unit master replaces the live one under its lock (given back); a
 // refused row, the answer No and a project file leave the master as it was;
 // a use master's split codes are joined; a name master is made, then
-// replaced; a finish-list file is made from the old lines.
+// replaced; a finish-list file is made from the old lines; the Ver.1 item
+// reads a Ver.1 master the same way.
 TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
 {
     namespace jet = testsupport::jet3;
@@ -560,6 +561,30 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
                            QStringLiteral("2|1|2|   |   |   |0|00B|020|巾木|00B|H60|3|     |     |1"),
                            QStringLiteral("3|2|1|001|001|001|1|00Q|   |外壁|   ||2|     |     |1")}))
         << listRows.join(u'\n').toStdString();
+    EXPECT_TRUE(lockRows().isEmpty());
+
+    // Ver．1ﾏｽﾀｰ変換入力: a Ver.1 structure master replaces the live one; a
+    // cost-item settings file, which version 1 does not have, is refused.
+    QAction* in1 = m->item(QStringLiteral("dg_tev1Mst_inp"));
+    ASSERT_TRUE(in1->isVisible());
+    auto structures = newNamedDatabase(QString::fromUtf16(schema::kStructureMaster));
+    schema::createDatabase(*structures, schema::systemDatabase(schema::kStructureMaster)->def);
+    const QString v1 = tempPath() + QStringLiteral("/構造.QDB");
+    jet::WriteFile(v1, {{QStringLiteral("構造ﾏｽﾀｰ"), {{QStringLiteral("構造ｺｰﾄﾞ"), jet::Int}, {QStringLiteral("構造名称"), jet::Text, 40}},
+                         {{1, QStringLiteral("RC造")}, {2, QStringLiteral("S造")}}}});
+    const QString v1Costs = tempPath() + QStringLiteral("/科目.QDB");
+    jet::WriteFile(v1Costs, {{QStringLiteral("科目設定"), {{QStringLiteral("建具本体"), jet::Text, 3}}, {{"077"}}}});
+    messages_->clear();
+    messages_->answerText(v1Costs);
+    in1->trigger();
+    EXPECT_EQ(messages_->calls().back().text, projects::NotV2MasterText(1)) << boxes().toStdString();
+    messages_->clear();
+    messages_->answerText(v1);
+    messages_->answer(platform::mb::Yes);
+    in1->trigger();
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    EXPECT_EQ(rowsOf(*structures, QStringLiteral("SELECT 構造ｺｰﾄﾞ, 構造名称 FROM 構造ﾏｽﾀｰ ORDER BY 構造ｺｰﾄﾞ")),
+              (QStringList{QStringLiteral("1|RC造"), QStringLiteral("2|S造")}));
     EXPECT_TRUE(lockRows().isEmpty());
 }
 

@@ -291,9 +291,22 @@ namespace {
 // Kinds 1 and 2: the name master or finish-list file `database` ("Q80_" +
 // name), made from the template when there is none, else replaced after
 // the question.
-std::uint8_t v2MstFileMaster(app::AppState& s, platform::Messages& box, const QString& file, const QString& database,
-                             int kind)
+// The window's caption and first text and the work copy's extension of
+// version 1 or 2.
+struct V2MstVersion {
+    QString caption, ready, extension;
+};
+V2MstVersion v2MstVersionOf(int version)
 {
+    if (version == 1)
+        return {QStringLiteral("Ver.1マスタ変換"), QStringLiteral("Ｖ１マスタ変換準備中"), QStringLiteral(".QDB")};
+    return {QStringLiteral("Ver.2マスタ変換"), QStringLiteral("Ｖ２マスタ変換準備中"), QStringLiteral(".QD2")};
+}
+
+std::uint8_t v2MstFileMaster(app::AppState& s, platform::Messages& box, const QString& file, const QString& database,
+                             int kind, int version)
+{
+    const V2MstVersion v = v2MstVersionOf(version);
     namespace mb = platform::mb;
     const projects::MasterKind mk = kind == 1 ? projects::MasterKind::Mei : projects::MasterKind::List;
     bool exists = false;
@@ -302,7 +315,7 @@ std::uint8_t v2MstFileMaster(app::AppState& s, platform::Messages& box, const QS
     if (exists && box.msgBox(database + QStringLiteral("は既に存在します。上書きしますか？"),
                              mb::YesNo | mb::Exclamation | mb::DefaultButton2, QStringLiteral("ファイル名確認")) != mb::Yes)
         return 1;
-    V2MasterWindow window(QStringLiteral("Ver.2マスタ変換"), QStringLiteral("Ｖ２マスタ変換準備中"));
+    V2MasterWindow window(v.caption, v.ready);
     QTemporaryDir work;
     std::unique_ptr<Connection> source, names, symbols;
     std::function<void(Connection&)> fill;
@@ -327,7 +340,7 @@ std::uint8_t v2MstFileMaster(app::AppState& s, platform::Messages& box, const QS
             throw platform::Error(platform::err::CannotOpen, QStringLiteral("作業ファイルを作成できません。"));
         V2MasterWindow::bar(60);
         source = mdlConvert::OpenV2WorkCopy(
-            file, QDir(work.path()).filePath(QStringLiteral("WK") + database + QStringLiteral(".QD2")));
+            file, QDir(work.path()).filePath(QStringLiteral("WK") + database + v.extension));
         if (kind == 2) {
             // the name master and the cost-item symbols the lines are named by
             QString nameMaster;
@@ -476,13 +489,14 @@ void V2Mst_CopyTable(Connection& source, Connection& target, const QString& tabl
     }
 }
 
-std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind)
+std::uint8_t MstConvert(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind, int version)
 {
+    const V2MstVersion v = v2MstVersionOf(version);
     namespace mb = platform::mb;
     platform::Messages& box = platform::Messages::current();
     if (kind == 1 || kind == 2)
-        return v2MstFileMaster(s, box, V2FileName, V3FileName, kind);
-    if (kind < 3 || kind > 6) {
+        return v2MstFileMaster(s, box, V2FileName, V3FileName, kind, version);
+    if (kind < 3 || kind > (version == 1 ? 5 : 6)) {
         box.msgBox(MstKindRefusedText(), mb::Critical);
         return 1;
     }
@@ -491,14 +505,14 @@ std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& 
                    mb::YesNo | mb::Exclamation | mb::DefaultButton2, QStringLiteral("ファイル名確認")) != mb::Yes)
         return 1;
 
-    V2MasterWindow window(QStringLiteral("Ver.2マスタ変換"), QStringLiteral("Ｖ２マスタ変換準備中"));
+    V2MasterWindow window(v.caption, v.ready);
     QTemporaryDir work;
     if (!work.isValid()) {
         window.close();
         box.msgBox(QStringLiteral("作業ファイルを作成できません。"), mb::Critical);
         return 1;
     }
-    const QString copy = QDir(work.path()).filePath(QStringLiteral("WK") + V3FileName + QStringLiteral(".QD2"));
+    const QString copy = QDir(work.path()).filePath(QStringLiteral("WK") + V3FileName + v.extension);
     try {
         V2MasterWindow::bar(60);
         const std::unique_ptr<Connection> source = mdlConvert::OpenV2WorkCopy(V2FileName, copy);
@@ -526,4 +540,18 @@ std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& 
     return 0;
 }
 
+std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind)
+{
+    return MstConvert(s, V2FileName, V3FileName, kind, 2);
+}
+
 } // namespace Frm_Ver2_T
+
+namespace Frm_Ver1_T {
+
+std::uint8_t Main1M(app::AppState& s, const QString& V1FileName, const QString& V3FileName, int kind)
+{
+    return Frm_Ver2_T::MstConvert(s, V1FileName, V3FileName, kind, 1);
+}
+
+} // namespace Frm_Ver1_T

@@ -1,7 +1,8 @@
 #pragma once
-// The conversion of one Ver.2 master file (a Jet database of version 2, or
-// an SQLite file as this system writes it) into the live master of this
-// version, shown on the conversion window "Ver.2マスタ変換".
+// The conversion of one Ver.2 or Ver.1 master file (a Jet database of
+// that version, or an SQLite file as this system writes it) into the live
+// master of this version, shown on the conversion window "Ver.2マスタ変換"
+// (or "Ver.1マスタ変換").
 //
 // Master kinds: 1 the name master, 2 a finish-list file, 3 the unit master
 // (`単位ﾏｽﾀｰ` of Q80_単位ﾏｽﾀｰ), 4 the use master (`用途ﾏｽﾀｰ` of Q80_用途ﾏｽﾀｰ),
@@ -60,6 +61,11 @@ void V2Mst_CopyTable(platform::db::Connection& source, platform::db::Connection&
 // the conversion failed (the master unchanged), after its message.
 std::uint8_t Main2M(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind);
 
+// Main2M for `version` 2, and for version 1 (Frm_Ver1_T::Main1M): the
+// window "Ver.1マスタ変換", the kinds 1 to 5 (version 1 has no cost-item
+// settings master), the same tables and steps.
+std::uint8_t MstConvert(app::AppState& s, const QString& V2FileName, const QString& V3FileName, int kind, int version);
+
 // The finish list `O_仕上ﾘｽﾄB1` of the finish-list file `target` appended
 // from the old lines `仕上ﾘｽﾄF下位` of `source` (split code columns joined,
 // each part trimmed), ordered by part code, finish code and running number:
@@ -82,3 +88,11 @@ void NaigaiMei_Add(platform::db::Connection& target, const QString& table);
 QString MstKindRefusedText();
 
 } // namespace Frm_Ver2_T
+
+namespace Frm_Ver1_T {
+
+// The master conversion of a Ver.1 master file (Frm_Ver2_T::MstConvert
+// with version 1).
+std::uint8_t Main1M(app::AppState& s, const QString& V1FileName, const QString& V3FileName, int kind);
+
+} // namespace Frm_Ver1_T

@@ -541,12 +541,14 @@ void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
     v2MasterReader_ = reader;
     if (!v2InputQuestions_)
         v2InputQuestions_ = std::make_unique<V2InputDialogs>(s_, this);
-    const QString item = QStringLiteral("dg_tev2Mst_inp");
-    if (reader)
-        setCommand(item, [this, reader] { projects::V2MstDataIn(m_, *reader, *v2InputQuestions_); });
-    else
-        setCommand(item, {});
-    items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
+    for (int version : {1, 2}) {
+        const QString item = version == 1 ? QStringLiteral("dg_tev1Mst_inp") : QStringLiteral("dg_tev2Mst_inp");
+        if (reader)
+            setCommand(item, [this, reader, version] { projects::V2MstDataIn(m_, *reader, *v2InputQuestions_, version); });
+        else
+            setCommand(item, {});
+        items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
+    }
 }
 
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
@@ -1183,6 +1185,7 @@ bool s_menu::Form_Load()
     // The older layouts' items are shown on a machine that asks for them
     // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once their runs are connected.
     const bool older = smenuOlderLayoutsAsked();
+    items_.value(QStringLiteral("dg_tev1Mst_inp"))->setVisible(older && v2MasterReader_ != nullptr);
     items_.value(QStringLiteral("dg_tev2Mst_inp"))->setVisible(older && v2MasterReader_ != nullptr);
     items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
     moveEnabled(false);

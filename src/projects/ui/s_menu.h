@@ -81,8 +81,9 @@ public:
     // "Ver．2物件ﾃﾞｰﾀ変換入力...": shown once it can run, so that a file the
     // version-2 output writes can be read back.
     void setV2Reader(projects::V2ProjectReader* reader);
-    // "Ver．2ﾏｽﾀｰ変換入力(&F)...": shown on a machine that asks for the older
-    // layouts (servers.ini, 外部入出力, 旧バージョン変換 = 1) once it can run.
+    // "Ver．2ﾏｽﾀｰ変換入力(&F)..." and "Ver．1ﾏｽﾀｰ変換入力(&E)...": shown on a
+    // machine that asks for the older layouts (servers.ini, 外部入出力,
+    // 旧バージョン変換 = 1) once they can run.
     void setV2MasterReader(projects::V2MasterReader* reader);
     // The export to the estimating program (not owned); with it the export
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
