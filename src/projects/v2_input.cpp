@@ -25,30 +25,41 @@ QString V2InputFolder()
     return QFileInfo(folder).isDir() ? folder : platform::paths::dataRoot();
 }
 
-void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
+namespace {
+
+// The file dialog of an input run until an existing file with one of the
+// two extensions is chosen; empty when cancelled.
+QString v2InputChooseFile(const platform::FileDialogRequest& request, const QString& first, const QString& second)
 {
-    app::AppState& s = m.state();
-    QString chosen;
     for (;;) {
-        platform::FileDialogRequest request;
-        request.title = QStringLiteral("Ver.2ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択");
-        request.folder = V2InputFolder();
-        request.filter = QStringLiteral("Ver.2 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 FDD保存形式のﾌｧｲﾙ(*.001)|*.001");
         const std::optional<QString> file = platform::Messages::current().fileDialog(request);
         if (!file || file->isEmpty())
-            return;
-        chosen = *file;
-        if (!QFileInfo(chosen).isFile()) {
+            return {};
+        if (!QFileInfo(*file).isFile()) {
             platform::msgBox(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"));
             continue;
         }
-        const QString ext = chosen.right(4).toUpper();
-        if (ext != u".RU2" && ext != u".001") {
-            platform::msgBox(QStringLiteral("拡張子が<.RU2>または<.001>のファイルを選択してください。"));
+        const QString ext = file->right(4).toUpper();
+        if (ext != first && ext != second) {
+            platform::msgBox(QStringLiteral("拡張子が<%1>または<%2>のファイルを選択してください。").arg(first, second));
             continue;
         }
-        break;
+        return *file;
     }
+}
+
+} // namespace
+
+void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
+{
+    app::AppState& s = m.state();
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Ver.2ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択");
+    request.folder = V2InputFolder();
+    request.filter = QStringLiteral("Ver.2 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 FDD保存形式のﾌｧｲﾙ(*.001)|*.001");
+    const QString chosen = v2InputChooseFile(request, QStringLiteral(".RU2"), QStringLiteral(".001"));
+    if (chosen.isEmpty())
+        return;
 
     // a volume set is joined and extracted into a folder of the run's own,
     // removed with everything in it when the run ends
@@ -150,27 +161,13 @@ void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions
     const QString v = QString::number(version);
     const QString first = version == 1 ? QStringLiteral(".RUV") : QStringLiteral(".RU2");
     const QString second = version == 1 ? QStringLiteral(".QDB") : QStringLiteral(".QD2");
-    QString chosen;
-    for (;;) {
-        platform::FileDialogRequest request;
-        request.title = QStringLiteral("Ver.%1ﾏｽﾀｰ変換 ﾌｧｲﾙ選択").arg(v);
-        request.folder = V2MasterFolder(version);
-        request.filter = QStringLiteral("Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%2)|*%2|Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%3)|*%3").arg(v, first, second);
-        const std::optional<QString> file = platform::Messages::current().fileDialog(request);
-        if (!file || file->isEmpty())
-            return;
-        chosen = *file;
-        if (!QFileInfo(chosen).isFile()) {
-            platform::msgBox(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"));
-            continue;
-        }
-        const QString ext = chosen.right(4).toUpper();
-        if (ext != first && ext != second) {
-            platform::msgBox(QStringLiteral("拡張子が<%1>または<%2>のファイルを選択してください。").arg(first, second));
-            continue;
-        }
-        break;
-    }
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Ver.%1ﾏｽﾀｰ変換 ﾌｧｲﾙ選択").arg(v);
+    request.folder = V2MasterFolder(version);
+    request.filter = QStringLiteral("Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%2)|*%2|Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%3)|*%3").arg(v, first, second);
+    const QString chosen = v2InputChooseFile(request, first, second);
+    if (chosen.isEmpty())
+        return;
     int kind = 0;
     try {
         if (reader.fileKind(chosen) == 2)
