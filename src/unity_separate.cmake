@@ -256,6 +256,7 @@ tev_unity_group(exchange_6
   exchange/legacy/ocr_codes.cpp
   exchange/legacy/ocr_text.cpp
   exchange/legacy/ver2_conversion.cpp
+  exchange/legacy/ver2_master.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

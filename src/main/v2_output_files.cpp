@@ -1,6 +1,7 @@
 #include "main/v2_output_files.h"
 #include "exchange/legacy/v2_file_kind.h"
 #include "exchange/legacy/ver2_conversion.h"
+#include "exchange/legacy/ver2_master.h"
 
 #include "calc/run/presteps.h"
 #include "exchange/archive.h"
@@ -9,7 +10,10 @@
 #include "exchange/ui/master_screens.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "worktransfer/v2_import.h"
 #include "worktransfer/v2_output.h"
+
+#include <QTemporaryDir>
 
 namespace wiring {
 
@@ -109,6 +113,25 @@ int V2InputFiles::fileKind(const QString& file) { return legacy::V2FileKind(file
 std::uint8_t V2InputFiles::convertProject(app::AppState& s, const QString& file, const QString& database, std::uint8_t kind)
 {
     return Frm_Ver2_T::Main2(s, file, database, kind);
+}
+
+int V2InputFiles::masterKind(const QString& file)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 0;
+    const auto copy = mdlConvert::OpenV2WorkCopy(file, dir.filePath(QStringLiteral("kind.QD2")));
+    const int kind = Frm_Ver2_T::MstKindOf(*copy);
+    copy->close();
+    return kind;
+}
+
+QString V2InputFiles::masterDatabase(int kind) { return Frm_Ver2_T::MstDatabaseOf(kind); }
+
+std::uint8_t V2InputFiles::convertMaster(app::AppState& s, const QString& file, const QString& database, int kind,
+                                         int version)
+{
+    return version == 1 ? Frm_Ver1_T::Main1M(s, file, database, kind) : Frm_Ver2_T::Main2M(s, file, database, kind);
 }
 
 } // namespace wiring

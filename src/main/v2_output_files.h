@@ -19,10 +19,15 @@ public:
 // The Ver.2 project input's reader behind the manager's
 // projects::V2ProjectReader: the kind check and the conversion of the
 // legacy exchange files (exchange/legacy).
-class V2InputFiles : public projects::V2ProjectReader {
+class V2InputFiles : public projects::V2ProjectReader, public projects::V2MasterReader {
 public:
     int fileKind(const QString& file) override;
     std::uint8_t convertProject(app::AppState& s, const QString& file, const QString& database, std::uint8_t kind) override;
+    // the master input (Frm_Ver2_T::Main2M, Frm_Ver1_T::Main1M)
+    int masterKind(const QString& file) override;
+    QString masterDatabase(int kind) override;
+    std::uint8_t convertMaster(app::AppState& s, const QString& file, const QString& database, int kind,
+                               int version) override;
 };
 
 // The standard exchange archive of a project (Ver.7.0 layout) behind the

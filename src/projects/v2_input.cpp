@@ -25,30 +25,41 @@ QString V2InputFolder()
     return QFileInfo(folder).isDir() ? folder : platform::paths::dataRoot();
 }
 
-void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
+namespace {
+
+// The file dialog of an input run until an existing file with one of the
+// two extensions is chosen; empty when cancelled.
+QString v2InputChooseFile(const platform::FileDialogRequest& request, const QString& first, const QString& second)
 {
-    app::AppState& s = m.state();
-    QString chosen;
     for (;;) {
-        platform::FileDialogRequest request;
-        request.title = QStringLiteral("Ver.2ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択");
-        request.folder = V2InputFolder();
-        request.filter = QStringLiteral("Ver.2 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 FDD保存形式のﾌｧｲﾙ(*.001)|*.001");
         const std::optional<QString> file = platform::Messages::current().fileDialog(request);
         if (!file || file->isEmpty())
-            return;
-        chosen = *file;
-        if (!QFileInfo(chosen).isFile()) {
+            return {};
+        if (!QFileInfo(*file).isFile()) {
             platform::msgBox(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"));
             continue;
         }
-        const QString ext = chosen.right(4).toUpper();
-        if (ext != u".RU2" && ext != u".001") {
-            platform::msgBox(QStringLiteral("拡張子が<.RU2>または<.001>のファイルを選択してください。"));
+        const QString ext = file->right(4).toUpper();
+        if (ext != first && ext != second) {
+            platform::msgBox(QStringLiteral("拡張子が<%1>または<%2>のファイルを選択してください。").arg(first, second));
             continue;
         }
-        break;
+        return *file;
     }
+}
+
+} // namespace
+
+void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
+{
+    app::AppState& s = m.state();
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Ver.2ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択");
+    request.folder = V2InputFolder();
+    request.filter = QStringLiteral("Ver.2 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.RU2)|*.RU2|Ver.2 FDD保存形式のﾌｧｲﾙ(*.001)|*.001");
+    const QString chosen = v2InputChooseFile(request, QStringLiteral(".RU2"), QStringLiteral(".001"));
+    if (chosen.isEmpty())
+        return;
 
     // a volume set is joined and extracted into a folder of the run's own,
     // removed with everything in it when the run ends
@@ -115,6 +126,83 @@ void V2DataIn(Manager& m, V2ProjectReader& reader, V2InputQuestions& questions)
         platform::msgBox(V2InputDoneText(), mb::Information);
     if (m.listRefresh())
         m.listRefresh()->refreshList();
+}
+
+QString V2MasterFolder(int version)
+{
+    const QString folder = platform::paths::dataRoot() + (version == 1 ? QStringLiteral("/TEV1/MST") : QStringLiteral("/TEV2/MST"));
+    return QFileInfo(folder).isDir() ? folder : platform::paths::dataRoot();
+}
+
+QString NotV2MasterText(int version)
+{
+    return QStringLiteral("このﾌｧｲﾙは Ver.%1のﾏｽﾀｰﾃﾞｰﾀではありません。").arg(version);
+}
+
+namespace {
+
+// The lock code of a master kind's database.
+QString v2MasterLockCode(int kind)
+{
+    switch (kind) {
+    case 3: return QStringLiteral("02");
+    case 4: return QStringLiteral("03");
+    case 5: return QStringLiteral("06");
+    case 6: return QStringLiteral("05");
+    default: return QStringLiteral("69");
+    }
+}
+
+} // namespace
+
+void V2MstDataIn(Manager& m, V2MasterReader& reader, V2InputQuestions& questions, int version)
+{
+    // version 1: .RUV or .QDB files; version 2: .RU2 or .QD2
+    const QString v = QString::number(version);
+    const QString first = version == 1 ? QStringLiteral(".RUV") : QStringLiteral(".RU2");
+    const QString second = version == 1 ? QStringLiteral(".QDB") : QStringLiteral(".QD2");
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Ver.%1ﾏｽﾀｰ変換 ﾌｧｲﾙ選択").arg(v);
+    request.folder = V2MasterFolder(version);
+    request.filter = QStringLiteral("Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%2)|*%2|Ver.%1 ﾏｽﾀｰﾌｧｲﾙ(*%3)|*%3").arg(v, first, second);
+    const QString chosen = v2InputChooseFile(request, first, second);
+    if (chosen.isEmpty())
+        return;
+    int kind = 0;
+    try {
+        if (reader.fileKind(chosen) == 2)
+            kind = reader.masterKind(chosen);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return;
+    }
+    if (kind == 0 || (version == 1 && kind == 6)) {
+        platform::msgBox(NotV2MasterText(version), mb::Critical);
+        return;
+    }
+    QString database = reader.masterDatabase(kind);
+    if (kind == 1 || kind == 2) {
+        // a name master or finish-list file is named by the user
+        const QString answer = questions.askMasterName(QFileInfo(chosen).completeBaseName(), kind, version);
+        if (answer.trimmed().isEmpty())
+            return;
+        database = QStringLiteral("Q80_") + answer.trimmed();
+    }
+    if (database.isEmpty()) {
+        // refused by the reader with its own message
+        reader.convertMaster(m.state(), chosen, database, kind, version);
+        return;
+    }
+    const QString code = v2MasterLockCode(kind);
+    if (!TakeMasterLock(m, code, database))
+        return;
+    struct Release {
+        app::AppState& s;
+        const QString &code, &database;
+        ~Release() { mdlChgSQL::HaitaUnlock(s, code, database); }
+    } release{m.state(), code, database};
+    if (reader.convertMaster(m.state(), chosen, database, kind, version) == 0)
+        platform::msgBox(QStringLiteral("変換処理が終了しました。"), mb::Information);
 }
 
 } // namespace projects

@@ -5,6 +5,8 @@
 // question; a refused lock and a failed job deliver nothing.
 #include "projects/new_project_fixture.h"
 
+#include "support/jet3_writer.h"
+
 #include "app/schema/builder.h"
 #include "main/program.h"
 #include "main/v2_output_files.h"
@@ -456,6 +458,189 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
     messages_->clear();
     checked.Com_Close_Click();
     EXPECT_EQ(checked.result(), QStringLiteral("新規")) << boxes().toStdString();
+}
+
+// Ver．2ﾏｽﾀｰ変換入力, shown on a machine that asks for the older layouts: a
+// Jet unit master replaces the live one under its lock (given back); a
+// refused row, the answer No and a project file leave the master as it was;
+// a use master's split codes are joined; a name master is made, then
+// replaced; a finish-list file is made from the old lines; the Ver.1 item
+// reads a Ver.1 master the same way.
+TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
+{
+    namespace jet = testsupport::jet3;
+    EXPECT_FALSE(manager()->item(QStringLiteral("dg_tev2Mst_inp"))->isVisible());
+    ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
+                                                    QStringLiteral("1"), platform::paths::machineSettingsFile()));
+    units_ = newNamedDatabase(QString::fromUtf16(schema::kUnitMaster));
+    schema::createDatabase(*units_, schema::systemDatabase(schema::kUnitMaster)->def);
+    units_->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ"));
+    units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
+    auto uses = newNamedDatabase(QString::fromUtf16(schema::kUseMaster));
+    schema::createDatabase(*uses, schema::systemDatabase(schema::kUseMaster)->def);
+    auto rowsOf = [](Connection& c, const QString& sql) {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QString unitSql = QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ");
+    const QStringList before{QStringLiteral("1|m2|0")};
+
+    const QString folder = v2Root() + QStringLiteral("/MST");
+    QDir().mkpath(folder);
+    const std::vector<jet::Column> unitColumns{{QStringLiteral("単位ｺｰﾄﾞ"), jet::Text, 1}, {QStringLiteral("単位名称"), jet::Text, 4}};
+    const QString units = folder + QStringLiteral("/単位.RU2");
+    jet::WriteFile(units, {{QStringLiteral("単位ﾏｽﾀｰ"), unitColumns, {{"1", "m"}, {"2", "m2"}, {"X", QStringLiteral("式")}}}});
+    const QString twice = folder + QStringLiteral("/重複.RU2");
+    jet::WriteFile(twice, {{QStringLiteral("単位ﾏｽﾀｰ"), unitColumns, {{"1", "m"}, {"1", "m2"}}}});
+    const QString useFile = folder + QStringLiteral("/用途.RU2");
+    jet::WriteFile(useFile, {{QStringLiteral("用途ﾏｽﾀｰ"),
+                              {{QStringLiteral("用途ｺｰﾄﾞ1"), jet::Text, 1}, {QStringLiteral("用途ｺｰﾄﾞ2"), jet::Text, 1},
+                               {QStringLiteral("用途名称"), jet::Text, 40}},
+                              {{"0", "5", QStringLiteral("事務所")}, {"1", "2", QStringLiteral("店舗")}}}});
+    const QString project = folder + QStringLiteral("/物件.RU2");
+    ASSERT_TRUE(QFile::copy(mdlConvert::Job_V2DataOut(*project_, databaseOf(kName), tempPath() + QStringLiteral("/v2")), project));
+
+    s_menu* m = manager();
+    QAction* in = m->item(QStringLiteral("dg_tev2Mst_inp"));
+    ASSERT_TRUE(in->isVisible());
+    const struct {
+        QString file;
+        int answer; // of the overwrite question; 0: none asked
+        QString shown;
+        QStringList units;
+    } cases[] = {
+        {twice, platform::mb::Yes, QStringLiteral("テーブル 単位ﾏｽﾀｰ の 2 行目を変換できません。"), before},
+        {units, platform::mb::No, {}, before},
+        {project, 0, projects::NotV2MasterText(), before},
+        {units, platform::mb::Yes, QStringLiteral("変換処理が終了しました。"), {QStringLiteral("1|m|-"), QStringLiteral("2|m2|-"), QStringLiteral("X|式|-")}},
+    };
+    for (const auto& c : cases) {
+        messages_->clear();
+        messages_->answerText(c.file);
+        if (c.answer)
+            messages_->answer(c.answer);
+        in->trigger();
+        const std::string at = QFileInfo(c.file).fileName().toStdString() + " " + std::to_string(c.answer);
+        if (c.answer) {
+            ASSERT_GE(messages_->calls().size(), 2u) << at;
+            EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("現在の 'Q80_単位ﾏｽﾀｰ' に上書きされます。よろしいですか？")) << at;
+            EXPECT_EQ(messages_->calls()[1].title, QStringLiteral("ファイル名確認")) << at;
+        }
+        EXPECT_EQ(messages_->calls().size(), c.shown.isEmpty() ? 2u : c.answer ? 3u : 2u) << at << boxes().toStdString();
+        EXPECT_TRUE(c.shown.isEmpty() || messages_->calls().back().text.startsWith(c.shown)) << at << boxes().toStdString();
+        EXPECT_EQ(rowsOf(*units_, unitSql), c.units) << at;
+        EXPECT_TRUE(lockRows().isEmpty()) << at;
+    }
+
+    messages_->clear();
+    messages_->answerText(useFile);
+    messages_->answer(platform::mb::Yes);
+    in->trigger();
+    ASSERT_EQ(messages_->calls().size(), 3u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("現在の 'Q80_用途ﾏｽﾀｰ' に上書きされます。よろしいですか？"));
+    EXPECT_EQ(messages_->calls()[2].text, QStringLiteral("変換処理が終了しました。"));
+    EXPECT_EQ(rowsOf(*uses, QStringLiteral("SELECT 用途ｺｰﾄﾞ, 用途名称 FROM 用途ﾏｽﾀｰ ORDER BY 用途ｺｰﾄﾞ")),
+              (QStringList{QStringLiteral("5|事務所"), QStringLiteral("12|店舗")}));
+    EXPECT_TRUE(lockRows().isEmpty());
+
+    // A name master: made under the name given (mode 3) with its split codes
+    // joined and the three inside/outside names; then, named again and
+    // answered Yes, its tables replaced by another file's.
+    const std::vector<jet::Column> roomColumns{{QStringLiteral("ｺｰﾄﾞ分類"), jet::Text, 1}, {QStringLiteral("分類1"), jet::Text, 2},
+                                               {QStringLiteral("分類2"), jet::Text, 3}, {QStringLiteral("分類31"), jet::Text, 1},
+                                               {QStringLiteral("分類32"), jet::Text, 1}, {QStringLiteral("分類33"), jet::Text, 1},
+                                               {QStringLiteral("分類名称"), jet::Text, 24}};
+    const QString names = folder + QStringLiteral("/名称.RU2");
+    jet::WriteFile(names, {{QStringLiteral("部屋名称"), roomColumns, {{"C", "00", "000", "0", "0", "1", QStringLiteral("事務室")}}}});
+    const QString names2 = folder + QStringLiteral("/名称2.RU2");
+    jet::WriteFile(names2, {{QStringLiteral("部屋名称"), roomColumns, {{"C", "00", "000", "0", "0", "2", QStringLiteral("会議室")}}}});
+    const QString nameDb = QStringLiteral("Q80_旧名称");
+    for (const auto& [file, answers, room] :
+         {std::tuple{names, std::vector<int>{}, QStringLiteral("C|00|000|001|事務室")},
+          std::tuple{names2, std::vector<int>{platform::mb::Yes}, QStringLiteral("C|00|000|002|会議室")}}) {
+        messages_->clear();
+        messages_->answerText(file);
+        for (int a : answers)
+            messages_->answer(a);
+        answerNames({QStringLiteral("旧名称")});
+        in->trigger();
+        EXPECT_EQ(opens_, 1);
+        EXPECT_EQ(captions_.value(captions_.size() - 1).section(u'|', 0, 0), QStringLiteral("名称ﾏｽﾀｰ変換"));
+        EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+        EXPECT_EQ(answers.empty(), !boxes().contains(nameDb + QStringLiteral("は既に存在します。上書きしますか？")));
+        auto c = s_.openDatabase(nameDb);
+        EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 部屋名称")), QStringList{room});
+        EXPECT_EQ(rowsOf(*c, QStringLiteral("SELECT 分類3, 分類名称 FROM 内外名称 ORDER BY 分類3")),
+                  (QStringList{QStringLiteral("001|外部"), QStringLiteral("002|内部"), QStringLiteral("003|雑")}));
+        EXPECT_TRUE(lockRows().isEmpty());
+    }
+
+    // A finish-list file: items numbered by part and finish code ("000" read
+    // as blanks), the head line ruled, the symbol A turned into its cost-item
+    // code and Q (unknown) kept, a transfer letter taking the place of the
+    // cost item, names from the name master or kept, the detail code in
+    // every column.
+    auto symbols = newNamedDatabase(QString::fromUtf16(schema::kCostItemSymbols));
+    schema::createDatabase(*symbols, schema::systemDatabase(schema::kCostItemSymbols)->def);
+    symbols->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ) VALUES ('A', '10')"));
+    s_.openDatabase(nameMaster_)->execute(
+        QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('E', '00', '010', '001', 'ﾌﾛｰﾘﾝｸﾞ')"));
+    std::vector<jet::Column> listColumns;
+    for (const char16_t* c : {u"部位ｺｰﾄﾞ", u"仕上ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"振替科目", u"細目ｺｰﾄﾞ", u"仕上名称",
+                              u"規格名称ｺｰﾄﾞ分類", u"規格名称ｺｰﾄﾞ規格", u"規格名称", u"単位ｺｰﾄﾞ"})
+        listColumns.push_back({QString::fromUtf16(c), jet::Text, 40});
+    listColumns.push_back({QStringLiteral("連番"), jet::Long});
+    const QString list = folder + QStringLiteral("/仕上.RU2");
+    jet::WriteFile(list, {{QStringLiteral("仕上ﾘｽﾄF下位"), listColumns,
+                           {{"001", "001", "Q", "1", "", "", QStringLiteral("外壁"), "", "", "", "2", 1},
+                            {"000", "001", "010", "2", "B", "", QStringLiteral("巾木"), "", "3", QStringLiteral("H60"), "3", 2},
+                            {"000", "001", "A", "1", "", "12", QStringLiteral("床"), "", "", "", "2", 1}}}});
+    messages_->clear();
+    messages_->answerText(list);
+    answerNames({QStringLiteral("旧仕上")});
+    in->trigger();
+    EXPECT_EQ(captions_.value(captions_.size() - 1).section(u'|', 0, 0), QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換"));
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    auto lib = s_.openDatabase(QStringLiteral("Q80_旧仕上"));
+    const QStringList listRows = rowsOf(*lib, QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 罫線指示, "
+                                          "仕上名称ｺｰﾄﾞ科目, 振替科目, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称, 単位, 細目内１, 細目無９, "
+                                          "細目雑５枝番 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"));
+    EXPECT_EQ(listRows,
+              (QStringList{QStringLiteral("1|1|1|   |   |001|1|010|   |ﾌﾛｰﾘﾝｸﾞ|   ||2|   12|   12|1"),
+                           QStringLiteral("2|1|2|   |   |   |0|00B|020|巾木|00B|H60|3|     |     |1"),
+                           QStringLiteral("3|2|1|001|001|001|1|00Q|   |外壁|   ||2|     |     |1")}))
+        << listRows.join(u'\n').toStdString();
+    EXPECT_TRUE(lockRows().isEmpty());
+
+    // Ver．1ﾏｽﾀｰ変換入力: a Ver.1 structure master replaces the live one; a
+    // cost-item settings file, which version 1 does not have, is refused.
+    QAction* in1 = m->item(QStringLiteral("dg_tev1Mst_inp"));
+    ASSERT_TRUE(in1->isVisible());
+    auto structures = newNamedDatabase(QString::fromUtf16(schema::kStructureMaster));
+    schema::createDatabase(*structures, schema::systemDatabase(schema::kStructureMaster)->def);
+    const QString v1 = tempPath() + QStringLiteral("/構造.QDB");
+    jet::WriteFile(v1, {{QStringLiteral("構造ﾏｽﾀｰ"), {{QStringLiteral("構造ｺｰﾄﾞ"), jet::Int}, {QStringLiteral("構造名称"), jet::Text, 40}},
+                         {{1, QStringLiteral("RC造")}, {2, QStringLiteral("S造")}}}});
+    const QString v1Costs = tempPath() + QStringLiteral("/科目.QDB");
+    jet::WriteFile(v1Costs, {{QStringLiteral("科目設定"), {{QStringLiteral("建具本体"), jet::Text, 3}}, {{"077"}}}});
+    messages_->clear();
+    messages_->answerText(v1Costs);
+    in1->trigger();
+    EXPECT_EQ(messages_->calls().back().text, projects::NotV2MasterText(1)) << boxes().toStdString();
+    messages_->clear();
+    messages_->answerText(v1);
+    messages_->answer(platform::mb::Yes);
+    in1->trigger();
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    EXPECT_EQ(rowsOf(*structures, QStringLiteral("SELECT 構造ｺｰﾄﾞ, 構造名称 FROM 構造ﾏｽﾀｰ ORDER BY 構造ｺｰﾄﾞ")),
+              (QStringList{QStringLiteral("1|RC造"), QStringLiteral("2|S造")}));
+    EXPECT_TRUE(lockRows().isEmpty());
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

@@ -229,6 +229,11 @@ QString V2InputDialogs::askName(const QString& proposed, int mode)
     return Frm_BKCNV::DlgMain(s_, proposed, mode, 0, 0, parent_);
 }
 
+QString V2InputDialogs::askMasterName(const QString& proposed, int subMode, int version)
+{
+    return Frm_BKCNV::DlgMain(s_, proposed, version == 1 ? 2 : 3, subMode, 0, parent_);
+}
+
 QString V2OutputDialogs::askName(const QString& proposed, int subMode)
 {
     return Frm_BKCNV::DlgMain(s_, proposed, 5, subMode, 0, parent_);

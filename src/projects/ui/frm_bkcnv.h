@@ -72,6 +72,7 @@ class V2InputDialogs : public projects::V2InputQuestions {
 public:
     V2InputDialogs(app::AppState& s, QWidget* parent) : s_(s), parent_(parent) {}
     QString askName(const QString& proposed, int mode) override;
+    QString askMasterName(const QString& proposed, int subMode, int version) override;
 
 private:
     app::AppState& s_;

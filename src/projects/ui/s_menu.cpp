@@ -523,6 +523,19 @@ void s_menu::setV2Reader(projects::V2ProjectReader* reader)
     items_.value(item)->setVisible(reader != nullptr);
 }
 
+namespace {
+
+// servers.ini, 外部入出力, 旧バージョン変換 = 1: the machine asks for the
+// older layouts' items.
+bool smenuOlderLayoutsAsked()
+{
+    return platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
+                                             platform::paths::machineSettingsFile())
+               .trimmed() == QLatin1String("1");
+}
+
+} // namespace
+
 void s_menu::setOcrReader(projects::OcrProjectReader* reader)
 {
     if (!v2InputQuestions_)
@@ -532,6 +545,22 @@ void s_menu::setOcrReader(projects::OcrProjectReader* reader)
         setCommand(item, [this, reader] { projects::OcrDataIn(m_, *reader, *v2InputQuestions_); });
     else
         setCommand(item, {});
+    items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
+}
+
+void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
+{
+    v2MasterReader_ = reader;
+    if (!v2InputQuestions_)
+        v2InputQuestions_ = std::make_unique<V2InputDialogs>(s_, this);
+    for (int version : {1, 2}) {
+        const QString item = version == 1 ? QStringLiteral("dg_tev1Mst_inp") : QStringLiteral("dg_tev2Mst_inp");
+        if (reader)
+            setCommand(item, [this, reader, version] { projects::V2MstDataIn(m_, *reader, *v2InputQuestions_, version); });
+        else
+            setCommand(item, {});
+        items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
+    }
 }
 
 void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
@@ -1169,9 +1198,9 @@ bool s_menu::Form_Load()
     items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(projects::quantityProgramInstalled());
     // The older layouts' items are shown on a machine that asks for them
     // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once their runs are connected.
-    const bool older = platform::getPrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"), QStringLiteral("0"),
-                                                         platform::paths::machineSettingsFile())
-                           .trimmed() == QLatin1String("1");
+    const bool older = smenuOlderLayoutsAsked();
+    items_.value(QStringLiteral("dg_tev1Mst_inp"))->setVisible(older && v2MasterReader_ != nullptr);
+    items_.value(QStringLiteral("dg_tev2Mst_inp"))->setVisible(older && v2MasterReader_ != nullptr);
     items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
     items_.value(QStringLiteral("dg_ocr_inp"))->setVisible(older && commands_.contains(QStringLiteral("dg_ocr_inp")));
     moveEnabled(false);

@@ -85,6 +85,10 @@ public:
     // "OCR入力(&O)...": shown on a machine that asks for the older inputs
     // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once it can run.
     void setOcrReader(projects::OcrProjectReader* reader);
+    // "Ver．2ﾏｽﾀｰ変換入力(&F)..." and "Ver．1ﾏｽﾀｰ変換入力(&E)...": shown on a
+    // machine that asks for the older layouts (servers.ini, 外部入出力,
+    // 旧バージョン変換 = 1) once they can run.
+    void setV2MasterReader(projects::V2MasterReader* reader);
     // The export to the estimating program (not owned); with it the export
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
     // default settings run, without it they stay disabled.
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<archives::ArchiveHost> archiveHost_;
     QHash<QString, QAction*> items_;
     projects::StdCsvWriter* stdCsvWriter_ = nullptr;
+    projects::V2MasterReader* v2MasterReader_ = nullptr;
     projects::StdCsvMasterScreens* stdCsvScreens_ = nullptr;
     QHash<QString, QString> keyOf_;
     QHash<QString, std::function<void()>> commands_;
