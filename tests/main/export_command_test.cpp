@@ -60,6 +60,25 @@ protected:
         });
         manager.runCommand(QStringLiteral("trelvanout"));
     }
+    // The export through the manager's command with the dialog set by `set`
+    // and ＯＫ pressed; a check that keeps the dialog open fails the test
+    // (the dialog is then closed without saving).
+    void runExport(s_menu& manager, const std::function<void(dlg_OutTrv&)>& set)
+    {
+        messages_->clear();
+        bool leftOpen = false;
+        whenShown([&](dlg_OutTrv& d) {
+            set(d);
+            d.Command3->click();
+            if (d.isVisible()) {
+                leftOpen = true;
+                messages_->answer(platform::mb::No);
+                d.Command4->click();
+            }
+        });
+        manager.runCommand(QStringLiteral("trelvanout"));
+        EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
+    }
     // The project calculated by the shell's 計算 without the formula check,
     // and the unit 式 in which the by-part-by-room statement counts its
     // level rows.
@@ -376,20 +395,7 @@ TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTh
         old.write("old file");
     }
     auto exportByRoom = [&] {
-        messages_->clear();
-        bool leftOpen = false;
-        whenShown([&](dlg_OutTrv& d) {
-            d.selectKind(3);
-            d.Command3->click();
-            if (d.isVisible()) {
-                // A check kept the dialog open: closed without saving.
-                leftOpen = true;
-                messages_->answer(platform::mb::No);
-                d.Command4->click();
-            }
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
-        EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
+        runExport(*manager, [](dlg_OutTrv& d) { d.selectKind(3); });
         return fileBytes(file);
     };
     const QString refused = QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。");
@@ -963,20 +969,10 @@ TEST_P(ExportJoinedTest, TheJoinedFinishIsExportedInEveryVersionAsWorkedByHand)
                           {1, 0, 2, &portions}, {1, 1, 3, &portions}, {1, 2, 7, &portions}};
     const platform::Value name = db()->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11"));
     for (const Case& c : cases) {
-        messages_->clear();
-        bool leftOpen = false;
-        whenShown([&](dlg_OutTrv& d) {
+        runExport(*m, [&c](dlg_OutTrv& d) {
             d.selectKind(c.kind);
             d.selectVersion(c.versionChoice);
-            d.Command3->click();
-            if (d.isVisible()) {
-                leftOpen = true;
-                messages_->answer(platform::mb::No);
-                d.Command4->click();
-            }
         });
-        m->runCommand(QStringLiteral("trelvanout"));
-        EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
         EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
         QByteArray expected = modOutTrv::TxtRec_Heading(c.version, name) + "\r\n";
         for (const Row& r : *c.rows)
