@@ -898,6 +898,9 @@ protected:
 //   仕上シート 29.28 → 29 m.
 TEST_P(ExportJoinedTest, TheJoinedFinishIsExportedInEveryVersionAsWorkedByHand)
 {
+    // The workstation's output folder, as an installation has it (a copy
+    // of the kept state holds the data root's files, not its empty folders).
+    QDir().mkpath(QFileInfo(dlg_OutTrv_logic::defaultOutputFile(2)).absolutePath());
     program_ = std::make_unique<wiring::Program>(s_);
     s_menu* m = program_->makeManager();
     m->manager().txtName = kName;
