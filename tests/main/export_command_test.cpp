@@ -60,6 +60,25 @@ protected:
         });
         manager.runCommand(QStringLiteral("trelvanout"));
     }
+    // The export through the manager's command with the dialog set by `set`
+    // and ＯＫ pressed; a check that keeps the dialog open fails the test
+    // (the dialog is then closed without saving).
+    void runExport(s_menu& manager, const std::function<void(dlg_OutTrv&)>& set)
+    {
+        messages_->clear();
+        bool leftOpen = false;
+        whenShown([&](dlg_OutTrv& d) {
+            set(d);
+            d.Command3->click();
+            if (d.isVisible()) {
+                leftOpen = true;
+                messages_->answer(platform::mb::No);
+                d.Command4->click();
+            }
+        });
+        manager.runCommand(QStringLiteral("trelvanout"));
+        EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
+    }
     // The project calculated by the shell's 計算 without the formula check,
     // and the unit 式 in which the by-part-by-room statement counts its
     // level rows.
@@ -376,20 +395,7 @@ TEST_P(ExportCommandTest, TheByRoomExportIsRefusedWhileAnotherWorkstationHoldsTh
         old.write("old file");
     }
     auto exportByRoom = [&] {
-        messages_->clear();
-        bool leftOpen = false;
-        whenShown([&](dlg_OutTrv& d) {
-            d.selectKind(3);
-            d.Command3->click();
-            if (d.isVisible()) {
-                // A check kept the dialog open: closed without saving.
-                leftOpen = true;
-                messages_->answer(platform::mb::No);
-                d.Command4->click();
-            }
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
-        EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
+        runExport(*manager, [](dlg_OutTrv& d) { d.selectKind(3); });
         return fileBytes(file);
     };
     const QString refused = QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。");
@@ -743,5 +749,243 @@ TEST_P(ExportPortionTest, TheCalculatedPortionSummaryIsExportedAsWorkedByHand)
 }
 
 TEV_DB_TEST_SUITE(ExportPortionTest);
+
+
+// The calculated fixture with one joined finish in place of its finish
+// list: 複合床 (㎡, unit 2) composed of 下地合板 (factor 0.5) and 仕上シート
+// (factor 1), both in m (unit 1, no decimals), the first line joining the
+// set; rooms 101 (floor 1, 5.40 × 3.20 = 17.28 ㎡) and 201 (floor 2, 4 × 3
+// = 12 ㎡) take it off; portion 001 事務所部分 holds part 001; the
+// per-floor summary is asked for. 計算 runs once, kept with the state.
+class ExportJoinedTest : public ExportCommandTest {
+protected:
+    QString snapshotName() const override { return QStringLiteral("calc-joined"); }
+    void addToState() override
+    {
+        putNames({{"部分名称", "2", "00", "000", "001", "事務所部分"}});
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '1'"));
+        units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm', '0')"));
+        units.reset();
+        {
+            auto c = db();
+            c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = 1, V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0"));
+            c->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, 部位ｺｰﾄﾞ, "
+                                      "SEQNO) VALUES ('A3', 1, 0, '01', '001', '   ', '  ', '   ', 1), "
+                                      "('A3', 2, 0, '  ', '   ', '   ', '  ', '001', 2)"));
+            struct Line {
+                const char* name;
+                const char* unit;
+                const char* factor;
+                int first;
+            };
+            const Line lines[3] = {{"複合床", "2", "      ", 1}, {"下地合板", "1", "   500", 0}, {"仕上シート", "1", "  1000", 0}};
+            c->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+            c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+            for (int k = 1; k <= 3; ++k) {
+                const Line& l = lines[k - 1];
+                const QString listPart = l.first ? QStringLiteral("001") : QStringLiteral("   ");
+                const QString listCode = l.first ? QStringLiteral("0000000001") : QStringLiteral("          ");
+                c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                          "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, "
+                                          "単位, 変換係数, SEQNO, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('B1', ?, 1, ?, '001', '0000000001', ?, "
+                                          "?, '   ', '   ', '010', ?, '01', ?, '', ?, ?, ?, ?, ?, ?)"),
+                           {k, k, listPart, listCode, QString::fromUtf8(l.first ? "1" : " "), QString::fromUtf8(l.name),
+                            QString::fromUtf8(l.unit), QString::fromUtf8(l.factor), k, l.first, l.first, l.first});
+                for (int room = 1; room <= 2; ++room) {
+                    const int seq = room * 100 + k;
+                    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, "
+                                              "仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, "
+                                              "振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, 変換係数, 増減式, ＳＥＱＮＯ, "
+                                              "ＳＥＱＮＯＳｕｂ, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('D9', ?, 1, ?, ?, 1, ?, '001', "
+                                              "'0000000001', ?, ?, '   ', '   ', '010', ?, '01', ?, '', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {room, k, room, k, listPart, listCode, QString::fromUtf8(l.first ? "1" : " "),
+                                QString::fromUtf8(l.name), QString::fromUtf8(l.unit), QString::fromUtf8(l.factor),
+                                QString::fromUtf8(l.first ? (room == 1 ? "5.4*3.2" : "4*3") : ""), seq, seq, l.first, l.first,
+                                l.first});
+                }
+            }
+        }
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_TRUE(w);
+        setFormulaCheckSwitch(*w, false);
+        const QStringList shown = calculate(*w);
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        ASSERT_TRUE(w->close()) << shown.join(u'|').toStdString();
+        program_.reset();
+        releaseReader();
+        messages_->clear();
+    }
+
+    // One line of an export as worked out by hand, the same in every
+    // version: its level, the numbers of the levels above it and its own,
+    // the order, the marks (kind, child level, child kind, record kind,
+    // line kind), part, name (lower line), one quantity in all three groups
+    // (0 and no unit: none), 計表現前, the codes and, Ver.7 only, the mark at
+    // byte 2811.
+    struct Row {
+        int level;
+        std::vector<int> pos;
+        char kind;
+        int childLevel;
+        char childKind, record;
+        int lineKind;
+        const char* part;
+        const char* name;
+        double quantity;
+        const char* unit;
+        int decimals, unitNumber;
+        const char* kei;
+        // 部位, 材料 and 摘要 as nine bytes.
+        const char *shumoku, *kamoku, *partCodes, *shukei, *naigai, *list;
+        char sheetMark = ' ';
+    };
+    static QByteArray number(double v, int decimals, int width)
+    {
+        return " " + QByteArray::number(v, 'f', decimals).rightJustified(width - 1, '0');
+    }
+    // Ver.2 (500 bytes) and Ver.3 to 6 (590: wider part, names and captions).
+    static QByteArray v2Line(const Row& r, bool v3)
+    {
+        const int part = v3 ? 32 : 24, name = v3 ? 32 : 20, kei = v3 ? 32 : 24, keiAfter = v3 ? 32 : 20;
+        QByteArray l = QByteArray::number(r.level);
+        for (size_t k = 0; k < 8; ++k)
+            l += QByteArray::number(k < r.pos.size() ? r.pos[k] : 0).rightJustified(3, '0');
+        l += QByteArray::number(r.pos.back()).rightJustified(3, '0');
+        l += QByteArray(1, r.kind) + QByteArray::number(r.childLevel) + r.childKind + r.record + "  " + QByteArray::number(r.lineKind)
+             + "0";
+        l += textField(r.part, part) + QByteArray(name, ' ') + textField(r.name, name) + QByteArray(2 * name, ' ');
+        l += quantityGroup(number(r.quantity, 3, 12).constData(), r.unit, char('0' + r.decimals),
+                           QByteArray::number(r.unitNumber).rightJustified(2, '0').constData())
+                 .repeated(3);
+        l += QByteArray(40, ' ') + textField(r.kei, kei) + QByteArray(keiAfter, ' ') + "00" + " 000000.000";
+        l += textField(r.shumoku, 2) + textField(r.kamoku, 3) + textField(r.partCodes, 9) + textField(r.shukei, 3)
+             + textField(r.naigai, 1) + textField(QByteArray(r.list).left(6).constData(), 6) + QByteArray(12, ' ');
+        l += v3 ? "00" "00" + QByteArray(32, ' ') + "0" : "00" + QByteArray(20, ' ') + "0";
+        EXPECT_EQ(l.size(), v3 ? 590 : 500) << r.name;
+        return l;
+    }
+    static QByteArray v7LineOf(const Row& r)
+    {
+        const QByteArray marks = QByteArray(1, r.kind) + QByteArray::number(r.childLevel).rightJustified(2, '0') + r.childKind
+                                 + r.record + "  " + QByteArray::number(r.lineKind) + "0";
+        const QByteArray list = r.list;
+        const QByteArray du = QByteArray::number(r.decimals) + QByteArray::number(r.unitNumber).rightJustified(2, '0');
+        QByteArray l = v7Line(V7Row{r.level, r.pos, r.pos.back(), marks.constData(), r.part, r.name, "",
+                                    number(r.quantity, 4, 13).constData(), r.unit, du.constData(), r.kei,
+                                    textField(r.shumoku, 2) + textField(("0" + QByteArray(r.kamoku)).constData(), 4) + textField(r.partCodes, 9)
+                                        + textField(r.shukei, 3) + textField(r.naigai, 1) + textField(r.list, 13) + QByteArray(12, ' '),
+                                    list.right(10).rightJustified(10, '0')});
+        l[2810] = r.sheetMark;
+        return l;
+    }
+};
+
+// Each summary of the joined finish exported through the dialog in each
+// version, compared as bytes with the lines worked out here (the heading
+// line is the project's, as the heading tests give it).
+// - 科目別集計: 内装工事 / 床仕上 / 床 (the 床 head's S line has its details
+//   one level down, kind M), the class heading "＜  一般 ＞", then 複合床:
+//   17.28 + 12.00 = 29.28 ㎡, one decimal half up 29.3, unit number 3, its
+//   separate sheet one level down (child kind B, Ver.7 mark "*", the class
+//   heading's "C"); the sheet
+//   lists its two lines in m with no decimals, each as its factor:
+//   0.5 → 1 and 1 → 1 (unit number 2).
+// - 科目別集計(階別): the floor heads; floor 1 17.28 → 17.3, floor 2 12.0,
+//   each with its own sheet of the two lines once.
+// - 部分別集計: 内装工事 / 事務所部分, then the three lines as details
+//   (a portion has no sheets): 29.3 ㎡, 下地合板 29.28 × 0.5 = 14.64 → 15 m,
+//   仕上シート 29.28 → 29 m.
+TEST_P(ExportJoinedTest, TheJoinedFinishIsExportedInEveryVersionAsWorkedByHand)
+{
+    // The workstation's output folder, as an installation has it (a copy
+    // of the kept state holds the data root's files, not its empty folders).
+    QDir().mkpath(QFileInfo(dlg_OutTrv_logic::defaultOutputFile(2)).absolutePath());
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* m = program_->makeManager();
+    m->manager().txtName = kName;
+    const char* total = "            計";
+    const char* subtotal = "        小        計";
+    const char* list = "0010000000001";
+    auto head = [&](int level, std::vector<int> pos, int child, char childKind, const char* name, const char* kamoku,
+                    const char* shukei, const char* kei, const char* shumoku = "01") {
+        return Row{level, std::move(pos), 'S', child, childKind, 'M', 0, name, "", 1, "式", 0, 1, kei, shumoku, kamoku, "", shukei, "", ""};
+    };
+    auto classHeading = [&](int level, std::vector<int> pos) {
+        return Row{level, std::move(pos), 'M', 0, ' ', 'C', 1, "", "   ＜  一般 ＞", 0, "", 0, 0, "", "01", "010", "000000000", "001", "0", "",
+                   'C'};
+    };
+    auto joined = [&](int level, std::vector<int> pos, double q) {
+        return Row{level, std::move(pos), 'M', level + 1, 'B', 'M', 3, "床", "複合床", q, "㎡", 1, 3, "", "01", "010", "001000000", "001", "0",
+                   list, '*'};
+    };
+    auto sheetLine = [&](int level, std::vector<int> pos, const char* name) {
+        return Row{level, std::move(pos), 'B', 0, ' ', 'M', 1, "", name, 1, "m", 0, 2, "", "01", "010", "000000000", "001", "0", list};
+    };
+    const std::vector<Row> overall = {
+        head(1, {1}, 2, 'S', "内装工事", "000", "00 ", total),
+        head(2, {1, 1}, 3, 'S', "床仕上", "010", "00 ", total),
+        head(3, {1, 1, 1}, 4, 'M', "床", "010", "01 ", subtotal),
+        classHeading(4, {1, 1, 1, 1}),
+        joined(4, {1, 1, 1, 2}, 29.3),
+        sheetLine(5, {1, 1, 1, 2, 1}, "下地合板"),
+        sheetLine(5, {1, 1, 1, 2, 2}, "仕上シート"),
+    };
+    auto floorHead = [&](int level, std::vector<int> pos, int child, char childKind, const char* name, const char* kei) {
+        return head(level, std::move(pos), child, childKind, name, "", "", kei, "");
+    };
+    const std::vector<Row> perFloor = {
+        floorHead(1, {1}, 2, 'S', "内装工事", total),
+        floorHead(2, {1, 1}, 3, 'S', "", total),
+        floorHead(3, {1, 1, 1}, 4, 'S', " 1階", total),
+        floorHead(3, {1, 1, 2}, 4, 'S', " 2階", total),
+        floorHead(4, {1, 1, 1, 1}, 5, 'S', "床仕上", total),
+        floorHead(4, {1, 1, 2, 1}, 5, 'S', "床仕上", total),
+        floorHead(5, {1, 1, 1, 1, 1}, 6, 'M', "床", subtotal),
+        floorHead(5, {1, 1, 2, 1, 1}, 6, 'M', "床", subtotal),
+        classHeading(6, {1, 1, 1, 1, 1, 1}),
+        joined(6, {1, 1, 1, 1, 1, 2}, 17.3),
+        classHeading(6, {1, 1, 2, 1, 1, 1}),
+        joined(6, {1, 1, 2, 1, 1, 2}, 12.0),
+        sheetLine(7, {1, 1, 1, 1, 1, 2, 1}, "下地合板"),
+        sheetLine(7, {1, 1, 1, 1, 1, 2, 2}, "仕上シート"),
+        sheetLine(7, {1, 1, 2, 1, 1, 2, 1}, "下地合板"),
+        sheetLine(7, {1, 1, 2, 1, 1, 2, 2}, "仕上シート"),
+    };
+    auto portionDetail = [&](std::vector<int> pos, const char* name, double q, const char* unit, int decimals, int unitNumber) {
+        return Row{3, std::move(pos), 'M', 0, ' ', 'M', 3, "床", name, q, unit, decimals, unitNumber, "", "01", "000", "001100000", "000", "0",
+                   list};
+    };
+    const std::vector<Row> portions = {
+        head(1, {1}, 2, 'S', "内装工事", "", "", total),
+        head(2, {1, 1}, 3, 'M', "事務所部分", "", "", subtotal),
+        portionDetail({1, 1, 1}, "複合床", 29.3, "㎡", 1, 3),
+        portionDetail({1, 1, 2}, "下地合板", 15, "m", 0, 2),
+        portionDetail({1, 1, 3}, "仕上シート", 29, "m", 0, 2),
+    };
+    struct Case {
+        int kind, versionChoice, version;
+        const std::vector<Row>* rows;
+    };
+    const Case cases[] = {{0, 0, 2, &overall},  {0, 1, 3, &overall},  {0, 2, 7, &overall},
+                          {2, 0, 2, &perFloor}, {2, 1, 3, &perFloor}, {2, 2, 7, &perFloor},
+                          {1, 0, 2, &portions}, {1, 1, 3, &portions}, {1, 2, 7, &portions}};
+    const platform::Value name = db()->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11"));
+    for (const Case& c : cases) {
+        runExport(*m, [&c](dlg_OutTrv& d) {
+            d.selectKind(c.kind);
+            d.selectVersion(c.versionChoice);
+        });
+        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+        QByteArray expected = modOutTrv::TxtRec_Heading(c.version, name) + "\r\n";
+        for (const Row& r : *c.rows)
+            expected += (c.version == 7 ? v7LineOf(r) : v2Line(r, c.version == 3)) + "\r\n";
+        const int width = c.version == 7 ? 2816 : c.version == 3 ? 590 : 500;
+        EXPECT_EQ(fileDifference(fileBytes(dlg_OutTrv_logic::defaultOutputFile(c.version)), expected, width), "")
+            << "kind " << c.kind << " Ver." << c.version;
+    }
+}
+
+TEV_DB_TEST_SUITE(ExportJoinedTest);
 
 } // namespace export_command_test
