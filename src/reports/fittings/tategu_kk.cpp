@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -88,6 +87,17 @@ struct KkViewHash {
 struct KkViewEq {
     using is_transparent = void;
     bool operator()(QStringView x, QStringView y) const noexcept { return x == y; }
+};
+
+// A grid row's key of five numbers.
+struct KkKeyHash {
+    size_t operator()(const std::array<int, 5>& k) const noexcept
+    {
+        size_t h = 0;
+        for (const int v : k)
+            h = h * 1000003u ^ size_t(unsigned(v));
+        return h;
+    }
 };
 
 // The distinct texts of a read, each a string once, by number.
@@ -248,7 +258,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
                              .arg(table));
     KkTexts texts;
     using Key = std::array<int, 5>; // inside/outside rank, finish class, cost item, summary code, symbol
-    std::map<Key, size_t> rowOfKey;
+    std::unordered_map<Key, size_t, KkKeyHash> rowOfKey;
     std::vector<GridRow> found;
     // The column of each stored floor text, found once per distinct text.
     std::unordered_map<QString, int, KkViewHash, KkViewEq> columnOfFloor;
