@@ -8,12 +8,12 @@
 #include "platform/userstore.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
+#include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <tuple>
 #include <unordered_map>
 
@@ -79,45 +79,6 @@ const KkNames& kkNames()
 }
 QString kkNumOrEmpty(long long n) { return n == 0 ? QString() : QString::number(n); }
 
-// Lookups of strings by a view of their characters.
-struct KkViewHash {
-    using is_transparent = void;
-    size_t operator()(QStringView v) const noexcept { return qHash(v); }
-};
-struct KkViewEq {
-    using is_transparent = void;
-    bool operator()(QStringView x, QStringView y) const noexcept { return x == y; }
-};
-
-// A grid row's key of five numbers.
-struct KkKeyHash {
-    size_t operator()(const std::array<int, 5>& k) const noexcept
-    {
-        size_t h = 0;
-        for (const int v : k)
-            h = h * 1000003u ^ size_t(unsigned(v));
-        return h;
-    }
-};
-
-// The distinct texts of a read, each a string once, by number.
-class KkTexts {
-public:
-    int id(QStringView v)
-    {
-        const auto it = ids_.find(v);
-        if (it != ids_.end())
-            return it->second;
-        texts_.push_back(v.toString());
-        ids_.emplace(texts_.back(), int(texts_.size() - 1));
-        return int(texts_.size() - 1);
-    }
-    const QString& text(int id) const { return texts_[size_t(id)]; }
-
-private:
-    std::unordered_map<QString, int, KkViewHash, KkViewEq> ids_;
-    std::deque<QString> texts_;
-};
 
 } // namespace
 
@@ -256,12 +217,13 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
                                         "WHERE 建具記号 IS NOT NULL")
                              .arg(table));
-    KkTexts texts;
+    reports::ViewTextIds texts;
     using Key = std::array<int, 5>; // inside/outside rank, finish class, cost item, summary code, symbol
-    std::unordered_map<Key, size_t, KkKeyHash> rowOfKey;
+    std::unordered_map<Key, size_t, reports::IdKeyHash> rowOfKey;
     std::vector<GridRow> found;
     // The column of each stored floor text, found once per distinct text.
-    std::unordered_map<QString, int, KkViewHash, KkViewEq> columnOfFloor;
+    reports::ViewTextIds floors;
+    std::vector<int> columnOfFloor;
     const QString wantedNaigai = a.naigai != 0 ? QString::number(a.naigai - 1) : QString();
     for (; !rs->eof(); rs->moveNext()) {
         const QStringView symbol = rs->textView(0).trimmed();
@@ -281,9 +243,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         const QStringView floor = rs->textView(2).trimmed();
         if (floor.isEmpty())
             continue;
-        auto known = columnOfFloor.find(floor);
-        if (known == columnOfFloor.end()) {
-            const QString text = floor.toString();
+        const int floorId = floors.id(floor);
+        if (size_t(floorId) == columnOfFloor.size()) {
+            const QString& text = floors.text(floorId);
             int at = -1;
             if (g.typeColumns) {
                 at = typeColumn.value(text, -1);
@@ -291,9 +253,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
                 const auto n = mdlACT::WholeNumber(text);
                 at = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : text, -1);
             }
-            known = columnOfFloor.emplace(text, at).first;
+            columnOfFloor.push_back(at);
         }
-        const int column = known->second;
+        const int column = columnOfFloor[size_t(floorId)];
         if (column < 0)
             continue; // a floor or type without a column: in no cell and no total
         const QStringView count = rs->textView(6).trimmed();
