@@ -7,6 +7,9 @@
 // - its CSV files against the same raw read plus QFile writing the same bytes;
 // - its first preview page (read, the first page formatted, its image)
 //   against the raw read plus the bare image of that page.
+// The fittings summary by material class (建具集計表, the painting class)
+// reads Tatehead.txt, written once by its pre-step; reading that file into
+// its material columns is measured against a QFile read of the same bytes.
 // Times are the fastest of three runs in ms; "ratio" is report / bare. The
 // reports read the local work file, which is SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made (for a profiler).
@@ -16,10 +19,12 @@
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "platform/db/connection.h"
+#include "fittings/calc/tatehead.h"
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_hon.h"
 #include "reports/fittings/tategu_keisan.h"
 #include "reports/fittings/tategu_kk.h"
+#include "reports/fittings/tategu_s.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -47,11 +52,12 @@ void fill(Connection& c)
 {
     for (const auto& t : workDef().tables)
         for (const char16_t* n : {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"C_建具拾", u"O_共通概要A12", u"階構成", u"科目名称",
-                                  u"集計名称", u"区分名称", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５", u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"})
+                                  u"集計名称", u"区分名称", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５", u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称",
+                                  u"C_建具廻", u"印刷情報", u"オプション", u"材料名称", u"摘要名称"})
             if (t.name == QString::fromUtf16(n))
                 c.createTable(t);
     c.beginTrans();
-    std::vector<std::vector<Value>> bodies, calc, items;
+    std::vector<std::vector<Value>> bodies, calc, items, around;
     for (int k = 1; k <= kFittings; ++k) {
         const QString symbol = QStringLiteral("W%1").arg(k);
         const QString floor = QStringLiteral("%1").arg(1 + k % 5, 2);
@@ -63,6 +69,11 @@ void fill(Connection& c)
         calc.push_back({0, 11, floor, symbol, QStringLiteral("010"), shukei, QStringLiteral("1"), 1.8, 1.2, 0.0, 0.0, naigai,
                         QStringLiteral("  2"), 2.16, k, QStringLiteral("アルミサッシ"), QStringLiteral("引違い"), k,
                         QStringLiteral("(1.8+1.2)*2")});
+        for (int i = 1; i <= kItems; ++i)
+            around.push_back({0, 11, floor, symbol, naigai, QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("00%1").arg(i),
+                              QStringLiteral("000"), QStringLiteral("000"), QStringLiteral("1"), QStringLiteral(" "), 1, 2.0 + i,
+                              (k - 1) * kItems + i, QStringLiteral("材料%1").arg(i), QStringLiteral("ＳＯＰ"), k, i,
+                              QStringLiteral("(1.8+1.2)*2")});
         for (int i = 1; i <= kItems; ++i)
             items.push_back({k, i, QStringLiteral("材料%1").arg(i), QStringLiteral("規格"), QStringLiteral("2"), QStringLiteral("(W+H)*2"),
                              QStringLiteral("  1"), QStringLiteral("6.0"), QStringLiteral("2"), QStringLiteral("12.0"),
@@ -83,6 +94,11 @@ void fill(Connection& c)
                                 "附属集計コード")
                      .split(u','),
                  items);
+    c.bulkInsert(QStringLiteral("C_建具廻"),
+                 QStringLiteral("タイプ区分,仕上区分ｺｰﾄﾞ,階ｺｰﾄﾞ1,建具記号,内外指示,材料区分,名称科目ｺｰﾄﾞ,名称材料ｺｰﾄﾞ,規格分類ｺｰﾄﾞ,規格ｺｰﾄﾞ,単位,"
+                                "符号,個所,数量,SEQNO,附属材料名称,附属規格名称,キー１,キー２,附属計算式")
+                     .split(u','),
+                 around);
     c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, 0, '', ' 5', '')"));
     for (int f = 1; f <= 5; ++f)
         c.execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (?, ?, 0)"), {f, QStringLiteral("%1").arg(f, 2)});
@@ -138,6 +154,19 @@ int main(int argc, char** argv)
     auto head = [&](const QStringList& cells) {
         return mdlACT::ReportArgs{work, QStringLiteral("ベンチ"), QStringLiteral(" "), QStringLiteral("1"), cells};
     };
+    const QString headFile = dir.filePath(QStringLiteral("Tatehead.txt"));
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        Tategu::TateheadRequest req;
+        req.materialClass = 1;
+        if (!Tategu::Tatehead_Create(*c, nullptr, req, nullptr, headFile))
+            return 1;
+    }
+    auto readHeads = [&] {
+        QFile f(headFile);
+        f.open(QIODevice::ReadOnly);
+        return PrintTateguS::ReadHeads(f.readAll(), headFile);
+    };
     bench::QuietReportServices services;
     const std::vector<Kind> kinds = {
         {"建具階別集計表",
@@ -192,11 +221,50 @@ int main(int argc, char** argv)
              r.formatSome(1);
              return r.pages().page(0);
          }},
+        {"建具集計表",
+         [&](mdlACT::RunContext& ctx, const QString& csv) {
+             PrintTateguS::Entry(headFile).ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), csv,
+                                                               QStringLiteral("0"), QString(), QStringLiteral("1"), QStringLiteral("0")}));
+         },
+         {QStringLiteral("SELECT * FROM C_建具廻 WHERE タイプ区分 = 0 ORDER BY SEQNO"),
+          QStringLiteral("SELECT * FROM C_建具拾 WHERE タイプ区分 = 0")},
+         [&](mdlACT::RunContext& ctx) {
+             auto c = Connection::open(kyotu::JetSettings(work));
+             PrintTateguS::Args a;
+             a.materialClass = 1;
+             std::vector<PrintTateguS::Head> heads = readHeads();
+             const PrintTateguS::Options options = PrintTateguS::ReadOptions(*c);
+             const std::vector<PrintTateguS::Row> rows = PrintTateguS::ReadRows(*c, a);
+             PrintTateguS::Names names = PrintTateguS::ReadNames(*c, a);
+             std::vector<PrintTateguS::Part> parts = PrintTateguS::BuildParts(rows, heads, a, options, names);
+             PrintTateguS::clsPrintTateguS events(ctx, a, std::move(heads), std::move(parts), options, std::move(names));
+             platform::report::Report r(PrintTateguS::apPrintTateguS(), events);
+             r.formatSome(1);
+             return r.pages().page(0);
+         }},
     };
     const QString pdf = dir.filePath(QStringLiteral("r.pdf")), barePdfFile = dir.filePath(QStringLiteral("b.pdf"));
     // With the argument "csv" only the CSV measures run (for a profiler).
     const bool csvOnly = argc > 1 && QByteArray(argv[1]) == "csv";
     const int only = argc > 2 ? QByteArray(argv[2]).toInt() : -1; // "csv N": only kind N
+    if (!csvOnly) {
+        // Tatehead.txt read into its material columns, 1,000 times.
+        std::size_t n = 0;
+        const double toHeads = best(3, [&] {
+            for (int i = 0; i < 1000; ++i)
+                n += readHeads().size();
+        });
+        QByteArray bytes;
+        const double bareRead = best(3, [&] {
+            for (int i = 0; i < 1000; ++i) {
+                QFile f(headFile);
+                f.open(QIODevice::ReadOnly);
+                bytes = f.readAll();
+            }
+        });
+        std::printf("Tatehead.txt: %zu records, %lld bytes\n", n / 3000, qint64(bytes.size()));
+        report("Tatehead.txt read x1000", toHeads, bareRead);
+    }
     for (const Kind& k : kinds) {
         if (only >= 0 && &k != &kinds[size_t(only)])
             continue;

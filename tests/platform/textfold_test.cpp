@@ -1,6 +1,10 @@
 #include "platform/textfold.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
+#include <memory>
 
 namespace textfold_test {
 
@@ -48,6 +52,49 @@ TEST(TextFold, CollationTable)
             }
             EXPECT_EQ(back, -got);
         }
+    }
+}
+
+// Texts of printable ASCII, some around Japanese: every pair orders as the
+// collator of each collation orders it (trailing blanks removed first).
+TEST(TextFold, AsciiTextsOrderAsTheCollator)
+{
+    const QString chars = QStringLiteral("019aAbBzZ -_.~");
+    QStringList texts{QString()};
+    for (const QChar x : chars) {
+        texts << QString(x);
+        for (const QChar y : chars)
+            texts << QString(x) + y;
+    }
+    const int plain = int(texts.size());
+    for (int i = 1; i < plain; i += 7)
+        texts << QStringLiteral("W") + texts[i] + QStringLiteral("1") << QStringLiteral("AW") + texts[i] << texts[i] + QStringLiteral("建具")
+              << texts[i] + QStringLiteral("\u0301") << texts[i] + QStringLiteral("\tx");
+    const char* const tags[] = {"und-u-ks-level2", "und-u-ks-level2-kc-true", "und-u-ks-level3"};
+    const Collation colls[] = {Collation::Default, Collation::CaseSensitive, Collation::Exact};
+    for (int i = 0; i < 3; ++i) {
+        char locale[ULOC_FULLNAME_CAPACITY];
+        int32_t parsed = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_forLanguageTag(tags[i], locale, sizeof locale, &parsed, &status);
+        std::unique_ptr<UCollator, void (*)(UCollator*)> coll(ucol_open(locale, &status), ucol_close);
+        ASSERT_TRUE(U_SUCCESS(status));
+        int differ = 0;
+        for (const QString& a : texts)
+            for (const QString& b : texts) {
+                QStringView x(a), y(b);
+                while (x.endsWith(u' '))
+                    x.chop(1);
+                while (y.endsWith(u' '))
+                    y.chop(1);
+                const UCollationResult r =
+                    ucol_strcoll(coll.get(), reinterpret_cast<const UChar*>(x.utf16()), int32_t(x.size()),
+                                 reinterpret_cast<const UChar*>(y.utf16()), int32_t(y.size()));
+                const int want = x == y ? 0 : r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+                differ += want != 0;
+                ASSERT_EQ(sign(compare(a, b, colls[i])), want) << a.toStdString() << " / " << b.toStdString() << " coll " << i;
+            }
+        EXPECT_GT(differ, 0);
     }
 }
 

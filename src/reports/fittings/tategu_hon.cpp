@@ -10,12 +10,16 @@
 #include "reports/cost_item/number_format.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
+#include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 namespace PrintTategu {
 
@@ -97,42 +101,63 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         params.push_back(Value(a.shiage));
     }
     sql += QStringLiteral(" ORDER BY SEQNO");
+    // The fields are read as views of the stored texts; equal texts share
+    // one string, and the merge key of a line is the numbers of its texts.
+    using MergeKey = std::array<int, 14>;
     struct Read {
         Row row;
         int rank = 0;
         bool floorKnown = false;
         std::tuple<double, double, QString> floorKey;
         int seq = 0;
-        QString mergeKey;
+        MergeKey mergeKey{};
     };
+    reports::ViewTextIds texts;
     std::vector<Read> read;
     for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
         Read r;
-        const QString mark = mdlACT::FieldText(rs->value(0)).trimmed();
-        r.row.naigai = rs->value(0).isNull() ? QStringLiteral("0") : mark.isEmpty() ? QStringLiteral("2") : mark;
-        r.row.shiage = rs->value(1).isNumeric() ? int(rs->value(1).toInt()) : 0;
-        r.row.furikae = mdlACT::FieldText(rs->value(2));
-        r.row.shukei = mdlACT::FieldText(rs->value(3));
-        r.row.symbol = mdlACT::FieldText(rs->value(4));
-        r.row.formula = mdlACT::FieldText(rs->value(5));
-        r.row.shape = mdlACT::FieldText(rs->value(6));
-        r.row.count = mdlACT::FieldText(rs->value(7));
+        auto take = [&texts](QStringView v, QString& into) {
+            const int id = texts.id(v);
+            into = texts.text(id);
+            return id;
+        };
+        const QStringView mark = rs->textView(0).trimmed();
+        r.mergeKey[0] = take(!mark.isEmpty() ? mark : rs->value(0).isNull() ? u"0" : u"2", r.row.naigai);
+        std::int64_t number = 0;
+        if (rs->numberAt(1, number)) {
+            r.row.shiage = int(number);
+        } else {
+            const Value v = rs->value(1);
+            r.row.shiage = v.isNumeric() ? int(v.toInt()) : 0;
+        }
+        r.mergeKey[2] = take(rs->textView(2), r.row.furikae);
+        r.mergeKey[3] = take(rs->textView(3), r.row.shukei);
+        r.mergeKey[4] = take(rs->textView(4), r.row.symbol);
+        take(rs->textView(5), r.row.formula);
+        r.mergeKey[13] = take(rs->textView(6), r.row.shape);
+        take(rs->textView(7), r.row.count);
         r.row.area = rs->value(8);
-        r.row.material = mdlACT::FieldText(rs->value(9));
-        r.row.spec = mdlACT::FieldText(rs->value(10));
-        r.row.floor = mdlACT::FieldText(rs->value(11));
-        r.seq = rs->value(12).isNumeric() ? int(rs->value(12).toInt()) : 0;
+        r.mergeKey[11] = take(rs->textView(9), r.row.material);
+        r.mergeKey[12] = take(rs->textView(10), r.row.spec);
+        take(rs->textView(11), r.row.floor);
+        if (rs->numberAt(12, number)) {
+            r.seq = int(number);
+        } else {
+            const Value v = rs->value(12);
+            r.seq = v.isNumeric() ? int(v.toInt()) : 0;
+        }
         const int n = mdlACT::WholeNumber(r.row.naigai).value_or(9);
         r.rank = sort.order == Csv_Create::NaigaiOrder::Plain ? n : n == 2 ? 0 : n == 1 ? 1 : 2 + n;
         const auto f = floorOrder.constFind(r.row.floor);
         r.floorKnown = f != floorOrder.constEnd();
         if (r.floorKnown)
             r.floorKey = *f;
-        QStringList key{r.row.naigai, QString::number(r.row.shiage), r.row.furikae, r.row.shukei, r.row.symbol};
+        // The merge key: inside/outside, finish class, cost item, summary
+        // code and symbol (0-4), name, specification and the sizes (5-10),
+        // material, specification name and shape (11-13).
+        r.mergeKey[1] = r.row.shiage;
         for (int i = 13; i <= 18; ++i)
-            key << mdlACT::FieldText(rs->value(i));
-        key << r.row.material << r.row.spec << r.row.shape;
-        r.mergeKey = key.join(QChar(0x1f));
+            r.mergeKey[size_t(i - 8)] = texts.id(rs->textView(i));
         read.push_back(std::move(r));
     }
 
@@ -141,15 +166,14 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         // counts added, placed by its smallest SEQNO (the rows come in SEQNO
         // order, so the first row has it).
         std::vector<Read> merged;
-        QHash<QString, size_t> at;
+        std::unordered_map<MergeKey, size_t, reports::IdKeyHash> at;
         for (Read& r : read) {
-            const auto it = at.constFind(r.mergeKey);
-            if (it == at.constEnd()) {
-                at.insert(r.mergeKey, merged.size());
+            const auto [it, fresh] = at.try_emplace(r.mergeKey, merged.size());
+            if (fresh) {
                 merged.push_back(std::move(r));
                 continue;
             }
-            Read& m = merged[*it];
+            Read& m = merged[it->second];
             m.row.count = (honCount(m.row.count) + honCount(r.row.count)).toString();
         }
         read = std::move(merged);

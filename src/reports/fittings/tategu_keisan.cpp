@@ -500,6 +500,15 @@ void clsPrintTateguK::initialize(Report& r)
 {
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
+    Layout& l = r.layout();
+    for (int i = 0; i < kFieldCount; ++i)
+        fields_[size_t(i)] = &l.control(QString::fromUtf8(kTkFields[i].name));
+    for (int k = 0; k < 20; ++k)
+        rules_[size_t(k)] = &l.control(QStringLiteral("LineD%1").arg(kTkInner[k]));
+    symbol_ = &l.control(QStringLiteral("fld建具記号"));
+    material_ = &l.control(QStringLiteral("fld材料名称"));
+    spec_ = &l.control(QStringLiteral("fld規格名称"));
+    last_ = &l.control(QStringLiteral("LineLast"));
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
         csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
         csv_->CsvItemSet(r.layout());
@@ -572,32 +581,15 @@ void clsPrintTateguK::detailFormat(Report& r, Section& s)
     if (cancelWhilePrinting(r))
         return;
     const Line& line = pages_[size_t(page_)].lines[size_t(lines_)];
-    Layout& l = r.layout();
-    static const std::vector<QString> fieldNames = [] {
-        std::vector<QString> v;
-        for (const TkField& f : kTkFields)
-            v.push_back(QString::fromUtf8(f.name));
-        return v;
-    }();
-    static const std::vector<QString> ruleNames = [] {
-        std::vector<QString> v;
-        for (int x : kTkInner)
-            v.push_back(QStringLiteral("LineD%1").arg(x));
-        return v;
-    }();
     for (int i = 0; i < kFieldCount; ++i)
-        l.setText(fieldNames[size_t(i)], line.fields[size_t(i)]);
-    auto& symbol = l.control(QStringLiteral("fld建具記号"));
-    symbol.width = line.kind == LineKind::Heading ? 3000 : 660;
-    l.control(QStringLiteral("fld材料名称")).font.size = line.materialSize > 0 ? line.materialSize : 7.5;
-    l.control(QStringLiteral("fld規格名称")).font.size = line.specSize > 0 ? line.specSize : 7.5;
-    for (int k = 0; k < 20; ++k) {
-        const bool shown = line.rules == Rules::All || (line.rules == Rules::Memo && k < 9);
-        l.setVisible(ruleNames[size_t(k)], shown);
-    }
+        fields_[size_t(i)]->text = line.fields[size_t(i)];
+    symbol_->width = line.kind == LineKind::Heading ? 3000 : 660;
+    material_->font.size = line.materialSize > 0 ? line.materialSize : 7.5;
+    spec_->font.size = line.specSize > 0 ? line.specSize : 7.5;
+    for (int k = 0; k < 20; ++k)
+        rules_[size_t(k)]->visible = line.rules == Rules::All || (line.rules == Rules::Memo && k < 9);
     ++lines_;
-    auto& last = l.control(QStringLiteral("LineLast"));
-    last.weight = lines_ == kLinesPerPage ? LineWeight::Heavy : LineWeight::Thin;
+    last_->weight = lines_ == kLinesPerPage ? LineWeight::Heavy : LineWeight::Thin;
     r.repeatDetail();
     if (lines_ == kLinesPerPage && page_ + 1 < int(pages_.size()))
         s.newPageAfter = true;

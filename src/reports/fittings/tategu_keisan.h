@@ -129,6 +129,10 @@ private:
     QString floorHeading_;
     int page_ = -1, lines_ = 0, pageNo_ = 1;
     bool csvFirst_ = true, ended_ = false;
+    // The detail line's controls, found once a run.
+    std::array<platform::report::Control*, kFieldCount> fields_{};
+    std::array<platform::report::Control*, 20> rules_{};
+    platform::report::Control *symbol_ = nullptr, *material_ = nullptr, *spec_ = nullptr, *last_ = nullptr;
 };
 
 // Prints the sheet of a run whose unit names are given.

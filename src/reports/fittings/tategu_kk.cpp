@@ -8,11 +8,14 @@
 #include "platform/userstore.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
+#include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdint>
 #include <tuple>
+#include <unordered_map>
 
 namespace PrintTateguKK {
 
@@ -76,6 +79,7 @@ const KkNames& kkNames()
 }
 QString kkNumOrEmpty(long long n) { return n == 0 ? QString() : QString::number(n); }
 
+
 } // namespace
 
 bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
@@ -130,19 +134,11 @@ QString kkOption(platform::db::Connection& work, const QString& sql, const QStri
     }
 }
 
-// The inside/outside code of a stored body: one blank is 共用 ("2"); Null
-// (nothing chosen) is inside.
-QString kkNaigai(const Value& v)
+int kkNaigaiRank(QStringView code, Csv_Create::NaigaiOrder order)
 {
-    if (v.isNull())
-        return QStringLiteral("0");
-    const QString t = v.toDisplayText().trimmed();
-    return t.isEmpty() ? QStringLiteral("2") : t;
-}
-
-int kkNaigaiRank(const QString& code, Csv_Create::NaigaiOrder order)
-{
-    const int n = mdlACT::WholeNumber(code).value_or(9);
+    bool ok = false;
+    const int whole = code.trimmed().toInt(&ok);
+    const int n = ok ? whole : 9;
     if (order == Csv_Create::NaigaiOrder::Plain)
         return n;
     return n == 2 ? 0 : n == 1 ? 1 : 2 + n;
@@ -214,58 +210,85 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         if (!floorColumn.contains(g.columns[size_t(i)].title))
             floorColumn.insert(g.columns[size_t(i)].title, i);
 
-    // The bodies counted into their rows.
+    // The bodies counted into their rows. The fields are read as views of
+    // the stored texts; each distinct text becomes a string once, and the
+    // rows are keyed by those texts' numbers, then put in order by the texts.
     const QString table = g.typeColumns && coexist != 0 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
-    using Key = std::tuple<int, int, QString, QString, QString>;
-    std::map<Key, GridRow> rows;
     auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
                                         "WHERE 建具記号 IS NOT NULL")
                              .arg(table));
+    reports::ViewTextIds texts;
+    using Key = std::array<int, 5>; // inside/outside rank, finish class, cost item, summary code, symbol
+    std::unordered_map<Key, size_t, reports::IdKeyHash> rowOfKey;
+    std::vector<GridRow> found;
     // The column of each stored floor text, found once per distinct text.
-    QHash<QString, int> columnOfFloor;
+    reports::ViewTextIds floors;
+    std::vector<int> columnOfFloor;
     const QString wantedNaigai = a.naigai != 0 ? QString::number(a.naigai - 1) : QString();
     for (; !rs->eof(); rs->moveNext()) {
-        const QString symbol = rs->text(0).trimmed();
+        const QStringView symbol = rs->textView(0).trimmed();
         if (symbol.isEmpty())
             continue;
-        const int shiage = kkNumber(rs->value(1));
-        const QString naigai = kkNaigai(rs->value(5));
+        std::int64_t number = 0;
+        const int shiage = rs->numberAt(1, number) ? int(number) : kkNumber(rs->value(1));
+        // The inside/outside code: one blank is 共用 ("2"); Null (nothing
+        // chosen) is inside.
+        QStringView naigai = rs->textView(5).trimmed();
+        if (naigai.isEmpty())
+            naigai = rs->value(5).isNull() ? u"0" : u"2";
         if (a.naigai != 0 && naigai != wantedNaigai)
             continue;
         if (a.shiage != 0 && shiage != a.shiage)
             continue;
-        const QString floor = rs->text(2).trimmed();
+        const QStringView floor = rs->textView(2).trimmed();
         if (floor.isEmpty())
             continue;
-        auto known = columnOfFloor.constFind(floor);
-        if (known == columnOfFloor.cend()) {
-            int found = -1;
+        const int floorId = floors.id(floor);
+        if (size_t(floorId) == columnOfFloor.size()) {
+            const QString& text = floors.text(floorId);
+            int at = -1;
             if (g.typeColumns) {
-                found = typeColumn.value(floor, -1);
+                at = typeColumn.value(text, -1);
             } else {
-                const auto n = mdlACT::WholeNumber(floor);
-                found = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : floor, -1);
+                const auto n = mdlACT::WholeNumber(text);
+                at = floorColumn.value(n ? QStringLiteral("%1階").arg(*n) : text, -1);
             }
-            known = columnOfFloor.insert(floor, found);
+            columnOfFloor.push_back(at);
         }
-        const int column = *known;
+        const int column = columnOfFloor[size_t(floorId)];
         if (column < 0)
             continue; // a floor or type without a column: in no cell and no total
-        const QString count = rs->text(6).trimmed();
-        const int qty = count.isEmpty() ? 1 : mdlACT::WholeNumber(count).value_or(mdlACT::LeadingDigits(count));
-        Key key{kkNaigaiRank(naigai, sort.order), shiage, rs->text(3).trimmed(), rs->text(4).trimmed(), symbol};
-        auto [it, fresh] = rows.try_emplace(std::move(key));
-        GridRow& row = it->second;
+        const QStringView count = rs->textView(6).trimmed();
+        bool whole = false;
+        const int asWhole = count.toInt(&whole);
+        const int qty = count.isEmpty() ? 1 : whole ? asWhole : mdlACT::LeadingDigits(count.toString());
+        const Key key{kkNaigaiRank(naigai, sort.order), shiage, texts.id(rs->textView(3).trimmed()),
+                      texts.id(rs->textView(4).trimmed()), texts.id(symbol)};
+        auto [it, fresh] = rowOfKey.try_emplace(key, found.size());
         if (fresh) {
-            row = {naigai, shiage, std::get<2>(it->first), std::get<3>(it->first), symbol, 0, {}};
+            GridRow row{naigai.toString(), shiage, texts.text(key[2]), texts.text(key[3]), texts.text(key[4]), 0, {}};
             row.cells.assign(g.columns.size(), std::nullopt);
+            found.push_back(std::move(row));
         }
+        GridRow& row = found[it->second];
         auto& cell = row.cells[size_t(column)];
         cell = cell.value_or(0) + qty; // two bodies of one cell add up
         row.total += qty;
     }
-    for (auto& [key, row] : rows)
-        g.rows.push_back(std::move(row));
+    // In the order of the inside/outside rank, finish class, then the cost
+    // item's, summary code's and symbol's texts.
+    std::vector<std::pair<Key, size_t>> order(rowOfKey.begin(), rowOfKey.end());
+    std::sort(order.begin(), order.end(), [&texts](const auto& x, const auto& y) {
+        if (x.first[0] != y.first[0] || x.first[1] != y.first[1])
+            return std::tie(x.first[0], x.first[1]) < std::tie(y.first[0], y.first[1]);
+        for (int i = 2; i < 5; ++i)
+            if (x.first[size_t(i)] != y.first[size_t(i)])
+                return texts.text(x.first[size_t(i)]) < texts.text(y.first[size_t(i)]);
+        return false;
+    });
+    g.rows.reserve(order.size());
+    for (const auto& [key, at] : order)
+        g.rows.push_back(std::move(found[at]));
     if (g.rows.empty())
         return g;
     g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);

@@ -681,6 +681,35 @@ void clsPrintTateguS::initialize(Report& r)
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     lines_ = 0;
+    Layout& l = r.layout();
+    sideShown_.clear();
+    headings_.clear();
+    auto shown = [&](const QString& name, bool firstSide) { sideShown_.emplace_back(&l.control(name), firstSide); };
+    for (const char* f : kSide1Fields)
+        shown(QString::fromUtf8(f), true);
+    for (int k = 1; k <= 3; ++k)
+        shown(tsName("fld値", 1, k), true);
+    shown(QStringLiteral("fld階2"), false);
+    shown(QStringLiteral("fld建具記号2"), false);
+    for (int k = 1; k <= 7; ++k)
+        shown(tsName("fld値", 2, k), false);
+    for (int x : kP1Rules)
+        shown(QStringLiteral("LineD1_%1").arg(x), true);
+    for (int x : kP2DetailRules)
+        shown(QStringLiteral("LineD2_%1").arg(x), false);
+    for (const char* f : kHeadingFields)
+        headings_.push_back(&l.control(QString::fromUtf8(f)));
+    side1Fields_.clear();
+    values1_.clear();
+    values2_.clear();
+    for (const char* f : kSide1Fields)
+        side1Fields_.push_back(&l.control(QString::fromUtf8(f)));
+    for (int k = 1; k <= 3; ++k)
+        values1_.push_back(&l.control(tsName("fld値", 1, k)));
+    for (int k = 1; k <= 7; ++k)
+        values2_.push_back(&l.control(tsName("fld値", 2, k)));
+    symbol2_ = &l.control(QStringLiteral("fld建具記号2"));
+    floor2_ = &l.control(QStringLiteral("fld階2"));
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
         csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
         csv_->CsvItemSet(r.layout());
@@ -882,23 +911,13 @@ void clsPrintTateguS::headSet(Layout& l)
     key_ = name.isEmpty() ? word : word + u'_' + name;
 }
 
-void clsPrintTateguS::detailLayout(Layout& l)
+void clsPrintTateguS::detailLayout(Layout&)
 {
     const bool one = side_ == 1;
-    for (const char* f : kSide1Fields)
-        l.setVisible(QString::fromUtf8(f), one);
-    for (int k = 1; k <= 3; ++k)
-        l.setVisible(tsName("fld値", 1, k), one);
-    l.setVisible(QStringLiteral("fld階2"), !one);
-    l.setVisible(QStringLiteral("fld建具記号2"), !one);
-    for (int k = 1; k <= 7; ++k)
-        l.setVisible(tsName("fld値", 2, k), !one);
-    for (int x : kP1Rules)
-        l.setVisible(QStringLiteral("LineD1_%1").arg(x), one);
-    for (int x : kP2DetailRules)
-        l.setVisible(QStringLiteral("LineD2_%1").arg(x), !one);
-    for (const char* f : kHeadingFields)
-        l.setText(QString::fromUtf8(f), QString());
+    for (const auto& [control, firstSide] : sideShown_)
+        control->visible = firstSide == one;
+    for (platform::report::Control* c : headings_)
+        c->text = QString();
 }
 
 void clsPrintTateguS::detailFormat(Report& r, Section& s)
@@ -969,20 +988,25 @@ void clsPrintTateguS::detailSet(Layout& l)
 {
     const bool one = side_ == 1;
     const int first = sideFirst(), n = sideCount();
-    for (int k = 1; k <= (one ? 3 : 7); ++k)
-        l.setText(tsName("fld値", one ? 1 : 2, k), QString());
-    for (const char* f : kSide1Fields)
-        l.setText(QString::fromUtf8(f), QString());
-    l.setText(QStringLiteral("fld建具記号2"), QString());
-    l.setText(QStringLiteral("fld階2"), QString());
-    l.setVisible(QStringLiteral("fld建具面積"), one && !args_.edition6);
+    const std::vector<platform::report::Control*>& values = one ? values1_ : values2_;
+    for (platform::report::Control* c : values)
+        c->text = QString();
+    for (platform::report::Control* c : side1Fields_)
+        c->text = QString();
+    symbol2_->text = QString();
+    floor2_->text = QString();
+    side1Fields_[4]->visible = one && !args_.edition6; // fld建具面積
     if (partEnd_)
         return;
     printedLine_ = cur_;
     const Line& line = part().lines[size_t(cur_)];
     auto value = [&](int col, Currency v) {
-        if (col >= first && col < first + n)
-            l.setText(tsName("fld値", one ? 1 : 2, col - first + 1), tsValue(v));
+        if (col < first || col >= first + n)
+            return;
+        if (size_t(col - first) < values.size())
+            values[size_t(col - first)]->text = tsValue(v);
+        else
+            l.setText(tsName("fld値", one ? 1 : 2, col - first + 1), tsValue(v)); // no such column: the layout's error
     };
     auto sym = [this](const QString& t) {
         QString s = t;
@@ -1005,22 +1029,22 @@ void clsPrintTateguS::detailSet(Layout& l)
             if (floors && floorFlag_)
                 floorFlag_ = false;
             if (one) {
-                l.setText(QStringLiteral("fld建具記号1"), sym(row.symbol));
-                l.setText(QStringLiteral("fld階1"), floorText);
-                l.setText(QStringLiteral("fld形状"), row.shape.trimmed());
+                side1Fields_[0]->text = sym(row.symbol);
+                side1Fields_[1]->text = floorText;
+                side1Fields_[2]->text = row.shape.trimmed();
                 if (line.area.scaled != 0) {
-                    l.setText(QStringLiteral("fld寸法"), tsCut(line.formula, 30, 35));
-                    l.setText(QStringLiteral("fld建具面積"), tsArea(reports::RoundHalfUp(line.area, 2)));
+                    side1Fields_[3]->text = tsCut(line.formula, 30, 35);
+                    side1Fields_[4]->text = tsArea(reports::RoundHalfUp(line.area, 2));
                 }
-                l.setText(QStringLiteral("fld個所"), tsCount(line.count));
+                side1Fields_[5]->text = tsCount(line.count);
             } else {
-                l.setText(QStringLiteral("fld建具記号2"), sym(row.symbol));
-                l.setText(QStringLiteral("fld階2"), floorText);
+                symbol2_->text = sym(row.symbol);
+                floor2_->text = floorText;
             }
             lastSymbol_ = row.symbol;
         }
         if (one)
-            l.setText(QStringLiteral("fld附属計算式"), sym(tsCut(row.matFormula, 32, 37)));
+            side1Fields_[6]->text = sym(tsCut(row.matFormula, 32, 37));
         if (line.column >= first && line.column < first + n) {
             sub_[size_t(line.column)] = sub_[size_t(line.column)] + line.quantity;
             value(line.column, line.quantity);

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -175,6 +176,17 @@ private:
     int blankWeight_ = 0;
     std::vector<platform::Currency> sub_, floor_, grand_;
     bool csvFirst_ = true, csvMade_ = false;
+    // The detail controls shown on side 1 only (true) or on the later sides
+    // only (false), and the heading fields a detail line empties, found once
+    // a run.
+    std::vector<std::pair<platform::report::Control*, bool>> sideShown_;
+    std::vector<platform::report::Control*> headings_;
+    // The detail line's fields: those of side 1 in the order of their names
+    // (symbol, floor, shape, size, area, count, item formula, sign), the
+    // value columns of side 1 and of the later sides, the later sides'
+    // symbol and floor.
+    std::vector<platform::report::Control*> side1Fields_, values1_, values2_;
+    platform::report::Control *symbol2_ = nullptr, *floor2_ = nullptr;
 };
 
 // The summary table of a run (the pre-step having written Tatehead.txt);

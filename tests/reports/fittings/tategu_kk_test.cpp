@@ -156,6 +156,29 @@ TEST_P(TateguKKGrid, CountsBodiesPerFloorOrTypeInGroupOrder)
     EXPECT_TRUE(g.rows.empty()); // the floor codes of O_建具拾１ are no type codes
 }
 
+// Within the inside group the rows follow the cost item's, summary code's
+// and symbol's texts (SD1, SD10, SD2: as texts); a body without a mark
+// (Null) is inside; a count with a word after its digits counts its digits.
+TEST_P(TateguKKGrid, RowsOfAGroupFollowTheirTextsAndNoMarkIsInside)
+{
+    auto c = newDatabase();
+    fill(*c);
+    c->execute(QStringLiteral("DELETE FROM O_建具拾１"));
+    body(*c, "O_建具拾１", 1, "SD2", "0", " 1", "  1");
+    body(*c, "O_建具拾１", 2, "SD10", "0", " 1", "  5");
+    body(*c, "O_建具拾１", 3, "SD1", "0", " 2", "2ヶ");
+    body(*c, "O_建具拾１", 4, "SD1", "0", "1", "  1", "010", "04");
+    body(*c, "O_建具拾１", 5, "SD2", "0", " 3", "  1", "009", "05");
+    body(*c, "O_建具拾１", 6, "SD1", "0", " 3", "  3");
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET 内外 = NULL WHERE キー１ = 6"));
+    const Grid g = ReadGrid(*c, floorArgs(), {});
+    QStringList got;
+    for (const GridRow& r : g.rows)
+        got << r.naigai + u'/' + r.kamoku + u'/' + r.shukei + u' ' + cells(r);
+    EXPECT_EQ(got.join(u' '), QStringLiteral("0/009/05 SD2:-,-,-,1=1 0/010/04 SD1:-,1,-,-=1 0/010/05 SD1:-,-,2,3=5 "
+                                             "0/010/05 SD10:-,5,-,-=5 0/010/05 SD2:-,1,-,-=1"));
+}
+
 TEV_DB_TEST_SUITE(TateguKKGrid);
 
 // The plan of a grid of `rows` rows in groups of `groupSize` and `columns`

@@ -1,0 +1,55 @@
+#pragma once
+// The distinct texts of a read, numbered in the order first met: a reader
+// that takes its fields as views of the stored texts (Recordset::textView)
+// makes each distinct text a string once, keys its rows by the numbers and
+// shares the strings among the rows that hold them.
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <deque>
+#include <unordered_map>
+
+namespace reports {
+
+class ViewTextIds {
+public:
+    int id(QStringView v)
+    {
+        const auto it = ids_.find(v);
+        if (it != ids_.end())
+            return it->second;
+        texts_.push_back(v.toString());
+        ids_.emplace(texts_.back(), int(texts_.size() - 1));
+        return int(texts_.size() - 1);
+    }
+    // The string of a number; it lives as long as the table.
+    const QString& text(int id) const { return texts_[size_t(id)]; }
+    // The shared string of a text.
+    const QString& shared(QStringView v) { return text(id(v)); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView x, QStringView y) const noexcept { return x == y; }
+    };
+    std::unordered_map<QString, int, Hash, Equal> ids_;
+    std::deque<QString> texts_;
+};
+
+// The hash of a key made of such numbers.
+struct IdKeyHash {
+    template <size_t N>
+    size_t operator()(const std::array<int, N>& k) const noexcept
+    {
+        size_t h = 0;
+        for (const int v : k)
+            h = h * 1000003u ^ size_t(unsigned(v));
+        return h;
+    }
+};
+
+} // namespace reports
