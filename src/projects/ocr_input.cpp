@@ -39,7 +39,8 @@ void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions
 
     QString name;
     for (;;) {
-        name = questions.askName(QFileInfo(chosen).fileName().chopped(4), 4).trimmed();
+        const QString fileName = QFileInfo(chosen).fileName();
+        name = questions.askName(fileName.size() > 4 ? fileName.chopped(4) : QString(), 4).trimmed();
         if (name.isEmpty())
             return;
         const QString database = QStringLiteral("Q80_") + name;

@@ -3,9 +3,9 @@
 // ("Ver．2物件ﾃﾞｰﾀ変換入力..."): a version-2 project file (.RU2) or a set of
 // FDD save volumes (.001, .002 …, joined and extracted into a private
 // folder that is removed afterwards) becomes a new project. The run checks
-// the file's kind, asks for the new name (the name dialog, mode 1), holds
-// lock "42" on the new database while the reader converts it, and says when
-// it is done. The reader is implemented above the manager (the conversion
+// the file's kind, asks for the new name (the name dialog, mode 1), checks
+// lock "42" on the new database (the conversion's creation then holds the
+// database's own lock until it is registered), and says when it is done. The reader is implemented above the manager (the conversion
 // lives with the exchange files).
 #include "projects/manager.h"
 

@@ -85,6 +85,7 @@ TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
     EXPECT_EQ(view.windowTitle(), QStringLiteral("OCRデータ変換"));
     EXPECT_EQ(view.Lbl_Info->text(), QStringLiteral("共通概要ﾃﾞｰﾀ変換中"));
     EXPECT_EQ(view.ProgressBar1->value(), 6);
+    EXPECT_EQ(view.ProgressBar1->maximum(), 6); // the bar full at the end
     view.close();
     EXPECT_TRUE(registered(QStringLiteral("OCR物件")));
     {

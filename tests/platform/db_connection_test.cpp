@@ -283,6 +283,9 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
                       c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, 5000, failingAt(3000));
                   }),
                   err::ErrorsInCommand);
+        // none of the rows before the failing one stays in the caller's
+        // transaction either, so the caller can go on with it
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID >= 1000")).toInt(), 0);
         if (inTransaction)
             c->rollbackTrans();
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID >= 1000")).toInt(), 0);

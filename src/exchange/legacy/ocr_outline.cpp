@@ -311,7 +311,8 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
     {
         static const QStringList cols{QStringLiteral("建具本体"),     QStringLiteral("集計先科目１"), QStringLiteral("集計先科目２"),
                                       QStringLiteral("建具塗装"),     QStringLiteral("建具ガラス"),   QStringLiteral("建具モルタル"),
-                                      QStringLiteral("建具コーキング"), QStringLiteral("建具金物"),   QStringLiteral("建具その他"),
+                                      QStringLiteral("建具コーキング"), QStringLiteral("建具金物"),   QStringLiteral("建具内装"),
+                                      QStringLiteral("建具その他"),
                                       QStringLiteral("仕上拾い"),     QStringLiteral("木材本体"),     QStringLiteral("木材塗装")};
         std::vector<std::vector<Value>> out;
         auto rs = settings.query(QStringLiteral("SELECT ") + cols.join(u", ") + QStringLiteral(" FROM 科目設定"));
@@ -322,6 +323,9 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
             out.push_back(std::move(r));
         }
         rs.reset();
+        // The new-project steps have written the installation's own row:
+        // the project takes the chosen master's rows in its place.
+        project.truncateTable(QStringLiteral("科目設定"));
         project.bulkInsert(QStringLiteral("科目設定"), cols, out);
     }
     return report;

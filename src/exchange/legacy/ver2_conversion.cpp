@@ -315,10 +315,11 @@ void V2Trans_KeySet_B1(Connection& source, Connection& target)
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return groupKey(a) < groupKey(b); });
     std::vector<int> branch(old.rows.size(), 0);
-    QString previous;
+    QStringList previous;
     int n = 0;
     for (size_t r : order) {
-        const QString key = groupKey(r).join(QString());
+        // compared part by part: ("1", "23") and ("12", "3") are two groups
+        const QStringList key = groupKey(r);
         n = key == previous ? n + 1 : 0;
         previous = key;
         branch[r] = n;

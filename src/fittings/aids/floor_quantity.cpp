@@ -519,6 +519,8 @@ bool FloorAnotherQuantity::SaveAllCounts()
         platform::db::inLockedTransaction(db_, kind_.body, [&] {
             SaveCache cache;
             cache_ = &cache;
+            // the cache lives in this frame only, whatever leaves it
+            const std::unique_ptr<SaveCache*, void (*)(SaveCache**)> forget(&cache_, [](SaveCache** p) { *p = nullptr; });
             const platform::db::RowArray m =
                 codec::RowsOf(db_, QStringLiteral("SELECT MAX(キー１), MAX(キー２) FROM %1").arg(kind_.body), {});
             cache.key1 = m.rowCount == 0 || m.at(0, 0).isNull() ? 0 : m.at(0, 0).toInt();
@@ -532,7 +534,7 @@ bool FloorAnotherQuantity::SaveAllCounts()
                     .arg(kind_.body),
                 {costItem_, summary_, finishClass_.toInt(), naigai_});
             for (int r = 0; r < f.rowCount; ++r)
-                cache.freeBodies[fqText(f.at(0, r))].push_back(f.at(1, r).toInt());
+                cache.freeBodies[codec::Symbol(fqText(f.at(0, r)))].push_back(f.at(1, r).toInt());
             for (int r = firstRow(); r <= g.maxRows(); ++r)
                 for (int c = FQ::FirstCount; c <= lastCol(); ++c) {
                     const QString& code = columns_[size_t(c - FQ::FirstCount)].code;

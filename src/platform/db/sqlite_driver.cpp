@@ -1198,19 +1198,24 @@ public:
         // not a temporary (utf16() of a literal gives a buffer that lives
         // only as long as the QString it was asked of).
         static const Value missing = Value::null();
-        for (size_t r = 0; r < rowCount; ++r) {
-            const std::span<const Value> row = rowAt(r);
-            startCommand();
-            for (int i = 0; i < n; ++i)
-                bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
-            rc = sqlite3_step(st);
-            if (rc != SQLITE_DONE) {
-                Error e = sqliteError(db_, rc, timeoutSeconds_);
+        // All the rows or none, as one statement is on the server: a row
+        // refused leaves none of the rows before it in the caller's
+        // transaction.
+        inSavepoint([&] {
+            for (size_t r = 0; r < rowCount; ++r) {
+                const std::span<const Value> row = rowAt(r);
+                startCommand();
+                for (int i = 0; i < n; ++i)
+                    bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
+                rc = sqlite3_step(st);
+                if (rc != SQLITE_DONE) {
+                    Error e = sqliteError(db_, rc, timeoutSeconds_);
+                    sqlite3_reset(st);
+                    throw e;
+                }
                 sqlite3_reset(st);
-                throw e;
             }
-            sqlite3_reset(st);
-        }
+        });
     }
 
     QString description() const override { return s_.database.isEmpty() ? s_.file : s_.database; }

@@ -11,7 +11,7 @@ namespace exchange::legacy::ui {
 
 namespace {
 // The labels the conversion tells, one step of the bar each.
-constexpr int kOcrViewSteps = 7;
+constexpr int kOcrViewSteps = 6;
 } // namespace
 
 OcrConversionView::OcrConversionView(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -422,7 +422,10 @@ void Data_C1S2_FloorAnotherQuantity::closeEvent(QCloseEvent* e)
                 e->ignore();
                 return;
             }
-            model_->DeleteData(keys);
+            if (!model_->DeleteData(keys)) {
+                e->ignore(); // the question comes again at the next closing
+                return;
+            }
         }
     }
     func::Save_SpdColWidth(model_->grid(), fqWidthSection(model_->typeMode()));

@@ -271,6 +271,10 @@ void Data_C1S2_Sugatazu::addData(int i, const platform::GridModel& source)
         platform::msgBox(QStringLiteral("ﾃﾞｰﾀ削除してもよろしいですか"), mb::OKCancel | mb::DefaultButton2, QStringLiteral("確認")) != mb::OK)
         return;
     takeHeader();
+    // the drawing being edited is written first when another one takes the
+    // data: showing the new one must not lose its edits
+    if (n != model_->current() && !model_->reference() && !model_->SaveSugatazu(model_->current()))
+        return;
     if (model_->AddSugatazu(n, source) && !model_->reference())
         model_->LoadSugatazu(n); // shown as stored, not written again
     else

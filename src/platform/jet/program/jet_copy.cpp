@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace platform::jet {
 
@@ -230,10 +232,16 @@ int copyOpened(MdbHandle* mdb, const char* sqlitePath)
     GPtrArray* catalog = mdb_read_catalog(mdb, MDB_TABLE);
     if (catalog == nullptr)
         return kJetCopyUnreadable;
+    // The copy is a file of its own: one that is there already (or cannot be
+    // made) is never written into, nor removed on a failure.
+    const int made = ::open(sqlitePath, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (made < 0)
+        return kJetCopyCannotWrite;
+    ::close(made);
     sqlite3* out = nullptr;
-    if (sqlite3_open_v2(sqlitePath, &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(sqlitePath, &out, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(out);
+        std::remove(sqlitePath);
         return kJetCopyCannotWrite;
     }
     int status = kJetCopyOk;
