@@ -99,7 +99,7 @@ protected:
     }
     void addRows()
     {
-        keep_[1]->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2')"));
+        master(1)->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2')"));
         for (const auto& [code, name] : {std::pair{"001", "FLOOR"}, std::pair{"002", "WALL"}})
             db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (4, '00', '000', ?, ?)"),
                          {Value(QString::fromLatin1(code)), Value(QString::fromLatin1(name))});
@@ -551,7 +551,7 @@ TEST_P(FinishListScreenTest, CellBlockCutKeepsTheColumnsTheModeDoesNotShow)
 // that cannot be read leaves only the unit column without items.
 TEST_P(FinishListScreenTest, DropDownsAreReadEachOnItsOwn)
 {
-    keep_[1]->dropTable(QStringLiteral("単位ﾏｽﾀｰ"));
+    master(1)->dropTable(QStringLiteral("単位ﾏｽﾀｰ"));
     Data_B1New screen(*project_);
     openOnPart001(screen);
     const QStringList parts = screen.grid().cellType(col::PartName, 1).items;

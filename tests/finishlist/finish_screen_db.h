@@ -22,7 +22,7 @@ class FinishScreenDb : public testsupport::DbTest {
 protected:
     // Sets the test up on fixture state `fixture` of project database `db`:
     // on first use the common tables and rows, then `fill` (the fixture's own
-    // rows, through keep_, sys_ and db_); every connection open after it.
+    // rows, through master(), sys_ and db_); sys_ and db_ open after it.
     // False when the test was skipped or failed on the way.
     bool setUpDatabases(const QString& fixture, const QString& db, const std::function<void()>& fill)
     {
@@ -34,11 +34,20 @@ protected:
                 db_.reset();
             }))
             return false;
-        for (const QString& name : masterDatabases())
-            keep_.push_back(connect(name));
+        keep_.resize(static_cast<size_t>(masterDatabases().size()));
         sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         db_ = connect(db);
         return true;
+    }
+    // The connection to master `i` (see keep_), opened on first use: the
+    // screens read the masters through the project's own connections, so a
+    // test that writes to none opens none of these (on PostgreSQL each is a
+    // server session of its own to start and end).
+    platform::db::Connection* master(size_t i)
+    {
+        if (!keep_.at(i))
+            keep_[i] = connect(masterDatabases().at(static_cast<qsizetype>(i)));
+        return keep_[i].get();
     }
     // Opens project `name` of database `db` for login "me" in state `s`.
     void openProject(app::AppState& s, std::unique_ptr<app::OpenProject>& project, const QString& db, const QString& name)
@@ -52,12 +61,12 @@ protected:
         ASSERT_TRUE(project->openConnections());
     }
 
-    // The masters, each with a connection kept open: 用途, 単位 (keep_[1]), 構造,
-    // 科目記号, 仕上エラー, 仕上リスト and 名称 (keep_[6]).
-    std::vector<std::unique_ptr<platform::db::Connection>> keep_;
     std::unique_ptr<platform::db::Connection> sys_, db_;
 
 private:
+    // The masters' connections, by master(): 用途, 単位 (1), 構造, 科目記号,
+    // 仕上エラー, 仕上リスト and 名称 (6); null until opened.
+    std::vector<std::unique_ptr<platform::db::Connection>> keep_;
     static QStringList masterDatabases()
     {
         return {mdlChgSQL::kYotoMstDB,    mdlChgSQL::kTaniMstDB,   mdlChgSQL::kKozoMstDB,        mdlChgSQL::kKamokuKigoDB,

@@ -568,7 +568,8 @@ TEST_P(TakeoffScreenTest, RegisteringTheItemUnderTheCursorAddsItToTheList)
 // at the active row.
 TEST_P(TakeoffScreenTest, LibraryFromTheMenuPastesAFinishIntoTheOpenRoom)
 {
-    Connection& lib = *masters_.back();
+    const auto libConnection = shellMaster(kShellFinishList);
+    Connection& lib = *libConnection;
     schema::createDatabase(lib, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上L")));
     for (int eda : {1, 2})
         lib.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "

@@ -101,7 +101,7 @@ protected:
     // The fixture's connections closed (the basic information's among
     // them), and opened again on the databases as they lie, for a state this
     // test copied (support/made_once.h) or keeps for others; `shellMasters`
-    // the masters newShellMasters made.
+    // the masters newShellMasters made (closed, and left closed).
     void closeFixtureConnections(std::vector<std::unique_ptr<Connection>>& shellMasters)
     {
         modDBCommon::ClearAll(s_);
@@ -113,24 +113,26 @@ protected:
         sys_.reset();
         platform::db::closeIdleServerConnections();
     }
-    void openFixtureConnections(std::vector<std::unique_ptr<Connection>>* shellMasters)
+    void openFixtureConnections()
     {
         sys_ = connect(QString::fromUtf16(schema::kBasicInfoDatabase));
         s_.cnSystem = sys_.get();
         fittings_ = connect(QString::fromUtf16(schema::kFittingsMaster));
         costs_ = connect(QString::fromUtf16(schema::kCostItemSettings));
         names_ = Connection::open(settingsOf(nameMaster_));
-        if (!shellMasters)
-            return;
-        for (const char16_t* db : kShellMasters)
-            shellMasters->push_back(Connection::open(settingsOf(QString::fromUtf16(db))));
-        shellMasters->push_back(Connection::open(settingsOf(QString::fromUtf16(kShellFinishList))));
+        // The shell masters are not opened again: the program opens its own
+        // connections to them, and a test that writes to one opens it with
+        // shellMaster() (on PostgreSQL each connection kept open is a server
+        // session of its own, started and ended in every test).
     }
+    // A connection to shell master or finish-list file `db` (one of
+    // kShellMasters, or kShellFinishList).
+    std::unique_ptr<Connection> shellMaster(const char16_t* db) { return Connection::open(settingsOf(QString::fromUtf16(db))); }
     // A fixture whose state is made once per build of the test program and
     // backend (support/made_once.h) begins its SetUp with useSnapshot: true
     // when this test got a copy of that state, its own as if it had made it
-    // (the masters of newShellMasters open again in `shellMasters`, when
-    // the fixture has them); else it builds the state after
+    // (the masters of newShellMasters are not kept open: shellMaster()
+    // opens one); else it builds the state after
     // NewProject::SetUp and ends with keepSnapshot for the tests after it.
     // The tests of CreateProject itself keep building theirs.
     bool useSnapshot(const testsupport::FixtureSnapshot& snapshot, std::vector<std::unique_ptr<Connection>>* shellMasters)
@@ -151,7 +153,8 @@ protected:
         for (qsizetype i = 2; i < note.size(); ++i)
             knowNamedDatabase(note[i]);
         snapshot.copyFilesTo(tempPath());
-        openFixtureConnections(shellMasters);
+        (void)shellMasters; // left empty: see openFixtureConnections
+        openFixtureConnections();
         useShare();
         return true;
     }
@@ -167,7 +170,7 @@ protected:
         std::vector<std::unique_ptr<Connection>> none;
         closeFixtureConnections(shellMasters ? *shellMasters : none);
         snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase());
-        openFixtureConnections(shellMasters);
+        openFixtureConnections();
     }
     // The server database of the snapshot this test copied (PostgreSQL).
     QByteArray serverDatabaseTemplate() override { return snapshotDatabase_; }

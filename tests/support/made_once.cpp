@@ -691,8 +691,10 @@ bool FixtureSnapshot::ready() const
         return false;
     if (backend_ == Backend::Sqlite)
         return true;
+    // Asked on the kept maintenance session: a session of its own was one
+    // more server process started and ended for every test of the fixture.
     try {
-        return Server(pgServerConninfo()).run("SELECT count(*) FROM pg_database WHERE datname = $1", pgDatabase_) == "1";
+        return maintenanceRun(pgServerConninfo(), "SELECT count(*) FROM pg_database WHERE datname = $1", pgDatabase_) == "1";
     } catch (const std::exception&) {
         return false;
     }
