@@ -96,6 +96,29 @@ TEST_P(DbKeyedUpdate, SharedKeysAreToldApartByTheirOldValuesAndNullKeysAreFound)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'あ%'")).toInt(), 100);
 }
 
+// Codes stored with trailing blanks are found by the same codes without
+// them, one statement each or joined, as a comparison of the layer finds them.
+TEST_P(DbKeyedUpdate, TextKeysAreFoundWithoutTheirTrailingBlanksOneByOneOrJoined)
+{
+    for (const int count : {10, 100}) {
+        SCOPED_TRACE(count);
+        auto c = newDatabase(QStringLiteral("blanks%1").arg(count));
+        c->createTable(lineTable());
+        std::vector<std::vector<Value>> stored, rows;
+        for (int i = 0; i < count; ++i) {
+            stored.push_back({QStringLiteral("A "), i, QStringLiteral("あ%1").arg(i), 0});
+            stored.push_back({QStringLiteral("B"), i, QStringLiteral("い%1").arg(i), 0});
+            rows.push_back({QStringLiteral("A"), i, i + 1});
+        }
+        c->bulkInsert(QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号"), QStringLiteral("名称"), QStringLiteral("順")},
+                      stored);
+        updateByKeys(*c, {QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号")}, {QStringLiteral("順")}}, rows);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 順 = 番号 + 1 AND 名称 LIKE 'あ%'")).toInt(), count)
+            << rowsOf(*c, QStringLiteral("SELECT 区分, 番号, 順 FROM 明細 WHERE 名称 LIKE 'あ%' AND 順 <> 番号 + 1")).join(u' ').toStdString();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 順 = 0")).toInt(), count) << "the B rows kept";
+    }
+}
+
 TEST_P(DbKeyedUpdate, AFailingUpdateLeavesTheCallersTransactionToRollBack)
 {
     auto c = newDatabase();

@@ -147,6 +147,11 @@ Error sqliteError(sqlite3* db, int rc, int seconds = 0)
 
 // --- functions and collations ----------------------------------------------
 
+// SQLite's optimisation bits of SQLITE_TESTCTRL_OPTIMIZATIONS (sqliteInt.h)
+// for the Bloom filters of joins.
+constexpr unsigned kSqliteBloomFilter = 0x00080000;
+constexpr unsigned kSqliteBloomPulldown = 0x00100000;
+
 QStringView textArg(sqlite3_value* v)
 {
     const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
@@ -1624,6 +1629,11 @@ QString fileName(const ConnectionSettings& s) { return s.file; }
 
 void registerSqliteFunctions(sqlite3* db)
 {
+    // The Bloom filters SQLite puts before an automatic index of a join hash
+    // a text's bytes, not its collation: under tev_ci two codes the
+    // comparison holds equal ("A " and "A", "a" and "A") hash apart, and the
+    // join leaves rows out. They are switched off on every connection.
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kSqliteBloomFilter | kSqliteBloomPulldown);
     const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     sqlite3_create_collation(db, "tev_ci", SQLITE_UTF16, nullptr, &collate<Collation::Default>);
     sqlite3_create_collation(db, "tev_cs", SQLITE_UTF16, nullptr, &collate<Collation::CaseSensitive>);

@@ -9,6 +9,7 @@
 #include "finishlist/codes.h"
 #include "finishlist/propagation.h"
 #include "platform/db/key_pairs.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -1369,28 +1370,52 @@ void Editor::columnRows(const Column& col, int kind, const QString& naigai, int 
 
 // Mode 3 for one column: output order and column number in the shown class,
 // the finish list's output order, the room rows' column number.
-void Editor::writeOrder(const Column& col, int number)
+// The columns' output orders and numbers: the shown class's axis rows, its
+// cells and the finish list's first lines. Every column's rows are written,
+// many columns through one joined update a table (a statement per column
+// makes a server read the whole cell table once per column).
+void Editor::writeOrders(const std::vector<std::pair<const Column*, int>>& columns)
 {
+    if (columns.empty())
+        return;
     const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
-    bool ok = false;
-    const int order = col[row::Order].trimmed().toInt(&ok);
-    const Params where = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(col.oldPartCode()),
-                          Value(col.oldFinishCode())};
-    Params p = {Value(ok ? order : 0), Value(number)};
-    p.insert(p.end(), where.begin(), where.end());
-    project_.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 出力順コード = ?, 横軸ＮＯ = ? WHERE タイプ区分 = ? AND 内外区分 = ? "
-                                    "AND 仕上区分ｺｰﾄﾞ = ? AND 部位コード = ? AND 仕上コード = ?"),
-                     p);
-    Params y = {Value(number)};
-    y.insert(y.end(), where.begin(), where.end());
-    project_.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 横軸ＮＯ = ? WHERE タイプ区分 = ? AND 内外区分 = ? "
-                                    "AND 仕上区分コード = ? AND 部位コード = ? AND 仕上コード = ?"),
-                     y);
-    project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 出力順ＮＯ = ? WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
-                                    "AND 枝番 = 1"),
-                     {Value(kyotu::PadSpaceLB(ok ? QString::number(order) : QString(), 10)), Value(col.oldPartCode()),
-                      Value(col.oldFinishCode())});
+    std::vector<std::vector<Value>> axis, cells, list;
+    axis.reserve(columns.size());
+    cells.reserve(columns.size());
+    list.reserve(columns.size());
+    for (const auto& [col, number] : columns) {
+        bool ok = false;
+        const int order = (*col)[row::Order].trimmed().toInt(&ok);
+        const std::vector<Value> key = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(col->oldPartCode()),
+                                        Value(col->oldFinishCode())};
+        axis.push_back(key);
+        axis.back().insert(axis.back().end(), {Value(ok ? order : 0), Value(number)});
+        cells.push_back(key);
+        cells.back().push_back(Value(number));
+        list.push_back({Value(col->oldPartCode()), Value(col->oldFinishCode()), Value(1),
+                        Value(kyotu::PadSpaceLB(ok ? QString::number(order) : QString(), 10))});
+    }
+    using platform::db::KeyedUpdate;
+    platform::db::updateByKeys(project_,
+                               KeyedUpdate{kAxis,
+                                           {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                                            QStringLiteral("部位コード"), QStringLiteral("仕上コード")},
+                                           {QStringLiteral("出力順コード"), QStringLiteral("横軸ＮＯ")}},
+                               axis);
+    platform::db::updateByKeys(project_,
+                               KeyedUpdate{QStringLiteral("部位別集計縦軸"),
+                                           {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"),
+                                            QStringLiteral("部位コード"), QStringLiteral("仕上コード")},
+                                           {QStringLiteral("横軸ＮＯ")}},
+                               cells);
+    platform::db::updateByKeys(project_,
+                               KeyedUpdate{QStringLiteral("O_仕上ﾘｽﾄB1"),
+                                           {QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("枝番")},
+                                           {QStringLiteral("出力順ＮＯ")}},
+                               list);
 }
+
+void Editor::writeOrder(const Column& col, int number) { writeOrders({{&col, number}}); }
 
 // The items' rows of the axis in every class they have, rewritten from the
 // columns (each with its number): the shown class with the column's order,
@@ -1466,10 +1491,11 @@ void Editor::commit(const SavePlan& p)
         return;
     platform::db::inLockedTransaction(project_, kAxis, [&] {
         if (p.order) {
-            for (const ColumnWrite& w : p.columns) {
-                probe("order");
-                writeOrder(cols_[size_t(w.col - 1)], w.col);
-            }
+            probe("order");
+            std::vector<std::pair<const Column*, int>> orders;
+            for (const ColumnWrite& w : p.columns)
+                orders.emplace_back(&cols_[size_t(w.col - 1)], w.col);
+            writeOrders(orders);
             return;
         }
         // The code changes first, then every column's finish-list lines and
@@ -1581,6 +1607,7 @@ int Editor::purgeUnused()
         // BSumX_DspNoRenum: the shown combination numbered again.
         probe("order");
         int number = 0;
+        std::vector<std::pair<const Column*, int>> orders;
         for (const Column& c : cols_)
             if (!c.oldFinishCode().trimmed().isEmpty() &&
                 project_
@@ -1589,7 +1616,8 @@ int Editor::purgeUnused()
                                 {Value(typeNo()), Value(ngSKbnBuf_[size_t(ngSKbnBufCnt_)].naigai),
                                  Value(ngSKbnBuf_[size_t(ngSKbnBufCnt_)].sKbn), Value(c.oldPartCode()), Value(c.oldFinishCode())})
                         .toInt() > 0)
-                writeOrder(c, ++number);
+                orders.emplace_back(&c, ++number);
+        writeOrders(orders);
     });
     if (after_)
         after_->committed();
@@ -1651,9 +1679,11 @@ void Editor::removeColumnRows(int col)
     // The other columns numbered again.
     probe("order");
     int number = 0;
+    std::vector<std::pair<const Column*, int>> orders;
     for (int i = 1; i <= columnCount(); ++i)
         if (i != col && !cols_[size_t(i - 1)].oldFinishCode().trimmed().isEmpty())
-            writeOrder(cols_[size_t(i - 1)], ++number);
+            orders.emplace_back(&cols_[size_t(i - 1)], ++number);
+    writeOrders(orders);
 }
 
 void Editor::dropColumn(int col)

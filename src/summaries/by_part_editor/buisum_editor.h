@@ -352,6 +352,7 @@ private:
     void updateListLines(const std::vector<ListLineUpdate>& lines, bool withUnit);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
+    void writeOrders(const std::vector<std::pair<const Column*, int>>& columns);
     void writeItemColumns(const std::vector<std::pair<const Column*, int>>& columns);
     void writeItemColumns(const Column& c, int number);
     void copyFinishItem(const ColumnWrite& w);

@@ -158,9 +158,11 @@ void Editor::SList_Apply(int col, finishlist::BuiSumS1Dialog& d, int otherKbn, i
         writeItemColumns(c, col);
         if (isNew) {
             probe("order");
+            std::vector<std::pair<const Column*, int>> orders;
             for (int i = 1; i <= columnCount(); ++i)
                 if (i != col)
-                    writeOrder(cols_[size_t(i - 1)], i);
+                    orders.emplace_back(&cols_[size_t(i - 1)], i);
+            writeOrders(orders);
         }
         probe("take-off lines");
         func::Read_SiageListsIn(project_, {{np, nf}}, settings_.typeCoexist);
