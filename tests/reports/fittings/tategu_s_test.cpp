@@ -9,6 +9,7 @@
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "fittings/calc/tatehead.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_s.h"
@@ -152,6 +153,49 @@ TEST(TateguSLines, PerimeterSidesAndShortRecords)
     }
     EXPECT_THROW(ReadHeads(QByteArray(Tategu::kTateheadRecord + 150, ' '), QStringLiteral("/x/Tatehead.txt")), platform::Error);
     EXPECT_EQ(TitleLabel(4), QStringLiteral("（仕上　建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表）"));
+}
+
+// Records whose fields repeat, differ from the record before in their last
+// byte only, or come back after another text: each read as written; the
+// last record without its line end still counts.
+TEST(TateguSLines, HeadRecordsReadAsWrittenWhereFieldsRepeat)
+{
+    auto field = [](const QString& text, int bytes) {
+        QByteArray b = platform::cp932::encode(text);
+        b.resize(bytes, ' ');
+        return b;
+    };
+    struct Rec {
+        QString key, naigai, unit, unitName, nameCodes, name, specCodes, spec;
+    };
+    const std::vector<Rec> written = {
+        {"011", "0", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+        {"011", "1", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+        {"011", "1", "2", "ｍ2", "001002", "塗装Ａ", "000001", "ＳＯＰ"},
+        {"012", "1", "1", "ｍ", "001001", "塗装Ｂ", "000000", "ＳＯＰ２"},
+        {"011", "0", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+    };
+    QByteArray bytes;
+    for (const Rec& r : written) {
+        QByteArray rec = field(r.key, 3) + field(r.naigai, 1) + field(r.unit, 1) + field(r.unitName, 4) + field(r.nameCodes, 6)
+                         + field(r.name, 64) + field(QString(), 32) + field(r.specCodes, 6) + field(r.spec, 64);
+        rec.resize(Tategu::kTateheadRecord - 2, ' ');
+        bytes += rec + "\r\n";
+    }
+    bytes.chop(2);
+    const std::vector<Head> read = ReadHeads(bytes, QStringLiteral("Tatehead.txt"));
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        const Rec& w = written[i];
+        EXPECT_EQ(read[i].key, w.key) << i;
+        EXPECT_EQ(read[i].outside, w.naigai != QStringLiteral("0")) << i;
+        EXPECT_EQ(read[i].unit, w.unit) << i;
+        EXPECT_EQ(read[i].unitName.trimmed(), w.unitName) << i;
+        EXPECT_EQ(read[i].nameCodes, w.nameCodes) << i;
+        EXPECT_EQ(read[i].name.trimmed(), w.name) << i;
+        EXPECT_EQ(read[i].specCodes, w.specCodes) << i;
+        EXPECT_EQ(read[i].spec.trimmed(), w.spec) << i;
+    }
 }
 
 class Services : public mdlACT::ReportServices {
