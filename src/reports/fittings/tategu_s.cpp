@@ -1210,6 +1210,13 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     std::vector<Part> parts = BuildParts(rows, heads, a, options, names, &skipped);
     if (parts.empty())
         return;
+    // Material rows without a column of Tatehead.txt are left out, each
+    // named once in one warning; the rest prints.
+    if (!skipped.isEmpty()) {
+        skipped.removeDuplicates();
+        box.msgBox(QStringLiteral("集計列のない建具明細は印刷されません。\n") + skipped.join(u'\n'), platform::mb::Exclamation,
+                   QStringLiteral("PrintP_TateguS"));
+    }
     ctx.PrnMaxPage = 0;
     ctx.PrnCancelFlg = 0;
     clsPrintTateguS events(ctx, a, std::move(heads), std::move(parts), options, std::move(names));

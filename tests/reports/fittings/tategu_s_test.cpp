@@ -338,6 +338,29 @@ TEST(TateguSPaging, LinesPerPageAndSides)
     }
 }
 
+// A material of the work file without a record of Tatehead.txt (a file
+// older than the fittings): its line is left out of the columns, named in
+// one warning, and the rest prints.
+TEST_F(TateguSReport, AMaterialWithoutAColumnIsNamedInAWarningAndTheRestPrints)
+{
+    QFile f(head);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray gone = platform::cp932::encode(QStringLiteral("塗装Ｃ"));
+    const qsizetype at = bytes.indexOf(gone);
+    ASSERT_GE(at, 0);
+    bytes.remove(at - at % Tategu::kTateheadRecord, Tategu::kTateheadRecord);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    Entry(head).ActMain(ctx, args());
+    ASSERT_EQ(services.box.calls().size(), 1u);
+    EXPECT_EQ(services.box.calls()[0].text, QStringLiteral("集計列のない建具明細は印刷されません。\nAW_1 塗装Ｃ"));
+    EXPECT_EQ(services.previews, 1);
+    EXPECT_GE(services.pages.count(), 1);
+}
+
 TEST_F(TateguSReport, AShortMaterialFileIsNamedAndNothingIsPrinted)
 {
     QFile f(head);
