@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -297,6 +298,42 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         expectGoldenBytes(in.readAll(), QStringLiteral("tategu_s_split%1.csv").arg(i + 1));
     }
+}
+
+// On paper: floor mode 1 ends each floor with "<floor>階  計" (pdftotext
+// spreads its letters); edition 6
+// ("6" in the first cell) leaves out the area column and its heading;
+// without the symbol conversion AW_1 prints as stored.
+TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        c->execute(QStringLiteral("UPDATE オプションＶ２ SET 建具記号変換 = 0"));
+    }
+    auto paper = [&](const QString& edition, const QString& floorMode) {
+        mdlACT::ReportArgs in = args();
+        in.cells[0] = edition;
+        in.cells[1] = floorMode;
+        services.previews = 0;
+        Entry(head).ActMain(ctx, in);
+        EXPECT_EQ(services.previews, 1);
+        const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
+        EXPECT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
+        return testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    };
+    const QString plain = paper(QString(), QStringLiteral("0"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("建具面積"))) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("AW_1"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("AW-1")));
+    const QRegularExpression floorTotal(QStringLiteral("1階 +計"));
+    EXPECT_FALSE(plain.contains(floorTotal));
+    const QString floors = paper(QStringLiteral("6"), QStringLiteral("1"));
+    EXPECT_FALSE(floors.contains(QStringLiteral("建具面積"))) << floors.toStdString();
+    EXPECT_FALSE(floors.contains(QStringLiteral("3.78   2"))) << floors.toStdString();
+    EXPECT_TRUE(floors.contains(floorTotal)) << floors.toStdString();
+    EXPECT_TRUE(floors.contains(QStringLiteral("AW_1"))) << floors.toStdString();
+    EXPECT_TRUE(services.box.calls().empty());
 }
 
 // Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
