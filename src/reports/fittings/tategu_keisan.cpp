@@ -13,6 +13,7 @@
 #include "reports/runtime/dispatch.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
+#include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
 
@@ -96,6 +97,9 @@ double NameSize(const QString& text)
 Sheet ReadSheet(platform::db::Connection& work, const Args& a)
 {
     Sheet s;
+    // The fields are read as views of the stored texts, each distinct text
+    // made a string once and shared by the lines that hold it.
+    reports::ViewTextIds texts;
     const bool type = a.typeKbn != 0;
     const QString t1 = type ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
     const QString t2 = type ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２");
@@ -116,26 +120,26 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
     for (auto rs = work.query(bodySql, params); !rs->eof(); rs->moveNext()) {
         Body b;
         b.shiage = tkInt(rs->value(0));
-        b.shukei = tkTrim(rs->value(1));
-        b.kamoku = tkTrim(rs->value(2));
-        b.count = tkTrim(rs->value(3));
-        b.symbol = tkTrim(rs->value(4));
-        b.width = tkTrim(rs->value(5));
-        b.height = tkTrim(rs->value(6));
-        b.plusWidth = tkTrim(rs->value(7));
-        b.plusHeight = tkTrim(rs->value(8));
-        b.naigai = mdlACT::FieldText(rs->value(9));
-        b.material = mdlACT::FieldText(rs->value(10));
-        b.spec = mdlACT::FieldText(rs->value(11));
-        b.unit = tkTrim(rs->value(12));
-        b.formula = tkTrim(rs->value(13));
-        b.multiple = tkTrim(rs->value(14));
-        b.quantity = tkTrim(rs->value(15));
-        b.total = tkTrim(rs->value(16));
-        b.skirting = tkTrim(rs->value(17));
-        b.floor = tkTrim(rs->value(18));
+        b.shukei = texts.shared(rs->textView(1).trimmed());
+        b.kamoku = texts.shared(rs->textView(2).trimmed());
+        b.count = texts.shared(rs->textView(3).trimmed());
+        b.symbol = texts.shared(rs->textView(4).trimmed());
+        b.width = texts.shared(rs->textView(5).trimmed());
+        b.height = texts.shared(rs->textView(6).trimmed());
+        b.plusWidth = texts.shared(rs->textView(7).trimmed());
+        b.plusHeight = texts.shared(rs->textView(8).trimmed());
+        b.naigai = texts.shared(rs->textView(9));
+        b.material = texts.shared(rs->textView(10));
+        b.spec = texts.shared(rs->textView(11));
+        b.unit = texts.shared(rs->textView(12).trimmed());
+        b.formula = texts.shared(rs->textView(13).trimmed());
+        b.multiple = texts.shared(rs->textView(14).trimmed());
+        b.quantity = texts.shared(rs->textView(15).trimmed());
+        b.total = texts.shared(rs->textView(16).trimmed());
+        b.skirting = texts.shared(rs->textView(17).trimmed());
+        b.floor = texts.shared(rs->textView(18).trimmed());
         b.key1 = tkInt(rs->value(19));
-        b.memo = tkTrim(rs->value(21));
+        b.memo = texts.shared(rs->textView(21).trimmed());
         b.area = rs->value(22);
         s.bodies.push_back(std::move(b));
     }
@@ -179,21 +183,21 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
             .arg(t2, t1, where);
     for (auto rs = work.query(itemSql, params); !rs->eof(); rs->moveNext()) {
         Item it;
-        it.material = mdlACT::FieldText(rs->value(0));
-        it.spec = mdlACT::FieldText(rs->value(1));
-        it.unit = tkTrim(rs->value(2));
-        it.formula = tkTrim(rs->value(3));
-        it.perFitting = tkTrim(rs->value(4));
-        it.quantity = tkTrim(rs->value(5));
-        it.fittings = tkTrim(rs->value(6));
+        it.material = texts.shared(rs->textView(0));
+        it.spec = texts.shared(rs->textView(1));
+        it.unit = texts.shared(rs->textView(2).trimmed());
+        it.formula = texts.shared(rs->textView(3).trimmed());
+        it.perFitting = texts.shared(rs->textView(4).trimmed());
+        it.quantity = texts.shared(rs->textView(5).trimmed());
+        it.fittings = texts.shared(rs->textView(6).trimmed());
         if (it.fittings.isEmpty())
-            it.fittings = tkTrim(rs->value(14)); // the body's 倍数
-        it.total = tkTrim(rs->value(7));
-        it.kamoku = tkTrim(rs->value(8));
-        it.shukei = tkTrim(rs->value(9));
-        it.skirting = tkTrim(rs->value(10));
+            it.fittings = texts.shared(rs->textView(14).trimmed()); // the body's 倍数
+        it.total = texts.shared(rs->textView(7).trimmed());
+        it.kamoku = texts.shared(rs->textView(8).trimmed());
+        it.shukei = texts.shared(rs->textView(9).trimmed());
+        it.skirting = texts.shared(rs->textView(10).trimmed());
         it.key1 = tkInt(rs->value(11));
-        it.memo = tkTrim(rs->value(15));
+        it.memo = texts.shared(rs->textView(15).trimmed());
         const int key2 = tkInt(rs->value(12));
         s.items.push_back(it);
         for (const QString& more : specs.value({it.key1, key2})) {

@@ -4,13 +4,14 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "fittings/calc/tatehead.h"
-#include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/cost_item/number_format.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
+#include "reports/runtime/record_field_texts.h"
+#include "reports/runtime/view_text_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace PrintTateguS {
 
@@ -36,12 +39,6 @@ namespace {
 
 
 Currency tsCur(const Value& v) { return v.isNull() ? Currency{} : reports::CurrencyOf(v); }
-
-QString tsNaigai(const Value& v)
-{
-    const QString t = mdlACT::FieldText(v).trimmed();
-    return t.isEmpty() ? QStringLiteral("0") : t;
-}
 
 const char16_t* const kAreaPattern = u"##,##0.00";
 const char16_t* const kValuePattern = u"###,##0.00";
@@ -129,20 +126,25 @@ std::vector<Head> ReadHeads(const QByteArray& bytes, const QString& fileName)
 {
     std::vector<Head> out;
     const int n = int((bytes.size() + Tategu::kTateheadRecord / 2) / Tategu::kTateheadRecord);
+    out.reserve(size_t(n));
+    // The records repeat their codes, units and blank fields: each field's
+    // text is decoded once and shared.
+    reports::RecordFieldTexts texts(7);
+    const QByteArrayView all(bytes);
     for (int i = 0; i < n; ++i) {
-        const QByteArray rec = bytes.mid(qsizetype(i) * Tategu::kTateheadRecord, Tategu::kTateheadRecord);
+        const qsizetype at = qsizetype(i) * Tategu::kTateheadRecord;
+        const QByteArrayView rec = all.sliced(at, std::min<qsizetype>(Tategu::kTateheadRecord, all.size() - at));
         if (rec.size() < Tategu::kTateheadRecord - 2)
             throw platform::Error(0, QStringLiteral("%1 の %2 行目が短すぎます。").arg(QFileInfo(fileName).fileName()).arg(i + 1), QStringLiteral("PrintP_TateguS"));
-        auto piece = [&rec](int from, int len) { return platform::cp932::decode(QByteArrayView(rec).sliced(from - 1, len)); };
         Head h;
-        h.key = piece(1, 3);
+        h.key = texts.text(0, rec.sliced(0, 3));
         h.outside = rec.at(3) != '0';
-        h.unit = piece(5, 1);
-        h.unitName = piece(6, 4);
-        h.nameCodes = piece(10, 6);
-        h.name = piece(16, 64);
-        h.specCodes = piece(112, 6);
-        h.spec = piece(118, 64);
+        h.unit = texts.text(1, rec.sliced(4, 1));
+        h.unitName = texts.text(2, rec.sliced(5, 4));
+        h.nameCodes = texts.text(3, rec.sliced(9, 6));
+        h.name = texts.text(4, rec.sliced(15, 64));
+        h.specCodes = texts.text(5, rec.sliced(111, 6));
+        h.spec = texts.text(6, rec.sliced(117, 64));
         out.push_back(std::move(h));
     }
     return out;
@@ -198,64 +200,91 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
                 floorOrder.insert(mdlACT::FieldText(rs->value(0)), double(*c));
     }
 
-    // The material rows of the class, summed by their group.
+    // The material rows of the class, summed by their group. The fields
+    // are read as views of the stored texts; each distinct text becomes a
+    // string once, shared by the rows, and the groups are keyed by the
+    // texts' numbers.
+    reports::ViewTextIds texts;
+    // A blank inside/outside mark reads as inside ("0"), as the pre-step
+    // writes it into Tatehead.txt.
+    auto naigaiId = [&texts](QStringView stored) {
+        const QStringView t = stored.trimmed();
+        return texts.id(t.isEmpty() ? QStringView(u"0") : t);
+    };
     struct Mat {
         Row m;
         int seq = 0;
     };
+    using FitKey = std::array<int, 4>; // inside/outside, symbol, finish class, floor
     const int cls = a.materialClass;
-    std::map<QString, std::vector<Mat>> mats; // by fitting key
-    std::map<QString, size_t> matAt;
-    QSet<QString> sides;
+    std::unordered_map<FitKey, std::vector<Mat>, reports::IdKeyHash> mats;
+    std::unordered_map<std::array<int, 13>, size_t, reports::IdKeyHash> matAt;
+    std::unordered_set<int> sides;
+    const int noFloor = texts.id(QStringView());
     {
         const QString sql = QStringLiteral(
             "SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 附属材料名称, 附属規格名称, 単位, 符号, 附属計算式, 名称科目ｺｰﾄﾞ, "
             "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 個所, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
             "ORDER BY SEQNO");
+        QString codes;
         for (auto rs = work.query(sql, {Value(a.typeKbn)}); !rs->eof(); rs->moveNext()) {
-            const QString mk = mdlACT::FieldText(rs->value(17)).trimmed();
-            const bool match = (cls == 3 || cls == 4) ? (mk == QStringLiteral("3") || mk == QStringLiteral("4")) : mk == QString::number(cls);
+            const QStringView mk = rs->textView(17).trimmed();
+            const bool match = (cls == 3 || cls == 4) ? (mk == u"3" || mk == u"4") : mk == QString::number(cls);
             if (!match)
                 continue;
             Mat x;
-            x.m.naigai = tsNaigai(rs->value(0));
-            x.m.symbol = mdlACT::FieldText(rs->value(1));
+            const int naigai = naigaiId(rs->textView(0));
+            const int symbol = texts.id(rs->textView(1));
+            x.m.naigai = texts.text(naigai);
+            x.m.symbol = texts.text(symbol);
             x.m.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
-            x.m.floor = floors ? mdlACT::FieldText(rs->value(3)) : QString();
-            x.m.material = mdlACT::FieldText(rs->value(4));
-            x.m.spec = mdlACT::FieldText(rs->value(5));
-            x.m.unit = mdlACT::FieldText(rs->value(6));
-            x.m.sign = mdlACT::FieldText(rs->value(7));
-            x.m.matFormula = mdlACT::FieldText(rs->value(8));
-            x.m.nameCodes = mdlACT::FieldText(rs->value(9)) + mdlACT::FieldText(rs->value(10));
-            x.m.specCodes = mdlACT::FieldText(rs->value(11)) + mdlACT::FieldText(rs->value(12));
+            const int floor = floors ? texts.id(rs->textView(3)) : noFloor;
+            x.m.floor = texts.text(floor);
+            std::array<int, 13> grp{naigai, symbol, x.m.shiage, floor};
+            auto take = [&](int at, int field, QString& into) {
+                grp[size_t(at)] = texts.id(rs->textView(field));
+                into = texts.text(grp[size_t(at)]);
+            };
+            take(4, 4, x.m.material);
+            take(5, 5, x.m.spec);
+            take(6, 6, x.m.unit);
+            take(7, 7, x.m.sign);
+            take(8, 8, x.m.matFormula);
+            // The name and specification codes, each two fields in one text.
+            auto joined = [&](int at, int first, QString& into) {
+                codes = rs->textView(first).toString();
+                codes += rs->textView(first + 1);
+                grp[size_t(at)] = texts.id(codes);
+                into = texts.text(grp[size_t(at)]);
+            };
+            joined(9, 9, x.m.nameCodes);
+            joined(10, 11, x.m.specCodes);
+            grp[11] = texts.id(rs->textView(13));
             x.seq = rs->value(14).isNumeric() ? int(rs->value(14).toInt()) : 0;
+            grp[12] = x.seq;
             x.m.quantity = tsCur(rs->value(16));
             x.m.hasMaterial = true;
-            const QString fit = QStringList{x.m.naigai, x.m.symbol, QString::number(x.m.shiage), x.m.floor}.join(QChar(0x1f));
-            const QString grp = QStringList{fit, x.m.material, x.m.spec, x.m.unit, x.m.sign, x.m.matFormula, x.m.nameCodes,
-                                            x.m.specCodes, mdlACT::FieldText(rs->value(13)), QString::number(x.seq)}
-                                    .join(QChar(0x1e));
-            sides.insert(x.m.naigai);
-            if (const auto it = matAt.find(grp); it != matAt.end()) {
-                Mat& s = mats[fit][it->second];
+            sides.insert(naigai);
+            std::vector<Mat>& ofFit = mats[FitKey{naigai, symbol, x.m.shiage, floor}];
+            if (const auto [it, fresh] = matAt.try_emplace(grp, ofFit.size()); !fresh) {
+                Mat& s = ofFit[it->second];
                 s.m.quantity = s.m.quantity + x.m.quantity;
                 continue;
             }
-            matAt.emplace(grp, mats[fit].size());
-            mats[fit].push_back(std::move(x));
+            ofFit.push_back(std::move(x));
         }
     }
 
     // The fittings, summed by their group.
     struct Fit {
         Row f;
+        FitKey key{};
         int seq = 0;
         double floorKey = 0;
         bool floorKnown = false;
     };
     std::vector<Fit> fits;
-    QHash<QString, size_t> fitAt;
+    std::unordered_map<std::array<int, 5>, size_t, reports::IdKeyHash> fitAt;
     {
         QString sql = QStringLiteral("SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 集計, 形状, 計算式, 建具巾, 建具高, 増減分巾, 増減分高, "
                                      "建具面積, 建具個所, SEQNO FROM C_建具拾 WHERE タイプ区分 = ?");
@@ -267,34 +296,39 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         sql += QStringLiteral(" ORDER BY SEQNO");
         for (auto rs = work.query(sql, p); !rs->eof(); rs->moveNext()) {
             Fit x;
-            x.f.naigai = tsNaigai(rs->value(0));
-            if (naigaiOnly && mdlACT::FieldText(rs->value(0)) != *naigaiOnly)
+            const QStringView stored = rs->textView(0);
+            if (naigaiOnly && stored != *naigaiOnly)
                 continue;
-            if (!sides.contains(x.f.naigai))
+            const int naigai = naigaiId(stored);
+            if (!sides.contains(naigai))
                 continue;
-            x.f.symbol = mdlACT::FieldText(rs->value(1));
+            x.f.naigai = texts.text(naigai);
+            const int symbol = texts.id(rs->textView(1));
+            x.f.symbol = texts.text(symbol);
             x.f.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
-            x.f.floor = floors ? mdlACT::FieldText(rs->value(3)) : QString();
-            x.f.shukei = mdlACT::FieldText(rs->value(4));
-            x.f.shape = mdlACT::FieldText(rs->value(5));
-            x.f.formula = mdlACT::FieldText(rs->value(6));
+            const int floor = floors ? texts.id(rs->textView(3)) : noFloor;
+            x.f.floor = texts.text(floor);
+            const int shukei = texts.id(rs->textView(4));
+            x.f.shukei = texts.text(shukei);
+            x.f.shape = texts.shared(rs->textView(5));
+            x.f.formula = texts.shared(rs->textView(6));
             x.f.width = rs->value(7);
             x.f.height = rs->value(8);
             x.f.extraWidth = rs->value(9);
             x.f.extraHeight = rs->value(10);
             x.f.area = rs->value(11);
             Currency c;
-            x.f.count = Currency::parse(mdlACT::FieldText(rs->value(12)).trimmed(), c) ? c : Currency{};
+            x.f.count = Currency::parse(rs->textView(12).trimmed().toString(), c) ? c : Currency{};
             x.seq = rs->value(13).isNumeric() ? int(rs->value(13).toInt()) : 0;
             const auto fo = floorOrder.constFind(x.f.floor);
             x.floorKnown = fo != floorOrder.constEnd();
             x.floorKey = x.floorKnown ? *fo : 0.0;
-            const QString key = QStringList{QString::number(x.f.shiage), x.f.naigai, x.f.symbol, x.f.shukei, x.f.floor}.join(QChar(0x1f));
-            if (const auto it = fitAt.constFind(key); it != fitAt.constEnd()) {
-                fits[*it].f.count = fits[*it].f.count + x.f.count;
+            x.key = FitKey{naigai, symbol, x.f.shiage, floor};
+            if (const auto [it, fresh] = fitAt.try_emplace(std::array<int, 5>{x.f.shiage, naigai, symbol, shukei, floor}, fits.size());
+                !fresh) {
+                fits[it->second].f.count = fits[it->second].f.count + x.f.count;
                 continue;
             }
-            fitAt.insert(key, fits.size());
             fits.push_back(std::move(x));
         }
     }
@@ -304,8 +338,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     });
     std::vector<Row> out;
     for (const Fit& x : fits) {
-        const QString fit = QStringList{x.f.naigai, x.f.symbol, QString::number(x.f.shiage), x.f.floor}.join(QChar(0x1f));
-        const auto it = mats.find(fit);
+        const auto it = mats.find(x.key);
         if (it == mats.end()) {
             out.push_back(x.f);
             continue;
@@ -1177,6 +1210,13 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     std::vector<Part> parts = BuildParts(rows, heads, a, options, names, &skipped);
     if (parts.empty())
         return;
+    // Material rows without a column of Tatehead.txt are left out, each
+    // named once in one warning; the rest prints.
+    if (!skipped.isEmpty()) {
+        skipped.removeDuplicates();
+        box.msgBox(QStringLiteral("集計列のない建具明細は印刷されません。\n") + skipped.join(u'\n'), platform::mb::Exclamation,
+                   QStringLiteral("PrintP_TateguS"));
+    }
     ctx.PrnMaxPage = 0;
     ctx.PrnCancelFlg = 0;
     clsPrintTateguS events(ctx, a, std::move(heads), std::move(parts), options, std::move(names));

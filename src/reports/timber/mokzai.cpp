@@ -2,9 +2,9 @@
 
 #include "app/workfile.h"
 #include "common/sjis_text.h"
-#include "platform/cp932.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "reports/runtime/record_field_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -94,37 +93,6 @@ QString mkAmount(std::int64_t scaled)
         out[i] = QLatin1Char(digits[at + i]);
     return text;
 }
-// The texts of the head file's fields. The same bytes always decode to the
-// same text, and a file holds few different ones (a unit, a place, a rate
-// and blank fields repeat from record to record), so each is decoded once
-// and then shared: a field equal to the one of the record before is taken
-// without a look-up, any other is looked up by its bytes.
-class MkFieldTexts {
-public:
-    static constexpr int kFields = 10;
-    QString text(int field, QByteArrayView bytes)
-    {
-        Last& last = last_[size_t(field)];
-        if (last.bytes.size() == bytes.size() && std::memcmp(last.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
-            last.bytes = bytes;
-            return last.text;
-        }
-        auto it = seen_.constFind(bytes);
-        if (it == seen_.constEnd())
-            it = seen_.insert(bytes, platform::cp932::decode(bytes));
-        last = {bytes, it.value()};
-        return last.text;
-    }
-
-private:
-    struct Last {
-        QByteArrayView bytes;
-        QString text;
-    };
-    std::array<Last, kFields> last_{};
-    // Keys are views into the file's bytes, which outlive this object.
-    QHash<QByteArrayView, QString> seen_;
-};
 std::int64_t mkInt64(QByteArrayView rec, int at)
 {
     std::int64_t v = 0;
@@ -154,7 +122,7 @@ std::vector<HeadRec> ReadHeadFile(const QString& path)
                                                              .arg(all.size() / kHeadRecord + 1));
     std::vector<HeadRec> out;
     out.reserve(size_t(all.size() / kHeadRecord));
-    MkFieldTexts texts;
+    reports::RecordFieldTexts texts(10);
     for (qsizetype at = 0; at < all.size(); at += kHeadRecord) {
         const QByteArrayView rec = QByteArrayView(all).sliced(at, kHeadRecord);
         if (rec.at(313) != '\r' || rec.at(314) != '\n')

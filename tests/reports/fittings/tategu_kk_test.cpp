@@ -241,12 +241,24 @@ public:
         pages = r.pages();
     }
     int selectPages(mdlACT::RunContext&) override { return -1; }
-    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int from, int to) override
+    // Each page printed in turn and told to the report, as the printer
+    // does; the stop pressed while page `stopAtPage` is shown.
+    int stopAtPage = 0;
+    PrintOutcome printPages(mdlACT::RunContext& ctx, platform::report::Report& r, int from, int to) override
     {
-        printed += to - from + 1;
+        for (int page = from; page <= to; ++page) {
+            ++printed;
+            r.printProgress(page);
+            if (ctx.PrnAbortFlg == -1)
+                return PrintOutcome::Aborted;
+        }
         return PrintOutcome::Printed;
     }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showPrintProgress(mdlACT::RunContext& ctx, int page) override
+    {
+        if (page == stopAtPage)
+            ctx.PrnCancelFlg = 1;
+    }
     void showCollectProgress(int, int) override {}
 };
 
@@ -389,6 +401,16 @@ TEST_F(TateguKKReport, ACompletePrintNumbersOnAndBadRunsGiveNothing)
     Entry().ActMain(ctx, a);
     EXPECT_EQ(services.printed, 3);
     EXPECT_EQ(ctx.PrnAbortFlg, -1);
+    // The stop pressed while page 1 is shown: page 2, already under way,
+    // comes out and page 3 does not; no failure is told.
+    services.stopAtStart = nullptr;
+    services.stopAtPage = 1;
+    services.printed = 0;
+    const size_t told = services.box.calls().size();
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.printed, 2);
+    EXPECT_EQ(ctx.PrnAbortFlg, -1);
+    EXPECT_EQ(services.box.calls().size(), told);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "fittings/calc/tatehead.h"
+#include "platform/cp932.h"
 #include "platform/messages.h"
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_s.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,6 +156,49 @@ TEST(TateguSLines, PerimeterSidesAndShortRecords)
     EXPECT_EQ(TitleLabel(4), QStringLiteral("（仕上　建具ﾓﾙﾀﾙ･ｺｰｷﾝｸﾞ集計表）"));
 }
 
+// Records whose fields repeat, differ from the record before in their last
+// byte only, or come back after another text: each read as written; the
+// last record without its line end still counts.
+TEST(TateguSLines, HeadRecordsReadAsWrittenWhereFieldsRepeat)
+{
+    auto field = [](const QString& text, int bytes) {
+        QByteArray b = platform::cp932::encode(text);
+        b.resize(bytes, ' ');
+        return b;
+    };
+    struct Rec {
+        QString key, naigai, unit, unitName, nameCodes, name, specCodes, spec;
+    };
+    const std::vector<Rec> written = {
+        {"011", "0", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+        {"011", "1", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+        {"011", "1", "2", "ｍ2", "001002", "塗装Ａ", "000001", "ＳＯＰ"},
+        {"012", "1", "1", "ｍ", "001001", "塗装Ｂ", "000000", "ＳＯＰ２"},
+        {"011", "0", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+    };
+    QByteArray bytes;
+    for (const Rec& r : written) {
+        QByteArray rec = field(r.key, 3) + field(r.naigai, 1) + field(r.unit, 1) + field(r.unitName, 4) + field(r.nameCodes, 6)
+                         + field(r.name, 64) + field(QString(), 32) + field(r.specCodes, 6) + field(r.spec, 64);
+        rec.resize(Tategu::kTateheadRecord - 2, ' ');
+        bytes += rec + "\r\n";
+    }
+    bytes.chop(2);
+    const std::vector<Head> read = ReadHeads(bytes, QStringLiteral("Tatehead.txt"));
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        const Rec& w = written[i];
+        EXPECT_EQ(read[i].key, w.key) << i;
+        EXPECT_EQ(read[i].outside, w.naigai != QStringLiteral("0")) << i;
+        EXPECT_EQ(read[i].unit, w.unit) << i;
+        EXPECT_EQ(read[i].unitName.trimmed(), w.unitName) << i;
+        EXPECT_EQ(read[i].nameCodes, w.nameCodes) << i;
+        EXPECT_EQ(read[i].name.trimmed(), w.name) << i;
+        EXPECT_EQ(read[i].specCodes, w.specCodes) << i;
+        EXPECT_EQ(read[i].spec.trimmed(), w.spec) << i;
+    }
+}
+
 class Services : public mdlACT::ReportServices {
 public:
     platform::ScriptedMessages box;
@@ -255,6 +300,42 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
     }
 }
 
+// On paper: floor mode 1 ends each floor with "<floor>階  計" (pdftotext
+// spreads its letters); edition 6
+// ("6" in the first cell) leaves out the area column and its heading;
+// without the symbol conversion AW_1 prints as stored.
+TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        c->execute(QStringLiteral("UPDATE オプションＶ２ SET 建具記号変換 = 0"));
+    }
+    auto paper = [&](const QString& edition, const QString& floorMode) {
+        mdlACT::ReportArgs in = args();
+        in.cells[0] = edition;
+        in.cells[1] = floorMode;
+        services.previews = 0;
+        Entry(head).ActMain(ctx, in);
+        EXPECT_EQ(services.previews, 1);
+        const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
+        EXPECT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
+        return testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    };
+    const QString plain = paper(QString(), QStringLiteral("0"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("建具面積"))) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("AW_1"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("AW-1")));
+    const QRegularExpression floorTotal(QStringLiteral("1階 +計"));
+    EXPECT_FALSE(plain.contains(floorTotal));
+    const QString floors = paper(QStringLiteral("6"), QStringLiteral("1"));
+    EXPECT_FALSE(floors.contains(QStringLiteral("建具面積"))) << floors.toStdString();
+    EXPECT_FALSE(floors.contains(QStringLiteral("3.78   2"))) << floors.toStdString();
+    EXPECT_TRUE(floors.contains(floorTotal)) << floors.toStdString();
+    EXPECT_TRUE(floors.contains(QStringLiteral("AW_1"))) << floors.toStdString();
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
 // Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
 // `columns` material columns: 35 lines fill one page, 36 need two; a blank
 // line that falls first on a page is left out; each further side repeats
@@ -292,6 +373,29 @@ TEST(TateguSPaging, LinesPerPageAndSides)
         report.run();
         EXPECT_EQ(report.pages().count(), pages) << fittings << " " << columns;
     }
+}
+
+// A material of the work file without a record of Tatehead.txt (a file
+// older than the fittings): its line is left out of the columns, named in
+// one warning, and the rest prints.
+TEST_F(TateguSReport, AMaterialWithoutAColumnIsNamedInAWarningAndTheRestPrints)
+{
+    QFile f(head);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray gone = platform::cp932::encode(QStringLiteral("塗装Ｃ"));
+    const qsizetype at = bytes.indexOf(gone);
+    ASSERT_GE(at, 0);
+    bytes.remove(at - at % Tategu::kTateheadRecord, Tategu::kTateheadRecord);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    Entry(head).ActMain(ctx, args());
+    ASSERT_EQ(services.box.calls().size(), 1u);
+    EXPECT_EQ(services.box.calls()[0].text, QStringLiteral("集計列のない建具明細は印刷されません。\nAW_1 塗装Ｃ"));
+    EXPECT_EQ(services.previews, 1);
+    EXPECT_GE(services.pages.count(), 1);
 }
 
 TEST_F(TateguSReport, AShortMaterialFileIsNamedAndNothingIsPrinted)
