@@ -122,6 +122,19 @@ protected:
     QString v2Root() { return platform::paths::dataRoot() + QStringLiteral("/TEV2"); }
 
     std::unique_ptr<Connection> project_, units_;
+
+    // The rows of a query, cells joined by "|", Null as "-".
+    static QStringList rowsOf(Connection& c, const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     std::unique_ptr<wiring::Program> program_;
     QStringList names_, captions_;
     int opens_ = 0;
@@ -480,16 +493,6 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
     units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
     auto uses = newNamedDatabase(QString::fromUtf16(schema::kUseMaster));
     schema::createDatabase(*uses, schema::systemDatabase(schema::kUseMaster)->def);
-    auto rowsOf = [](Connection& c, const QString& sql) {
-        QStringList out;
-        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
-            out << cells.join(u'|');
-        }
-        return out;
-    };
     const QString unitSql = QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ");
     const QStringList before{QStringLiteral("1|m2|0")};
 
@@ -654,16 +657,6 @@ TEST_P(V2OutputTest, TheMasterImportJoinsSplitCodesStepByStep)
 {
     namespace jet = testsupport::jet3;
     using modDBCommon::Shared;
-    auto rowsOf = [](Connection& c, const QString& sql) {
-        QStringList out;
-        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
-            out << cells.join(u'|');
-        }
-        return out;
-    };
     auto master = [&](Shared which, const char16_t* family) {
         const QString name = modDBCommon::databaseOf(s_, which);
         if (name == nameMaster_)
