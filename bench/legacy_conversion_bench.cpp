@@ -23,7 +23,9 @@
 // - V2Conversion: the import steps of the Ver.2 conversion from the work
 //   copy into a fresh project file from the template (twenty table copies,
 //   the finish list, rooms, lines and timber with new keys, options,
-//   cost-item structure, master names, version row) in one transaction;
+//   cost-item structure, fittings into bodies and surroundings, master
+//   names, version row, the exterior fix and the fittings' display
+//   formulas with the finish list's detail items) in one transaction;
 //   bare: raw sqlite3 ATTACH and one INSERT ... SELECT of the shared columns
 //   per table of the same tables into another fresh copy, in one
 //   transaction. Bar 3.
@@ -43,6 +45,7 @@
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
 #include "exchange/legacy/tategu_c1.h"
+#include "exchange/legacy/tategu_rebuild.h"
 #include "exchange/legacy/ver2_conversion.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -489,6 +492,18 @@ const QString& templateFile()
     return file;
 }
 
+// The unit master as a file, made once from its template.
+Connection& units()
+{
+    static const std::unique_ptr<Connection> c = [] {
+        auto cs = bench::benchDatabase(platform::db::Backend::Sqlite, legacyBenchDir().path(), QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+        auto u = Connection::open(cs);
+        schema::createDatabase(*u, schema::databaseLike(schema::kUnitMaster, QStringLiteral("Q80_単位ﾏｽﾀｰ")));
+        return u;
+    }();
+    return *c;
+}
+
 QString freshProjectFile(const QString& name)
 {
     const QString f = legacyBenchDir().path() + u'/' + name + QStringLiteral(".db");
@@ -637,8 +652,12 @@ void BM_V2Conversion(benchmark::State& state)
             worktransfer::TableMover mover(*source, *target);
             target->beginWriteTrans();
             Frm_Ver2_T::OldData_Imp_Proc(*source, *target, mover, platform::Messages::current());
+            Frm_Ver2_T::V2Trans_TateguC1(*target);
             Frm_Ver2_T::V2Trans_MstName(*target);
             Frm_Ver2_T::V2Trans_Version(*target);
+            QString exterior;
+            modVer3Conv::GaibuKeijo_Clear(*target, &exterior);
+            modVer3Conv::Tategu_HyojiSikiSet(*target, units());
             target->commitTrans();
         }));
         lines = target->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt();

@@ -43,7 +43,7 @@ inline const char* runInput(const std::uint8_t* data, std::size_t size)
     in.count = f[10], in.specName = f[11], in.formula = f.value(13);
     const TateguAccessory a = Tategu_Accessory(in, body, f[12]);
     if (a.width != QStringLiteral("      ") || a.height != QStringLiteral("      ") || a.sign != QStringLiteral(" ") ||
-        a.factor != QStringLiteral("     ") || a.shape != QStringLiteral(" "))
+        a.factor != QStringLiteral("  ") || a.shape != QStringLiteral(" "))
         return "older columns not blanked";
     // A row none of whose steps applies keeps the formula it had.
     if ((a.formula.isEmpty() && !in.formula.isEmpty()) || a.multiplier.isEmpty())

@@ -57,7 +57,7 @@ TEST(TateguFormula, AccessoryFormulaCountAndSize)
     EXPECT_EQ(a.multiplier, QStringLiteral("2"));
     EXPECT_EQ(a.count, QStringLiteral("   "));
     EXPECT_EQ(a.width + u'|' + a.height + u'|' + a.sign + u'|' + a.factor + u'|' + a.shape,
-              QStringLiteral("      |      | |     | "));
+              QStringLiteral("      |      | |  | "));
     a = Tategu_Accessory(acc(QStringLiteral("900"), QStringLiteral("2100"), QStringLiteral("-")), body, QStringLiteral(""));
     EXPECT_EQ(a.formula, QStringLiteral("-0.9*2.1"));
     a = Tategu_Accessory(acc(QStringLiteral("900"), QStringLiteral("2100"), {}, {}, {}, QStringLiteral(" 3")), body,

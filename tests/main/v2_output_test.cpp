@@ -8,6 +8,8 @@
 #include "support/jet3_writer.h"
 
 #include "app/schema/builder.h"
+#include "app/shared_connections.h"
+#include "exchange/legacy/v2mst_import.h"
 #include "main/program.h"
 #include "main/v2_output_files.h"
 #include "exchange/ocr_sheet.h"
@@ -120,6 +122,19 @@ protected:
     QString v2Root() { return platform::paths::dataRoot() + QStringLiteral("/TEV2"); }
 
     std::unique_ptr<Connection> project_, units_;
+
+    // The rows of a query, cells joined by "|", Null as "-".
+    static QStringList rowsOf(Connection& c, const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     std::unique_ptr<wiring::Program> program_;
     QStringList names_, captions_;
     int opens_ = 0;
@@ -478,16 +493,6 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
     units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
     auto uses = newNamedDatabase(QString::fromUtf16(schema::kUseMaster));
     schema::createDatabase(*uses, schema::systemDatabase(schema::kUseMaster)->def);
-    auto rowsOf = [](Connection& c, const QString& sql) {
-        QStringList out;
-        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                cells << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
-            out << cells.join(u'|');
-        }
-        return out;
-    };
     const QString unitSql = QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ");
     const QStringList before{QStringLiteral("1|m2|0")};
 
@@ -641,6 +646,81 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
     EXPECT_EQ(rowsOf(*structures, QStringLiteral("SELECT 構造ｺｰﾄﾞ, 構造名称 FROM 構造ﾏｽﾀｰ ORDER BY 構造ｺｰﾄﾞ")),
               (QStringList{QStringLiteral("1|RC造"), QStringLiteral("2|S造")}));
     EXPECT_TRUE(lockRows().isEmpty());
+}
+
+// The version-2 master import: the name tables, unit, use and finish-list
+// masters the state uses replaced by Jet files of version 2 with their split
+// codes joined (as they stand; in the finish-list file each part trimmed);
+// a structure file without its table fails its step alone, told with the
+// file, and leaves that master as it was.
+TEST_P(V2OutputTest, TheMasterImportJoinsSplitCodesStepByStep)
+{
+    namespace jet = testsupport::jet3;
+    using modDBCommon::Shared;
+    auto master = [&](Shared which, const char16_t* family) {
+        const QString name = modDBCommon::databaseOf(s_, which);
+        if (name == nameMaster_)
+            return s_.openDatabase(name);
+        auto c = newNamedDatabase(name);
+        schema::createDatabase(*c, schema::databaseLike(family, name));
+        return c;
+    };
+    auto names = master(Shared::MeishoMst, schema::kNameMasterTemplate);
+    auto units = master(Shared::TaniMst, schema::kUnitMaster);
+    auto uses = master(Shared::YotoMst, schema::kUseMaster);
+    auto structures = master(Shared::KozoMst, schema::kStructureMaster);
+    auto list = master(Shared::SiageList, schema::kFinishListFileTemplate);
+    structures->execute(QStringLiteral("INSERT INTO 構造ﾏｽﾀｰ (構造ｺｰﾄﾞ, 構造名称) VALUES (1, 'RC造')"));
+    names->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('C', '00', '000', '009', '旧')"));
+
+    const QString folder = tempPath() + QStringLiteral("/v2mst");
+    QDir().mkpath(folder);
+    auto text = [](const char16_t* n, int size) { return jet::Column{QString::fromUtf16(n), jet::Text, size}; };
+    const QString nameFile = folder + QStringLiteral("/名称.RU2");
+    jet::WriteFile(nameFile, {{QStringLiteral("部屋名称"),
+                               {text(u"ｺｰﾄﾞ分類", 1), text(u"分類1", 2), text(u"分類2", 3), text(u"分類31", 1), text(u"分類32", 1),
+                                text(u"分類33", 1), text(u"分類名称", 24)},
+                               {{"C", "00", "000", "0", "0", "1", QStringLiteral("事務室")}}},
+                              {QStringLiteral("科目名称"),
+                               {text(u"ｺｰﾄﾞ分類", 1), text(u"分類1", 2), text(u"分類21", 1), text(u"分類22", 1), text(u"分類23", 1),
+                                text(u"分類3", 3), text(u"分類名称", 24)},
+                               {{"B", "01", "0", "1", "5", "000", QStringLiteral("内装")}}}});
+    const QString unitFile = folder + QStringLiteral("/単位.RU2");
+    jet::WriteFile(unitFile, {{QStringLiteral("単位ﾏｽﾀｰ"), {text(u"単位ｺｰﾄﾞ", 1), text(u"単位名称", 4)}, {{"1", "m"}, {"2", "m2"}}}});
+    const QString useFile = folder + QStringLiteral("/用途.RU2");
+    jet::WriteFile(useFile, {{QStringLiteral("用途ﾏｽﾀｰ"), {text(u"用途ｺｰﾄﾞ1", 1), text(u"用途ｺｰﾄﾞ2", 1), text(u"用途名称", 40)},
+                              {{"0", "5", QStringLiteral("事務所")}}}});
+    const QString structureFile = folder + QStringLiteral("/構造.RU2");
+    jet::WriteFile(structureFile, {{QStringLiteral("構造X"), {text(u"構造名称", 40)}, {{QStringLiteral("S造")}}}});
+    const QString listFile = folder + QStringLiteral("/仕上.RU2");
+    std::vector<jet::Column> lower;
+    for (const char16_t* c : {u"部位ｺｰﾄﾞ1", u"部位ｺｰﾄﾞ2", u"部位ｺｰﾄﾞ3", u"仕上ｺｰﾄﾞ1", u"仕上ｺｰﾄﾞ2", u"仕上ｺｰﾄﾞ3", u"集計ｺｰﾄﾞ1",
+                              u"集計ｺｰﾄﾞ2"})
+        lower.push_back(text(c, 1));
+    lower.push_back(text(u"仕上名称", 40));
+    jet::WriteFile(listFile, {{QStringLiteral("仕上ｺｰﾄﾞF上位"),
+                               {text(u"部位ｺｰﾄﾞ1", 1), text(u"部位ｺｰﾄﾞ2", 1), text(u"部位ｺｰﾄﾞ3", 1), text(u"仕上ｺｰﾄﾞ1", 1),
+                                text(u"仕上ｺｰﾄﾞ2", 1), text(u"仕上ｺｰﾄﾞ3", 1), text(u"部位名称", 40)},
+                               {{" ", "0", "1", "0", "0", "2", QStringLiteral("床")}}},
+                              {QStringLiteral("仕上ﾘｽﾄF下位"), lower, {{"0", "0", "1", "0", "0", "2", " ", "1", QStringLiteral("フローリング")}}}});
+
+    const func::V2MstImportReport r =
+        func::V2Mst_Import(s_, {nameFile, structureFile, unitFile, useFile, listFile});
+    EXPECT_EQ(r.done, (QStringList{modDBCommon::databaseOf(s_, Shared::MeishoMst), modDBCommon::databaseOf(s_, Shared::TaniMst),
+                                   modDBCommon::databaseOf(s_, Shared::YotoMst), modDBCommon::databaseOf(s_, Shared::SiageList)}));
+    ASSERT_EQ(r.failures.size(), 1) << r.failures.join(u'\n').toStdString();
+    EXPECT_TRUE(r.failures[0].startsWith(QStringLiteral("｢構造.RU2｣を "))) << r.failures[0].toStdString();
+    EXPECT_TRUE(r.failures[0].contains(QStringLiteral("構造ﾏｽﾀｰ"))) << r.failures[0].toStdString();
+
+    EXPECT_EQ(rowsOf(*names, QStringLiteral("SELECT 分類3, 分類名称 FROM 部屋名称")), QStringList{QStringLiteral("001|事務室")});
+    EXPECT_EQ(rowsOf(*names, QStringLiteral("SELECT 分類1, 分類2, 分類名称 FROM 科目名称")), QStringList{QStringLiteral("01|015|内装")});
+    EXPECT_EQ(rowsOf(*units, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ")),
+              (QStringList{QStringLiteral("1|m"), QStringLiteral("2|m2")}));
+    EXPECT_EQ(rowsOf(*uses, QStringLiteral("SELECT 用途ｺｰﾄﾞ, 用途名称 FROM 用途ﾏｽﾀｰ")), QStringList{QStringLiteral("5|事務所")});
+    EXPECT_EQ(rowsOf(*structures, QStringLiteral("SELECT 構造ｺｰﾄﾞ, 構造名称 FROM 構造ﾏｽﾀｰ")), QStringList{QStringLiteral("1|RC造")});
+    EXPECT_EQ(rowsOf(*list, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 部位名称 FROM 仕上ｺｰﾄﾞF上位")), QStringList{QStringLiteral("01|002|床")});
+    EXPECT_EQ(rowsOf(*list, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 仕上名称 FROM 仕上ﾘｽﾄF下位")),
+              QStringList{QStringLiteral("001|002|1|フローリング")});
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);

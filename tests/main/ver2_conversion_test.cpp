@@ -1,13 +1,17 @@
 // The Ver.2 project conversion on both backends: the calculation project
-// written as a version-2 file (as this system writes it, and the same as a
-// Jet 3 database) and converted back gives a project whose 計算 gives the
-// source's quantities; a failure in the table copies, the finish list, the
+// with its fittings and timber written as a version-2 file (as this system
+// writes it, and the same as a Jet 3 database) and converted back gives a
+// project whose 計算 gives the source's quantities, fittings and their
+// surroundings included; a failure in the table copies, the finish list, the
 // rooms and lines or the timber step leaves no project file and the message
 // names the table; a project of the same name anywhere refuses at once.
-#include "support/calc_project.h"
+#include "support/fittings_project.h"
 
+#include "app/schema/builder.h"
+#include "app/schema/databases.h"
 #include "exchange/legacy/ver2_conversion.h"
 #include "support/jet3_writer.h"
+#include "worktransfer/v2_import.h"
 #include "worktransfer/v2_output.h"
 
 #include <QDir>
@@ -20,7 +24,7 @@ namespace ver2_conversion_test {
 
 namespace {
 
-class Ver2ConversionTest : public testsupport::CalcProject {
+class Ver2ConversionTest : public testsupport::FittingsProject {
 protected:
     // What 計算 gives: the quantities per room and finish, and the cost-item summary.
     QStringList quantitiesOf(const QString& database)
@@ -28,7 +32,13 @@ protected:
         auto c = s_.openDatabase(database);
         QStringList out;
         for (const QString& sql :
-             {QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"),
+             {QStringLiteral("SELECT 建具寸法小数区分, 建具開口指示, 建具計算式設定, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 建具部位巾木１Ｓ FROM オプションＶ２"),
+              QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 増減式 FROM O_仕上拾Ｄ９ ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 増減式"),
+              QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 内外, 巾木指示, 建具形状, 本体巾, 本体高さ, 本体増減巾, "
+                             "本体増減高さ, 本体個所, 表示計算式, 計算式 FROM O_建具拾１ ORDER BY 建具記号"),
+              QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"),
+              QStringLiteral("SELECT 建具記号, 内外指示, 建具巾, 建具高, 建具個所, 建具面積 FROM C_建具拾 ORDER BY 建具記号"),
+              QStringLiteral("SELECT 建具記号, 材料区分, 附属材料名称, 数量 FROM C_建具廻 ORDER BY 建具記号, キー２"),
               QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")}) {
             for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
                 QStringList cells;
@@ -113,9 +123,17 @@ TEST_P(Ver2ConversionTest, TheVer2FileOfAProjectInBothFormsCalculatesToTheSameQu
         << findings().join(u'\n').toStdString();
     const QStringList source = quantitiesOf(kDatabase);
     ASSERT_GT(source.size(), 3);
+    ASSERT_TRUE(source.join(u'\n').contains(QStringLiteral("AW1|2|透明ガラス|8.64"))) << source.join(u'\n').toStdString();
 
     const QString file = v2File();
     const QString jet = tempPath() + QStringLiteral("/v2/jet.QD2");
+    // The parts whose lines deduct fittings are no part of a Ver.2 file: the
+    // new project takes the installation's, here the source's.
+    s_.cnSystem->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+    s_.cnSystem->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具寸法小数区分, 建具開口指示, 建具計算式設定, 建具部位床１Ｓ, "
+                                        "建具部位床１Ｅ, 建具部位巾木１Ｓ, 建具部位巾木１Ｅ, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 建具部位廻縁１Ｓ, "
+                                        "建具部位廻縁１Ｅ, 建具部位天井１Ｓ, 建具部位天井１Ｅ) "
+                                        "VALUES (0, 0, '0', '1', '10', '11', '20', '21', '30', '31', '40', '41', '50')"));
     testsupport::jet3::WriteFile(jet, testsupport::jet3::TablesOfSqlite(file));
 
     for (const auto& [form, name] : {std::pair{file, QStringLiteral("計算S")}, std::pair{jet, QStringLiteral("計算J")}}) {
@@ -131,7 +149,10 @@ TEST_P(Ver2ConversionTest, TheVer2FileOfAProjectInBothFormsCalculatesToTheSameQu
         }
         EXPECT_EQ(calculateProject(name), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
             << name.toStdString() << boxes().toStdString();
-        EXPECT_EQ(quantitiesOf(QStringLiteral("Q80_") + name), source) << name.toStdString();
+        const QStringList converted = quantitiesOf(QStringLiteral("Q80_") + name);
+        EXPECT_EQ(converted, source) << name.toStdString() << "\n"
+                                     << converted.join(u'\n').toStdString() << "\nagainst\n"
+                                     << source.join(u'\n').toStdString();
     }
 
     // a project of the name anywhere in the tree: refused before anything is made
@@ -169,6 +190,92 @@ TEST_P(Ver2ConversionTest, AFailureInAnyStepLeavesNoProject)
     // then the same name converts
     messages_->clear();
     EXPECT_EQ(Frm_Ver2_T::Main2(s_, file, QStringLiteral("Q80_失敗"), 1), 0) << boxes().toStdString();
+}
+
+// The optical-reader form of the import stage: the Ver.2 work copy's finish
+// list, rooms, lines and timber keyed into the target with the work tables
+// made and dropped; a text that cannot be copied and a failing key step tell
+// their number and leave the target as it was.
+TEST_P(Ver2ConversionTest, TheOpticalReaderImportStageKeysTheRowsOrLeavesTheTargetAlone)
+{
+    const QString file = v2File();
+    const QString text = tempPath() + QStringLiteral("/OCRDATA.TXT");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A1\r\n");
+    }
+    const QString spoilt = tempPath() + QStringLiteral("/spoilt.QD2");
+    ASSERT_TRUE(QFile::copy(file, spoilt));
+    runSql(spoilt, QStringLiteral("DROP TABLE O_仕上拾Ｄ９"));
+    const QString name = QStringLiteral("Q80_OCR段階");
+    auto target = newDatabase(name);
+    schema::createDatabase(*target, schema::databaseLike(schema::kProjectTemplate, name));
+    auto count = [&](const char16_t* table) { return target->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf16(table)).toInt(); };
+
+    const struct {
+        const char* what;
+        QString text, file, shown;
+    } refused[] = {{"no text", tempPath() + QStringLiteral("/none.TXT"), file, QStringLiteral("53: ")},
+                   {"no lines table", text, spoilt, QStringLiteral("O_仕上拾Ｄ９")}};
+    for (const auto& c : refused) {
+        messages_->clear();
+        auto source = mdlConvert::OpenV2WorkCopy(c.file, tempPath() + QStringLiteral("/WK%1.QD2").arg(c.what));
+        EXPECT_FALSE(Frm_Ver2_T::OldData_Imp_Proc_OCR(c.text, *source, *target, *messages_)) << c.what;
+        EXPECT_TRUE(boxes().contains(c.shown)) << c.what << ": " << boxes().toStdString();
+        EXPECT_EQ(count(u"O_仕上ﾘｽﾄB1"), 0) << c.what;
+        EXPECT_FALSE(target->tableExists(QStringLiteral("O_V1仕上ﾘｽﾄB1"))) << c.what;
+        source->close();
+    }
+
+    messages_->clear();
+    auto source = mdlConvert::OpenV2WorkCopy(file, tempPath() + QStringLiteral("/WK.QD2"));
+    ASSERT_TRUE(Frm_Ver2_T::OldData_Imp_Proc_OCR(text, *source, *target, *messages_)) << boxes().toStdString();
+    for (const char16_t* t : {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_木材拾E9"})
+        EXPECT_EQ(count(t), source->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf16(t)).toInt())
+            << QString::fromUtf16(t).toStdString();
+    EXPECT_GT(count(u"O_仕上拾Ｄ９"), 0);
+    EXPECT_FALSE(target->tableExists(QStringLiteral("O_V1仕上ﾘｽﾄB1")));
+    EXPECT_TRUE(QFile::exists(text));
+    source->close();
+}
+
+// A Ver.2 file of the older layout (its flat fitting table without this
+// version's columns): the fittings are split into bodies and surroundings,
+// class 0, their shapes and display formulas rebuilt from the sizes and the
+// surroundings given formulas, the finish list's detail items written.
+TEST_P(Ver2ConversionTest, TheFittingsOfAnOlderFileGetTheirFormulasRebuilt)
+{
+    ensureOptionRow();
+    // 計算 writes the flat fitting table the Ver.2 file carries
+    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")});
+    const QString file = v2File();
+    QString drop;
+    for (const char* c : {"附属計算式", "附属倍数", "附属合計数量", "計算式", "倍数", "合計数量", "仕上区分ｺｰﾄﾞ", "階ｺｰﾄﾞ1", "階ｺｰﾄﾞ2"})
+        drop += QStringLiteral("ALTER TABLE O_建具拾C1 DROP COLUMN \"%1\"; ").arg(QString::fromUtf8(c));
+    runSql(file, drop);
+    auto rowsOf = [&](const QString& sql) {
+        QStringList out;
+        auto c = s_.openDatabase(QStringLiteral("Q80_旧建具"));
+        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText().trimmed();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+
+    messages_->clear();
+    ASSERT_EQ(Frm_Ver2_T::Main2(s_, file, QStringLiteral("Q80_旧建具"), 1), 0) << boxes().toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 建具形状, 表示計算式, キー１ FROM O_建具拾１ ORDER BY キー１")),
+              (QStringList{QStringLiteral("AW1|0||1.80*1.20|1"), QStringLiteral("SD1|0|1|0.90*2.10-0.30*0.50|2"),
+                           QStringLiteral("KV1|0||0.30*0.30|3")}));
+    const QStringList items = rowsOf(QStringLiteral("SELECT キー１, キー２, 附属材料名称, 附属計算式 FROM O_建具拾２ ORDER BY キー１, キー２"));
+    EXPECT_EQ(items.size(), 5) << items.join(u'\n').toStdString();
+    for (const QString& i : items)
+        EXPECT_FALSE(i.section(u'|', 3).isEmpty()) << i.toStdString();
+    EXPECT_GT(rowsOf(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = 1")).value(0).toInt(), 0);
 }
 
 TEV_DB_TEST_SUITE(Ver2ConversionTest);

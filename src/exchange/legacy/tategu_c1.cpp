@@ -16,7 +16,10 @@ enum TateguC1Col {
     kCKubun, kCRen, kCEda, kCSymbol, kCFurikae, kCGroup, kCItem, kCShukei, kCShape, kCSize, kCDelta, kCNaigai,
     kCCount, kCHabaki, kCBodyName, kCArea, kCMatFurikae, kCMatKind, kCMatGroup, kCMatItem, kCSpecGroup, kCSpecItem,
     kCMatName, kCSpecName, kCFactor, kCMatShape, kCUnit, kCSign, kCLength, kCHeight, kCMatCount, kCMatShukei, kCQty,
-    kCColCount
+    kCColCount,
+    // This version's columns, read on the version-2 road only.
+    kCClass = kCColCount, kCFloor1, kCFloor2, kCFormula, kCMult, kCTotal, kCItemFormula, kCItemMult, kCItemTotal,
+    kCAllCount
 };
 
 const char16_t* const kTateguC1Source[kCColCount] = {
@@ -25,6 +28,8 @@ const char16_t* const kTateguC1Source[kCColCount] = {
     u"建具本体名称", u"建具面積", u"材料振替科目", u"材料区分", u"名称科目",     u"名称材料",     u"規格分類",
     u"規格ｺｰﾄﾞ",   u"附属材料名称", u"附属規格名称", u"指示係数", u"材料形状",   u"単位",         u"符号",
     u"寸法長",     u"寸法高",     u"個所",       u"材料集計",   u"数量"};
+const char16_t* const kTateguC1Current[kCAllCount - kCColCount] = {
+    u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"計算式", u"倍数", u"合計数量", u"附属計算式", u"附属倍数", u"附属合計数量"};
 
 // The target columns, in the order the rows below hold them.
 const char16_t* const kTateguC1Target[] = {
@@ -34,7 +39,8 @@ const char16_t* const kTateguC1Target[] = {
     u"本体材料名称", u"本体規格名称", u"附属科目コード", u"材料区分",   u"附属材料名称コード", u"附属規格名称コード",
     u"附属材料名称", u"附属規格名称", u"指示係数",     u"材料形状",     u"単位",         u"符号",
     u"附属巾",       u"附属高さ",     u"附属個所",     u"附属集計コード", u"数量",       u"キー１",
-    u"キー２",       u"仕上区分ｺｰﾄﾞ", u"建具面積"};
+    u"キー２",       u"仕上区分ｺｰﾄﾞ", u"建具面積",     u"階ｺｰﾄﾞ1",      u"階ｺｰﾄﾞ2",      u"表示計算式",
+    u"倍数",         u"合計数量",     u"附属計算式",   u"附属倍数",     u"附属合計数量"};
 constexpr int kTateguC1TargetCount = int(std::size(kTateguC1Target));
 
 
@@ -61,21 +67,29 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
 {
     project.execute(QStringLiteral("DELETE FROM O_建具拾１"));
     project.execute(QStringLiteral("DELETE FROM O_建具拾２"));
+    const bool v2 = road == TateguC1Road::Version2;
     QStringList cols;
     for (const char16_t* c : kTateguC1Source)
         cols.push_back(QString::fromUtf16(c));
+    // A file this system wrote carries this version's columns beside the
+    // old ones (Null in a file of version 2): its fittings keep their
+    // classes, floors, formulas and multipliers; its type fittings, which
+    // version 2 does not know, stay out.
+    if (v2)
+        for (const char16_t* c : kTateguC1Current)
+            cols.push_back(QString::fromUtf16(c));
     std::vector<std::vector<Value>> src;
     {
-        auto rs = project.query(QStringLiteral("SELECT ") + cols.join(u", ") +
-                                QStringLiteral(" FROM O_建具拾C1 ORDER BY 連番, 枝番, SEQNO"));
+        auto rs = project.query(QStringLiteral("SELECT ") + cols.join(u", ") + QStringLiteral(" FROM O_建具拾C1") +
+                                (v2 ? QStringLiteral(" WHERE タイプ区分 IS NULL OR タイプ区分 = 0") : QString()) +
+                                QStringLiteral(" ORDER BY 連番, 枝番, SEQNO"));
         for (; !rs->eof(); rs->moveNext()) {
             std::vector<Value> r;
-            for (int i = 0; i < kCColCount; ++i)
-                r.push_back(rs->value(i));
+            for (int i = 0; i < kCAllCount; ++i)
+                r.push_back(i < rs->fieldCount() ? rs->value(i) : Value::null());
             src.push_back(std::move(r));
         }
     }
-    const bool v2 = road == TateguC1Road::Version2;
     std::vector<std::vector<Value>> bodies, items;
     std::vector<Value> body;
     bool open = false;
@@ -129,8 +143,18 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
                     QString(20, u' '),
                     bodyCounter,
                     bodyCounter,
-                    v2 ? Value(0) : null,
-                    r[kCArea]};
+                    v2 ? (r[kCClass].isNull() ? Value(0) : r[kCClass]) : null,
+                    r[kCArea],
+                    r[kCFloor1],
+                    r[kCFloor2],
+                    // the display formula and the body's own formula as the
+                    // calculation joined them
+                    r[kCFormula],
+                    r[kCMult],
+                    r[kCTotal],
+                    null,
+                    null,
+                    null};
             open = true;
         } else if (index == 1 && open) {
             body[8] = tateguC1Code(r[kCGroup], r[kCItem], road, false);
@@ -180,7 +204,15 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
                              bodyCounter,
                              itemKey,
                              null,
-                             null});
+                             null,
+                             null,
+                             null,
+                             null,
+                             null,
+                             null,
+                             r[kCItemFormula],
+                             r[kCItemMult],
+                             r[kCItemTotal]});
             lastOwner = bodyCounter;
         }
         ++index;

@@ -13,6 +13,10 @@ namespace exchange::legacy {
 enum class TateguC1Road {
     // Version-2 files: `仕上区分ｺｰﾄﾞ` 0 on bodies, SEQNO Null; a part of a
     // surroundings code is present when not blank and taken zero-filled.
+    // Where the table carries this version's columns (a file this system
+    // wrote) a body keeps its class, floors, formula (as its display
+    // formula), multiplier and total, a surroundings row its formula,
+    // multiplier and total; rows of type fittings (`タイプ区分` 1) stay out.
     Version2,
     // The optical reader (and version-1 files): a part is present when not
     // Null and taken as stored.

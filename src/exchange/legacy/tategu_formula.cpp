@@ -193,7 +193,9 @@ TateguAccessory Tategu_Accessory(const TateguAccessory& in, const TateguBody& bo
     a.width = QStringLiteral("      ");
     a.height = QStringLiteral("      ");
     a.sign = QStringLiteral(" ");
-    a.factor = QStringLiteral("     ");
+    // Two blanks, as the fittings save writes them: the calculation's flat
+    // fitting table holds the coefficient in two characters.
+    a.factor = QStringLiteral("  ");
     a.shape = QStringLiteral(" ");
     return a;
 }

@@ -36,7 +36,7 @@ struct TateguBody {
 };
 // `linkKind`: the unit's 内訳数量連動区分 (empty for an unknown unit).
 // The older columns (width, height, sign, factor, shape) come back blanked
-// to their widths (6, 6, 1, 5, 1).
+// to the widths the fittings save writes (6, 6, 1, 2, 1).
 TateguAccessory Tategu_Accessory(const TateguAccessory& in, const TateguBody& body, const QString& linkKind);
 
 // A number of a millimetre column as the formulas write it: the shortest

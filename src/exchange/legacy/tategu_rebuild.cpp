@@ -171,7 +171,12 @@ HyojiSikiReport Tategu_HyojiSikiSet(platform::db::Connection& project, platform:
         report.accessories = int(rows.size());
     }
 
-    // Pass 3: the detail rows of the finish list, written anew.
+    report.detailRows = Tategu_SaimokuSet(project, &report.warnings);
+    return report;
+}
+
+int Tategu_SaimokuSet(platform::db::Connection& project, QStringList* warnings)
+{
     {
         std::vector<int> classes;
         {
@@ -185,8 +190,9 @@ HyojiSikiReport Tategu_HyojiSikiSet(platform::db::Connection& project, platform:
             QStringList past;
             for (size_t i = 9; i < classes.size(); ++i)
                 past.push_back(QString::number(classes[i]));
-            report.warnings.push_back(QStringLiteral("仕上区分が9を超えています。細目を作成しない仕上区分：") +
-                                      past.join(QStringLiteral("、")));
+            if (warnings)
+                warnings->push_back(QStringLiteral("仕上区分が9を超えています。細目を作成しない仕上区分：") +
+                                    past.join(QStringLiteral("、")));
             classes.resize(9);
         }
         static const char16_t* const kinds[] = {u"細目内", u"細目外", u"細目雑", u"細目無"};
@@ -218,9 +224,8 @@ HyojiSikiReport Tategu_HyojiSikiSet(platform::db::Connection& project, platform:
                             QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
                             QStringLiteral("更新")},
                            out);
-        report.detailRows = int(out.size());
+        return int(out.size());
     }
-    return report;
 }
 
 } // namespace modVer3Conv

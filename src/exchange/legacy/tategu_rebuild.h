@@ -42,4 +42,9 @@ struct HyojiSikiReport {
 // `内訳数量連動区分` are read from `unitMaster`.
 HyojiSikiReport Tategu_HyojiSikiSet(platform::db::Connection& project, platform::db::Connection& unitMaster);
 
+// Pass 3 alone, for fittings that already carry this version's formulas:
+// the `細目` rows of `拾い区分` 1 deleted and written anew. Answers the rows
+// written; classes past the ninth are named in `warnings`.
+int Tategu_SaimokuSet(platform::db::Connection& project, QStringList* warnings);
+
 } // namespace modVer3Conv

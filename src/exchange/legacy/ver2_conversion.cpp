@@ -2,9 +2,13 @@
 
 #include "app/appstate.h"
 #include "app/register.h"
+#include "app/shared_connections.h"
 #include "common/code_text.h"
 #include "common/progress.h"
 #include "common/sjis_text.h"
+#include "exchange/legacy/ocr_work.h"
+#include "exchange/legacy/tategu_c1.h"
+#include "exchange/legacy/tategu_rebuild.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/error.h"
@@ -19,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -619,6 +624,24 @@ void V2Trans_MstName(Connection& target)
         target.execute(QStringLiteral("UPDATE オプション SET ") + sets.join(QStringLiteral(", ")), values);
 }
 
+bool V2CarriesCurrentFittings(Connection& source)
+{
+    const auto stored = source.storedTableName(QStringLiteral("O_建具拾C1"));
+    if (!stored)
+        return false;
+    const QString formula = platform::textfold::identifierFold(QStringLiteral("附属計算式"));
+    for (const platform::db::ColumnInfo& c : source.tableColumns(*stored))
+        if (platform::textfold::identifierFold(c.name) == formula)
+            return true;
+    return false;
+}
+
+void V2Trans_TateguC1(Connection& target)
+{
+    V2ConversionWindow::step(QStringLiteral("建具拾い変換中"));
+    exchange::legacy::TateguC1_Rebuild(target, exchange::legacy::TateguC1Road::Version2);
+}
+
 void V2Trans_Version(Connection& target)
 {
     V2ConversionWindow::step(QStringLiteral("バージョン設定中"));
@@ -643,6 +666,38 @@ void OldData_Imp_Proc(Connection& source, Connection& target, worktransfer::Tabl
     V2Trans_KeySet_E1E9(source, target);
     V2Trans_OptionV2(source, target, box);
     V2Trans_A3Set(target);
+}
+
+bool OldData_Imp_Proc_OCR(const QString& MdbPath, Connection& source, Connection& target, platform::Messages& box)
+{
+    V2ConversionWindow::bar(60);
+    QTemporaryDir work;
+    try {
+        if (!work.isValid())
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("作業ファイルを作成できません。"));
+        // The copy is made and removed with the folder; nothing of it is read.
+        if (!QFile::copy(MdbPath, QDir(work.path()).filePath(QStringLiteral("WK") + QFileInfo(MdbPath).completeBaseName() +
+                                                             QStringLiteral(".TXT"))))
+            throw platform::Error(53, QStringLiteral("ファイル｢%1｣をコピーできません。").arg(MdbPath));
+        V2ConversionWindow::bar(80);
+        V2ConversionWindow::bar(100);
+        target.beginWriteTrans();
+        try {
+            exchange::legacy::CreateTableOCR_Main(target, 1);
+            V2Trans_KeySet_B1(source, target);
+            V2Trans_KeySet_D1D9(source, target);
+            V2Trans_KeySet_E1E9(source, target);
+            exchange::legacy::CreateTableOCR_Main(target, 0);
+            target.commitTrans();
+        } catch (...) {
+            target.rollbackTrans();
+            throw;
+        }
+    } catch (const platform::Error& e) {
+        box.msgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.description()), platform::mb::Critical);
+        return false;
+    }
+    return true;
 }
 
 std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V3FileName, std::uint8_t pSflg)
@@ -674,6 +729,16 @@ std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V
         box.msgBox(e.description(), mb::Critical);
         return 1;
     }
+    // The formula rebuild of older fittings looks their units up in the unit
+    // master: without it (the opener has shown why) nothing is made.
+    const bool currentFittings = V2CarriesCurrentFittings(*source);
+    if (!currentFittings && !modDBCommon::TaniMst_Open(s)) {
+        source->close();
+        window.close();
+        return 1;
+    }
+    QString exteriorSeqList;
+    modVer3Conv::HyojiSikiReport rebuilt;
     const auto outcome = projects::CreateFilledProject(
         s, name,
         [&](Connection& c) {
@@ -684,8 +749,16 @@ std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V
                 mdlChgSQL::Opt_SetDefault(s, c);
                 V2ConversionWindow::bar(40);
                 OldData_Imp_Proc(*source, c, mover, box);
+                V2Trans_TateguC1(c);
                 V2Trans_MstName(c);
                 V2Trans_Version(c);
+                // The exterior fix always runs; the display formulas and
+                // detail items are rebuilt last, in the same transaction.
+                modVer3Conv::GaibuKeijo_Clear(c, &exteriorSeqList);
+                if (currentFittings)
+                    rebuilt.detailRows = modVer3Conv::Tategu_SaimokuSet(c, &rebuilt.warnings);
+                else
+                    rebuilt = modVer3Conv::Tategu_HyojiSikiSet(c, *modDBCommon::Get(s, modDBCommon::Shared::TaniMst));
                 c.commitTrans();
             } catch (...) {
                 c.rollbackTrans();
@@ -697,7 +770,14 @@ std::uint8_t Main2(app::AppState& s, const QString& V2FileName, const QString& V
     source.reset();
     window.close();
     switch (outcome) {
-    case projects::FilledProjectOutcome::Created: return 0;
+    case projects::FilledProjectOutcome::Created:
+        if (!exteriorSeqList.isEmpty())
+            box.msgBox(QStringLiteral("外部仕上で形状ﾀｲﾌﾟ=1､2､3の明細があります。\r下記のSEQNOの明細は形状ﾀｲﾌﾟを｢形状未選択｣として変換します。") +
+                           exteriorSeqList,
+                       mb::Exclamation);
+        for (const QString& w : rebuilt.warnings)
+            box.msgBox(w, mb::Exclamation);
+        return 0;
     case projects::FilledProjectOutcome::Exists:
         box.msgBox(QStringLiteral("『") + V3FileName + QStringLiteral("』") +
                        QStringLiteral("は既に下記フォルダに存在します。物件変換では上書き変換できません。"),

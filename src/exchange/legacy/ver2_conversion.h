@@ -21,8 +21,15 @@
 // - five options of the old `オプションＶ２` (V2Trans_OptionV2), the cost-item
 //   structure `O_概要３` and the summary settings of `オプションV4`
 //   (V2Trans_A3Set);
+// - the old flat fitting table into bodies and surroundings
+//   (V2Trans_TateguC1);
 // - the master file names turned into database names (V2Trans_MstName) and
-//   the version row (V2Trans_Version).
+//   the version row (V2Trans_Version);
+// - the exterior rooms' shape types cleared (told after the registration
+//   with their SEQNO) and the fittings' display formulas, counts and the
+//   finish list's detail items rebuilt with the unit master
+//   (legacy/tategu_rebuild.h); the fittings of a file this system wrote
+//   keep their formulas and only the detail items are rebuilt.
 //
 // Columns are read by name (width-insensitive); a column the old file lacks
 // reads as Null. A file this system wrote carries the columns of this
@@ -64,6 +71,16 @@ QStringList V2TableList();
 void OldData_Imp_Proc(platform::db::Connection& source, platform::db::Connection& target,
                       worktransfer::TableMover& mover, platform::Messages& box);
 
+// The optical-reader form of the import stage: the text `MdbPath` copied
+// into a private work folder (and removed again, whatever happens; nothing
+// of it is read), the optical-reader work tables created in `target`, the
+// finish list, rooms and lines and timber with new keys from the Ver.2 work
+// copy `source`, and the work tables dropped, all in one transaction on
+// `target`. True when done; a failure shows "<number>: <description>"
+// (error icon) and leaves `target` as it was.
+bool OldData_Imp_Proc_OCR(const QString& MdbPath, platform::db::Connection& source, platform::db::Connection& target,
+                          platform::Messages& box);
+
 void V2Trans_SEQNO_CLA(platform::db::Connection& target, const QString& table);
 void V2Trans_KeySet_B1(platform::db::Connection& source, platform::db::Connection& target);
 void V2Trans_KeySet_D1D9(platform::db::Connection& source, platform::db::Connection& target);
@@ -72,6 +89,13 @@ void V2Trans_KeySet_E1E9(platform::db::Connection& source, platform::db::Connect
 // for the old standard.
 void V2Trans_OptionV2(platform::db::Connection& source, platform::db::Connection& target, platform::Messages& box);
 void V2Trans_A3Set(platform::db::Connection& target);
+// The old flat fitting table (copied with the tables) rebuilt into bodies
+// and surroundings (legacy/tategu_c1.h, the version-2 road).
+void V2Trans_TateguC1(platform::db::Connection& target);
+// True when the work copy's flat fitting table carries this version's
+// formulas (a file this system wrote): its fittings need no formula rebuild,
+// only the finish list's detail items.
+bool V2CarriesCurrentFittings(platform::db::Connection& source);
 void V2Trans_MstName(platform::db::Connection& target);
 void V2Trans_Version(platform::db::Connection& target);
 

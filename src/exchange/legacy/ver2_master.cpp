@@ -47,7 +47,7 @@ bool v2MstNumeric(platform::db::SqlType t)
            t == SqlType::BigInt;
 }
 
-Value v2MstValueOf(const V2MstColumnSource& c, const std::vector<Value>& row)
+Value v2MstValueOf(const V2MstColumnSource& c, const std::vector<Value>& row, bool trimParts)
 {
     if (c.parts.empty())
         return Value::null();
@@ -58,7 +58,7 @@ Value v2MstValueOf(const V2MstColumnSource& c, const std::vector<Value>& row)
         const Value& v = row[size_t(i)];
         if (v.isNull() || v.isEmpty())
             return Value::null();
-        joined += v.toDisplayText();
+        joined += trimParts ? v.toDisplayText().trimmed() : v.toDisplayText();
     }
     if (v2MstNumeric(c.type)) {
         bool ok = false;
@@ -433,7 +433,7 @@ int MstKindOf(Connection& source)
     return 0;
 }
 
-void V2Mst_CopyTable(Connection& source, Connection& target, const QString& table)
+void V2Mst_CopyTable(Connection& source, Connection& target, const QString& table, bool trimParts)
 {
     const std::optional<QString> stored = source.storedTableName(table);
     if (!stored)
@@ -477,7 +477,7 @@ void V2Mst_CopyTable(Connection& source, Connection& target, const QString& tabl
         platform::db::Params params;
         params.reserve(columns.size());
         for (const V2MstColumnSource& c : columns)
-            params.push_back(v2MstValueOf(c, row));
+            params.push_back(v2MstValueOf(c, row, trimParts));
         try {
             target.execute(insert, params);
         } catch (const platform::Error& e) {

@@ -51,8 +51,10 @@ int MstKindOf(platform::db::Connection& source);
 
 // Replaces every row of `table` in `target` by the rows of the same table of
 // `source`, inside the caller's transaction. Throws platform::Error naming
-// the table and, for a refused row, its number.
-void V2Mst_CopyTable(platform::db::Connection& source, platform::db::Connection& target, const QString& table);
+// the table and, for a refused row, its number. `trimParts`: each part of a
+// split code trimmed before it is joined.
+void V2Mst_CopyTable(platform::db::Connection& source, platform::db::Connection& target, const QString& table,
+                     bool trimParts = false);
 
 // Converts `V2FileName` into the master of `kind`, whose database is
 // `V3FileName` (kinds 1 and 2: "Q80_" + the new name; kinds 3 to 6:
