@@ -257,6 +257,16 @@ tev_unity_group(exchange_6
   exchange/legacy/ocr_text.cpp
   exchange/legacy/ver2_conversion.cpp
   exchange/legacy/ver2_master.cpp
+  exchange/older/vxm_data_file.cpp
+  exchange/older/vxm_export.cpp
+  exchange/older/vxm_layout.cpp
+  exchange/older/vxm_source.cpp
+)
+tev_unity_group(exchange_7
+  exchange/older/vxm_import.cpp
+)
+tev_unity_group(exchange_8
+  exchange/older/vxm_surroundings.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
