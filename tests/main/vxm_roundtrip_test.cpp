@@ -2,7 +2,9 @@
 // written out as Ver.4.0 (VXM) FDD save volumes and read back through the FDD
 // choice gives a project whose 計算 gives the source's quantities; the
 // choice refuses a truncated volume set, a SQL Server data file and a name
-// of the wrong version, leaving nothing behind; a stop leaves no project.
+// of the wrong version, leaving nothing behind; a stop leaves no project;
+// the unit master, the cost-item settings and a name master come back, a
+// stop leaving the live master as it was.
 #include "support/calc_project.h"
 
 #include "app/schema/databases.h"
@@ -192,6 +194,82 @@ TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
         EXPECT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("中止"), 40, &stop), InOutcome::Stopped);
     }
     EXPECT_EQ(filesOf(QStringLiteral("Q80_中止")), QStringList{});
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
+{
+    releaseReader();
+    QDir().mkpath(folders().target);
+    const auto rowsOf = [&](const QString& database, const QString& sql) {
+        auto c = s_.openDatabase(database);
+        QStringList out;
+        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QString units = QString::fromUtf16(schema::kUnitMaster);
+    const QString unitRows = QStringLiteral("SELECT * FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ");
+    const QStringList before = rowsOf(units, unitRows);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        auto c = s_.openDatabase(units);
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {2, 40, QStringLiteral("Q40_単位ﾏｽﾀｰ")}, folders()), OutOutcome::Written);
+        c->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ <> '1'"));
+    }
+    const QString first = folders().target + QStringLiteral("/Q40_単位ﾏｽﾀｰ.101");
+    const QStringList changed = rowsOf(units, unitRows);
+    ASSERT_NE(changed, before);
+    struct Stop : mdlConvert::VerConvProgress {
+        void table(const QString&, int) override {}
+        bool stopRequested() override { return true; }
+    } stop;
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 2, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 2, 40, {}, &stop), InOutcome::Stopped);
+        EXPECT_EQ(rowsOf(units, unitRows), changed);
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 2, 40, {}), InOutcome::Done) << boxes().toStdString();
+    }
+    EXPECT_EQ(rowsOf(units, unitRows), before);
+
+    // the cost-item settings: twelve columns there and back, 建具内装 "230"
+    const QString settings = QString::fromUtf16(schema::kCostItemSettings);
+    const QString twelve = QStringLiteral("SELECT 建具本体, 集計先科目１, 集計先科目２, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, "
+                                          "建具金物, 建具その他, 仕上拾い, 木材本体, 木材塗装 FROM 科目設定 ORDER BY 建具本体");
+    const QStringList settingRows = rowsOf(settings, twelve);
+    {
+        auto c = s_.openDatabase(settings);
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {6, 35, QStringLiteral("Q35_科目設定")}, folders()), OutOutcome::Written);
+    }
+    {
+        FddSource::Taken taken = FddSource::Take(folders().target + QStringLiteral("/Q35_科目設定.101"), 35, 6, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 6, 35, {}), InOutcome::Done) << boxes().toStdString();
+    }
+    EXPECT_EQ(rowsOf(settings, twelve), settingRows);
+    EXPECT_EQ(rowsOf(settings, QStringLiteral("SELECT DISTINCT 建具内装 FROM 科目設定")),
+              settingRows.isEmpty() ? QStringList{} : QStringList{QStringLiteral("230")});
+
+    // a name master becomes a new one of the name given
+    const QString names = nameMaster_;
+    const QString materials = QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 材料名称 ORDER BY 分類1, 分類2, 分類3");
+    {
+        auto c = s_.openDatabase(names);
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {1, 40, QStringLiteral("Q40_名称")}, folders()), OutOutcome::Written);
+    }
+    {
+        FddSource::Taken taken = FddSource::Take(folders().target + QStringLiteral("/Q40_名称.201"), 40, 1, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 1, 40, QStringLiteral("名称40")), InOutcome::Done)
+            << boxes().toStdString();
+    }
+    EXPECT_FALSE(rowsOf(names, materials).isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), materials), rowsOf(names, materials));
     EXPECT_TRUE(localTempEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "projects/master_files.h"
 #include "projects/new_project.h"
 #include "worktransfer/ver_conv.h"
 
@@ -368,6 +369,118 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
                              exteriorRooms,
                          platform::mb::Exclamation);
     return InOutcome::Done;
+}
+
+namespace {
+
+// The probe of a master's data file: the statement of its kind must run.
+QString masterProbe(int kind, int versionCode)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("SELECT 分類名称 FROM 材料名称");
+    case 2: return QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ");
+    case 3: return QStringLiteral("SELECT 用途名称 FROM 用途ﾏｽﾀｰ");
+    case 4: return QStringLiteral("SELECT 構造名称 FROM 構造ﾏｽﾀｰ");
+    case 5: return versionCode == 40 ? QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1") : QStringLiteral("SELECT 部位ｺｰﾄﾞ FROM 仕上ﾘｽﾄF下位参照用");
+    case 6: return QStringLiteral("SELECT 建具本体 FROM 科目設定");
+    default: return {};
+    }
+}
+
+const char16_t* liveMaster(int kind)
+{
+    switch (kind) {
+    case 2: return schema::kUnitMaster;
+    case 3: return schema::kUseMaster;
+    case 4: return schema::kStructureMaster;
+    case 6: return schema::kCostItemSettings;
+    default: return nullptr;
+    }
+}
+
+// Every table of the kind's list copied; false on a stop before a table.
+bool copyMasterTables(Connection& source, Connection& target, int kind, int versionCode, mdlConvert::VerConvProgress* progress)
+{
+    int position = 0;
+    for (const QString& table : Ver3Tbl_List(kind, versionCode)) {
+        ++position;
+        if (progress) {
+            if (progress->stopRequested())
+                return false;
+            progress->table(table + QStringLiteral("変換中"), position);
+        }
+        copyTable(source, target, table, versionCode);
+    }
+    if (kind == 5)
+        DetailBranches_Renumber(target);
+    return true;
+}
+
+} // namespace
+
+InOutcome Ver3MstConv_In(app::AppState& s, const QString& dataFile, int kind, int versionCode, const QString& newName,
+                         mdlConvert::VerConvProgress* progress)
+{
+    if (const auto foreign = ForeignDataFileRefusal(dataFile)) {
+        platform::msgBox(*foreign, platform::mb::Critical);
+        return InOutcome::Refused;
+    }
+    if (kind < 1 || kind > 6 || !isOlderVersionCode(versionCode) || (kind == 5 && versionCode != 40)) {
+        platform::msgBox(QStringLiteral("この形式のマスターは変換できません。"), platform::mb::Critical);
+        return InOutcome::Refused;
+    }
+    std::unique_ptr<Connection> source;
+    const QString notOlder = versionCode == 40 ? QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。")
+                                               : QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3のﾃﾞｰﾀではありません。");
+    try {
+        platform::db::ConnectionSettings cs;
+        cs.backend = platform::db::Backend::Sqlite;
+        cs.database = QStringLiteral("WK") + newName;
+        cs.file = dataFile;
+        source = Connection::open(cs);
+        source->query(masterProbe(kind, versionCode));
+    } catch (const platform::Error& e) {
+        platform::msgBox(notOlder + QStringLiteral("\r\n") + e.description(), platform::mb::Critical);
+        return InOutcome::Refused;
+    }
+    bool stopped = false;
+    const auto fill = [&](Connection& target) {
+        target.beginWriteTrans();
+        try {
+            if (!copyMasterTables(*source, target, kind, versionCode, progress)) {
+                stopped = true;
+                target.rollbackTrans();
+                return;
+            }
+            target.commitTrans();
+        } catch (...) {
+            if (target.inTransaction())
+                target.rollbackTrans();
+            throw;
+        }
+    };
+    if (const char16_t* live = liveMaster(kind)) {
+        try {
+            auto target = s.openDatabase(QString::fromUtf16(live));
+            fill(*target);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::Exclamation);
+            return InOutcome::Failed;
+        }
+        return stopped ? InOutcome::Stopped : InOutcome::Done;
+    }
+    const auto masterKind = kind == 1 ? projects::MasterKind::Mei : projects::MasterKind::List;
+    const auto made = projects::CreateFilledMaster(s, masterKind, QStringLiteral("Q80_") + newName, {}, [&](Connection& target) {
+        fill(target);
+        if (stopped)
+            throw platform::Error(0, QStringLiteral("変換処理は中止しました。"));
+    });
+    switch (made) {
+    case projects::FilledMasterOutcome::Created: return InOutcome::Done;
+    case projects::FilledMasterOutcome::Exists: return InOutcome::Exists;
+    case projects::FilledMasterOutcome::Failed: return stopped ? InOutcome::Stopped : InOutcome::Failed;
+    }
+    return InOutcome::Failed;
 }
 
 } // namespace modVer3Conv

@@ -39,4 +39,13 @@ void DetailBranches_Renumber(platform::db::Connection& target);
 InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
                       mdlConvert::VerConvProgress* progress = nullptr);
 
+// The import of the master data file `dataFile` of `kind` (1 name master,
+// 2 unit, 3 use, 4 structure master, 5 finish-list file of Ver.4.0, 6
+// cost-item settings). Kinds 1 and 5 make the new master `Q80_<newName>`
+// from its template, put in place only when filled; kinds 2, 3, 4 and 6
+// replace the tables of the live master in one transaction, so that a stop
+// or a failure leaves it as it was. The caller holds the master's lock.
+InOutcome Ver3MstConv_In(app::AppState& s, const QString& dataFile, int kind, int versionCode, const QString& newName,
+                         mdlConvert::VerConvProgress* progress = nullptr);
+
 } // namespace modVer3Conv
