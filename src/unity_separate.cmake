@@ -264,6 +264,7 @@ tev_unity_group(exchange_6
 )
 tev_unity_group(exchange_7
   exchange/older/vxm_import.cpp
+  exchange/older/vxm_runs.cpp
 )
 tev_unity_group(exchange_8
   exchange/older/vxm_surroundings.cpp
@@ -281,6 +282,8 @@ tev_unity_group(exchange_ui_1
 tev_unity_group(exchange_ui_2
   exchange/outside/jx/ui/frm_load_file.cpp
   exchange/legacy/ui/ocr_conversion_view.cpp
+  exchange/older/ui/frm_data_conv_in.cpp
+  exchange/older/ui/older_dialogs.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp
