@@ -248,7 +248,11 @@ protected:
 
 TEST_P(OlderExportTest, AProjectOfEachVersionGivesItsVolumesInTheOlderLayout)
 {
-    for (int version : {30, 35, 40}) {
+    // a second volume left by an earlier, larger output of the name
+    QFile stale(folders_.target + QStringLiteral("/ABC.002"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    for (int version : {30, 35, 40, 40}) {
         ASSERT_EQ(Ver3Conv_Out(*project_, units_.get(), {0, version, QStringLiteral("ABC")}, folders_),
                   OutOutcome::Written)
             << version;
@@ -256,6 +260,7 @@ TEST_P(OlderExportTest, AProjectOfEachVersionGivesItsVolumesInTheOlderLayout)
         const QString first = folders_.target + u'/' + name + QStringLiteral(".001");
         ASSERT_TRUE(QFileInfo::exists(first)) << version;
         EXPECT_FALSE(QFileInfo::exists(folders_.target + u'/' + name + QStringLiteral(".002")));
+        EXPECT_EQ(QDir(folders_.target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(name + u'.').size(), 1);
         expectNothingLeft();
         auto older = readBack(first, name, QStringLiteral("000"));
         ASSERT_TRUE(older);
@@ -280,7 +285,8 @@ TEST_P(OlderExportTest, AProjectOfEachVersionGivesItsVolumesInTheOlderLayout)
             roomCols << i.name;
         EXPECT_EQ(roomCols.contains(QStringLiteral("場所名称")), version == 40);
     }
-    // the project's legacy surroundings columns are reset
+    // the second 4.0 output replaced the first without a question (the
+    // caller asks); the project's legacy surroundings columns are reset
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 附属巾 || '|' || 符号 || '|' || 指示係数 FROM O_建具拾２ WHERE キー２ = 1"))
                   .toDisplayText(),
               QStringLiteral("      | |     "));

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
@@ -97,6 +98,35 @@ void writeVersionRow(Connection& work, int versionCode)
 }
 
 void removeFile(const QString& path) { QFile::remove(path); }
+
+// The volumes of `name` in the series of `pattern` in `folder` ("<name>.001",
+// ".002" …), by number.
+QStringList volumesOf(const QString& folder, const QString& name, const QString& pattern)
+{
+    QStringList found;
+    for (int n = 1;; ++n) {
+        const QString v = folder + u'/' + name + u'.' + lzhpieces::pieceSuffix(pattern, n);
+        if (!QFileInfo::exists(v))
+            return found;
+        found << v;
+    }
+}
+
+// The new volumes of `work` moved into `target` after the earlier volumes of
+// the name there are removed. False when a move failed.
+bool putVolumesInPlace(const QString& work, const QString& target, const QString& name, const QString& pattern)
+{
+    const QStringList fresh = volumesOf(work, name, pattern);
+    if (fresh.isEmpty())
+        return false;
+    // every earlier volume of the series, a gap passed over
+    for (int n = 1; n <= 999; ++n)
+        QFile::remove(target + u'/' + name + u'.' + lzhpieces::pieceSuffix(pattern, n));
+    for (const QString& v : fresh)
+        if (!QFile::rename(v, target + u'/' + QFileInfo(v).fileName()))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -196,9 +226,18 @@ OutOutcome Ver3Conv_Out(Connection& source, Connection* unitMaster, const OutReq
         cleanUp();
         return OutOutcome::Failed;
     }
+    // The volumes are cut into a work folder of the target and put in place
+    // only when all are written: the volumes of an earlier output of the
+    // name (which the caller confirmed to overwrite) go only then, so a
+    // failure leaves them as they were and no set mixes two outputs.
+    const QString pieces = platform::paths::workFolderIn(folders.target, QStringLiteral("volumes"));
     bool cancelled = false;
-    const bool failed = lzhpieces::File_Copy(archive, folders.target, lzhpieces::OldVersionPieceSize,
-                                             volumePattern(request.kind), 1, {}, &cancelled);
+    bool failed = !QDir().mkpath(pieces) ||
+                  lzhpieces::File_Copy(archive, pieces, lzhpieces::OldVersionPieceSize, volumePattern(request.kind), 1, {},
+                                       &cancelled);
+    if (!failed && !cancelled)
+        failed = !putVolumesInPlace(pieces, folders.target, outName, volumePattern(request.kind));
+    QDir(pieces).removeRecursively();
     if (failed)
         Module1::box(kStartOver, platform::mb::OKOnly, kConfirm);
     cleanUp();
