@@ -22,38 +22,6 @@ namespace {
 
 class Ver2ConversionTest : public testsupport::CalcProject {
 protected:
-    // What 計算 gives: the quantities per room and finish, and the cost-item summary.
-    QStringList quantitiesOf(const QString& database)
-    {
-        auto c = s_.openDatabase(database);
-        QStringList out;
-        for (const QString& sql :
-             {QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-              QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")}) {
-            for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    cells << rs->value(i).toDisplayText().trimmed();
-                out << cells.join(u'|');
-            }
-            out << QStringLiteral("--");
-        }
-        return out;
-    }
-
-    // 計算 of project `name` through its shell.
-    QStringList calculateProject(const QString& name)
-    {
-        QPointer<MDI_data_main> w = openShellOf(name);
-        if (w.isNull())
-            return {QStringLiteral("not opened")};
-        setFormulaCheckSwitch(*w, false);
-        const QStringList shown = calculate(*w);
-        EXPECT_TRUE(w->close());
-        program_.reset();
-        return shown;
-    }
-
     // The project's options as the new-project command leaves them: one row.
     void ensureOptionRow()
     {

@@ -10,7 +10,12 @@ std::optional<QString> ForeignDataFileRefusal(const QString& path)
 {
     if (QFileInfo(path).isFile() && (platform::db::isSqliteFile(path) || platform::db::readStub(path)))
         return std::nullopt;
-    return QStringLiteral("このファイルは旧バージョンのサーバーで作られたデータファイルです。このシステムでは読めません。\r\n") + path;
+    return ForeignDataFileText(path);
+}
+
+QString ForeignDataFileText(const QString& shown)
+{
+    return QStringLiteral("このファイルは旧バージョンのサーバーで作られたデータファイルです。このシステムでは読めません。\r\n") + shown;
 }
 
 } // namespace modVer3Conv

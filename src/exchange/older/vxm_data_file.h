@@ -12,5 +12,7 @@ namespace modVer3Conv {
 // the path. nullopt when the file is one this system reads. A missing file
 // is refused the same way.
 std::optional<QString> ForeignDataFileRefusal(const QString& path);
+// The refusal's text naming `shown`.
+QString ForeignDataFileText(const QString& shown);
 
 } // namespace modVer3Conv

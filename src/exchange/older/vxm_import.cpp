@@ -15,6 +15,7 @@
 #include "worktransfer/ver_conv.h"
 
 #include <QHash>
+#include <functional>
 #include <QSet>
 #include <vector>
 
@@ -295,45 +296,64 @@ bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlCo
     return true;
 }
 
-InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
-                      mdlConvert::VerConvProgress* progress)
+namespace {
+
+QString notOlderText(int versionCode)
+{
+    return versionCode == 40 ? QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。")
+                             : QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3のﾃﾞｰﾀではありません。");
+}
+
+// The older data file opened after the format test and `probe` (the
+// probe's statement, run by the caller's function); null after the refusal
+// shown.
+std::unique_ptr<Connection> openOlderSource(const QString& dataFile, const QString& name, int versionCode,
+                                            const std::function<bool(Connection&)>& probe)
 {
     if (const auto foreign = ForeignDataFileRefusal(dataFile)) {
         platform::msgBox(*foreign, platform::mb::Critical);
-        return InOutcome::Refused;
+        return nullptr;
     }
-    std::unique_ptr<Connection> source;
-    const QString notOlder = versionCode == 40 ? QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。")
-                                               : QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3のﾃﾞｰﾀではありません。");
     try {
         platform::db::ConnectionSettings cs;
         cs.backend = platform::db::Backend::Sqlite;
-        cs.database = QStringLiteral("WK") + newName;
+        cs.database = QStringLiteral("WK") + name;
         cs.file = dataFile;
-        source = Connection::open(cs);
-        if (!source->tableExists(S(u"O_仕上ﾘｽﾄB1"))) {
-            platform::msgBox(notOlder, platform::mb::Critical);
-            return InOutcome::Refused;
-        }
-        source->query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
-        if (source->tableExists(S(u"バージョン"))) {
-            auto rs = source->query(QStringLiteral("SELECT 作成メジャー, 作成マイナ FROM バージョン"));
-            if (!rs->eof()) {
-                const int major = rs->value(0).isNull() ? -1 : static_cast<int>(rs->value(0).toInt());
-                const int minor = rs->value(1).isNull() ? -1 : static_cast<int>(rs->value(1).toInt());
-                const bool fits = versionCode == 30   ? major == 3 && (minor == 1 || minor == 2)
-                                  : versionCode == 35 ? major == 3 && minor == 5
-                                                      : major == 4 && minor == 0;
-                if (!fits) {
-                    platform::msgBox(QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3の物件ﾃﾞｰﾀではありません。"), platform::mb::Critical);
-                    return InOutcome::Refused;
-                }
-            }
-        }
+        auto source = Connection::open(cs);
+        return probe(*source) ? std::move(source) : nullptr;
     } catch (const platform::Error& e) {
-        platform::msgBox(notOlder + QStringLiteral("\r\n") + e.description(), platform::mb::Critical);
-        return InOutcome::Refused;
+        platform::msgBox(notOlderText(versionCode) + QStringLiteral("\r\n") + e.description(), platform::mb::Critical);
+        return nullptr;
     }
+}
+
+} // namespace
+
+InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
+                      mdlConvert::VerConvProgress* progress)
+{
+    auto source = openOlderSource(dataFile, newName, versionCode, [&](Connection& c) {
+        if (!c.tableExists(S(u"O_仕上ﾘｽﾄB1"))) {
+            platform::msgBox(notOlderText(versionCode), platform::mb::Critical);
+            return false;
+        }
+        c.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
+        if (!c.tableExists(S(u"バージョン")))
+            return true;
+        auto rs = c.query(QStringLiteral("SELECT 作成メジャー, 作成マイナ FROM バージョン"));
+        if (rs->eof())
+            return true;
+        const int major = rs->value(0).isNull() ? -1 : static_cast<int>(rs->value(0).toInt());
+        const int minor = rs->value(1).isNull() ? -1 : static_cast<int>(rs->value(1).toInt());
+        const bool fits = versionCode == 30   ? major == 3 && (minor == 1 || minor == 2)
+                          : versionCode == 35 ? major == 3 && minor == 5
+                                              : major == 4 && minor == 0;
+        if (!fits)
+            platform::msgBox(QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3の物件ﾃﾞｰﾀではありません。"), platform::mb::Critical);
+        return fits;
+    });
+    if (!source)
+        return InOutcome::Refused;
 
     bool stopped = false;
     QString exteriorRooms;
@@ -421,28 +441,16 @@ bool copyMasterTables(Connection& source, Connection& target, int kind, int vers
 InOutcome Ver3MstConv_In(app::AppState& s, const QString& dataFile, int kind, int versionCode, const QString& newName,
                          mdlConvert::VerConvProgress* progress)
 {
-    if (const auto foreign = ForeignDataFileRefusal(dataFile)) {
-        platform::msgBox(*foreign, platform::mb::Critical);
-        return InOutcome::Refused;
-    }
     if (kind < 1 || kind > 6 || !isOlderVersionCode(versionCode) || (kind == 5 && versionCode != 40)) {
         platform::msgBox(QStringLiteral("この形式のマスターは変換できません。"), platform::mb::Critical);
         return InOutcome::Refused;
     }
-    std::unique_ptr<Connection> source;
-    const QString notOlder = versionCode == 40 ? QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。")
-                                               : QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3のﾃﾞｰﾀではありません。");
-    try {
-        platform::db::ConnectionSettings cs;
-        cs.backend = platform::db::Backend::Sqlite;
-        cs.database = QStringLiteral("WK") + newName;
-        cs.file = dataFile;
-        source = Connection::open(cs);
-        source->query(masterProbe(kind, versionCode));
-    } catch (const platform::Error& e) {
-        platform::msgBox(notOlder + QStringLiteral("\r\n") + e.description(), platform::mb::Critical);
+    auto source = openOlderSource(dataFile, newName, versionCode, [&](Connection& c) {
+        c.query(masterProbe(kind, versionCode));
+        return true;
+    });
+    if (!source)
         return InOutcome::Refused;
-    }
     bool stopped = false;
     const auto fill = [&](Connection& target) {
         target.beginWriteTrans();

@@ -106,8 +106,10 @@ FddSource::Taken FddSource::Take(const QString& firstVolume, int versionCode, in
     if (found.isEmpty())
         return refuse(QStringLiteral("このファイルは物件形式のデータではありません。.MDF") + lzh + u'/' + db + QStringLiteral(".MDF"),
                       platform::mb::Critical);
-    if (const auto foreign = ForeignDataFileRefusal(found))
-        return refuse(*foreign, platform::mb::Critical);
+    // the refusal names the chosen volume and its member, not the work folder
+    if (ForeignDataFileRefusal(found))
+        return refuse(ForeignDataFileText(chosen.filePath() + QStringLiteral(" (") + first.fileName() + u')'),
+                      platform::mb::Critical);
     if (!QFile::rename(found, mdf))
         return refuse(kExtractFailed, 0);
     for (const QFileInfo& m : members)
