@@ -168,10 +168,24 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     for (const Col& c : cols)
         from << c.from;
     const bool line = table == u"O_仕上拾Ｄ９";
+    // Rows that leave out the same columns go in together as one bulk insert.
+    QStringList into, batchInto;
+    std::vector<std::vector<Value>> batch;
+    const auto flush = [&] {
+        if (batch.empty())
+            return;
+        try {
+            target.bulkInsert(table, batchInto, batch);
+        } catch (const platform::Error& e) {
+            throw platform::Error(e.number(), table + QStringLiteral(": ") + e.description());
+        }
+        batch.clear();
+    };
     for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
          !rs->eof(); rs->moveNext()) {
-        QStringList into, marks;
-        platform::db::Params p;
+        into.clear();
+        std::vector<Value> row;
+        row.reserve(cols.size() + added.size());
         for (size_t i = 0; i < cols.size(); ++i) {
             const Col& c = cols[i];
             Value v = rs->value(static_cast<int>(i));
@@ -187,22 +201,19 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
             if (line && c.into == u"自動演算" && textOf(v).trimmed().isEmpty())
                 v = QStringLiteral(" ");
             into << c.into;
-            marks << QStringLiteral("?");
-            p.push_back(std::move(v));
+            row.push_back(std::move(v));
         }
         for (const Fixed* x : added) {
             into << x->column;
-            marks << QStringLiteral("?");
-            p.push_back(x->value);
+            row.push_back(x->value);
         }
-        try {
-            target.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + into.join(QStringLiteral(", ")) +
-                               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-                           p);
-        } catch (const platform::Error& e) {
-            throw platform::Error(e.number(), table + QStringLiteral(": ") + e.description());
+        if (into != batchInto || batch.size() >= 4096) {
+            flush();
+            batchInto = into;
         }
+        batch.push_back(std::move(row));
     }
+    flush();
 }
 
 // The master environment row: the five master names with this version's
