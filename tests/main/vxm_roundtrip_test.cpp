@@ -11,7 +11,9 @@
 #include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_import.h"
 #include "exchange/older/vxm_layout.h"
+#include "exchange/older/vxm_runs.h"
 #include "exchange/older/vxm_source.h"
+#include "platform/paths.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
 #include "worktransfer/ver_conv.h"
@@ -239,6 +241,48 @@ TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
     }
     EXPECT_FALSE(rowsOf(names, materials).isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), materials), rowsOf(names, materials));
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
+{
+    releaseReader();
+    struct Questions : OlderQuestions {
+        QString folder;
+        std::vector<int> modes;
+        SourceChoice chooseSource(int versionCode, int kind) override
+        {
+            SourceChoice c;
+            if (modes.size() > 1)
+                return c; // asked once only
+            auto taken = FddSource::Take(platform::paths::dataRoot() + QStringLiteral("/Q40_計算.001"), versionCode, kind, folder);
+            if (taken.source) {
+                c.name = taken.source->database();
+                c.dataFile = taken.source->dataFile();
+                c.fdd = std::move(taken.source);
+            }
+            return c;
+        }
+        QString askName(const QString& proposed, int mode, int, int) override
+        {
+            modes.push_back(mode);
+            return mode == 9 ? proposed : QStringLiteral("計算R");
+        }
+        QString pickMaster(int) override { return {}; }
+    } q;
+    q.folder = folders().localTemp;
+    projects::Manager m(s_);
+    m.txtName = kName;
+    messages_->clear();
+    messages_->answer(platform::mb::OK); // the question before the output
+    OldDataOut_Run(m, 40, q);
+    EXPECT_TRUE(QFileInfo::exists(platform::paths::dataRoot() + QStringLiteral("/Q40_計算.001"))) << boxes().toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    messages_->clear();
+    OldDataIn_Run(m, 40, q);
+    EXPECT_EQ(q.modes, (std::vector<int>{9, 7}));
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。再計算してください。"))) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算R")).size(), 1) << boxes().toStdString();
     EXPECT_TRUE(localTempEmpty());
 }
 

@@ -104,9 +104,8 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
                              mb::Exclamation, QStringLiteral("ファイル名確認"));
             continue;
         }
-        Locks locks{s, {}};
-        if (!locks.take(QStringLiteral("68"), db))
-            continue;
+        // the new project's creation holds its own lock on the target
+        // (projects::CreateFilledProject), which refuses any other row on it
         InOutcome o;
         {
             Hourglass wait;
