@@ -31,7 +31,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
   { cat "$build.configure.log" >&2; exit 1; }
 targets=(archive_fuzz formula_fuzz jetcopy_fuzz joint_fuzz jx_preread_fuzz ocr_text_fuzz record_file_fuzz
          sekisan_fuzz tategu_formula_fuzz text_table_fuzz v2_kind_fuzz v5_formula_fuzz vantorix_fuzz
-         work_types_fuzz workbook_fuzz)
+         vxm_fuzz work_types_fuzz workbook_fuzz)
 ninja -C "$build" -j"$jobs" "${targets[@]}"
 echo "fuzz-stage: build: $((SECONDS - start)) s wall"
 

@@ -258,6 +258,17 @@ tev_unity_group(exchange_6
   exchange/legacy/ver2_conversion.cpp
   exchange/legacy/ver2_master.cpp
   exchange/legacy/v2mst_import.cpp
+  exchange/older/vxm_data_file.cpp
+  exchange/older/vxm_export.cpp
+  exchange/older/vxm_layout.cpp
+)
+tev_unity_group(exchange_7
+  exchange/older/vxm_import.cpp
+  exchange/older/vxm_runs.cpp
+  exchange/older/vxm_source.cpp
+)
+tev_unity_group(exchange_8
+  exchange/older/vxm_surroundings.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -272,6 +283,8 @@ tev_unity_group(exchange_ui_1
 tev_unity_group(exchange_ui_2
   exchange/outside/jx/ui/frm_load_file.cpp
   exchange/legacy/ui/ocr_conversion_view.cpp
+  exchange/older/ui/frm_data_conv_in.cpp
+  exchange/older/ui/older_dialogs.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

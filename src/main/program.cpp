@@ -287,6 +287,8 @@ s_menu* Program::makeManager()
     manager_->setSekisanMessage(&sekisan_);
     manager_->setVantorixImport(&vantorix_);
     manager_->setJxTransfer(&jx_);
+    older_.setWindow(manager_.get());
+    manager_->setOlderVersions(&older_);
     manager_->manager().setListRefresh(manager_.get());
     return manager_.get();
 }

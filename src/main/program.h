@@ -9,6 +9,7 @@
 // their own over a test installation and open projects through the same
 // opener.
 #include "app/appstate.h"
+#include "exchange/older/ui/older_dialogs.h"
 #include "exchange/outside/jx/ui/frm_load_file.h"
 #include "exchange/outside/ui/frm_sekisan_message.h"
 #include "exchange/outside/ui/vantorix_screens.h"
@@ -137,6 +138,7 @@ private:
     exchange::outside::ui::SekisanMessageScreens sekisan_{s_, &pickers_.desk()};
     exchange::outside::ui::VantorixImportScreens vantorix_{s_};
     exchange::jx::ui::JxTransferScreens jx_{s_, &pickers_.desk()};
+    modVer3Conv::ui::OlderVersionScreens older_{s_};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

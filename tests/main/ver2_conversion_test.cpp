@@ -26,7 +26,8 @@ namespace {
 
 class Ver2ConversionTest : public testsupport::FittingsProject {
 protected:
-    // What 計算 gives: the quantities per room and finish, and the cost-item summary.
+    // What 計算 gives here: the options, take-off lines, fittings and their
+    // calculated rows beside the quantities and cost-item summary.
     QStringList quantitiesOf(const QString& database)
     {
         auto c = s_.openDatabase(database);
@@ -49,19 +50,6 @@ protected:
             out << QStringLiteral("--");
         }
         return out;
-    }
-
-    // 計算 of project `name` through its shell.
-    QStringList calculateProject(const QString& name)
-    {
-        QPointer<MDI_data_main> w = openShellOf(name);
-        if (w.isNull())
-            return {QStringLiteral("not opened")};
-        setFormulaCheckSwitch(*w, false);
-        const QStringList shown = calculate(*w);
-        EXPECT_TRUE(w->close());
-        program_.reset();
-        return shown;
     }
 
     // The project's options as the new-project command leaves them: one row.

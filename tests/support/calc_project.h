@@ -182,6 +182,38 @@ protected:
         }
         return out;
     }
+    // What 計算 gives: the quantities per room and finish, and the cost-item summary.
+    QStringList quantitiesOf(const QString& database)
+    {
+        auto c = s_.openDatabase(database);
+        QStringList out;
+        for (const QString& sql :
+             {QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"),
+              QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")}) {
+            for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    cells << rs->value(i).toDisplayText().trimmed();
+                out << cells.join(u'|');
+            }
+            out << QStringLiteral("--");
+        }
+        return out;
+    }
+
+    // 計算 of project `name` of the folder through its shell; the boxes shown.
+    QStringList calculateProject(const QString& name)
+    {
+        QPointer<MDI_data_main> w = openShellOf(name);
+        if (w.isNull())
+            return {QStringLiteral("not opened")};
+        setFormulaCheckSwitch(*w, false);
+        const QStringList shown = calculate(*w);
+        EXPECT_TRUE(w->close());
+        program_.reset();
+        return shown;
+    }
+
     // The proof errors of the project as "SEQNO 区分名 エラーＮＯ レベル".
     QStringList findings()
     {

@@ -548,6 +548,34 @@ void s_menu::setOcrReader(projects::OcrProjectReader* reader)
     items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
 }
 
+void s_menu::setOlderVersions(projects::OlderVersionCommands* commands)
+{
+    const bool shown = commands != nullptr && smenuOlderLayoutsAsked();
+    const std::pair<int, const char*> versions[] = {{30, "3"}, {35, "35"}, {40, "4"}};
+    for (const auto& [version, tag] : versions) {
+        const int v = version;
+        const QString in = QStringLiteral("dg_tev%1_inp").arg(QLatin1String(tag));
+        const QString out = QStringLiteral("dg_V%1DataOut").arg(v == 30 ? QStringLiteral("3") : QString::number(v));
+        const QString mstIn = QStringLiteral("dg_tev%1Mst_inp").arg(v == 30 ? QStringLiteral("3") : QString::number(v));
+        const QString mstOut = QStringLiteral("dg_V%1MstOut").arg(v == 30 ? QStringLiteral("3") : QString::number(v));
+        setCommand(in, commands ? std::function<void()>([commands, v] { commands->dataIn(v); }) : std::function<void()>{});
+        setCommand(out, commands ? std::function<void()>([commands, v] { commands->dataOut(v); }) : std::function<void()>{});
+        for (const QString& item : {in, out, mstIn, mstOut})
+            if (QAction* a = items_.value(item))
+                a->setVisible(shown);
+        for (int i = 0; i < 6; ++i) {
+            const int kind = i + 1;
+            setCommand(mstIn + QString::number(i),
+                       commands ? std::function<void()>([commands, v, kind] { commands->masterIn(v, kind); }) : std::function<void()>{});
+            setCommand(mstOut + QString::number(i),
+                       commands ? std::function<void()>([commands, v, kind] { commands->masterOut(v, kind); }) : std::function<void()>{});
+        }
+        // a finish-list file is read and written for Ver.4.0 only
+        if (QAction* a = items_.value(mstIn + QStringLiteral("(4)")))
+            a->setVisible(v == 40);
+    }
+}
+
 void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
 {
     v2MasterReader_ = reader;

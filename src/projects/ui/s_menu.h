@@ -15,6 +15,7 @@
 #include "projects/jx_transfer.h"
 #include "projects/manager.h"
 #include "projects/ocr_input.h"
+#include "projects/older_versions.h"
 #include "projects/sekisan_message.h"
 #include "projects/vantorix_import.h"
 #include "projects/std_csv_output.h"
@@ -89,6 +90,10 @@ public:
     // machine that asks for the older layouts (servers.ini, 外部入出力,
     // 旧バージョン変換 = 1) once they can run.
     void setV2MasterReader(projects::V2MasterReader* reader);
+    // The data and master inputs and outputs of versions 3.2, 3.5 and 4.0
+    // (not owned): shown on a machine that asks for the older layouts
+    // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once they can run.
+    void setOlderVersions(projects::OlderVersionCommands* commands);
     // The export to the estimating program (not owned); with it the export
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
     // default settings run, without it they stay disabled.

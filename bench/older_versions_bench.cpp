@@ -1,0 +1,245 @@
+// Versions 3.2, 3.5 and 4.0 on the calculation benchmark project (2,000
+// rooms x 60 lines) in the 4.0 layout, SQLite: the export (older template,
+// fill by column name, surroundings values, packing, volumes) beside raw
+// INSERT … SELECT of the same tables into the older template plus the bare
+// LHA write; the table conversion of the import beside raw INSERT … SELECT
+// of the same tables into a fresh project; the volume join beside a bare
+// copy of the same bytes. Ratios printed at the end.
+#include "bench_times.h"
+#include "calc_bench_project.h"
+#include "exchange/older/vxm_export.h"
+#include "exchange/older/vxm_import.h"
+#include "exchange/older/vxm_layout.h"
+#include "platform/db/attach.h"
+#include "platform/db/sqlite_driver.h"
+#include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using platform::db::Connection;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString project, units, older, share, local, target;
+
+    static platform::db::ConnectionSettings sqlite(const QString& file, const QString& db, bool create = false)
+    {
+        platform::db::ConnectionSettings s;
+        s.file = file;
+        s.database = db;
+        s.createIfMissing = create;
+        return s;
+    }
+
+    Fixture()
+    {
+        share = dir.filePath(QStringLiteral("share"));
+        local = dir.filePath(QStringLiteral("local"));
+        target = dir.filePath(QStringLiteral("drive"));
+        QDir().mkpath(target);
+        project = dir.filePath(QStringLiteral("Q80_BENCH.MDF"));
+        {
+            auto c = Connection::open(sqlite(project, QStringLiteral("Q80_BENCH"), true));
+            schema::buildDatabase(*c, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_BENCH")),
+                                  schema::DatabaseKind::Project);
+            bench::calcproject::fillProject(*c);
+        }
+        platform::db::releaseSqliteFile(project);
+        units = dir.filePath(QStringLiteral("units.MDF"));
+        {
+            auto c = Connection::open(sqlite(units, QString::fromUtf16(schema::kUnitMaster), true));
+            for (const auto& t : schema::systemDatabase(schema::kUnitMaster)->def.tables)
+                c->createTable(t);
+        }
+        // one export kept, unpacked, as the import's source
+        exportOnce();
+        const QString joined = dir.filePath(QStringLiteral("joined"));
+        QDir().mkpath(joined);
+        lzhpieces::File_Joint(target + QStringLiteral("/Q40_B.001"), joined, QStringLiteral("000"));
+        Module1::LzhExtract(nullptr, QStringLiteral("e"), joined + QStringLiteral("/Q40_B.lzh"), joined);
+        older = joined + QStringLiteral("/Q40_B.MDF");
+    }
+
+    void exportOnce()
+    {
+        auto p = Connection::open(sqlite(project, QStringLiteral("Q80_BENCH")));
+        auto u = Connection::open(sqlite(units, QString::fromUtf16(schema::kUnitMaster)));
+        modVer3Conv::Ver3Conv_Out(*p, u.get(), {0, 40, QStringLiteral("B")}, {share, local, target});
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+sqlite3* rawOpen(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    return db;
+}
+
+// INSERT INTO `into`.T (cols) SELECT cols FROM `from`.T for every older table,
+// the columns both sides have.
+void rawInsertSelect(sqlite3* db, const char* into, const char* from, const platform::db::DatabaseDef& older,
+                     const platform::db::DatabaseDef& current)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& t : older.tables) {
+        const auto* now = current.table(t.name);
+        if (!now || t.name == u"バージョン")
+            continue;
+        QStringList cols;
+        for (const auto& c : t.columns)
+            if (const auto* n = now->column(c.name))
+                cols << QLatin1Char('"') + n->name + QLatin1Char('"');
+        const QString sql = QStringLiteral("DELETE FROM %1.\"%2\"; INSERT INTO %1.\"%2\" (%3) SELECT %3 FROM %4.\"%2\"")
+                                .arg(QLatin1String(into), t.name, cols.join(u','), QLatin1String(from));
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::printf("bare: %s\n", error);
+            sqlite3_free(error);
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void BM_Export(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.exportOnce();
+        state.PauseTiming();
+        for (const QString& v : QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files))
+            QFile::remove(f.target + u'/' + v);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ExportBare(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString templ = modVer3Conv::WriteOlderTemplate(modVer3Conv::templateFolder(f.share), 0, 40);
+    const QString work = f.dir.filePath(QStringLiteral("bare/Q40_B.MDF"));
+    QDir().mkpath(f.dir.filePath(QStringLiteral("bare")));
+    const auto older = modVer3Conv::olderDatabase(0, 40);
+    const auto& current = schema::systemDatabase(schema::kProjectTemplate)->def;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(work);
+        QFile::remove(f.dir.filePath(QStringLiteral("bare/Q40_B.lzh")));
+        QFile::copy(templ, work);
+        QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        state.ResumeTiming();
+        sqlite3* db = rawOpen(f.project);
+        sqlite3_exec(db, ("ATTACH '" + QFile::encodeName(work) + "' AS o").constData(), nullptr, nullptr, nullptr);
+        rawInsertSelect(db, "o", "main", older, current);
+        sqlite3_close(db);
+        Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work, f.dir.filePath(QStringLiteral("bare")));
+    }
+}
+
+void BM_Import(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString file = f.dir.filePath(QStringLiteral("import.MDF"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        auto target = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_IMP"), true));
+        schema::buildDatabase(*target, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_IMP")),
+                              schema::DatabaseKind::Project);
+        auto source = Connection::open(Fixture::sqlite(f.older, QStringLiteral("WKB")));
+        state.ResumeTiming();
+        target->beginWriteTrans();
+        modVer3Conv::Ver3Tbl_Conv(*source, *target, 40);
+        target->commitTrans();
+    }
+}
+
+void BM_ImportBare(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QString file = f.dir.filePath(QStringLiteral("import_bare.MDF"));
+    const auto older = modVer3Conv::olderDatabase(0, 40);
+    const auto& current = schema::systemDatabase(schema::kProjectTemplate)->def;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        {
+            auto target = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_IMP"), true));
+            schema::buildDatabase(*target, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_IMP")),
+                                  schema::DatabaseKind::Project);
+        }
+        platform::db::releaseSqliteFile(file);
+        state.ResumeTiming();
+        sqlite3* db = rawOpen(file);
+        sqlite3_exec(db, ("ATTACH '" + QFile::encodeName(f.older) + "' AS o").constData(), nullptr, nullptr, nullptr);
+        rawInsertSelect(db, "main", "o", older, current);
+        sqlite3_close(db);
+    }
+}
+
+void BM_Join(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.exportOnce();
+    const QString out = f.dir.filePath(QStringLiteral("join"));
+    QDir().mkpath(out);
+    for (auto _ : state) {
+        QFile::remove(out + QStringLiteral("/Q40_B.lzh"));
+        lzhpieces::File_Joint(f.target + QStringLiteral("/Q40_B.001"), out, QStringLiteral("000"));
+    }
+    state.counters["volumes"] = QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files).size();
+}
+
+void BM_JoinBare(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QStringList volumes = QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files, QDir::Name);
+    const QString out = f.dir.filePath(QStringLiteral("join_bare.lzh"));
+    for (auto _ : state) {
+        QFile::remove(out);
+        QFile o(out);
+        o.open(QIODevice::WriteOnly);
+        for (const QString& v : volumes) {
+            QFile in(f.target + u'/' + v);
+            in.open(QIODevice::ReadOnly);
+            o.write(in.readAll());
+        }
+        o.close();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_JoinBare)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_Export/iterations:3", "BM_ExportBare/iterations:3");
+    reporter.printRatio("BM_Import/iterations:3", "BM_ImportBare/iterations:3");
+    reporter.printRatio("BM_Join/iterations:20", "BM_JoinBare/iterations:20");
+    return 0;
+}

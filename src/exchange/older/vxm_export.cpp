@@ -1,0 +1,249 @@
+#include "exchange/older/vxm_export.h"
+
+#include "common/sjis_text.h"
+#include "exchange/older/vxm_layout.h"
+#include "exchange/older/vxm_surroundings.h"
+#include "platform/db/attach.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/textfold.h"
+#include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace modVer3Conv {
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::SqlType;
+using platform::db::TableDef;
+
+namespace {
+
+const QString kStartOver = QStringLiteral("処理に異常が発生しました。最初からやり直してください");
+const QString kConfirm = QStringLiteral("確認");
+
+QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+bool isText(SqlType t) { return t == SqlType::VarChar || t == SqlType::Char; }
+
+// The older master names of the option row: "Q80_" taken off, the
+// version's name prefix put in front.
+QString olderMasterName(const QString& current, int versionCode)
+{
+    const QString bare = current.startsWith(u"Q80_") ? current.mid(4) : current;
+    return bare.isEmpty() ? QString() : namePrefix(versionCode) + bare;
+}
+
+// Copies the rows of `table` of `source` into the older table `older` of
+// `work`, column by column where the source has a column of the same name
+// (width fold); texts cut to the older column's bytes. A table the source
+// lacks is left as the template has it.
+void copyByName(Connection& source, Connection& work, const TableDef& older, int versionCode)
+{
+    if (!source.tableExists(older.name))
+        return; // the older table stays as the template has it
+    QHash<QString, QString> sourceNames;
+    for (const auto& info : source.tableColumns(older.name))
+        sourceNames.insert(platform::textfold::identifierFold(info.name), info.name);
+    QStringList from, into;
+    std::vector<const platform::db::ColumnDef*> cols;
+    for (const auto& c : older.columns) {
+        const auto found = sourceNames.constFind(platform::textfold::identifierFold(c.name));
+        if (found == sourceNames.constEnd())
+            continue;
+        from << *found;
+        into << c.name;
+        cols.push_back(&c);
+    }
+    if (cols.empty())
+        return;
+    const bool option = older.name == u"オプション";
+    std::vector<std::vector<Value>> rows;
+    for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name);
+         !rs->eof(); rs->moveNext()) {
+        std::vector<Value> row;
+        row.reserve(cols.size());
+        for (size_t i = 0; i < cols.size(); ++i) {
+            Value v = rs->value(static_cast<int>(i));
+            const auto& c = *cols[i];
+            if (option && i < 5 && (c.name.endsWith(u"ﾏｽﾀｰ") || c.name == u"仕上ﾘｽﾄﾌｧｲﾙ"))
+                v = Value(olderMasterName(textOf(v), versionCode));
+            if (isText(c.type) && c.size > 0 && !v.isNull() && kyotu::SjisLenB(textOf(v)) > c.size)
+                v = Value(func::SjisCutB(textOf(v), c.size));
+            row.push_back(std::move(v));
+        }
+        rows.push_back(std::move(row));
+    }
+    work.execute(QStringLiteral("DELETE FROM ") + older.name);
+    if (!rows.empty())
+        work.bulkInsert(older.name, into, rows);
+}
+
+// The version row of the older project: the older version's numbers.
+void writeVersionRow(Connection& work, int versionCode)
+{
+    const int major = versionCode / 10;
+    const int minor = versionCode == 30 ? 2 : versionCode % 10;
+    work.execute(QStringLiteral("DELETE FROM バージョン"));
+    work.execute(QStringLiteral("INSERT INTO バージョン (キー, 作成メジャー, 作成マイナ, 作成リビジョン, 運用メジャー, 運用マイナ, "
+                                "運用リビジョン) VALUES (1, ?, ?, 0, ?, ?, 0)"),
+                 {Value(major), Value(minor), Value(major), Value(minor)});
+}
+
+void removeFile(const QString& path) { QFile::remove(path); }
+
+// The volumes of `name` in the series of `pattern` in `folder` ("<name>.001",
+// ".002" …), by number.
+QStringList volumesOf(const QString& folder, const QString& name, const QString& pattern)
+{
+    QStringList found;
+    for (int n = 1;; ++n) {
+        const QString v = folder + u'/' + name + u'.' + lzhpieces::pieceSuffix(pattern, n);
+        if (!QFileInfo::exists(v))
+            return found;
+        found << v;
+    }
+}
+
+// The new volumes of `work` moved into `target` after the earlier volumes of
+// the name there are removed. False when a move failed.
+bool putVolumesInPlace(const QString& work, const QString& target, const QString& name, const QString& pattern)
+{
+    const QStringList fresh = volumesOf(work, name, pattern);
+    if (fresh.isEmpty())
+        return false;
+    // every earlier volume of the series, a gap passed over
+    for (int n = 1; n <= 999; ++n)
+        QFile::remove(target + u'/' + name + u'.' + lzhpieces::pieceSuffix(pattern, n));
+    for (const QString& v : fresh)
+        if (!QFile::rename(v, target + u'/' + QFileInfo(v).fileName()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString volumePattern(int kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("000");
+    case 1: return QStringLiteral("200");
+    case 5: return QStringLiteral("300");
+    default: return QStringLiteral("100");
+    }
+}
+
+QString outputFileName(const OutRequest& request)
+{
+    return request.kind == 0 ? namePrefix(request.versionCode) + request.outputName : request.outputName;
+}
+
+OutOutcome Ver3Conv_Out(Connection& source, Connection* unitMaster, const OutRequest& request, const OutFolders& folders,
+                        OutProgress* progress)
+{
+    const int version = request.versionCode;
+    const QString temp = QDir::cleanPath(folders.shareRoot) + QStringLiteral("/TEV8SVQZ/QZ/TEMP");
+    const QString workBase = temp + QStringLiteral("/WK") + request.outputName;
+    const QString workMdf = workBase + QStringLiteral(".MDF");
+    const QString workLdf = workBase + QStringLiteral(".LDF");
+    const QString outName = outputFileName(request);
+    const QString outMdf = temp + u'/' + outName + QStringLiteral(".MDF");
+    const QString outLdf = temp + u'/' + outName + QStringLiteral(".LDF");
+    const QString archive = QDir::cleanPath(folders.localTemp) + u'/' + outName + QStringLiteral(".lzh");
+    const auto cleanUp = [&] {
+        for (const QString& f : {workMdf, workLdf, outMdf, outLdf, archive})
+            removeFile(f);
+    };
+
+    // the older template copied to the work files, the work database filled
+    try {
+        if (!isOlderVersionCode(version) || request.kind < 0 || request.kind > 6 || request.outputName.isEmpty())
+            throw platform::Error(5, QStringLiteral("変換先の指定が正しくありません。"));
+        QDir().mkpath(temp);
+        QDir().mkpath(folders.localTemp);
+        const QString templ = WriteOlderTemplate(templateFolder(folders.shareRoot), request.kind, version);
+        cleanUp();
+        if (!QFile::copy(templ, workMdf) || !QFile::copy(templ.left(templ.size() - 4) + QStringLiteral(".ldf"), workLdf))
+            throw platform::Error(75, QStringLiteral("変換先ﾜｰｸﾃﾞｰﾀﾍﾞｰｽ ｢") + request.outputName +
+                                          QStringLiteral("｣のｱﾀｯﾁに失敗しました。"));
+        QFile(workMdf).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            platform::db::ConnectionSettings s;
+            s.backend = platform::db::Backend::Sqlite;
+            s.database = QStringLiteral("WK") + request.outputName;
+            s.file = workMdf;
+            auto work = Connection::open(s);
+            const platform::db::DatabaseDef older = olderDatabase(request.kind, version);
+            work->beginWriteTrans();
+            int position = 0;
+            for (const TableDef& t : older.tables) {
+                ++position;
+                if (request.kind != 0 && progress) {
+                    if (progress->stopRequested()) {
+                        work->rollbackTrans();
+                        work.reset();
+                        cleanUp();
+                        return OutOutcome::Stopped;
+                    }
+                    progress->table(t.name + QStringLiteral("変換中"), position, static_cast<int>(older.tables.size()));
+                }
+                if (t.name == u"バージョン")
+                    writeVersionRow(*work, version);
+                else if (!(request.kind == 1 && t.name == u"内外名称"))
+                    copyByName(source, *work, t, version);
+            }
+            if (request.kind == 0) {
+                if (!unitMaster)
+                    throw platform::Error(5, QStringLiteral("単位ﾏｽﾀｰが開かれていません。"));
+                Tategu2_OutCalc(source, *work, *unitMaster);
+            }
+            work->commitTrans();
+        }
+        if (request.kind == 0)
+            Tategu2_OutClear(source);
+        platform::db::releaseSqliteFile(workMdf);
+        if (!QFile::rename(workMdf, outMdf) || !QFile::rename(workLdf, outLdf))
+            throw platform::Error(75, QStringLiteral("変換先ﾜｰｸﾃﾞｰﾀﾍﾞｰｽ ｢") + request.outputName +
+                                          QStringLiteral("｣のﾃﾞﾀｯﾁに失敗しました。"));
+    } catch (const platform::Error& e) {
+        cleanUp();
+        platform::msgBox(QStringLiteral("変換処理が正常に終了しませんでした。\r\n") + e.description(), platform::mb::Exclamation,
+                         kConfirm);
+        return OutOutcome::Failed;
+    }
+
+    // packed and cut into volumes
+    if (Module1::LzhCompress(nullptr, QStringLiteral("a -r"), outMdf, folders.localTemp) ||
+        Module1::LzhCompress(nullptr, QStringLiteral("a -r"), outLdf, folders.localTemp)) {
+        Module1::box(kStartOver, platform::mb::OKOnly, kConfirm);
+        cleanUp();
+        return OutOutcome::Failed;
+    }
+    // The volumes are cut into a work folder of the target and put in place
+    // only when all are written: the volumes of an earlier output of the
+    // name (which the caller confirmed to overwrite) go only then, so a
+    // failure leaves them as they were and no set mixes two outputs.
+    const QString pieces = platform::paths::workFolderIn(folders.target, QStringLiteral("volumes"));
+    bool cancelled = false;
+    bool failed = !QDir().mkpath(pieces) ||
+                  lzhpieces::File_Copy(archive, pieces, lzhpieces::OldVersionPieceSize, volumePattern(request.kind), 1, {},
+                                       &cancelled);
+    if (!failed && !cancelled)
+        failed = !putVolumesInPlace(pieces, folders.target, outName, volumePattern(request.kind));
+    QDir(pieces).removeRecursively();
+    if (failed)
+        Module1::box(kStartOver, platform::mb::OKOnly, kConfirm);
+    cleanUp();
+    if (failed)
+        return OutOutcome::Failed;
+    return cancelled ? OutOutcome::Stopped : OutOutcome::Written;
+}
+
+} // namespace modVer3Conv

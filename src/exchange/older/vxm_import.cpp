@@ -1,0 +1,505 @@
+#include "exchange/older/vxm_import.h"
+
+#include "app/appstate.h"
+#include "app/schema/databases.h"
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "exchange/legacy/tategu_rebuild.h"
+#include "exchange/older/vxm_layout.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+#include "projects/master_files.h"
+#include "projects/new_project.h"
+#include "worktransfer/ver_conv.h"
+
+#include <QHash>
+#include <functional>
+#include <QSet>
+#include <vector>
+
+namespace modVer3Conv {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+QString fold(const QString& s) { return platform::textfold::identifierFold(s); }
+QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+QString fullWidth(int n)
+{
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+// A value a column of the new row takes whatever the older row holds.
+struct Fixed {
+    QString column;
+    Value value;
+    bool onlyWhenPresent = false; // only over an older value that is not Null
+};
+
+// The columns whose line breaks are taken out.
+QStringList cleanedColumns(const QString& table)
+{
+    if (table == u"O_建具拾１" || table == u"O_建具拾２")
+        return {S(u"本体場所名称"), S(u"本体材料名称"), S(u"本体規格名称"), S(u"附属材料名称"), S(u"附属規格名称")};
+    if (table == u"O_仕上ﾘｽﾄB1")
+        return {S(u"場所名称"), S(u"仕上名称"), S(u"規格名称")};
+    if (table == u"O_仕上拾Ｄ１" || table == u"O_木材拾E1")
+        return {S(u"部屋名称"), S(u"場所名称")};
+    if (table == u"O_仕上拾Ｄ９")
+        return {S(u"場所名称"), S(u"仕上名称"), S(u"規格名称"), S(u"メモ")};
+    if (table == u"O_木材拾E9")
+        return {S(u"メモ"), S(u"木材場所名称"), S(u"木材材料名称"), S(u"木材規格名称"), S(u"塗装名称"), S(u"塗装規格名称")};
+    if (table == u"O_仕上ﾘｽﾄB2" || table == u"O_建具拾３" || table == u"O_木材拾E91") {
+        QStringList c;
+        for (int n = 2; n <= 50; ++n)
+            c << QStringLiteral("規格名称") + fullWidth(n);
+        return c;
+    }
+    return {};
+}
+
+std::vector<Fixed> fixedValues(const QString& table, int versionCode)
+{
+    std::vector<Fixed> f;
+    const bool v3 = versionCode != 40;
+    const Value blank3(QStringLiteral("   ")), empty{QString()};
+    if (table == u"O_仕上拾Ｄ１" || table == u"O_木材拾E1" || table == u"O_仕上拾Ｄ９") {
+        if (v3) {
+            if (table != u"O_仕上拾Ｄ９")
+                f.push_back({S(u"仕上区分ｺｰﾄﾞ"), Value(0)});
+            f.push_back({S(u"場所名称ｺｰﾄﾞ"), blank3});
+            f.push_back({S(u"場所名称"), empty});
+        }
+    } else if (table == u"O_建具拾１" || table == u"O_建具拾２") {
+        const bool body = table == u"O_建具拾１";
+        if (v3) {
+            f.push_back({S(u"仕上区分ｺｰﾄﾞ"), Value(0), !body});
+            f.push_back({S(u"階ｺｰﾄﾞ1"), empty});
+            f.push_back({S(u"階ｺｰﾄﾞ2"), empty});
+            f.push_back({S(u"本体場所名称ｺｰﾄﾞ"), blank3});
+            f.push_back({S(u"本体場所名称"), empty});
+        }
+        f.push_back({S(u"細目"), empty});
+        if (body)
+            f.push_back({S(u"細目枝番"), Value(0)});
+    } else if (table == u"O_木材拾E9") {
+        if (v3) {
+            f.push_back({S(u"木材場所ｺｰﾄﾞ"), blank3});
+            f.push_back({S(u"木材場所名称"), empty});
+        }
+        f.push_back({S(u"細目"), empty});
+        f.push_back({S(u"細目枝番"), Value(0)});
+    } else if (table == u"O_仕上ﾘｽﾄB1" && v3) {
+        f.push_back({S(u"場所名称ｺｰﾄﾞ"), blank3});
+        f.push_back({S(u"場所名称"), Value(QString(24, u' '))});
+        for (int n = 1; n <= 9; ++n)
+            for (const char16_t* side : {u"内", u"外", u"雑", u"無"}) {
+                const QString code = QStringLiteral("細目") + S(side) + fullWidth(n);
+                f.push_back({code, empty});
+                f.push_back({code + QStringLiteral("枝番"), Value(0)});
+            }
+    } else if (table == u"科目設定") {
+        f.push_back({S(u"建具内装"), Value(QStringLiteral("230"))});
+    }
+    return f;
+}
+
+// The row copy of one table: every older column the new table has (by the
+// width fold), a Null left out so that the column's default applies (the
+// checks of a calculation then see what the older project held), then the
+// fixed values.
+void copyTable(Connection& source, Connection& target, const QString& table, int versionCode)
+{
+    QHash<QString, platform::db::ColumnInfo> targetCols;
+    for (const auto& info : target.tableColumns(table))
+        targetCols.insert(fold(info.name), info);
+    if (targetCols.isEmpty())
+        throw platform::Error(5, QStringLiteral("表 ") + table + QStringLiteral(" がありません。"));
+    const std::vector<Fixed> fixed = fixedValues(table, versionCode);
+    QSet<QString> fixedNames;
+    for (const Fixed& x : fixed)
+        fixedNames.insert(fold(x.column));
+    QSet<QString> cleaned;
+    for (const QString& c : cleanedColumns(table))
+        cleaned.insert(fold(c));
+    const bool lockColumns = table != u"O_建具拾２";
+    struct Col {
+        QString from, into;
+        bool clean = false;
+        const Fixed* fixed = nullptr;
+    };
+    std::vector<Col> cols;
+    QSet<QString> copied;
+    for (const auto& info : source.tableColumns(table)) {
+        const QString k = fold(info.name);
+        const auto t = targetCols.constFind(k);
+        if (t == targetCols.constEnd() || copied.contains(k))
+            continue;
+        if (!lockColumns && (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分"))))
+            continue;
+        Col c{info.name, t->name, cleaned.contains(k)};
+        for (const Fixed& x : fixed)
+            if (fold(x.column) == k)
+                c.fixed = &x;
+        copied.insert(k);
+        cols.push_back(c);
+    }
+    std::vector<const Fixed*> added;
+    for (const Fixed& x : fixed)
+        if (!copied.contains(fold(x.column)) && targetCols.contains(fold(x.column)) && !x.onlyWhenPresent)
+            added.push_back(&x);
+    if (cols.empty())
+        throw platform::Error(5, QStringLiteral("表 ") + table + QStringLiteral(" に変換できる列がありません。"));
+    // an option table without rows leaves the new project's defaults
+    const bool options = table.startsWith(u"オプション") || table == u"資料数量設定";
+    if (options && source.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0)
+        return;
+    target.execute(QStringLiteral("DELETE FROM ") + table);
+    QStringList from;
+    for (const Col& c : cols)
+        from << c.from;
+    const bool line = table == u"O_仕上拾Ｄ９";
+    // Rows that leave out the same columns go in together as one bulk insert.
+    QStringList into, batchInto;
+    std::vector<std::vector<Value>> batch;
+    const auto flush = [&] {
+        if (batch.empty())
+            return;
+        try {
+            target.bulkInsert(table, batchInto, batch);
+        } catch (const platform::Error& e) {
+            throw platform::Error(e.number(), table + QStringLiteral(": ") + e.description());
+        }
+        batch.clear();
+    };
+    for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
+         !rs->eof(); rs->moveNext()) {
+        into.clear();
+        std::vector<Value> row;
+        row.reserve(cols.size() + added.size());
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Col& c = cols[i];
+            Value v = rs->value(static_cast<int>(i));
+            if (c.fixed) {
+                if (c.fixed->onlyWhenPresent && v.isNull())
+                    continue;
+                v = c.fixed->value;
+            } else if (v.isNull() && !(line && c.into == u"自動演算")) {
+                continue; // the column's default, as the older project had no value
+            }
+            if (c.clean && v.isText())
+                v = kyotu::DelCrLf(v.toDisplayText());
+            if (line && c.into == u"自動演算" && textOf(v).trimmed().isEmpty())
+                v = QStringLiteral(" ");
+            into << c.into;
+            row.push_back(std::move(v));
+        }
+        for (const Fixed* x : added) {
+            into << x->column;
+            row.push_back(x->value);
+        }
+        if (into != batchInto || batch.size() >= 4096) {
+            flush();
+            batchInto = into;
+        }
+        batch.push_back(std::move(row));
+    }
+    flush();
+}
+
+// The master environment row: the five master names with this version's
+// prefix, the fitting kinds, the detail-code setting and the finish code's
+// first value; a source without a row leaves the new project's row.
+void optionRow(Connection& source, Connection& target, int versionCode)
+{
+    auto rs = source.query(QStringLiteral("SELECT 名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 内部建具, 外部建具, 共用建具, "
+                                          "細目設定, 仕上ｺｰﾄﾞ初期値 FROM オプション"));
+    if (rs->eof())
+        return;
+    platform::db::Params p;
+    for (int i = 0; i < 5; ++i) {
+        const QString v = textOf(rs->value(i));
+        // an empty name stays empty: "Q80_" alone would name no database
+        p.push_back(v.trimmed().isEmpty() ? Value(QString())
+                                          : Value(QStringLiteral("Q80_") + (versionCode == 30 ? v : func::SjisMidBRest(v, 5))));
+    }
+    for (int i = 5; i < 8; ++i)
+        p.push_back(Value(textOf(rs->value(i))));
+    const Value detail = rs->value(8);
+    p.push_back(Value(textOf(rs->value(9))));
+    rs.reset();
+    QString columns = QStringLiteral("名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 内部建具, 外部建具, 共用建具, 仕上ｺｰﾄﾞ初期値");
+    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?");
+    if (!detail.isNull()) {
+        columns += QStringLiteral(", 細目設定");
+        marks += QStringLiteral(", ?");
+        p.push_back(detail);
+    }
+    target.execute(QStringLiteral("DELETE FROM オプション"));
+    target.execute(QStringLiteral("INSERT INTO オプション (") + columns + QStringLiteral(") VALUES (") + marks + u')', p);
+}
+
+} // namespace
+
+void DetailBranches_Renumber(Connection& target)
+{
+    struct Row {
+        Value key;
+        int n;
+    };
+    std::vector<Row> rows;
+    QString previous;
+    int n = 0;
+    bool first = true;
+    for (auto rs = target.query(QStringLiteral("SELECT キー１, 振替科目, 集計ｺｰﾄﾞ, 細目内１ FROM O_仕上ﾘｽﾄB1 "
+                                               "ORDER BY 振替科目, 集計ｺｰﾄﾞ, 細目内１, キー１"));
+         !rs->eof(); rs->moveNext()) {
+        const QString key = textOf(rs->value(1)).trimmed() + u'\x1f' + textOf(rs->value(2)).trimmed() + u'\x1f' +
+                            textOf(rs->value(3)).trimmed();
+        n = !first && key == previous ? n + 1 : 0;
+        first = false;
+        previous = key;
+        rows.push_back({rs->value(0), n});
+    }
+    QStringList sets;
+    for (int i = 1; i <= 9; ++i)
+        for (const char16_t* side : {u"内", u"外", u"雑", u"無"})
+            sets << QStringLiteral("細目") + S(side) + fullWidth(i) + QStringLiteral("枝番 = ?");
+    const QString update = QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE キー１ = ?");
+    for (const Row& r : rows) {
+        platform::db::Params p(36, Value(r.n));
+        p.push_back(r.key);
+        target.execute(update, p);
+    }
+}
+
+bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlConvert::VerConvProgress* progress)
+{
+    const QStringList list = Ver3Tbl_List(0, versionCode);
+    int position = 0;
+    for (const QString& table : list) {
+        ++position;
+        if (progress) {
+            if (progress->stopRequested())
+                return false;
+            progress->table(table + QStringLiteral("変換中"), position);
+        }
+        if (table == u"オプション")
+            optionRow(source, target, versionCode);
+        else
+            copyTable(source, target, table, versionCode);
+    }
+    if (progress) {
+        if (progress->stopRequested())
+            return false;
+        progress->table(QStringLiteral("細目再設定中"), 0);
+    }
+    DetailBranches_Renumber(target);
+    return true;
+}
+
+namespace {
+
+QString notOlderText(int versionCode)
+{
+    return versionCode == 40 ? QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver4のﾃﾞｰﾀではありません。")
+                             : QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3のﾃﾞｰﾀではありません。");
+}
+
+// The older data file opened after the format test and `probe` (the
+// probe's statement, run by the caller's function); null after the refusal
+// shown.
+std::unique_ptr<Connection> openOlderSource(const QString& dataFile, const QString& name, int versionCode,
+                                            const std::function<bool(Connection&)>& probe)
+{
+    if (const auto foreign = ForeignDataFileRefusal(dataFile)) {
+        platform::msgBox(*foreign, platform::mb::Critical);
+        return nullptr;
+    }
+    try {
+        platform::db::ConnectionSettings cs;
+        cs.backend = platform::db::Backend::Sqlite;
+        cs.database = QStringLiteral("WK") + name;
+        cs.file = dataFile;
+        auto source = Connection::open(cs);
+        return probe(*source) ? std::move(source) : nullptr;
+    } catch (const platform::Error& e) {
+        platform::msgBox(notOlderText(versionCode) + QStringLiteral("\r\n") + e.description(), platform::mb::Critical);
+        return nullptr;
+    }
+}
+
+} // namespace
+
+InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
+                      mdlConvert::VerConvProgress* progress)
+{
+    auto source = openOlderSource(dataFile, newName, versionCode, [&](Connection& c) {
+        if (!c.tableExists(S(u"O_仕上ﾘｽﾄB1"))) {
+            platform::msgBox(notOlderText(versionCode), platform::mb::Critical);
+            return false;
+        }
+        c.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
+        if (!c.tableExists(S(u"バージョン")))
+            return true;
+        auto rs = c.query(QStringLiteral("SELECT 作成メジャー, 作成マイナ FROM バージョン"));
+        if (rs->eof())
+            return true;
+        const int major = rs->value(0).isNull() ? -1 : static_cast<int>(rs->value(0).toInt());
+        const int minor = rs->value(1).isNull() ? -1 : static_cast<int>(rs->value(1).toInt());
+        const bool fits = versionCode == 30   ? major == 3 && (minor == 1 || minor == 2)
+                          : versionCode == 35 ? major == 3 && minor == 5
+                                              : major == 4 && minor == 0;
+        if (!fits)
+            platform::msgBox(QStringLiteral("このﾃﾞｰﾀはTEV仕上Ver3の物件ﾃﾞｰﾀではありません。"), platform::mb::Critical);
+        return fits;
+    });
+    if (!source)
+        return InOutcome::Refused;
+
+    bool stopped = false;
+    QString exteriorRooms;
+    const projects::FilledProjectOutcome made = projects::CreateFilledProject(
+        s, newName,
+        [&](Connection& target) {
+            auto units = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+            target.beginWriteTrans();
+            try {
+                if (!Ver3Tbl_Conv(*source, target, versionCode, progress)) {
+                    stopped = true;
+                    throw platform::Error(0, QStringLiteral("変換処理は中止しました。"));
+                }
+                Tategu_HyojiSikiSet(target, *units);
+                GaibuKeijo_Clear(target, &exteriorRooms);
+                C3_KikakuTrim(target);
+                target.commitTrans();
+            } catch (...) {
+                if (target.inTransaction())
+                    target.rollbackTrans();
+                throw;
+            }
+        },
+        projects::FilledProjectSteps{true, false});
+    switch (made) {
+    case projects::FilledProjectOutcome::Created: break;
+    case projects::FilledProjectOutcome::Exists: return InOutcome::Exists;
+    case projects::FilledProjectOutcome::Stopped: return InOutcome::Stopped;
+    case projects::FilledProjectOutcome::Failed: return stopped ? InOutcome::Stopped : InOutcome::Failed;
+    }
+    if (!exteriorRooms.isEmpty())
+        platform::msgBox(QStringLiteral("外部仕上で形状ﾀｲﾌﾟ=1､2､3の明細があります。\r下記のSEQNOの明細は形状ﾀｲﾌﾟを｢形状未選択｣として変換します。") +
+                             exteriorRooms,
+                         platform::mb::Exclamation);
+    return InOutcome::Done;
+}
+
+namespace {
+
+// The probe of a master's data file: the statement of its kind must run.
+QString masterProbe(int kind, int versionCode)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("SELECT 分類名称 FROM 材料名称");
+    case 2: return QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ");
+    case 3: return QStringLiteral("SELECT 用途名称 FROM 用途ﾏｽﾀｰ");
+    case 4: return QStringLiteral("SELECT 構造名称 FROM 構造ﾏｽﾀｰ");
+    case 5: return versionCode == 40 ? QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1") : QStringLiteral("SELECT 部位ｺｰﾄﾞ FROM 仕上ﾘｽﾄF下位参照用");
+    case 6: return QStringLiteral("SELECT 建具本体 FROM 科目設定");
+    default: return {};
+    }
+}
+
+const char16_t* liveMaster(int kind)
+{
+    switch (kind) {
+    case 2: return schema::kUnitMaster;
+    case 3: return schema::kUseMaster;
+    case 4: return schema::kStructureMaster;
+    case 6: return schema::kCostItemSettings;
+    default: return nullptr;
+    }
+}
+
+// Every table of the kind's list copied; false on a stop before a table.
+bool copyMasterTables(Connection& source, Connection& target, int kind, int versionCode, mdlConvert::VerConvProgress* progress)
+{
+    int position = 0;
+    for (const QString& table : Ver3Tbl_List(kind, versionCode)) {
+        ++position;
+        if (progress) {
+            if (progress->stopRequested())
+                return false;
+            progress->table(table + QStringLiteral("変換中"), position);
+        }
+        copyTable(source, target, table, versionCode);
+    }
+    if (kind == 5)
+        DetailBranches_Renumber(target);
+    return true;
+}
+
+} // namespace
+
+InOutcome Ver3MstConv_In(app::AppState& s, const QString& dataFile, int kind, int versionCode, const QString& newName,
+                         mdlConvert::VerConvProgress* progress)
+{
+    if (kind < 1 || kind > 6 || !isOlderVersionCode(versionCode) || (kind == 5 && versionCode != 40)) {
+        platform::msgBox(QStringLiteral("この形式のマスターは変換できません。"), platform::mb::Critical);
+        return InOutcome::Refused;
+    }
+    auto source = openOlderSource(dataFile, newName, versionCode, [&](Connection& c) {
+        c.query(masterProbe(kind, versionCode));
+        return true;
+    });
+    if (!source)
+        return InOutcome::Refused;
+    bool stopped = false;
+    const auto fill = [&](Connection& target) {
+        target.beginWriteTrans();
+        try {
+            if (!copyMasterTables(*source, target, kind, versionCode, progress)) {
+                stopped = true;
+                target.rollbackTrans();
+                return;
+            }
+            target.commitTrans();
+        } catch (...) {
+            if (target.inTransaction())
+                target.rollbackTrans();
+            throw;
+        }
+    };
+    if (const char16_t* live = liveMaster(kind)) {
+        try {
+            auto target = s.openDatabase(QString::fromUtf16(live));
+            fill(*target);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::Exclamation);
+            return InOutcome::Failed;
+        }
+        return stopped ? InOutcome::Stopped : InOutcome::Done;
+    }
+    const auto masterKind = kind == 1 ? projects::MasterKind::Mei : projects::MasterKind::List;
+    const auto made = projects::CreateFilledMaster(s, masterKind, QStringLiteral("Q80_") + newName, {}, [&](Connection& target) {
+        fill(target);
+        if (stopped)
+            throw platform::Error(0, QStringLiteral("変換処理は中止しました。"));
+    });
+    switch (made) {
+    case projects::FilledMasterOutcome::Created: return InOutcome::Done;
+    case projects::FilledMasterOutcome::Exists: return InOutcome::Exists;
+    case projects::FilledMasterOutcome::Failed: return stopped ? InOutcome::Stopped : InOutcome::Failed;
+    }
+    return InOutcome::Failed;
+}
+
+} // namespace modVer3Conv

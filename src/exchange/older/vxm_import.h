@@ -1,0 +1,51 @@
+#pragma once
+// A project of version 3.2, 3.5 or 4.0 read into a new project of this
+// version (`Ver3Conv_In`, kind 0): the source (a data file of the older
+// layout, as an FDD save-format choice leaves it) probed and its version row
+// checked, then the new project built from the empty template as a work file
+// and filled in one transaction (`Ver3Tbl_Conv`: the 29 or 36 tables of the
+// version, by column name, with the fixed values of the columns the older
+// versions lacked, the option row's master names, the cost-item settings'
+// `建具内装`, line breaks taken out of the names, the finish list's detail
+// branches renumbered), the fittings rebuilt, the exterior rooms' shape
+// types and the extra specification lines cleared; only a whole project is
+// put in place and registered. A stop or a failure leaves nothing.
+#include <QString>
+
+namespace app { class AppState; }
+namespace platform::db { class Connection; }
+namespace mdlConvert { class VerConvProgress; }
+
+namespace modVer3Conv {
+
+enum class InOutcome { Done, Refused, Exists, Stopped, Failed };
+
+// The table conversion of a project from `source` (older layout of the
+// version) into `target` (the current layout), inside the caller's
+// transaction. Returns false when `progress` asked for a stop before a
+// table. Throws platform::Error naming the table at the first fault.
+bool Ver3Tbl_Conv(platform::db::Connection& source, platform::db::Connection& target, int versionCode,
+                  mdlConvert::VerConvProgress* progress = nullptr);
+
+// The detail branches of the finish list: rows of one `振替科目`,
+// `集計ｺｰﾄﾞ` and `細目内１` (trimmed) numbered 0, 1, 2 … in the order of
+// `キー１`, in all 36 branch columns.
+void DetailBranches_Renumber(platform::db::Connection& target);
+
+// The import of the data file `dataFile` as the new project `newName` (no
+// prefix) in the current folder. Refused: after its message (a foreign
+// data file, no older project, a version row of another version); Exists:
+// a project of that name is in the tree (nothing shown).
+InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
+                      mdlConvert::VerConvProgress* progress = nullptr);
+
+// The import of the master data file `dataFile` of `kind` (1 name master,
+// 2 unit, 3 use, 4 structure master, 5 finish-list file of Ver.4.0, 6
+// cost-item settings). Kinds 1 and 5 make the new master `Q80_<newName>`
+// from its template, put in place only when filled; kinds 2, 3, 4 and 6
+// replace the tables of the live master in one transaction, so that a stop
+// or a failure leaves it as it was. The caller holds the master's lock.
+InOutcome Ver3MstConv_In(app::AppState& s, const QString& dataFile, int kind, int versionCode, const QString& newName,
+                         mdlConvert::VerConvProgress* progress = nullptr);
+
+} // namespace modVer3Conv

@@ -1,0 +1,242 @@
+#include "exchange/older/vxm_runs.h"
+
+#include "app/locks.h"
+#include "exchange/older/vxm_import.h"
+#include "exchange/older/vxm_layout.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "projects/project_files.h"
+#include "projects/v2_output.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace modVer3Conv {
+
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kStopped = QStringLiteral("変換処理は中止しました。");
+const QString kNotEnded = QStringLiteral("変換処理が正常に終了しませんでした。");
+const QString kEnded = QStringLiteral("変換処理が終了しました。");
+
+struct Hourglass {
+    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// Lock rows given back when the command ends, whichever way.
+struct Locks {
+    app::AppState& s;
+    std::vector<std::pair<QString, QString>> held;
+    ~Locks()
+    {
+        for (const auto& [code, db] : held)
+            mdlChgSQL::HaitaUnlock(s, code, db);
+    }
+    // False (after the holder's message) when another login holds `db`.
+    bool take(const QString& code, const QString& db)
+    {
+        if (mdlChgSQL::HaitaLock(s, code, db)) {
+            projects::busyBox(s);
+            return false;
+        }
+        held.emplace_back(code, db);
+        return true;
+    }
+};
+
+void outcomeBox(InOutcome o, const QString& done)
+{
+    switch (o) {
+    case InOutcome::Done: platform::msgBox(done); break;
+    case InOutcome::Stopped: platform::msgBox(kStopped, mb::Information); break;
+    case InOutcome::Failed: platform::msgBox(kNotEnded, mb::Information); break;
+    default: break;
+    }
+}
+
+void outcomeBox(OutOutcome o)
+{
+    platform::msgBox(o == OutOutcome::Written ? kEnded : o == OutOutcome::Stopped ? kStopped : kNotEnded,
+                     o == OutOutcome::Written ? 0 : mb::Information);
+}
+
+// The master database a master kind is written out from or read into.
+QString masterDatabase(int kind)
+{
+    switch (kind) {
+    case 2: return QStringLiteral("Q80_単位ﾏｽﾀｰ");
+    case 3: return QStringLiteral("Q80_用途ﾏｽﾀｰ");
+    case 4: return QStringLiteral("Q80_構造ﾏｽﾀｰ");
+    case 6: return QStringLiteral("Q80_科目設定");
+    default: return {};
+    }
+}
+
+} // namespace
+
+OutFolders olderOutputFolders(const app::AppState& s)
+{
+    const QString root = platform::paths::dataRoot();
+    return {s.shareRoot, root + QStringLiteral("/TEV8/QZ/TEMP"), root};
+}
+
+void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
+{
+    app::AppState& s = m.state();
+    for (;;) {
+        SourceChoice source = q.chooseSource(versionCode, 0);
+        if (source.empty())
+            return;
+        const QString name = q.askName(source.name, 7, 0, versionCode).trimmed();
+        if (name.isEmpty())
+            return;
+        const QString db = projects::databaseOf(name);
+        if (const auto found = projects::FindProjectMdf(s, db)) {
+            platform::msgBox(QStringLiteral("『") + db + QStringLiteral("』は既に下記フォルダに存在します。物件変換では上書き変換できません。\r\n") +
+                                 found->folder,
+                             mb::Exclamation, QStringLiteral("ファイル名確認"));
+            continue;
+        }
+        // the new project's creation holds its own lock on the target
+        // (projects::CreateFilledProject), which refuses any other row on it
+        InOutcome o;
+        {
+            Hourglass wait;
+            o = Ver3Conv_In(s, source.dataFile, name, versionCode);
+        }
+        source.fdd.reset(); // the work folder goes now
+        if (o == InOutcome::Exists)
+            continue;
+        outcomeBox(o, QStringLiteral("変換処理が終了しました。再計算してください。"));
+        mdlChgSQL::BukkenList_Refresh(m);
+        return;
+    }
+}
+
+void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestions& q)
+{
+    app::AppState& s = m.state();
+    for (;;) {
+        SourceChoice source = q.chooseSource(versionCode, kind);
+        if (source.empty())
+            return;
+        QString name;
+        QString target = masterDatabase(kind);
+        if (kind == 1 || kind == 5) {
+            name = q.askName(source.name, 8, kind == 1 ? 1 : 2, versionCode).trimmed();
+            if (name.isEmpty())
+                return;
+            target = QStringLiteral("Q80_") + name;
+        }
+        Locks locks{s, {}};
+        if (!locks.take(QStringLiteral("69"), target))
+            continue;
+        InOutcome o;
+        {
+            Hourglass wait;
+            o = Ver3MstConv_In(s, source.dataFile, kind, versionCode, name);
+        }
+        source.fdd.reset();
+        if (o == InOutcome::Exists) {
+            platform::msgBox(QStringLiteral("同名ファイルがすでに存在します。ﾏｽﾀｰ変換では上書き変換できません。"), mb::Exclamation);
+            continue;
+        }
+        outcomeBox(o, kEnded);
+        return;
+    }
+}
+
+namespace {
+
+// The name loop of an output: an existing first volume confirmed, No
+// asking again (a name from the dialog) or ending. Empty: ended.
+QString chooseOutput(const OutFolders& f, int kind, int versionCode, const std::function<QString()>& ask, bool again)
+{
+    for (;;) {
+        const QString name = ask().trimmed();
+        if (name.isEmpty())
+            return {};
+        const QString file = kind == 0 ? namePrefix(versionCode) + name : name;
+        const QString first = f.target + u'/' + file + u'.' + volumePattern(kind).left(2) + u'1';
+        if (!platform::paths::insideRoot(f.target, first)) {
+            platform::msgBox(kNotEnded + QStringLiteral("\r\n") + name, mb::Critical);
+            return {};
+        }
+        if (!QFileInfo::exists(first) ||
+            platform::msgBox(platform::paths::shown(first) + QStringLiteral("は既に存在します。上書きしますか？"),
+                             mb::YesNo | mb::Exclamation, QStringLiteral("ファイル名確認")) == mb::Yes)
+            return name;
+        if (!again)
+            return {};
+    }
+}
+
+void writeOut(projects::Manager& m, int kind, int versionCode, const QString& sourceDb, const QString& outputName)
+{
+    app::AppState& s = m.state();
+    Locks locks{s, {}};
+    const QString code = kind == 0 ? QStringLiteral("70") : QStringLiteral("71");
+    if (!locks.take(code, sourceDb) || !locks.take(code, olderTemplateName(kind, versionCode)))
+        return;
+    OutOutcome o = OutOutcome::Failed;
+    try {
+        Hourglass wait;
+        auto source = s.openDatabase(sourceDb);
+        std::unique_ptr<platform::db::Connection> units;
+        if (kind == 0) {
+            projects::OutlineChecks(*source, versionCode);
+            units = s.openDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+        }
+        OutFolders f = olderOutputFolders(s);
+        QDir().mkpath(f.localTemp);
+        o = Ver3Conv_Out(*source, units.get(), {kind, versionCode, outputName}, f);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+    }
+    outcomeBox(o);
+}
+
+} // namespace
+
+void OldDataOut_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
+{
+    const QString project = m.txtName.trimmed();
+    if (project.isEmpty() || !isOlderVersionCode(versionCode))
+        return;
+    if (platform::msgBox(projects::V2ConfirmText(QStringLiteral(" ") + versionCaption(versionCode, true).mid(4) + u' '),
+                         mb::OKCancel | mb::Information, kConfirm) != mb::OK)
+        return;
+    const OutFolders f = olderOutputFolders(m.state());
+    const QString name = chooseOutput(f, 0, versionCode, [&] { return q.askName(project, 9, 0, versionCode); }, true);
+    if (!name.isEmpty())
+        writeOut(m, 0, versionCode, projects::databaseOf(project), name);
+}
+
+void OldMstOut_Run(projects::Manager& m, int versionCode, int kind, OlderQuestions& q)
+{
+    if (kind < 1 || kind > 6 || !isOlderVersionCode(versionCode) || (kind == 5 && versionCode != 40))
+        return;
+    const bool picked = kind == 1 || kind == 5;
+    const QString source = picked ? q.pickMaster(kind).trimmed() : masterDatabase(kind);
+    if (source.isEmpty())
+        return;
+    const QString base = source.startsWith(u"Q80_") ? source.mid(4) : source;
+    const OutFolders f = olderOutputFolders(m.state());
+    const QString prefix = namePrefix(versionCode);
+    const QString name = picked ? chooseOutput(f, kind, versionCode, [&] {
+                                      const QString n = q.askName(base, 10, kind == 1 ? 1 : 2, versionCode).trimmed();
+                                      return n.isEmpty() ? n : prefix + n;
+                                  }, true)
+                                : chooseOutput(f, kind, versionCode, [&] { return prefix + base; }, false);
+    if (!name.isEmpty())
+        writeOut(m, kind, versionCode, source, name);
+}
+
+} // namespace modVer3Conv

@@ -1,0 +1,291 @@
+// Versions 3.2, 3.5 and 4.0 on both backends: the calculation project
+// written out as Ver.4.0 (VXM) FDD save volumes and read back through the FDD
+// choice gives a project whose 計算 gives the source's quantities; the
+// choice refuses a truncated volume set, a SQL Server data file and a name
+// of the wrong version, leaving nothing behind; a stop leaves no project;
+// the unit master, the cost-item settings and a name master come back, a
+// stop leaving the live master as it was.
+#include "support/calc_project.h"
+
+#include "app/schema/databases.h"
+#include "exchange/older/vxm_export.h"
+#include "exchange/older/vxm_import.h"
+#include "exchange/older/vxm_layout.h"
+#include "exchange/older/vxm_runs.h"
+#include "exchange/older/vxm_source.h"
+#include "platform/paths.h"
+#include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+#include "worktransfer/ver_conv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace vxm_roundtrip_test {
+
+namespace {
+
+using namespace modVer3Conv;
+
+class OlderRoundTripTest : public testsupport::CalcProject {
+protected:
+    QStringList errorsOf(const QString& database)
+    {
+        auto c = s_.openDatabase(database);
+        QStringList out;
+        for (auto rs = c->query(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY 区分, SEQNO, エラーＮＯ"));
+             !rs->eof(); rs->moveNext())
+            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
+        return out;
+    }
+
+    OutFolders folders()
+    {
+        return {s_.shareRoot, tempPath() + QStringLiteral("/local/TEV8/QZ/TEMP"), tempPath() + QStringLiteral("/drive")};
+    }
+
+    // The project written out as volumes of the version; the first volume's path.
+    QString exportProject(int version)
+    {
+        releaseReader();
+        QDir().mkpath(folders().target);
+        auto source = db();
+        auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+        EXPECT_EQ(Ver3Conv_Out(*source, units.get(), {0, version, kName}, folders()), OutOutcome::Written)
+            << boxes().toStdString();
+        return folders().target + u'/' + namePrefix(version) + kName + QStringLiteral(".001");
+    }
+
+    QStringList filesOf(const QString& database)
+    {
+        QStringList out;
+        for (QDirIterator it(s_.shareRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString f = it.next();
+            if (QFileInfo(f).fileName().startsWith(database, Qt::CaseInsensitive))
+                out << f;
+        }
+        return out;
+    }
+
+    bool localTempEmpty() { return QDir(folders().localTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(); }
+};
+
+} // namespace
+
+TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTheSameQuantities)
+{
+    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << findings().join(u'\n').toStdString();
+    const QStringList source = quantitiesOf(kDatabase);
+    ASSERT_GT(source.size(), 3);
+
+    messages_->clear();
+    const QString first = exportProject(40);
+    ASSERT_TRUE(QFileInfo::exists(first));
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(taken.source->database(), QStringLiteral("Q40_計算"));
+        EXPECT_EQ(QFileInfo(taken.source->dataFile()).fileName(), QStringLiteral("WKQ40_計算.MDF"));
+        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算40"), 40), InOutcome::Done)
+            << boxes().toStdString();
+    }
+    EXPECT_TRUE(localTempEmpty());
+    const QStringList shown = calculateProject(QStringLiteral("計算40"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << shown.join(u'\n').toStdString() << errorsOf(QStringLiteral("Q80_計算40")).join(u'\n').toStdString();
+    EXPECT_EQ(quantitiesOf(QStringLiteral("Q80_計算40")), source);
+
+    // the same name again: refused before anything is made
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source);
+        EXPECT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算40"), 40), InOutcome::Exists);
+    }
+    // the wrong version's menu: refused by the name's prefix
+    messages_->clear();
+    EXPECT_FALSE(FddSource::Take(first, 35, 0, folders().localTemp).source);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("この物件は Ver.3.5 形式のデータではありません。"))) << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
+{
+    const QString first = exportProject(40);
+    ASSERT_TRUE(QFileInfo::exists(first));
+    const QString dir = tempPath() + QStringLiteral("/bad");
+    QDir().mkpath(dir);
+
+    // a truncated volume set: the archive's end is missing
+    QFile whole(first);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = dir + QStringLiteral("/Q40_切断.001");
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() / 2));
+    }
+    messages_->clear();
+    messages_->answer(platform::mb::No); // no further diskette
+    EXPECT_FALSE(FddSource::Take(cut, 40, 0, folders().localTemp).source);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("結合処理に異常が発生しました。最初からやり直してください"))) << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+
+    // a SQL Server data file inside a sound archive
+    const QString mdf = dir + QStringLiteral("/Q40_他形式.MDF");
+    {
+        QFile f(mdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray page(8192, '\0');
+        page[0] = 0x01;
+        page[1] = 0x0F;
+        f.write(page);
+    }
+    ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, dir));
+    ASSERT_FALSE(lzhpieces::File_Copy(dir + QStringLiteral("/Q40_他形式.lzh"), dir, lzhpieces::OldVersionPieceSize,
+                                      QStringLiteral("000"), 1));
+    messages_->clear();
+    EXPECT_FALSE(FddSource::Take(dir + QStringLiteral("/Q40_他形式.001"), 40, 0, folders().localTemp).source);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("このファイルは旧バージョンのサーバーで作られたデータファイルです。このシステムでは読めません。")))
+        << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+
+    // a stop before the third table: no project, no file
+    struct Stop : mdlConvert::VerConvProgress {
+        int tables = 0;
+        void table(const QString&, int) override { ++tables; }
+        bool stopRequested() override { return tables == 2; }
+    } stop;
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("中止"), 40, &stop), InOutcome::Stopped);
+    }
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_中止")), QStringList{});
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEST_P(OlderRoundTripTest, MastersComeBackAndAStopLeavesTheLiveMasterAsItWas)
+{
+    releaseReader();
+    QDir().mkpath(folders().target);
+    const auto rowsOf = [&](const QString& database, const QString& sql) {
+        auto c = s_.openDatabase(database);
+        QStringList out;
+        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QString units = QString::fromUtf16(schema::kUnitMaster);
+    const QString unitRows = QStringLiteral("SELECT * FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ");
+    const QStringList before = rowsOf(units, unitRows);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        auto c = s_.openDatabase(units);
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {2, 40, QStringLiteral("Q40_単位ﾏｽﾀｰ")}, folders()), OutOutcome::Written);
+        c->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ <> '1'"));
+    }
+    const QString first = folders().target + QStringLiteral("/Q40_単位ﾏｽﾀｰ.101");
+    const QStringList changed = rowsOf(units, unitRows);
+    ASSERT_NE(changed, before);
+    struct Stop : mdlConvert::VerConvProgress {
+        void table(const QString&, int) override {}
+        bool stopRequested() override { return true; }
+    } stop;
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 2, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 2, 40, {}, &stop), InOutcome::Stopped);
+        EXPECT_EQ(rowsOf(units, unitRows), changed);
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 2, 40, {}), InOutcome::Done) << boxes().toStdString();
+    }
+    EXPECT_EQ(rowsOf(units, unitRows), before);
+
+    // the cost-item settings: twelve columns there and back, 建具内装 "230"
+    const QString settings = QString::fromUtf16(schema::kCostItemSettings);
+    const QString twelve = QStringLiteral("SELECT 建具本体, 集計先科目１, 集計先科目２, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, "
+                                          "建具金物, 建具その他, 仕上拾い, 木材本体, 木材塗装 FROM 科目設定 ORDER BY 建具本体");
+    const QStringList settingRows = rowsOf(settings, twelve);
+    {
+        auto c = s_.openDatabase(settings);
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {6, 35, QStringLiteral("Q35_科目設定")}, folders()), OutOutcome::Written);
+    }
+    {
+        FddSource::Taken taken = FddSource::Take(folders().target + QStringLiteral("/Q35_科目設定.101"), 35, 6, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 6, 35, {}), InOutcome::Done) << boxes().toStdString();
+    }
+    EXPECT_EQ(rowsOf(settings, twelve), settingRows);
+    EXPECT_EQ(rowsOf(settings, QStringLiteral("SELECT DISTINCT 建具内装 FROM 科目設定")),
+              settingRows.isEmpty() ? QStringList{} : QStringList{QStringLiteral("230")});
+
+    // a name master becomes a new one of the name given
+    const QString names = nameMaster_;
+    const QString materials = QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 材料名称 ORDER BY 分類1, 分類2, 分類3");
+    {
+        auto c = s_.openDatabase(names);
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {1, 40, QStringLiteral("Q40_名称")}, folders()), OutOutcome::Written);
+    }
+    {
+        FddSource::Taken taken = FddSource::Take(folders().target + QStringLiteral("/Q40_名称.201"), 40, 1, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 1, 40, QStringLiteral("名称40")), InOutcome::Done)
+            << boxes().toStdString();
+    }
+    EXPECT_FALSE(rowsOf(names, materials).isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("Q80_名称40"), materials), rowsOf(names, materials));
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
+{
+    releaseReader();
+    struct Questions : OlderQuestions {
+        QString folder;
+        std::vector<int> modes;
+        SourceChoice chooseSource(int versionCode, int kind) override
+        {
+            SourceChoice c;
+            if (modes.size() > 1)
+                return c; // asked once only
+            auto taken = FddSource::Take(platform::paths::dataRoot() + QStringLiteral("/Q40_計算.001"), versionCode, kind, folder);
+            if (taken.source) {
+                c.name = taken.source->database();
+                c.dataFile = taken.source->dataFile();
+                c.fdd = std::move(taken.source);
+            }
+            return c;
+        }
+        QString askName(const QString& proposed, int mode, int, int) override
+        {
+            modes.push_back(mode);
+            return mode == 9 ? proposed : QStringLiteral("計算R");
+        }
+        QString pickMaster(int) override { return {}; }
+    } q;
+    q.folder = folders().localTemp;
+    projects::Manager m(s_);
+    m.txtName = kName;
+    messages_->clear();
+    messages_->answer(platform::mb::OK); // the question before the output
+    OldDataOut_Run(m, 40, q);
+    EXPECT_TRUE(QFileInfo::exists(platform::paths::dataRoot() + QStringLiteral("/Q40_計算.001"))) << boxes().toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    messages_->clear();
+    OldDataIn_Run(m, 40, q);
+    EXPECT_EQ(q.modes, (std::vector<int>{9, 7}));
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。再計算してください。"))) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算R")).size(), 1) << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEV_DB_TEST_SUITE(OlderRoundTripTest);
+
+} // namespace vxm_roundtrip_test
