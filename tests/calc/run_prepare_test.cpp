@@ -177,11 +177,21 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
         roomsWanted << QStringLiteral("%1|%2").arg(r).arg(++n);
         for (int l = 1; l <= kLines; ++l) {
             ++n;
-            linesWanted << QStringLiteral("%1|%2|%3|%4").arg(r).arg(l).arg(n).arg(l == 1 ? QString::number(n) : QStringLiteral("<null>"));
+            linesWanted << QStringLiteral("%1|%2|%3|%4|%1|%2").arg(r).arg(l).arg(n).arg(l == 1 ? QString::number(n) : QStringLiteral("<null>"));
         }
     }
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM O_仕上拾Ｄ１ ORDER BY ＳＥＱＮＯ")), roomsWanted);
-    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")), linesWanted);
+    // 連番Ｄ１ and 連番Ｄ９ are the line's room and item keys.
+    const QString lineNumbers = QStringLiteral("SELECT キー１, キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ FROM O_仕上拾Ｄ９ "
+                                               "WHERE キー１ <> 99 ORDER BY ＳＥＱＮＯ");
+    EXPECT_EQ(rows(p, lineNumbers), linesWanted);
+    // Without the clean-up of a full run a line no room holds keeps its
+    // place and gets its keys as those numbers too.
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, ＳＥＱＮＯ) VALUES (99, 7, 1, -1)"));
+    ASSERT_TRUE(calc::PrepareProject(p, false, progress_));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT 連番Ｄ１, 連番Ｄ９, ＳＥＱＮＯ FROM O_仕上拾Ｄ９ WHERE キー１ = 99")),
+              QStringList{QStringLiteral("99|7|-1")});
+    EXPECT_EQ(rows(p, lineNumbers), linesWanted);
     // The finish list: one group per finish code (ten keys each, the first
     // nine), rows numbered in the group, SEQNO over all.
     QStringList listWanted;

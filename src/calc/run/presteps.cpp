@@ -74,7 +74,12 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
     const QString rooms = kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
     const QString lines = kind ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     db.execute(QStringLiteral("UPDATE ") + rooms + QStringLiteral(" SET 連番 = キー１, 枝番 = キー１"));
-    db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２"));
+    // 連番Ｄ１ and 連番Ｄ９ take their line's keys: a line of a room is given
+    // them with its numbers below, in the one keyed update of the lines;
+    // here only the lines no room holds (none after a full run's clean-up).
+    db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT EXISTS "
+                                                                  "(SELECT 1 FROM ") + rooms
+               + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
     if (kind == 0) {
         // Below the limits only, so that a second run moves nothing.
         db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
@@ -111,7 +116,7 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
         roomRows.push_back({room, ++n});
         for (const Line& l : byRoom.value(room)) {
             ++n;
-            lineRows.push_back({room, l.k2, l.k3, n, l.item ? Value(n) : Value::null()});
+            lineRows.push_back({room, l.k2, l.k3, n, l.item ? Value(n) : Value::null(), room, l.k2});
         }
     }
     byRoom.clear();
@@ -119,7 +124,8 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
         return false;
     numberByKeys(db, rooms, {QStringLiteral("キー１")}, {QStringLiteral("ＳＥＱＮＯ")}, roomRows);
     numberByKeys(db, lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
-                 {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")}, lineRows);
+                 {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９")},
+                 lineRows);
     return true;
 }
 

@@ -1,0 +1,427 @@
+// Every table a calculation writes, row by row: small projects (memory
+// formulas, registers, automatic formulas, a floor range, places, a minus
+// line and a deduction) are calculated and their results moved into the
+// project by job 0; every result table of the work file and every
+// calculated table of the project is compared, as a digest of its rows in
+// the order of their values (natural keys first, so the order rows are
+// written in does not count), with the digests of the same projects
+// calculated before. A change in how the results are written (written
+// once, copied by the database, their indexes built later) must leave
+// every one of them as it is; on a difference the test prints the table's
+// rows.
+#include "app/appstate.h"
+#include "app/project_masters.h"
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "platform/db/attach.h"
+#include "platform/messages.h"
+#include "summaries/summary_step.h"
+#include "support/dbtest.h"
+#include "support/scoped_env.h"
+#include "worktransfer/jobs.h"
+#include "worktransfer/table_lists.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+
+namespace calc_results_test {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_計算R");
+
+// The summary step of the program: the cost-item summary, per floor, the
+// portions and the by-part axes, on the calculation copy.
+struct Summaries : calc::SummaryStep {
+    calc::StepStatus run(calc::StepContext& ctx) override
+    {
+        summaries::SummaryRequest req;
+        req.names.project = &ctx.project;
+        req.names.master = &ctx.project;
+        req.showErrors = false;
+        req.floorSummary = true;
+        req.detailCodes = &ctx.project;
+        const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
+        ctx.failure = r.message;
+        return r.ok ? calc::StepStatus::Done : calc::StepStatus::Failed;
+    }
+};
+
+struct Quiet : calc::RunProgress {
+    void caption(const QString&) override {}
+    void step(const QString&) override {}
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+// The rooms and lines of one small project.
+struct Shape {
+    const char* name;
+    int places;         // 個所 of room " 1"
+    bool deduction;     // a line of room " 1" deducted from the first finish
+    bool secondFloor;   // room " 2" over floors 1 to 3
+    bool outline;       // a finish list and the outline of the cost-item summary
+};
+
+const Shape kShapes[] = {
+    {"plain", 0, false, false, false},
+    {"places, deduction, floor range and summaries", 3, true, true, true},
+};
+
+Value orNull(const char16_t* text)
+{
+    return *text ? Value(QString::fromUtf16(text)) : Value::null();
+}
+
+void fill(Connection& w, const Shape& s)
+{
+    w.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '3', 'P1')"));
+    const QString room = QStringLiteral(
+        "INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, "
+        "天井, 巾木, 床面積, ＳＥＱＮＯ, 部屋名称, 個所) VALUES (?, ?, ?, ?, ?, 1, '1', '540', '320', '250', '60', 17.28, ?, ?, ?)");
+    w.execute(room, {1, 1, QStringLiteral(" 1"), QStringLiteral(" 1"), QStringLiteral("  "), 1, QStringLiteral("事務室"),
+                     s.places > 0 ? Value(QString::number(s.places)) : Value::null()});
+    w.execute(room, {2, 2, QStringLiteral(" 2"), QStringLiteral(" 1"), s.secondFloor ? QStringLiteral(" 3") : QStringLiteral("  "),
+                     2, QStringLiteral("階段"), Value::null()});
+    w.execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式) VALUES (0, 1, 1, 'G', 'A*B')"));
+    struct Line {
+        int room, item, sub, seqNo;
+        const char16_t *part, *finish, *formula, *autoCode, *minusPart, *minusFinish;
+    };
+    std::vector<Line> lines = {
+        {1, 1, 1, 1, u"001", u"0000000001", u"A*B", u"", u"", u""},
+        {1, 1, 2, 2, u"   ", u"          ", u"-0.9*0.9", u"", u"", u""},
+        {1, 2, 1, 3, u"055", u"0000000002", u"(A+B)*2*E=2AB", u"", u"", u""},
+        {1, 2, 2, 4, u"   ", u"          ", u"AB-0.8*2*2", u"", u"", u""},
+        {1, 3, 1, 5, u"001", u"0000000003", u"12.345", u"", u"", u""},
+        {1, 4, 1, 6, u"001", u"0000000004", u"-0.005", u"", u"", u""},
+        {1, 5, 1, 7, u"001", u"0000000005", u"-0.5", u"1", u"", u""},
+        {1, 6, 1, 8, u"001", u"0000000006", u"G*E", u"", u"", u""},
+        {2, 1, 1, 9, u"001", u"0000000001", u"1", u"", u"", u""},
+    };
+    if (s.deduction)
+        lines.push_back({1, 7, 1, 10, u"001", u"0000000007", u"0.8*2", u"", u"001", u"0000000001"});
+    if (s.outline) {
+        // Cost items 20 and 21 under kind 01, summary 1; the finishes of
+        // part 001 and 055 in the list with their units.
+        w.execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (1), (2)"));
+        w.execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_階別科目別集計選択) VALUES (1, 1, 1)"));
+        w.execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (1, '01', NULL, NULL), "
+                                 "(2, NULL, '20', NULL), (3, NULL, NULL, '1'), (4, NULL, '21', NULL), (5, NULL, NULL, '1')"));
+        int key = 0;
+        for (int f = 1; f <= 7; ++f) {
+            const QString part = f == 2 ? QStringLiteral("055") : QStringLiteral("001");
+            const QString finish = QString::number(f).rightJustified(10, u'0');
+            ++key;
+            w.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, SEQNO, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                     "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 仕上名称, 単位) "
+                                     "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, '1', ?, ?)"),
+                      {key, key, key, part, finish, part, finish, f % 2 ? QStringLiteral("20") : QStringLiteral("21"),
+                       QStringLiteral("仕上%1").arg(f), f == 2 ? QStringLiteral("2") : QStringLiteral("1")});
+        }
+    }
+    for (const Line& l : lines)
+        w.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                 "増減式, 自動演算, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, キー１, キー２, キー３) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {l.room, l.item, l.sub, l.seqNo, QString::fromUtf16(l.part), QString::fromUtf16(l.finish),
+                   QString::fromUtf16(l.formula), QString::fromUtf16(l.autoCode), orNull(l.minusPart), orNull(l.minusFinish),
+                   l.room, l.item, l.sub});
+}
+
+// The rows of a table as text, one line a row (dates as a mark: a run
+// stamps them), in the order of their values.
+QStringList rowsOf(Connection& c, const QString& table)
+{
+    QStringList out;
+    for (auto rs = c.query(QStringLiteral("SELECT * FROM ") + table); !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Value v = rs->value(i);
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.type() == Value::Type::Date ? QStringLiteral("<date>") : v.toDisplayText());
+        }
+        out << cells.join(u'|');
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QString digestOf(const QStringList& rows)
+{
+    unsigned long long h = 1469598103934665603ULL;
+    for (const QString& r : rows) {
+        const QByteArray b = r.toUtf8() + '\n';
+        for (const char c : b)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return QStringLiteral("%1:%2").arg(rows.size()).arg(h, 16, 16, QLatin1Char('0'));
+}
+
+class CalcResultsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        project_.reset();
+        DbTest::TearDown();
+    }
+
+    // Calculates the shape and moves its results into the project: the
+    // digest of every table, "work:" and "project:" in front of its name.
+    std::map<QString, QString> calculate(const Shape& s, int index, std::map<QString, QStringList>& rows)
+    {
+        const QString name = kProject + QString::number(index);
+        project_.reset();
+        project_ = newDatabase(name);
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, name));
+        project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S')"));
+        const QString work = worktransfer::LocalWorkFile(name);
+        platform::db::releaseSqliteFile(work);
+        worktransfer::RemoveDatabaseFile(work);
+        QDir().mkpath(QFileInfo(work).absolutePath());
+        {
+            auto cs = kyotu::JetSettings(work);
+            cs.createIfMissing = true;
+            auto w = Connection::open(cs);
+            schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+            fill(*w, s);
+        }
+        calc::RunSettings rs;
+        rs.workFile = work;
+        rs.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+        Quiet progress;
+        ui_->answer(platform::mb::OK); // the minus warning
+        Summaries summaries;
+        calc::RunSteps steps;
+        if (s.outline)
+            steps.summaries = &summaries;
+        calc::CalcRun run(*project_, rs, steps, progress);
+        const int result = run.Calc_Main();
+        EXPECT_EQ(run.failure(), QString());
+        EXPECT_EQ(result, 0);
+        std::map<QString, QString> out;
+        {
+            auto w = Connection::open(kyotu::JetSettings(work));
+            QStringList tables = calc::CalcRun::ResultTargets();
+            tables << QStringLiteral("増減式") << QStringLiteral("階構成");
+            tables.removeDuplicates();
+            for (const QString& t : tables)
+                if (w->storedTableName(t)) {
+                    const QString key = QStringLiteral("work:") + t;
+                    rows[key] = rowsOf(*w, t);
+                    out[key] = digestOf(rows[key]);
+                }
+        }
+        app::AppState st;
+        st.shareRoot = tempPath() + QStringLiteral("/share");
+        app::ProjectDatabaseNames names;
+        names.database = name;
+        EXPECT_EQ(worktransfer::Convert_Main(st, names, {0, {}}, project_.get()), worktransfer::JobOutcome::Done);
+        // (バージョン holds the run's outcome flag with its date and time.)
+        for (const QString& t : mdlConvert::TblList_CalcResult())
+            if (t != QStringLiteral("バージョン") && project_->storedTableName(t)) {
+                const QString key = QStringLiteral("project:") + t;
+                rows[key] = rowsOf(*project_, t);
+                out[key] = digestOf(rows[key]);
+            }
+        return out;
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> project_;
+};
+
+// The digests of the landed calculation, shape by shape (kEmpty: a table
+// the run leaves without rows).
+const std::map<QString, QString>& expected(int shape)
+{
+    const QString kEmpty = digestOf({});
+    static const std::map<QString, QString> none;
+    static const std::vector<std::map<QString, QString>> all = {
+        {
+            {QStringLiteral("project:C_仕上拾D1"), QStringLiteral("2:1df1b682ecbb358f")},
+            {QStringLiteral("project:C_仕上拾D9"), QStringLiteral("7:3d4c7d29b2d009e5")},
+            {QStringLiteral("project:C_建具廻"), kEmpty},
+            {QStringLiteral("project:C_建具拾"), kEmpty},
+            {QStringLiteral("project:C_木材拾E1"), kEmpty},
+            {QStringLiteral("project:C_木材拾E9"), kEmpty},
+            {QStringLiteral("project:O_ショット三角形"), kEmpty},
+            {QStringLiteral("project:O_仕上ﾘｽﾄB1"), kEmpty},
+            {QStringLiteral("project:O_柱型"), kEmpty},
+            {QStringLiteral("project:O_柱型TYPE"), kEmpty},
+            {QStringLiteral("project:P_仕上ﾘｽﾄB1"), kEmpty},
+            {QStringLiteral("project:仕上計算書"), kEmpty},
+            {QStringLiteral("project:内外名称"), kEmpty},
+            {QStringLiteral("project:区分名称"), kEmpty},
+            {QStringLiteral("project:名称未登録"), kEmpty},
+            {QStringLiteral("project:場所名称"), kEmpty},
+            {QStringLiteral("project:増減式"), QStringLiteral("10:ee34b61dd56529c0")},
+            {QStringLiteral("project:増減式新"), QStringLiteral("10:901833a0b5a74dca")},
+            {QStringLiteral("project:摘要名称"), kEmpty},
+            {QStringLiteral("project:材料名称"), kEmpty},
+            {QStringLiteral("project:科目別階別集計"), kEmpty},
+            {QStringLiteral("project:科目別集計"), kEmpty},
+            {QStringLiteral("project:科目名称"), kEmpty},
+            {QStringLiteral("project:科目鑑"), kEmpty},
+            {QStringLiteral("project:科目階鑑"), kEmpty},
+            {QStringLiteral("project:種目名称"), kEmpty},
+            {QStringLiteral("project:部位別資料"), kEmpty},
+            {QStringLiteral("project:部位別集計横軸"), kEmpty},
+            {QStringLiteral("project:部位別集計縦軸"), kEmpty},
+            {QStringLiteral("project:部位名称"), kEmpty},
+            {QStringLiteral("project:部分別階別集計"), kEmpty},
+            {QStringLiteral("project:部分別集計"), kEmpty},
+            {QStringLiteral("project:部分名称"), kEmpty},
+            {QStringLiteral("project:部分鑑"), kEmpty},
+            {QStringLiteral("project:部屋名称"), kEmpty},
+            {QStringLiteral("project:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
+            {QStringLiteral("project:集計名称"), kEmpty},
+            {QStringLiteral("project:ﾀｲﾌﾟ名称"), kEmpty},
+            {QStringLiteral("project:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+            {QStringLiteral("work:C_仕上拾Ｄ１"), QStringLiteral("2:1df1b682ecbb358f")},
+            {QStringLiteral("work:C_仕上拾Ｄ９"), QStringLiteral("7:3d4c7d29b2d009e5")},
+            {QStringLiteral("work:C_建具廻"), kEmpty},
+            {QStringLiteral("work:C_建具拾"), kEmpty},
+            {QStringLiteral("work:C_木材拾Ｅ１"), kEmpty},
+            {QStringLiteral("work:C_木材拾Ｅ９"), kEmpty},
+            {QStringLiteral("work:O_建具拾１"), kEmpty},
+            {QStringLiteral("work:O_建具拾２"), kEmpty},
+            {QStringLiteral("work:P_仕上ﾘｽﾄB1"), kEmpty},
+            {QStringLiteral("work:仕上リスト連番"), kEmpty},
+            {QStringLiteral("work:仕上計算書"), kEmpty},
+            {QStringLiteral("work:名称未登録"), kEmpty},
+            {QStringLiteral("work:増減式"), QStringLiteral("10:ee34b61dd56529c0")},
+            {QStringLiteral("work:増減式新"), QStringLiteral("10:901833a0b5a74dca")},
+            {QStringLiteral("work:科目別階別集計"), kEmpty},
+            {QStringLiteral("work:科目別集計"), kEmpty},
+            {QStringLiteral("work:科目別集計ワーク"), kEmpty},
+            {QStringLiteral("work:科目鑑"), kEmpty},
+            {QStringLiteral("work:科目階鑑"), kEmpty},
+            {QStringLiteral("work:部位別資料"), kEmpty},
+            {QStringLiteral("work:部位別集計横軸"), kEmpty},
+            {QStringLiteral("work:部位別集計縦軸"), kEmpty},
+            {QStringLiteral("work:部分別集計"), kEmpty},
+            {QStringLiteral("work:部分別集計ワーク"), kEmpty},
+            {QStringLiteral("work:部分鑑"), kEmpty},
+            {QStringLiteral("work:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
+            {QStringLiteral("work:ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("12:9602e7ba05a097d2")},
+            {QStringLiteral("work:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+        },
+        {
+            {QStringLiteral("project:C_仕上拾D1"), QStringLiteral("4:c53a69ac69874afe")},
+            {QStringLiteral("project:C_仕上拾D9"), QStringLiteral("10:09e5ccbf304faeb7")},
+            {QStringLiteral("project:C_建具廻"), kEmpty},
+            {QStringLiteral("project:C_建具拾"), kEmpty},
+            {QStringLiteral("project:C_木材拾E1"), kEmpty},
+            {QStringLiteral("project:C_木材拾E9"), kEmpty},
+            {QStringLiteral("project:O_ショット三角形"), kEmpty},
+            {QStringLiteral("project:O_仕上ﾘｽﾄB1"), QStringLiteral("7:9009b88b34a742fb")},
+            {QStringLiteral("project:O_柱型"), kEmpty},
+            {QStringLiteral("project:O_柱型TYPE"), kEmpty},
+            {QStringLiteral("project:P_仕上ﾘｽﾄB1"), QStringLiteral("7:9009b88b34a742fb")},
+            {QStringLiteral("project:仕上計算書"), kEmpty},
+            {QStringLiteral("project:内外名称"), kEmpty},
+            {QStringLiteral("project:区分名称"), kEmpty},
+            {QStringLiteral("project:名称未登録"), kEmpty},
+            {QStringLiteral("project:場所名称"), kEmpty},
+            {QStringLiteral("project:増減式"), QStringLiteral("11:14c483deaf3c47c0")},
+            {QStringLiteral("project:増減式新"), QStringLiteral("13:2a07bcf6aa659a49")},
+            {QStringLiteral("project:摘要名称"), kEmpty},
+            {QStringLiteral("project:材料名称"), kEmpty},
+            {QStringLiteral("project:科目別階別集計"), QStringLiteral("9:123febaff4cc1b2a")},
+            {QStringLiteral("project:科目別集計"), QStringLiteral("7:097858b821cad96f")},
+            {QStringLiteral("project:科目名称"), kEmpty},
+            {QStringLiteral("project:科目鑑"), QStringLiteral("5:ad62f353c08ab14b")},
+            {QStringLiteral("project:科目階鑑"), QStringLiteral("13:c917e8d157681313")},
+            {QStringLiteral("project:種目名称"), kEmpty},
+            {QStringLiteral("project:部位別資料"), QStringLiteral("3:811056a0d7c84424")},
+            {QStringLiteral("project:部位別集計横軸"), QStringLiteral("7:3eb0f5d683e90c97")},
+            {QStringLiteral("project:部位別集計縦軸"), QStringLiteral("10:4129c3c3d8d6051b")},
+            {QStringLiteral("project:部位名称"), kEmpty},
+            {QStringLiteral("project:部分別階別集計"), kEmpty},
+            {QStringLiteral("project:部分別集計"), kEmpty},
+            {QStringLiteral("project:部分名称"), kEmpty},
+            {QStringLiteral("project:部分鑑"), kEmpty},
+            {QStringLiteral("project:部屋名称"), kEmpty},
+            {QStringLiteral("project:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
+            {QStringLiteral("project:集計名称"), kEmpty},
+            {QStringLiteral("project:ﾀｲﾌﾟ名称"), kEmpty},
+            {QStringLiteral("project:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+            {QStringLiteral("work:C_仕上拾Ｄ１"), QStringLiteral("4:c53a69ac69874afe")},
+            {QStringLiteral("work:C_仕上拾Ｄ９"), QStringLiteral("10:09e5ccbf304faeb7")},
+            {QStringLiteral("work:C_建具廻"), kEmpty},
+            {QStringLiteral("work:C_建具拾"), kEmpty},
+            {QStringLiteral("work:C_木材拾Ｅ１"), kEmpty},
+            {QStringLiteral("work:C_木材拾Ｅ９"), kEmpty},
+            {QStringLiteral("work:O_建具拾１"), kEmpty},
+            {QStringLiteral("work:O_建具拾２"), kEmpty},
+            {QStringLiteral("work:P_仕上ﾘｽﾄB1"), QStringLiteral("7:9009b88b34a742fb")},
+            {QStringLiteral("work:仕上リスト連番"), kEmpty},
+            {QStringLiteral("work:仕上計算書"), kEmpty},
+            {QStringLiteral("work:名称未登録"), kEmpty},
+            {QStringLiteral("work:増減式"), QStringLiteral("11:14c483deaf3c47c0")},
+            {QStringLiteral("work:増減式新"), QStringLiteral("13:2a07bcf6aa659a49")},
+            {QStringLiteral("work:科目別階別集計"), QStringLiteral("9:123febaff4cc1b2a")},
+            {QStringLiteral("work:科目別集計"), QStringLiteral("7:097858b821cad96f")},
+            {QStringLiteral("work:科目別集計ワーク"), QStringLiteral("10:97db612b5654827b")},
+            {QStringLiteral("work:科目鑑"), QStringLiteral("5:ad62f353c08ab14b")},
+            {QStringLiteral("work:科目階鑑"), QStringLiteral("13:c917e8d157681313")},
+            {QStringLiteral("work:部位別資料"), QStringLiteral("3:811056a0d7c84424")},
+            {QStringLiteral("work:部位別集計横軸"), QStringLiteral("7:3eb0f5d683e90c97")},
+            {QStringLiteral("work:部位別集計縦軸"), QStringLiteral("10:4129c3c3d8d6051b")},
+            {QStringLiteral("work:部分別集計"), kEmpty},
+            {QStringLiteral("work:部分別集計ワーク"), kEmpty},
+            {QStringLiteral("work:部分鑑"), kEmpty},
+            {QStringLiteral("work:階構成"), QStringLiteral("7:dc15e6978fbac1bb")},
+            {QStringLiteral("work:ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("12:9602e7ba05a097d2")},
+            {QStringLiteral("work:ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("1:0626001825a57f4a")},
+        },
+    };
+    return shape < static_cast<int>(all.size()) ? all[static_cast<size_t>(shape)] : none;
+}
+
+} // namespace
+
+TEST_P(CalcResultsTest, EveryCalculatedTableRowByRowAsTheLandedCalculationWroteIt)
+{
+    const testsupport::ScopedEnv dataRoot("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
+    int shape = 0;
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        std::map<QString, QStringList> rows;
+        const std::map<QString, QString> got = calculate(s, shape, rows);
+        const std::map<QString, QString>& want = expected(shape++);
+        if (want.empty()) {
+            for (const auto& [table, digest] : got)
+                std::printf("        {QStringLiteral(\"%s\"), QStringLiteral(\"%s\")},\n", qPrintable(table), qPrintable(digest));
+            ADD_FAILURE() << "no digests for this shape";
+            continue;
+        }
+        for (const auto& [table, digest] : want) {
+            SCOPED_TRACE(table.toStdString());
+            const auto it = got.find(table);
+            ASSERT_NE(it, got.end()) << "the table is missing";
+            EXPECT_EQ(it->second.toStdString(), digest.toStdString()) << rows[table].join(u'\n').toStdString();
+        }
+        EXPECT_EQ(got.size(), want.size());
+    }
+}
+
+TEV_DB_TEST_SUITE(CalcResultsTest);
+
+} // namespace calc_results_test
