@@ -1616,6 +1616,14 @@ TEST_P(OlderFittingsTest, EditModeTypesTheListBodiesSpecLinesThroughTheSpecWindo
     EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("WD2"));
     EXPECT_EQ(w->kikakuLines(3)[0].name, QStringLiteral("ガラス"));
     EXPECT_TRUE(w->kikakuLines(2)[0].isEmpty()); // the blank row
+    // 行追加 appends blank rows and keeps what was typed and inserted.
+    w->SpS2->item(3, L::Count)->setText(QStringLiteral("4"));
+    const int before = w->SpS2->rowCount();
+    w->addListRows();
+    EXPECT_EQ(w->SpS2->rowCount(), before + 50);
+    EXPECT_EQ(w->SpS2->item(3, L::Count)->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(w->kikakuLines(3)[0].name, QStringLiteral("ガラス"));
     w->Option1_0->click();
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_FALSE(spec.isOpen());
@@ -1623,6 +1631,8 @@ TEST_P(OlderFittingsTest, EditModeTypesTheListBodiesSpecLinesThroughTheSpecWindo
                                   "WHERE キー１ < 3 ORDER BY キー１")),
               (QStringList{"1|0|三行目|||二十一行目", "2|0|ガラス|000007||"}));
     EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = 3")), third);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体個所 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"WD1|1", "WD2|1", "WD3|4"}));
     closeWindow(w);
 }
 

@@ -1729,6 +1729,18 @@ void Data_C1S2::insertBlankFittings()
 void Data_C1S2::addListRows()
 {
     extraRows_ += 50;
+    if (editMode_) {
+        // 編集: blank rows below the list as typed; refilling it from the
+        // stored fittings would drop what was typed and inserted.
+        const QSignalBlocker b(SpS2);
+        const int from = SpS2->rowCount();
+        SpS2->setRowCount(from + 50);
+        for (int r = from; r < SpS2->rowCount(); ++r)
+            for (int c = 0; c < ListCol::Count_; ++c)
+                ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
+        SpS2->setFocus();
+        return;
+    }
     fillList();
     if (!editMode_) {
         const QSignalBlocker b(SpS2);
