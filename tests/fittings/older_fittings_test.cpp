@@ -1511,6 +1511,16 @@ private:
     std::optional<pickers::kikaku::Lines> typed_;
 };
 
+// The window on host row 1, the door WD1 of spec name ﾌﾗｯｼｭ whose stored
+// line 2 is 二行目 with code 000002.
+void expectFlushDoorShown(const ScriptedSpecWindow& spec, ui::Data_C1S2& w)
+{
+    EXPECT_EQ(spec.row(), 1);
+    EXPECT_EQ(w.kikakuBoxes(1).specName, QStringLiteral("ﾌﾗｯｼｭ"));
+    EXPECT_EQ(w.kikakuLines(1)[0].name, QStringLiteral("二行目"));
+    EXPECT_EQ(w.kikakuLines(1)[0].code, QStringLiteral("000002"));
+}
+
 // A shape letter picker that picks "C".
 struct PickingC : ui::ShapeLetters {
     std::optional<QString> pick(QWidget*, const QString&) override { return QStringLiteral("C"); }
@@ -1538,10 +1548,7 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     ASSERT_NE(w, nullptr);
     QTest::keyClick(w->Txt_KName, Qt::Key_F5);
     ASSERT_TRUE(spec.isOpen());
-    EXPECT_EQ(spec.row(), 1);
-    EXPECT_EQ(w->kikakuBoxes(1).specName, QStringLiteral("ﾌﾗｯｼｭ"));
-    EXPECT_EQ(w->kikakuLines(1)[0].name, QStringLiteral("二行目"));
-    EXPECT_EQ(w->kikakuLines(1)[0].code, QStringLiteral("000002"));
+    expectFlushDoorShown(spec, *w);
     EXPECT_FALSE(w->kikakuRowTakesLines(3)); // a blank grid row
     spec.type({{"", "三行目"}, {"", ""}, {"3", "四行目"}});
     emit qApp->focusChanged(nullptr, w->SpC1MeiEdit);
@@ -1566,6 +1573,66 @@ TEST_P(OlderFittingsTest, SpecLinesTwoToTwentyAreTypedThroughTheSpecWindow)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Txt_KName->palette().color(QPalette::Base), QColor(128, 255, 255));
     EXPECT_EQ(w->SpC1MeiEdit->item(0, ui::MeiCol::SpecName)->background().color(), QColor(128, 255, 255));
+    closeWindow(w);
+}
+
+// F5 in 編集: the specification window shows lines 2 to 20 of the body of
+// the list's active row and follows the list's rows, writing the lines
+// typed back into the row it showed; a blank row inserted above moves the
+// rows under it without mixing their lines; leaving 編集 stores each
+// body's lines (lines 21 to 50 kept) and leaves the untouched one as it was.
+TEST_P(OlderFittingsTest, EditModeTypesTheListBodiesSpecLinesThroughTheSpecWindow)
+{
+    codec::Body b = door(QStringLiteral("WD1"));
+    b.specName = QStringLiteral("ﾌﾗｯｼｭ");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {}, defaults_);
+    testsupport::insertFitting(*db_, false, 2, 2, door(QStringLiteral("WD2")), {}, defaults_);
+    testsupport::insertFitting(*db_, false, 3, 3, door(QStringLiteral("WD3")), {}, defaults_);
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格コード２, 規格名称２１) "
+                                "VALUES (1, 0, '二行目', '000002', '二十一行目'), (3, 0, '三の二', '000032', NULL)"));
+    const QStringList third = testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = 3"));
+    ScriptedSpecWindow spec;
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.kikaku = &spec;
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    namespace L = ui::ListCol;
+    emit qApp->focusChanged(nullptr, w->SpS2);
+    w->SpS2->setCurrentCell(0, L::Symbol);
+    QTest::keyClick(w->SpS2, Qt::Key_F5);
+    ASSERT_TRUE(spec.isOpen());
+    expectFlushDoorShown(spec, *w);
+    spec.type({{"", "三行目"}});
+    w->SpS2->setCurrentCell(1, L::Symbol);
+    EXPECT_EQ(spec.row(), 2);
+    EXPECT_EQ(w->kikakuLines(1)[0].name, QStringLiteral("三行目"));
+    EXPECT_TRUE(w->kikakuLines(2)[0].isEmpty());
+    spec.type({{"7", "ガラス"}});
+    // A blank row above: the lines typed for WD2 land on WD2, now row 3.
+    w->SpS2->clearSelection();
+    w->insertBlankFittings();
+    EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(w->kikakuLines(3)[0].name, QStringLiteral("ガラス"));
+    EXPECT_TRUE(w->kikakuLines(2)[0].isEmpty()); // the blank row
+    // 行追加 appends blank rows and keeps what was typed and inserted.
+    w->SpS2->item(3, L::Count)->setText(QStringLiteral("4"));
+    const int before = w->SpS2->rowCount();
+    w->addListRows();
+    EXPECT_EQ(w->SpS2->rowCount(), before + 50);
+    EXPECT_EQ(w->SpS2->item(3, L::Count)->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(w->kikakuLines(3)[0].name, QStringLiteral("ガラス"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_FALSE(spec.isOpen());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格コード２, 規格名称３, 規格名称２１ FROM O_建具拾３ "
+                                  "WHERE キー１ < 3 ORDER BY キー１")),
+              (QStringList{"1|0|三行目|||二十一行目", "2|0|ガラス|000007||"}));
+    EXPECT_EQ(testsupport::valueRows(*db_, QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = 3")), third);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体個所 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"WD1|1", "WD2|1", "WD3|4"}));
     closeWindow(w);
 }
 
@@ -1648,7 +1715,7 @@ TEST_P(OlderFittingsTest, ThePopUpOffersTheItemsOfTheGridAndMode)
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());
     w->SpS2->selectRow(0);
-    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("off off on off on on off on on off | off"));
+    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("off off on off on on off on on on | on"));
     const int before = w->SpS2->rowCount();
     emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
     pop->findChild<QAction*>(QStringLiteral("mnu_pop_AddRow"))->trigger();

@@ -111,7 +111,7 @@ bool osSameBody(const Fitting& s, const Fitting& f)
            s.specName == f.specName && s.materialCode == f.materialCode && s.specCode == f.specCode &&
            s.costItem == f.costItem && s.summary == f.summary && s.floor == f.floor &&
            s.finishClass == f.finishClass && s.skirting == f.skirting && s.manualFormula == f.manualFormula &&
-           f.rows.empty() && f.deleted.empty();
+           f.rows.empty() && f.deleted.empty() && !f.linesEdited;
 }
 
 constexpr int kOsLines = 19; // specification lines 2 to 20

@@ -95,7 +95,8 @@ public:
     // body differs from the stored one written (one without a key as a
     // new fitting), each with its surroundings worked out again for its
     // sizes and count, then the list order stored; one transaction. A
-    // fitting the list left as stored is not written at all. A row with content but no symbol refuses
+    // fitting the list left as stored (its body lines 2 to 20 not edited
+    // either) is not written at all. A row with content but no symbol refuses
     // the whole list with "建具記号が未入力です" and writes nothing.
     QString saveList(std::vector<Fitting>& list);
     // The fittings of `keys` as stored, with their surroundings,

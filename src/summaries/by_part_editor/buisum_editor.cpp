@@ -1022,7 +1022,14 @@ void Editor::moveCodes(const ColumnWrite& w)
         if (moved(k) && is.count(k))
             throw platform::Error(0, kDuplicateError);
     for (const QString& t : {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("増減式")}) {
-        if (t == u"C_仕上拾D9") {
+        // Only items already held under the new codes can clash: when there
+        // are none (a new code, the usual case) the pairing is not asked.
+        Params newCodes = {Value(w.newPart), Value(w.newFinish)};
+        newCodes.insert(newCodes.end(), calcValues.begin(), calcValues.end());
+        if (t == u"C_仕上拾D9" &&
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?") + calcWhere,
+                     newCodes)
+                    .toInt() > 0) {
             Params p = {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)};
             p.insert(p.end(), calcValues.begin(), calcValues.end());
             QString where = calcWhere;
@@ -1075,11 +1082,21 @@ void Editor::moveCodes(const ColumnWrite& w)
         const QString lines = takeoffLines(kind);
         Params p = move;
         const QString rooms = roomWhere(kind, p);
-        c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
+        // A line carrying the list line's codes (a first line, which carries
+        // the item's too) takes both pairs in one statement, so that it is
+        // written once; then the further lines carrying the item's codes.
+        // Each statement is answered by the index of its code pair.
+        Params first = {Value(w.newPart), Value(w.newFinish)};
+        for (const QString& newCode : {w.newPart, w.newFinish})
+            first.insert(first.end(), {Value(w.oldPart), Value(w.oldFinish), Value(newCode)});
+        first.insert(first.end(), p.begin() + 2, p.end());
+        c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?, "
+                                 "仕上部位ｺｰﾄﾞ = CASE WHEN 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ? THEN ? ELSE 仕上部位ｺｰﾄﾞ END, "
+                                 "仕上仕上ｺｰﾄﾞ = CASE WHEN 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ? THEN ? ELSE 仕上仕上ｺｰﾄﾞ END "
                                  "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
                           .arg(lines) +
                       rooms,
-                  p);
+                  first);
         c.execute(QStringLiteral("UPDATE %1 SET 仕上部位ｺｰﾄﾞ = ?, 仕上仕上ｺｰﾄﾞ = ? WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?")
                           .arg(lines) +
                       rooms,

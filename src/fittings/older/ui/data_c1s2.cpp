@@ -58,6 +58,11 @@ const QString kOcTitle = QStringLiteral("確認");
 const QColor kOcKeptBack(224, 224, 224);
 const QColor kOcNoLines(128, 255, 128);
 const QColor kOcLines(128, 255, 255);
+// 編集: a list row's further specification lines 2 to 20, kept on its spec
+// name cell once read (the 19 codes, then the 19 names) and whether the
+// specification window changed them.
+constexpr int kOcLinesRole = Qt::UserRole + 1;
+constexpr int kOcLinesEditedRole = Qt::UserRole + 2;
 constexpr int kOcBlankRows = 20;
 
 // A row put in by 行挿入（空白） and not typed into yet: no row of the
@@ -726,6 +731,12 @@ void Data_C1S2::build()
             SpS2->selectRow(listRow_);
         }
     });
+    connect(SpS2, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        // 編集: the specification window follows the list's row, its lines
+        // written back into the row it showed.
+        if (editMode_ && row != previous && row >= 0 && setup_.kikaku && setup_.kikaku->isOpen() && actCtl_ == SpS2)
+            setup_.kikaku->move(this, this, row + 1, 1);
+    });
     connect(TabZ, &QTabBar::currentChanged, this, [this](int t) {
         if (!filling_)
             showTab(t);
@@ -946,7 +957,8 @@ void Data_C1S2::menuCtlSet()
     if (grid == SpS2 && editMode_) {
         // The cells: cut, copy, paste and clear, the pickers of the names,
         // cost item and summary; whole rows: copied, inserted and deleted
-        // as fittings. The specification window acts on 参照 only.
+        // as fittings; the specification window on the row's body.
+        kikaku = true;
         set({"mnu_pop_Select_In"}, true,
             col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
         set({"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, !rowSelected);
@@ -1093,7 +1105,12 @@ void Data_C1S2::fillList()
     for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
+    for (int r = int(list_.size()); r < SpS2->rowCount(); ++r)
+        forgetListLines(r);
     listColDisp();
+    // The specification window of 編集 shows the lines of the row now under it.
+    if (editMode_ && actCtl_ == SpS2 && SpS2->currentRow() >= 0)
+        specLinesFollow();
 }
 
 void Data_C1S2::fillListRow(int r)
@@ -1111,6 +1128,44 @@ void Data_C1S2::fillListRow(int r)
         for (int c = 0; c < ListCol::Count_; ++c)
             ocSet(SpS2, r, c, f.key1 == 0 ? QString() : cells[c], !ocListShownOnly(c));
     }
+    forgetListLines(r);
+}
+
+void Data_C1S2::forgetListLines(int r)
+{
+    if (QTableWidgetItem* it = SpS2->item(r, ListCol::SpecName)) {
+        it->setData(kOcLinesRole, QVariant());
+        it->setData(kOcLinesEditedRole, QVariant());
+    }
+}
+
+SpecLines Data_C1S2::listLines(int r)
+{
+    SpecLines out(size_t(pickers::kikaku::kLines));
+    QTableWidgetItem* it = SpS2->item(r, ListCol::SpecName);
+    if (!it)
+        return out;
+    if (!it->data(kOcLinesRole).isValid()) {
+        // Read once from the stored body (a row without a key has none).
+        const long long key = ocCell(SpS2, r, ListCol::Key1).trimmed().toLongLong();
+        SpecLines stored = key ? store_->load(key).lines : SpecLines{};
+        QStringList texts;
+        for (int i = 0; i < pickers::kikaku::kLines; ++i)
+            texts << (size_t(i) < stored.size() ? stored[size_t(i)].code : QString());
+        for (int i = 0; i < pickers::kikaku::kLines; ++i)
+            texts << (size_t(i) < stored.size() ? stored[size_t(i)].name : QString());
+        it->setData(kOcLinesRole, texts);
+    }
+    const QStringList texts = it->data(kOcLinesRole).toStringList();
+    for (int i = 0; i < pickers::kikaku::kLines && i + pickers::kikaku::kLines < texts.size(); ++i)
+        out[size_t(i)] = {texts[i], texts[i + pickers::kikaku::kLines]};
+    return out;
+}
+
+bool Data_C1S2::listLinesEdited(int r) const
+{
+    const QTableWidgetItem* it = SpS2->item(r, ListCol::SpecName);
+    return it && it->data(kOcLinesEditedRole).toBool();
 }
 
 void Data_C1S2::listColDisp()
@@ -1142,8 +1197,14 @@ QColor Data_C1S2::listCellColour(int row, int col) const
         return kOcKeptBack;
     if (col == ListCol::MaterialName)
         return kOcNoLines;
-    if (col == ListCol::SpecName)
+    if (col == ListCol::SpecName) {
+        if (const QTableWidgetItem* it = SpS2->item(row, col); it && it->data(kOcLinesEditedRole).toBool()) {
+            const QStringList texts = it->data(kOcLinesRole).toStringList();
+            const bool any = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); });
+            return any ? kOcLines : kOcNoLines;
+        }
         return withLines_.contains(ocCell(SpS2, row, ListCol::Key1).trimmed().toLongLong()) ? kOcLines : kOcNoLines;
+    }
     return {};
 }
 
@@ -1624,14 +1685,20 @@ void Data_C1S2::insertBlankFittings()
     const int n = last - first + 1;
     if (editMode_) {
         // The list edited as a table: blank rows for new fittings, stored
-        // in their places when 編集 is left.
-        const QSignalBlocker b(SpS2);
-        for (int i = 0; i < n; ++i) {
-            SpS2->insertRow(first);
-            for (int c = 0; c < ListCol::Count_; ++c)
-                ocSet(SpS2, first, c, QString(), c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+        // in their places when 編集 is left. The specification window
+        // writes its lines back before the rows move and then shows the
+        // active row.
+        specLinesBack();
+        {
+            const QSignalBlocker b(SpS2);
+            for (int i = 0; i < n; ++i) {
+                SpS2->insertRow(first);
+                for (int c = 0; c < ListCol::Count_; ++c)
+                    ocSet(SpS2, first, c, QString(), c != ListCol::Login && c != ListCol::Seq && c != ListCol::Key1);
+            }
+            SpS2->setCurrentCell(first, ListCol::Symbol);
         }
-        SpS2->setCurrentCell(first, ListCol::Symbol);
+        specLinesFollow();
         return;
     }
     if (!saveShown())
@@ -1662,6 +1729,18 @@ void Data_C1S2::insertBlankFittings()
 void Data_C1S2::addListRows()
 {
     extraRows_ += 50;
+    if (editMode_) {
+        // 編集: blank rows below the list as typed; refilling it from the
+        // stored fittings would drop what was typed and inserted.
+        const QSignalBlocker b(SpS2);
+        const int from = SpS2->rowCount();
+        SpS2->setRowCount(from + 50);
+        for (int r = from; r < SpS2->rowCount(); ++r)
+            for (int c = 0; c < ListCol::Count_; ++c)
+                ocSet(SpS2, r, c, QString(), !ocListShownOnly(c));
+        SpS2->setFocus();
+        return;
+    }
     fillList();
     if (!editMode_) {
         const QSignalBlocker b(SpS2);
@@ -1749,12 +1828,17 @@ const Surrounding* Data_C1S2::rowOfHost(int row) const
 
 int Data_C1S2::specHostRow() const
 {
+    // 編集: row r + 1 is the list's row r.
+    if (editMode_)
+        return SpS2->currentRow() + 1;
     const int r = SpC1MeiEdit->currentRow();
     return actCtl_ == SpC1MeiEdit && r >= 0 ? r + 2 : 1;
 }
 
 bool Data_C1S2::kikakuRowTakesLines(int row) const
 {
+    if (editMode_)
+        return row >= 1 && row <= SpS2->rowCount();
     if (row == 1)
         return true;
     const Surrounding* s = rowOfHost(row);
@@ -1763,6 +1847,13 @@ bool Data_C1S2::kikakuRowTakesLines(int row) const
 
 pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row)
 {
+    if (editMode_) {
+        if (row < 1 || row > SpS2->rowCount())
+            return {};
+        const int r = row - 1;
+        return {ocCell(SpS2, r, ListCol::MaterialCode), ocCell(SpS2, r, ListCol::MaterialName),
+                ocCell(SpS2, r, ListCol::SpecName), ocCell(SpS2, r, ListCol::SpecCode)};
+    }
     if (row == 1)
         return {fitting_.materialCode, fitting_.materialName, fitting_.specName, fitting_.specCode};
     if (const Surrounding* s = rowOfHost(row))
@@ -1773,6 +1864,18 @@ pickers::kikaku::Boxes Data_C1S2::kikakuBoxes(int row)
 pickers::kikaku::Lines Data_C1S2::kikakuLines(int row)
 {
     pickers::kikaku::Lines out;
+    if (editMode_) {
+        if (row < 1 || row > SpS2->rowCount())
+            return out;
+        try {
+            const SpecLines lines = listLines(row - 1);
+            for (int i = 0; i < pickers::kikaku::kLines && i < int(lines.size()); ++i)
+                out[size_t(i)] = {lines[size_t(i)].code, lines[size_t(i)].name};
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        }
+        return out;
+    }
     const Surrounding* s = row == 1 ? nullptr : rowOfHost(row);
     const SpecLines* lines = row == 1 ? &fitting_.lines : s ? &s->lines : nullptr;
     for (int i = 0; lines && i < pickers::kikaku::kLines && i < int(lines->size()); ++i)
@@ -1784,6 +1887,35 @@ int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
 {
     if (!kikakuRowTakesLines(row))
         return 0;
+    if (editMode_) {
+        // Kept on the row's spec name cell and stored when 編集 is left.
+        const int r = row - 1;
+        QTableWidgetItem* it = SpS2->item(r, ListCol::SpecName);
+        if (!it)
+            return 0;
+        SpecLines before;
+        try {
+            before = listLines(r);
+        } catch (const platform::Error&) {
+        }
+        const std::vector<pickers::kikaku::Line> closed = pickers::kikaku::ClosedUp(lines);
+        QStringList texts;
+        for (size_t i = 0; i < size_t(pickers::kikaku::kLines); ++i)
+            texts << (i < closed.size() ? closed[i].code : QString());
+        for (size_t i = 0; i < size_t(pickers::kikaku::kLines); ++i)
+            texts << (i < closed.size() ? closed[i].name : QString());
+        bool same = true;
+        for (int i = 0; i < pickers::kikaku::kLines; ++i)
+            same = same && size_t(i) < before.size() && before[size_t(i)].code == texts[i] &&
+                   before[size_t(i)].name == texts[i + pickers::kikaku::kLines];
+        if (same)
+            return 0;
+        const QSignalBlocker b(SpS2);
+        it->setData(kOcLinesRole, texts);
+        it->setData(kOcLinesEditedRole, true);
+        SpS2->viewport()->update();
+        return 0;
+    }
     SpecLines* target = &fitting_.lines;
     bool* present = &fitting_.specLines;
     bool* edited = &fitting_.linesEdited;
@@ -1818,8 +1950,16 @@ int Data_C1S2::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
 
 void Data_C1S2::openSpecLines()
 {
-    if (!setup_.kikaku || editMode_)
+    if (!setup_.kikaku)
         return;
+    if (editMode_) {
+        // The lines of the list's active row; only from the list, and not
+        // while the window is open already.
+        if (actCtl_ != SpS2 || SpS2->currentRow() < 0 || setup_.kikaku->isOpen())
+            return;
+        setup_.kikaku->display(this, this, SpS2->currentRow() + 1);
+        return;
+    }
     readBodyFields();
     setup_.kikaku->display(this, this, specHostRow());
 }
@@ -2676,6 +2816,10 @@ bool Data_C1S2::setEditMode(bool on)
             show(false);
             return false;
         }
+        // The specification window writes its lines back into the fitting
+        // shown and closes: in 編集 its rows are the list's.
+        if (setup_.kikaku)
+            setup_.kikaku->hostClosing(this);
         if (!saveShown()) {
             show(false);
             return false;
@@ -2698,7 +2842,10 @@ bool Data_C1S2::setEditMode(bool on)
         show(true);
         return true;
     }
-    // The list as edited.
+    // The list as edited, the specification window's lines written back
+    // into their row first (the window closes).
+    if (setup_.kikaku)
+        setup_.kikaku->hostClosing(this);
     // Each grid row is the fitting of its key (blank rows inserted have none).
     QHash<long long, const Fitting*> byKey;
     for (const Fitting& f : list_)
@@ -2734,7 +2881,15 @@ bool Data_C1S2::setEditMode(bool on)
         f.specCode = cell(ListCol::SpecCode);
         f.costItem = cell(ListCol::CostItem);
         f.summary = cell(ListCol::Summary);
-        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty())
+        if (listLinesEdited(r)) {
+            // Lines 2 to 20 of the body from the specification window (21 to 50 stay).
+            f.lines = listLines(r);
+            f.linesEdited = true;
+            f.specLines = std::any_of(f.lines.begin(), f.lines.end(),
+                                      [](const SpecLine& l) { return !(l.code + l.name).trimmed().isEmpty(); });
+        }
+        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty() &&
+            !f.specLines)
             continue;
         rows.push_back(std::move(f));
     }

@@ -212,7 +212,9 @@ public:
 
     // F5 and 規格複数入力: the multi-line specification window on the
     // body (from the edit area's boxes) or on the current surroundings row
-    // (from the grid), following the rows and fittings shown.
+    // (from the grid), following the rows and fittings shown; in 編集 on
+    // the body of the list's active row, following the list's rows, the
+    // lines stored with the list when 編集 is left.
     void openSpecLines();
     // F1 and ﾏｽﾀ参照: the picker of the box or cell worked in (科目, 集計,
     // 材料 and 規格 of the project's name additions, the unit master),
@@ -231,7 +233,8 @@ public:
     void takeLinkedPick(const pickers::LinkedPick& pick) override;
     // The window's rows: row 1 the body, row r + 2 the surroundings grid's
     // row r; lines 2 to 20 are read and written in the fitting shown and
-    // stored at its save (lines 21 to 50 stay as stored).
+    // stored at its save (lines 21 to 50 stay as stored). In 編集 row r + 1
+    // is the list's row r.
     pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::Fittings; }
     platform::GridModel* kikakuGrid() override;
     bool kikakuRowTakesLines(int row) const override;
@@ -347,6 +350,12 @@ private:
     QString pickerKamoku(int gridRow) const;
     // The specification window's row of the control worked in.
     int specHostRow() const;
+    // 編集: the body lines 2 to 20 of list row r (read from the store once,
+    // then kept on the row's spec name cell), whether the specification
+    // window changed them, and the row's kept lines dropped (a refill).
+    SpecLines listLines(int r);
+    bool listLinesEdited(int r) const;
+    void forgetListLines(int r);
     const Surrounding* rowOfHost(int row) const;
     // The specification window writes back (before rows move) and follows.
     void specLinesBack();
