@@ -285,19 +285,17 @@ void putMarks(Fields& f, const MeisaiRow& r, const MeisaiRow& o, int childDigits
 // Room for a line of the version: its length and what too wide values add.
 constexpr qsizetype kSlack = 1024;
 
-// Builds a line at the end of `out` with `build(fields)`, which writes through
-// a pointer into room made beforehand. With `prev` (the row of the line just
-// before, which is `length` bytes and CR LF at the end of `out`) the room is
+// Builds a line at `start`, which has room for its layout's `length` and
+// kSlack bytes, with `build(fields)`, which writes through a pointer into that
+// room; answers the line's end. With `prev` (the row of the line just
+// before, which is `length` bytes and CR LF right before `start`) the room is
 // a copy of that line and the builder patches what differs; else only the
 // line's own length is filled with blanks. A line that came out longer (a
 // value too wide for its field) is built again without the previous line in
 // room filled throughout.
 template <class F>
-void buildLine(QByteArray& out, qsizetype length, const MeisaiRow* prev, F&& build)
+char* buildLine(char* const start, qsizetype length, const MeisaiRow* prev, F&& build)
 {
-    const qsizetype at = out.size();
-    out.resize(at + length + kSlack);
-    char* const start = out.data() + at;
     char* p = start;
     if (prev)
         std::memcpy(p, start - length - 2, size_t(length));
@@ -313,7 +311,13 @@ void buildLine(QByteArray& out, qsizetype length, const MeisaiRow* prev, F&& bui
         Fields f{p, false};
         build(f, nullptr);
     }
-    out.resize(p - out.data());
+    return p;
+}
+
+// The length of a row line of the version, without CR LF.
+qsizetype lineLength(int version)
+{
+    return version == Ver7 ? 2816 : widePair(version) ? 590 : 500;
 }
 
 // Nos. 60 to 63 of the Ver.7 row line: constant from byte 2014 to 2810.
@@ -440,15 +444,17 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
     TxtRec_Line(out, r, c, nullptr);
 }
 
-void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c, const MeisaiRow* prev)
+static char* rowLine7(char* at, const MeisaiRow& r, const LineContext& c);
+
+// The line of a row at `at` (room for its length and kSlack), patched from the
+// line of `prev` right before it when given (Ver.2 and Ver.3-6); its end.
+static char* rowLine(char* at, const MeisaiRow& r, const LineContext& c, const MeisaiRow* prev)
 {
-    if (c.version == Ver7) {
-        TxtRec7_Line(out, r, c);
-        return;
-    }
+    if (c.version == Ver7)
+        return rowLine7(at, r, c);
     const bool wide = widePair(c.version);
     const int nameW = wide ? 32 : 20;
-    buildLine(out, wide ? 590 : 500, prev, [&](Fields& f, const MeisaiRow* before) {
+    return buildLine(at, lineLength(c.version), prev, [&](Fields& f, const MeisaiRow* before) {
         char*& p = f.p;
         const MeisaiRow& o = before ? *before : r;
         f.zeroPad(r.kaisou1, o.kaisou1, 1);
@@ -490,7 +496,23 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c, cons
     });
 }
 
+void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c, const MeisaiRow* prev)
+{
+    const qsizetype at = out.size();
+    out.resize(at + lineLength(c.version) + kSlack);
+    char* const end = rowLine(out.data() + at, r, c, prev);
+    out.resize(end - out.data());
+}
+
 void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 2816 + kSlack);
+    char* const end = rowLine7(out.data() + at, r, c);
+    out.resize(end - out.data());
+}
+
+static char* rowLine7(char* at, const MeisaiRow& r, const LineContext& c)
 {
     // The cost-item code, the summary code and Ｕコード１ (code-scheme rule).
     QString kamoku = r.kamokuCode.trimmed();
@@ -502,7 +524,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         shukei = QStringLiteral("000");
     }
     const QString kamoku4 = kamoku.size() >= 4 ? kamoku.right(4) : QStringLiteral("0") + kamoku;
-    buildLine(out, 2816, nullptr, [&](Fields& f, const MeisaiRow*) {
+    return buildLine(at, 2816, nullptr, [&](Fields& f, const MeisaiRow*) {
         char*& p = f.p;
         putZeroPad(p, shortOf(r.kaisou1), 2);
         for (size_t k = 0; k < 12; ++k)
@@ -644,29 +666,31 @@ bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const Lin
     line += "\r\n";
     if (out.write(line) != line.size())
         return false;
-    // Lines are gathered into blocks of about a megabyte per write.
-    QByteArray block;
+    // Lines are built straight into blocks of about a megabyte, one write
+    // each. A line of the fixed layouts is the previous line patched where
+    // its row differs (rows that follow each other share most of their
+    // fields); the first line of a block, and the line after one that came
+    // out longer than its layout, are built whole.
     const qsizetype blockSize = 1 << 20;
-    block.reserve(blockSize + 4096);
-    // A line of the fixed layouts is the previous line patched where its row
-    // differs (rows that follow each other share most of their fields); the
-    // first line of a block, and the line after one that came out longer
-    // than its layout, are built whole.
-    const qsizetype length = c.version == Ver7 ? 2816 : widePair(c.version) ? 590 : 500;
+    const qsizetype length = lineLength(c.version);
+    std::vector<char> block(size_t(blockSize + length + kSlack + 2));
+    char* const begin = block.data();
+    char* w = begin;
     const MeisaiRow* prev = nullptr;
     for (const auto& r : rows) {
-        const qsizetype at = block.size();
-        TxtRec_Line(block, rowOf(r), c, prev);
-        block.append("\r\n", 2);
-        prev = block.size() - at == length + 2 ? &rowOf(r) : nullptr;
-        if (block.size() >= blockSize) {
-            if (out.write(block) != block.size())
+        char* const end = rowLine(w, rowOf(r), c, prev);
+        prev = end - w == length ? &rowOf(r) : nullptr;
+        end[0] = '\r';
+        end[1] = '\n';
+        w = end + 2;
+        if (w - begin >= blockSize) {
+            if (out.write(begin, w - begin) != w - begin)
                 return false;
-            block.resize(0);
+            w = begin;
             prev = nullptr;
         }
     }
-    return block.isEmpty() || out.write(block) == block.size();
+    return w == begin || out.write(begin, w - begin) == w - begin;
 }
 
 // Checks the rows, then writes them under a work name beside `path` and
