@@ -960,7 +960,7 @@ const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 // r's first empty one).
 bool namesDiffer(const SpecLines* a, const SpecLines* b)
 {
-    if (!a)
+    if (!a || a == b)
         return false;
     for (size_t n = 0; n < 49; ++n) {
         const QString mine = kyotu::RTrim(a->names[n]);
@@ -986,18 +986,22 @@ struct AddUp {
     std::function<bool(const BuiHeyaRow&)> selects;
 };
 
-// Drops the marked rows with their specification lines.
+// Drops the marked rows with their specification lines. The rows kept are
+// moved up in place: a summary's rows are large, and a copy of them all at
+// every step cost more than the step.
 void dropRows(Summary& s, const std::vector<bool>& drop)
 {
-    std::vector<BuiHeyaRow> kept;
-    kept.reserve(s.rows.size());
+    size_t to = 0;
     for (size_t i = 0; i < s.rows.size(); ++i) {
-        if (drop[i])
+        if (drop[i]) {
             s.specs.remove(s.rows[i].number(Hassei));
-        else
-            kept.push_back(std::move(s.rows[i]));
+            continue;
+        }
+        if (to != i)
+            s.rows[to] = std::move(s.rows[i]);
+        ++to;
     }
-    s.rows = std::move(kept);
+    s.rows.erase(s.rows.begin() + std::ptrdiff_t(to), s.rows.end());
 }
 
 // Sorts the selected rows, sums each run of equal rows into its first and
@@ -1012,34 +1016,57 @@ void addUp(Summary& s, const AddUp& a)
         return;
     // The sort keys made once per row, column by column: a whole number
     // (the numeric key columns hold no negative ones) as twelve digits, so
-    // that the texts compare as the numbers do.
-    std::vector<QStringList> keys(s.rows.size());
+    // that the texts compare as the numbers do. The keys are those columns,
+    // then the 49 extra names, then the columns after the names; rows that
+    // share their lines (or have none) have equal names without comparing
+    // them.
+    const size_t before = a.order.size(), after = a.orderAfterNames.size(), width = before + after;
+    std::vector<QString> keys(s.rows.size() * width);
     // Each selected row's lines, looked up once for the keys and the
     // comparisons.
     std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
     for (size_t i : sel)
         specs[i] = specsOf(s, s.rows[i]);
-    const auto addKey = [&s](QStringList& k, size_t i, Col c) {
+    const auto keyOf = [&s](size_t i, Col c) {
         const Value& v = s.rows[i][c];
-        k << (v.isNumeric() ? QStringLiteral("%1").arg(v.toInt(), 12, 10, QLatin1Char('0')) : v.toDisplayText());
+        if (!v.isNumeric())
+            return v.toDisplayText();
+        const int n = v.toInt();
+        if (n < 0)
+            return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
+        QString t(12, u'0');
+        QChar* d = t.data() + 12;
+        for (unsigned u = unsigned(n); u; u /= 10)
+            *--d = QChar(u'0' + char16_t(u % 10));
+        return t;
     };
     for (size_t i : sel) {
-        QStringList& k = keys[i];
-        k.reserve(qsizetype(a.order.size() + (a.namesInOrder ? 49 : 0) + a.orderAfterNames.size()));
+        QString* k = keys.data() + i * width;
         for (Col c : a.order)
-            addKey(k, i, c);
-        if (a.namesInOrder) {
-            const SpecLines* sp = specs[i];
-            for (size_t n = 0; n < 49; ++n)
-                k << (sp ? sp->names[n] : QString());
-        }
+            *k++ = keyOf(i, c);
         for (Col c : a.orderAfterNames)
-            addKey(k, i, c);
+            *k++ = keyOf(i, c);
     }
-    const auto less = [&keys](size_t x, size_t y) {
-        const QStringList& p = keys[x];
-        const QStringList& q = keys[y];
-        for (qsizetype i = 0; i < p.size(); ++i)
+    const auto compareNames = [](const SpecLines* x, const SpecLines* y) {
+        if (x == y)
+            return 0;
+        static const QString none;
+        for (size_t n = 0; n < 49; ++n)
+            if (const int d = QString::compare(x ? x->names[n] : none, y ? y->names[n] : none))
+                return d;
+        return 0;
+    };
+    const bool names = a.namesInOrder;
+    const auto less = [&](size_t x, size_t y) {
+        const QString* p = keys.data() + x * width;
+        const QString* q = keys.data() + y * width;
+        for (size_t i = 0; i < before; ++i)
+            if (const int d = QString::compare(p[i], q[i]))
+                return d < 0;
+        if (names)
+            if (const int d = compareNames(specs[x], specs[y]))
+                return d < 0;
+        for (size_t i = before; i < width; ++i)
             if (const int d = QString::compare(p[i], q[i]))
                 return d < 0;
         return false;
