@@ -264,6 +264,8 @@ void openLookups(Lookups& lk, const SumSources& src)
 
 // ---- the run ----
 
+struct ListLine;
+
 class Run {
 public:
     Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d) {}
@@ -277,6 +279,7 @@ private:
     void saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
+    void listColumns(ListLine& l) const;
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -359,6 +362,14 @@ struct ListLine {
     Value furikae, meiKamoku, shukei, bashoCd, basho, zairyoCd, siageName, kikakuCd, kikaku, tani, kansan;
     int gosei = 0, ketsugo = 0;
     Value kaigyo, tanka, bikou;
+    // The columns of a row that come from the line alone, worked out once
+    // for all the rows the line gives (ListColumns).
+    struct Columns {
+        Value daibuiCd, daibuiName, buiCd, buiName, kamoku, shukei, kamokuOrd, listCode, bashoCd, bashoName, zairyoCd,
+            siageName, kikakuCd, kikakuName, taniCd, taniName, kansan, kaigyo, tanka, bikou, hyoBui, hyoSiage, hyoEda;
+        bool hasTani = false;
+        double kansanFactor = 0.0;
+    } cols;
 };
 
 QHash<QString, std::vector<ListLine>> loadList(Connection& work)
@@ -402,10 +413,59 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
     return out;
 }
 
+void Run::listColumns(ListLine& l) const
+{
+    ListLine::Columns& c = l.cols;
+    const QString buiCode = kyotu::LSpaceToZeroCode(l.bui).toDisplayText();
+    QString dc, dn;
+    Get_DaibuiNm(lk_.daibui, buiCode, dc, dn);
+    c.daibuiCd = dc;
+    c.daibuiName = kyotu::RTrim(dn);
+    c.buiCd = buiCode;
+    c.buiName = kyotu::RTrim(lk_.names.getName(meisho::masterKind(meisho::NameTable::Bui) + 10, l.bui));
+    const QString furikae = trim(l.furikae);
+    const QString kamoku = pad3(furikae.isEmpty() ? trim(l.meiKamoku) : furikae);
+    const QString shukei = pad3(trim(l.shukei));
+    c.kamoku = kamoku;
+    c.shukei = shukei;
+    c.kamokuOrd = lk_.orderOf(kamoku, shukei);
+    c.listCode = buiCode + kyotu::LSpaceToZeroCode(l.siage).toDisplayText();
+    c.bashoCd = pad3Or(l.bashoCd, {});
+    c.bashoName = rtrim(l.basho);
+    c.zairyoCd = pad3Or(l.zairyoCd, {});
+    c.siageName = rtrim(l.siageName);
+    c.kikakuCd = pad3Or(l.kikakuCd, {});
+    c.kikakuName = rtrim(l.kikaku);
+    const QString tani = l.tani.toDisplayText();
+    c.hasTani = !trimBlanks(tani).isEmpty();
+    c.taniCd = tani;
+    c.taniName = kyotu::RTrim(lk_.unitName(tani));
+    // The conversion factor in thousandths, leading blanks dropped and the
+    // others read as "0".
+    QString t = l.kansan.toDisplayText();
+    qsizetype lead = 0;
+    while (lead < t.size() && t[lead] == u' ')
+        ++lead;
+    const QString digits = func::SpaceToZero(QStringView(t).mid(lead));
+    bool ok = false;
+    const double raw = digits.isEmpty() ? 0.0 : digits.toDouble(&ok);
+    c.kansanFactor = ok ? raw / 1000.0 : 0.0;
+    c.kansan = money(c.kansanFactor);
+    c.kaigyo = isNumberText(l.kaigyo.toDisplayText()) ? number(l.kaigyo) : 0;
+    c.tanka = l.tanka.isNumeric() || isNumberText(l.tanka.toDisplayText()) ? Value(l.tanka.toCurrency()) : Value(Currency{});
+    c.bikou = rtrim(l.bikou);
+    c.hyoBui = l.bui;
+    c.hyoSiage = l.siage;
+    c.hyoEda = l.eda;
+}
+
 void Run::finishes(int typeKbn)
 {
     Connection& work = src_.work;
-    const QHash<QString, std::vector<ListLine>> list = loadList(work);
+    QHash<QString, std::vector<ListLine>> list = loadList(work);
+    for (auto& lines : list)
+        for (ListLine& l : lines)
+            listColumns(l);
     struct Room {
         QString name, ksho;
     };
@@ -423,7 +483,6 @@ void Run::finishes(int typeKbn)
         if (!rooms.contains(key))
             rooms.insert(key, {rs->value(5).toDisplayText(), rs->value(6).toDisplayText()});
     }
-    const int buiKind = meisho::masterKind(meisho::NameTable::Bui) + 10;
     const bool kPattern = pattern_ >= 6 && pattern_ <= 9;
     const bool joinApart = kPattern || pattern_ == 12 || pattern_ == 13;
     for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
@@ -464,21 +523,18 @@ void Run::finishes(int typeKbn)
                 r[Kai] = kyotu::RTrim(kai1);
             r[RoomNo] = rs->value(4).toDisplayText();
             r[RoomName] = kyotu::RTrim(room.name);
-            const QString buiCode = kyotu::LSpaceToZeroCode(l.bui).toDisplayText();
+            const ListLine::Columns& lc = l.cols;
             if (naigai != 2) {
-                QString dc, dn;
-                Get_DaibuiNm(lk_.daibui, buiCode, dc, dn);
-                r[DaibuiCd] = dc;
-                r[DaibuiName] = kyotu::RTrim(dn);
+                r[DaibuiCd] = lc.daibuiCd;
+                r[DaibuiName] = lc.daibuiName;
             }
-            r[BuiCd] = buiCode;
-            r[BuiName] = kyotu::RTrim(lk_.names.getName(buiKind, l.bui));
-            const QString furikae = trim(l.furikae);
-            r[Kamoku] = pad3(furikae.isEmpty() ? trim(l.meiKamoku) : furikae);
-            r[Shukei] = pad3(trim(l.shukei));
-            r[KamokuOrd] = lk_.orderOf(r.text(Kamoku), r.text(Shukei));
+            r[BuiCd] = lc.buiCd;
+            r[BuiName] = lc.buiName;
+            r[Kamoku] = lc.kamoku;
+            r[Shukei] = lc.shukei;
+            r[KamokuOrd] = lc.kamokuOrd;
             saimoku(r, 1, siageKbn, naigai == 0 ? 1 : naigai == 2 ? 2 : 0, l.bui, l.siage, l.eda, 0, 0, false);
-            r[ListCode] = buiCode + kyotu::LSpaceToZeroCode(l.siage).toDisplayText();
+            r[ListCode] = lc.listCode;
             r[GoseiFlg] = l.gosei;
             int ketsugo = l.ketsugo;
             if (ketsugo == 2)
@@ -486,16 +542,15 @@ void Run::finishes(int typeKbn)
             else if (ketsugo == 3)
                 ketsugo = 2;
             r[KetsugoFlg] = ketsugo;
-            r[BashoCd] = pad3Or(l.bashoCd, {});
-            r[BashoName] = rtrim(l.basho);
-            r[ZairyoCd] = pad3Or(l.zairyoCd, {});
-            r[SiageName] = rtrim(l.siageName);
-            r[KikakuCd] = pad3Or(l.kikakuCd, {});
-            r[KikakuName] = rtrim(l.kikaku);
-            const QString tani = l.tani.toDisplayText();
-            if (!trimBlanks(tani).isEmpty())
-                r[TaniCd] = tani;
-            r[TaniName] = kyotu::RTrim(lk_.unitName(tani));
+            r[BashoCd] = lc.bashoCd;
+            r[BashoName] = lc.bashoName;
+            r[ZairyoCd] = lc.zairyoCd;
+            r[SiageName] = lc.siageName;
+            r[KikakuCd] = lc.kikakuCd;
+            r[KikakuName] = lc.kikakuName;
+            if (lc.hasTani)
+                r[TaniCd] = lc.taniCd;
+            r[TaniName] = lc.taniName;
             // The room count: into 部屋個所 where the pattern keeps rooms
             // apart, else a factor of the quantity.
             QString c = isNumberText(room.ksho) ? right3(trimBlanks(room.ksho)) : QString();
@@ -516,17 +571,8 @@ void Run::finishes(int typeKbn)
             const double roomFactor = double(leadingNumber(c));
             const Value suryo = round2(double(typeFactor) * (roomFactor * d9));
             r[Suryo] = suryo;
-            // The conversion factor in thousandths, leading blanks dropped
-            // and the others read as "0".
-            QString t = l.kansan.toDisplayText();
-            qsizetype lead = 0;
-            while (lead < t.size() && t[lead] == u' ')
-                ++lead;
-            const QString digits = func::SpaceToZero(QStringView(t).mid(lead));
-            bool ok = false;
-            const double raw = digits.isEmpty() ? 0.0 : digits.toDouble(&ok);
-            const double f = ok ? raw / 1000.0 : 0.0;
-            r[Kansan] = money(f);
+            const double f = lc.kansanFactor;
+            r[Kansan] = lc.kansan;
             if (f != 0.0)
                 r[KansanSuryo] = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
             else
@@ -543,13 +589,12 @@ void Run::finishes(int typeKbn)
             r[Kansan2] = r[Kansan];
             r[KansanSuryo2] = r[KansanSuryo];
             r[Seq] = number(rs->value(8));
-            r[Kaigyo] = isNumberText(l.kaigyo.toDisplayText()) ? number(l.kaigyo) : 0;
-            r[Tanka] = l.tanka.isNumeric() || isNumberText(l.tanka.toDisplayText()) ? Value(l.tanka.toCurrency())
-                                                                                     : Value(Currency{});
-            r[Bikou] = rtrim(l.bikou);
-            r[HyoBui] = l.bui;
-            r[HyoSiage] = l.siage;
-            r[HyoEda] = l.eda;
+            r[Kaigyo] = lc.kaigyo;
+            r[Tanka] = lc.tanka;
+            r[Bikou] = lc.bikou;
+            r[HyoBui] = lc.hyoBui;
+            r[HyoSiage] = lc.hyoSiage;
+            r[HyoEda] = lc.hyoEda;
             // A built-up head is left out where its members stand alone.
             if (ketsugo == 0 && l.gosei == 1 && joinApart)
                 s_.rows.pop_back();
