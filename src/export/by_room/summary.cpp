@@ -367,7 +367,7 @@ struct ListLine {
     struct Columns {
         Value daibuiCd, daibuiName, buiCd, buiName, kamoku, shukei, kamokuOrd, listCode, bashoCd, bashoName, zairyoCd,
             siageName, kikakuCd, kikakuName, taniCd, taniName, kansan, kaigyo, tanka, bikou, hyoBui, hyoSiage, hyoEda;
-        bool hasTani = false;
+        bool hasTani = false, buiBlank = false;
         double kansanFactor = 0.0;
     } cols;
 };
@@ -457,6 +457,7 @@ void Run::listColumns(ListLine& l) const
     c.hyoBui = l.bui;
     c.hyoSiage = l.siage;
     c.hyoEda = l.eda;
+    c.buiBlank = trimBlanks(l.bui).isEmpty();
 }
 
 void Run::finishes(int typeKbn)
@@ -490,23 +491,32 @@ void Run::finishes(int typeKbn)
                                              "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq"),
                               {typeKbn});
          !rs->eof(); rs->moveNext()) {
-        const QString kai1 = rs->value(2).toDisplayText();
-        const int siageKbn = number(rs->value(1));
-        const auto branches = list.constFind(rs->value(5).toDisplayText() + QChar(0x1f) + rs->value(6).toDisplayText());
+        // The line's columns read once.
+        const Value typeV = rs->value(0), kbnV = rs->value(1), kaiV = rs->value(2), kai2V = rs->value(3),
+                    roomV = rs->value(4);
+        const QString kai1 = kaiV.toDisplayText();
+        const int siageKbn = number(kbnV);
+        const Value siageKbnText = kbnV.toDisplayText();
+        const QString roomNo = roomV.toDisplayText();
+        const QString listBui = rs->value(5).toDisplayText(), listSiage = rs->value(6).toDisplayText();
+        const auto branches = list.constFind(listBui + QChar(0x1f) + listSiage);
         if (branches == list.constEnd() || branches->empty())
             throw stepError(QStringLiteral("SiageOut_Err"),
-                            QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + rs->value(4).toDisplayText()
-                                + QStringLiteral("｣の仕上｢") + rs->value(5).toDisplayText() + rs->value(6).toDisplayText()
-                                + QStringLiteral("｣が仕上リストにありません。"));
-        const Room room = rooms.value(roomKey(rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4)));
-        const double d9 = rs->value(7).isNull() ? 0.0 : rs->value(7).toDouble();
+                            QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢") + listBui
+                                + listSiage + QStringLiteral("｣が仕上リストにありません。"));
+        const Room room = rooms.value(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
+        const Value d9V = rs->value(7);
+        const double d9 = d9V.isNull() ? 0.0 : d9V.toDouble();
+        const int seq = number(rs->value(8));
+        const int key1 = number(rs->value(9));
+        const QString upper = kai1.toUpper();
+        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = kyotu::RTrim(room.name);
         for (const ListLine& l : *branches) {
             BuiHeyaRow& r = newRow();
-            r[SiageKbn] = rs->value(1).toDisplayText();
+            r[SiageKbn] = siageKbnText;
             r[Hiroi] = typeKbn == 1 ? 8 : 3;
             int naigai = 1;
-            const QString upper = kai1.toUpper();
-            if (trimBlanks(l.bui).isEmpty())
+            if (l.cols.buiBlank)
                 naigai = 2;
             else if (upper == u"GG")
                 naigai = 0;
@@ -515,14 +525,14 @@ void Run::finishes(int typeKbn)
             r[Naigai] = QString::number(naigai);
             int category = 0;
             if (naigai == 0)
-                category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(number(rs->value(9)), 0);
+                category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(key1, 0);
             r[Category] = category;
             int typeFactor = 1;
             typeColumns(r, kai1, typeKbn, true, typeFactor);
             if (typeKbn == 0)
-                r[Kai] = kyotu::RTrim(kai1);
-            r[RoomNo] = rs->value(4).toDisplayText();
-            r[RoomName] = kyotu::RTrim(room.name);
+                r[Kai] = kaiText;
+            r[RoomNo] = roomNoText;
+            r[RoomName] = roomName;
             const ListLine::Columns& lc = l.cols;
             if (naigai != 2) {
                 r[DaibuiCd] = lc.daibuiCd;
@@ -588,7 +598,7 @@ void Run::finishes(int typeKbn)
             r[Suryo2] = r[Suryo];
             r[Kansan2] = r[Kansan];
             r[KansanSuryo2] = r[KansanSuryo];
-            r[Seq] = number(rs->value(8));
+            r[Seq] = seq;
             r[Kaigyo] = lc.kaigyo;
             r[Tanka] = lc.tanka;
             r[Bikou] = lc.bikou;
