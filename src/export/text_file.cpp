@@ -677,7 +677,16 @@ bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const Lin
     char* const begin = block.data();
     char* w = begin;
     const MeisaiRow* prev = nullptr;
-    for (const auto& r : rows) {
+    const size_t count = rows.size();
+    for (size_t i = 0; i < count; ++i) {
+        const auto& r = rows[i];
+        // The row after next is asked for from memory while this one is
+        // written: a row is some thirty cache lines, read through once.
+        if (i + 2 < count) {
+            const char* const ahead = reinterpret_cast<const char*>(&rowOf(rows[i + 2]));
+            for (size_t at = 0; at < sizeof(MeisaiRow); at += 64)
+                __builtin_prefetch(ahead + at);
+        }
         char* const end = rowLine(w, rowOf(r), c, prev);
         prev = end - w == length ? &rowOf(r) : nullptr;
         end[0] = '\r';
