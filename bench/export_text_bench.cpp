@@ -2,7 +2,8 @@
 // each version, beside a bare loop that writes the same bytes with QFile in
 // the same run; and reading `内訳明細` in the order of 第２キー, beside raw
 // sqlite3 reading the same rows. Each pair runs in turns and keeps its best
-// time; the ratio is the counter "ratio".
+// time; the ratio is the counter "ratio". Beside them the lines built into a
+// device that keeps nothing ("lines_ms"): the writer's own part of its time.
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "export/text_file.h"
@@ -96,6 +97,14 @@ const QByteArray& fileBytes(int version)
     return b;
 }
 
+// A device that takes every byte and keeps none: the writer into it is the
+// building of the lines alone, without the kernel's write.
+class Discard : public QIODevice {
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override { return n; }
+};
+
 double seconds(const std::function<void()>& f)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -111,7 +120,9 @@ void BM_Write(benchmark::State& state, int version)
     const QByteArray& bytes = fileBytes(version);
     const QString path = dir().filePath(QStringLiteral("write%1.txt").arg(version));
     const QString bare = dir().filePath(QStringLiteral("bare%1.txt").arg(version));
-    double bestWrite = 1e9, bestBare = 1e9;
+    double bestWrite = 1e9, bestBare = 1e9, bestLines = 1e9;
+    Discard discard;
+    discard.open(QIODevice::WriteOnly);
     for (auto _ : state) {
         bestWrite = std::min(bestWrite, seconds([&] {
             QFile f(path);
@@ -129,9 +140,13 @@ void BM_Write(benchmark::State& state, int version)
                 f.write(bytes.constData() + at, qMin(block, bytes.size() - at));
             f.close();
         }));
+        bestLines = std::min(bestLines, seconds([&] {
+            benchmark::DoNotOptimize(modOutTrv::writeLines(discard, rows, Value(u"ベンチマーク工事"), context(version)));
+        }));
         state.ResumeTiming();
     }
     state.counters["write_ms"] = bestWrite * 1000;
+    state.counters["lines_ms"] = bestLines * 1000;
     state.counters["bare_ms"] = bestBare * 1000;
     state.counters["ratio"] = bestWrite / bestBare;
     state.counters["MB"] = double(bytes.size()) / 1e6;

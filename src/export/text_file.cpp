@@ -120,29 +120,69 @@ inline void putText(char*& p, const QString& text, int width)
         putTextChars(p, text, width);
 }
 
-// "0" followed by the text, as X n.
-void putZeroText(char*& p, const QString& text, int width)
-{
-    *p++ = '0';
-    putText(p, text, width - 1);
-}
+// The fields of a line written against the line before it. A line of the
+// fixed layouts starts as a copy of the previous line (`patch`), so a field
+// whose value is that of the previous row is only stepped over; a text is
+// the previous one when it has the same characters by place and length (an
+// implicitly shared text, or both empty), a number when it is equal. Without
+// a previous line (`patch` false) the line starts as blanks, the `old` values
+// are the row's own and only empty texts are stepped over.
+struct Fields {
+    char*& p;
+    bool patch;
+
+    static bool sameText(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() && (a.isEmpty() || a.constData() == b.constData());
+    }
+    void text(const QString& cur, const QString& old, int width)
+    {
+        if (patch ? sameText(cur, old) : cur.isEmpty()) {
+            p += width;
+            return;
+        }
+        if (patch)
+            fillBytes(p, ' ', width);
+        putText(p, cur, width);
+    }
+    // "0" followed by the text, as X n.
+    void zeroText(const QString& cur, const QString& old, int width)
+    {
+        *p++ = '0';
+        text(cur, old, width - 1);
+    }
+    void zeroPad(const Short& cur, const Short& old, int digits)
+    {
+        if (patch && cur == old)
+            p += digits;
+        else
+            putZeroPad(p, shortOf(cur), digits);
+    }
+    void suchi(const Money& cur, const Money& old, int decimals, int width)
+    {
+        if (patch && cur == old)
+            p += width;
+        else
+            putSuchi(p, money(cur), decimals, width);
+    }
+};
 
 // The unit-price reference of a group: 単種目 … 採用単区分, then 掲載年月 and
 // 掲載頁 when `withKeisai`; in Ver.7 単科目 is "0" followed by it, as X 4.
-void putReference(char*& p, const QuantityGroup& g, bool ver7, bool withKeisai)
+void putReference(Fields& f, const QuantityGroup& g, const QuantityGroup& o, bool ver7, bool withKeisai)
 {
-    putText(p, g.tanShumoku, 2);
+    f.text(g.tanShumoku, o.tanShumoku, 2);
     if (ver7)
-        putZeroText(p, g.tanKamoku, 4);
+        f.zeroText(g.tanKamoku, o.tanKamoku, 4);
     else
-        putText(p, g.tanKamoku, 3);
-    putText(p, g.tanBui, 3);
-    putText(p, g.tanZairyo, 3);
-    putText(p, g.tanTekiyo, 3);
-    putZeroPad(p, shortOf(g.saiyo), 1);
+        f.text(g.tanKamoku, o.tanKamoku, 3);
+    f.text(g.tanBui, o.tanBui, 3);
+    f.text(g.tanZairyo, o.tanZairyo, 3);
+    f.text(g.tanTekiyo, o.tanTekiyo, 3);
+    f.zeroPad(g.saiyo, o.saiyo, 1);
     if (withKeisai) {
-        putText(p, g.keisaiNengetsu, 6);
-        putText(p, g.keisaiPage, 4);
+        f.text(g.keisaiNengetsu, o.keisaiNengetsu, 6);
+        f.text(g.keisaiPage, o.keisaiPage, 4);
     }
 }
 
@@ -158,26 +198,32 @@ constexpr GroupWidths kGroupWidths7{4, 13, 1, 15, true};
 // A quantity group: 数量 … 採用単区分, then 掲載年月 and 掲載頁 when
 // `withKeisai` (Ver.2 and Ver.3-6 always, 68 bytes; Ver.7 64 or 74 bytes).
 // With 数量１のみ (`setOnly`) its numbers are blanks, a Null 単価 written 0.
-void putGroup(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOnly, bool withKeisai)
+void putGroup(Fields& f, const QuantityGroup& g, const QuantityGroup& o, const GroupWidths& w, bool setOnly,
+              bool withKeisai)
 {
+    char*& p = f.p;
     if (setOnly) {
         skipBlanks(p, w.suryoWidth + 4);
-        if (!g.tanka)
+        if (f.patch && g.tanka.has_value() == o.tanka.has_value())
+            p += w.tankaWidth;
+        else if (!g.tanka)
             putSuchi(p, Currency{}, w.tankaDecimals, w.tankaWidth);
+        else if (f.patch)
+            putBlanks(p, w.tankaWidth);
         else
             skipBlanks(p, w.tankaWidth);
         skipBlanks(p, 13);
         *p++ = '0';
         skipBlanks(p, 2);
     } else {
-        putSuchi(p, money(g.suryo), w.suryoDecimals, w.suryoWidth);
-        putText(p, g.tani, 4);
-        putSuchi(p, money(g.tanka), w.tankaDecimals, w.tankaWidth);
-        putSuchi(p, money(g.kingaku), 0, 13);
-        putZeroPad(p, shortOf(g.shosu), 1);
-        putZeroPad(p, shortOf(g.taniCode), 2);
+        f.suchi(g.suryo, o.suryo, w.suryoDecimals, w.suryoWidth);
+        f.text(g.tani, o.tani, 4);
+        f.suchi(g.tanka, o.tanka, w.tankaDecimals, w.tankaWidth);
+        f.suchi(g.kingaku, o.kingaku, 0, 13);
+        f.zeroPad(g.shosu, o.shosu, 1);
+        f.zeroPad(g.taniCode, o.taniCode, 2);
     }
-    putReference(p, g, w.ver7, withKeisai);
+    putReference(f, g, o, w.ver7, withKeisai);
 }
 
 // Whether a group holds nothing but its defaults (zeros, no unit, no
@@ -190,11 +236,13 @@ bool isDefaultGroup(const QuantityGroup& g)
            && g.tanZairyo.isEmpty() && g.tanTekiyo.isEmpty() && g.keisaiNengetsu.isEmpty() && g.keisaiPage.isEmpty();
 }
 
-// putGroup, with the bytes of a default group made once per layout.
-void putGroupOrDefault(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOnly, bool withKeisai)
+// putGroup, with the bytes of a default group made once per layout (and
+// only stepped over when the previous row's group was one too).
+void putGroupOrDefault(Fields& f, const QuantityGroup& g, const QuantityGroup& o, const GroupWidths& w, bool setOnly,
+                       bool withKeisai)
 {
     if (!isDefaultGroup(g)) {
-        putGroup(p, g, w, setOnly, withKeisai);
+        putGroup(f, g, o, w, setOnly, withKeisai);
         return;
     }
     struct Made {
@@ -207,52 +255,69 @@ void putGroupOrDefault(char*& p, const QuantityGroup& g, const GroupWidths& w, b
             Made& m = out[size_t(i)];
             m.bytes.fill(' ');
             char* q = m.bytes.data();
-            putGroup(q, QuantityGroup{}, (i & 4) ? kGroupWidths7 : kGroupWidths, (i & 2) != 0, (i & 1) != 0);
+            Fields fresh{q, false};
+            const QuantityGroup none;
+            putGroup(fresh, none, none, (i & 4) ? kGroupWidths7 : kGroupWidths, (i & 2) != 0, (i & 1) != 0);
             m.size = int(q - m.bytes.data());
         }
         return out;
     }();
     const Made& m = made[size_t((w.ver7 ? 4 : 0) | (setOnly ? 2 : 0) | (withKeisai ? 1 : 0))];
-    std::memcpy(p, m.bytes.data(), size_t(m.size));
-    p += m.size;
+    if (!(f.patch && isDefaultGroup(o)))
+        std::memcpy(f.p, m.bytes.data(), size_t(m.size));
+    f.p += m.size;
 }
 
 // The marks of a line after its order: データ種別 … 番号コード, 下階層区分
 // in `childDigits` digits.
-void putMarks(char*& p, const MeisaiRow& r, int childDigits)
+void putMarks(Fields& f, const MeisaiRow& r, const MeisaiRow& o, int childDigits)
 {
-    putText(p, r.dataKind, 1);
-    putZeroPad(p, shortOf(r.childLevel), childDigits);
-    putText(p, r.childKind, 1);
-    putText(p, r.recordAttr, 1);
-    putText(p, r.pageAttr, 1);
-    putText(p, r.noNumberAttr, 1);
-    putZeroPad(p, shortOf(r.meisaiType), 1);
-    putZeroPad(p, shortOf(r.numberCode), 1);
+    f.text(r.dataKind, o.dataKind, 1);
+    f.zeroPad(r.childLevel, o.childLevel, childDigits);
+    f.text(r.childKind, o.childKind, 1);
+    f.text(r.recordAttr, o.recordAttr, 1);
+    f.text(r.pageAttr, o.pageAttr, 1);
+    f.text(r.noNumberAttr, o.noNumberAttr, 1);
+    f.zeroPad(r.meisaiType, o.meisaiType, 1);
+    f.zeroPad(r.numberCode, o.numberCode, 1);
 }
 
 // Room for a line of the version: its length and what too wide values add.
 constexpr qsizetype kSlack = 1024;
 
-// Builds a line at the end of `out` with `build`, which writes through a
-// pointer into room made beforehand. Only the line's own length is filled
-// with blanks; a line that came out longer (a value too wide for its field)
-// is built again in room filled throughout.
+// Builds a line at `start`, which has room for its layout's `length` and
+// kSlack bytes, with `build(fields)`, which writes through a pointer into that
+// room; answers the line's end. With `prev` (the row of the line just
+// before, which is `length` bytes and CR LF right before `start`) the room is
+// a copy of that line and the builder patches what differs; else only the
+// line's own length is filled with blanks. A line that came out longer (a
+// value too wide for its field) is built again without the previous line in
+// room filled throughout.
 template <class F>
-void buildLine(QByteArray& out, qsizetype length, F&& build)
+char* buildLine(char* const start, qsizetype length, const MeisaiRow* prev, F&& build)
 {
-    const qsizetype at = out.size();
-    out.resize(at + length + kSlack);
-    char* const start = out.data() + at;
     char* p = start;
-    std::memset(p, ' ', size_t(length));
-    build(p);
+    if (prev)
+        std::memcpy(p, start - length - 2, size_t(length));
+    else
+        std::memset(p, ' ', size_t(length));
+    {
+        Fields f{p, prev != nullptr};
+        build(f, prev);
+    }
     if (p - start > length) {
         p = start;
         std::memset(p, ' ', size_t(length + kSlack));
-        build(p);
+        Fields f{p, false};
+        build(f, nullptr);
     }
-    out.resize(p - out.data());
+    return p;
+}
+
+// The length of a row line of the version, without CR LF.
+qsizetype lineLength(int version)
+{
+    return version == Ver7 ? 2816 : widePair(version) ? 590 : 500;
 }
 
 // Nos. 60 to 63 of the Ver.7 row line: constant from byte 2014 to 2810.
@@ -376,43 +441,52 @@ QByteArray TxtRec_Heading(int version, const Value& kojiName)
 
 void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
 {
-    if (c.version == Ver7) {
-        TxtRec7_Line(out, r, c);
-        return;
-    }
+    TxtRec_Line(out, r, c, nullptr);
+}
+
+static char* rowLine7(char* at, const MeisaiRow& r, const LineContext& c);
+
+// The line of a row at `at` (room for its length and kSlack), patched from the
+// line of `prev` right before it when given (Ver.2 and Ver.3-6); its end.
+static char* rowLine(char* at, const MeisaiRow& r, const LineContext& c, const MeisaiRow* prev)
+{
+    if (c.version == Ver7)
+        return rowLine7(at, r, c);
     const bool wide = widePair(c.version);
     const int nameW = wide ? 32 : 20;
-    buildLine(out, wide ? 590 : 500, [&](char*& p) {
-        putZeroPad(p, shortOf(r.kaisou1), 1);
+    return buildLine(at, lineLength(c.version), prev, [&](Fields& f, const MeisaiRow* before) {
+        char*& p = f.p;
+        const MeisaiRow& o = before ? *before : r;
+        f.zeroPad(r.kaisou1, o.kaisou1, 1);
         for (size_t k = 0; k < 8; ++k)
-            putZeroPad(p, shortOf(r.pos[k]), 3);
-        putZeroPad(p, shortOf(r.order), 3);
-        putMarks(p, r, 1);
-        putText(p, r.buiName, wide ? 32 : 24);
-        putText(p, r.nameUpper, nameW);
-        putText(p, r.nameLower, nameW);
-        putText(p, r.tekiyoUpper, nameW);
-        putText(p, r.tekiyoLower, nameW);
+            f.zeroPad(r.pos[k], o.pos[k], 3);
+        f.zeroPad(r.order, o.order, 3);
+        putMarks(f, r, o, 1);
+        f.text(r.buiName, o.buiName, wide ? 32 : 24);
+        f.text(r.nameUpper, o.nameUpper, nameW);
+        f.text(r.nameLower, o.nameLower, nameW);
+        f.text(r.tekiyoUpper, o.tekiyoUpper, nameW);
+        f.text(r.tekiyoLower, o.tekiyoLower, nameW);
         for (size_t g = 0; g < 3; ++g)
-            putGroupOrDefault(p, r.q[g], kGroupWidths, g > 0 && c.setSuryo == 1, true);
-        putText(p, r.bikouUpper, 20);
-        putText(p, r.bikouLower, 20);
-        putText(p, r.keiBefore, wide ? 32 : 24);
-        putText(p, r.keiAfter, wide ? 32 : 20);
-        putZeroPad(p, shortOf(r.juzokuRows), 2);
-        putSuchi(p, money(r.bessiBunbo), 3, 11);
-        putText(p, r.shumokuCode, 2);
-        putText(p, r.kamokuCode, 3);
-        putText(p, r.buiCode, 3);
-        putText(p, r.zairyoCode, 3);
-        putText(p, r.tekiyoCode, 3);
-        putText(p, r.shukeiCode, 3);
-        putText(p, r.naigai, 1);
-        putText(p, r.listCode, 6);
-        for (const QString& u : r.uCode)
-            putText(p, u, 4);
-        putZeroPad(p, shortOf(r.kintou), 1);
-        putZeroPad(p, shortOf(r.bessiShosu), 1);
+            putGroupOrDefault(f, r.q[g], o.q[g], kGroupWidths, g > 0 && c.setSuryo == 1, true);
+        f.text(r.bikouUpper, o.bikouUpper, 20);
+        f.text(r.bikouLower, o.bikouLower, 20);
+        f.text(r.keiBefore, o.keiBefore, wide ? 32 : 24);
+        f.text(r.keiAfter, o.keiAfter, wide ? 32 : 20);
+        f.zeroPad(r.juzokuRows, o.juzokuRows, 2);
+        f.suchi(r.bessiBunbo, o.bessiBunbo, 3, 11);
+        f.text(r.shumokuCode, o.shumokuCode, 2);
+        f.text(r.kamokuCode, o.kamokuCode, 3);
+        f.text(r.buiCode, o.buiCode, 3);
+        f.text(r.zairyoCode, o.zairyoCode, 3);
+        f.text(r.tekiyoCode, o.tekiyoCode, 3);
+        f.text(r.shukeiCode, o.shukeiCode, 3);
+        f.text(r.naigai, o.naigai, 1);
+        f.text(r.listCode, o.listCode, 6);
+        for (size_t u = 0; u < 3; ++u)
+            f.text(r.uCode[u], o.uCode[u], 4);
+        f.zeroPad(r.kintou, o.kintou, 1);
+        f.zeroPad(r.bessiShosu, o.bessiShosu, 1);
         if (wide) {
             *p++ = '0';
             *p++ = '0';
@@ -422,7 +496,23 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
     });
 }
 
+void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c, const MeisaiRow* prev)
+{
+    const qsizetype at = out.size();
+    out.resize(at + lineLength(c.version) + kSlack);
+    char* const end = rowLine(out.data() + at, r, c, prev);
+    out.resize(end - out.data());
+}
+
 void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 2816 + kSlack);
+    char* const end = rowLine7(out.data() + at, r, c);
+    out.resize(end - out.data());
+}
+
+static char* rowLine7(char* at, const MeisaiRow& r, const LineContext& c)
 {
     // The cost-item code, the summary code and Ｕコード１ (code-scheme rule).
     QString kamoku = r.kamokuCode.trimmed();
@@ -434,14 +524,15 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         shukei = QStringLiteral("000");
     }
     const QString kamoku4 = kamoku.size() >= 4 ? kamoku.right(4) : QStringLiteral("0") + kamoku;
-    buildLine(out, 2816, [&](char*& p) {
+    return buildLine(at, 2816, nullptr, [&](Fields& f, const MeisaiRow*) {
+        char*& p = f.p;
         putZeroPad(p, shortOf(r.kaisou1), 2);
         for (size_t k = 0; k < 12; ++k)
             putZeroPad(p, shortOf(r.pos[k]), 4);
         std::memset(p, '0', 16);
         p += 16;
         putZeroPad(p, shortOf(r.order), 4);
-        putMarks(p, r, 2);
+        putMarks(f, r, r, 2);
         // By part and room the first twenty bytes of 部位名 are not written.
         if (c.outKind == ByPartRoom) {
             const QByteArray bui = bytes(r.buiName);
@@ -454,7 +545,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         putText(p, r.tekiyoUpper, 32);
         putText(p, r.tekiyoLower, 32);
         for (size_t g = 0; g < 3; ++g)
-            putGroupOrDefault(p, r.q[g], kGroupWidths7, g > 0 && c.setSuryo == 1, true);
+            putGroupOrDefault(f, r.q[g], r.q[g], kGroupWidths7, g > 0 && c.setSuryo == 1, true);
         putText(p, r.bikouUpper, 20);
         putText(p, r.bikouLower, 20);
         putText(p, r.keiBefore, 32);
@@ -483,7 +574,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         skipBlanks(p, 891);
         *p++ = '1';
         skipBlanks(p, 96);
-        putGroupOrDefault(p, r.q[0], kGroupWidths7, c.setSuryo == 1, false);
+        putGroupOrDefault(f, r.q[0], r.q[0], kGroupWidths7, c.setSuryo == 1, false);
         skipBlanks(p, 320);
         putText(p, (QStringLiteral("0000000000") + r.listCode).right(10), 10);
         skipBlanks(p, 7);
@@ -575,20 +666,40 @@ bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const Lin
     line += "\r\n";
     if (out.write(line) != line.size())
         return false;
-    // Lines are gathered into blocks of about a megabyte per write.
-    QByteArray block;
+    // Lines are built straight into blocks of about a megabyte, one write
+    // each. A line of the fixed layouts is the previous line patched where
+    // its row differs (rows that follow each other share most of their
+    // fields); the first line of a block, and the line after one that came
+    // out longer than its layout, are built whole.
     const qsizetype blockSize = 1 << 20;
-    block.reserve(blockSize + 4096);
-    for (const auto& r : rows) {
-        TxtRec_Line(block, rowOf(r), c);
-        block.append("\r\n", 2);
-        if (block.size() >= blockSize) {
-            if (out.write(block) != block.size())
+    const qsizetype length = lineLength(c.version);
+    std::vector<char> block(size_t(blockSize + length + kSlack + 2));
+    char* const begin = block.data();
+    char* w = begin;
+    const MeisaiRow* prev = nullptr;
+    const size_t count = rows.size();
+    for (size_t i = 0; i < count; ++i) {
+        const auto& r = rows[i];
+        // The row after next is asked for from memory while this one is
+        // written: a row is some thirty cache lines, read through once.
+        if (i + 2 < count) {
+            const char* const ahead = reinterpret_cast<const char*>(&rowOf(rows[i + 2]));
+            for (size_t at = 0; at < sizeof(MeisaiRow); at += 64)
+                __builtin_prefetch(ahead + at);
+        }
+        char* const end = rowLine(w, rowOf(r), c, prev);
+        prev = end - w == length ? &rowOf(r) : nullptr;
+        end[0] = '\r';
+        end[1] = '\n';
+        w = end + 2;
+        if (w - begin >= blockSize) {
+            if (out.write(begin, w - begin) != w - begin)
                 return false;
-            block.resize(0);
+            w = begin;
+            prev = nullptr;
         }
     }
-    return block.isEmpty() || out.write(block) == block.size();
+    return w == begin || out.write(begin, w - begin) == w - begin;
 }
 
 // Checks the rows, then writes them under a work name beside `path` and

@@ -38,6 +38,10 @@ QByteArray TxtRec_Heading(int version, const Value& kojiName);
 // The line of a statement row (without CR LF): the Ver.2 or Ver.3-6 layout,
 // or the Ver.7 layout for version 7.
 void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c);
+// The same line of the Ver.2 or Ver.3-6 layout when `out` ends with the line
+// of `prev` (its layout's length and CR LF): that line copied and patched
+// where `r` differs, the same bytes. Ver.7 lines are built whole.
+void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c, const MeisaiRow* prev);
 void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c);
 
 // The first value of the rows that does not fit its field in this version:

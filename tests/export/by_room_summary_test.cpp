@@ -148,6 +148,54 @@ struct PreparedWorkFile : modOutTrv::ByRoomWorkSource {
 
 } // namespace
 
+// Rows alike in every key are added up by their extra names: rows whose
+// names are equal (the same lines, or lines of their own with the same
+// texts) into the first of them wherever they stand, a row with other names
+// on its own; the rows keep their order of 発生順.
+TEST(ByRoomAddingUp, RowsAlikeAddUpByTheirExtraNamesWhereverTheyStand)
+{
+    Summary s;
+    const auto lines = [](const char* name) {
+        auto l = std::make_shared<k::SpecLines>();
+        l->names[0] = QString::fromUtf8(name);
+        return l;
+    };
+    const auto a = lines("下地共"), b = lines("目地共"), aAgain = lines("下地共");
+    const std::vector<std::pair<double, std::shared_ptr<const k::SpecLines>>> rows = {
+        {1, a}, {2, b}, {4, aAgain}, {8, nullptr}, {16, a}, {32, b}, {64, nullptr}};
+    int hassei = 0;
+    for (const auto& [q, spec] : rows) {
+        BuiHeyaRow r;
+        for (Value& v : r.v)
+            v = Value(QString());
+        r[k::Hassei] = ++hassei;
+        r[k::Naigai] = QStringLiteral("1");
+        r[k::Hiroi] = 3;
+        r[k::GoseiFlg] = 0;
+        r[k::KetsugoFlg] = 0;
+        r[k::Category] = 0;
+        r[k::BuiCd] = QStringLiteral("001");
+        r[k::SiageName] = QStringLiteral("ﾀｲﾙ");
+        r[k::TaniName] = QStringLiteral("m2");
+        for (k::Col c : {k::Suryo, k::KansanSuryo, k::Suryo2, k::KansanSuryo2})
+            r[c] = Value(platform::Currency::fromDouble(q));
+        s.rows.push_back(r);
+        if (spec)
+            s.specs.insert(hassei, spec);
+    }
+    const std::array<int, 12> d = k::ConditionDigits(QStringLiteral("01000000000"));
+    k::SiageOut_AddingUp(s, k::OutPattern_Get(QStringLiteral("01000000000")), d);
+    QStringList got;
+    for (const BuiHeyaRow& r : s.rows)
+        got << r.text(k::Hassei) + QLatin1Char('|') + r.text(k::Suryo) + QLatin1Char('|') + r.text(k::KansanSuryo2);
+    // 1 + 4 + 16 (下地共), 2 + 32 (目地共), 8 + 64 (none).
+    EXPECT_EQ(got, (QStringList{"1|21|21", "2|34|34", "4|72|72"}));
+    EXPECT_EQ(s.specs.value(1), a);
+    EXPECT_EQ(s.specs.value(2), b);
+    EXPECT_FALSE(s.specs.contains(4));
+    EXPECT_EQ(s.specs.size(), 2);
+}
+
 TEST_P(ByRoomSummary, PatternOneAddsUpAcrossRoomsAndTypes)
 {
     // Rows as collected: 1–2 the tile of rooms 101 (twice counted, 2 × 10)

@@ -4,6 +4,7 @@
 #include "export/text_file.h"
 #include "platform/cp932.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -292,6 +293,67 @@ TEST(TextLines, TheCodeSchemeEditionLooksTheCostItemCodeUp)
     l = run(r, 3);
     EXPECT_EQ(at(l, 581, 4), "0020");
     EXPECT_EQ(at(l, 594, 3), "5  ");
+}
+
+TEST(TextLines, AFileOfLinesEachPatchedFromTheOneBeforeHasTheBytesOfLinesBuiltAlone)
+{
+    // Rows that follow each other change one field at a time, back and
+    // forth: texts to other texts, to empty and back (shared with the row
+    // before, or equal characters of their own), numbers, a group to and
+    // from its defaults, a Null 単価, and a value too wide for its field (its
+    // line longer) with a line after it.
+    const std::vector<std::function<void(MeisaiRow&)>> steps = {
+        [](MeisaiRow&) {},
+        [](MeisaiRow& r) { r.order = 4; },
+        [](MeisaiRow& r) { r.nameUpper = QStringLiteral("長尺シート"); },
+        [](MeisaiRow& r) { r.nameUpper.clear(); },
+        [](MeisaiRow& r) { r.nameUpper = QString::fromUtf8("長尺シート"); },
+        [](MeisaiRow& r) { r.nameUpper = QString::fromUtf8("長尺シート"); },
+        [](MeisaiRow& r) { r.buiName = QStringLiteral("事務室　床"); },
+        [](MeisaiRow& r) { r.q[0].suryo = Currency::fromDouble(-0.0001); },
+        [](MeisaiRow& r) { r.q[0].tanka.reset(); },
+        [](MeisaiRow& r) { r.q[0].tanka = Currency::fromDouble(1200); },
+        [](MeisaiRow& r) { r.q[1].suryo = Currency::fromDouble(3); },
+        [](MeisaiRow& r) { r.q[1].tani = QStringLiteral("ｍ"); },
+        [](MeisaiRow& r) { r.q[1] = modOutTrv::QuantityGroup{}; },
+        [](MeisaiRow& r) { r.q[2].tanka.reset(); },
+        [](MeisaiRow& r) { r.q[2].tanka = Currency{}; },
+        [](MeisaiRow& r) { r.q[2].tanShumoku = QStringLiteral("01"); },
+        [](MeisaiRow& r) { r.pos[7] = 12; },
+        [](MeisaiRow& r) { r.order = 1000; },
+        [](MeisaiRow& r) { r.order = 5; },
+        [](MeisaiRow& r) { r.kintou.reset(); },
+        [](MeisaiRow& r) { r.kintou = 1; },
+        [](MeisaiRow& r) { r.uCode[2] = QStringLiteral("ABCD"); },
+        [](MeisaiRow& r) { r.keiBefore = QStringLiteral("        小        計"); },
+        [](MeisaiRow& r) { r.dataKind = QStringLiteral("S"); },
+        [](MeisaiRow& r) { r.bessiBunbo = Currency::fromDouble(2.5); },
+        [](MeisaiRow& r) { r.listCode = QStringLiteral("001001"); },
+    };
+    std::vector<MeisaiRow> rows;
+    MeisaiRow r = detail();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& step : steps) {
+            step(r);
+            rows.push_back(r);
+        }
+        r = detail();
+    }
+    for (int version : {2, 3}) {
+        for (int setSuryo : {0, 1}) {
+            const LineContext c = ctx(version, setSuryo);
+            QByteArray alone = modOutTrv::TxtRec_Heading(version, Value(u"テスト")) + "\r\n";
+            for (const MeisaiRow& m : rows)
+                alone += line(m, c) + "\r\n";
+            QBuffer file;
+            file.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(modOutTrv::writeLines(file, rows, Value(u"テスト"), c));
+            const QByteArray& written = file.data();
+            ASSERT_EQ(written.size(), alone.size()) << version << " " << setSuryo;
+            for (qsizetype i = 0; i < alone.size(); ++i)
+                ASSERT_EQ(written[i], alone[i]) << "version " << version << " set " << setSuryo << " byte " << i;
+        }
+    }
 }
 
 TEST(TextLines, ValuesTooWideForTheirFieldAreFoundBeforeWriting)

@@ -264,6 +264,8 @@ void openLookups(Lookups& lk, const SumSources& src)
 
 // ---- the run ----
 
+struct ListLine;
+
 class Run {
 public:
     Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d) {}
@@ -277,6 +279,7 @@ private:
     void saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
+    void listColumns(ListLine& l) const;
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -359,6 +362,14 @@ struct ListLine {
     Value furikae, meiKamoku, shukei, bashoCd, basho, zairyoCd, siageName, kikakuCd, kikaku, tani, kansan;
     int gosei = 0, ketsugo = 0;
     Value kaigyo, tanka, bikou;
+    // The columns of a row that come from the line alone, worked out once
+    // for all the rows the line gives (ListColumns).
+    struct Columns {
+        Value daibuiCd, daibuiName, buiCd, buiName, kamoku, shukei, kamokuOrd, listCode, bashoCd, bashoName, zairyoCd,
+            siageName, kikakuCd, kikakuName, taniCd, taniName, kansan, kaigyo, tanka, bikou, hyoBui, hyoSiage, hyoEda;
+        bool hasTani = false, buiBlank = false;
+        double kansanFactor = 0.0;
+    } cols;
 };
 
 QHash<QString, std::vector<ListLine>> loadList(Connection& work)
@@ -402,10 +413,60 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
     return out;
 }
 
+void Run::listColumns(ListLine& l) const
+{
+    ListLine::Columns& c = l.cols;
+    const QString buiCode = kyotu::LSpaceToZeroCode(l.bui).toDisplayText();
+    QString dc, dn;
+    Get_DaibuiNm(lk_.daibui, buiCode, dc, dn);
+    c.daibuiCd = dc;
+    c.daibuiName = kyotu::RTrim(dn);
+    c.buiCd = buiCode;
+    c.buiName = kyotu::RTrim(lk_.names.getName(meisho::masterKind(meisho::NameTable::Bui) + 10, l.bui));
+    const QString furikae = trim(l.furikae);
+    const QString kamoku = pad3(furikae.isEmpty() ? trim(l.meiKamoku) : furikae);
+    const QString shukei = pad3(trim(l.shukei));
+    c.kamoku = kamoku;
+    c.shukei = shukei;
+    c.kamokuOrd = lk_.orderOf(kamoku, shukei);
+    c.listCode = buiCode + kyotu::LSpaceToZeroCode(l.siage).toDisplayText();
+    c.bashoCd = pad3Or(l.bashoCd, {});
+    c.bashoName = rtrim(l.basho);
+    c.zairyoCd = pad3Or(l.zairyoCd, {});
+    c.siageName = rtrim(l.siageName);
+    c.kikakuCd = pad3Or(l.kikakuCd, {});
+    c.kikakuName = rtrim(l.kikaku);
+    const QString tani = l.tani.toDisplayText();
+    c.hasTani = !trimBlanks(tani).isEmpty();
+    c.taniCd = tani;
+    c.taniName = kyotu::RTrim(lk_.unitName(tani));
+    // The conversion factor in thousandths, leading blanks dropped and the
+    // others read as "0".
+    QString t = l.kansan.toDisplayText();
+    qsizetype lead = 0;
+    while (lead < t.size() && t[lead] == u' ')
+        ++lead;
+    const QString digits = func::SpaceToZero(QStringView(t).mid(lead));
+    bool ok = false;
+    const double raw = digits.isEmpty() ? 0.0 : digits.toDouble(&ok);
+    c.kansanFactor = ok ? raw / 1000.0 : 0.0;
+    c.kansan = money(c.kansanFactor);
+    c.kaigyo = isNumberText(l.kaigyo.toDisplayText()) ? number(l.kaigyo) : 0;
+    c.tanka = l.tanka.isNumeric() || isNumberText(l.tanka.toDisplayText()) ? Value(l.tanka.toCurrency()) : Value(Currency{});
+    c.bikou = rtrim(l.bikou);
+    c.hyoBui = l.bui;
+    c.hyoSiage = l.siage;
+    c.hyoEda = l.eda;
+    c.buiBlank = trimBlanks(l.bui).isEmpty();
+}
+
 void Run::finishes(int typeKbn)
 {
     Connection& work = src_.work;
-    const QHash<QString, std::vector<ListLine>> list = loadList(work);
+    QHash<QString, std::vector<ListLine>> list = loadList(work);
+    for (auto& lines : list)
+        for (ListLine& l : lines)
+            listColumns(l);
     struct Room {
         QString name, ksho;
     };
@@ -423,7 +484,6 @@ void Run::finishes(int typeKbn)
         if (!rooms.contains(key))
             rooms.insert(key, {rs->value(5).toDisplayText(), rs->value(6).toDisplayText()});
     }
-    const int buiKind = meisho::masterKind(meisho::NameTable::Bui) + 10;
     const bool kPattern = pattern_ >= 6 && pattern_ <= 9;
     const bool joinApart = kPattern || pattern_ == 12 || pattern_ == 13;
     for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
@@ -431,23 +491,32 @@ void Run::finishes(int typeKbn)
                                              "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq"),
                               {typeKbn});
          !rs->eof(); rs->moveNext()) {
-        const QString kai1 = rs->value(2).toDisplayText();
-        const int siageKbn = number(rs->value(1));
-        const auto branches = list.constFind(rs->value(5).toDisplayText() + QChar(0x1f) + rs->value(6).toDisplayText());
+        // The line's columns read once.
+        const Value typeV = rs->value(0), kbnV = rs->value(1), kaiV = rs->value(2), kai2V = rs->value(3),
+                    roomV = rs->value(4);
+        const QString kai1 = kaiV.toDisplayText();
+        const int siageKbn = number(kbnV);
+        const Value siageKbnText = kbnV.toDisplayText();
+        const QString roomNo = roomV.toDisplayText();
+        const QString listBui = rs->value(5).toDisplayText(), listSiage = rs->value(6).toDisplayText();
+        const auto branches = list.constFind(listBui + QChar(0x1f) + listSiage);
         if (branches == list.constEnd() || branches->empty())
             throw stepError(QStringLiteral("SiageOut_Err"),
-                            QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + rs->value(4).toDisplayText()
-                                + QStringLiteral("｣の仕上｢") + rs->value(5).toDisplayText() + rs->value(6).toDisplayText()
-                                + QStringLiteral("｣が仕上リストにありません。"));
-        const Room room = rooms.value(roomKey(rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4)));
-        const double d9 = rs->value(7).isNull() ? 0.0 : rs->value(7).toDouble();
+                            QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢") + listBui
+                                + listSiage + QStringLiteral("｣が仕上リストにありません。"));
+        const Room room = rooms.value(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
+        const Value d9V = rs->value(7);
+        const double d9 = d9V.isNull() ? 0.0 : d9V.toDouble();
+        const int seq = number(rs->value(8));
+        const int key1 = number(rs->value(9));
+        const QString upper = kai1.toUpper();
+        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = kyotu::RTrim(room.name);
         for (const ListLine& l : *branches) {
             BuiHeyaRow& r = newRow();
-            r[SiageKbn] = rs->value(1).toDisplayText();
+            r[SiageKbn] = siageKbnText;
             r[Hiroi] = typeKbn == 1 ? 8 : 3;
             int naigai = 1;
-            const QString upper = kai1.toUpper();
-            if (trimBlanks(l.bui).isEmpty())
+            if (l.cols.buiBlank)
                 naigai = 2;
             else if (upper == u"GG")
                 naigai = 0;
@@ -456,29 +525,26 @@ void Run::finishes(int typeKbn)
             r[Naigai] = QString::number(naigai);
             int category = 0;
             if (naigai == 0)
-                category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(number(rs->value(9)), 0);
+                category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(key1, 0);
             r[Category] = category;
             int typeFactor = 1;
             typeColumns(r, kai1, typeKbn, true, typeFactor);
             if (typeKbn == 0)
-                r[Kai] = kyotu::RTrim(kai1);
-            r[RoomNo] = rs->value(4).toDisplayText();
-            r[RoomName] = kyotu::RTrim(room.name);
-            const QString buiCode = kyotu::LSpaceToZeroCode(l.bui).toDisplayText();
+                r[Kai] = kaiText;
+            r[RoomNo] = roomNoText;
+            r[RoomName] = roomName;
+            const ListLine::Columns& lc = l.cols;
             if (naigai != 2) {
-                QString dc, dn;
-                Get_DaibuiNm(lk_.daibui, buiCode, dc, dn);
-                r[DaibuiCd] = dc;
-                r[DaibuiName] = kyotu::RTrim(dn);
+                r[DaibuiCd] = lc.daibuiCd;
+                r[DaibuiName] = lc.daibuiName;
             }
-            r[BuiCd] = buiCode;
-            r[BuiName] = kyotu::RTrim(lk_.names.getName(buiKind, l.bui));
-            const QString furikae = trim(l.furikae);
-            r[Kamoku] = pad3(furikae.isEmpty() ? trim(l.meiKamoku) : furikae);
-            r[Shukei] = pad3(trim(l.shukei));
-            r[KamokuOrd] = lk_.orderOf(r.text(Kamoku), r.text(Shukei));
+            r[BuiCd] = lc.buiCd;
+            r[BuiName] = lc.buiName;
+            r[Kamoku] = lc.kamoku;
+            r[Shukei] = lc.shukei;
+            r[KamokuOrd] = lc.kamokuOrd;
             saimoku(r, 1, siageKbn, naigai == 0 ? 1 : naigai == 2 ? 2 : 0, l.bui, l.siage, l.eda, 0, 0, false);
-            r[ListCode] = buiCode + kyotu::LSpaceToZeroCode(l.siage).toDisplayText();
+            r[ListCode] = lc.listCode;
             r[GoseiFlg] = l.gosei;
             int ketsugo = l.ketsugo;
             if (ketsugo == 2)
@@ -486,16 +552,15 @@ void Run::finishes(int typeKbn)
             else if (ketsugo == 3)
                 ketsugo = 2;
             r[KetsugoFlg] = ketsugo;
-            r[BashoCd] = pad3Or(l.bashoCd, {});
-            r[BashoName] = rtrim(l.basho);
-            r[ZairyoCd] = pad3Or(l.zairyoCd, {});
-            r[SiageName] = rtrim(l.siageName);
-            r[KikakuCd] = pad3Or(l.kikakuCd, {});
-            r[KikakuName] = rtrim(l.kikaku);
-            const QString tani = l.tani.toDisplayText();
-            if (!trimBlanks(tani).isEmpty())
-                r[TaniCd] = tani;
-            r[TaniName] = kyotu::RTrim(lk_.unitName(tani));
+            r[BashoCd] = lc.bashoCd;
+            r[BashoName] = lc.bashoName;
+            r[ZairyoCd] = lc.zairyoCd;
+            r[SiageName] = lc.siageName;
+            r[KikakuCd] = lc.kikakuCd;
+            r[KikakuName] = lc.kikakuName;
+            if (lc.hasTani)
+                r[TaniCd] = lc.taniCd;
+            r[TaniName] = lc.taniName;
             // The room count: into 部屋個所 where the pattern keeps rooms
             // apart, else a factor of the quantity.
             QString c = isNumberText(room.ksho) ? right3(trimBlanks(room.ksho)) : QString();
@@ -516,17 +581,8 @@ void Run::finishes(int typeKbn)
             const double roomFactor = double(leadingNumber(c));
             const Value suryo = round2(double(typeFactor) * (roomFactor * d9));
             r[Suryo] = suryo;
-            // The conversion factor in thousandths, leading blanks dropped
-            // and the others read as "0".
-            QString t = l.kansan.toDisplayText();
-            qsizetype lead = 0;
-            while (lead < t.size() && t[lead] == u' ')
-                ++lead;
-            const QString digits = func::SpaceToZero(QStringView(t).mid(lead));
-            bool ok = false;
-            const double raw = digits.isEmpty() ? 0.0 : digits.toDouble(&ok);
-            const double f = ok ? raw / 1000.0 : 0.0;
-            r[Kansan] = money(f);
+            const double f = lc.kansanFactor;
+            r[Kansan] = lc.kansan;
             if (f != 0.0)
                 r[KansanSuryo] = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
             else
@@ -542,14 +598,13 @@ void Run::finishes(int typeKbn)
             r[Suryo2] = r[Suryo];
             r[Kansan2] = r[Kansan];
             r[KansanSuryo2] = r[KansanSuryo];
-            r[Seq] = number(rs->value(8));
-            r[Kaigyo] = isNumberText(l.kaigyo.toDisplayText()) ? number(l.kaigyo) : 0;
-            r[Tanka] = l.tanka.isNumeric() || isNumberText(l.tanka.toDisplayText()) ? Value(l.tanka.toCurrency())
-                                                                                     : Value(Currency{});
-            r[Bikou] = rtrim(l.bikou);
-            r[HyoBui] = l.bui;
-            r[HyoSiage] = l.siage;
-            r[HyoEda] = l.eda;
+            r[Seq] = seq;
+            r[Kaigyo] = lc.kaigyo;
+            r[Tanka] = lc.tanka;
+            r[Bikou] = lc.bikou;
+            r[HyoBui] = lc.hyoBui;
+            r[HyoSiage] = lc.hyoSiage;
+            r[HyoEda] = lc.hyoEda;
             // A built-up head is left out where its members stand alone.
             if (ketsugo == 0 && l.gosei == 1 && joinApart)
                 s_.rows.pop_back();
@@ -960,7 +1015,7 @@ const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 // r's first empty one).
 bool namesDiffer(const SpecLines* a, const SpecLines* b)
 {
-    if (!a)
+    if (!a || a == b)
         return false;
     for (size_t n = 0; n < 49; ++n) {
         const QString mine = kyotu::RTrim(a->names[n]);
@@ -986,18 +1041,22 @@ struct AddUp {
     std::function<bool(const BuiHeyaRow&)> selects;
 };
 
-// Drops the marked rows with their specification lines.
+// Drops the marked rows with their specification lines. The rows kept are
+// moved up in place: a summary's rows are large, and a copy of them all at
+// every step cost more than the step.
 void dropRows(Summary& s, const std::vector<bool>& drop)
 {
-    std::vector<BuiHeyaRow> kept;
-    kept.reserve(s.rows.size());
+    size_t to = 0;
     for (size_t i = 0; i < s.rows.size(); ++i) {
-        if (drop[i])
+        if (drop[i]) {
             s.specs.remove(s.rows[i].number(Hassei));
-        else
-            kept.push_back(std::move(s.rows[i]));
+            continue;
+        }
+        if (to != i)
+            s.rows[to] = std::move(s.rows[i]);
+        ++to;
     }
-    s.rows = std::move(kept);
+    s.rows.erase(s.rows.begin() + std::ptrdiff_t(to), s.rows.end());
 }
 
 // Sorts the selected rows, sums each run of equal rows into its first and
@@ -1012,34 +1071,57 @@ void addUp(Summary& s, const AddUp& a)
         return;
     // The sort keys made once per row, column by column: a whole number
     // (the numeric key columns hold no negative ones) as twelve digits, so
-    // that the texts compare as the numbers do.
-    std::vector<QStringList> keys(s.rows.size());
+    // that the texts compare as the numbers do. The keys are those columns,
+    // then the 49 extra names, then the columns after the names; rows that
+    // share their lines (or have none) have equal names without comparing
+    // them.
+    const size_t before = a.order.size(), after = a.orderAfterNames.size(), width = before + after;
+    std::vector<QString> keys(s.rows.size() * width);
     // Each selected row's lines, looked up once for the keys and the
     // comparisons.
     std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
     for (size_t i : sel)
         specs[i] = specsOf(s, s.rows[i]);
-    const auto addKey = [&s](QStringList& k, size_t i, Col c) {
+    const auto keyOf = [&s](size_t i, Col c) {
         const Value& v = s.rows[i][c];
-        k << (v.isNumeric() ? QStringLiteral("%1").arg(v.toInt(), 12, 10, QLatin1Char('0')) : v.toDisplayText());
+        if (!v.isNumeric())
+            return v.toDisplayText();
+        const int n = v.toInt();
+        if (n < 0)
+            return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
+        QString t(12, u'0');
+        QChar* d = t.data() + 12;
+        for (unsigned u = unsigned(n); u; u /= 10)
+            *--d = QChar(u'0' + char16_t(u % 10));
+        return t;
     };
     for (size_t i : sel) {
-        QStringList& k = keys[i];
-        k.reserve(qsizetype(a.order.size() + (a.namesInOrder ? 49 : 0) + a.orderAfterNames.size()));
+        QString* k = keys.data() + i * width;
         for (Col c : a.order)
-            addKey(k, i, c);
-        if (a.namesInOrder) {
-            const SpecLines* sp = specs[i];
-            for (size_t n = 0; n < 49; ++n)
-                k << (sp ? sp->names[n] : QString());
-        }
+            *k++ = keyOf(i, c);
         for (Col c : a.orderAfterNames)
-            addKey(k, i, c);
+            *k++ = keyOf(i, c);
     }
-    const auto less = [&keys](size_t x, size_t y) {
-        const QStringList& p = keys[x];
-        const QStringList& q = keys[y];
-        for (qsizetype i = 0; i < p.size(); ++i)
+    const auto compareNames = [](const SpecLines* x, const SpecLines* y) {
+        if (x == y)
+            return 0;
+        static const QString none;
+        for (size_t n = 0; n < 49; ++n)
+            if (const int d = QString::compare(x ? x->names[n] : none, y ? y->names[n] : none))
+                return d;
+        return 0;
+    };
+    const bool names = a.namesInOrder;
+    const auto less = [&](size_t x, size_t y) {
+        const QString* p = keys.data() + x * width;
+        const QString* q = keys.data() + y * width;
+        for (size_t i = 0; i < before; ++i)
+            if (const int d = QString::compare(p[i], q[i]))
+                return d < 0;
+        if (names)
+            if (const int d = compareNames(specs[x], specs[y]))
+                return d < 0;
+        for (size_t i = before; i < width; ++i)
             if (const int d = QString::compare(p[i], q[i]))
                 return d < 0;
         return false;
