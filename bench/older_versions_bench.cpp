@@ -4,7 +4,8 @@
 // INSERT … SELECT of the same tables into the older template plus the bare
 // LHA write; the table conversion of the import beside raw INSERT … SELECT
 // of the same tables into a fresh project; the volume join beside a bare
-// copy of the same bytes. Ratios printed at the end.
+// copy of the same bytes; the export from the same project on PostgreSQL
+// beside the same bare write. Ratios printed at the end.
 #include "bench_times.h"
 #include "calc_bench_project.h"
 #include "exchange/older/vxm_export.h"
@@ -128,6 +129,42 @@ void BM_Export(benchmark::State& state)
     }
 }
 
+// The same project on the PostgreSQL server of TEV_TEST_PG (skipped without it).
+void BM_ExportPg(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
+        state.SkipWithError("TEV_TEST_PG not set");
+        return;
+    }
+    static bool made = false;
+    const auto settings = bench::pgSettings(QStringLiteral("bench_older_%1").arg(QCoreApplication::applicationPid()));
+    if (!made) {
+        try {
+            platform::db::dropDatabase(settings);
+        } catch (...) {
+        }
+        platform::db::createDatabase(settings);
+        auto c = Connection::open(settings);
+        schema::buildDatabase(*c, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_BENCHPG")),
+                              schema::DatabaseKind::Project);
+        bench::calcproject::fillProject(*c);
+        made = true;
+    }
+    auto p = Connection::open(settings);
+    auto u = Connection::open(Fixture::sqlite(f.units, QString::fromUtf16(schema::kUnitMaster)));
+    for (auto _ : state) {
+        modVer3Conv::Ver3Conv_Out(*p, u.get(), {0, 40, QStringLiteral("P")}, {f.share, f.local, f.target});
+        state.PauseTiming();
+        for (const QString& v : QDir(f.target).entryList({QStringLiteral("Q40_P.*")}, QDir::Files))
+            QFile::remove(f.target + u'/' + v);
+        state.ResumeTiming();
+    }
+    p.reset();
+    platform::db::dropDatabase(settings);
+    made = false;
+}
+
 void BM_ExportBare(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -226,6 +263,7 @@ void BM_JoinBare(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportPg)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -239,6 +277,7 @@ int main(int argc, char** argv)
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_Export/iterations:3", "BM_ExportBare/iterations:3");
+    reporter.printRatio("BM_ExportPg/iterations:3", "BM_ExportBare/iterations:3");
     reporter.printRatio("BM_Import/iterations:3", "BM_ImportBare/iterations:3");
     reporter.printRatio("BM_Join/iterations:20", "BM_JoinBare/iterations:20");
     return 0;

@@ -4,7 +4,8 @@
 // choice refuses a truncated volume set, a SQL Server data file and a name
 // of the wrong version, leaving nothing behind; a stop leaves no project;
 // the unit master, the cost-item settings and a name master come back, a
-// stop leaving the live master as it was.
+// stop leaving the live master as it was; a Ver.4.0 finish-list file keeps
+// its specification lines; the manager's commands write out and read back.
 #include "support/calc_project.h"
 
 #include "app/schema/databases.h"
@@ -283,6 +284,36 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     EXPECT_EQ(q.modes, (std::vector<int>{9, 7}));
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。再計算してください。"))) << boxes().toStdString();
     EXPECT_EQ(filesOf(QStringLiteral("Q80_計算R")).size(), 1) << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+}
+
+TEST_P(OlderRoundTripTest, AVer40FinishListFileKeepsItsSpecificationLines)
+{
+    releaseReader();
+    QDir().mkpath(folders().target);
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２, 規格名称５０) "
+                                  "VALUES ('001', '001', 0, '２行目', 'S02', '五十行目')"));
+        // the project's finish list written out as a Ver.4.0 finish-list file
+        ASSERT_EQ(Ver3Conv_Out(*c, nullptr, {5, 40, QStringLiteral("Q40_リスト")}, folders()), OutOutcome::Written)
+            << boxes().toStdString();
+    }
+    const QString first = folders().target + QStringLiteral("/Q40_リスト.301");
+    ASSERT_TRUE(QFileInfo::exists(first));
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 5, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        ASSERT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 5, 40, QStringLiteral("リスト40")), InOutcome::Done)
+            << boxes().toStdString();
+    }
+    auto list = s_.openDatabase(QStringLiteral("Q80_リスト40"));
+    EXPECT_EQ(list->scalar(QStringLiteral("SELECT 規格名称２ || '|' || 規格コード２ || '|' || 規格名称５０ FROM O_仕上ﾘｽﾄB2")).toDisplayText(),
+              QStringLiteral("２行目|S02|五十行目"));
+    auto project = db();
+    EXPECT_EQ(list->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(),
+              project->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt());
     EXPECT_TRUE(localTempEmpty());
 }
 
