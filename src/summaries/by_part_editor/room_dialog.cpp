@@ -983,22 +983,30 @@ void HeyaDialog::writeAll(QuantityEngine& engine, WriteProbe* probe)
             }
         }
         if (!missing.empty()) {
+            // The class's columns numbered again in their order: read first,
+            // then written by one joined update a table (a statement a
+            // column makes a server read the whole cell table each time).
+            std::vector<std::vector<Value>> numbered;
             int n = 0;
             for (auto rs = c.query(QStringLiteral("SELECT 部位コード, 仕上コード FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? "
                                                   "AND 仕上区分ｺｰﾄﾞ = ? AND 仕上リスト内連番 = 1 ORDER BY 部位コード, 出力順コード, 仕上コード"),
                                    sel);
                  !rs->eof(); rs->moveNext()) {
-                Params p = {Value(++n)};
-                p.insert(p.end(), sel.begin(), sel.end());
-                p.push_back(rs->value(0));
-                p.push_back(rs->value(1));
-                c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 横軸ＮＯ = ? WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
-                                         "AND 部位コード = ? AND 仕上コード = ?"),
-                          p);
-                c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 横軸ＮＯ = ? WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
-                                         "AND 部位コード = ? AND 仕上コード = ?"),
-                          p);
+                std::vector<Value> row(sel.begin(), sel.end());
+                row.push_back(rs->value(0));
+                row.push_back(rs->value(1));
+                row.push_back(Value(++n));
+                numbered.push_back(std::move(row));
             }
+            const std::pair<QString, QString> tables[] = {{QStringLiteral("部位別集計横軸"), QStringLiteral("仕上区分ｺｰﾄﾞ")},
+                                                          {QStringLiteral("部位別集計縦軸"), QStringLiteral("仕上区分コード")}};
+            for (const auto& [table, kbn] : tables)
+                platform::db::updateByKeys(c,
+                                           {table,
+                                            {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), kbn, QStringLiteral("部位コード"),
+                                             QStringLiteral("仕上コード")},
+                                            {QStringLiteral("横軸ＮＯ")}},
+                                           numbered);
         }
         // Every column's total: its cells (a type's cells times its count).
         std::map<std::pair<QString, QString>, qint64> totals;
