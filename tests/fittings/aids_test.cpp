@@ -1603,6 +1603,22 @@ TEST_P(FittingAidsTest, ElevationMaintenanceMenusKeysAndPicks)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(p.calls.join(u';').toStdString(), "context 2 150;caller;open 9 0;context 2 ;caller;open 3 0;"
                                                 "unload nm_tekiyo_s;unload nm_link_zairyo_kikaku_s;unload nm_kamoku_s;no caller");
+
+    // A master without any drawing: browsing writes nothing; a drawing
+    // typed into (its face never chosen) is written when left.
+    std::shared_ptr<Connection> fresh = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ_新"));
+    schema::createDatabase(*fresh, schema::databaseLike(schema::kElevationMaster, QStringLiteral("Q80_姿図ﾏｽﾀｰ_新")));
+    ui::Data_C1S2_Sugatazu f(fresh, names_, {}, false, 0);
+    ASSERT_TRUE(f.Display());
+    f.pictureButton(3)->click();
+    f.pictureButton(1)->click();
+    EXPECT_EQ(fresh->scalar(QStringLiteral("SELECT COUNT(*) FROM 姿図ﾏｽﾀｰ")).toInt(), 0);
+    QTest::keyClicks(f.headerEdit(2), QStringLiteral("SD"));
+    typeKeys(*f.gridView(), MC::Class, 1, "1", MC::MaterialCode);
+    f.pictureButton(2)->click();
+    EXPECT_EQ(lines(testsupport::valueRows(*fresh, QStringLiteral("SELECT 姿図番号, 建具廻連番, 建具材料名称１, 面指示, 材料区分 FROM 姿図ﾏｽﾀｰ"))),
+              "1|1|SD||1");
+    EXPECT_TRUE(f.close());
 }
 
 } // namespace

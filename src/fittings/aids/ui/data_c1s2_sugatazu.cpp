@@ -271,8 +271,10 @@ void Data_C1S2_Sugatazu::build()
                 e->key = 0;
             }
         });
-        connect(grid_, &platform::GridView::cellChanged, this,
-                [this](int col, int row) { MawariLines::Change(model_->grid(), model_->names(), col, row); });
+        connect(grid_, &platform::GridView::cellChanged, this, [this](int col, int row) {
+            edited_ = true;
+            MawariLines::Change(model_->grid(), model_->names(), col, row);
+        });
         connect(grid_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool* cancel) {
             if (MawariLines::Leave(model_->grid(), col, row))
                 *cancel = true; // a multiplier cleared by the rule keeps the cell
@@ -284,8 +286,13 @@ void Data_C1S2_Sugatazu::build()
             SetMenuEnabled();
             popup_->popup(at);
         });
-        for (QLineEdit* e : edits_)
+        for (QLineEdit* e : edits_) {
             connect(e, &QLineEdit::cursorPositionChanged, this, [this] { editMenu_->setEnabled(true); });
+            connect(e, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        }
+        connect(face_->lineEdit(), &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        connect(face_, &QComboBox::activated, this, [this] { edited_ = true; });
+        connect(grid_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) { edited_ = true; });
     }
     top->addWidget(grid_, 1);
     resize(727, reference ? 589 : 609); // 10,905 × 8,840 (9,140) twips
@@ -446,14 +453,20 @@ void Data_C1S2_Sugatazu::showHeader()
 
 void Data_C1S2_Sugatazu::takeHeader()
 {
-    if (model_->reference() || face_->currentText() == u"Cmb_Meisyo")
+    // Browsing a master that has no drawing yet writes nothing; a drawing
+    // typed into is written (its face left blank while not chosen).
+    const bool placeholder = face_->currentText() == u"Cmb_Meisyo";
+    if (model_->reference() || (placeholder && !edited_))
         return;
+    if (edited_)
+        model_->markHeaderLoaded();
     QString coefficient = edits_[3]->text();
     if (coefficient.trimmed().size() == 1) {
         coefficient = coefficient.trimmed() + QStringLiteral(".0");
         edits_[3]->setText(coefficient);
     }
-    model_->header() = {edits_[0]->text(), edits_[1]->text(), edits_[2]->text(), face_->currentText(), coefficient};
+    model_->header() = {edits_[0]->text(), edits_[1]->text(), edits_[2]->text(), placeholder ? QString() : face_->currentText(),
+                        coefficient};
 }
 
 void Data_C1S2_Sugatazu::choosePicture(int i)
@@ -465,6 +478,8 @@ void Data_C1S2_Sugatazu::choosePicture(int i)
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
     }
+    if (model_->current() == model_->drawingOf(i))
+        edited_ = false; // the drawing left is written
     showHeader();
     if (editMenu_)
         editMenu_->setEnabled(false); // a click into the grid or a header field enables it again

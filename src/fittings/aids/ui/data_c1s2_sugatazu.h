@@ -123,6 +123,7 @@ private:
     pickers::RecordedCell recorded_;
     pickers::OpenedPickers opened_;
     bool cellsCopied_ = false;
+    bool edited_ = false; // the drawing shown was typed into
 };
 
 } // namespace fittings::aids::ui
