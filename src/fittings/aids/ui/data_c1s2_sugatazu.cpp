@@ -5,6 +5,7 @@
 #include "fittings/aids/tategu_ikkatsu.h"
 #include "fittings/aids/ui/aid_menu.h"
 #include "fittings/aids/ui/key_filter.h"
+#include "fittings/editor/editor.h"
 #include "fittings/store/edit_grids.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
@@ -89,16 +90,13 @@ const SzItem kSzItems[] = {
     {"mnu_AddRow", u"行追加(&R)", u"行追加", Qt::CTRL | Qt::Key_R},
 };
 
-// The picker of a column for ﾏｽﾀ参照: materials 8, specifications 9, units
-// 10, cost items 3, summaries 5.
+// The picker of a column for ﾏｽﾀ参照: the editor's for the surroundings
+// grid (materials 8, specifications 9, units 10), and cost items 3 and
+// summaries 5.
 int szPickerKind(int col)
 {
-    if (col >= M::MaterialCode && col <= M::MaterialName2)
-        return 8;
-    if (col >= M::SpecCode && col <= M::SpecName2)
-        return 9;
-    if (col == M::Unit || col == M::UnitName)
-        return 10;
+    if (const int kind = editor::PickerKindAt(editor::focus::kMawari, col))
+        return kind;
     if (col == M::CostItem || col == M::CostItemName)
         return 3;
     return col == M::Summary || col == M::SummaryName ? 5 : 0;
