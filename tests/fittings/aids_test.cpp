@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -1449,6 +1450,10 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     ui::Data_C1S2_Sugatazu r(master, names_, defaults, true, 0);
     ASSERT_TRUE(r.Display());
     EXPECT_TRUE(r.selectButton()->isEnabled());
+    // At the screen's right edge, at its top.
+    ASSERT_NE(r.screen(), nullptr);
+    EXPECT_EQ(r.frameGeometry().right(), r.screen()->availableGeometry().right());
+    EXPECT_EQ(r.frameGeometry().top(), r.screen()->availableGeometry().top());
     EXPECT_EQ(r.headerPanel(4)->text().toStdString(), "1.0");
     r.model().grid().setText(MC::Formula, 1, QStringLiteral("(W+H)*2"));
     r.pictureButton(2)->click();

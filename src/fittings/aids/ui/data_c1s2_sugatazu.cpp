@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -430,6 +431,16 @@ bool Data_C1S2_Sugatazu::Display()
     }
     showHeader();
     show();
+    // Reference beside the window that asked: at the screen's right edge,
+    // at its top; maintenance in the middle of the screen.
+    if (const QScreen* sc = screen()) {
+        const QRect area = sc->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (model_->reference())
+            move(area.right() - frame.width() + 1, area.top());
+        else
+            move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
     raise();
     return true;
 }
