@@ -208,6 +208,14 @@ TEST_P(FittingAidsTest, RowsByFloorFamilyWrittenBackInOneTransaction)
                         "PD1|P1|||W*H||0.36||0.36|3|1|\n"
                         "GD1|GG|||W*H||1.00||1.00|4|1|\n"
                         "|||||||||||");
+    // A recalculation of every row works out a row whose formula or
+    // quantity changed since its last one, and leaves the others as they are.
+    g.setText(C::Formula, 1, QStringLiteral("W+H"));
+    g.setText(C::Total, 2, QStringLiteral("9.99"));
+    t.ReCalc_TosoAll();
+    EXPECT_EQ((g.text(C::Quantity, 1) + u'|' + g.text(C::Total, 1) + u'|' + g.text(C::Total, 2)).toStdString(), "3.00|6.00|10.80");
+    g.setText(C::Formula, 1, QStringLiteral("W*H"));
+    t.ReCalc_TosoAll();
     EXPECT_TRUE(g.isLocked(C::Symbol, 1));
     EXPECT_FALSE(g.isLocked(C::Formula, 1));
     EXPECT_TRUE(g.isLocked(C::Formula, 4)); // a line row: only its text
