@@ -178,6 +178,8 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     setup.symbolX = st::Read_TatKigoInputX(project.options());
     setup.buffer = buffer;
     setup.typeColumn = type || (project.options().kaibetuSiji == u"2" && project.options().kaiKamSumTategu == u"1");
+    setup.floorDivision = project.options().kaibetuSiji;
+    setup.floorSummary = project.options().kaiKamSumTategu;
     try {
         if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
             setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);
@@ -321,7 +323,7 @@ void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCa
     w->Display();
 }
 
-void showElevationMaster(app::AppState& s, QWidget* parent)
+void showElevationMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers)
 {
     std::shared_ptr<platform::db::Connection> db;
     st::CodeNames names = st::CodeNames::fixedLists();
@@ -349,6 +351,7 @@ void showElevationMaster(app::AppState& s, QWidget* parent)
         return;
     }
     auto* w = new fittings::aids::ui::Data_C1S2_Sugatazu(db, std::move(names), std::move(defaults), false, 0, parent);
+    w->setPickers(pickers);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
     QObject::connect(w, &fittings::aids::ui::Data_C1S2_Sugatazu::closed, w,

@@ -29,7 +29,7 @@ namespace wiring {
 void showTateguKanrenMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
 // 姿図ﾏｽﾀｰ in maintenance mode on Q80_姿図ﾏｽﾀｰ; closing gives back the lock
 // "07" its opener took (also when the master cannot be opened).
-void showElevationMaster(app::AppState& s, QWidget* parent);
+void showElevationMaster(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
 
 // Cmd::TateguHiroi and Cmd::TypeTategu, Cmd::TateguHiroiOld (the single-window take-off); `pickers` the name pickers of
 // their master references (nullptr: none), `kikaku` the multi-line

@@ -195,7 +195,7 @@ void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::sho
 void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }
 void MasterEditorScreens::showTateguKanren(QWidget* parent) { wiring::showTateguKanrenMaster(s_, parent, pickers_); }
 
-void MasterEditorScreens::showElevationMaster(QWidget* parent) { wiring::showElevationMaster(s_, parent); }
+void MasterEditorScreens::showElevationMaster(QWidget* parent) { wiring::showElevationMaster(s_, parent, pickers_); }
 
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {

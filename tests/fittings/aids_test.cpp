@@ -12,6 +12,7 @@
 // a failure that keeps tables and grid, the window through its widgets.
 #include "app/schema/databases.h"
 #include "common/settings_files.h"
+#include "common/zoom.h"
 #include "fittings/aids/standards_lines.h"
 #include "fittings/aids/symbol_joinery.h"
 #include "fittings/aids/tategu_ikkatsu.h"
@@ -30,12 +31,15 @@
 #include "support/scoped_env.h"
 #include "support/scripted_messages.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -204,6 +208,14 @@ TEST_P(FittingAidsTest, RowsByFloorFamilyWrittenBackInOneTransaction)
                         "PD1|P1|||W*H||0.36||0.36|3|1|\n"
                         "GD1|GG|||W*H||1.00||1.00|4|1|\n"
                         "|||||||||||");
+    // A recalculation of every row works out a row whose formula or
+    // quantity changed since its last one, and leaves the others as they are.
+    g.setText(C::Formula, 1, QStringLiteral("W+H"));
+    g.setText(C::Total, 2, QStringLiteral("9.99"));
+    t.ReCalc_TosoAll();
+    EXPECT_EQ((g.text(C::Quantity, 1) + u'|' + g.text(C::Total, 1) + u'|' + g.text(C::Total, 2)).toStdString(), "3.00|6.00|10.80");
+    g.setText(C::Formula, 1, QStringLiteral("W*H"));
+    t.ReCalc_TosoAll();
     EXPECT_TRUE(g.isLocked(C::Symbol, 1));
     EXPECT_FALSE(g.isLocked(C::Formula, 1));
     EXPECT_TRUE(g.isLocked(C::Formula, 4)); // a line row: only its text
@@ -778,7 +790,7 @@ struct RecordingPickers : pickers::PickerCalls {
         calls << QStringLiteral("context %1 %2").arg(int(s)).arg(kamoku);
     }
     void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
-    void unload(const QString&) override {}
+    void unload(const QString& name) override { calls << QStringLiteral("unload ") + name; }
 };
 
 TEST_P(FittingAidsTest, BatchEntryMasterReferenceTakesThePicks)
@@ -1032,6 +1044,103 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
     EXPECT_TRUE(run(false));
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 本体巾, 本体高さ, 合計数量 FROM O_建具拾１ WHERE 建具記号 = 'S=D2    '"))),
               "5|800|2100|1.68");
+}
+
+
+// 建具記号入力's edit commands through its grid: Ctrl+V pastes a block
+// (its formula worked out) but not into the shape column, Ctrl+C copies,
+// a click counts as an edit, ｸﾘｱ of a whole row empties its seven input
+// columns (its group key stays, so the save deletes the group), a shape
+// button writes its shape and picture, the widths go to the settings file
+// (standard ones when none are stored), and the quantity button's refusal
+// keeps the window.
+TEST_P(FittingAidsTest, SymbolWindowPastesClearsShapesAndWidths)
+{
+    testsupport::ScopedEnv root("TEV_DATA_ROOT", tempPath().toUtf8());
+    ASSERT_TRUE(QDir().mkpath(tempPath() + QStringLiteral("/TEV8/QZ/SYSTEM")));
+    db_->execute(QStringLiteral("DELETE FROM 科目設定"));
+    db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('020', '010')"));
+    names_.kamoku = {{QStringLiteral("010"), QStringLiteral("建具工事")}};
+    names_.syukei[10] = {{QStringLiteral("01"), QStringLiteral("一般")}};
+    ui::Data_C1S2_SymbolJoinery w(*db_, Kind::normal(), names_, {}, false, false, QStringLiteral("階別数量入力"));
+    QSignalSpy handed(&w, &ui::Data_C1S2_SymbolJoinery::handedOver);
+    ASSERT_TRUE(w.Display());
+    w.summaryBox()->setCurrentIndex(1);
+    emit w.summaryBox()->activated(1);
+    platform::GridModel& g = w.model().grid();
+    ASSERT_EQ(g.text(SC::Symbol, 1), QStringLiteral("SD1"));
+    QStringList widths;
+    func::Load_SpdColWidth(g, QStringLiteral("建具記号入力表示幅"), widths);
+    EXPECT_EQ(widths.mid(3).join(u',').toStdString(), "9,3.5,7.5,7.5,9.5,9.5,7.25");
+    EXPECT_FALSE(w.model().modified());
+    platform::GridView* v = w.gridView();
+    emit v->cellClicked(SC::W, 1);
+    EXPECT_TRUE(w.model().modified());
+    w.model().setModified(false);
+
+    const auto ctrl = [&](int col, int row, Qt::Key key) {
+        v->stopEdit();
+        g.setActiveCell(col, row);
+        v->activateWindow();
+        v->setFocus();
+        QTest::keyClick(v, key, Qt::ControlModifier);
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("KD1\t\t800\t2000"));
+    ctrl(SC::Symbol, 6, Qt::Key_V);
+    EXPECT_EQ((g.text(SC::Symbol, 6) + u'|' + g.text(SC::W, 6) + u'|' + g.text(SC::H, 6) + u'|' + g.text(SC::Formula, 6)).toStdString(),
+              "KD1|800|2000|0.80*2.00");
+    EXPECT_TRUE(w.model().modified());
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    ctrl(SC::Shape, 6, Qt::Key_V); // the shape column takes no paste
+    EXPECT_EQ(g.text(SC::Shape, 6), QString());
+    ctrl(SC::W, 1, Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed().toStdString(), "900");
+
+    // Shape 13 by its button: its picture, the circle's formula (W only).
+    g.setActiveCell(SC::Symbol, 6);
+    w.findChild<QPushButton*>(QStringLiteral("SSCmd_Tkeijou_pic_13"))->click();
+    EXPECT_EQ(w.shownShape(), 13);
+    g.setText(SC::H, 6, QString()); // a circle needs W alone
+    w.model().SetRowKeisanSiki(6);
+    EXPECT_EQ((g.text(SC::Shape, 6) + u'|' + g.text(SC::Formula, 6)).toStdString(), "13|0.80*0.80*3.14");
+
+    // ｸﾘｱ of row 1 as a whole row; the row commands follow the selection.
+    const auto action = [&](const char* name) {
+        for (QAction* a : w.editMenu()->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    g.setSelection(platform::CellRange::rows(1, 1));
+    emit v->cellClicked(SC::Symbol, 1);
+    EXPECT_TRUE(action("mnu_delete")->isEnabled());
+    EXPECT_FALSE(action("mnu_Paste")->isEnabled());
+    const QString key = g.text(SC::GroupKey, 1);
+    action("mnu_clear")->trigger();
+    QStringList cells;
+    for (int c = SC::Symbol; c <= SC::Skirting; ++c)
+        cells << g.text(c, 1);
+    EXPECT_EQ(cells.join(u'|').toStdString(), "||||||");
+    EXPECT_EQ(g.text(SC::GroupKey, 1), key);
+    g.setSelection(platform::CellRange(SC::W, 2));
+    emit v->cellClicked(SC::W, 2);
+    EXPECT_FALSE(action("mnu_delete")->isEnabled());
+    EXPECT_TRUE(action("mnu_Copy")->isEnabled());
+
+    // The quantity button refused: the message, the window stays.
+    w.setQuantityRefusal(QStringLiteral("階別指示が「階別集計なし」の場合は階別数量入力できません。"));
+    messages_->answer(platform::mb::OK);
+    w.quantityButton()->click();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "階別指示が「階別集計なし」の場合は階別数量入力できません。");
+    EXPECT_EQ(handed.count(), 0);
+    // The widths set by hand are stored at closing; SD1's group deleted.
+    g.setColWidth(SC::Symbol, 12);
+    EXPECT_TRUE(w.close());
+    func::Load_SpdColWidth(g, QStringLiteral("建具記号入力表示幅"), widths);
+    EXPECT_EQ(widths.value(SC::Symbol).toStdString(), "12");
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１ FROM O_建具拾１ WHERE 建具記号 = 'SD1     '")).size(), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具形状, 本体巾, 表示計算式 FROM O_建具拾１ WHERE 建具記号 = 'KD1     '"))),
+              "13|800|0.80*0.80*3.14");
 }
 
 namespace FQ = FloorQtyCol;
@@ -1349,6 +1458,10 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     ui::Data_C1S2_Sugatazu r(master, names_, defaults, true, 0);
     ASSERT_TRUE(r.Display());
     EXPECT_TRUE(r.selectButton()->isEnabled());
+    // At the screen's right edge, at its top.
+    ASSERT_NE(r.screen(), nullptr);
+    EXPECT_EQ(r.frameGeometry().right(), r.screen()->availableGeometry().right());
+    EXPECT_EQ(r.frameGeometry().top(), r.screen()->availableGeometry().top());
     EXPECT_EQ(r.headerPanel(4)->text().toStdString(), "1.0");
     r.model().grid().setText(MC::Formula, 1, QStringLiteral("(W+H)*2"));
     r.pictureButton(2)->click();
@@ -1401,6 +1514,124 @@ TEST_P(FittingAidsTest, ElevationDrawingsKeptWholeAndAppliedToAFitting)
     EXPECT_EQ(stored(1), "1|両開き戸|両面|10|1|      | |2|     |   |  |ＳＯＰ|W*H\n"
                          "2||||2|      | |2|     |   |  |型板ガラス|W*H\n"
                          "3||||5|      | 5| |3|150|  |丁番|");
+}
+
+
+// 姿図マスタ's maintenance menus: 編集 in its order with the shortcuts and
+// its pop-up twin, ﾏｽﾀ参照 only on the names, cost items and summaries, the
+// row commands only on whole rows, 編集 off after a drawing is chosen; the
+// grid takes keys and codes by the surroundings rules; ﾏｽﾀｰ's pickers open
+// on the name master, picks land in the recorded row, and the window's
+// close takes its pickers along.
+TEST_P(FittingAidsTest, ElevationMaintenanceMenusKeysAndPicks)
+{
+    std::shared_ptr<Connection> master = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ"));
+    schema::createDatabase(*master, schema::databaseLike(schema::kElevationMaster, QStringLiteral("Q80_姿図ﾏｽﾀｰ")));
+    master->execute(QStringLiteral("INSERT INTO 姿図ﾏｽﾀｰ (姿図番号, 建具廻連番, 建具材料名称１, 面指示, 材料区分, 附属材料名称, 計算式, 単位) "
+                                   "VALUES (1, 1, '片開き戸', '片面', '1', 'ＳＯＰ', 'W*H', '2')"));
+    names_.kamoku = {{QStringLiteral("150"), QStringLiteral("金物工事")}};
+    names_.syukei[150] = {{QStringLiteral("03"), QStringLiteral("丁番")}};
+    ui::Data_C1S2_Sugatazu w(master, names_, {}, false, 0);
+    RecordingPickers p;
+    w.setPickers(&p);
+    ASSERT_TRUE(w.Display());
+    QStringList items, popup;
+    for (QAction* a : w.editMenu()->actions())
+        if (!a->isSeparator())
+            items << a->text() + u' ' + a->shortcut().toString();
+    for (QAction* a : w.popupMenu()->actions())
+        if (!a->isSeparator())
+            popup << a->text();
+    EXPECT_EQ(items.join(u'|').toStdString(), "ﾏｽﾀ参照(&A) |切り取り(&T) Ctrl+X|ｺﾋﾟｰ(&C) Ctrl+C|貼り付け(&P) Ctrl+V|"
+                                              "行挿入（空白）(&H) Ctrl+H|行挿入(ｺﾋﾟｰ)(&I) Ctrl+I|ｸﾘｱ(&K) Ctrl+K|行削除(&D) Ctrl+D|"
+                                              "行追加(&R) Ctrl+R");
+    EXPECT_EQ(popup.join(u'|').toStdString(), "ﾏｽﾀ参照(&A)|切り取り(&T)|ｺﾋﾟｰ(&C)|貼り付け(&P)|行挿入（空白）(&H)|"
+                                              "行挿入（ｺﾋﾟｰ）(&I)|ｸﾘｱ(&K)|行削除(&D)|行追加");
+    QStringList masterItems;
+    for (QAction* a : w.masterMenu()->actions().front()->menu()->actions())
+        masterItems << a->text();
+    EXPECT_EQ(masterItems.join(u'|').toStdString(), "科目|集計|材料|規格|単位");
+    platform::GridModel& g = w.model().grid();
+    const auto enabled = [&](const char* name) {
+        w.SetMenuEnabled();
+        for (QAction* a : w.editMenu()->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a->isEnabled();
+        return false;
+    };
+    for (const auto& [col, on] : {std::pair{int(MC::MaterialCode), false}, {int(MC::MaterialName1), true},
+                                  {int(MC::MaterialName2), false}, {int(MC::SpecCode), false}, {int(MC::SpecName1), true},
+                                  {int(MC::Unit), true}, {int(MC::SummaryName), true}, {int(MC::Sign), false}}) {
+        g.setActiveCell(col, 1);
+        EXPECT_EQ(enabled("mnu_Select_In"), on) << col;
+    }
+    EXPECT_FALSE(enabled("mnu_delete"));
+    EXPECT_TRUE(enabled("mnu_Paste"));
+    g.setSelection(platform::CellRange::rows(1, 1));
+    EXPECT_TRUE(enabled("mnu_delete"));
+    EXPECT_TRUE(enabled("mnu_Insert_Copy"));
+    // Keys: "4" in 分類 picks ｺｰｷﾝｸﾞ, a letter in 科目ｺｰﾄﾞ is refused, codes bring their names.
+    platform::GridView* v = w.gridView();
+    typeKeys(*v, MC::Class, 2, "4", MC::MaterialCode);
+    typeKeys(*v, MC::CostItem, 2, "1x50", MC::Summary);
+    typeKeys(*v, MC::Summary, 2, "03", MC::Sign);
+    typeKeys(*v, MC::Unit, 2, "1", MC::Sign);
+    EXPECT_EQ((g.text(MC::Class, 2) + u'|' + g.text(MC::CostItem, 2) + u'|' + g.text(MC::CostItemName, 2) + u'|' +
+               g.text(MC::SummaryName, 2) + u'|' + g.text(MC::UnitName, 2))
+                  .toStdString(),
+              "ｺｰｷﾝｸﾞ|150|金物工事|丁番|ｍ");
+    // 行追加 adds ten rows; 行削除 of a whole row after its question.
+    const int rowsBefore = g.maxRows();
+    w.editMenu()->actions().back()->trigger();
+    EXPECT_EQ(g.maxRows(), rowsBefore + 10);
+    g.setSelection(platform::CellRange::rows(1, 1));
+    messages_->answer(platform::mb::OK);
+    for (QAction* a : w.editMenu()->actions())
+        if (a->objectName() == u"mnu_delete")
+            a->trigger();
+    EXPECT_EQ(messages_->calls().back().text.toStdString(), "削除を行います．よろしいですか？");
+    EXPECT_EQ(g.text(MC::Class, 1).toStdString(), "ｺｰｷﾝｸﾞ");
+    // ﾏｽﾀ参照 on a specification name, ﾏｽﾀｰ › 科目; the picks land in row 1.
+    g.setActiveCell(MC::SpecName1, 1);
+    w.masterReference();
+    pickers::LinkedPick spec;
+    spec.specification = true;
+    spec.code = QStringLiteral("150003");
+    spec.name = QStringLiteral("ステンレス");
+    w.takeLinkedPick(spec);
+    g.setActiveCell(MC::Formula, 1);
+    w.openMasterPicker(3);
+    pickers::Pick cost;
+    cost.pickKind = 3;
+    cost.code = QStringLiteral("150");
+    w.takePick(cost);
+    EXPECT_EQ((g.text(MC::SpecCode, 1) + u'|' + g.text(MC::SpecName1, 1) + u'|' + g.text(MC::CostItem, 1) + u'|' +
+               g.text(MC::CostItemName, 1))
+                  .toStdString(),
+              "150003|ステンレス|150|金物工事");
+    // A drawing chosen turns 編集 off.
+    EXPECT_TRUE(w.editMenu()->isEnabled());
+    w.pictureButton(2)->click();
+    EXPECT_FALSE(w.editMenu()->isEnabled());
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(p.calls.join(u';').toStdString(), "context 2 150;caller;open 9 0;context 2 ;caller;open 3 0;"
+                                                "unload nm_tekiyo_s;unload nm_link_zairyo_kikaku_s;unload nm_kamoku_s;no caller");
+
+    // A master without any drawing: browsing writes nothing; a drawing
+    // typed into (its face never chosen) is written when left.
+    std::shared_ptr<Connection> fresh = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ_新"));
+    schema::createDatabase(*fresh, schema::databaseLike(schema::kElevationMaster, QStringLiteral("Q80_姿図ﾏｽﾀｰ_新")));
+    ui::Data_C1S2_Sugatazu f(fresh, names_, {}, false, 0);
+    ASSERT_TRUE(f.Display());
+    f.pictureButton(3)->click();
+    f.pictureButton(1)->click();
+    EXPECT_EQ(fresh->scalar(QStringLiteral("SELECT COUNT(*) FROM 姿図ﾏｽﾀｰ")).toInt(), 0);
+    QTest::keyClicks(f.headerEdit(2), QStringLiteral("SD"));
+    typeKeys(*f.gridView(), MC::Class, 1, "1", MC::MaterialCode);
+    f.pictureButton(2)->click();
+    EXPECT_EQ(lines(testsupport::valueRows(*fresh, QStringLiteral("SELECT 姿図番号, 建具廻連番, 建具材料名称１, 面指示, 材料区分 FROM 姿図ﾏｽﾀｰ"))),
+              "1|1|SD||1");
+    EXPECT_TRUE(f.close());
 }
 
 } // namespace

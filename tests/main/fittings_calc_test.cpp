@@ -2202,6 +2202,8 @@ TEST_P(FittingsEditorTest, TheSaveStepDeletesFittingsThatLostTheirSymbol)
 // close, the lock given back and the editor showing the fitting as written.
 TEST_P(FittingsEditorTest, AidsFromTheEditor)
 {
+    // Fitting summaries per floor: the count window may open.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
@@ -2350,6 +2352,34 @@ TEST_P(FittingsEditorTest, AidsFromTheEditor)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体規格名称 FROM O_建具拾１ WHERE キー１ = 1"))), "ｔ＝８");
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 規格名称２, 規格コード２ FROM O_建具拾３ WHERE キー１ = 1 AND キー２ = 0"))), "網入り|010124");
     EXPECT_EQ(boxes(), QString());
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+}
+
+
+// A project whose fitting summaries go by building type: 建具記号入力 of
+// the ordinary take-off offers ﾀｲﾌﾟ別数量入力, and the count window it hands
+// over to has a column per building type on the ordinary tables.
+TEST_P(FittingsEditorTest, TheOrdinaryTakeOffCountsByTypeWhenSummariesGoByType)
+{
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2', V4_Opt_階別科目別集計建具 = '1'"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->button(QStringLiteral("SSCmd_TateguKigou"))->click();
+    ASSERT_NE(w->symbolEntry(), nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->symbolEntry()->quantityButton()->text().toStdString(), "ﾀｲﾌﾟ別数量入力");
+    w->symbolEntry()->quantityButton()->click();
+    QCoreApplication::processEvents();
+    fittings::aids::ui::Data_C1S2_FloorAnotherQuantity* counts = w->floorQuantity();
+    ASSERT_NE(counts, nullptr) << boxes().toStdString();
+    EXPECT_EQ(counts->windowTitle().toStdString(), "ﾀｲﾌﾟ別数量入力画面");
+    EXPECT_TRUE(counts->model().typeMode());
+    EXPECT_FALSE(counts->model().kind().type);
+    counts->findChild<QPushButton*>(QStringLiteral("SSCmd_FloorAnotherQuantity_Cancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->floorQuantity(), nullptr);
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 

@@ -41,6 +41,9 @@ public:
     SugatazuHeader& header() { return header_; }
     const SugatazuHeader& header() const { return header_; }
     bool headerLoaded() const { return headerLoaded_; }
+    // The drawing shown was typed into: it is saved when left, also in a
+    // master without any drawing yet.
+    void markHeaderLoaded() { headerLoaded_ = true; }
     int page() const { return page_; }
     int current() const { return current_; }
     // The drawing of picture button i (1 to 10) of the page shown.

@@ -380,20 +380,19 @@ int Ikkatsu_KeyPress(int col, const QString& text, int& key)
     }
 }
 
-bool clsTateguIkkatsu::PickByKey(int col, int row, int key)
+bool MawariLines::PickByKey(platform::GridModel& g, const store::CodeNames& names, int col, int row, int key)
 {
-    platform::GridModel& g = *lines_;
     if (col == M::Class) {
         const int entry = key - '0';
-        if (entry < 1 || entry > 7 || entry > int(names_.bunrui.size()))
+        if (entry < 1 || entry > 7 || entry > int(names.bunrui.size()))
             return false;
-        g.setText(M::Class, row, names_.bunrui[size_t(entry - 1)].name);
-        LinesChange(M::Class, row);
+        g.setText(M::Class, row, names.bunrui[size_t(entry - 1)].name);
+        Change(g, names, M::Class, row);
         return true;
     }
     if (col != M::UnitName)
         return false;
-    const store::CodeName* unit = names_.unitOfKey(key);
+    const store::CodeName* unit = names.unitOfKey(key);
     if (!unit)
         return false;
     g.setText(M::UnitName, row, unit->name);
@@ -401,9 +400,8 @@ bool clsTateguIkkatsu::PickByKey(int col, int row, int key)
     return true;
 }
 
-void clsTateguIkkatsu::LinesChange(int col, int row)
+void MawariLines::Change(platform::GridModel& g, const store::CodeNames& names, int col, int row)
 {
-    platform::GridModel& g = *lines_;
     switch (col) {
     case M::Class:
         if (store::Cell(g, M::Class, row).isEmpty()) {
@@ -411,14 +409,14 @@ void clsTateguIkkatsu::LinesChange(int col, int row)
             g.setText(M::CostItemName, row, QString());
         }
         break;
-    case M::Unit: g.setText(M::UnitName, row, names_.taniName(store::Cell(g, M::Unit, row))); break;
+    case M::Unit: g.setText(M::UnitName, row, names.taniName(store::Cell(g, M::Unit, row))); break;
     case M::UnitName:
-        for (const store::CodeName& u : names_.tani)
+        for (const store::CodeName& u : names.tani)
             if (u.name == g.text(M::UnitName, row))
                 g.setText(M::Unit, row, u.code.trimmed());
         break;
     case M::CostItem:
-    case M::Summary: editor::MawariCodeLeft(g, names_, col, row); break;
+    case M::Summary: editor::MawariCodeLeft(g, names, col, row); break;
     case M::Formula:
         if (g.text(M::Formula, row).startsWith(u'='))
             editor::MawariRangeSum(g, row);
@@ -427,9 +425,8 @@ void clsTateguIkkatsu::LinesChange(int col, int row)
     }
 }
 
-bool clsTateguIkkatsu::LinesLeave(int col, int row)
+bool MawariLines::Leave(platform::GridModel& g, int col, int row)
 {
-    platform::GridModel& g = *lines_;
     if (col == M::MaterialName1 || col == M::SpecName1) {
         editor::SetText_2Lines(g, col, row);
         return false;
@@ -590,9 +587,9 @@ QString clsTateguIkkatsu::PickerKamoku(int row) const
     return editor::Kamoku3(cost);
 }
 
-void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const QString& name)
+void MawariLines::TakePicked(platform::GridModel& g, const store::CodeNames& names, int kind, int row, const QString& code,
+                             const QString& name)
 {
-    platform::GridModel& g = *lines_;
     if (row < 1)
         return;
     if (kind == 8 || kind == 9) {
@@ -604,11 +601,30 @@ void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const 
         g.setText(codeCol + 2, row, QString());
         editor::SetText_2Lines(g, codeCol + 1, row);
         if (kind == 8)
-            LinesChange(M::CostItem, row);
+            Change(g, names, M::CostItem, row);
     } else if (kind == 10) {
         g.setText(M::Unit, row, code.trimmed());
         g.setText(M::UnitName, row, name);
+    } else if (kind == 3 || kind == 5) {
+        // a cost item (its summary list follows) or a summary, with its name
+        const int at = kind == 3 ? M::CostItem : M::Summary;
+        const QString c = code.left(kind == 3 ? 3 : 2).trimmed();
+        if (c.isEmpty())
+            return;
+        g.setText(at, row, c.rightJustified(kind == 3 ? 3 : 2, u'0'));
+        Change(g, names, at, row);
     }
+}
+
+bool clsTateguIkkatsu::PickByKey(int col, int row, int key) { return MawariLines::PickByKey(*lines_, names_, col, row, key); }
+
+void clsTateguIkkatsu::LinesChange(int col, int row) { MawariLines::Change(*lines_, names_, col, row); }
+
+bool clsTateguIkkatsu::LinesLeave(int col, int row) { return MawariLines::Leave(*lines_, col, row); }
+
+void clsTateguIkkatsu::TakePicked(int kind, int row, const QString& code, const QString& name)
+{
+    MawariLines::TakePicked(*lines_, names_, kind, row, code, name);
 }
 
 } // namespace fittings::aids

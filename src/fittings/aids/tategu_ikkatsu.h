@@ -42,6 +42,19 @@ struct IkkatsuFilter {
 // pick a class (column 1) or a unit (column 9) are clsTateguIkkatsu::PickByKey.
 int Ikkatsu_KeyPress(int col, const QString& text, int& key);
 
+// The cell rules of a surroundings grid in the editor's layout
+// (store::MawariCol), shared by the batch entry and the elevation master's
+// maintenance; clsTateguIkkatsu's members of the same names say what each does.
+namespace MawariLines {
+bool PickByKey(platform::GridModel& g, const store::CodeNames& names, int col, int row, int key);
+void Change(platform::GridModel& g, const store::CodeNames& names, int col, int row);
+bool Leave(platform::GridModel& g, int col, int row);
+// Also a cost item (kind 3) into column 10 and a summary (kind 5) into
+// column 12, each with its name.
+void TakePicked(platform::GridModel& g, const store::CodeNames& names, int kind, int row, const QString& code,
+                const QString& name);
+} // namespace MawariLines
+
 class clsTateguIkkatsu {
 public:
     clsTateguIkkatsu(platform::db::Connection& db, const store::Kind& kind, store::CodeNames names,

@@ -55,6 +55,11 @@ struct EditorSetup {
     // The floor columns (body grid 2, the list) are headed ﾀｲﾌﾟ: the type
     // take-off, or a project whose fitting summaries go by building type.
     bool typeColumn = false;
+    // The project's fitting summaries (V4_Opt_階別指示 and
+    // V4_Opt_階別科目別集計建具, trimmed): "2" by building type, else by
+    // floor; "1" summarised per floor or type (the count window needs it).
+    QString floorDivision{};
+    QString floorSummary{};
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).

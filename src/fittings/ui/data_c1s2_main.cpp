@@ -1162,9 +1162,16 @@ void Data_C1S2_Main::openSymbolEntry()
         refresh();
         return;
     }
+    const editor::EditorSetup& setup = editor_->setup();
+    const bool byType = setup.floorDivision == u"2";
     auto* w = new aids::ui::Data_C1S2_SymbolJoinery(
         editor_->project(), editor_->kind(), editor_->names(), editor_->defaults(), editor_->formulas().threeDecimals(),
-        editor_->symbolX(), editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ別数量入力") : QStringLiteral("階別数量入力"), this);
+        editor_->symbolX(), editor_->kind().type || byType ? QStringLiteral("ﾀｲﾌﾟ別数量入力") : QStringLiteral("階別数量入力"), this);
+    // The counts need fitting summaries per floor (per type).
+    if (setup.floorSummary != u"1")
+        w->setQuantityRefusal(byType ? QStringLiteral("ﾀｲﾌﾟ別指示が「ﾀｲﾌﾟ別集計なし」の場合はﾀｲﾌﾟ別数量入力できません。")
+                              : editor_->kind().type ? QStringLiteral("階別指示が「階別集計なし」の場合はﾀｲﾌﾟ別数量入力できません。")
+                                                     : QStringLiteral("階別指示が「階別集計なし」の場合は階別数量入力できません。"));
     w->setWindowModality(Qt::ApplicationModal);
     w->setAttribute(Qt::WA_DeleteOnClose);
     connect(w, &aids::ui::Data_C1S2_SymbolJoinery::closed, this, [this, lock](bool written) {
@@ -1188,7 +1195,10 @@ void Data_C1S2_Main::openFloorQuantity(const QString& lock)
 {
     // The building types' names: the project's, else the name master's.
     QHash<QString, QString> typeNames;
-    if (editor_->kind().type) {
+    // By type in the type take-off, and in the take-off of a project whose
+    // fitting summaries go by building type.
+    const bool typeMode = editor_->setup().typeColumn;
+    if (typeMode) {
         const auto read = [&typeNames](platform::db::Connection& c) {
             auto rs = c.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ") + meisho::tableName(meisho::NameTable::Type));
             for (; !rs->eof(); rs->moveNext()) {
@@ -1204,7 +1214,7 @@ void Data_C1S2_Main::openFloorQuantity(const QString& lock)
             // Without names the columns are headed by their codes.
         }
     }
-    auto* w = new aids::ui::Data_C1S2_FloorAnotherQuantity(editor_->project(), editor_->kind(), editor_->kind().type,
+    auto* w = new aids::ui::Data_C1S2_FloorAnotherQuantity(editor_->project(), editor_->kind(), typeMode,
                                                            editor_->formulas().threeDecimals(), editor_->names(),
                                                            editor_->defaults(), typeNames, this);
     w->setWindowModality(Qt::ApplicationModal);

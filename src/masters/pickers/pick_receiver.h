@@ -83,6 +83,7 @@ enum class ReceiverForm {
                         // the pick whole
     FittingsSpecLines,  // Data_C1S2_StandardsMultipleLines: takes the pick whole
     FittingsBatchEntry, // Data_C1S2_Ikkatsu: takes the pick whole into the cell it recorded
+    FittingsElevation,  // Data_C1S2_Sugatazu (maintenance): the same
     OlderFittings,      // Data_C1S2 (建具拾い（旧画面）): takes the pick whole
                         // into the box or cell it recorded
 };

@@ -1,5 +1,11 @@
 #include "fittings/aids/ui/data_c1s2_sugatazu.h"
 
+#include "common/grid_helpers.h"
+#include "common/ui/grid_helpers.h"
+#include "fittings/aids/tategu_ikkatsu.h"
+#include "fittings/aids/ui/aid_menu.h"
+#include "fittings/aids/ui/key_filter.h"
+#include "fittings/editor/editor.h"
 #include "fittings/store/edit_grids.h"
 #include "platform/error.h"
 #include "platform/grid/gridtypes.h"
@@ -15,9 +21,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,6 +60,48 @@ const char16_t* const kSzCaptions[] = {u"分類", u"材料ｺｰﾄﾞ", u"材�
                                       u"単位ｺｰﾄﾞ", u"単位", u"科目ｺｰﾄﾞ", u"科目名称", u"集計ｺｰﾄﾞ", u"集計名称", u"細目ｺｰﾄﾞ",
                                       u"符号", u"計算式", u"形状", u"係数", u"倍数", u"数量", u"個所", u"合計数量",
                                       u"巾・面積", u"高さ(m)", u"ﾒﾓ", u"SEQ"};
+
+QString szTabList(const std::vector<store::CodeName>& list)
+{
+    QStringList names{QString()};
+    for (const store::CodeName& n : list)
+        names << n.name;
+    return names.join(u'\t');
+}
+
+// The edit commands in menu order (the pop-up holds the same).
+enum SzCommand { SzReference, SzCut, SzCopy, SzPaste, SzInsertBlank, SzInsertCopy, SzClear, SzDelete, SzAddRows };
+
+struct SzItem {
+    const char* name;
+    const char16_t* text;
+    const char16_t* popupText;
+    QKeyCombination key;
+};
+
+const SzItem kSzItems[] = {
+    {"mnu_Select_In", u"ﾏｽﾀ参照(&A)", u"ﾏｽﾀ参照(&A)", QKeyCombination()},
+    {"mnu_Cut", u"切り取り(&T)", u"切り取り(&T)", Qt::CTRL | Qt::Key_X},
+    {"mnu_Copy", u"ｺﾋﾟｰ(&C)", u"ｺﾋﾟｰ(&C)", Qt::CTRL | Qt::Key_C},
+    {"mnu_Paste", u"貼り付け(&P)", u"貼り付け(&P)", Qt::CTRL | Qt::Key_V},
+    {"mnu_Insert_Spc", u"行挿入（空白）(&H)", u"行挿入（空白）(&H)", Qt::CTRL | Qt::Key_H},
+    {"mnu_Insert_Copy", u"行挿入(ｺﾋﾟｰ)(&I)", u"行挿入（ｺﾋﾟｰ）(&I)", Qt::CTRL | Qt::Key_I},
+    {"mnu_clear", u"ｸﾘｱ(&K)", u"ｸﾘｱ(&K)", Qt::CTRL | Qt::Key_K},
+    {"mnu_delete", u"行削除(&D)", u"行削除(&D)", Qt::CTRL | Qt::Key_D},
+    {"mnu_AddRow", u"行追加(&R)", u"行追加", Qt::CTRL | Qt::Key_R},
+};
+
+// The picker of a column for ﾏｽﾀ参照: the editor's for the surroundings
+// grid (materials 8, specifications 9, units 10), and cost items 3 and
+// summaries 5.
+int szPickerKind(int col)
+{
+    if (const int kind = editor::PickerKindAt(editor::focus::kMawari, col))
+        return kind;
+    if (col == M::CostItem || col == M::CostItemName)
+        return 3;
+    return col == M::Summary || col == M::SummaryName ? 5 : 0;
+}
 
 } // namespace
 
@@ -98,6 +149,8 @@ void Data_C1S2_Sugatazu::build()
 {
     const bool reference = model_->reference();
     auto* top = new QVBoxLayout(this);
+    if (!reference)
+        buildMenus(top);
     auto* bar = new QHBoxLayout;
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("SSCmd_Close"));
@@ -188,10 +241,172 @@ void Data_C1S2_Sugatazu::build()
     } else {
         g.setLocked(platform::CellRange::column(M::CostItemName), true);
         g.setLocked(platform::CellRange::column(M::SummaryName), true);
+        g.setBackColor(platform::CellRange::column(M::CostItemName), QColor(220, 220, 220));
+        g.setBackColor(platform::CellRange::column(M::SummaryName), QColor(220, 220, 220));
         g.setProtected(true);
+        const store::CodeNames& names = model_->names();
+        g.setCellType(platform::CellRange::column(M::Class), platform::CellType::comboBox(szTabList(names.bunrui), false));
+        g.setCellType(platform::CellRange::column(M::UnitName), platform::CellType::comboBox(szTabList(names.tani), false));
+        // The keys and cells by the rules of the fittings surroundings grid.
+        connect(grid_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+            platform::GridModel& m = model_->grid();
+            const int col = m.activeCol(), row = m.activeRow();
+            if ((col == M::Class || col == M::UnitName) && MawariLines::PickByKey(m, model_->names(), col, row, e->code)) {
+                e->code = 0;
+                return;
+            }
+            ApplyKeyFilter(*e, Ikkatsu_KeyPress, col, grid_->isEditing() ? grid_->editorText() : QString());
+        });
+        connect(grid_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+            // The clipboard keys run the menu's commands (whole rows to the row buffer).
+            const bool ctrl = (e->modifiers & Qt::ControlModifier) && !(e->modifiers & (Qt::AltModifier | Qt::ShiftModifier));
+            const int which = !ctrl ? -1 : e->key == Qt::Key_X ? SzCut : e->key == Qt::Key_C ? SzCopy : e->key == Qt::Key_V ? SzPaste : -1;
+            if (which >= 0) {
+                if (editMenu_->isEnabled())
+                    editCommand(which);
+                e->key = 0;
+            } else if (e->key == Qt::Key_F1) {
+                masterReference();
+                e->key = 0;
+            }
+        });
+        connect(grid_, &platform::GridView::cellChanged, this, [this](int col, int row) {
+            edited_ = true;
+            MawariLines::Change(model_->grid(), model_->names(), col, row);
+        });
+        connect(grid_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool* cancel) {
+            if (MawariLines::Leave(model_->grid(), col, row))
+                *cancel = true; // a multiplier cleared by the rule keeps the cell
+        });
+        for (int c = 1; c <= 26; ++c)
+            grid_->setImeEnabled(c, c == M::MaterialName1 || c == M::MaterialName2 || c == M::SpecName1 || c == M::SpecName2);
+        connect(grid_, &platform::GridView::cellClicked, this, [this](int, int) { editMenu_->setEnabled(true); });
+        connect(grid_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+            SetMenuEnabled();
+            popup_->popup(at);
+        });
+        for (QLineEdit* e : edits_) {
+            connect(e, &QLineEdit::cursorPositionChanged, this, [this] { editMenu_->setEnabled(true); });
+            connect(e, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        }
+        connect(face_->lineEdit(), &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        connect(face_, &QComboBox::activated, this, [this] { edited_ = true; });
+        connect(grid_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) { edited_ = true; });
     }
     top->addWidget(grid_, 1);
     resize(727, reference ? 589 : 609); // 10,905 × 8,840 (9,140) twips
+}
+
+void Data_C1S2_Sugatazu::buildMenus(QVBoxLayout* top)
+{
+    QMenuBar* bar = nullptr;
+    editMenu_ = AidEditMenu(this, top, &bar);
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("mnu_Edit2"));
+    for (int i = 0; i < int(std::size(kSzItems)); ++i) {
+        const SzItem& it = kSzItems[i];
+        QAction* a = AidMenuItem(editMenu_, this, it.name, QString::fromUtf16(it.text), [this, i] { editCommand(i); });
+        if (it.key != QKeyCombination())
+            a->setShortcut(QKeySequence(it.key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        AidMenuItem(popup_, this, it.name, QString::fromUtf16(it.popupText), [this, i] { editCommand(i); });
+        if (i == SzReference) {
+            editMenu_->addSeparator();
+            popup_->addSeparator();
+        }
+    }
+    connect(editMenu_, &QMenu::aboutToShow, this, [this] { SetMenuEnabled(); });
+    masterMenu_ = bar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    masterMenu_->setObjectName(QStringLiteral("mnu_Master"));
+    QMenu* names = masterMenu_->addMenu(QStringLiteral("名称ﾏｽﾀｰ(&A)"));
+    names->setObjectName(QStringLiteral("mnu_NameMaster"));
+    const std::pair<const char16_t*, int> kinds[] = {{u"科目", 3}, {u"集計", 5}, {u"材料", 8}, {u"規格", 9}, {u"単位", 10}};
+    for (const auto& [text, kind] : kinds) {
+        QAction* a = AidMenuItem(names, this, "", QString::fromUtf16(text), [this, k = kind] { openMasterPicker(k); });
+        a->setObjectName(QStringLiteral("mnu_NameMaster_%1").arg(kind));
+    }
+}
+
+void Data_C1S2_Sugatazu::SetMenuEnabled()
+{
+    const platform::GridModel& g = model_->grid();
+    const int col = g.activeCol();
+    const bool rows = g.isWholeRowsSelected();
+    for (QMenu* m : {editMenu_, popup_})
+        for (QAction* a : m->actions()) {
+            const QString n = a->objectName();
+            if (n == u"mnu_Select_In")
+                a->setEnabled(col == M::MaterialName1 || (col >= M::SpecName1 && col <= M::SummaryName));
+            else if (n == u"mnu_Insert_Spc" || n == u"mnu_Insert_Copy" || n == u"mnu_delete")
+                a->setEnabled(rows);
+            else
+                a->setEnabled(true);
+        }
+}
+
+void Data_C1S2_Sugatazu::editCommand(int which)
+{
+    namespace R = mdlActiveAndBuffSheetSpd;
+    platform::GridModel& g = model_->grid();
+    bool rows = false;
+    switch (which) {
+    case SzReference: masterReference(); return;
+    case SzCut: R::Spd_Cut(*grid_, rows, cellsCopied_); return;
+    case SzCopy: R::Spd_Copy(*grid_, rows, cellsCopied_); return;
+    case SzPaste: R::Spd_Paste(*grid_, rows, false); return;
+    case SzClear: R::Spd_Clear(*grid_); return;
+    default: break;
+    }
+    grid_->stopEdit();
+    if (which == SzInsertBlank && g.isWholeRowsSelected())
+        R::Spd_InsRows(g);
+    else if (which == SzInsertCopy && g.isWholeRowsSelected())
+        R::Spd_InsPaste(g);
+    else if (which == SzDelete && g.isWholeRowsSelected() &&
+             platform::msgBox(QStringLiteral("削除を行います．よろしいですか？"),
+                              platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
+                              QStringLiteral("削除確認")) == platform::mb::OK)
+        R::Spd_DelRows(g);
+    else if (which == SzAddRows)
+        R::Spd_AddMaxRows(g, 10);
+}
+
+void Data_C1S2_Sugatazu::masterReference()
+{
+    const int col = model_->grid().activeCol();
+    if (col == M::MaterialName1 || (col >= M::SpecName1 && col <= M::SummaryName))
+        openMasterPicker(szPickerKind(col));
+}
+
+void Data_C1S2_Sugatazu::openMasterPicker(int kind)
+{
+    if (!pickers_ || model_->reference() || kind == 0)
+        return;
+    grid_->stopEdit();
+    const platform::GridModel& g = model_->grid();
+    const int row = std::max(1, g.activeRow());
+    recorded_ = {grid_->objectName(), row, std::max(1, g.activeCol()), kind};
+    if (kind != 10)
+        pickers_->setPickContext(pickers::PickSource::Master, QString(),
+                                 kind == 3 ? QString() : g.text(M::CostItem, row).trimmed());
+    pickers_->setCaller(this);
+    opened_.opened(kind, pickers::kOpenMaster);
+    pickers_->open(kind, pickers::kOpenMaster);
+}
+
+void Data_C1S2_Sugatazu::takePick(const pickers::Pick& pick)
+{
+    // A unit pick is kind 0; a name pick carries its table's open kind.
+    const int kind = pick.pickKind == 0 ? 10 : pick.pickKind;
+    if (recorded_.isSet() && kind == recorded_.index && !model_->reference())
+        MawariLines::TakePicked(model_->grid(), model_->names(), kind, recorded_.row, pick.code, pick.name);
+}
+
+void Data_C1S2_Sugatazu::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    const int kind = pick.specification ? 9 : 8;
+    if (recorded_.isSet() && kind == recorded_.index && !model_->reference())
+        MawariLines::TakePicked(model_->grid(), model_->names(), kind, recorded_.row, pick.code, pick.name);
 }
 
 void Data_C1S2_Sugatazu::loadPictures()
@@ -216,6 +431,16 @@ bool Data_C1S2_Sugatazu::Display()
     }
     showHeader();
     show();
+    // Reference beside the window that asked: at the screen's right edge,
+    // at its top; maintenance in the middle of the screen.
+    if (const QScreen* sc = screen()) {
+        const QRect area = sc->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (model_->reference())
+            move(area.right() - frame.width() + 1, area.top());
+        else
+            move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
     raise();
     return true;
 }
@@ -237,14 +462,20 @@ void Data_C1S2_Sugatazu::showHeader()
 
 void Data_C1S2_Sugatazu::takeHeader()
 {
-    if (model_->reference() || face_->currentText() == u"Cmb_Meisyo")
+    // Browsing a master that has no drawing yet writes nothing; a drawing
+    // typed into is written (its face left blank while not chosen).
+    const bool placeholder = face_->currentText() == u"Cmb_Meisyo";
+    if (model_->reference() || (placeholder && !edited_))
         return;
+    if (edited_)
+        model_->markHeaderLoaded();
     QString coefficient = edits_[3]->text();
     if (coefficient.trimmed().size() == 1) {
         coefficient = coefficient.trimmed() + QStringLiteral(".0");
         edits_[3]->setText(coefficient);
     }
-    model_->header() = {edits_[0]->text(), edits_[1]->text(), edits_[2]->text(), face_->currentText(), coefficient};
+    model_->header() = {edits_[0]->text(), edits_[1]->text(), edits_[2]->text(), placeholder ? QString() : face_->currentText(),
+                        coefficient};
 }
 
 void Data_C1S2_Sugatazu::choosePicture(int i)
@@ -256,7 +487,11 @@ void Data_C1S2_Sugatazu::choosePicture(int i)
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
     }
+    if (model_->current() == model_->drawingOf(i))
+        edited_ = false; // the drawing left is written
     showHeader();
+    if (editMenu_)
+        editMenu_->setEnabled(false); // a click into the grid or a header field enables it again
 }
 
 void Data_C1S2_Sugatazu::addData(int i, const platform::GridModel& source)
@@ -310,6 +545,10 @@ void Data_C1S2_Sugatazu::closeEvent(QCloseEvent* e)
             return;
         }
     }
+    // The name pickers it opened go with it.
+    opened_.closeAll(pickers_);
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
     e->accept();
     emit closed();
 }

@@ -3,7 +3,8 @@
 // item and summary, one row per symbol group, opened from the fittings
 // editor under the lock C3 (type take-off T3) that the editor took. A thin
 // window over `fittings::aids::SymbolJoinery`: the cost-item and summary
-// boxes, the grid, the edit menu, ｷｬﾝｾﾙ and 閉じる. Every save asks the
+// boxes, the grid with its shape buttons and picture, the edit menu (also
+// the grid's pop-up), ｷｬﾝｾﾙ and 閉じる. Every save asks the
 // checks first and writes in one transaction; a save that fails keeps the
 // window open with its edits. When it has closed the editor gives the lock
 // back and reloads (`closed`).
@@ -13,6 +14,9 @@
 #include <QWidget>
 
 class QComboBox;
+class QVBoxLayout;
+class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace platform {
@@ -48,6 +52,19 @@ public:
     // window closes and hands its lock over (`handedOver`).
     void SSCmd_FloorAnotherQuantity_Go_Click();
     QPushButton* quantityButton() const { return quantity_; }
+    // The refusal the quantity button shows instead of handing over (the
+    // project's fitting summaries not by floor or type); empty: none.
+    void setQuantityRefusal(const QString& message) { refusal_ = message; }
+    QMenu* editMenu() const { return editMenu_; }
+    // Shape button i: shape i (blank for 0) into the active row.
+    void SSCmd_Tkeijou_pic_Click(int shape);
+    // The shape the picture panel shows.
+    int shownShape() const { return shownShape_; }
+
+    // The column widths of the grid in TevQzApp.ini (建具記号入力表示幅):
+    // the stored ones when every one is a number, else the standard ones,
+    // which are then stored.
+    void applyWidths(bool standard);
 
 signals:
     // The window has closed; `written` when a save wrote the tables.
@@ -64,6 +81,12 @@ private:
     void chooseCostItem();
     void chooseSummary();
     void fillSummaries();
+    void buildEditMenu(QVBoxLayout* top);
+    void enableEditItems();
+    void copy();
+    void paste();
+    void clearSelection();
+    void showShape(int row);
 
     std::unique_ptr<SymbolJoinery> model_;
     store::CodeNames names_;
@@ -71,6 +94,10 @@ private:
     QComboBox* kamoku_ = nullptr;
     QComboBox* syukei_ = nullptr;
     QPushButton* quantity_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QString refusal_;
+    int shownShape_ = 0;
     bool handingOver_ = false;
 };
 
