@@ -111,6 +111,42 @@ TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTh
     EXPECT_TRUE(localTempEmpty());
 }
 
+// 3.5 carries no `O_概要３`: the cost-item rows written out from it make
+// the structure and the summary settings again on the way in.
+TEST_P(OlderRoundTripTest, AVer35ExportReadBackCalculatesToTheSameQuantities)
+{
+    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << findings().join(u'\n').toStdString();
+    const QStringList source = quantitiesOf(kDatabase);
+    ASSERT_GT(source.size(), 3);
+
+    messages_->clear();
+    const QString first = exportProject(35);
+    ASSERT_TRUE(QFileInfo::exists(first));
+    {
+        FddSource::Taken taken = FddSource::Take(first, 35, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        EXPECT_EQ(taken.source->database(), QStringLiteral("Q35_計算"));
+        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算35"), 35), InOutcome::Done)
+            << boxes().toStdString();
+    }
+    EXPECT_TRUE(localTempEmpty());
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_計算35"));
+        QStringList outline;
+        for (auto rs = made->query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")); !rs->eof();
+             rs->moveNext())
+            outline << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
+                           rs->value(2).toDisplayText().trimmed();
+        EXPECT_EQ(outline, QStringList{QStringLiteral("01|010|01")});
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")).toInt(), 1);
+    }
+    const QStringList shown = calculateProject(QStringLiteral("計算35"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
+        << shown.join(u'\n').toStdString() << errorsOf(QStringLiteral("Q80_計算35")).join(u'\n').toStdString();
+    EXPECT_EQ(quantitiesOf(QStringLiteral("Q80_計算35")), source);
+}
+
 TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
 {
     const QString first = exportProject(40);
