@@ -15,6 +15,7 @@
 #include "exchange/older/vxm_runs.h"
 #include "exchange/older/vxm_source.h"
 #include "platform/paths.h"
+#include "projects/run_window_recorder.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
 #include "worktransfer/ver_conv.h"
@@ -286,6 +287,7 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     releaseReader();
     struct Questions : OlderQuestions {
         QString folder;
+        QString name = QStringLiteral("計算R");
         std::vector<int> modes;
         SourceChoice chooseSource(int versionCode, int kind) override
         {
@@ -303,16 +305,34 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
         QString askName(const QString& proposed, int mode, int, int) override
         {
             modes.push_back(mode);
-            return mode == 9 ? proposed : QStringLiteral("計算R");
+            return mode == 9 ? proposed : name;
         }
         QString pickMaster(int) override { return {}; }
     } q;
     q.folder = folders().localTemp;
     projects::Manager m(s_);
     m.txtName = kName;
+    // the run window: the step text names the table; a stop between tables
+    struct StopAt : RecordingRunWindow {
+        QString at;
+        void setStep(const QString& text) override
+        {
+            seen << text;
+            if (text == at)
+                setCancelFlg(1);
+        }
+    };
+    auto window = std::make_shared<StopAt>();
+    progress::installWindows({window, nullptr, nullptr});
+    struct Uninstall {
+        ~Uninstall() { progress::installWindows({}); }
+    } uninstall;
     messages_->clear();
     messages_->answer(platform::mb::OK); // the question before the output
     OldDataOut_Run(m, 40, q);
+    // a project's output offers no stop
+    EXPECT_EQ(window->seen, (QStringList{QStringLiteral("作表情報"), QStringLiteral("データ作成中"), QStringLiteral("closed")}));
+    window->seen.clear();
     EXPECT_TRUE(QFileInfo::exists(platform::paths::dataRoot() + QStringLiteral("/Q40_計算.001"))) << boxes().toStdString();
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
     messages_->clear();
@@ -320,6 +340,24 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     EXPECT_EQ(q.modes, (std::vector<int>{9, 7}));
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。再計算してください。"))) << boxes().toStdString();
     EXPECT_EQ(filesOf(QStringLiteral("Q80_計算R")).size(), 1) << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+    ASSERT_GT(window->seen.size(), 3);
+    EXPECT_EQ(window->seen.front(), QStringLiteral("作表情報+stop"));
+    EXPECT_TRUE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
+    EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
+
+    // the stop button pressed while the rooms are converted: no project
+    Questions again;
+    again.folder = folders().localTemp;
+    again.name = QStringLiteral("計算S");
+    window->seen.clear();
+    window->at = QStringLiteral("O_仕上拾Ｄ１変換中");
+    messages_->clear();
+    OldDataIn_Run(m, 40, again);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理は中止しました。"))) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算S")), QStringList{});
+    EXPECT_FALSE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
+    EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
     EXPECT_TRUE(localTempEmpty());
 }
 
