@@ -70,6 +70,40 @@ protected:
         return out;
     }
 
+    // 計算 of the fixture, its output as `version` read back through the FDD
+    // choice as the new project `newName`, and 計算 of that: the quantities
+    // of both, the source's first; empty after a failure.
+    std::pair<QStringList, QStringList> calculatedThereAndBack(int version, const QString& newName)
+    {
+        const QString done = QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
+        if (calculateProject(kName) != QStringList{done}) {
+            ADD_FAILURE() << findings().join(u'\n').toStdString();
+            return {};
+        }
+        const QStringList source = quantitiesOf(kDatabase);
+        messages_->clear();
+        const QString first = exportProject(version);
+        const QString older = namePrefix(version) + kName;
+        {
+            FddSource::Taken taken = FddSource::Take(first, version, 0, folders().localTemp);
+            if (!taken.source) {
+                ADD_FAILURE() << taken.refusal.toStdString();
+                return {};
+            }
+            EXPECT_EQ(taken.source->database(), older);
+            EXPECT_EQ(QFileInfo(taken.source->dataFile()).fileName(), QStringLiteral("WK") + older + QStringLiteral(".MDF"));
+            if (Ver3Conv_In(s_, taken.source->dataFile(), newName, version) != InOutcome::Done) {
+                ADD_FAILURE() << boxes().toStdString();
+                return {};
+            }
+        }
+        EXPECT_TRUE(localTempEmpty());
+        const QStringList shown = calculateProject(newName);
+        EXPECT_EQ(shown, QStringList{done}) << shown.join(u'\n').toStdString()
+                                           << errorsOf(QStringLiteral("Q80_") + newName).join(u'\n').toStdString();
+        return {source, quantitiesOf(QStringLiteral("Q80_") + newName)};
+    }
+
     bool localTempEmpty() { return QDir(folders().localTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(); }
 };
 
@@ -77,27 +111,10 @@ protected:
 
 TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTheSameQuantities)
 {
-    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
-        << findings().join(u'\n').toStdString();
-    const QStringList source = quantitiesOf(kDatabase);
+    const auto [source, back] = calculatedThereAndBack(40, QStringLiteral("計算40"));
     ASSERT_GT(source.size(), 3);
-
-    messages_->clear();
-    const QString first = exportProject(40);
-    ASSERT_TRUE(QFileInfo::exists(first));
-    {
-        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
-        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
-        EXPECT_EQ(taken.source->database(), QStringLiteral("Q40_計算"));
-        EXPECT_EQ(QFileInfo(taken.source->dataFile()).fileName(), QStringLiteral("WKQ40_計算.MDF"));
-        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算40"), 40), InOutcome::Done)
-            << boxes().toStdString();
-    }
-    EXPECT_TRUE(localTempEmpty());
-    const QStringList shown = calculateProject(QStringLiteral("計算40"));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
-        << shown.join(u'\n').toStdString() << errorsOf(QStringLiteral("Q80_計算40")).join(u'\n').toStdString();
-    EXPECT_EQ(quantitiesOf(QStringLiteral("Q80_計算40")), source);
+    EXPECT_EQ(back, source);
+    const QString first = folders().target + QStringLiteral("/Q40_計算.001");
 
     // the same name again: refused before anything is made
     {
@@ -112,28 +129,17 @@ TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTh
     EXPECT_TRUE(localTempEmpty());
 }
 
-// 3.5 carries no `O_概要３`: the cost-item rows written out from it make
-// the structure and the summary settings again on the way in.
-TEST_P(OlderRoundTripTest, AVer35ExportReadBackCalculatesToTheSameQuantities)
+// 3.2 and 3.5 carry no `O_概要３`: the cost-item rows written out from it
+// make the structure and the summary settings again on the way in.
+TEST_P(OlderRoundTripTest, AVer32AndVer35ExportReadBackCalculatesToTheSameQuantities)
 {
-    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
-        << findings().join(u'\n').toStdString();
-    const QStringList source = quantitiesOf(kDatabase);
-    ASSERT_GT(source.size(), 3);
-
-    messages_->clear();
-    const QString first = exportProject(35);
-    ASSERT_TRUE(QFileInfo::exists(first));
-    {
-        FddSource::Taken taken = FddSource::Take(first, 35, 0, folders().localTemp);
-        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
-        EXPECT_EQ(taken.source->database(), QStringLiteral("Q35_計算"));
-        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算35"), 35), InOutcome::Done)
-            << boxes().toStdString();
-    }
-    EXPECT_TRUE(localTempEmpty());
-    {
-        auto made = s_.openDatabase(QStringLiteral("Q80_計算35"));
+    for (int version : {35, 30}) {
+        SCOPED_TRACE(version);
+        const QString name = QStringLiteral("計算") + QString::number(version);
+        const auto [source, back] = calculatedThereAndBack(version, name);
+        ASSERT_GT(source.size(), 3);
+        EXPECT_EQ(back, source);
+        auto made = s_.openDatabase(QStringLiteral("Q80_") + name);
         QStringList outline;
         for (auto rs = made->query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")); !rs->eof();
              rs->moveNext())
@@ -142,10 +148,6 @@ TEST_P(OlderRoundTripTest, AVer35ExportReadBackCalculatesToTheSameQuantities)
         EXPECT_EQ(outline, QStringList{QStringLiteral("01|010|01")});
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")).toInt(), 1);
     }
-    const QStringList shown = calculateProject(QStringLiteral("計算35"));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
-        << shown.join(u'\n').toStdString() << errorsOf(QStringLiteral("Q80_計算35")).join(u'\n').toStdString();
-    EXPECT_EQ(quantitiesOf(QStringLiteral("Q80_計算35")), source);
 }
 
 TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
