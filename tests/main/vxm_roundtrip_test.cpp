@@ -15,6 +15,7 @@
 #include "exchange/older/vxm_runs.h"
 #include "exchange/older/vxm_source.h"
 #include "platform/paths.h"
+#include "projects/run_window_recorder.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
 #include "worktransfer/ver_conv.h"
@@ -69,6 +70,40 @@ protected:
         return out;
     }
 
+    // 計算 of the fixture, its output as `version` read back through the FDD
+    // choice as the new project `newName`, and 計算 of that: the quantities
+    // of both, the source's first; empty after a failure.
+    std::pair<QStringList, QStringList> calculatedThereAndBack(int version, const QString& newName)
+    {
+        const QString done = QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
+        if (calculateProject(kName) != QStringList{done}) {
+            ADD_FAILURE() << findings().join(u'\n').toStdString();
+            return {};
+        }
+        const QStringList source = quantitiesOf(kDatabase);
+        messages_->clear();
+        const QString first = exportProject(version);
+        const QString older = namePrefix(version) + kName;
+        {
+            FddSource::Taken taken = FddSource::Take(first, version, 0, folders().localTemp);
+            if (!taken.source) {
+                ADD_FAILURE() << taken.refusal.toStdString();
+                return {};
+            }
+            EXPECT_EQ(taken.source->database(), older);
+            EXPECT_EQ(QFileInfo(taken.source->dataFile()).fileName(), QStringLiteral("WK") + older + QStringLiteral(".MDF"));
+            if (Ver3Conv_In(s_, taken.source->dataFile(), newName, version) != InOutcome::Done) {
+                ADD_FAILURE() << boxes().toStdString();
+                return {};
+            }
+        }
+        EXPECT_TRUE(localTempEmpty());
+        const QStringList shown = calculateProject(newName);
+        EXPECT_EQ(shown, QStringList{done}) << shown.join(u'\n').toStdString()
+                                           << errorsOf(QStringLiteral("Q80_") + newName).join(u'\n').toStdString();
+        return {source, quantitiesOf(QStringLiteral("Q80_") + newName)};
+    }
+
     bool localTempEmpty() { return QDir(folders().localTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(); }
 };
 
@@ -76,27 +111,10 @@ protected:
 
 TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTheSameQuantities)
 {
-    ASSERT_EQ(calculateProject(kName), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
-        << findings().join(u'\n').toStdString();
-    const QStringList source = quantitiesOf(kDatabase);
+    const auto [source, back] = calculatedThereAndBack(40, QStringLiteral("計算40"));
     ASSERT_GT(source.size(), 3);
-
-    messages_->clear();
-    const QString first = exportProject(40);
-    ASSERT_TRUE(QFileInfo::exists(first));
-    {
-        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
-        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
-        EXPECT_EQ(taken.source->database(), QStringLiteral("Q40_計算"));
-        EXPECT_EQ(QFileInfo(taken.source->dataFile()).fileName(), QStringLiteral("WKQ40_計算.MDF"));
-        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算40"), 40), InOutcome::Done)
-            << boxes().toStdString();
-    }
-    EXPECT_TRUE(localTempEmpty());
-    const QStringList shown = calculateProject(QStringLiteral("計算40"));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")})
-        << shown.join(u'\n').toStdString() << errorsOf(QStringLiteral("Q80_計算40")).join(u'\n').toStdString();
-    EXPECT_EQ(quantitiesOf(QStringLiteral("Q80_計算40")), source);
+    EXPECT_EQ(back, source);
+    const QString first = folders().target + QStringLiteral("/Q40_計算.001");
 
     // the same name again: refused before anything is made
     {
@@ -109,6 +127,27 @@ TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTh
     EXPECT_FALSE(FddSource::Take(first, 35, 0, folders().localTemp).source);
     EXPECT_TRUE(boxes().contains(QStringLiteral("この物件は Ver.3.5 形式のデータではありません。"))) << boxes().toStdString();
     EXPECT_TRUE(localTempEmpty());
+}
+
+// 3.2 and 3.5 carry no `O_概要３`: the cost-item rows written out from it
+// make the structure and the summary settings again on the way in.
+TEST_P(OlderRoundTripTest, AVer32AndVer35ExportReadBackCalculatesToTheSameQuantities)
+{
+    for (int version : {35, 30}) {
+        SCOPED_TRACE(version);
+        const QString name = QStringLiteral("計算") + QString::number(version);
+        const auto [source, back] = calculatedThereAndBack(version, name);
+        ASSERT_GT(source.size(), 3);
+        EXPECT_EQ(back, source);
+        auto made = s_.openDatabase(QStringLiteral("Q80_") + name);
+        QStringList outline;
+        for (auto rs = made->query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")); !rs->eof();
+             rs->moveNext())
+            outline << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
+                           rs->value(2).toDisplayText().trimmed();
+        EXPECT_EQ(outline, QStringList{QStringLiteral("01|010|01")});
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")).toInt(), 1);
+    }
 }
 
 TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)
@@ -250,6 +289,7 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     releaseReader();
     struct Questions : OlderQuestions {
         QString folder;
+        QString name = QStringLiteral("計算R");
         std::vector<int> modes;
         SourceChoice chooseSource(int versionCode, int kind) override
         {
@@ -267,16 +307,34 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
         QString askName(const QString& proposed, int mode, int, int) override
         {
             modes.push_back(mode);
-            return mode == 9 ? proposed : QStringLiteral("計算R");
+            return mode == 9 ? proposed : name;
         }
         QString pickMaster(int) override { return {}; }
     } q;
     q.folder = folders().localTemp;
     projects::Manager m(s_);
     m.txtName = kName;
+    // the run window: the step text names the table; a stop between tables
+    struct StopAt : RecordingRunWindow {
+        QString at;
+        void setStep(const QString& text) override
+        {
+            seen << text;
+            if (text == at)
+                setCancelFlg(1);
+        }
+    };
+    auto window = std::make_shared<StopAt>();
+    progress::installWindows({window, nullptr, nullptr});
+    struct Uninstall {
+        ~Uninstall() { progress::installWindows({}); }
+    } uninstall;
     messages_->clear();
     messages_->answer(platform::mb::OK); // the question before the output
     OldDataOut_Run(m, 40, q);
+    // a project's output offers no stop
+    EXPECT_EQ(window->seen, (QStringList{QStringLiteral("作表情報"), QStringLiteral("データ作成中"), QStringLiteral("closed")}));
+    window->seen.clear();
     EXPECT_TRUE(QFileInfo::exists(platform::paths::dataRoot() + QStringLiteral("/Q40_計算.001"))) << boxes().toStdString();
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
     messages_->clear();
@@ -284,6 +342,24 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     EXPECT_EQ(q.modes, (std::vector<int>{9, 7}));
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。再計算してください。"))) << boxes().toStdString();
     EXPECT_EQ(filesOf(QStringLiteral("Q80_計算R")).size(), 1) << boxes().toStdString();
+    EXPECT_TRUE(localTempEmpty());
+    ASSERT_GT(window->seen.size(), 3);
+    EXPECT_EQ(window->seen.front(), QStringLiteral("作表情報+stop"));
+    EXPECT_TRUE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
+    EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
+
+    // the stop button pressed while the rooms are converted: no project
+    Questions again;
+    again.folder = folders().localTemp;
+    again.name = QStringLiteral("計算S");
+    window->seen.clear();
+    window->at = QStringLiteral("O_仕上拾Ｄ１変換中");
+    messages_->clear();
+    OldDataIn_Run(m, 40, again);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理は中止しました。"))) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算S")), QStringList{});
+    EXPECT_FALSE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
+    EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
     EXPECT_TRUE(localTempEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/textfold.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
+#include "worktransfer/ver_conv.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,13 @@ OutOutcome Ver3Conv_Out(Connection& source, Connection* unitMaster, const OutReq
                 }
                 if (t.name == u"バージョン")
                     writeVersionRow(*work, version);
-                else if (!(request.kind == 1 && t.name == u"内外名称"))
+                else if (request.kind == 0 && version != 40 && t.name == u"O_建物科目A2" &&
+                         source.tableExists(QStringLiteral("O_概要３")) && source.tableExists(QStringLiteral("オプションＶ４"))) {
+                    // 3.2 and 3.5 hold the cost-item structure as cost-item
+                    // rows with their summary codes, made from `O_概要３`
+                    work->execute(QStringLiteral("DELETE FROM O_建物科目A2"));
+                    mdlConvert::A2_Rebuild(source, *work);
+                } else if (!(request.kind == 1 && t.name == u"内外名称"))
                     copyByName(source, *work, t, version);
             }
             if (request.kind == 0) {

@@ -5,6 +5,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "exchange/legacy/tategu_rebuild.h"
+#include "exchange/legacy/ver2_conversion.h"
 #include "exchange/older/vxm_layout.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -378,6 +379,12 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
                     stopped = true;
                     throw platform::Error(0, QStringLiteral("変換処理は中止しました。"));
                 }
+                // A 3.2 or 3.5 project keeps its cost items in the rows of
+                // `O_建物科目A2` only: the cost-item structure `O_概要３` and the
+                // summary settings of `オプションＶ４` are made from them as for
+                // a version-2 project.
+                if (versionCode != 40)
+                    Frm_Ver2_T::V2Trans_A3Set(target);
                 Tategu_HyojiSikiSet(target, *units);
                 GaibuKeijo_Clear(target, &exteriorRooms);
                 C3_KikakuTrim(target);

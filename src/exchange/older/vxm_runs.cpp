@@ -1,6 +1,8 @@
 #include "exchange/older/vxm_runs.h"
 
 #include "app/locks.h"
+#include "common/progress.h"
+#include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_import.h"
 #include "exchange/older/vxm_layout.h"
 #include "platform/error.h"
@@ -10,6 +12,7 @@
 #include "projects/v2_output.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
@@ -28,6 +31,44 @@ const QString kEnded = QStringLiteral("変換処理が終了しました。");
 struct Hourglass {
     Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// The run window of a conversion ("データ作成中", Bar1 the share of the
+// tables done): the step text names the table being converted, the stop
+// button (when offered) is heard between tables. Closed when the run ends.
+class RunProgress final : public mdlConvert::VerConvProgress, public OutProgress {
+public:
+    RunProgress(int tables, bool stoppable) : tables_(tables > 0 ? tables : 1)
+    {
+        progress::RunWindow& w = progress::runWindow();
+        w.setCancelFlg(0);
+        w.open(QStringLiteral("作表情報"), stoppable);
+        w.setStep(QStringLiteral("データ作成中"));
+        w.setBar1(0);
+        progress::DoEvents();
+    }
+    ~RunProgress() override { progress::runWindow().close(); }
+    RunProgress(const RunProgress&) = delete;
+    RunProgress& operator=(const RunProgress&) = delete;
+
+    void table(const QString& label, int position) override { show(label, position, tables_); }
+    void table(const QString& label, int position, int count) override { show(label, position, count); }
+    bool stopRequested() override
+    {
+        progress::DoEvents();
+        return progress::runWindow().cancelFlg() == 1;
+    }
+
+private:
+    static void show(const QString& label, int position, int count)
+    {
+        progress::RunWindow& w = progress::runWindow();
+        w.setStep(label);
+        if (position > 0)
+            w.setBar1(std::min(100, position * 100 / std::max(1, count)));
+        progress::DoEvents();
+    }
+    int tables_;
 };
 
 // Lock rows given back when the command ends, whichever way.
@@ -109,7 +150,8 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
         InOutcome o;
         {
             Hourglass wait;
-            o = Ver3Conv_In(s, source.dataFile, name, versionCode);
+            RunProgress shown(static_cast<int>(Ver3Tbl_List(0, versionCode).size()), true);
+            o = Ver3Conv_In(s, source.dataFile, name, versionCode, &shown);
         }
         source.fdd.reset(); // the work folder goes now
         if (o == InOutcome::Exists)
@@ -141,7 +183,8 @@ void OldMstIn_Run(projects::Manager& m, int versionCode, int kind, OlderQuestion
         InOutcome o;
         {
             Hourglass wait;
-            o = Ver3MstConv_In(s, source.dataFile, kind, versionCode, name);
+            RunProgress shown(static_cast<int>(Ver3Tbl_List(kind, versionCode).size()), true);
+            o = Ver3MstConv_In(s, source.dataFile, kind, versionCode, name, &shown);
         }
         source.fdd.reset();
         if (o == InOutcome::Exists) {
@@ -196,7 +239,9 @@ void writeOut(projects::Manager& m, int kind, int versionCode, const QString& so
         }
         OutFolders f = olderOutputFolders(s);
         QDir().mkpath(f.localTemp);
-        o = Ver3Conv_Out(*source, units.get(), {kind, versionCode, outputName}, f);
+        // a project's filling offers no stop
+        RunProgress shown(static_cast<int>(Ver3Tbl_List(kind, versionCode).size()), kind != 0);
+        o = Ver3Conv_Out(*source, units.get(), {kind, versionCode, outputName}, f, &shown);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
     }
