@@ -336,6 +336,33 @@ TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
     EXPECT_TRUE(services.box.calls().empty());
 }
 
+// On paper: floor mode 2 reads the floor codes as building types; each
+// type ends with its floor total headed "計" and a type total "合計 n戸"
+// of the floor total times the type's count (3 here: 7.56 of 塗装Ａ is
+// 22.68); the floor column is headed ﾀｲﾌﾟ.
+TEST_F(TateguSReport, FloorModeTwoTotalsEachTypeTimesItsCountOnPaper)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        testsupport::createTables(*c, workDef().tables, {u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"});
+        c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '001', 'Ａタイプ')"));
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, 0, ' 1', '001', '3')"));
+    }
+    mdlACT::ReportArgs in = args();
+    in.cells[1] = QStringLiteral("2");
+    Entry(head).ActMain(ctx, in);
+    ASSERT_EQ(services.previews, 1);
+    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
+    const QString text = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("合 *計 +3 *戸")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("22.68"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ﾀｲﾌﾟ"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("1階 +計")))) << text.toStdString();
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
 // Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
 // `columns` material columns: 35 lines fill one page, 36 need two; a blank
 // line that falls first on a page is left out; each further side repeats
