@@ -363,6 +363,40 @@ TEST_F(TateguSReport, FloorModeTwoTotalsEachTypeTimesItsCountOnPaper)
     EXPECT_TRUE(services.box.calls().empty());
 }
 
+// The page and side numbers on paper, in page order (every sheet, a later
+// side too, takes the next page number): a report of its own starts each
+// part at page 1; in a complete print the first part follows the pages
+// printed before it (6 here) and the next part numbers on.
+TEST_F(TateguSReport, PageNumbersOfItsOwnAndInACompletePrint)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    auto numbers = [&](const platform::report::PageList& pages) {
+        const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
+        EXPECT_TRUE(platform::report::writePdf(pdf, pages, ReportName(1)));
+        const QString text = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QStringList out;
+        const QRegularExpression at(QStringLiteral("PAGE- *(\\d+) +SIDE- *(\\d+)"));
+        for (auto m = at.globalMatch(text); m.hasNext();) {
+            const auto one = m.next();
+            out << one.captured(1) + u'/' + one.captured(2);
+        }
+        return out.join(u' ');
+    };
+    Entry(head).ActMain(ctx, args());
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_EQ(numbers(services.pages), QStringLiteral("1/1 2/2 1/1"));
+
+    mdlACT::ActPrintRpt_Template collector(ctx);
+    ctx.collector = &collector;
+    ctx.IssikiFlg = 1;
+    ctx.IssikiLastPage = 6;
+    Entry(head).ActMain(ctx, args());
+    ctx.collector = nullptr;
+    ctx.IssikiFlg = 0;
+    EXPECT_EQ(numbers(collector.pages()), QStringLiteral("7/1 8/2 9/1"));
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
 // Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
 // `columns` material columns: 35 lines fill one page, 36 need two; a blank
 // line that falls first on a page is left out; each further side repeats
