@@ -793,6 +793,8 @@ void clsPrintTateguS::reportStart(Report& r)
     l.setVisible(QStringLiteral("Label7"), !args_.edition6);
     noPartLeft_ = false;
     pageNo_ = 0;
+    keyedPart_ = -1;
+    keyUses_.clear();
     if (nextPart()) {
         pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
         partEnd_ = listRead();
@@ -941,7 +943,15 @@ void clsPrintTateguS::headSet(Layout& l)
     if (const auto c = mdlACT::WholeNumber(part().key))
         name = names_.kubun.value(QString::number(*c));
     l.setText(QStringLiteral("Hed内外"), name.isEmpty() ? word : word + QStringLiteral("　") + name);
+    // The part's file: its word and class name; a later part whose name an
+    // earlier one took gets its own file, numbered by the parts so named.
     key_ = name.isEmpty() ? word : word + u'_' + name;
+    if (keyedPart_ != partIdx_) {
+        keyedPart_ = partIdx_;
+        const int n = ++keyUses_[key_];
+        partKey_ = n == 1 ? key_ : key_ + u'_' + QString::number(n);
+    }
+    key_ = partKey_;
 }
 
 void clsPrintTateguS::detailLayout(Layout&)

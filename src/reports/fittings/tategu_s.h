@@ -171,6 +171,10 @@ private:
     int cur_ = -1;        // the current line of the part
     bool partEnd_ = false, noPartLeft_ = false, floorFlag_ = true, ended_ = false;
     QString lastSymbol_, key_;
+    // The CSV key of the part being printed, and how many parts took each name.
+    QString partKey_;
+    int keyedPart_ = -1;
+    QHash<QString, int> keyUses_;
     int printedLine_ = -1; // the line of the detail being printed, -1 a fill line
     int printedSide_ = 1;
     int blankWeight_ = 0;

@@ -336,6 +336,102 @@ TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
     EXPECT_TRUE(services.box.calls().empty());
 }
 
+// On paper: floor mode 2 reads the floor codes as building types; each
+// type ends with its floor total headed "計" and a type total "合計 n戸"
+// of the floor total times the type's count (3 here: 7.56 of 塗装Ａ is
+// 22.68); the floor column is headed ﾀｲﾌﾟ.
+TEST_F(TateguSReport, FloorModeTwoTotalsEachTypeTimesItsCountOnPaper)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        testsupport::createTables(*c, workDef().tables, {u"O_建物ﾀｲﾌﾟA4", u"ﾀｲﾌﾟ名称"});
+        c->execute(QStringLiteral("INSERT INTO ﾀｲﾌﾟ名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '001', 'Ａタイプ')"));
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, 0, ' 1', '001', '3')"));
+    }
+    mdlACT::ReportArgs in = args();
+    in.cells[1] = QStringLiteral("2");
+    Entry(head).ActMain(ctx, in);
+    ASSERT_EQ(services.previews, 1);
+    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
+    const QString text = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("合 *計 +3 *戸")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("22.68"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ﾀｲﾌﾟ"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("1階 +計")))) << text.toStdString();
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
+// The page and side numbers on paper, in page order (every sheet, a later
+// side too, takes the next page number): a report of its own starts each
+// part at page 1; in a complete print the first part follows the pages
+// printed before it (6 here) and the next part numbers on.
+TEST_F(TateguSReport, PageNumbersOfItsOwnAndInACompletePrint)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    auto numbers = [&](const platform::report::PageList& pages) {
+        const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
+        EXPECT_TRUE(platform::report::writePdf(pdf, pages, ReportName(1)));
+        const QString text = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QStringList out;
+        const QRegularExpression at(QStringLiteral("PAGE- *(\\d+) +SIDE- *(\\d+)"));
+        for (auto m = at.globalMatch(text); m.hasNext();) {
+            const auto one = m.next();
+            out << one.captured(1) + u'/' + one.captured(2);
+        }
+        return out.join(u' ');
+    };
+    Entry(head).ActMain(ctx, args());
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_EQ(numbers(services.pages), QStringLiteral("1/1 2/2 1/1"));
+
+    mdlACT::ActPrintRpt_Template collector(ctx);
+    ctx.collector = &collector;
+    ctx.IssikiFlg = 1;
+    ctx.IssikiLastPage = 6;
+    Entry(head).ActMain(ctx, args());
+    ctx.collector = nullptr;
+    ctx.IssikiFlg = 0;
+    EXPECT_EQ(numbers(collector.pages()), QStringLiteral("7/1 8/2 9/1"));
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
+// Two inside parts whose classes bear one name: each part its own CSV
+// file, the later one numbered, none merged into the other.
+TEST_F(TateguSReport, TwoPartsOfOneNameWriteTwoFiles)
+{
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        c->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '012', '一般')"));
+        c->execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 振替科目, 集計, 形状, 建具巾, 建具高, 増減分巾, "
+                                  "増減分高, 内外指示, 建具個所, 建具面積, SEQNO, キー１, 計算式) "
+                                  "VALUES (0, 12, ' 1', 'WD9', '010', '06', '5', 1.0, 2.0, 0, 0, '0', '  1', 2.0, 20, 20, '1.0*2.0')"));
+        c->execute(QStringLiteral("INSERT INTO C_建具廻 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, 材料区分, 名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, "
+                                  "規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 単位, 符号, 個所, 数量, SEQNO, 附属材料名称, 附属規格名称, キー１, キー２, 附属計算式) "
+                                  "VALUES (0, 12, ' 1', 'WD9', '0', '1', '001', '002', '000', '000', '1', ' ', 1, 4.0, 20, '塗装Ａ', 'ＳＯＰ', 20, 20, '2.0*2')"));
+        Tategu::TateheadRequest req;
+        req.materialClass = 1;
+        ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
+    }
+    const QString csvDir = dir.filePath(QStringLiteral("two"));
+    QDir().mkpath(csvDir);
+    Entry(head).ActMain(ctx, args(csvDir + QStringLiteral("/塗装.csv")));
+    EXPECT_TRUE(services.box.calls().empty());
+    const QStringList files = QDir(csvDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{QStringLiteral("塗装_内部建具_一般.csv"), QStringLiteral("塗装_内部建具_一般_2.csv"),
+                                  QStringLiteral("塗装_外部建具_一般.csv")}))
+        << files.join(u'|').toStdString();
+    auto text = [&](const QString& name) {
+        QFile in(csvDir + u'/' + name);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return platform::cp932::decode(in.readAll());
+    };
+    const QString first = text(files[0]), second = text(files[1]);
+    EXPECT_TRUE(first.contains(QStringLiteral("KV1")) && !first.contains(QStringLiteral("WD9"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("WD9")) && !second.contains(QStringLiteral("KV1"))) << second.toStdString();
+}
+
 // Pages of a part of n fittings (n + 3 lines: subtotal, blank, total) with
 // `columns` material columns: 35 lines fill one page, 36 need two; a blank
 // line that falls first on a page is left out; each further side repeats
