@@ -2,6 +2,7 @@
 
 #include "app/findmdf.h"
 #include "app/locks.h"
+#include "app/name_master_tables.h"
 #include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "app/project_state.h"
@@ -184,6 +185,22 @@ void WriteJobData(Connection& project, const QString& name)
 
 namespace {
 
+// The folder a new project's file goes to, or empty after the box that says
+// why there is none: a server whose share root is not set in the machine's
+// server settings (no folder of the project tree can be reached), or a
+// current folder outside the share.
+QString newProjectFolder(AppState& s, const QString& db)
+{
+    const QString folder = kindFolder(s, kKindProject);
+    if (!folder.isEmpty() && insideShare(s, folder + db + QStringLiteral(".MDF")))
+        return folder;
+    platform::msgBox(s.shareRoot.isEmpty()
+                         ? kyotu::ShareMissing(s.serverName, QStringLiteral("TEV8SVQZ"))
+                         : QStringLiteral("ファイル '%1' を作成できません。").arg(s.bukkenFolder + db + QStringLiteral(".MDF")),
+                     mb::Critical, kConfirm);
+    return {};
+}
+
 // The name tables from the name master the project's option row names; the
 // project connection is opened only once that is known to be needed.
 void copyNameTables(AppState& s, const std::function<Connection&()>& project)
@@ -258,8 +275,8 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
             return FilledProjectOutcome::Exists;
         existing = dataFileOf(s, db, kKindProject); // as stored: its extension in any case
     }
-    const QString folder = kindFolder(s, kKindProject);
-    if (folder.isEmpty() || !insideShare(s, folder + db + QStringLiteral(".MDF")))
+    const QString folder = newProjectFolder(s, db);
+    if (folder.isEmpty())
         return FilledProjectOutcome::Stopped;
     CreationLocks locks{s, db, {}};
     if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
@@ -386,8 +403,8 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     const QString db = kProjectPrefix + name;
     if (!func::Chk_NewName(s, db))
         return r;
-    const QString folder = kindFolder(s, kKindProject);
-    if (folder.isEmpty() || !insideShare(s, folder + db + QStringLiteral(".MDF")))
+    const QString folder = newProjectFolder(s, db);
+    if (folder.isEmpty())
         return r;
 
     CreationLocks locks{s, db, {}};

@@ -437,6 +437,11 @@ TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
     addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
     writeCommon(kServer);
     ASSERT_TRUE(platform::db::setServerMapping(QStringLiteral("registered"), platform::db::ServerMapping{}));
+    // A setting the server settings refuse, written by hand into the file:
+    // the box names it and its allowed values, not a connection failure.
+    for (const auto& [key, value] : {std::pair{"Backend", "PostgreSQL"}, std::pair{"Host", "db.example"}, std::pair{"SslMode", "disable"}})
+        ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("badssl"), QString::fromLatin1(key), QString::fromLatin1(value),
+                                                        platform::paths::machineSettingsFile()));
     auto w = window();
     int handed = 0;
     QObject::connect(w.get(), &frm_Login::handedOver, [&] { ++handed; });
@@ -452,6 +457,9 @@ TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
         {QString(), true, QStringLiteral("サーバーが指定されていません。"), QStringLiteral("確認"), QString()},
         {QStringLiteral("nowhere"), true, QStringLiteral("サーバーが登録されていません"), QStringLiteral("確認"), QString()},
         {QStringLiteral("registered"), true, QStringLiteral("指定したサーバーは、接続できません。"), QStringLiteral("確認"), QString()},
+        {QStringLiteral("badssl"), true,
+         QStringLiteral("サーバー 'badssl' の SslMode 'disable' は使用できません (prefer, require, verify-ca, verify-full)。"),
+         QStringLiteral("確認"), QString()},
         {kServer, false, QStringLiteral("ＬＯＧＩＮが指定されていません。"), QString(), kServer},
     };
     for (const Case& c : cases) {

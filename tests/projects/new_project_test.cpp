@@ -7,6 +7,7 @@
 #include "new_project_fixture.h"
 
 #include "app/locks.h"
+#include "app/name_master_tables.h"
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
 #include "app/upgrade_project.h"
@@ -113,6 +114,15 @@ TEST_P(NewProject, RefusedNamesTouchNothing)
         EXPECT_EQ(CreateProject(s_, QString::fromUtf8(k.name), QString()).outcome, NewProjectOutcome::Stopped);
         EXPECT_TRUE(boxes().startsWith(QString::fromUtf8(k.box))) << boxes().toStdString();
     }
+    // A server whose share root is not set reaches no folder of the tree: the
+    // box says where to set it (the dialog stays open, never silent).
+    const QString root = s_.shareRoot;
+    s_.shareRoot.clear();
+    messages_->clear();
+    EXPECT_EQ(CreateProject(s_, QStringLiteral("WALK97"), QStringLiteral("97")).outcome, NewProjectOutcome::Stopped);
+    EXPECT_EQ(boxes(), kyotu::ShareMissing(s_.serverName, QStringLiteral("TEV8SVQZ")));
+    EXPECT_TRUE(boxes().contains(QStringLiteral("ShareRoot"))) << boxes().toStdString();
+    s_.shareRoot = root;
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL")).toInt(), 0);
     EXPECT_EQ(lockRows(), QStringList()) << "every lock taken on the way is released";

@@ -6,6 +6,7 @@
 #include "app/serverconn.h"
 #include "app/signin.h"
 #include "common/window_helpers.h"
+#include "platform/db/servers.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 
@@ -163,6 +164,14 @@ bool frm_Login::serverChecks(bool fillLogins)
     if (!mdlChgSQL::isRegisteredServer(server)) {
         cmbSrv->setEditText(QString());
         return serverFailure(QStringLiteral("サーバーが登録されていません"));
+    }
+    // A setting of the server refused by the machine's server settings is
+    // named with its allowed values: no connection is tried with it.
+    try {
+        (void)platform::db::serverSettings(server);
+    } catch (const platform::Error& e) {
+        cmbSrv->setEditText(QString());
+        return serverFailure(e.description());
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int trial = signin::Test_Server(s_, server);
