@@ -30,26 +30,14 @@ protected:
     // calculated rows beside the quantities and cost-item summary.
     QStringList quantitiesOf(const QString& database)
     {
-        auto c = s_.openDatabase(database);
-        QStringList out;
-        for (const QString& sql :
-             {QStringLiteral("SELECT 建具寸法小数区分, 建具開口指示, 建具計算式設定, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 建具部位巾木１Ｓ FROM オプションＶ２"),
-              QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 増減式 FROM O_仕上拾Ｄ９ ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 増減式"),
-              QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 内外, 巾木指示, 建具形状, 本体巾, 本体高さ, 本体増減巾, "
-                             "本体増減高さ, 本体個所, 表示計算式, 計算式 FROM O_建具拾１ ORDER BY 建具記号"),
-              QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-              QStringLiteral("SELECT 建具記号, 内外指示, 建具巾, 建具高, 建具個所, 建具面積 FROM C_建具拾 ORDER BY 建具記号"),
-              QStringLiteral("SELECT 建具記号, 材料区分, 附属材料名称, 数量 FROM C_建具廻 ORDER BY 建具記号, キー２"),
-              QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")}) {
-            for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    cells << rs->value(i).toDisplayText().trimmed();
-                out << cells.join(u'|');
-            }
-            out << QStringLiteral("--");
-        }
-        return out;
+        return FittingsProject::quantitiesOf(
+            database,
+            {QStringLiteral("SELECT 建具寸法小数区分, 建具開口指示, 建具計算式設定, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 建具部位巾木１Ｓ FROM オプションＶ２"),
+             QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 増減式 FROM O_仕上拾Ｄ９ ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 増減式"),
+             QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 内外, 巾木指示, 建具形状, 本体巾, 本体高さ, 本体増減巾, "
+                            "本体増減高さ, 本体個所, 表示計算式, 計算式 FROM O_建具拾１ ORDER BY 建具記号"),
+             QStringLiteral("SELECT 建具記号, 内外指示, 建具巾, 建具高, 建具個所, 建具面積 FROM C_建具拾 ORDER BY 建具記号"),
+             QStringLiteral("SELECT 建具記号, 材料区分, 附属材料名称, 数量 FROM C_建具廻 ORDER BY 建具記号, キー２")});
     }
 
     // The project's options as the new-project command leaves them: one row.

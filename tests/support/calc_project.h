@@ -182,14 +182,16 @@ protected:
         }
         return out;
     }
-    // What 計算 gives: the quantities per room and finish, and the cost-item summary.
-    QStringList quantitiesOf(const QString& database)
+    // What 計算 gives: the quantities per room and finish, and the cost-item
+    // summary; `before` are further statements whose rows come first.
+    QStringList quantitiesOf(const QString& database, const QStringList& before = {})
     {
         auto c = s_.openDatabase(database);
         QStringList out;
-        for (const QString& sql :
-             {QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-              QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ")}) {
+        QStringList statements = before;
+        statements << QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")
+                   << QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順, SEQ");
+        for (const QString& sql : statements) {
             for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
                 QStringList cells;
                 for (int i = 0; i < rs->fieldCount(); ++i)
