@@ -188,6 +188,18 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
 JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w)
 {
     auto target = openFile(staged);
+    // The staged file is this job's scratch copy: the work file is replaced
+    // by it in one step only when it is complete, and a job that fails or
+    // dies leaves it to be written anew. Its commits therefore keep their
+    // undo log in memory and skip the flush to disk: each page is written
+    // once, into the file, instead of into a log, then into the file again.
+    // (Only a speed setting: where the file cannot take it, the commits
+    // stay as they are.)
+    try {
+        target->driver().exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        target->driver().exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    } catch (const platform::Error&) {
+    }
     kyotu::WorkDB_Upgrade(*target);
     TableMover mover(project, *target);
     for (int i = 0; i < tables.size(); ++i) {

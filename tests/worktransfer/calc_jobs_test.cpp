@@ -5,6 +5,7 @@
 // (50).
 #include "app/workfile.h"
 #include "jobs_fixture.h"
+#include "platform/db/attach.h"
 
 #include <QFileInfo>
 
@@ -113,6 +114,28 @@ TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"1|古"});
     EXPECT_FALSE(ui_->calls().empty());
     EXPECT_FALSE(project_->inTransaction());
+}
+
+// The staged work file is written without flushes; the work file it
+// becomes is whole, and a failed export leaves the last one in place.
+TEST_P(CalcJobsTest, AFailedExportLeavesTheLastWorkFileAsItWas)
+{
+    fixture();
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    const QString file = worktransfer::LocalWorkFile(projectName_);
+    EXPECT_EQ(platform::db::sqliteIntegrity(file), QStringLiteral("ok"));
+    const QString outline = QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12");
+    // An input table the project lacks; the finish list changed meanwhile.
+    project_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = 'ｸﾛｽ'"));
+    project_->dropTable(QStringLiteral("O_共通概要A12"));
+    ui_->answer(platform::mb::OK);
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(job(JobFlag::CalcExport), JobOutcome::Failed);
+    EXPECT_FALSE(ui_->calls().empty());
+    EXPECT_EQ(platform::db::sqliteIntegrity(file), QStringLiteral("ok"));
+    EXPECT_EQ(rows(*work(), outline), QStringList{"B1|3|P1"});
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
+              (QStringList{QStringLiteral("ビニル床シート"), QStringLiteral("ﾓﾙﾀﾙ")}));
 }
 
 TEST_P(CalcJobsTest, DetailItemLinesFromTheCalculationCopy)
