@@ -80,6 +80,17 @@ protected:
         manager.runCommand(QStringLiteral("trelvanout"));
         EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
     }
+    // The by-part-by-room export of the pattern list's entry `entry`, not
+    // by class, through runExport: the written file's bytes.
+    QByteArray exportByRoom(s_menu& manager, int entry)
+    {
+        runExport(manager, [entry](dlg_OutTrv& d) {
+            d.selectKind(3);
+            d.cmbPattern->setCurrentIndex(d.cmbPattern->findData(entry));
+            d.Chk_KubunOut->setChecked(false);
+        });
+        return fileBytes(dlg_OutTrv_logic::defaultOutputFile(7));
+    }
     // The project calculated by the shell's 計算 without the formula check,
     // and the unit 式 in which the by-part-by-room statement counts its
     // level rows.
@@ -699,24 +710,11 @@ TEST_P(ExportTypeRoomTest, ATypeRoomIsCountedByItsTypeInTheByRoomExport)
     EXPECT_EQ(findings(), QStringList());
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
-    const QString file = dlg_OutTrv_logic::defaultOutputFile(7);
     auto exportOf = [&](int entry) {
-        messages_->clear();
-        whenShown([&](dlg_OutTrv& d) {
-            d.selectKind(3);
-            d.cmbPattern->setCurrentIndex(d.cmbPattern->findData(entry));
-            d.Chk_KubunOut->setChecked(false);
-            d.Command3->click();
-            if (d.isVisible()) {
-                ADD_FAILURE() << "left open: " << shownBoxes().join(u'|').toStdString();
-                messages_->answer(platform::mb::No);
-                d.Command4->click();
-            }
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
+        const QByteArray bytes = exportByRoom(*manager, entry);
         EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
         QStringList lines;
-        for (const QByteArray& l : fileBytes(file).split('\n'))
+        for (const QByteArray& l : bytes.split('\n'))
             lines << platform::cp932::decode(l);
         return lines;
     };
@@ -749,9 +747,7 @@ TEST_P(ExportCommandTest, AStopDuringTheTransferLeavesTheFileTheTablesAndTheLock
     ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
     s_menu* manager = program_->makeManager();
     manager->manager().txtName = kName;
-    const QString file = dlg_OutTrv_logic::defaultOutputFile(7);
     auto exportOf = [&](int entry, bool stop) {
-        messages_->clear();
         bool pressed = false;
         auto* watch = new QTimer;
         watch->setInterval(0);
@@ -765,21 +761,10 @@ TEST_P(ExportCommandTest, AStopDuringTheTransferLeavesTheFileTheTablesAndTheLock
             }
         });
         watch->start();
-        whenShown([&](dlg_OutTrv& d) {
-            d.selectKind(3);
-            d.cmbPattern->setCurrentIndex(d.cmbPattern->findData(entry));
-            d.Chk_KubunOut->setChecked(false);
-            d.Command3->click();
-            if (d.isVisible()) {
-                ADD_FAILURE() << "left open: " << shownBoxes().join(u'|').toStdString();
-                messages_->answer(platform::mb::No);
-                d.Command4->click();
-            }
-        });
-        manager->runCommand(QStringLiteral("trelvanout"));
+        const QByteArray bytes = exportByRoom(*manager, entry);
         delete watch;
         EXPECT_EQ(pressed, stop);
-        return fileBytes(file);
+        return bytes;
     };
     const QByteArray first = exportOf(4, false);
     ASSERT_FALSE(first.isEmpty()) << shownBoxes().join(u'|').toStdString();
