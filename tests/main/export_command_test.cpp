@@ -4,6 +4,7 @@
 // the default settings open in mode 0 and are kept when they close.
 #include "export/dialog_rules.h"
 #include "export/text_file.h"
+#include "common/ui/progress.h"
 #include "export/ui/dlg_out_trv.h"
 #include "platform/cp932.h"
 #include "projects/ui/s_menu.h"
@@ -78,6 +79,17 @@ protected:
         });
         manager.runCommand(QStringLiteral("trelvanout"));
         EXPECT_FALSE(leftOpen) << shownBoxes().join(u'|').toStdString();
+    }
+    // The by-part-by-room export of the pattern list's entry `entry`, not
+    // by class, through runExport: the written file's bytes.
+    QByteArray exportByRoom(s_menu& manager, int entry)
+    {
+        runExport(manager, [entry](dlg_OutTrv& d) {
+            d.selectKind(3);
+            d.cmbPattern->setCurrentIndex(d.cmbPattern->findData(entry));
+            d.Chk_KubunOut->setChecked(false);
+        });
+        return fileBytes(dlg_OutTrv_logic::defaultOutputFile(7));
     }
     // The project calculated by the shell's 計算 without the formula check,
     // and the unit 式 in which the by-part-by-room statement counts its
@@ -659,6 +671,122 @@ TEST_P(ExportCommandTest, TheByRoomExportThroughTheDialogWritesTheLinesWorkedByH
 }
 
 TEV_DB_TEST_SUITE(ExportCommandTest);
+
+// The calculated fixture with a type room: type 1 (Aタイプ, counted 3
+// times in the outline), its room 301 on floor 1 with finish 1 over
+// 5.40 × 3.20 = 17.28 ㎡.
+class ExportTypeRoomTest : public ExportCommandTest {
+protected:
+    QString snapshotName() const override { return QStringLiteral("calc-typeroom"); }
+    void addToState() override
+    {
+        // Type rooms beside the floors' rooms.
+        db()->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        db()->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+        putNames({{"ﾀｲﾌﾟ名称", "T", "00", "000", "001", "Aタイプ"}, {"部屋名称", "7", "00", "000", "002", "住戸"}});
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, SEQNO) "
+                                  "VALUES ('A4', 1, 0, ' 1', '001', '3', 1)"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, "
+                                  "部屋ＮＯ, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, "
+                                  "巾木, 部分別ｺｰﾄﾞ, ＳＥＱＮＯ, ショットコード, ｶﾃｺﾞﾘ) VALUES ('D1', 31, 31, 31, 31, 11, ' 1', '  ', "
+                                  "' 301', '002', '住戸', '1', '540', '320', '1', '540', '320', '250', '60', '   ', 3100, 0, 0)"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, 連番Ｄ１, 連番Ｄ９, 枝番, キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, "
+                                  "仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, "
+                                  "集計ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, 増減式, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                                  "VALUES ('D9', 31, 3111, 31, 31, 1, 1, '001', '0000000001', '001', '0000000001', '010', '001', "
+                                  "'010', '01', 'ビニル床シート', 't2.0', '2', 'A*B', 3111, 3111, 0, 0)"));
+    }
+};
+
+// The type room through 計算 and the by-part-by-room export: in pattern 4
+// (the list's パターン４) its room row is named by the type and counted by
+// the type count (3 室) and its finish keeps the room's own 17.3 ㎡; in
+// pattern 1 the t2.0 finish adds the two rooms and three times the type
+// room: 17.28 × 2 + 17.28 × 3 = 86.40.
+TEST_P(ExportTypeRoomTest, ATypeRoomIsCountedByItsTypeInTheByRoomExport)
+{
+    ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
+    EXPECT_EQ(findings(), QStringList());
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    auto exportOf = [&](int entry) {
+        const QByteArray bytes = exportByRoom(*manager, entry);
+        EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+        QStringList lines;
+        for (const QByteArray& l : bytes.split('\n'))
+            lines << platform::cp932::decode(l);
+        return lines;
+    };
+    // A line of the file by its level and position digits, blanks folded.
+    auto lineAt = [](const QStringList& lines, const char* position) {
+        for (const QString& l : lines)
+            if (l.startsWith(QString::fromUtf8(position)))
+                return l.simplified();
+        return QString();
+    };
+    const QStringList p4 = exportOf(4);
+    // Under 内部仕上工事 the third room: the type room by its type name,
+    // 3 室; its finish t2.0 at 17.28 → 17.3 ㎡, the same as each plain room.
+    EXPECT_TRUE(lineAt(p4, "03000100020003").contains(QString::fromUtf8("S04MM 00Aタイプ 住戸 0000003.0000室"))) << lineAt(p4, "03000100020003").toStdString();
+    EXPECT_TRUE(lineAt(p4, "040001000200030001").contains(QString::fromUtf8("床 ビニル床シート t2.0 0000017.3000㎡"))) << lineAt(p4, "040001000200030001").toStdString();
+    EXPECT_EQ(lineAt(p4, "040001000200030002"), QString());
+    const QStringList p1 = exportOf(1);
+    EXPECT_TRUE(lineAt(p1, "040001000200020001").contains(QString::fromUtf8("床 ビニル床シート t2.0 0000086.4000㎡"))) << lineAt(p1, "040001000200020001").toStdString();
+    EXPECT_TRUE(lineAt(p1, "040001000200020002").contains(QString::fromUtf8("床 ビニル床シート t2.5 0000016.5000㎡"))) << lineAt(p1, "040001000200020002").toStdString();
+}
+
+
+// A stop pressed in the run window while 計算データ変換中 shows, as a user
+// would (中止, then はい): the stop message, the previous file and the
+// summary tables as the export before left them, and the system file free,
+// so the next export runs.
+TEST_P(ExportCommandTest, AStopDuringTheTransferLeavesTheFileTheTablesAndTheLockAsTheyWere)
+{
+    progress::ui::installWindows();
+    ASSERT_NO_FATAL_FAILURE(calculateForByRoom());
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    auto exportOf = [&](int entry, bool stop) {
+        bool pressed = false;
+        auto* watch = new QTimer;
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [&pressed, stop, this] {
+            sak_jyoho& w = sak_jyoho::instance();
+            if (stop && !pressed && w.isVisible() && w.Label1->text() == QStringLiteral("計算データ変換中")
+                && w.ComCancel->isVisible()) {
+                pressed = true;
+                messages_->answer(platform::mb::Yes);
+                w.ComCancel->click();
+            }
+        });
+        watch->start();
+        const QByteArray bytes = exportByRoom(*manager, entry);
+        delete watch;
+        EXPECT_EQ(pressed, stop);
+        return bytes;
+    };
+    const QByteArray first = exportOf(4, false);
+    ASSERT_FALSE(first.isEmpty()) << shownBoxes().join(u'|').toStdString();
+    const QStringList rows1 = rows(QStringLiteral("SELECT * FROM 部位別部屋別集計 ORDER BY 発生順"));
+    const QStringList rows2 = rows(QStringLiteral("SELECT * FROM 部位別部屋別集計２ ORDER BY 1, 2, 3"));
+    ASSERT_FALSE(rows1.isEmpty());
+
+    EXPECT_EQ(exportOf(1, true), first);
+    EXPECT_TRUE(shownBoxes().contains(
+        QStringLiteral("その他集計を中止しました。TRELVAN標準TXT出力する場合､再度 その他集計処理を実行して下さい。")))
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM 部位別部屋別集計 ORDER BY 発生順")), rows1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM 部位別部屋別集計２ ORDER BY 1, 2, 3")), rows2);
+    EXPECT_FALSE(sak_jyoho::instance().isVisible());
+
+    // The lock went with the stop: pattern 1 runs and writes its own file.
+    EXPECT_NE(exportOf(1, false), first);
+    EXPECT_TRUE(shownBoxes().contains(QStringLiteral("TRELVAN標準TXT出力終了"))) << shownBoxes().join(u'|').toStdString();
+}
+
+TEV_DB_TEST_SUITE(ExportTypeRoomTest);
 
 // The calculated fixture with two portions in its outline: 事務所部分 (001),
 // which room 101 names, and 店舗部分 (002), which holds part 001, so room
