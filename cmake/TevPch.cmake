@@ -50,8 +50,10 @@ endif()
 
 # Test programs compiled as a few large sources each (CMake's unity build):
 # the test sources share most of their headers, and a batch of eight compiles
-# in about a quarter of the time of its sources one by one. On in the build of
-# the test command. A test source whose file-local names clash with another's
+# in about a quarter of the time of its sources one by one; a batch of
+# sixteen parses the shared headers once for twice as many sources (two
+# batches of eight merged: 6.1 s of parsing become 3.8, the code generated
+# the same). On in the build of the test command. A test source whose file-local names clash with another's
 # in a batch is compiled on its own: tests/unity_separate.cmake lists them.
 option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ${TEV_CI_BUILD})
 # The program's libraries likewise, in the build of the test command: about
@@ -95,31 +97,42 @@ set(TEV_PCH_TEST_HEADERS ${TEV_PCH_HEADERS}
   <QPointer> <QPushButton> <QRadioButton> <QTableWidget> <QTemporaryDir>
   <QTimer> <QWidget>)
 
-# One precompiled header is built for position-independent library code and
-# one for executables (-fPIC and -fPIE headers cannot be mixed); every other
-# target reuses the one that fits. With TEV_CI_BUILD the tests and benchmarks
-# are compiled with other options, and have a pair of their own. The test
-# programs (executables of tests/) have one more of their own, with the test
-# headers above.
+# The screens' libraries (and the program's wiring) add the widget headers
+# they include most: a batch of screen sources parses them in about a second
+# and a half less, some fifty batches against one header built.
+set(TEV_PCH_UI_HEADERS ${TEV_PCH_HEADERS}
+  <QAction> <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QDialog>
+  <QGridLayout> <QGroupBox> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit>
+  <QMenu> <QMenuBar> <QPointer> <QPushButton> <QRadioButton> <QScreen>
+  <QTableWidget> <QVBoxLayout> <QWidget>)
+
+# One precompiled header is built for the libraries and programs, one for
+# the screens' libraries, and with TEV_CI_BUILD one for the tests' and
+# benchmarks' code (compiled with other options); every other target reuses
+# the one that fits. Qt's targets compile whatever links them with -fPIC
+# (Qt6::Core's interface options), programs included, so a program's sources
+# take the libraries' header. The test programs (executables of tests/) have
+# one more of their own, with the test headers above.
 function(tev_pch_hosts)
   set(dir ${CMAKE_BINARY_DIR}/tev_pch)
   file(WRITE ${dir}/pch_lib.cpp "// Builds the shared precompiled header of the libraries.\n")
   file(WRITE ${dir}/pch_exe.cpp "// Builds the shared precompiled header of the programs.\nint main() { return 0; }\n")
-  set(hosts tev_pch_lib tev_pch_exe)
+  set(hosts tev_pch_lib)
   add_library(tev_pch_lib STATIC ${dir}/pch_lib.cpp)
-  add_executable(tev_pch_exe ${dir}/pch_exe.cpp)
   if(TEV_CI_BUILD)
     add_library(tev_pch_test_lib STATIC ${dir}/pch_lib.cpp)
-    add_executable(tev_pch_test_exe ${dir}/pch_exe.cpp)
-    list(APPEND hosts tev_pch_test_lib tev_pch_test_exe)
+    list(APPEND hosts tev_pch_test_lib)
     tev_test_code_options(tev_pch_test_lib)
-    tev_test_code_options(tev_pch_test_exe)
   endif()
   foreach(host ${hosts})
     target_link_libraries(${host} PRIVATE Qt6::Core)
     target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
     set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
   endforeach()
+  add_library(tev_pch_ui_lib STATIC ${dir}/pch_lib.cpp)
+  target_link_libraries(tev_pch_ui_lib PRIVATE Qt6::Widgets)
+  target_precompile_headers(tev_pch_ui_lib PRIVATE ${TEV_PCH_UI_HEADERS})
+  set_target_properties(tev_pch_ui_lib PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
   if(TARGET tev_testsupport)
     add_executable(tev_pch_tests_exe ${dir}/pch_exe.cpp)
     if(TEV_CI_BUILD)
@@ -162,11 +175,11 @@ function(tev_test_code_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# A test program compiled in unity batches of eight, but for its sources named
+# A test program compiled in unity batches of sixteen, but for its sources named
 # (relative to base) in the list variable separate: a fixture or helper in an
 # unnamed namespace is then in an included file, hence -Wno-subobject-linkage.
 function(tev_unity_batches t base separate)
-  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
   get_target_property(srcs ${t} SOURCES)
   foreach(src ${srcs})
@@ -264,14 +277,17 @@ function(tev_build_settings)
     get_target_property(no_pch ${t} TEV_NO_PCH)
     if(TEV_PCH AND NOT no_pch)
       tev_is_test_program(${t} test_program)
-      # The benchmarks keep the programs' header, not the test programs'
+      # The benchmarks keep the libraries' header, not the test programs'
       # larger one: loading that takes about 0.8 s more per source than the
       # widget headers it spares a benchmark, whose compile is mostly its own
-      # code and the project headers it includes.
+      # code and the project headers it includes. The screens' libraries and
+      # the wiring (libraries of src/ that link Qt Widgets themselves) take
+      # the screens' header.
+      get_target_property(links ${t} LINK_LIBRARIES)
       if(test_program)
         target_precompile_headers(${t} REUSE_FROM tev_pch_tests_exe)
-      elseif(type STREQUAL "EXECUTABLE")
-        target_precompile_headers(${t} REUSE_FROM ${pch}_exe)
+      elseif(NOT test_code AND type STREQUAL "STATIC_LIBRARY" AND links AND "Qt6::Widgets" IN_LIST links)
+        target_precompile_headers(${t} REUSE_FROM tev_pch_ui_lib)
       else()
         target_precompile_headers(${t} REUSE_FROM ${pch}_lib)
       endif()

@@ -13,6 +13,8 @@
 namespace pick_transfer_test {
 
 using namespace pickers;
+// The pickers' forms, not the name checks' namespace of the same name.
+namespace Func_name = pickers::Func_name;
 using platform::GridModel;
 
 namespace {

@@ -14,6 +14,8 @@
 namespace picker_dispatch_test {
 
 using namespace pickers;
+// The pickers' forms, not the name checks' namespace of the same name.
+namespace Func_name = pickers::Func_name;
 
 namespace {
 
