@@ -258,6 +258,7 @@ tev_unity_group(exchange_6
   exchange/legacy/ver2_conversion.cpp
   exchange/legacy/ver2_master.cpp
   exchange/legacy/v2mst_import.cpp
+  exchange/legacy/ver1_conversion.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp

@@ -3,7 +3,14 @@
 // dimensions and two formula lines) makes a registered project whose room,
 // lines and finish list are the sheet's and which 計算 calculates; a failure
 // at each step, an unreadable line and a refused overwrite leave nothing.
+#include "app/schema/databases.h"
+#include "app/schema/legacy_tables.h"
+#include "platform/db/schema.h"
+#include "app/workfile.h"
 #include "exchange/legacy/ocr_driver.h"
+#include "exchange/legacy/ocr_text.h"
+#include "exchange/legacy/ocr_work.h"
+#include "exchange/legacy/ver1_conversion.h"
 #include "exchange/legacy/ui/ocr_conversion_view.h"
 #include "exchange/ocr_sheet.h"
 #include "platform/cp932.h"
@@ -34,6 +41,13 @@ private:
     QString label_;
 };
 
+// Keeps every label it is told.
+class RecordingWindow : public exchange::legacy::OcrConversionWindow {
+public:
+    void setInfo(const QString& label) override { labels << label; }
+    QStringList labels;
+};
+
 class OcrConversionTest : public testsupport::CalcProject {
 protected:
     QString writeSheet(const QStringList& lines)
@@ -55,6 +69,46 @@ protected:
                                     {42, QStringLiteral("  250 60")}}),
                 ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
                 ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})};
+    }
+    // A Ver.1 project file: the golden sheet's records under the file's own
+    // table names, and an option row naming the name master file `names`
+    // (no row when `names` is empty).
+    QString writeVer1File(const QString& names)
+    {
+        const QString path = tempPath() + QStringLiteral("/V1DATA.QDB");
+        QFile::remove(path);
+        auto cs = kyotu::JetSettings(path);
+        cs.createIfMissing = true;
+        auto c = platform::db::Connection::open(cs);
+        exchange::legacy::CreateTableOCR_Main(*c, 1);
+        const QByteArray text = platform::cp932::encode(goldenSheet().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(text), 0);
+        for (const auto& [work, file] : {std::pair{u"O_V1仕上拾D1", u"O_仕上拾Ｄ１"}, std::pair{u"O_V1仕上拾D9", u"O_仕上拾Ｄ９"},
+                                         std::pair{u"O_V1建具拾C1", u"O_建具拾C1"}, std::pair{u"O_V1仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB1"},
+                                         std::pair{u"O_V1共通概要A11", u"O_共通概要A11"}})
+            for (platform::db::TableDef def : schema::ocrWorkTables())
+                if (def.name == QString::fromUtf16(work)) {
+                    def.name = QString::fromUtf16(file);
+                    def.indexes.clear();
+                    c->createTable(def);
+                    c->execute(QStringLiteral("INSERT INTO [%1] SELECT * FROM [%2]").arg(def.name, QString::fromUtf16(work)));
+                    c->dropTable(QString::fromUtf16(work));
+                }
+        auto textColumns = [](const QString& table, const QStringList& columns) {
+            platform::db::TableDef def;
+            def.name = table;
+            for (const QString& col : columns)
+                def.columns.push_back({col, platform::db::SqlType::VarChar, 50});
+            return def;
+        };
+        c->createTable(textColumns(QStringLiteral("オプション"), {QStringLiteral("名称ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ")}));
+        c->createTable(textColumns(QStringLiteral("材料名称"), {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"),
+                                                           QStringLiteral("分類3"), QStringLiteral("分類名称")}));
+        c->execute(QStringLiteral("INSERT INTO [材料名称] VALUES ('2', '', '010', '999', 'Ｖ１の材料')"));
+        if (!names.isEmpty())
+            c->execute(QStringLiteral("INSERT INTO [オプション] VALUES (?, '単位.MDB')"), {platform::Value(names)});
+        c->close();
+        return path;
     }
     bool registered(const QString& name)
     {
@@ -177,6 +231,74 @@ TEST_P(OcrConversionTest, AFailureAtEachStepLeavesNothing)
     EXPECT_TRUE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("失敗"), *messages_));
     EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("OCRﾃﾞｰﾀの8行目が読めません。(文字ｺｰﾄﾞ)")});
     EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_失敗")));
+}
+
+// The Ver.1 road: a Ver.1 file of the golden sheet becomes a registered
+// project with the sheet's room, lines and finish list, the file's name
+// table rows and options; a name master the file names but the
+// installation lacks, or none at all, is asked about, and Cancel or a
+// failing step leaves nothing.
+TEST_P(OcrConversionTest, Ver1FileMakesTheProjectOfItsSheet)
+{
+    const QString names = nameMaster_.mid(4) + QStringLiteral(".MDB");
+    const QString path = writeVer1File(names);
+    messages_->clear();
+    RecordingWindow window;
+    ASSERT_EQ(Frm_Ver1_T::Main1(s_, path, QStringLiteral("V1物件"), *messages_, &window), 0)
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(window.labels.contains(QStringLiteral("建具拾い１ﾃﾞｰﾀ変換中")));
+    EXPECT_TRUE(window.labels.contains(QStringLiteral("材料名称ﾃﾞｰﾀ変換中")));
+    EXPECT_TRUE(registered(QStringLiteral("V1物件")));
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_V1物件"));
+        EXPECT_FALSE(made->tableExists(QStringLiteral("O_V1仕上拾D1")));
+        auto room = made->query(QStringLiteral("SELECT 最大寸法Ｘ, 最大寸法Ｙ, 部屋名称 FROM O_仕上拾Ｄ１"));
+        ASSERT_FALSE(room->eof());
+        EXPECT_EQ(room->value(0).toDisplayText(), QStringLiteral("  350"));
+        EXPECT_EQ(room->value(1).toDisplayText(), QStringLiteral("  400"));
+        EXPECT_EQ(room->value(2).toDisplayText(), QStringLiteral("事務室") + QString(18, u' '));
+        room.reset();
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt(), 2);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")).toDisplayText(), QStringLiteral("ビニル床シート"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 分類名称 FROM 材料名称 WHERE 分類3 = '999'")).toDisplayText(),
+                  QStringLiteral("Ｖ１の材料"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText(),
+                  nameMaster_);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 単位ﾏｽﾀｰ FROM オプション")).toDisplayText(), QStringLiteral("Q80_単位"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 増減式小数設定 FROM オプションＶ２")).toInt(), 0);
+    }
+
+    // A failing step leaves nothing.
+    for (const char16_t* label : {u"Ｖ１ﾃﾞｰﾀ変換準備中", u"仕上表ﾃﾞｰﾀ変換中", u"材料名称ﾃﾞｰﾀ変換中"}) {
+        FailingWindow failing{QString::fromUtf16(label)};
+        messages_->clear();
+        EXPECT_EQ(Frm_Ver1_T::Main1(s_, path, QStringLiteral("失敗"), *messages_, &failing), 1);
+        EXPECT_TRUE(shownBoxes().join(u'|').contains(QString::fromUtf16(label))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_FALSE(registered(QStringLiteral("失敗")));
+        EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_失敗")));
+    }
+
+    // A name master the installation lacks, and none: the question, Cancel.
+    for (const auto& [entry, asked] :
+         {std::pair{QStringLiteral("無い名称.MDB"), QStringLiteral("Q80_無い名称が見つかりません\r標準の名称ﾏｽﾀｰを使用します")},
+          std::pair{QString(), QStringLiteral("名称ﾏｽﾀｰ名が見つかりません\r標準の名称ﾏｽﾀｰを使用します")}}) {
+        const QString file = writeVer1File(entry);
+        messages_->clear();
+        messages_->answer(platform::mb::Cancel);
+        EXPECT_EQ(Frm_Ver1_T::Main1(s_, file, QStringLiteral("取消"), *messages_), 1);
+        EXPECT_EQ(shownBoxes(), QStringList{asked});
+        EXPECT_FALSE(registered(QStringLiteral("取消")));
+    }
+    // Not a readable file: named, nothing made.
+    const QString bad = tempPath() + QStringLiteral("/BAD.QDB");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64, '\0'));
+    f.close();
+    messages_->clear();
+    EXPECT_EQ(Frm_Ver1_T::Main1(s_, bad, QStringLiteral("取消"), *messages_), 1);
+    EXPECT_EQ(shownBoxes().size(), 1);
+    EXPECT_FALSE(registered(QStringLiteral("取消")));
 }
 
 TEV_DB_TEST_SUITE(OcrConversionTest);
