@@ -4,12 +4,7 @@
 // lines and finish list are the sheet's and which 計算 calculates; a failure
 // at each step, an unreadable line and a refused overwrite leave nothing.
 #include "app/schema/databases.h"
-#include "app/schema/legacy_tables.h"
-#include "platform/db/schema.h"
-#include "app/workfile.h"
 #include "exchange/legacy/ocr_driver.h"
-#include "exchange/legacy/ocr_text.h"
-#include "exchange/legacy/ocr_work.h"
 #include "exchange/legacy/ver1_conversion.h"
 #include "exchange/legacy/ui/ocr_conversion_view.h"
 #include "exchange/ocr_sheet.h"
@@ -70,45 +65,9 @@ protected:
                 ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
                 ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})};
     }
-    // A Ver.1 project file: the golden sheet's records under the file's own
-    // table names, and an option row naming the name master file `names`
-    // (no row when `names` is empty).
     QString writeVer1File(const QString& names)
     {
-        const QString path = tempPath() + QStringLiteral("/V1DATA.QDB");
-        QFile::remove(path);
-        auto cs = kyotu::JetSettings(path);
-        cs.createIfMissing = true;
-        auto c = platform::db::Connection::open(cs);
-        exchange::legacy::CreateTableOCR_Main(*c, 1);
-        const QByteArray text = platform::cp932::encode(goldenSheet().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-        TransferModule::OcrText_Write(*c, TransferModule::OcrText_Parse(text), 0);
-        for (const auto& [work, file] : {std::pair{u"O_V1仕上拾D1", u"O_仕上拾Ｄ１"}, std::pair{u"O_V1仕上拾D9", u"O_仕上拾Ｄ９"},
-                                         std::pair{u"O_V1建具拾C1", u"O_建具拾C1"}, std::pair{u"O_V1仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB1"},
-                                         std::pair{u"O_V1共通概要A11", u"O_共通概要A11"}})
-            for (platform::db::TableDef def : schema::ocrWorkTables())
-                if (def.name == QString::fromUtf16(work)) {
-                    def.name = QString::fromUtf16(file);
-                    def.indexes.clear();
-                    c->createTable(def);
-                    c->execute(QStringLiteral("INSERT INTO [%1] SELECT * FROM [%2]").arg(def.name, QString::fromUtf16(work)));
-                    c->dropTable(QString::fromUtf16(work));
-                }
-        auto textColumns = [](const QString& table, const QStringList& columns) {
-            platform::db::TableDef def;
-            def.name = table;
-            for (const QString& col : columns)
-                def.columns.push_back({col, platform::db::SqlType::VarChar, 50});
-            return def;
-        };
-        c->createTable(textColumns(QStringLiteral("オプション"), {QStringLiteral("名称ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ")}));
-        c->createTable(textColumns(QStringLiteral("材料名称"), {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"),
-                                                           QStringLiteral("分類3"), QStringLiteral("分類名称")}));
-        c->execute(QStringLiteral("INSERT INTO [材料名称] VALUES ('2', '', '010', '999', 'Ｖ１の材料')"));
-        if (!names.isEmpty())
-            c->execute(QStringLiteral("INSERT INTO [オプション] VALUES (?, '単位.MDB')"), {platform::Value(names)});
-        c->close();
-        return path;
+        return ocr_sheet::writeVer1File(tempPath() + QStringLiteral("/V1DATA.QDB"), goldenSheet(), names);
     }
     bool registered(const QString& name)
     {

@@ -252,7 +252,8 @@ TEST_P(V2OutputTest, TheInputReadsBackWhatTheOutputWrote)
 // OCR入力 on a machine that asks for the older inputs: the file dialog, the
 // name dialog in mode 4 proposing the file's name, the sheet's project
 // registered with no lock left; a missing file asks again, and the item
-// stays hidden on a machine that does not ask for it.
+// stays hidden on a machine that does not ask for it. Ver．1物件ﾃﾞｰﾀ変換入力
+// the same way with a Ver.1 file of the sheet.
 TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
 {
     {
@@ -260,6 +261,7 @@ TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
         ASSERT_TRUE(plain->Form_Load());
         ASSERT_NE(plain->item(QStringLiteral("dg_ocr_inp")), nullptr);
         EXPECT_FALSE(plain->item(QStringLiteral("dg_ocr_inp"))->isVisible());
+        EXPECT_FALSE(plain->item(QStringLiteral("dg_tev1_inp"))->isVisible());
     }
     ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
                                                     QStringLiteral("1"), platform::paths::machineSettingsFile()));
@@ -299,6 +301,31 @@ TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
     {
         auto made = s_.openDatabase(databaseOf(QStringLiteral("OCR読込")));
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  350"));
+    }
+
+    // Ver．1物件ﾃﾞｰﾀ変換入力 of a Ver.1 file of the same sheet: the name dialog
+    // in mode 1, the project registered, no lock left.
+    QAction* v1 = m->item(QStringLiteral("dg_tev1_inp"));
+    EXPECT_TRUE(v1->isVisible());
+    const QStringList sheetLines = {
+        ocr_sheet::line("A1", {{3, QStringLiteral("1")}, {11, QStringLiteral("事務所ビル")}}),
+        ocr_sheet::line("B1", {{3, QStringLiteral("001001")}, {15, QStringLiteral("010001")}, {29, QStringLiteral("01")},
+                            {57, QStringLiteral("2")}}),
+        ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("001  1  350  400")},
+                            {42, QStringLiteral("  250 60")}}),
+        ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}})};
+    const QString v1File =
+        ocr_sheet::writeVer1File(tempPath() + QStringLiteral("/旧物件.QDB"), sheetLines, nameMaster_.mid(4) + QStringLiteral(".MDB"));
+    messages_->clear();
+    messages_->answerText(v1File);
+    answerNames({QStringLiteral("V1読込")});
+    v1->trigger();
+    EXPECT_TRUE(boxes().endsWith(projects::V2InputDoneText())) << boxes().toStdString();
+    EXPECT_TRUE(locksOn(databaseOf(QStringLiteral("V1読込"))).isEmpty());
+    EXPECT_EQ(captions_.value(captions_.size() - 1), QStringLiteral("物件ﾃﾞｰﾀ変換|旧物件|")) << captions_.join(u'\n').toStdString();
+    {
+        auto made = s_.openDatabase(databaseOf(QStringLiteral("V1読込")));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｙ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  400"));
     }
 }
 
