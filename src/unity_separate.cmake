@@ -259,6 +259,7 @@ tev_unity_group(exchange_6
   exchange/legacy/ver2_master.cpp
   exchange/legacy/v2mst_import.cpp
   exchange/legacy/ver1_conversion.cpp
+  exchange/legacy/ocr_dbname.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -273,6 +274,7 @@ tev_unity_group(exchange_ui_1
 tev_unity_group(exchange_ui_2
   exchange/outside/jx/ui/frm_load_file.cpp
   exchange/legacy/ui/ocr_conversion_view.cpp
+  exchange/legacy/ui/ocr_dbname.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

@@ -7,6 +7,7 @@
 #include "exchange/legacy/ocr_driver.h"
 #include "exchange/legacy/ver1_conversion.h"
 #include "exchange/legacy/ui/ocr_conversion_view.h"
+#include "exchange/legacy/ui/ocr_dbname.h"
 #include "exchange/ocr_sheet.h"
 #include "platform/cp932.h"
 #include "projects/project_files.h"
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace ocr_conversion_test {
 
@@ -258,6 +262,71 @@ TEST_P(OcrConversionTest, Ver1FileMakesTheProjectOfItsSheet)
     EXPECT_EQ(Frm_Ver1_T::Main1(s_, bad, QStringLiteral("取消"), *messages_), 1);
     EXPECT_EQ(shownBoxes().size(), 1);
     EXPECT_FALSE(registered(QStringLiteral("取消")));
+}
+
+// The earlier dialog ＯＣＲ入力 through its widgets: typed blanks and
+// characters a file name cannot hold are dropped, a pasted blank and an
+// empty name refused with the dialog kept, then the golden sheet read into
+// a version-1 work database and converted; the opener is told the project.
+// The serial counters of a Ver.1 file: its tables' highest numbers, the two
+// line tables' counters 0, an empty table's left as they were.
+TEST_P(OcrConversionTest, EarlierDialogMakesTheSheetsProjectAndTheCountersReadTheFile)
+{
+    struct Host : exchange::legacy::ui::OcrDbnameHost {
+        QStringList opened;
+        void openConvertedProject(const QString& name) override { opened << name; }
+    } host;
+    exchange::legacy::OcrDbnameSource source;
+    source.kind = 2;
+    source.ocrFilePath = writeSheet(goldenSheet());
+    exchange::legacy::ui::OCR_dbname dialog(s_, source, &host);
+    dialog.show();
+    QTest::keyClicks(dialog.Text1, QStringLiteral("O C*R?<1>/:|"));
+    EXPECT_EQ(dialog.Text1->text(), QStringLiteral("OCR1"));
+    for (const auto& [typed, refused] : {std::pair{QStringLiteral("  "), QStringLiteral("ﾌｧｲﾙ名を入力して下さい。")},
+                                         std::pair{QStringLiteral("OCR 旧"), QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。")},
+                                         std::pair{QStringLiteral("OCR　旧"), QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。")}}) {
+        dialog.Text1->setText(typed);
+        messages_->clear();
+        dialog.Command1->click();
+        EXPECT_EQ(shownBoxes(), QStringList{refused});
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    dialog.Text1->setText(QStringLiteral("OCR旧"));
+    messages_->clear();
+    dialog.Command1->click();
+    ASSERT_EQ(dialog.lastResult(), 0) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(host.opened, QStringList{QStringLiteral("OCR旧")});
+    EXPECT_TRUE(registered(QStringLiteral("OCR旧")));
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_OCR旧"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  350"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt(), 2);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText(), nameMaster_);
+    }
+
+    const QString file = writeVer1File(QStringLiteral("名称.MDB"));
+    auto c = platform::db::Connection::open(kyotu::JetSettings(file));
+    exchange::legacy::OcrCounters counters;
+    counters.serial.fill(-1);
+    counters.seqno.fill(-1);
+    messages_->clear();
+    ASSERT_TRUE(exchange::legacy::連番MAX値取得(*c, counters, *messages_));
+    EXPECT_TRUE(messages_->calls().empty());
+    EXPECT_EQ(counters.serial[0], 1);  // the outline table keeps one row
+    EXPECT_EQ(counters.serial[4], -1); // no building types: left
+    EXPECT_EQ(counters.serial[7], 1);  // one room
+    EXPECT_EQ(counters.serial[8], 0);  // the line tables' counters 0
+    EXPECT_EQ(counters.serial[10], 0);
+    c->execute(QStringLiteral("DELETE FROM [O_V1木材拾E1]"));
+    EXPECT_TRUE(exchange::legacy::連番MAX値取得(*c, counters, *messages_));
+    EXPECT_EQ(counters.serial[9], -1);
+    c->dropTable(QStringLiteral("O_仕上拾Ｄ１"));
+    messages_->clear();
+    EXPECT_FALSE(exchange::legacy::連番MAX値取得(*c, counters, *messages_));
+    EXPECT_EQ(shownBoxes(), QStringList({QStringLiteral("テーブルを開くことができません。"),
+                                         QStringLiteral("オープン処理でエラーが発生しました。処理を終了します。")}));
 }
 
 TEV_DB_TEST_SUITE(OcrConversionTest);
