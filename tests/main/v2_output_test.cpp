@@ -10,6 +10,8 @@
 #include "app/schema/builder.h"
 #include "app/shared_connections.h"
 #include "exchange/legacy/v2mst_import.h"
+#include "exchange/legacy/ver2_master.h"
+#include "worktransfer/v2_import.h"
 #include "main/program.h"
 #include "main/v2_output_files.h"
 #include "exchange/ocr_sheet.h"
@@ -673,6 +675,45 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
     EXPECT_EQ(rowsOf(*structures, QStringLiteral("SELECT 構造ｺｰﾄﾞ, 構造名称 FROM 構造ﾏｽﾀｰ ORDER BY 構造ｺｰﾄﾞ")),
               (QStringList{QStringLiteral("1|RC造"), QStringLiteral("2|S造")}));
     EXPECT_TRUE(lockRows().isEmpty());
+}
+
+// The project's finish list replaced by the reference lines of a Ver.2 Jet
+// file: the old list and spec lines gone, items numbered by part and finish
+// code, codes and display names as they stand, detail columns blank with
+// branch 0, line counts 0; a file without the table empties both.
+TEST_P(V2OutputTest, TheReferenceListReplacesTheProjectsFinishList)
+{
+    namespace jet = testsupport::jet3;
+    std::vector<jet::Column> columns;
+    for (const char16_t* c : {u"部位ｺｰﾄﾞ", u"仕上ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"振替科目", u"表示用仕上名称", u"規格名称ｺｰﾄﾞ分類",
+                              u"表示用規格名称", u"単位ｺｰﾄﾞ"})
+        columns.push_back({QString::fromUtf16(c), jet::Text, 40});
+    columns.push_back({QStringLiteral("連番"), jet::Long});
+    const QString file = tempPath() + QStringLiteral("/参照.QD2");
+    jet::WriteFile(file, {{QStringLiteral("仕上ﾘｽﾄF下位参照用"), columns,
+                           {{"010", "005", "A", "B", QStringLiteral("床"), "X", QStringLiteral("長尺"), "2", 1},
+                            {"010", "005", "01", "", QStringLiteral("巾木"), "", "", "3", 2},
+                            {"000", "001", "02", "", QStringLiteral("壁"), "", "", "2", 1}}}});
+    const QString copy = tempPath() + QStringLiteral("/WK参照.QD2");
+    auto source = mdlConvert::OpenV2WorkCopy(file, copy);
+    project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分) VALUES (99, 'B1')"));
+    project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番) VALUES ('001', '001', 1)"));
+    Frm_Ver2_T::V2Trans_SiageListFile(*source, *project_);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt(), 0);
+    const QStringList rows = rowsOf(*project_, QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 罫線指示, "
+                                                              "仕上名称ｺｰﾄﾞ科目, 振替科目, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称, "
+                                                              "細目内１, 細目無９枝番, 改行数 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1|1|1|   |001|1|02||壁|||     |0|0"),
+                                 QStringLiteral("2|2|1|010|005|1|A|B|床|X|長尺|     |0|0"),
+                                 QStringLiteral("3|2|2|010|   |0|01||巾木|||     |0|0")}))
+        << rows.join(u'\n').toStdString();
+    source->close();
+
+    const QString other = tempPath() + QStringLiteral("/無し.QD2");
+    jet::WriteFile(other, {{QStringLiteral("他"), {{QStringLiteral("a"), jet::Text, 3}}, {{"1"}}}});
+    auto none = mdlConvert::OpenV2WorkCopy(other, tempPath() + QStringLiteral("/WK無し.QD2"));
+    EXPECT_THROW(Frm_Ver2_T::V2Trans_SiageListFile(*none, *project_), platform::Error);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 0);
 }
 
 // The version-2 master import: the name tables, unit, use and finish-list
