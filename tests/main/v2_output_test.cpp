@@ -714,6 +714,24 @@ TEST_P(V2OutputTest, TheReferenceListReplacesTheProjectsFinishList)
     auto none = mdlConvert::OpenV2WorkCopy(other, tempPath() + QStringLiteral("/WK無し.QD2"));
     EXPECT_THROW(Frm_Ver2_T::V2Trans_SiageListFile(*none, *project_), platform::Error);
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 0);
+    none->close();
+
+    // The upper table's split-code text: a part code 1 as the fields blank,
+    // blank, 1; the name in ten; both codes together at the end.
+    const QString upper = tempPath() + QStringLiteral("/上位.QD2");
+    jet::WriteFile(upper, {{QStringLiteral("仕上ｺｰﾄﾞF上位"),
+                            {{QStringLiteral("部位ｺｰﾄﾞ1"), jet::Text, 1}, {QStringLiteral("部位ｺｰﾄﾞ2"), jet::Text, 1},
+                             {QStringLiteral("部位ｺｰﾄﾞ3"), jet::Text, 1}, {QStringLiteral("仕上ｺｰﾄﾞ"), jet::Text, 3},
+                             {QStringLiteral("部位名称"), jet::Text, 20}},
+                            {{"", "", "1", "12", QStringLiteral("床")}, {"0", "1", "0", "005", QStringLiteral("内壁の仕上げ全部です")}}}});
+    auto up = mdlConvert::OpenV2WorkCopy(upper, tempPath() + QStringLiteral("/WK上位.QD2"));
+    EXPECT_EQ(Frm_Ver2_T::V2SList_UpperText(*up, tempPath()), 2);
+    up->close();
+    QFile text(tempPath() + QStringLiteral("/wk仕上上位.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(platform::cp932::decode(text.readAll()),
+              QStringLiteral(" \t \t1\t \t1\t2\t床         \t  1 12\r\n0\t1\t0\t0\t0\t5\t内壁の仕上げ全部です\t010005\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(tempPath() + QStringLiteral("/wk仕上下位.txt")));
 }
 
 // The version-2 master import: the name tables, unit, use and finish-list

@@ -21,22 +21,15 @@ using platform::db::Connection;
 
 namespace {
 
-// The eleven optical-reader tables in the counters' order: the file's name,
-// the work table's, the serial column and the place of the SEQNO counter
-// (-1: none).
+// Per table of Frm_Ver1_T::V1Tables() (the counters' order): the serial
+// column and the place of the SEQNO counter (-1: none).
 struct OcrCounterTable {
-    const char16_t* file;
-    const char16_t* work;
     const char16_t* serial;
     int seqno;
 };
 constexpr OcrCounterTable kOcrCounterTables[] = {
-    {u"O_共通概要A11", u"O_V1共通概要A11", u"連番", -1}, {u"O_共通概要A12", u"O_V1共通概要A12", u"連番", -1},
-    {u"O_建物科目A2", u"O_V1建物科目A2", u"連番", 0},    {u"O_建物部分別A3", u"O_V1建物部分別A3", u"連番", 1},
-    {u"O_建物ﾀｲﾌﾟA4", u"O_V1建物ﾀｲﾌﾟA4", u"連番", 2},  {u"O_仕上ﾘｽﾄB1", u"O_V1仕上ﾘｽﾄB1", u"連番", 3},
-    {u"O_建具拾C1", u"O_V1建具拾C1", u"連番", 4},      {u"O_仕上拾Ｄ１", u"O_V1仕上拾D1", u"連番", 5},
-    {u"O_仕上拾Ｄ９", u"O_V1仕上拾D9", u"連番D1", -1},  {u"O_木材拾E1", u"O_V1木材拾E1", u"連番", 6},
-    {u"O_木材拾E9", u"O_V1木材拾E9", u"連番E1", -1},
+    {u"連番", -1}, {u"連番", -1}, {u"連番", 0}, {u"連番", 1},   {u"連番", 2},   {u"連番", 3},
+    {u"連番", 4},  {u"連番", 5},  {u"連番D1", -1}, {u"連番", 6}, {u"連番E1", -1},
 };
 
 // The master-name columns of the option row; the first five name master
@@ -154,10 +147,8 @@ bool 連番MAX値取得(Connection& file, OcrCounters& counters, platform::Messa
     namespace mb = platform::mb;
     QStringList tables;
     bool failed = false;
-    for (const OcrCounterTable& t : kOcrCounterTables) {
-        std::optional<QString> stored = file.storedTableName(QString::fromUtf16(t.file));
-        if (!stored)
-            stored = file.storedTableName(QString::fromUtf16(t.work));
+    for (const Frm_Ver1_T::V1Table& t : Frm_Ver1_T::V1Tables()) {
+        const std::optional<QString> stored = Frm_Ver1_T::V1StoredTable(file, t);
         if (!stored) {
             box.msgBox(QStringLiteral("テーブルを開くことができません。"), mb::Exclamation, QStringLiteral("OCR入力"));
             failed = true;

@@ -25,11 +25,6 @@ using platform::db::Connection;
 
 namespace {
 
-// The Ver.1 file's table and the work table of the same layout.
-struct V1Table {
-    const char16_t* file;
-    const char16_t* work;
-};
 constexpr V1Table kV1Tables[] = {
     {u"O_共通概要A11", u"O_V1共通概要A11"}, {u"O_共通概要A12", u"O_V1共通概要A12"}, {u"O_建物科目A2", u"O_V1建物科目A2"},
     {u"O_建物部分別A3", u"O_V1建物部分別A3"}, {u"O_建物ﾀｲﾌﾟA4", u"O_V1建物ﾀｲﾌﾟA4"}, {u"O_仕上ﾘｽﾄB1", u"O_V1仕上ﾘｽﾄB1"},
@@ -108,6 +103,19 @@ bool v1MasterExists(app::AppState& s, const QString& database)
 }
 
 } // namespace
+
+std::span<const V1Table> V1Tables()
+{
+    return kV1Tables;
+}
+
+std::optional<QString> V1StoredTable(Connection& source, const V1Table& t)
+{
+    std::optional<QString> stored = source.storedTableName(QString::fromUtf16(t.file));
+    if (!stored)
+        stored = source.storedTableName(QString::fromUtf16(t.work));
+    return stored;
+}
 
 std::optional<QString> V1NameMaster(app::AppState& s, Connection& source, platform::Messages& box)
 {
@@ -201,17 +209,11 @@ QString V1Trans_Steps(app::AppState& s, Connection& source, Connection& project,
         // the project is in its transaction: the rows are streamed
         worktransfer::TableMover mover(source, project);
         for (const V1Table& t : kV1Tables) {
-            const QString file = QString::fromUtf16(t.file);
-            const QString work = QString::fromUtf16(t.work);
-            // a Ver.1 file names its tables as the project does, a work
-            // database made from an optical-reader text as the work tables
-            std::optional<QString> stored = source.storedTableName(file);
-            if (!stored)
-                stored = source.storedTableName(work);
+            const std::optional<QString> stored = V1StoredTable(source, t);
             if (!stored)
                 throw platform::Error(platform::err::ItemNotFound,
-                                      QStringLiteral("テーブル｢%1｣がありません。").arg(file));
-            mover.move(*stored, work);
+                                      QStringLiteral("テーブル｢%1｣がありません。").arg(QString::fromUtf16(t.file)));
+            mover.move(*stored, QString::fromUtf16(t.work));
         }
     }
     auto names = s.openDatabase(nameMaster);

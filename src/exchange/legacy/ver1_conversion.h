@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace app {
 struct AppState;
@@ -37,6 +38,18 @@ class OcrConversionWindow;
 }
 
 namespace Frm_Ver1_T {
+
+// The eleven optical-reader tables of a Ver.1 file in their order (the
+// outline A11, A12, A2, A3, A4, the finish list, fittings, rooms, lines,
+// timber rooms and lines), each with the work table of its layout.
+struct V1Table {
+    const char16_t* file;
+    const char16_t* work;
+};
+std::span<const V1Table> V1Tables();
+// The stored name of `t` in `source`: under the file's name, else (a work
+// database of a text) under the work table's; none when it has neither.
+std::optional<QString> V1StoredTable(platform::db::Connection& source, const V1Table& t);
 
 // The name master whose names the conversion looks up, from the source's
 // `オプション`.`名称ﾏｽﾀｰ` (its last four bytes, the extension, cut): "Q80_" +

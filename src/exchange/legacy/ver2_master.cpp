@@ -6,6 +6,7 @@
 #include "app/shared_connections.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/error.h"
@@ -16,6 +17,7 @@
 #include "worktransfer/v2_output.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <functional>
@@ -317,6 +319,42 @@ void v2SListConvert(Connection& source, const QString& table, Connection& target
 void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, Connection& symbols)
 {
     v2SListConvert(source, QStringLiteral("仕上ﾘｽﾄF下位"), target, &names, &symbols);
+}
+
+int V2SList_UpperText(Connection& source, const QString& folder)
+{
+    const QDir dir(folder);
+    QFile upper(dir.filePath(QStringLiteral("wk仕上上位.txt")));
+    QFile lower(dir.filePath(QStringLiteral("wk仕上下位.txt")));
+    if (!upper.open(QIODevice::WriteOnly | QIODevice::Truncate) || !lower.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Error(platform::err::CannotOpen,
+                              QStringLiteral("ファイル '%1' を作成できません。").arg(upper.fileName()));
+    lower.close();
+    const std::optional<QString> stored = source.storedTableName(QStringLiteral("仕上ｺｰﾄﾞF上位"));
+    if (!stored)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル 仕上ｺｰﾄﾞF上位 がありません。"));
+    const std::vector<platform::db::ColumnInfo> columns = source.tableColumns(*stored);
+    QByteArray out;
+    int count = 0;
+    for (auto rs = source.query(QStringLiteral("SELECT * FROM \"%1\"").arg(*stored)); !rs->eof(); rs->moveNext()) {
+        std::vector<Value> values;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            values.push_back(rs->value(i));
+        const V2SListRow r(columns, std::move(values));
+        // each code character its own field, the name one field of ten
+        const QString part = QStringLiteral("%1").arg(r.text(QStringLiteral("部位ｺｰﾄﾞ")).trimmed(), 3);
+        const QString finish = QStringLiteral("%1").arg(r.text(QStringLiteral("仕上ｺｰﾄﾞ")).trimmed(), 3);
+        const QString name = QStringLiteral("%1").arg(r.text(QStringLiteral("部位名称")), -10).left(10);
+        QStringList fields;
+        for (const QChar c : part + finish)
+            fields << QString(c);
+        fields << name;
+        platform::cp932::encodeAppend(fields.join(u'\t') + u'\t' + part + finish + QStringLiteral("\r\n"), out);
+        ++count;
+    }
+    if (upper.write(out) != out.size())
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' に書けません。").arg(upper.fileName()));
+    return count;
 }
 
 void V2Trans_SiageListFile(Connection& source, Connection& project)

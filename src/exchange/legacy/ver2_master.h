@@ -90,6 +90,13 @@ void SetSLTWorkV1V2(platform::db::Connection& source, platform::db::Connection& 
 // transaction; a source without the table throws after the emptying.
 void V2Trans_SiageListFile(platform::db::Connection& source, platform::db::Connection& project);
 
+// The split-code text of the finish-list master's upper table: "wk仕上上位.txt"
+// in `folder` (and "wk仕上下位.txt" made empty beside it), one line a row of
+// `仕上ｺｰﾄﾞF上位` of `source` (split codes joined): the part and finish codes
+// right-aligned in three, each character a tab-ended field, the part name
+// in ten, then both codes together; CR LF, Shift-JIS. Answers the rows.
+int V2SList_UpperText(platform::db::Connection& source, const QString& folder);
+
 // `table` given the three standard inside/outside names ("001" 外部,
 // "002" 内部, "003" 雑 under ｺｰﾄﾞ分類 "A", 分類1 "00", 分類2 "000") in place
 // of its rows, inside the caller's transaction.
