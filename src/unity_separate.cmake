@@ -269,6 +269,8 @@ tev_unity_group(exchange_7
 )
 tev_unity_group(exchange_8
   exchange/older/vxm_surroundings.cpp
+  exchange/legacy/ver1_conversion.cpp
+  exchange/legacy/ocr_dbname.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/ui/frm_bukken_input.cpp
@@ -285,6 +287,7 @@ tev_unity_group(exchange_ui_2
   exchange/legacy/ui/ocr_conversion_view.cpp
   exchange/older/ui/frm_data_conv_in.cpp
   exchange/older/ui/older_dialogs.cpp
+  exchange/legacy/ui/ocr_dbname.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp

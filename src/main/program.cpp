@@ -279,6 +279,7 @@ s_menu* Program::makeManager()
     manager_->setV2Writer(&v2Files_);
     manager_->setV2Reader(&v2Input_);
     manager_->setOcrReader(&ocrInput_);
+    manager_->setV1Reader(&ocrInput_);
     manager_->setV2MasterReader(&v2Input_);
     manager_->setStdCsvWriter(&stdCsvFiles_);
     manager_->setStdCsvMasters(&stdCsvMasters_);

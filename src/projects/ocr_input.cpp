@@ -7,6 +7,7 @@
 #include "projects/v2_input.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace projects {
 
@@ -16,16 +17,19 @@ QString OcrInputFolder()
     return QFileInfo::exists(folder + QStringLiteral("/OCRDATA.TXT")) ? folder : platform::paths::dataRoot();
 }
 
-void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions)
+namespace {
+
+// The shared road of the older project inputs: the file (until one that
+// exists is chosen, or none), the name under the name dialog's `mode` and
+// the lock `lock` checked, then `convert`; the end told and the list
+// refreshed.
+void oldProjectIn(Manager& m, V2InputQuestions& questions, const platform::FileDialogRequest& request, int mode,
+                  const QString& lock, const std::function<bool(app::AppState&, const QString&, const QString&)>& convert)
 {
     namespace mb = platform::mb;
     app::AppState& s = m.state();
     QString chosen;
     for (;;) {
-        platform::FileDialogRequest request;
-        request.title = QStringLiteral("OCRﾃﾞｰﾀ名の入力");
-        request.folder = OcrInputFolder();
-        request.filter = QStringLiteral("仕上OCRﾃﾞｰﾀ(OCRDATA*.TXT)|OCRDATA*.TXT");
         const std::optional<QString> file = platform::Messages::current().fileDialog(request);
         if (!file || file->isEmpty())
             return;
@@ -40,15 +44,15 @@ void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions
     QString name;
     for (;;) {
         const QString fileName = QFileInfo(chosen).fileName();
-        name = questions.askName(fileName.size() > 4 ? fileName.chopped(4) : QString(), 4).trimmed();
+        name = questions.askName(fileName.size() > 4 ? fileName.chopped(4) : QString(), mode).trimmed();
         if (name.isEmpty())
             return;
         const QString database = QStringLiteral("Q80_") + name;
         try {
-            if (!mdlChgSQL::HaitaLock(s, QStringLiteral("40"), database)) {
+            if (!mdlChgSQL::HaitaLock(s, lock, database)) {
                 // the creation holds the new database's own lock from here
                 // to its registration and refuses a name another row names
-                mdlChgSQL::HaitaUnlock(s, QStringLiteral("40"), database);
+                mdlChgSQL::HaitaUnlock(s, lock, database);
                 break;
             }
         } catch (const platform::Error& e) {
@@ -57,10 +61,36 @@ void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions
         }
         busyBox(s);
     }
-    if (!reader.convertProject(s, chosen, name))
+    if (!convert(s, chosen, name))
         platform::msgBox(V2InputDoneText(), mb::Information);
     if (m.listRefresh())
         m.listRefresh()->refreshList();
+}
+
+} // namespace
+
+void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions)
+{
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("OCRﾃﾞｰﾀ名の入力");
+    request.folder = OcrInputFolder();
+    request.filter = QStringLiteral("仕上OCRﾃﾞｰﾀ(OCRDATA*.TXT)|OCRDATA*.TXT");
+    oldProjectIn(m, questions, request, 4, QStringLiteral("40"),
+                 [&reader](app::AppState& s, const QString& file, const QString& name) {
+                     return reader.convertProject(s, file, name);
+                 });
+}
+
+void V1DataIn(Manager& m, V1ProjectReader& reader, V2InputQuestions& questions)
+{
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("Ver.1物件ﾃﾞｰﾀ名の入力");
+    request.folder = platform::paths::dataRoot();
+    request.filter = QStringLiteral("Ver.1物件ﾃﾞｰﾀ(*.QDB)|*.QDB");
+    oldProjectIn(m, questions, request, 1, QStringLiteral("42"),
+                 [&reader](app::AppState& s, const QString& file, const QString& name) {
+                     return reader.convertV1Project(s, file, name);
+                 });
 }
 
 } // namespace projects

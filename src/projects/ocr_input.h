@@ -29,4 +29,19 @@ QString OcrInputFolder();
 // "OCR入力(&O)...".
 void OcrDataIn(Manager& m, OcrProjectReader& reader, V2InputQuestions& questions);
 
+// The Ver.1 project input ("Ver．1物件ﾃﾞｰﾀ変換入力..."): a Ver.1 project file
+// (*.QDB) becomes a new project the same way: the file, the new name (the
+// name dialog, mode 1), the check that no one holds the new database (lock
+// "42", the project conversion input's), then the conversion.
+class V1ProjectReader {
+public:
+    virtual ~V1ProjectReader() = default;
+    // Converts the Ver.1 file `file` into the new project `name`; true when
+    // the conversion stopped (after its own message), false when the project
+    // stands registered.
+    virtual bool convertV1Project(app::AppState& s, const QString& file, const QString& name) = 0;
+};
+
+void V1DataIn(Manager& m, V1ProjectReader& reader, V2InputQuestions& questions);
+
 } // namespace projects

@@ -3,8 +3,11 @@
 // dimensions and two formula lines) makes a registered project whose room,
 // lines and finish list are the sheet's and which 計算 calculates; a failure
 // at each step, an unreadable line and a refused overwrite leave nothing.
+#include "app/schema/databases.h"
 #include "exchange/legacy/ocr_driver.h"
+#include "exchange/legacy/ver1_conversion.h"
 #include "exchange/legacy/ui/ocr_conversion_view.h"
+#include "exchange/legacy/ui/ocr_dbname.h"
 #include "exchange/ocr_sheet.h"
 #include "platform/cp932.h"
 #include "projects/project_files.h"
@@ -15,6 +18,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace ocr_conversion_test {
 
@@ -32,6 +38,13 @@ public:
 
 private:
     QString label_;
+};
+
+// Keeps every label it is told.
+class RecordingWindow : public exchange::legacy::OcrConversionWindow {
+public:
+    void setInfo(const QString& label) override { labels << label; }
+    QStringList labels;
 };
 
 class OcrConversionTest : public testsupport::CalcProject {
@@ -55,6 +68,10 @@ protected:
                                     {42, QStringLiteral("  250 60")}}),
                 ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}}),
                 ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})};
+    }
+    QString writeVer1File(const QString& names)
+    {
+        return ocr_sheet::writeVer1File(tempPath() + QStringLiteral("/V1DATA.QDB"), goldenSheet(), names);
     }
     bool registered(const QString& name)
     {
@@ -177,6 +194,139 @@ TEST_P(OcrConversionTest, AFailureAtEachStepLeavesNothing)
     EXPECT_TRUE(exchange::legacy::Main2_OCR(s_, path, QStringLiteral("失敗"), *messages_));
     EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("OCRﾃﾞｰﾀの8行目が読めません。(文字ｺｰﾄﾞ)")});
     EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_失敗")));
+}
+
+// The Ver.1 road: a Ver.1 file of the golden sheet becomes a registered
+// project with the sheet's room, lines and finish list, the file's name
+// table rows and options; a name master the file names but the
+// installation lacks, or none at all, is asked about, and Cancel or a
+// failing step leaves nothing.
+TEST_P(OcrConversionTest, Ver1FileMakesTheProjectOfItsSheet)
+{
+    const QString names = nameMaster_.mid(4) + QStringLiteral(".MDB");
+    const QString path = writeVer1File(names);
+    messages_->clear();
+    RecordingWindow window;
+    ASSERT_EQ(Frm_Ver1_T::Main1(s_, path, QStringLiteral("V1物件"), *messages_, &window), 0)
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(window.labels.contains(QStringLiteral("建具拾い１ﾃﾞｰﾀ変換中")));
+    EXPECT_TRUE(window.labels.contains(QStringLiteral("材料名称ﾃﾞｰﾀ変換中")));
+    EXPECT_TRUE(registered(QStringLiteral("V1物件")));
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_V1物件"));
+        EXPECT_FALSE(made->tableExists(QStringLiteral("O_V1仕上拾D1")));
+        auto room = made->query(QStringLiteral("SELECT 最大寸法Ｘ, 最大寸法Ｙ, 部屋名称 FROM O_仕上拾Ｄ１"));
+        ASSERT_FALSE(room->eof());
+        EXPECT_EQ(room->value(0).toDisplayText(), QStringLiteral("  350"));
+        EXPECT_EQ(room->value(1).toDisplayText(), QStringLiteral("  400"));
+        EXPECT_EQ(room->value(2).toDisplayText(), QStringLiteral("事務室") + QString(18, u' '));
+        room.reset();
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt(), 2);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")).toDisplayText(), QStringLiteral("ビニル床シート"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 分類名称 FROM 材料名称 WHERE 分類3 = '999'")).toDisplayText(),
+                  QStringLiteral("Ｖ１の材料"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText(),
+                  nameMaster_);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 単位ﾏｽﾀｰ FROM オプション")).toDisplayText(), QStringLiteral("Q80_単位"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 増減式小数設定 FROM オプションＶ２")).toInt(), 0);
+    }
+
+    // A failing step leaves nothing.
+    for (const char16_t* label : {u"Ｖ１ﾃﾞｰﾀ変換準備中", u"仕上表ﾃﾞｰﾀ変換中", u"材料名称ﾃﾞｰﾀ変換中"}) {
+        FailingWindow failing{QString::fromUtf16(label)};
+        messages_->clear();
+        EXPECT_EQ(Frm_Ver1_T::Main1(s_, path, QStringLiteral("失敗"), *messages_, &failing), 1);
+        EXPECT_TRUE(shownBoxes().join(u'|').contains(QString::fromUtf16(label))) << shownBoxes().join(u'|').toStdString();
+        EXPECT_FALSE(registered(QStringLiteral("失敗")));
+        EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_失敗")));
+    }
+
+    // A name master the installation lacks, and none: the question, Cancel.
+    for (const auto& [entry, asked] :
+         {std::pair{QStringLiteral("無い名称.MDB"), QStringLiteral("Q80_無い名称が見つかりません\r標準の名称ﾏｽﾀｰを使用します")},
+          std::pair{QString(), QStringLiteral("名称ﾏｽﾀｰ名が見つかりません\r標準の名称ﾏｽﾀｰを使用します")}}) {
+        const QString file = writeVer1File(entry);
+        messages_->clear();
+        messages_->answer(platform::mb::Cancel);
+        EXPECT_EQ(Frm_Ver1_T::Main1(s_, file, QStringLiteral("取消"), *messages_), 1);
+        EXPECT_EQ(shownBoxes(), QStringList{asked});
+        EXPECT_FALSE(registered(QStringLiteral("取消")));
+    }
+    // Not a readable file: named, nothing made.
+    const QString bad = tempPath() + QStringLiteral("/BAD.QDB");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64, '\0'));
+    f.close();
+    messages_->clear();
+    EXPECT_EQ(Frm_Ver1_T::Main1(s_, bad, QStringLiteral("取消"), *messages_), 1);
+    EXPECT_EQ(shownBoxes().size(), 1);
+    EXPECT_FALSE(registered(QStringLiteral("取消")));
+}
+
+// The earlier dialog ＯＣＲ入力 through its widgets: typed blanks and
+// characters a file name cannot hold are dropped, a pasted blank and an
+// empty name refused with the dialog kept, then the golden sheet read into
+// a version-1 work database and converted; the opener is told the project.
+// The serial counters of a Ver.1 file: its tables' highest numbers, the two
+// line tables' counters 0, an empty table's left as they were.
+TEST_P(OcrConversionTest, EarlierDialogMakesTheSheetsProjectAndTheCountersReadTheFile)
+{
+    struct Host : exchange::legacy::ui::OcrDbnameHost {
+        QStringList opened;
+        void openConvertedProject(const QString& name) override { opened << name; }
+    } host;
+    exchange::legacy::OcrDbnameSource source;
+    source.kind = 2;
+    source.ocrFilePath = writeSheet(goldenSheet());
+    exchange::legacy::ui::OCR_dbname dialog(s_, source, &host);
+    dialog.show();
+    QTest::keyClicks(dialog.Text1, QStringLiteral("O C*R?<1>/:|"));
+    EXPECT_EQ(dialog.Text1->text(), QStringLiteral("OCR1"));
+    for (const auto& [typed, refused] : {std::pair{QStringLiteral("  "), QStringLiteral("ﾌｧｲﾙ名を入力して下さい。")},
+                                         std::pair{QStringLiteral("OCR 旧"), QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。")},
+                                         std::pair{QStringLiteral("OCR　旧"), QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。")}}) {
+        dialog.Text1->setText(typed);
+        messages_->clear();
+        dialog.Command1->click();
+        EXPECT_EQ(shownBoxes(), QStringList{refused});
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    dialog.Text1->setText(QStringLiteral("OCR旧"));
+    messages_->clear();
+    dialog.Command1->click();
+    ASSERT_EQ(dialog.lastResult(), 0) << shownBoxes().join(u'|').toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(host.opened, QStringList{QStringLiteral("OCR旧")});
+    EXPECT_TRUE(registered(QStringLiteral("OCR旧")));
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_OCR旧"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  350"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt(), 2);
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText(), nameMaster_);
+    }
+
+    const QString file = writeVer1File(QStringLiteral("名称.MDB"));
+    auto c = platform::db::Connection::open(kyotu::JetSettings(file));
+    exchange::legacy::OcrCounters counters;
+    counters.serial.fill(-1);
+    counters.seqno.fill(-1);
+    messages_->clear();
+    ASSERT_TRUE(exchange::legacy::連番MAX値取得(*c, counters, *messages_));
+    EXPECT_TRUE(messages_->calls().empty());
+    EXPECT_EQ(counters.serial[0], 1);  // the outline table keeps one row
+    EXPECT_EQ(counters.serial[4], -1); // no building types: left
+    EXPECT_EQ(counters.serial[7], 1);  // one room
+    EXPECT_EQ(counters.serial[8], 0);  // the line tables' counters 0
+    EXPECT_EQ(counters.serial[10], 0);
+    c->execute(QStringLiteral("DELETE FROM [O_V1木材拾E1]"));
+    EXPECT_TRUE(exchange::legacy::連番MAX値取得(*c, counters, *messages_));
+    EXPECT_EQ(counters.serial[9], -1);
+    c->dropTable(QStringLiteral("O_仕上拾Ｄ１"));
+    messages_->clear();
+    EXPECT_FALSE(exchange::legacy::連番MAX値取得(*c, counters, *messages_));
+    EXPECT_EQ(shownBoxes(), QStringList({QStringLiteral("テーブルを開くことができません。"),
+                                         QStringLiteral("オープン処理でエラーが発生しました。処理を終了します。")}));
 }
 
 TEV_DB_TEST_SUITE(OcrConversionTest);

@@ -10,6 +10,8 @@
 #include "app/schema/builder.h"
 #include "app/shared_connections.h"
 #include "exchange/legacy/v2mst_import.h"
+#include "exchange/legacy/ver2_master.h"
+#include "worktransfer/v2_import.h"
 #include "main/program.h"
 #include "main/v2_output_files.h"
 #include "exchange/ocr_sheet.h"
@@ -252,7 +254,8 @@ TEST_P(V2OutputTest, TheInputReadsBackWhatTheOutputWrote)
 // OCR入力 on a machine that asks for the older inputs: the file dialog, the
 // name dialog in mode 4 proposing the file's name, the sheet's project
 // registered with no lock left; a missing file asks again, and the item
-// stays hidden on a machine that does not ask for it.
+// stays hidden on a machine that does not ask for it. Ver．1物件ﾃﾞｰﾀ変換入力
+// the same way with a Ver.1 file of the sheet.
 TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
 {
     {
@@ -260,6 +263,7 @@ TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
         ASSERT_TRUE(plain->Form_Load());
         ASSERT_NE(plain->item(QStringLiteral("dg_ocr_inp")), nullptr);
         EXPECT_FALSE(plain->item(QStringLiteral("dg_ocr_inp"))->isVisible());
+        EXPECT_FALSE(plain->item(QStringLiteral("dg_tev1_inp"))->isVisible());
     }
     ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
                                                     QStringLiteral("1"), platform::paths::machineSettingsFile()));
@@ -299,6 +303,31 @@ TEST_P(V2OutputTest, TheOcrInputMakesTheSheetsProjectWhereTheMachineAsksForIt)
     {
         auto made = s_.openDatabase(databaseOf(QStringLiteral("OCR読込")));
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  350"));
+    }
+
+    // Ver．1物件ﾃﾞｰﾀ変換入力 of a Ver.1 file of the same sheet: the name dialog
+    // in mode 1, the project registered, no lock left.
+    QAction* v1 = m->item(QStringLiteral("dg_tev1_inp"));
+    EXPECT_TRUE(v1->isVisible());
+    const QStringList sheetLines = {
+        ocr_sheet::line("A1", {{3, QStringLiteral("1")}, {11, QStringLiteral("事務所ビル")}}),
+        ocr_sheet::line("B1", {{3, QStringLiteral("001001")}, {15, QStringLiteral("010001")}, {29, QStringLiteral("01")},
+                            {57, QStringLiteral("2")}}),
+        ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("001  1  350  400")},
+                            {42, QStringLiteral("  250 60")}}),
+        ocr_sheet::line("D9", {{3, QStringLiteral("001001")}, {20, QStringLiteral("A*B")}})};
+    const QString v1File =
+        ocr_sheet::writeVer1File(tempPath() + QStringLiteral("/旧物件.QDB"), sheetLines, nameMaster_.mid(4) + QStringLiteral(".MDB"));
+    messages_->clear();
+    messages_->answerText(v1File);
+    answerNames({QStringLiteral("V1読込")});
+    v1->trigger();
+    EXPECT_TRUE(boxes().endsWith(projects::V2InputDoneText())) << boxes().toStdString();
+    EXPECT_TRUE(locksOn(databaseOf(QStringLiteral("V1読込"))).isEmpty());
+    EXPECT_EQ(captions_.value(captions_.size() - 1), QStringLiteral("物件ﾃﾞｰﾀ変換|旧物件|")) << captions_.join(u'\n').toStdString();
+    {
+        auto made = s_.openDatabase(databaseOf(QStringLiteral("V1読込")));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT 最大寸法Ｙ FROM O_仕上拾Ｄ１")).toDisplayText(), QStringLiteral("  400"));
     }
 }
 
@@ -646,6 +675,63 @@ TEST_P(V2OutputTest, TheMasterInputReplacesTheLiveMasterFromAJetFile)
     EXPECT_EQ(rowsOf(*structures, QStringLiteral("SELECT 構造ｺｰﾄﾞ, 構造名称 FROM 構造ﾏｽﾀｰ ORDER BY 構造ｺｰﾄﾞ")),
               (QStringList{QStringLiteral("1|RC造"), QStringLiteral("2|S造")}));
     EXPECT_TRUE(lockRows().isEmpty());
+}
+
+// The project's finish list replaced by the reference lines of a Ver.2 Jet
+// file: the old list and spec lines gone, items numbered by part and finish
+// code, codes and display names as they stand, detail columns blank with
+// branch 0, line counts 0; a file without the table empties both.
+TEST_P(V2OutputTest, TheReferenceListReplacesTheProjectsFinishList)
+{
+    namespace jet = testsupport::jet3;
+    std::vector<jet::Column> columns;
+    for (const char16_t* c : {u"部位ｺｰﾄﾞ", u"仕上ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"振替科目", u"表示用仕上名称", u"規格名称ｺｰﾄﾞ分類",
+                              u"表示用規格名称", u"単位ｺｰﾄﾞ"})
+        columns.push_back({QString::fromUtf16(c), jet::Text, 40});
+    columns.push_back({QStringLiteral("連番"), jet::Long});
+    const QString file = tempPath() + QStringLiteral("/参照.QD2");
+    jet::WriteFile(file, {{QStringLiteral("仕上ﾘｽﾄF下位参照用"), columns,
+                           {{"010", "005", "A", "B", QStringLiteral("床"), "X", QStringLiteral("長尺"), "2", 1},
+                            {"010", "005", "01", "", QStringLiteral("巾木"), "", "", "3", 2},
+                            {"000", "001", "02", "", QStringLiteral("壁"), "", "", "2", 1}}}});
+    const QString copy = tempPath() + QStringLiteral("/WK参照.QD2");
+    auto source = mdlConvert::OpenV2WorkCopy(file, copy);
+    project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分) VALUES (99, 'B1')"));
+    project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番) VALUES ('001', '001', 1)"));
+    Frm_Ver2_T::V2Trans_SiageListFile(*source, *project_);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2")).toInt(), 0);
+    const QStringList rows = rowsOf(*project_, QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 罫線指示, "
+                                                              "仕上名称ｺｰﾄﾞ科目, 振替科目, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称, "
+                                                              "細目内１, 細目無９枝番, 改行数 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1|1|1|   |001|1|02||壁|||     |0|0"),
+                                 QStringLiteral("2|2|1|010|005|1|A|B|床|X|長尺|     |0|0"),
+                                 QStringLiteral("3|2|2|010|   |0|01||巾木|||     |0|0")}))
+        << rows.join(u'\n').toStdString();
+    source->close();
+
+    const QString other = tempPath() + QStringLiteral("/無し.QD2");
+    jet::WriteFile(other, {{QStringLiteral("他"), {{QStringLiteral("a"), jet::Text, 3}}, {{"1"}}}});
+    auto none = mdlConvert::OpenV2WorkCopy(other, tempPath() + QStringLiteral("/WK無し.QD2"));
+    EXPECT_THROW(Frm_Ver2_T::V2Trans_SiageListFile(*none, *project_), platform::Error);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 0);
+    none->close();
+
+    // The upper table's split-code text: a part code 1 as the fields blank,
+    // blank, 1; the name in ten; both codes together at the end.
+    const QString upper = tempPath() + QStringLiteral("/上位.QD2");
+    jet::WriteFile(upper, {{QStringLiteral("仕上ｺｰﾄﾞF上位"),
+                            {{QStringLiteral("部位ｺｰﾄﾞ1"), jet::Text, 1}, {QStringLiteral("部位ｺｰﾄﾞ2"), jet::Text, 1},
+                             {QStringLiteral("部位ｺｰﾄﾞ3"), jet::Text, 1}, {QStringLiteral("仕上ｺｰﾄﾞ"), jet::Text, 3},
+                             {QStringLiteral("部位名称"), jet::Text, 20}},
+                            {{"", "", "1", "12", QStringLiteral("床")}, {"0", "1", "0", "005", QStringLiteral("内壁の仕上げ全部です")}}}});
+    auto up = mdlConvert::OpenV2WorkCopy(upper, tempPath() + QStringLiteral("/WK上位.QD2"));
+    EXPECT_EQ(Frm_Ver2_T::V2SList_UpperText(*up, tempPath()), 2);
+    up->close();
+    QFile text(tempPath() + QStringLiteral("/wk仕上上位.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(platform::cp932::decode(text.readAll()),
+              QStringLiteral(" \t \t1\t \t1\t2\t床         \t  1 12\r\n0\t1\t0\t0\t0\t5\t内壁の仕上げ全部です\t010005\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(tempPath() + QStringLiteral("/wk仕上下位.txt")));
 }
 
 // The version-2 master import: the name tables, unit, use and finish-list

@@ -41,6 +41,25 @@ std::unique_ptr<platform::db::Connection> ocrDriverMaster(app::AppState& s, plat
 
 } // namespace
 
+void OcrTrans_DataSteps(app::AppState& s, platform::db::Connection& project, platform::db::Connection& names,
+                        OcrConversionWindow* window)
+{
+    auto symbols = s.openDatabase(QString::fromUtf16(schema::kCostItemSymbols));
+    auto settings = ocrDriverMaster(s, project, 16, schema::kCostItemSettings);
+    OcrKamokuCodes codes(*symbols);
+    ocrDriverInfo(window, u"建具拾い１ﾃﾞｰﾀ変換中");
+    OcrTrans_TateguCode(project, names, codes);
+    ocrDriverInfo(window, u"建具拾い２ﾃﾞｰﾀ変換中");
+    TateguC1_Rebuild(project, TateguC1Road::OpticalReader);
+    ocrDriverInfo(window, u"仕上表ﾃﾞｰﾀ変換中");
+    OcrTrans_SiageList(project, names, codes);
+    ocrDriverInfo(window, u"仕上拾いﾃﾞｰﾀ変換中");
+    OcrTrans_SiageD1(project, names);
+    OcrTrans_SiageD9(project);
+    ocrDriverInfo(window, u"共通概要ﾃﾞｰﾀ変換中");
+    OcrTrans_Gaiyo(project, names, *settings, codes);
+}
+
 OcrConversionReport OcrTrans_Steps(app::AppState& s, platform::db::Connection& project, const QByteArray& text,
                                    OcrConversionWindow* window)
 {
@@ -54,20 +73,7 @@ OcrConversionReport OcrTrans_Steps(app::AppState& s, platform::db::Connection& p
     TransferModule::OcrText_Write(project, read, 0);
 
     auto names = ocrDriverMaster(s, project, 1, schema::kNameMasterTemplate);
-    auto symbols = s.openDatabase(QString::fromUtf16(schema::kCostItemSymbols));
-    auto settings = ocrDriverMaster(s, project, 16, schema::kCostItemSettings);
-    OcrKamokuCodes codes(*symbols);
-    ocrDriverInfo(window, u"建具拾い１ﾃﾞｰﾀ変換中");
-    OcrTrans_TateguCode(project, *names, codes);
-    ocrDriverInfo(window, u"建具拾い２ﾃﾞｰﾀ変換中");
-    TateguC1_Rebuild(project, TateguC1Road::OpticalReader);
-    ocrDriverInfo(window, u"仕上表ﾃﾞｰﾀ変換中");
-    OcrTrans_SiageList(project, *names, codes);
-    ocrDriverInfo(window, u"仕上拾いﾃﾞｰﾀ変換中");
-    OcrTrans_SiageD1(project, *names);
-    OcrTrans_SiageD9(project);
-    ocrDriverInfo(window, u"共通概要ﾃﾞｰﾀ変換中");
-    OcrTrans_Gaiyo(project, *names, *settings, codes);
+    OcrTrans_DataSteps(s, project, *names, window);
     // The version row is the new-project steps' own.
     CreateTableOCR_Main(project, 0);
     // The exterior fix always runs.

@@ -41,6 +41,15 @@ struct OcrConversionReport {
     QString exteriorSeqList;    // rooms whose shape type was cleared (GaibuKeijo_Clear)
 };
 
+// The six data steps on the work tables of `project` (inside the caller's
+// transaction): fittings into the flat table, the flat table into bodies and
+// surroundings, finish list, rooms, take-off lines, outline with timber.
+// Names are looked up in `names`; the cost-item symbols and the settings
+// master named by the project's option row are opened through `s`. Each
+// step's label is told to `window` before it runs.
+void OcrTrans_DataSteps(app::AppState& s, platform::db::Connection& project, platform::db::Connection& names,
+                        OcrConversionWindow* window);
+
 // The data stage on the new project's connection (inside the caller's
 // transaction): work tables, the read rows, the six steps, the drop and
 // the exterior fix. The masters are opened through `s`.

@@ -6,6 +6,7 @@
 #include "app/shared_connections.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/error.h"
@@ -16,6 +17,7 @@
 #include "worktransfer/v2_output.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <functional>
@@ -157,11 +159,20 @@ QString v2SListName(Connection& names, const QString& table, const QString& keys
 
 } // namespace
 
-void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, Connection& symbols)
+namespace {
+
+// The old lines of `table` of `source` into `O_仕上ﾘｽﾄB1` of `target`. The
+// finish-list file conversion looks names and symbols up (`names`,
+// `symbols`); the project's reference copy (`names` null) copies the codes
+// and display names as they stand, leaves the detail items blank with
+// branch 0 and sets the line counts 0 and the edit marks empty.
+void v2SListConvert(Connection& source, const QString& table, Connection& target, Connection* names,
+                    Connection* symbols)
 {
-    const std::optional<QString> stored = source.storedTableName(QStringLiteral("仕上ﾘｽﾄF下位"));
+    const bool reference = names == nullptr;
+    const std::optional<QString> stored = source.storedTableName(table);
     if (!stored)
-        throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル 仕上ﾘｽﾄF下位 がありません。"));
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル %1 がありません。").arg(table));
     const std::vector<platform::db::ColumnInfo> columns = source.tableColumns(*stored);
     std::vector<V2SListRow> rows;
     for (auto rs = source.query(QStringLiteral("SELECT * FROM \"%1\"").arg(*stored)); !rs->eof(); rs->moveNext()) {
@@ -181,10 +192,12 @@ void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, C
     });
 
     QHash<QString, QString> codeOfSymbol;
-    for (auto rs = symbols.query(QStringLiteral("SELECT 科目記号, 科目ｺｰﾄﾞ FROM 科目記号")); !rs->eof(); rs->moveNext())
-        if (!codeOfSymbol.contains(rs->value(0).toDisplayText()))
-            codeOfSymbol.insert(rs->value(0).toDisplayText(),
-                                rs->value(1).isNull() ? QStringLiteral("   ") : rs->value(1).toDisplayText().trimmed());
+    if (symbols) {
+        for (auto rs = symbols->query(QStringLiteral("SELECT 科目記号, 科目ｺｰﾄﾞ FROM 科目記号")); !rs->eof(); rs->moveNext())
+            if (!codeOfSymbol.contains(rs->value(0).toDisplayText()))
+                codeOfSymbol.insert(rs->value(0).toDisplayText(),
+                                    rs->value(1).isNull() ? QStringLiteral("   ") : rs->value(1).toDisplayText().trimmed());
+    }
     // a symbol "A" to "Z" (judged as texts) becomes its cost-item code
     auto symbolCode = [&](const QString& value) {
         const QString upper = value.trimmed().toUpper();
@@ -216,6 +229,10 @@ void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, C
                      QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"),
                      QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("出力順ＮＯ")};
     cols << names36 << branches36;
+    if (reference)
+        for (const QString& c : {QStringLiteral("改行数"), QStringLiteral("部位別集計編集ﾌﾗｸﾞ"), QStringLiteral("科目別集計編集ﾌﾗｸﾞ")})
+            if (target.columnExists(QStringLiteral("O_仕上ﾘｽﾄB1"), c))
+                cols << c;
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)
         marks << QStringLiteral("?");
@@ -229,7 +246,8 @@ void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, C
     bool first = true;
     int item = 0, line = 0, key = 0;
     for (const V2SListRow& r : rows) {
-        V2MasterWindow::step(QStringLiteral("仕上ﾘｽﾄ変換中  部位ｺｰﾄﾞ ") + r.text(QStringLiteral("部位ｺｰﾄﾞ")));
+        V2MasterWindow::step(reference ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ変換中")
+                                       : QStringLiteral("仕上ﾘｽﾄ変換中  部位ｺｰﾄﾞ ") + r.text(QStringLiteral("部位ｺｰﾄﾞ")));
         const QString partCode = r.text(QStringLiteral("部位ｺｰﾄﾞ")) == u"000" ? QStringLiteral("   ") : r.text(QStringLiteral("部位ｺｰﾄﾞ"));
         const QString finish = r.text(QStringLiteral("仕上ｺｰﾄﾞ"));
         const bool head = first || finish != prevFinish || partCode != prevPart;
@@ -249,7 +267,9 @@ void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, C
                                                                                    : r.text(QStringLiteral("仕上名称ｺｰﾄﾞ科目")));
         const QString k = v2MstThree(symbolCode(kSource));
         const QString oldName = r.isNull(QStringLiteral("仕上名称")) ? QString(40, u' ') : r.text(QStringLiteral("仕上名称"));
-        const QString material = v2SListName(names, QStringLiteral("材料名称"), k + part(r, QStringLiteral("仕上名称ｺｰﾄﾞ材料")), oldName);
+        const QString material =
+            reference ? r.text(QStringLiteral("表示用仕上名称"))
+                      : v2SListName(*names, QStringLiteral("材料名称"), k + part(r, QStringLiteral("仕上名称ｺｰﾄﾞ材料")), oldName);
         QString c;
         if (!r.text(QStringLiteral("規格名称ｺｰﾄﾞ分類")).trimmed().isEmpty())
             c = r.text(QStringLiteral("規格名称ｺｰﾄﾞ分類"));
@@ -257,7 +277,9 @@ void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, C
             c = k.left(3);
         c = v2MstThree(symbolCode(c));
         const QString oldSpec = r.isNull(QStringLiteral("規格名称")) ? QString(40, u' ') : r.text(QStringLiteral("規格名称"));
-        const QString spec = v2SListName(names, QStringLiteral("摘要名称"), c + part(r, QStringLiteral("規格名称ｺｰﾄﾞ規格")), oldSpec);
+        const QString spec =
+            reference ? r.text(QStringLiteral("表示用規格名称"))
+                      : v2SListName(*names, QStringLiteral("摘要名称"), c + part(r, QStringLiteral("規格名称ｺｰﾄﾞ規格")), oldSpec);
         const QString t = transfer.trimmed();
         const QString transferCode = t.size() == 1 && t[0] >= u'A' && t[0] <= u'Y'
                                          ? QStringLiteral("%1").arg((t[0].unicode() - u'A' + 1) * 10, 3, 10, QLatin1Char('0'))
@@ -265,25 +287,83 @@ void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, C
         const QString detail = r.text(QStringLiteral("細目ｺｰﾄﾞ")).trimmed();
         const QString detail5 = detail.isEmpty() ? QString(5, u' ') : kyotu::PadSpaceLB(detail, 5);
         auto keep = [&](const QString& column) { return r.isNull(column) ? Value::null() : Value(r.text(column)); };
+        const Value nameCode = reference ? keep(QStringLiteral("仕上名称ｺｰﾄﾞ科目")) : Value(blankZero(k));
+        const Value transferValue = reference ? keep(QStringLiteral("振替科目")) : Value(transferCode);
+        const Value specClass = reference ? keep(QStringLiteral("規格名称ｺｰﾄﾞ分類")) : Value(blankZero(c));
         platform::db::Params p{Value(key), Value(QStringLiteral("B1")), Value(item), Value(line), Value(partCode), Value(finish),
                                Value(head ? partCode : QStringLiteral("   ")), Value(head ? finish : QStringLiteral("   ")),
-                               Value(head ? 1 : 0), Value(QStringLiteral("   ")), Value(QString(24, u' ')), Value(blankZero(k)),
-                               keep(QStringLiteral("仕上名称ｺｰﾄﾞ材料")), Value(transferCode), keep(QStringLiteral("資料有無")),
+                               Value(head ? 1 : 0), Value(QStringLiteral("   ")), Value(QString(24, u' ')), nameCode,
+                               keep(QStringLiteral("仕上名称ｺｰﾄﾞ材料")), transferValue, keep(QStringLiteral("資料有無")),
                                keep(QStringLiteral("集計ｺｰﾄﾞ")), keep(QStringLiteral("変換係数")), keep(QStringLiteral("内訳数量")),
-                               Value(material), Value(blankZero(c)), keep(QStringLiteral("規格名称ｺｰﾄﾞ規格")), Value(spec),
+                               Value(material), specClass, keep(QStringLiteral("規格名称ｺｰﾄﾞ規格")), Value(spec),
                                keep(QStringLiteral("単位ｺｰﾄﾞ")), Value(QString(10, u' '))};
         for (int i = 0; i < 36; ++i)
-            p.push_back(Value(detail5));
+            p.push_back(Value(reference ? QString(5, u' ') : detail5));
         for (int i = 0; i < 36; ++i)
-            p.push_back(Value(1));
+            p.push_back(Value(reference ? 0 : 1));
+        for (int i = 72 + 24; i < cols.size(); ++i)
+            p.push_back(cols[i] == u"改行数" ? Value(0) : Value(QString()));
         try {
             target.execute(insert, p);
         } catch (const platform::Error& e) {
-            throw platform::Error(e.number(), QStringLiteral("テーブル 仕上ﾘｽﾄF下位 の %1 行目を変換できません。\r\n%2")
+            throw platform::Error(e.number(), QStringLiteral("テーブル %1 の %2 行目を変換できません。\r\n%3")
+                                                  .arg(table)
                                                   .arg(key)
                                                   .arg(e.description()));
         }
     }
+}
+
+} // namespace
+
+void SetSLTWorkV1V2(Connection& source, Connection& target, Connection& names, Connection& symbols)
+{
+    v2SListConvert(source, QStringLiteral("仕上ﾘｽﾄF下位"), target, &names, &symbols);
+}
+
+int V2SList_UpperText(Connection& source, const QString& folder)
+{
+    const QDir dir(folder);
+    QFile upper(dir.filePath(QStringLiteral("wk仕上上位.txt")));
+    QFile lower(dir.filePath(QStringLiteral("wk仕上下位.txt")));
+    if (!upper.open(QIODevice::WriteOnly | QIODevice::Truncate) || !lower.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Error(platform::err::CannotOpen,
+                              QStringLiteral("ファイル '%1' を作成できません。").arg(upper.fileName()));
+    lower.close();
+    const std::optional<QString> stored = source.storedTableName(QStringLiteral("仕上ｺｰﾄﾞF上位"));
+    if (!stored)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル 仕上ｺｰﾄﾞF上位 がありません。"));
+    const std::vector<platform::db::ColumnInfo> columns = source.tableColumns(*stored);
+    QByteArray out;
+    int count = 0;
+    for (auto rs = source.query(QStringLiteral("SELECT * FROM \"%1\"").arg(*stored)); !rs->eof(); rs->moveNext()) {
+        std::vector<Value> values;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            values.push_back(rs->value(i));
+        const V2SListRow r(columns, std::move(values));
+        // each code character its own field, the name one field of ten
+        const QString part = QStringLiteral("%1").arg(r.text(QStringLiteral("部位ｺｰﾄﾞ")).trimmed(), 3);
+        const QString finish = QStringLiteral("%1").arg(r.text(QStringLiteral("仕上ｺｰﾄﾞ")).trimmed(), 3);
+        const QString name = QStringLiteral("%1").arg(r.text(QStringLiteral("部位名称")), -10).left(10);
+        QStringList fields;
+        for (const QChar c : part + finish)
+            fields << QString(c);
+        fields << name;
+        platform::cp932::encodeAppend(fields.join(u'\t') + u'\t' + part + finish + QStringLiteral("\r\n"), out);
+        ++count;
+    }
+    if (upper.write(out) != out.size())
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' に書けません。").arg(upper.fileName()));
+    return count;
+}
+
+void V2Trans_SiageListFile(Connection& source, Connection& project)
+{
+    // emptied first: a source without lines, or whose table cannot be read,
+    // leaves the finish list and its spec lines empty
+    project.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    project.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2"));
+    v2SListConvert(source, QStringLiteral("仕上ﾘｽﾄF下位参照用"), project, nullptr, nullptr);
 }
 
 namespace {

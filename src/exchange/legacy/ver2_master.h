@@ -81,6 +81,22 @@ std::uint8_t MstConvert(app::AppState& s, const QString& V2FileName, const QStri
 void SetSLTWorkV1V2(platform::db::Connection& source, platform::db::Connection& target, platform::db::Connection& names,
                     platform::db::Connection& symbols);
 
+// The project's finish list replaced by the reference lines
+// `仕上ﾘｽﾄF下位参照用` of the Ver.2 work copy `source`: `O_仕上ﾘｽﾄB1` and
+// `O_仕上ﾘｽﾄB2` emptied first, then the lines numbered as above with the
+// codes, the transfer cost item and the display names (`表示用仕上名称`,
+// `表示用規格名称`) as they stand, five blanks and branch 0 in the detail
+// columns, `改行数` 0 and the edit marks empty. Inside the caller's
+// transaction; a source without the table throws after the emptying.
+void V2Trans_SiageListFile(platform::db::Connection& source, platform::db::Connection& project);
+
+// The split-code text of the finish-list master's upper table: "wk仕上上位.txt"
+// in `folder` (and "wk仕上下位.txt" made empty beside it), one line a row of
+// `仕上ｺｰﾄﾞF上位` of `source` (split codes joined): the part and finish codes
+// right-aligned in three, each character a tab-ended field, the part name
+// in ten, then both codes together; CR LF, Shift-JIS. Answers the rows.
+int V2SList_UpperText(platform::db::Connection& source, const QString& folder);
+
 // `table` given the three standard inside/outside names ("001" 外部,
 // "002" 内部, "003" 雑 under ｺｰﾄﾞ分類 "A", 分類1 "00", 分類2 "000") in place
 // of its rows, inside the caller's transaction.

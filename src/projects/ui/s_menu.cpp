@@ -576,6 +576,18 @@ void s_menu::setOlderVersions(projects::OlderVersionCommands* commands)
     }
 }
 
+void s_menu::setV1Reader(projects::V1ProjectReader* reader)
+{
+    if (!v2InputQuestions_)
+        v2InputQuestions_ = std::make_unique<V2InputDialogs>(s_, this);
+    const QString item = QStringLiteral("dg_tev1_inp");
+    if (reader)
+        setCommand(item, [this, reader] { projects::V1DataIn(m_, *reader, *v2InputQuestions_); });
+    else
+        setCommand(item, {});
+    items_.value(item)->setVisible(reader != nullptr && smenuOlderLayoutsAsked());
+}
+
 void s_menu::setV2MasterReader(projects::V2MasterReader* reader)
 {
     v2MasterReader_ = reader;
@@ -1231,6 +1243,7 @@ bool s_menu::Form_Load()
     items_.value(QStringLiteral("dg_tev2Mst_inp"))->setVisible(older && v2MasterReader_ != nullptr);
     items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(older && commands_.contains(QStringLiteral("dg_V60CSVOut0")));
     items_.value(QStringLiteral("dg_ocr_inp"))->setVisible(older && commands_.contains(QStringLiteral("dg_ocr_inp")));
+    items_.value(QStringLiteral("dg_tev1_inp"))->setVisible(older && commands_.contains(QStringLiteral("dg_tev1_inp")));
     moveEnabled(false);
     return true;
 }

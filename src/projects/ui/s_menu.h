@@ -86,6 +86,8 @@ public:
     // "OCR入力(&O)...": shown on a machine that asks for the older inputs
     // (servers.ini, 外部入出力, 旧バージョン変換 = 1) once it can run.
     void setOcrReader(projects::OcrProjectReader* reader);
+    // "Ver．1物件ﾃﾞｰﾀ変換入力...": shown on such a machine once it can run.
+    void setV1Reader(projects::V1ProjectReader* reader);
     // "Ver．2ﾏｽﾀｰ変換入力(&F)..." and "Ver．1ﾏｽﾀｰ変換入力(&E)...": shown on a
     // machine that asks for the older layouts (servers.ini, 外部入出力,
     // 旧バージョン変換 = 1) once they can run.

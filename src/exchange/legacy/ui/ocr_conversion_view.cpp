@@ -14,15 +14,21 @@ namespace {
 constexpr int kOcrViewSteps = 6;
 } // namespace
 
-OcrConversionView::OcrConversionView(QWidget* parent) : QWidget(parent, Qt::Window)
+OcrConversionView::OcrConversionView(QWidget* parent)
+    : OcrConversionView(QStringLiteral("OCRデータ変換"), QStringLiteral("OCRﾃﾞｰﾀ変換準備中"), kOcrViewSteps, parent)
 {
-    setWindowTitle(QStringLiteral("OCRデータ変換"));
+}
+
+OcrConversionView::OcrConversionView(const QString& caption, const QString& firstLabel, int steps, QWidget* parent)
+    : QWidget(parent, Qt::Window), steps_(steps)
+{
+    setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
-    Lbl_Info = new QLabel(QStringLiteral("OCRﾃﾞｰﾀ変換準備中"), this);
+    Lbl_Info = new QLabel(firstLabel, this);
     Lbl_Info->setObjectName(QStringLiteral("Lbl_Info"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, kOcrViewSteps);
+    ProgressBar1->setRange(0, steps_);
     ProgressBar1->setValue(0);
     layout->addWidget(Lbl_Info);
     layout->addWidget(ProgressBar1);
@@ -32,7 +38,7 @@ OcrConversionView::OcrConversionView(QWidget* parent) : QWidget(parent, Qt::Wind
 void OcrConversionView::setInfo(const QString& label)
 {
     Lbl_Info->setText(label);
-    ProgressBar1->setValue(std::min(++step_, kOcrViewSteps));
+    ProgressBar1->setValue(std::min(++step_, steps_));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -2,7 +2,8 @@
 // The window of the optical-reader conversion: caption "OCRデータ変換", the
 // information label `Lbl_Info` with the step that runs and the progress bar
 // `ProgressBar1`, repainted at each step (the conversion runs on this
-// thread). Not modal; no stop button.
+// thread). Not modal; no stop button. The Ver.1 conversion shows it with its
+// own caption ("Ver.1データ変換"), first label and number of steps.
 #include "exchange/legacy/ocr_driver.h"
 
 #include <QWidget>
@@ -16,6 +17,7 @@ class OcrConversionView : public QWidget, public OcrConversionWindow {
     Q_OBJECT
 public:
     explicit OcrConversionView(QWidget* parent = nullptr);
+    OcrConversionView(const QString& caption, const QString& firstLabel, int steps, QWidget* parent = nullptr);
     void setInfo(const QString& label) override;
 
     QLabel* Lbl_Info = nullptr;
@@ -23,6 +25,7 @@ public:
 
 private:
     int step_ = 0;
+    int steps_ = 0;
 };
 
 } // namespace exchange::legacy::ui
