@@ -575,13 +575,7 @@ TEST_P(FittingsEditorTest, SymbolsCountedByFloorCalculate)
             c->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('010', '190')"));
         else
             c->execute(QStringLiteral("UPDATE 科目設定 SET 集計先科目２ = '190'"));
-        for (const auto& [branch, cls, name, formula, multiplier] :
-             {std::tuple{1, "1", "ＳＯＰ", "W*H", "2.0"}, std::tuple{2, "4", "シーリング", "(W+H)*2", ""}})
-            c->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
-                                      "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
-                                      "VALUES (0, '0', '190', '  ', ' ', ' ', ?, ?, ?, '2', '190', ?, ?)"),
-                       {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula),
-                        QString::fromUtf8(multiplier)});
+        testsupport::insertCountExampleRules(*c);
         // Fitting summaries per floor: the count window may open.
         c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
         // Cost item 190 named and in the cost-item structure, as the run's checks ask.
