@@ -1170,12 +1170,7 @@ TEST_P(FittingAidsTest, PerFloorCountsMakeBodiesWithTheirSurroundings)
         db_->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
     db_->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('010', '190')"));
     db_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, '  ', '2', '  ')"));
-    for (const auto& [branch, cls, name, formula, multiplier] :
-         {std::tuple{1, "1", "ＳＯＰ", "W*H", "2.0"}, std::tuple{2, "4", "シーリング", "(W+H)*2", ""}})
-        db_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
-                                    "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
-                                    "VALUES (0, '0', '190', '  ', ' ', ' ', ?, ?, ?, '2', '190', ?, ?)"),
-                     {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula), QString::fromUtf8(multiplier)});
+    testsupport::insertCountExampleRules(*db_);
     names_.kamoku = {{QStringLiteral("190"), QStringLiteral("建具工事")}};
     const auto stored = [&](const QString& sql) { return testsupport::valueRows(*db_, sql); };
     {

@@ -560,6 +560,87 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     expectGoldenFittings("1*3.0*1");
 }
 
+// G1 as a new user enters it: SD1 900 × 2000 typed into 建具記号入力 from
+// the editor, handed over to 階別数量入力, counts 3 and 2 on floors 1 and 2
+// saved at closing (the rules, family 0 interior under cost item 190, give
+// each body its 塗装 W*H × 2.0 and ｺｰｷﾝｸﾞ (W+H)*2), the editor closed; 計算
+// gives 塗装 10.80 + 7.20 and ｺｰｷﾝｸﾞ 17.40 + 11.60.
+TEST_P(FittingsEditorTest, SymbolsCountedByFloorCalculate)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "細目", "建具関連ﾏｽﾀｰ"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM 科目設定")).toInt() == 0)
+            c->execute(QStringLiteral("INSERT INTO 科目設定 (集計先科目１, 集計先科目２) VALUES ('010', '190')"));
+        else
+            c->execute(QStringLiteral("UPDATE 科目設定 SET 集計先科目２ = '190'"));
+        testsupport::insertCountExampleRules(*c);
+        // Fitting summaries per floor: the count window may open.
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1'"));
+        // Cost item 190 named and in the cost-item structure, as the run's checks ask.
+        c->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計, "
+                                  "明細区分, SEQNO) VALUES ('A2', 2, '  ', '190', '  ', 0, 1, 1, 2)"));
+    }
+    putNames({{"科目名称", "3", "01", "190", "000", "建具工事"}});
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+
+    namespace SC = fittings::aids::SymbolCol;
+    namespace FQ = fittings::aids::FloorQtyCol;
+    w->button(QStringLiteral("SSCmd_TateguKigou"))->click();
+    fittings::aids::ui::Data_C1S2_SymbolJoinery* symbols = w->symbolEntry();
+    ASSERT_NE(symbols, nullptr) << boxes().toStdString();
+    typeIntoFittingGrid(symbols->gridView(), SC::Symbol, 1, QStringLiteral("SD1"));
+    symbols->gridView()->moveActiveCell(SC::W, 1);
+    typeIntoFittingGrid(symbols->gridView(), SC::W, 1, QStringLiteral("900"));
+    symbols->gridView()->moveActiveCell(SC::H, 1);
+    typeIntoFittingGrid(symbols->gridView(), SC::H, 1, QStringLiteral("2000"));
+    symbols->gridView()->moveActiveCell(SC::W, 1);
+    symbols->quantityButton()->click();
+    QCoreApplication::processEvents();
+    fittings::aids::ui::Data_C1S2_FloorAnotherQuantity* floors = w->floorQuantity();
+    ASSERT_NE(floors, nullptr) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 本体巾, 本体高さ, 階ｺｰﾄﾞ1, 表示計算式, 合計数量 "
+                                        "FROM O_建具拾１ ORDER BY キー１"))),
+              "1|1|1|SD1|900|2000||0.90*2.00|1.80");
+    platform::GridView* counts = floors->gridView();
+    ASSERT_EQ(counts->gridModel()->text(FQ::Symbol, 1), QStringLiteral("SD1"));
+    typeIntoFittingGrid(counts, FQ::FirstCount, 1, QStringLiteral("3"));
+    counts->moveActiveCell(FQ::FirstCount + 1, 1);
+    typeIntoFittingGrid(counts, FQ::FirstCount + 1, 1, QStringLiteral("2"));
+    counts->moveActiveCell(FQ::FirstCount, 1);
+    floors->findChild<QPushButton*>(QStringLiteral("SSCmd_FloorAnotherQuantity_Close"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->floorQuantity(), nullptr) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号, 階ｺｰﾄﾞ1, 本体個所, 合計数量 FROM O_建具拾１ ORDER BY キー１"))),
+              lines({"1|1|1|SD1|1|3|5.40", "2|2|2|SD1|2|2|3.60"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属個所, 数量, 附属合計数量 FROM O_建具拾２ ORDER BY キー１, キー２"))),
+              lines({"1|1|1|2.0|3.60|10.80", "1|2|4||5.80|17.40", "2|1|1|2.0|3.60|7.20", "2|2|4||5.80|11.60"}));
+
+    // The run asks every body for its name: the two given in the reloaded editor.
+    for (int row : {1, 2}) {
+        moveToFittingRow(*w, row);
+        ASSERT_EQ(w->editor().currentRow(), row) << boxes().toStdString();
+        pickFittingName(*w, *w->materialView()->gridModel(), 1, 1, QStringLiteral("鋼製扉"));
+    }
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体材料名称 FROM O_建具拾１ ORDER BY キー１"))), lines({"鋼製扉", "鋼製扉"}));
+    ASSERT_EQ(lines(calculate(*shell)), "計算が終了しました。 印刷処理を開始しますか");
+    ASSERT_EQ(lines(findings()), "");
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 建具記号, 建具個所, 建具面積 FROM C_建具拾 ORDER BY SEQNO"))),
+              lines({"1|SD1|3|1.8", "2|SD1|2|1.8"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 建具記号, 材料区分, 附属材料名称, 数量 FROM C_建具廻 ORDER BY SEQNO"))),
+              lines({"SD1|1|ＳＯＰ|10.8", "SD1|4|シーリング|17.4", "SD1|1|ＳＯＰ|7.2", "SD1|4|シーリング|11.6"}));
+    // 塗装 18.00 and ｺｰｷﾝｸﾞ 29.00 over the two floors.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 材料区分, SUM(数量) FROM C_建具廻 GROUP BY 材料区分 ORDER BY 材料区分"))),
+              lines({"1|18", "4|29"}));
+}
+
 // The error list's jump into the editor, F7's searches, another login's
 // row lock and editor, a save another login refuses, and the type editor on
 // its own tables.

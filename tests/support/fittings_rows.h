@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 namespace testsupport {
@@ -69,6 +70,20 @@ inline void insertFitting(platform::db::Connection& c, bool type, int key1, int 
         const codec::Row row = codec::ItemRow(it, key1, ++n, body.symbol, cost, summary, defaults);
         insertCodecRow(c, type ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２"), row);
     }
+}
+
+// The surroundings rules of the per-floor counts' example, in the project's
+// 建具関連ﾏｽﾀｰ: family 0, interior, body cost item 190 without a summary,
+// any shape: 塗装 W*H with 附属倍数 2.0 and ｺｰｷﾝｸﾞ (W+H)*2.
+inline void insertCountExampleRules(platform::db::Connection& c)
+{
+    for (const auto& [branch, cls, name, formula, multiplier] :
+         {std::tuple{1, "1", "ＳＯＰ", "W*H", "2.0"}, std::tuple{2, "4", "シーリング", "(W+H)*2", ""}})
+        c.execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, 巾木欠除, 枝番, "
+                                 "附属分類コード, 附属材料名称, 附属単位コード, 附属科目コード, 附属計算式, 附属倍数) "
+                                 "VALUES (0, '0', '190', '  ', ' ', ' ', ?, ?, ?, '2', '190', ?, ?)"),
+                  {branch, QString::fromUtf8(cls), QString::fromUtf8(name), QString::fromUtf8(formula),
+                   QString::fromUtf8(multiplier)});
 }
 
 } // namespace testsupport
