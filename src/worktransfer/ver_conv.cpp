@@ -4,6 +4,7 @@
 #include "common/sjis_text.h"
 #include "worktransfer/work_option_tables.h"
 #include "summaries/bui_siryou.h"
+#include "platform/textfold.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -21,13 +22,8 @@ namespace {
 
 QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
-QString fullWidth(int n)
-{
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+// A column number in full-width digits, as the numbered column names write it.
+QString fullWidth(int n) { return platform::textfold::toFullWidth(QString::number(n)); }
 
 // How one column is carried.
 enum ColFlag : unsigned {

@@ -59,18 +59,6 @@ protected:
         messages_->clear();
         return file;
     }
-
-    // The data files of `database` anywhere under the data root.
-    QStringList filesOf(const QString& database)
-    {
-        QStringList out;
-        for (QDirIterator it(s_.shareRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString f = it.next();
-            if (QFileInfo(f).fileName().startsWith(database, Qt::CaseInsensitive))
-                out << f;
-        }
-        return out;
-    }
 };
 
 void runSql(const QString& file, const QString& sql)

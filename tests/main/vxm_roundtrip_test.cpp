@@ -59,17 +59,6 @@ protected:
         return folders().target + u'/' + namePrefix(version) + kName + QStringLiteral(".001");
     }
 
-    QStringList filesOf(const QString& database)
-    {
-        QStringList out;
-        for (QDirIterator it(s_.shareRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString f = it.next();
-            if (QFileInfo(f).fileName().startsWith(database, Qt::CaseInsensitive))
-                out << f;
-        }
-        return out;
-    }
-
     // 計算 of the fixture, its output as `version` read back through the FDD
     // choice as the new project `newName`, and 計算 of that: the quantities
     // of both, the source's first; empty after a failure.

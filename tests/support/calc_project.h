@@ -19,7 +19,9 @@
 #include "support/made_once.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <map>
 #include <sys/stat.h>
@@ -179,6 +181,17 @@ protected:
             for (int i = 0; i < rs->fieldCount(); ++i)
                 cells << rs->value(i).toDisplayText().trimmed();
             out << cells.join(u'|');
+        }
+        return out;
+    }
+    // The data files of `database` anywhere under the data root.
+    QStringList filesOf(const QString& database)
+    {
+        QStringList out;
+        for (QDirIterator it(s_.shareRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString f = it.next();
+            if (QFileInfo(f).fileName().startsWith(database, Qt::CaseInsensitive))
+                out << f;
         }
         return out;
     }

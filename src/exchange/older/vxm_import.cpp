@@ -31,13 +31,8 @@ QString S(const char16_t* s) { return QString::fromUtf16(s); }
 QString fold(const QString& s) { return platform::textfold::identifierFold(s); }
 QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
-QString fullWidth(int n)
-{
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+// A column number in full-width digits, as the numbered column names write it.
+QString fullWidth(int n) { return platform::textfold::toFullWidth(QString::number(n)); }
 
 // A value a column of the new row takes whatever the older row holds.
 struct Fixed {
