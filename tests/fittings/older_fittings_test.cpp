@@ -643,6 +643,51 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     closeWindow(w);
 }
 
+// 編集: 行挿入(ｺﾋﾟｰ) works under the mode's own "54" (no box naming the
+// user's login), stores the list as typed first so a typed cell survives
+// the list read again, puts the copy above the current row and keeps "54"
+// until 編集 is left.
+TEST_P(OlderFittingsTest, EditModeInsertsCopiesKeepingTypedCells)
+{
+    storeBodies({1, 2, 3});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    const auto locks = [this] {
+        return testsupport::valueRows(*basic_, QStringLiteral("SELECT 排他区分 FROM 排他制御 ORDER BY 排他区分"), true);
+    };
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    emit qApp->focusChanged(nullptr, w->SpS2);
+    w->SpS2->item(2, L::W)->setText(QStringLiteral("0.5"));
+    w->SpS2->clearSelection();
+    w->SpS2->setCurrentCell(0, L::Symbol);
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, L::Count_ - 1), true);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_COPY"))->trigger();
+    w->SpS2->clearSelection();
+    w->SpS2->setCurrentCell(1, L::Symbol);
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_INSCOPY"))->trigger();
+    EXPECT_EQ(boxes(), QStringList());
+    ASSERT_TRUE(w->editMode());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|WD1|800", "4|2|WD1|800", "2|3|WD2|800", "3|4|WD3|500"}));
+    QStringList shown;
+    for (int r = 0; r < 4; ++r)
+        shown << w->SpS2->item(r, L::Symbol)->text() + u'|' + w->SpS2->item(r, L::W)->text();
+    EXPECT_EQ(shown, (QStringList{"WD1|0.800", "WD1|0.800", "WD2|0.800", "WD3|0.500"}));
+    EXPECT_EQ(w->SpS2->currentRow(), 2); // WD2 stays current below the copy
+    EXPECT_EQ(locks(), (QStringList{"54", "55"}));
+    // A cell typed after the paste is stored on leaving, which gives up "54".
+    w->SpS2->item(1, L::Symbol)->setText(QStringLiteral("WC1"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|WD1|800", "4|WC1|800", "2|WD2|800", "3|WD3|500"}));
+    EXPECT_EQ(locks(), QStringList{"55"});
+    closeWindow(w);
+    EXPECT_EQ(locks(), QStringList());
+}
+
 // Leaving 編集 writes only the fittings whose body the list changed: an
 // untouched fitting keeps every stored column, even totals the window
 // would work out otherwise; a changed one is written with its

@@ -2676,7 +2676,13 @@ void Data_C1S2::cutFittings()
 
 void Data_C1S2::insertCopies()
 {
-    if (copy_.empty() || !takeList54())
+    if (copy_.empty())
+        return;
+    if (editMode_) {
+        insertCopiesInList();
+        return;
+    }
+    if (!takeList54())
         return;
     if (saveShown()) {
         try {
@@ -2697,6 +2703,36 @@ void Data_C1S2::insertCopies()
         showFitting();
     }
     releaseList54();
+}
+
+void Data_C1S2::insertCopiesInList()
+{
+    // 編集 already holds "54" for the whole list and keeps it. The list as
+    // typed is stored first (as leaving 編集 stores it), so the list read
+    // again after the paste keeps every typed cell; the copies go in above
+    // the current row, which stays current below them.
+    if (setup_.kikaku)
+        setup_.kikaku->hostClosing(this);
+    int at = SpS2->currentRow();
+    for (const QTableWidgetSelectionRange& r : SpS2->selectedRanges())
+        at = at < 0 ? r.topRow() : std::min(at, r.topRow());
+    at = std::max(at, 0);
+    int before = 0;
+    if (!saveTypedList(at, &before))
+        return;
+    anyChange_ = true;
+    size_t pasted = 0;
+    try {
+        // A failed paste writes nothing: the list stays as just stored.
+        pasted = store_->paste(copy_, before).size();
+        list_ = store_->list();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+    }
+    extraRows_ = 0;
+    fillList();
+    // The row that was current, now below the copies.
+    SpS2->setCurrentCell(std::min(before + int(pasted), SpS2->rowCount() - 1), ListCol::Symbol);
 }
 
 void Data_C1S2::showEditArea(bool on)
@@ -2798,6 +2834,74 @@ void Data_C1S2::listCellEdited(int row, int col)
         SpS2->item(row, col)->setText(QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3));
 }
 
+bool Data_C1S2::saveTypedList(int before, int* above)
+{
+    // Each grid row is the fitting of its key (blank rows inserted have none).
+    QHash<long long, const Fitting*> byKey;
+    for (const Fitting& f : list_)
+        byKey.insert(f.key1, &f);
+    std::vector<Fitting> rows;
+    int keptAbove = 0;
+    for (int r = 0; r < SpS2->rowCount(); ++r) {
+        const long long key = ocCell(SpS2, r, ListCol::Key1).trimmed().toLongLong();
+        Fitting f = key && byKey.contains(key) ? *byKey.value(key) : Fitting{};
+        const auto cell = [&](int c) { return ocCell(SpS2, r, c).trimmed(); };
+        const auto size = [&](int c, QString& mm) {
+            if (cell(c) == ocListSize(mm))
+                return; // unchanged: the stored millimetres stay
+            bool ok = false;
+            const double m = cell(c).toDouble(&ok);
+            mm = ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
+        };
+        f.symbol = cell(ListCol::Symbol);
+        const QString shape = cell(ListCol::Shape);
+        if (shape != f.shape.trimmed())
+            f.shape = shape.isEmpty() ? QStringLiteral(" ") : shape;
+        size(ListCol::W, f.W);
+        size(ListCol::H, f.H);
+        size(ListCol::A, f.A);
+        size(ListCol::B, f.B);
+        const QString naigai = cell(ListCol::Naigai);
+        f.naigai = naigai == u"外" ? QStringLiteral("1") : naigai == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
+        f.count = cell(ListCol::Count);
+        if (cell(ListCol::MaterialName) != f.materialName.trimmed())
+            f.materialName = cell(ListCol::MaterialName);
+        if (cell(ListCol::SpecName) != f.specName.trimmed())
+            f.specName = cell(ListCol::SpecName);
+        f.materialCode = cell(ListCol::MaterialCode);
+        f.specCode = cell(ListCol::SpecCode);
+        f.costItem = cell(ListCol::CostItem);
+        f.summary = cell(ListCol::Summary);
+        if (listLinesEdited(r)) {
+            // Lines 2 to 20 of the body from the specification window (21 to 50 stay).
+            f.lines = listLines(r);
+            f.linesEdited = true;
+            f.specLines = std::any_of(f.lines.begin(), f.lines.end(),
+                                      [](const SpecLine& l) { return !(l.code + l.name).trimmed().isEmpty(); });
+        }
+        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty() &&
+            !f.specLines)
+            continue;
+        if (r < before && !f.symbol.isEmpty())
+            ++keptAbove;
+        rows.push_back(std::move(f));
+    }
+    try {
+        const QString refusal = store_->saveList(rows);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, mb::OKOnly, kOcTitle);
+            return false;
+        }
+        list_ = store_->list();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+        return false;
+    }
+    if (above)
+        *above = keptAbove;
+    return true;
+}
+
 bool Data_C1S2::setEditMode(bool on)
 {
     const auto show = [this](bool edit) {
@@ -2846,63 +2950,7 @@ bool Data_C1S2::setEditMode(bool on)
     // into their row first (the window closes).
     if (setup_.kikaku)
         setup_.kikaku->hostClosing(this);
-    // Each grid row is the fitting of its key (blank rows inserted have none).
-    QHash<long long, const Fitting*> byKey;
-    for (const Fitting& f : list_)
-        byKey.insert(f.key1, &f);
-    std::vector<Fitting> rows;
-    for (int r = 0; r < SpS2->rowCount(); ++r) {
-        const long long key = ocCell(SpS2, r, ListCol::Key1).trimmed().toLongLong();
-        Fitting f = key && byKey.contains(key) ? *byKey.value(key) : Fitting{};
-        const auto cell = [&](int c) { return ocCell(SpS2, r, c).trimmed(); };
-        const auto size = [&](int c, QString& mm) {
-            if (cell(c) == ocListSize(mm))
-                return; // unchanged: the stored millimetres stay
-            bool ok = false;
-            const double m = cell(c).toDouble(&ok);
-            mm = ok ? QString::number(qRound64(std::min(m, 999.999) * 1000)) : QString();
-        };
-        f.symbol = cell(ListCol::Symbol);
-        const QString shape = cell(ListCol::Shape);
-        if (shape != f.shape.trimmed())
-            f.shape = shape.isEmpty() ? QStringLiteral(" ") : shape;
-        size(ListCol::W, f.W);
-        size(ListCol::H, f.H);
-        size(ListCol::A, f.A);
-        size(ListCol::B, f.B);
-        const QString naigai = cell(ListCol::Naigai);
-        f.naigai = naigai == u"外" ? QStringLiteral("1") : naigai == u"共用" ? QStringLiteral("2") : QStringLiteral("0");
-        f.count = cell(ListCol::Count);
-        if (cell(ListCol::MaterialName) != f.materialName.trimmed())
-            f.materialName = cell(ListCol::MaterialName);
-        if (cell(ListCol::SpecName) != f.specName.trimmed())
-            f.specName = cell(ListCol::SpecName);
-        f.materialCode = cell(ListCol::MaterialCode);
-        f.specCode = cell(ListCol::SpecCode);
-        f.costItem = cell(ListCol::CostItem);
-        f.summary = cell(ListCol::Summary);
-        if (listLinesEdited(r)) {
-            // Lines 2 to 20 of the body from the specification window (21 to 50 stay).
-            f.lines = listLines(r);
-            f.linesEdited = true;
-            f.specLines = std::any_of(f.lines.begin(), f.lines.end(),
-                                      [](const SpecLine& l) { return !(l.code + l.name).trimmed().isEmpty(); });
-        }
-        if (f.key1 == 0 && f.symbol.isEmpty() && (f.W + f.H + f.count + f.materialName + f.specName).isEmpty() &&
-            !f.specLines)
-            continue;
-        rows.push_back(std::move(f));
-    }
-    try {
-        const QString refusal = store_->saveList(rows);
-        if (!refusal.isEmpty()) {
-            platform::msgBox(refusal, mb::OKOnly, kOcTitle);
-            show(true);
-            return false;
-        }
-        list_ = store_->list();
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+    if (!saveTypedList()) {
         show(true);
         return false;
     }

@@ -317,6 +317,13 @@ private:
     void showEditArea(bool on);
     bool takeList54();
     void releaseList54();
+    // 行挿入(ｺﾋﾟｰ) in 編集: the typed list stored, the copies inserted above
+    // the current row under the mode's own "54", the list shown again.
+    void insertCopiesInList();
+    // The list as typed in 編集 stored in grid order (a message and false
+    // when refused or failed; nothing is lost then); `above`, when given,
+    // gets the number of its fittings from the grid rows above `before`.
+    bool saveTypedList(int before = 0, int* above = nullptr);
     bool pickFittings(std::vector<long long>& keys);
     void goOnAfterRemoval(int at);
     // The stored list read again; blank rows inserted in the list keep
