@@ -1432,8 +1432,6 @@ void Editor::writeOrders(const std::vector<std::pair<const Column*, int>>& colum
                                list);
 }
 
-void Editor::writeOrder(const Column& col, int number) { writeOrders({{&col, number}}); }
-
 // The items' rows of the axis in every class they have, rewritten from the
 // columns (each with its number): the shown class with the column's order,
 // number and total, the others keeping theirs. The rows of all the items

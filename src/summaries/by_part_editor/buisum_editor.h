@@ -351,7 +351,6 @@ private:
     void writeFinishList(const Column& c, const std::vector<ListLineKey>& keys, ListLineUpdates& updates);
     void updateListLines(const std::vector<ListLineUpdate>& lines, bool withUnit);
     void moveCodes(const ColumnWrite& w);
-    void writeOrder(const Column& c, int number);
     void writeOrders(const std::vector<std::pair<const Column*, int>>& columns);
     void writeItemColumns(const std::vector<std::pair<const Column*, int>>& columns);
     void writeItemColumns(const Column& c, int number);
