@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "projects/project_files.h"
 #include "projects/v2_output.h"
+#include "worktransfer/ver_conv.h"
 
 #include <QDir>
 #include <algorithm>
