@@ -119,18 +119,24 @@ void clearAll(app::AppState& s, int w_flg, const QString& actor)
                                    .arg(meisho::tableName(meisho::NameTable::Kamoku)));
 }
 
+// Gives back the login's record locks in one database its rows name. Most
+// such rows name a project; a few codes are held on a master (the elevation
+// master's "07", the learning master's "G1"), which has none of these tables
+// and so no record locks to give back: a table the database does not have is
+// passed over.
 void clearProject(Connection& db, const QString& login)
 {
     const Value who(login);
     for (const auto& [table, col] : kRecordLockTables)
-        db.execute(QStringLiteral("UPDATE %1 SET %2 = '', 排他区分 = NULL WHERE %2 = ?").arg(table, col), {who});
-    db.execute(QStringLiteral("UPDATE %1 SET LOGIN材料 = '' WHERE LOGIN材料 = ?")
-                   .arg(meisho::tableName(meisho::NameTable::Kamoku)),
-               {who});
-    db.execute(QStringLiteral("UPDATE %1 SET LOGIN規格 = '' WHERE LOGIN規格 = ?")
-                   .arg(meisho::tableName(meisho::NameTable::Kamoku)),
-               {who});
-    db.execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = '' WHERE ＬＯＧＩＮ = ?"), {who});
+        if (db.tableExists(table))
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = '', 排他区分 = NULL WHERE %2 = ?").arg(table, col), {who});
+    const QString names = meisho::tableName(meisho::NameTable::Kamoku);
+    if (db.tableExists(names)) {
+        db.execute(QStringLiteral("UPDATE %1 SET LOGIN材料 = '' WHERE LOGIN材料 = ?").arg(names), {who});
+        db.execute(QStringLiteral("UPDATE %1 SET LOGIN規格 = '' WHERE LOGIN規格 = ?").arg(names), {who});
+    }
+    if (db.tableExists(QStringLiteral("科目鑑")))
+        db.execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = '' WHERE ＬＯＧＩＮ = ?"), {who});
 }
 
 void clearLogin(app::AppState& s, const QString& login, int w_flg)

@@ -227,6 +227,24 @@ TEST_P(LockScreensTest, ClearingOneLoginPassesOverProjectsThatAreGoneAndStopsAtO
     EXPECT_EQ(lockRows(), (QStringList{QStringLiteral("佐藤/30"), QStringLiteral("田中/17")}));
 }
 
+// Rows left on masters that hold none of the project tables (the elevation
+// master's "07" of a program killed with its window open, the learning
+// master's "G1") are cleared with the others instead of ending the clearing
+// with a failure.
+TEST_P(LockScreensTest, ClearingOneLoginPassesOverTheRecordLockTablesAMasterDoesNotHave)
+{
+    auto elevations = newDatabase(QStringLiteral("Q80_姿図ﾏｽﾀｰ")); // none of the project tables
+    auto learning = newDatabase(QStringLiteral("Q80_学習ﾏｽﾀｰ"));
+    lock(kA, QStringLiteral("Q80_姿図ﾏｽﾀｰ"), "07");
+    lock(kA, QStringLiteral("Q80_学習ﾏｽﾀｰ"), "G1");
+    lock(kA, kProject, "17");
+    clear(0, kA, mb::Yes);
+    EXPECT_EQ(messages_->calls().size(), 1u); // the question only
+    EXPECT_TRUE(lockRows().isEmpty());
+    EXPECT_EQ(roomHolders(), (QStringList{QString(), kB}));
+    EXPECT_EQ(masterHolders(), (QStringList{"", kB + kB}));
+}
+
 TEST_P(LockScreensTest, ClearingTheWholeSystemEmptiesTheTableMarksAndNameMaster)
 {
     lock(kA, kProject, "17");
