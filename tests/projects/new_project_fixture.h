@@ -28,7 +28,31 @@ protected:
         schema::createDatabase(*sys_, schema::systemDatabase(schema::kBasicInfoDatabase)->def);
     }
 
+    // The installation is built once per build of the test program and
+    // backend and copied for every later test (support/made_once.h), its
+    // databases and their rows the same as built here; a fixture built on
+    // this one that keeps a state of its own starts that state from it.
     void SetUp() override
+    {
+        // Named by the test program: a program drops the states of other
+        // builds of its fixture kind, not those another program copies.
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("installation-") + QCoreApplication::applicationName(), backend());
+        // Held before it is looked for: a newer build of the program leaves it then.
+        if (backend() == Backend::Sqlite || !testsupport::pgServerConninfo().isEmpty()) {
+            try {
+                snapshot.hold();
+            } catch (const std::exception& e) {
+                FAIL() << e.what();
+            }
+        }
+        if (useSnapshot(snapshot, nullptr))
+            return;
+        makeInstallation();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        keepSnapshot(snapshot, nullptr);
+    }
+    void makeInstallation()
     {
         FilesTest::SetUp();
         if (IsSkipped())
@@ -134,7 +158,6 @@ protected:
     // (the masters of newShellMasters are not kept open: shellMaster()
     // opens one); else it builds the state after
     // NewProject::SetUp and ends with keepSnapshot for the tests after it.
-    // The tests of CreateProject itself keep building theirs.
     bool useSnapshot(const testsupport::FixtureSnapshot& snapshot, std::vector<std::unique_ptr<Connection>>* shellMasters)
     {
         if (!snapshot.ready())

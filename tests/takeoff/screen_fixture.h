@@ -14,18 +14,23 @@
 
 class ScreenDbTest : public testsupport::DbTest {
 protected:
+    // The tables are made once per build of the test program and backend
+    // (support/made_once.h) and copied for each test: made one by one, they
+    // were most of a PostgreSQL case's server work.
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        if (!setUpMadeOnce(QStringLiteral("takeoff-screen-db"), [this] {
+                db_ = newDatabase(QStringLiteral("Q80_物件"));
+                for (const auto& t : schema::takeoffTables())
+                    db_->createTable(t);
+                for (const auto& t : schema::finishListProjectTables())
+                    db_->createTable(t);
+                for (const auto& t : schema::projectNameTables())
+                    db_->createTable(t);
+                db_.reset();
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_物件"));
-        for (const auto& t : schema::takeoffTables())
-            db_->createTable(t);
-        for (const auto& t : schema::finishListProjectTables())
-            db_->createTable(t);
-        for (const auto& t : schema::projectNameTables())
-            db_->createTable(t);
+        db_ = connect(QStringLiteral("Q80_物件"));
     }
     // A stored room: key, キー２, floor, room number, X and Y texts, shot code.
     void room(long long key, long long key2, const QString& floor, const QString& no,

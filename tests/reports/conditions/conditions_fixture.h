@@ -53,11 +53,21 @@ inline QString allRows(Connection& c)
 
 class ConditionsDb : public testsupport::DbTest {
 protected:
+    // The databases are made once per build of the test program and backend
+    // (support/made_once.h) and copied for each test.
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        if (!setUpMadeOnce(QStringLiteral("conditions-db"), [this] {
+                makeDatabases();
+                project_.reset();
+                names_.reset();
+            }))
             return;
+        project_ = connect(QStringLiteral("Q80_試験"));
+        names_ = connect(QStringLiteral("Q80_名称試験"));
+    }
+    void makeDatabases()
+    {
         project_ = newDatabase(QStringLiteral("Q80_試験"));
         const auto& def = schema::systemDatabase(schema::kProjectTemplate)->def;
         for (const QString& t : projectTables())
