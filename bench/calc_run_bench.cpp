@@ -13,6 +13,8 @@
 //
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server
 // (scripts/pg-test-server.sh). Prints the phases, the totals and the ratios.
+// `--rooms=N` calculates a project of N rooms of the same lines instead
+// (the fixed part of a run shows at 500, its growth at 8,000).
 #include "app/appstate.h"
 #include "app/copy_jobs.h"
 #include "app/schema/databases.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -68,7 +71,7 @@ struct TimedProgress : calc::RunProgress {
     bool stopRequested() override { return false; }
 };
 
-void runOne(Backend backend, const QString& root)
+void runOne(Backend backend, const QString& root, int rooms)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
     bench::calcproject::Databases dbs(backend, root, QStringLiteral("_b"));
@@ -76,7 +79,7 @@ void runOne(Backend backend, const QString& root)
     const app::ProjectDatabaseNames& names = dbs.names;
     const QString project = dbs.project;
     auto p = dbs.makeProject();
-    fillProject(*p);
+    fillProject(*p, rooms);
     // An installation keeps its calculation templates from its first run
     // on; they are made here, not inside the first timed job 2.
     worktransfer::WriteCalcTemplates(mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC")));
@@ -210,9 +213,14 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("TEV_DATA_ROOT", (dir.path() + QStringLiteral("/data")).toUtf8());
     QCoreApplication app(argc, argv);
-    runOne(Backend::Sqlite, dir.path());
+    int rooms = bench::calcproject::kRooms;
+    for (int i = 1; i < argc; ++i)
+        if (const QString a = QString::fromLocal8Bit(argv[i]); a.startsWith(QStringLiteral("--rooms=")))
+            rooms = std::max(1, a.mid(8).toInt());
+    std::printf("%d rooms x %d lines\n", rooms, bench::calcproject::kLines);
+    runOne(Backend::Sqlite, dir.path(), rooms);
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
-        runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg"));
+        runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg"), rooms);
     else
         std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
     return 0;

@@ -503,6 +503,14 @@ bool CalcRun::CalcFile_Create()
     if (!QFile::rename(part, s_.copyFile))
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + s_.copyFile);
     copy_ = Connection::open(kyotu::JetSettings(s_.copyFile));
+    // The copy is made anew by every run and read by nothing after it, so
+    // its commits skip the flush to disk (a crash of the machine can only
+    // cost a copy the next run makes again). It keeps its write-ahead log:
+    // the work file, which has it attached, reads it while it is written.
+    try {
+        copy_->driver().exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    } catch (const platform::Error&) {
+    }
     motoHeya::MotoHeya_Main(*copy_, floors_);
     progress_.step(QStringLiteral("細目変換中"));
     if (job50_ && !job50_(s_.copyFile)) {
