@@ -303,6 +303,10 @@ TEST_P(PropagationTest, FinishesOfSeveralRunsAsOneAfterTheOther)
     line(2, 2, 2, 7, "F");
     line(3, 5, 1, 120, "G");  // a room of the second run only
     line(3, 6, 1, 0, "H");
+    // Enough items of two finishes that their lines are written in place
+    // by one joined update the second time.
+    for (int room = 10; room < 90; ++room)
+        line(room, 1, 1, room % 2 ? 5 : 7, QStringLiteral("R%1").arg(room));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         if (round == 1)
@@ -315,6 +319,9 @@ TEST_P(PropagationTest, FinishesOfSeveralRunsAsOneAfterTheOther)
     EXPECT_EQ(item(3, 5)[0].name, QStringLiteral("あたらしい"));
     EXPECT_EQ(item(2, 2)[0].listFinish, code(7)) << "the item follows the finish listed first";
     EXPECT_EQ(item(1, 3)[0].name, QStringLiteral("古い")) << "an item copying nothing is left alone";
+    EXPECT_EQ(item(10, 1)[0].name, QStringLiteral("あたらしい"));
+    EXPECT_EQ(item(89, 1)[0].name, QStringLiteral("あたらしい"));
+    EXPECT_EQ(item(89, 1)[0].formula, QStringLiteral("R89"));
 }
 
 // The rebuild of every room but those another login holds: the other rooms

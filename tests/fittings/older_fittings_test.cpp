@@ -7,6 +7,8 @@
 // fails part-way.
 #include "app/appstate.h"
 #include "app/locks.h"
+#include "app/name_sources.h"
+#include "app/shared_connections.h"
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "fittings/calc/tategu_module.h"
@@ -46,6 +48,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 namespace older_fittings_test {
 
@@ -1855,6 +1858,58 @@ TEST_P(OlderFittingsTest, MasterReferencePicksGoIntoTheBoxOrCellWorkedIn)
     EXPECT_EQ(boxes(), QStringList());
     EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体材料名称コード, 本体集計コード FROM O_建具拾１")), QStringList{"アルミサッシ|010101|03"});
     EXPECT_EQ(rows(QStringLiteral("SELECT 附属材料名称, 附属材料名称コード, 単位 FROM O_建具拾２")), QStringList{"ＳＯＰ|011001|2"});
+}
+
+// A material or spec code typed into the edit area brings its name from the
+// name master into the box beside it. Up to three typed characters of a
+// spec code follow the first three of the material code (none when the
+// material code is that short); a longer spec code is the whole code. A
+// code reading as 0 leaves the name as it is, an unknown one empties it;
+// the name is the fitting's as if typed.
+TEST_P(OlderFittingsTest, TypedMaterialAndSpecCodesBringTheirNames)
+{
+    const QString kNames = QStringLiteral("Q80_名称建具");
+    auto names = newDatabase(kNames);
+    testsupport::createTables(*names, schema::systemDatabase(QString::fromUtf16(schema::kNameMasterTemplate))->def.tables,
+                              {u"材料名称", u"摘要名称"});
+    for (const auto& [table, b2, b3, text] : std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>>{
+             {"材料名称", "010", "101", "アルミサッシ"},
+             {"摘要名称", "010", "005", "W1800"},
+             {"摘要名称", "000", "007", "標準"},
+             {"摘要名称", "010", "009", "H2000"}})
+        names->execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '00', ?, ?, ?)")
+                           .arg(QString::fromUtf8(table)),
+                       {platform::Value(b2), platform::Value(b3), platform::Value(QString::fromUtf8(text))});
+    modDBCommon::StateConnections(s_).setDatabases({kProject, kNames, {}});
+    s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+    ui::Setup setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr};
+    setup.codeNames = std::make_shared<const kyotu::NameSources>(s_);
+    ui::Data_C1S2* w = ui::Data_C1S2::open(*area_, std::move(setup));
+    ASSERT_NE(w, nullptr);
+    type(w->Txt_Kigou, QStringLiteral("AW1"));
+    type(w->Txt_Z2, QStringLiteral("10101"));
+    EXPECT_EQ(w->Txt_ZName->text(), QStringLiteral("アルミサッシ"));
+    type(w->Txt_K2, QStringLiteral("5"));
+    EXPECT_EQ(w->Txt_KName->text(), QStringLiteral("W1800")) << "010 of the material, 005 of the spec";
+    type(w->Txt_K2, QStringLiteral("10009"));
+    EXPECT_EQ(w->Txt_KName->text(), QStringLiteral("H2000")) << "a longer spec code is the whole code";
+    type(w->Txt_K2, QStringLiteral("10005"));
+    EXPECT_EQ(w->fitting().specName, QStringLiteral("W1800"));
+    type(w->Txt_Z2, QStringLiteral("99"));
+    EXPECT_EQ(w->Txt_ZName->text(), QString()) << "an unknown code has no name";
+    type(w->Txt_K2, QStringLiteral("7"));
+    EXPECT_EQ(w->Txt_KName->text(), QStringLiteral("標準")) << "a short material code puts nothing in front";
+    type(w->Txt_Z2, QStringLiteral("10101"));
+    for (const char* code : {" ", "0", "00"}) {
+        type(w->Txt_Z2, QString::fromUtf8(code));
+        EXPECT_EQ(w->Txt_ZName->text(), QStringLiteral("アルミサッシ")) << "a code reading as 0 looks nothing up: '" << code << "'";
+    }
+    EXPECT_EQ(w->fitting().specCode, QStringLiteral("7"));
+    closeWindow(w);
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 本体材料名称, 本体規格名称, 本体規格名称コード FROM O_建具拾１")),
+              QStringList{"アルミサッシ|標準|000007"});
+    modDBCommon::ClearAll(s_);
 }
 
 // 編集: F1 on the list's names, cost item and summary opens their pickers

@@ -1,11 +1,14 @@
 #include "fittings/older/ui/data_c1s2.h"
 
 #include "app/appstate.h"
+#include "app/code_names.h"
+#include "app/serverconn.h"
 #include "app/editflags.h"
 #include "app/locks.h"
 #include "common/ui/inp_seqno.h"
 #include "common/pickers.h"
 #include "common/rounding.h"
+#include "common/sjis_text.h"
 #include "fittings/editor/area_formulas.h"
 #include "masters/pickers/kikaku.h"
 #include "platform/grid/gridmodel.h"
@@ -625,6 +628,8 @@ void Data_C1S2::build()
     box(Txt_Z2, "Txt_Z2", QStringLiteral("材料ｺｰﾄﾞ"), 1, 2);
     box(Txt_KName, "Txt_KName", QStringLiteral("規格名称"), 2, 0);
     box(Txt_K2, "Txt_K2", QStringLiteral("規格ｺｰﾄﾞ"), 2, 2);
+    connect(Txt_Z2, &QLineEdit::textEdited, this, &Data_C1S2::materialCodeTyped);
+    connect(Txt_K2, &QLineEdit::textEdited, this, &Data_C1S2::specCodeTyped);
     box(Txt_A, "Txt_A", QStringLiteral("建具巾    (A)㎜"), 3, 0);
     box(Txt_B, "Txt_B", QStringLiteral("建具高さ  (B)㎜"), 3, 2);
     box(Txt_C, "Txt_C", QStringLiteral("増減分巾  (C)㎜"), 4, 0);
@@ -1458,6 +1463,68 @@ void Data_C1S2::bodyEdited()
     refreshArea();
     for (int r = 0; r < int(shownRows_.size()); ++r)
         refreshQuantity(r);
+}
+
+namespace {
+
+// Whether a code reads as the number 0 (blanks skipped): such a code, like
+// a blank one, looks nothing up.
+bool zeroCode(const QString& code)
+{
+    QString digits = code;
+    digits.remove(QLatin1Char(' '));
+    return kyotu::LeadingNumber(digits) == 0;
+}
+
+QString rightAligned(const QString& text, int width)
+{
+    return text.size() < width ? QString(width - text.size(), QLatin1Char(' ')) + text : text;
+}
+
+} // namespace
+
+void Data_C1S2::materialCodeTyped()
+{
+    if (filling_ || !setup_.codeNames)
+        return;
+    const QString code = Txt_Z2->text();
+    if (code.trimmed().isEmpty() || zeroCode(code))
+        return;
+    showNameOf(Txt_ZName, code, kyotu::NameZairyo);
+}
+
+void Data_C1S2::specCodeTyped()
+{
+    if (filling_ || !setup_.codeNames)
+        return;
+    // Up to three characters are the spec's own part of the code: the
+    // material's first three (of six) go in front of them, none when the
+    // material code is that short; a longer text is the whole code.
+    QString code = Txt_K2->text();
+    const QString typed = code.trimmed();
+    if (typed.size() <= 3) {
+        const QString material = Txt_Z2->text().trimmed();
+        code = (material.size() > 3 ? func::SjisLeftB(rightAligned(material, 6), 3) : QString())
+               + rightAligned(typed, 6).right(3);
+    }
+    if (code.trimmed().isEmpty() || zeroCode(code))
+        return;
+    showNameOf(Txt_KName, code, kyotu::NameTekiyo);
+}
+
+void Data_C1S2::showNameOf(QLineEdit* nameBox, QString code, int kind)
+{
+    std::optional<QString> name;
+    try {
+        name = kyotu::Code_To_Name(*setup_.codeNames, code, kind);
+    } catch (const platform::Error&) {
+        // A name table that cannot be read leaves the name as it is.
+        return;
+    }
+    if (!name || *name == nameBox->text())
+        return;
+    nameBox->setText(*name);
+    readBodyFields();
 }
 
 void Data_C1S2::nextShape()

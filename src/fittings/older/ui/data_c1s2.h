@@ -45,6 +45,9 @@ struct AppState;
 namespace func {
 class WindowSet;
 }
+namespace kyotu {
+class NameSources;
+}
 namespace platform {
 class GridModel;
 }
@@ -96,6 +99,10 @@ struct Setup {
     std::shared_ptr<ShapeLetters> shapes = nullptr;
     // The name pickers of F1 (none: F1 opens no picker).
     pickers::PickerCalls* pickers = nullptr;
+    // Where a material or spec code typed into the edit area finds its name
+    // (the project's names, then the name master's); none: a typed code
+    // leaves its name box as it is.
+    std::shared_ptr<const kyotu::NameSources> codeNames = nullptr;
 };
 
 class Data_C1S2 : public QWidget, public kyotu::ShellChild, public pickers::KikakuHost, public pickers::PickReceiver {
@@ -271,6 +278,10 @@ private:
     void showFitting();
     void fillSurroundings();
     void bodyEdited();
+    // The name of the material or spec code just typed into its name box.
+    void materialCodeTyped();
+    void specCodeTyped();
+    void showNameOf(QLineEdit* nameBox, QString code, int kind);
     void rowEdited(int row, int col);
     void refreshQuantity(int gridRow);
     // The cells of a row the window fills: the codes, the cost-item and
