@@ -268,7 +268,7 @@ struct ListLine;
 
 class Run {
 public:
-    Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d) {}
+    Run(const SumSources& src, int pattern, const std::array<int, 12>& d);
     void pass(int typeKbn);
     Summary& summary() { return s_; }
     Lookups& lookups() { return lk_; }
@@ -291,21 +291,27 @@ private:
     Lookups lk_;
     Summary s_;
     int hassei_ = 0;
+    // A new row's values before a collector sets its own: made once and
+    // copied for every row.
+    BuiHeyaRow fresh_;
 };
+
+Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d)
+{
+    for (Value& v : fresh_.v)
+        v = Value(QString());
+    fresh_[Shumoku] = Get_SyumokuCd();
+    for (Col c : {Hiroi, Category, KamokuOrd, SaimokuEda, SaimokuKikakuOrd, GoseiFlg, KetsugoFlg, Seq, Kaigyo, HyoEda,
+                  Link1, Link2})
+        fresh_[c] = 0;
+    for (Col c : {Suryo, Kansan, KansanSuryo, Suryo2, Kansan2, KansanSuryo2, Tanka})
+        fresh_[c] = Value(Currency{});
+}
 
 BuiHeyaRow& Run::newRow()
 {
-    s_.rows.emplace_back();
-    BuiHeyaRow& r = s_.rows.back();
-    for (Value& v : r.v)
-        v = Value(QString());
+    BuiHeyaRow& r = s_.rows.emplace_back(fresh_);
     r[Hassei] = ++hassei_;
-    r[Shumoku] = Get_SyumokuCd();
-    for (Col c : {Hiroi, Category, KamokuOrd, SaimokuEda, SaimokuKikakuOrd, GoseiFlg, KetsugoFlg, Seq, Kaigyo, HyoEda,
-                  Link1, Link2})
-        r[c] = 0;
-    for (Col c : {Suryo, Kansan, KansanSuryo, Suryo2, Kansan2, KansanSuryo2, Tanka})
-        r[c] = Value(Currency{});
     return r;
 }
 
@@ -332,10 +338,13 @@ void Run::typeColumns(BuiHeyaRow& r, const QString& kai1, int typeKbn, bool fini
 void Run::saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
                   int key1, int key2, bool fitting)
 {
-    int found = lk_.saimoku.find(kind, siageKbn, QString::number(slot), bui, siage, eda, key1, key2);
+    static const std::array<QString, 4> slotTexts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                                  QStringLiteral("3")};
+    const QString slotText = slot >= 0 && slot <= 3 ? slotTexts[size_t(slot)] : QString::number(slot);
+    int found = lk_.saimoku.find(kind, siageKbn, slotText, bui, siage, eda, key1, key2);
     int at = slot;
     if (found < 0) {
-        found = lk_.saimoku.find(kind, siageKbn, QStringLiteral("3"), bui, siage, eda, key1, key2);
+        found = lk_.saimoku.find(kind, siageKbn, slotTexts[3], bui, siage, eda, key1, key2);
         at = 3;
     }
     if (found < 0)
@@ -469,6 +478,11 @@ void Run::finishes(int typeKbn)
             listColumns(l);
     struct Room {
         QString name, ksho;
+        // What every line of the room takes: its name without trailing
+        // blanks, and its count right-aligned in three characters (empty
+        // when the count is not a number).
+        Value nameText;
+        QString count;
     };
     QHash<QString, Room> rooms;
     const auto roomKey = [](const Value& t, const Value& k, const Value& f1, const Value& f2, const Value& no) {
@@ -481,11 +495,22 @@ void Run::finishes(int typeKbn)
                               {typeKbn});
          !rs->eof(); rs->moveNext()) {
         const QString key = roomKey(rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4));
-        if (!rooms.contains(key))
-            rooms.insert(key, {rs->value(5).toDisplayText(), rs->value(6).toDisplayText()});
+        if (!rooms.contains(key)) {
+            Room room{rs->value(5).toDisplayText(), rs->value(6).toDisplayText(), {}, {}};
+            room.nameText = kyotu::RTrim(room.name);
+            room.count = isNumberText(room.ksho) ? right3(trimBlanks(room.ksho)) : QString();
+            rooms.insert(key, room);
+        }
     }
+    const Room noRoom{{}, {}, kyotu::RTrim(QString()), QString()};
+    static const std::array<Value, 3> naigaiTexts{Value(QStringLiteral("0")), Value(QStringLiteral("1")),
+                                                  Value(QStringLiteral("2"))};
     const bool kPattern = pattern_ >= 6 && pattern_ <= 9;
     const bool joinApart = kPattern || pattern_ == 12 || pattern_ == 13;
+    // Room for a row a line at least, so that the rows, some two kilobytes
+    // each, are not moved again and again as the list grows.
+    const Value lineCount = work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE タイプ区分 = ?"), {typeKbn});
+    s_.rows.reserve(s_.rows.size() + size_t(std::max<std::int64_t>(0, lineCount.toInt())));
     for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
                                              "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, D9seq, キー１ FROM C_仕上拾D9 WHERE タイプ区分 = ? "
                                              "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq"),
@@ -504,13 +529,14 @@ void Run::finishes(int typeKbn)
             throw stepError(QStringLiteral("SiageOut_Err"),
                             QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢") + listBui
                                 + listSiage + QStringLiteral("｣が仕上リストにありません。"));
-        const Room room = rooms.value(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
+        const auto roomAt = rooms.constFind(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
+        const Room& room = roomAt == rooms.constEnd() ? noRoom : *roomAt;
         const Value d9V = rs->value(7);
         const double d9 = d9V.isNull() ? 0.0 : d9V.toDouble();
         const int seq = number(rs->value(8));
         const int key1 = number(rs->value(9));
         const QString upper = kai1.toUpper();
-        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = kyotu::RTrim(room.name);
+        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = room.nameText;
         for (const ListLine& l : *branches) {
             BuiHeyaRow& r = newRow();
             r[SiageKbn] = siageKbnText;
@@ -522,7 +548,7 @@ void Run::finishes(int typeKbn)
                 naigai = 0;
             else if (upper == u"ZZ")
                 naigai = 2;
-            r[Naigai] = QString::number(naigai);
+            r[Naigai] = naigaiTexts[size_t(naigai)];
             int category = 0;
             if (naigai == 0)
                 category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(key1, 0);
@@ -563,7 +589,7 @@ void Run::finishes(int typeKbn)
             r[TaniName] = lc.taniName;
             // The room count: into 部屋個所 where the pattern keeps rooms
             // apart, else a factor of the quantity.
-            QString c = isNumberText(room.ksho) ? right3(trimBlanks(room.ksho)) : QString();
+            QString c = room.count;
             const QString one = QStringLiteral("  1");
             const bool roomApartOut = pattern_ == 4 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 13);
             const bool roomApartIn = pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
