@@ -1022,15 +1022,6 @@ bool sameValue(const Value& a, const Value& b)
     return a.toDisplayText() == b.toDisplayText();
 }
 
-int compareValues(const Value& a, const Value& b)
-{
-    if (a.isNumeric() && b.isNumeric()) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    return QString::compare(a.toDisplayText(), b.toDisplayText());
-}
-
 const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 {
     const auto it = s.specs.constFind(r.number(Hassei));
@@ -1108,11 +1099,7 @@ void addUp(Summary& s, const AddUp& a)
     std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
     for (size_t i : sel)
         specs[i] = specsOf(s, s.rows[i]);
-    const auto keyOf = [&s](size_t i, Col c) {
-        const Value& v = s.rows[i][c];
-        if (!v.isNumeric())
-            return v.toDisplayText();
-        const int n = v.toInt();
+    const auto numberKey = [](int n) {
         if (n < 0)
             return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
         QString t(12, u'0');
@@ -1120,6 +1107,27 @@ void addUp(Summary& s, const AddUp& a)
         for (unsigned u = unsigned(n); u; u /= 10)
             *--d = QChar(u'0' + char16_t(u % 10));
         return t;
+    };
+    // A text's key is worked out once per distinct text (whether it reads
+    // as a number costs a conversion), a number's once per number: the rows
+    // repeat a few codes and names.
+    QHash<QString, QString> textKeys;
+    QHash<int, QString> numberKeys;
+    const auto keyOf = [&](size_t i, Col c) {
+        const Value& v = s.rows[i][c];
+        if (v.isText()) {
+            auto it = textKeys.constFind(v.asText());
+            if (it == textKeys.constEnd())
+                it = textKeys.insert(v.asText(), v.isNumeric() ? numberKey(int(v.toInt())) : v.asText());
+            return *it;
+        }
+        if (!v.isNumeric())
+            return v.toDisplayText();
+        const int n = int(v.toInt());
+        auto it = numberKeys.constFind(n);
+        if (it == numberKeys.constEnd())
+            it = numberKeys.insert(n, numberKey(n));
+        return *it;
     };
     for (size_t i : sel) {
         QString* k = keys.data() + i * width;
@@ -1190,10 +1198,38 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
             sel.push_back(i);
     if (sel.size() < 2)
         return;
+    // Each selected row's sort columns read once: two values compare as
+    // numbers when both read as numbers, else as their texts.
+    struct SortKey {
+        bool numeric = false;
+        double number = 0.0;
+        QString text;
+    };
+    const size_t width = order.size();
+    std::vector<SortKey> sortKeys(s.rows.size() * width);
+    for (size_t i : sel) {
+        SortKey* k = sortKeys.data() + i * width;
+        for (Col c : order) {
+            const Value& v = s.rows[i][c];
+            k->numeric = v.isNumeric();
+            if (k->numeric)
+                k->number = v.toDouble();
+            k->text = v.toDisplayText();
+            ++k;
+        }
+    }
     std::stable_sort(sel.begin(), sel.end(), [&](size_t x, size_t y) {
-        for (Col c : order)
-            if (const int d = compareValues(s.rows[x][c], s.rows[y][c]))
+        const SortKey* p = sortKeys.data() + x * width;
+        const SortKey* q = sortKeys.data() + y * width;
+        for (size_t i = 0; i < width; ++i) {
+            int d = 0;
+            if (p[i].numeric && q[i].numeric)
+                d = p[i].number < q[i].number ? -1 : p[i].number > q[i].number ? 1 : 0;
+            else
+                d = QString::compare(p[i].text, q[i].text);
+            if (d)
                 return d < 0;
+        }
         return false;
     });
     const auto row = [&](size_t i) -> BuiHeyaRow& { return s.rows[sel[i]]; };
