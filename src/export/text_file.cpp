@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace modOutTrv {
@@ -659,6 +662,128 @@ std::optional<QString> fitAll(const Rows& rows, const LineContext& c)
     return std::nullopt;
 }
 
+// The blocks of lines a file is written in, and the thread that writes
+// them: while one block goes to the device (the kernel copying it into the
+// file's pages), the next is built. The first block is written by the
+// caller's thread; a second thread is started only when a file needs more
+// than one, and from then on only it touches the device until finish().
+class BlockWriter {
+public:
+    static constexpr qsizetype kBlock = 1 << 20;
+
+    BlockWriter(QIODevice& out, qsizetype room) : out_(out), room_(room) {}
+    ~BlockWriter() { stop(); }
+    BlockWriter(const BlockWriter&) = delete;
+    BlockWriter& operator=(const BlockWriter&) = delete;
+
+    // The block lines are built into now (made on first use, not cleared).
+    char* current()
+    {
+        auto& b = blocks_[size_t(building_)];
+        if (!b)
+            b.reset(new char[size_t(room_)]);
+        return b.get();
+    }
+
+    // Hands the current block of `n` bytes over for writing and answers the
+    // next one to build into, once it is free (it was handed over three
+    // blocks before: at most two are queued or being written at a time);
+    // nullptr once a write failed.
+    char* hand(qsizetype n)
+    {
+        {
+            std::unique_lock lock(m_);
+            if (!enqueue(n))
+                return nullptr;
+            changed_.wait(lock, [&] { return failed_ || queued_ - written_ < kCount; });
+            if (failed_)
+                return nullptr;
+        }
+        building_ = (building_ + 1) % kCount;
+        return current();
+    }
+
+    // Writes the last `n` bytes of the current block and waits until every
+    // block is written; true when all were. The device is the caller's
+    // again afterwards.
+    bool finish(qsizetype n)
+    {
+        if (!thread_.joinable())
+            return n == 0 || out_.write(current(), n) == n;
+        if (n > 0) {
+            std::lock_guard lock(m_);
+            enqueue(n);
+        }
+        stop();
+        return !failed_;
+    }
+
+private:
+    static constexpr int kCount = 3;
+    struct Queued {
+        int block = 0;
+        qsizetype size = 0;
+    };
+
+    // Under the lock: queues the current block, the writing thread started
+    // with the first one.
+    bool enqueue(qsizetype n)
+    {
+        if (failed_)
+            return false;
+        queue_[size_t(queued_ % kCount)] = {building_, n};
+        ++queued_;
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+        changed_.notify_all();
+        return true;
+    }
+
+    void stop()
+    {
+        if (!thread_.joinable())
+            return;
+        {
+            std::lock_guard lock(m_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The writing thread: the queued blocks in order until told to stop
+    // with none left, or until a write fails.
+    void run()
+    {
+        std::unique_lock lock(m_);
+        for (;;) {
+            changed_.wait(lock, [&] { return done_ || written_ < queued_; });
+            if (written_ == queued_)
+                return;
+            const Queued q = queue_[size_t(written_ % kCount)];
+            lock.unlock();
+            const bool ok = out_.write(blocks_[size_t(q.block)].get(), q.size) == q.size;
+            lock.lock();
+            ++written_;
+            failed_ = !ok;
+            changed_.notify_all();
+            if (failed_)
+                return;
+        }
+    }
+
+    QIODevice& out_;
+    const qsizetype room_;
+    std::array<std::unique_ptr<char[]>, kCount> blocks_;
+    int building_ = 0;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::array<Queued, kCount> queue_{};
+    long long queued_ = 0, written_ = 0;
+    bool failed_ = false, done_ = false;
+    std::thread thread_;
+};
+
 template <class Rows>
 bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const LineContext& c)
 {
@@ -666,15 +791,14 @@ bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const Lin
     line += "\r\n";
     if (out.write(line) != line.size())
         return false;
-    // Lines are built straight into blocks of about a megabyte, one write
-    // each. A line of the fixed layouts is the previous line patched where
-    // its row differs (rows that follow each other share most of their
-    // fields); the first line of a block, and the line after one that came
-    // out longer than its layout, are built whole.
-    const qsizetype blockSize = 1 << 20;
+    // Lines are built straight into blocks of about a megabyte, handed to
+    // the writing thread one at a time. A line of the fixed layouts is the
+    // previous line patched where its row differs (rows that follow each
+    // other share most of their fields); the first line of a block, and the
+    // line after one that came out longer than its layout, are built whole.
     const qsizetype length = lineLength(c.version);
-    std::vector<char> block(size_t(blockSize + length + kSlack + 2));
-    char* const begin = block.data();
+    BlockWriter blocks(out, BlockWriter::kBlock + length + kSlack + 2);
+    char* begin = blocks.current();
     char* w = begin;
     const MeisaiRow* prev = nullptr;
     const size_t count = rows.size();
@@ -692,14 +816,15 @@ bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const Lin
         end[0] = '\r';
         end[1] = '\n';
         w = end + 2;
-        if (w - begin >= blockSize) {
-            if (out.write(begin, w - begin) != w - begin)
+        if (w - begin >= BlockWriter::kBlock) {
+            begin = blocks.hand(w - begin);
+            if (!begin)
                 return false;
             w = begin;
             prev = nullptr;
         }
     }
-    return w == begin || out.write(begin, w - begin) == w - begin;
+    return blocks.finish(w - begin);
 }
 
 // Checks the rows, then writes them under a work name beside `path` and

@@ -356,6 +356,57 @@ TEST(TextLines, AFileOfLinesEachPatchedFromTheOneBeforeHasTheBytesOfLinesBuiltAl
     }
 }
 
+// A buffer that fails its writes once it holds `limit` bytes.
+class FullBuffer : public QBuffer {
+public:
+    explicit FullBuffer(qint64 limit) : limit_(limit) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (size() + len > limit_)
+            return -1;
+        return QBuffer::writeData(data, len);
+    }
+
+private:
+    qint64 limit_;
+};
+
+TEST(TextLines, AFileOfManyBlocksIsWrittenWholeInOrderAndAFailedLaterBlockFailsIt)
+{
+    // Some six megabytes of lines, every one of its own (numbers that run
+    // on, a name every seventh row): the blocks are written in the order
+    // built, none lost or written twice, the lines patched across them.
+    std::vector<MeisaiRow> rows;
+    MeisaiRow r = detail();
+    for (int i = 0; i < 10000; ++i) {
+        r.order = i % 999 + 1;
+        r.q[0].suryo = Currency::fromDouble(i * 0.5);
+        if (i % 7 == 0)
+            r.nameUpper = QStringLiteral("長尺シート") + QString::number(i % 3);
+        rows.push_back(r);
+    }
+    const LineContext c = ctx(3);
+    QByteArray alone = modOutTrv::TxtRec_Heading(3, Value(u"テスト")) + "\r\n";
+    for (const MeisaiRow& m : rows)
+        alone += line(m, c) + "\r\n";
+    ASSERT_GT(alone.size(), 5 << 20);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(modOutTrv::writeLines(file, rows, Value(u"テスト"), c));
+    ASSERT_EQ(file.data().size(), alone.size());
+    EXPECT_TRUE(file.data() == alone);
+    // A write that fails in the third block, and one in the last, short
+    // block: the file is reported failed.
+    for (qint64 limit : {qint64(2500000), qint64(alone.size() - 10)}) {
+        FullBuffer full(limit);
+        full.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(modOutTrv::writeLines(full, rows, Value(u"テスト"), c)) << limit;
+        EXPECT_LE(full.data().size(), limit);
+    }
+}
+
 TEST(TextLines, ValuesTooWideForTheirFieldAreFoundBeforeWriting)
 {
     struct Case {

@@ -268,7 +268,7 @@ struct ListLine;
 
 class Run {
 public:
-    Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d) {}
+    Run(const SumSources& src, int pattern, const std::array<int, 12>& d);
     void pass(int typeKbn);
     Summary& summary() { return s_; }
     Lookups& lookups() { return lk_; }
@@ -291,21 +291,27 @@ private:
     Lookups lk_;
     Summary s_;
     int hassei_ = 0;
+    // A new row's values before a collector sets its own: made once and
+    // copied for every row.
+    BuiHeyaRow fresh_;
 };
+
+Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d)
+{
+    for (Value& v : fresh_.v)
+        v = Value(QString());
+    fresh_[Shumoku] = Get_SyumokuCd();
+    for (Col c : {Hiroi, Category, KamokuOrd, SaimokuEda, SaimokuKikakuOrd, GoseiFlg, KetsugoFlg, Seq, Kaigyo, HyoEda,
+                  Link1, Link2})
+        fresh_[c] = 0;
+    for (Col c : {Suryo, Kansan, KansanSuryo, Suryo2, Kansan2, KansanSuryo2, Tanka})
+        fresh_[c] = Value(Currency{});
+}
 
 BuiHeyaRow& Run::newRow()
 {
-    s_.rows.emplace_back();
-    BuiHeyaRow& r = s_.rows.back();
-    for (Value& v : r.v)
-        v = Value(QString());
+    BuiHeyaRow& r = s_.rows.emplace_back(fresh_);
     r[Hassei] = ++hassei_;
-    r[Shumoku] = Get_SyumokuCd();
-    for (Col c : {Hiroi, Category, KamokuOrd, SaimokuEda, SaimokuKikakuOrd, GoseiFlg, KetsugoFlg, Seq, Kaigyo, HyoEda,
-                  Link1, Link2})
-        r[c] = 0;
-    for (Col c : {Suryo, Kansan, KansanSuryo, Suryo2, Kansan2, KansanSuryo2, Tanka})
-        r[c] = Value(Currency{});
     return r;
 }
 
@@ -332,10 +338,13 @@ void Run::typeColumns(BuiHeyaRow& r, const QString& kai1, int typeKbn, bool fini
 void Run::saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
                   int key1, int key2, bool fitting)
 {
-    int found = lk_.saimoku.find(kind, siageKbn, QString::number(slot), bui, siage, eda, key1, key2);
+    static const std::array<QString, 4> slotTexts{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                                  QStringLiteral("3")};
+    const QString slotText = slot >= 0 && slot <= 3 ? slotTexts[size_t(slot)] : QString::number(slot);
+    int found = lk_.saimoku.find(kind, siageKbn, slotText, bui, siage, eda, key1, key2);
     int at = slot;
     if (found < 0) {
-        found = lk_.saimoku.find(kind, siageKbn, QStringLiteral("3"), bui, siage, eda, key1, key2);
+        found = lk_.saimoku.find(kind, siageKbn, slotTexts[3], bui, siage, eda, key1, key2);
         at = 3;
     }
     if (found < 0)
@@ -469,6 +478,11 @@ void Run::finishes(int typeKbn)
             listColumns(l);
     struct Room {
         QString name, ksho;
+        // What every line of the room takes: its name without trailing
+        // blanks, and its count right-aligned in three characters (empty
+        // when the count is not a number).
+        Value nameText;
+        QString count;
     };
     QHash<QString, Room> rooms;
     const auto roomKey = [](const Value& t, const Value& k, const Value& f1, const Value& f2, const Value& no) {
@@ -481,11 +495,22 @@ void Run::finishes(int typeKbn)
                               {typeKbn});
          !rs->eof(); rs->moveNext()) {
         const QString key = roomKey(rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4));
-        if (!rooms.contains(key))
-            rooms.insert(key, {rs->value(5).toDisplayText(), rs->value(6).toDisplayText()});
+        if (!rooms.contains(key)) {
+            Room room{rs->value(5).toDisplayText(), rs->value(6).toDisplayText(), {}, {}};
+            room.nameText = kyotu::RTrim(room.name);
+            room.count = isNumberText(room.ksho) ? right3(trimBlanks(room.ksho)) : QString();
+            rooms.insert(key, room);
+        }
     }
+    const Room noRoom{{}, {}, kyotu::RTrim(QString()), QString()};
+    static const std::array<Value, 3> naigaiTexts{Value(QStringLiteral("0")), Value(QStringLiteral("1")),
+                                                  Value(QStringLiteral("2"))};
     const bool kPattern = pattern_ >= 6 && pattern_ <= 9;
     const bool joinApart = kPattern || pattern_ == 12 || pattern_ == 13;
+    // Room for a row a line at least, so that the rows, some two kilobytes
+    // each, are not moved again and again as the list grows.
+    const Value lineCount = work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE タイプ区分 = ?"), {typeKbn});
+    s_.rows.reserve(s_.rows.size() + size_t(std::max<std::int64_t>(0, lineCount.toInt())));
     for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
                                              "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, D9seq, キー１ FROM C_仕上拾D9 WHERE タイプ区分 = ? "
                                              "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq"),
@@ -504,13 +529,14 @@ void Run::finishes(int typeKbn)
             throw stepError(QStringLiteral("SiageOut_Err"),
                             QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢") + listBui
                                 + listSiage + QStringLiteral("｣が仕上リストにありません。"));
-        const Room room = rooms.value(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
+        const auto roomAt = rooms.constFind(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
+        const Room& room = roomAt == rooms.constEnd() ? noRoom : *roomAt;
         const Value d9V = rs->value(7);
         const double d9 = d9V.isNull() ? 0.0 : d9V.toDouble();
         const int seq = number(rs->value(8));
         const int key1 = number(rs->value(9));
         const QString upper = kai1.toUpper();
-        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = kyotu::RTrim(room.name);
+        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = room.nameText;
         for (const ListLine& l : *branches) {
             BuiHeyaRow& r = newRow();
             r[SiageKbn] = siageKbnText;
@@ -522,7 +548,7 @@ void Run::finishes(int typeKbn)
                 naigai = 0;
             else if (upper == u"ZZ")
                 naigai = 2;
-            r[Naigai] = QString::number(naigai);
+            r[Naigai] = naigaiTexts[size_t(naigai)];
             int category = 0;
             if (naigai == 0)
                 category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(key1, 0);
@@ -563,7 +589,7 @@ void Run::finishes(int typeKbn)
             r[TaniName] = lc.taniName;
             // The room count: into 部屋個所 where the pattern keeps rooms
             // apart, else a factor of the quantity.
-            QString c = isNumberText(room.ksho) ? right3(trimBlanks(room.ksho)) : QString();
+            QString c = room.count;
             const QString one = QStringLiteral("  1");
             const bool roomApartOut = pattern_ == 4 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 13);
             const bool roomApartIn = pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
@@ -996,15 +1022,6 @@ bool sameValue(const Value& a, const Value& b)
     return a.toDisplayText() == b.toDisplayText();
 }
 
-int compareValues(const Value& a, const Value& b)
-{
-    if (a.isNumeric() && b.isNumeric()) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    return QString::compare(a.toDisplayText(), b.toDisplayText());
-}
-
 const SpecLines* specsOf(const Summary& s, const BuiHeyaRow& r)
 {
     const auto it = s.specs.constFind(r.number(Hassei));
@@ -1082,11 +1099,7 @@ void addUp(Summary& s, const AddUp& a)
     std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
     for (size_t i : sel)
         specs[i] = specsOf(s, s.rows[i]);
-    const auto keyOf = [&s](size_t i, Col c) {
-        const Value& v = s.rows[i][c];
-        if (!v.isNumeric())
-            return v.toDisplayText();
-        const int n = v.toInt();
+    const auto numberKey = [](int n) {
         if (n < 0)
             return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
         QString t(12, u'0');
@@ -1094,6 +1107,27 @@ void addUp(Summary& s, const AddUp& a)
         for (unsigned u = unsigned(n); u; u /= 10)
             *--d = QChar(u'0' + char16_t(u % 10));
         return t;
+    };
+    // A text's key is worked out once per distinct text (whether it reads
+    // as a number costs a conversion), a number's once per number: the rows
+    // repeat a few codes and names.
+    QHash<QString, QString> textKeys;
+    QHash<int, QString> numberKeys;
+    const auto keyOf = [&](size_t i, Col c) {
+        const Value& v = s.rows[i][c];
+        if (v.isText()) {
+            auto it = textKeys.constFind(v.asText());
+            if (it == textKeys.constEnd())
+                it = textKeys.insert(v.asText(), v.isNumeric() ? numberKey(int(v.toInt())) : v.asText());
+            return *it;
+        }
+        if (!v.isNumeric())
+            return v.toDisplayText();
+        const int n = int(v.toInt());
+        auto it = numberKeys.constFind(n);
+        if (it == numberKeys.constEnd())
+            it = numberKeys.insert(n, numberKey(n));
+        return *it;
     };
     for (size_t i : sel) {
         QString* k = keys.data() + i * width;
@@ -1164,10 +1198,38 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
             sel.push_back(i);
     if (sel.size() < 2)
         return;
+    // Each selected row's sort columns read once: two values compare as
+    // numbers when both read as numbers, else as their texts.
+    struct SortKey {
+        bool numeric = false;
+        double number = 0.0;
+        QString text;
+    };
+    const size_t width = order.size();
+    std::vector<SortKey> sortKeys(s.rows.size() * width);
+    for (size_t i : sel) {
+        SortKey* k = sortKeys.data() + i * width;
+        for (Col c : order) {
+            const Value& v = s.rows[i][c];
+            k->numeric = v.isNumeric();
+            if (k->numeric)
+                k->number = v.toDouble();
+            k->text = v.toDisplayText();
+            ++k;
+        }
+    }
     std::stable_sort(sel.begin(), sel.end(), [&](size_t x, size_t y) {
-        for (Col c : order)
-            if (const int d = compareValues(s.rows[x][c], s.rows[y][c]))
+        const SortKey* p = sortKeys.data() + x * width;
+        const SortKey* q = sortKeys.data() + y * width;
+        for (size_t i = 0; i < width; ++i) {
+            int d = 0;
+            if (p[i].numeric && q[i].numeric)
+                d = p[i].number < q[i].number ? -1 : p[i].number > q[i].number ? 1 : 0;
+            else
+                d = QString::compare(p[i].text, q[i].text);
+            if (d)
                 return d < 0;
+        }
         return false;
     });
     const auto row = [&](size_t i) -> BuiHeyaRow& { return s.rows[sel[i]]; };
