@@ -36,6 +36,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1046,6 +1048,29 @@ TEST_P(FittingAidsTest, SymbolWindowTypesSavesAtCloseAndCancels)
               "5|800|2100|1.68");
 }
 
+
+// A cost item typed into the box (none is set up in 科目設定) is taken when
+// the box is left, so the symbols typed are saved under the code shown.
+TEST_P(FittingAidsTest, SymbolWindowTakesACostItemTypedIntoItsBox)
+{
+    db_->execute(QStringLiteral("DELETE FROM 科目設定"));
+    auto* w = new ui::Data_C1S2_SymbolJoinery(*db_, Kind::normal(), names_, {}, false, false, QStringLiteral("階別数量入力"));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_TRUE(w->Display());
+    EXPECT_EQ(w->costItemBox()->count(), 0);
+    QLineEdit* typed = w->costItemBox()->lineEdit();
+    QTest::keyClicks(typed, QStringLiteral("190"));
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason); // Tab to the grid
+    QCoreApplication::sendEvent(typed, &left);
+    EXPECT_EQ(w->model().costItem(), QStringLiteral("190"));
+    EXPECT_EQ(w->costItemBox()->currentText(), QStringLiteral("190"));
+    setSymbolRow(w->model().grid(), 1, {"SD7", "", "900", "2000"});
+    w->model().SetRowKeisanSiki(1);
+    w->model().setModified(true);
+    messages_->answer(platform::mb::Yes);
+    w->findChild<QPushButton*>(QStringLiteral("SSCmd_SymbolJoinery_Close"))->click();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体科目コード, 本体巾 FROM O_建具拾１ WHERE 建具記号 = 'SD7     '"))), "190|900");
+}
 
 // 建具記号入力's edit commands through its grid: Ctrl+V pastes a block
 // (its formula worked out) but not into the shape column, Ctrl+C copies,

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -84,8 +85,14 @@ void Data_C1S2_SymbolJoinery::build()
     syukei_->setObjectName(QStringLiteral("SyukeiCombo"));
     syukei_->setEditable(true);
     bar->addWidget(syukei_, 1);
+    // A code typed into a box is taken when the box is left as when an item
+    // is chosen: the rows shown and saved are always those of the code shown.
+    for (QComboBox* b : {kamoku_, syukei_})
+        b->setInsertPolicy(QComboBox::NoInsert);
     connect(kamoku_, &QComboBox::activated, this, [this] { chooseCostItem(); });
     connect(syukei_, &QComboBox::activated, this, [this] { chooseSummary(); });
+    connect(kamoku_->lineEdit(), &QLineEdit::editingFinished, this, [this] { chooseCostItem(); });
+    connect(syukei_->lineEdit(), &QLineEdit::editingFinished, this, [this] { chooseSummary(); });
     top->addLayout(bar);
 
     grid_ = new platform::GridView(this);
@@ -337,6 +344,8 @@ void Data_C1S2_SymbolJoinery::chooseCostItem()
     if (!CheckAndSave(0)) {
         const int i = kamoku_->findData(model_->costItem());
         kamoku_->setCurrentIndex(i);
+        if (i < 0)
+            kamoku_->setEditText(model_->costItem());
         return;
     }
     fillSummaries();
@@ -348,9 +357,7 @@ void Data_C1S2_SymbolJoinery::chooseCostItem()
 
 void Data_C1S2_SymbolJoinery::chooseSummary()
 {
-    QString code = syukei_->currentData().toString();
-    if (code.isEmpty())
-        code = sjBoxCode(syukei_);
+    const QString code = sjBoxCode(syukei_);
     if (code == model_->summary())
         return;
     if (!CheckAndSave(0)) {
