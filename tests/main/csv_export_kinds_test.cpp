@@ -297,6 +297,82 @@ TEST_P(CsvExportKindsTest, EveryKindThroughRunEqualsItsOwnRoutineAndTheGoldens)
     }
 }
 
+// A report that writes files of other names than the typed one (one a
+// group) asks before replacing the first of them that exists, after the
+// screen's question about the typed file: Cancel leaves every file byte for
+// byte and adds none, OK replaces them. 部位別資料 writes the typed file and
+// a group file, the fitting reports group files only.
+TEST_P(CsvExportKindsTest, AnExistingGroupFileIsAskedAboutBeforeItIsReplaced)
+{
+    {
+        QPointer<MDI_data_main> w = openShell();
+        ASSERT_FALSE(w.isNull());
+        ASSERT_EQ(calculate(*w).join(u'|').toStdString(), "計算が終了しました。 印刷処理を開始しますか");
+        ASSERT_TRUE(w->close());
+    }
+    const QString root = tempPath() + QStringLiteral("/再実行");
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    messages_->clear();
+    const QByteArray old("OLD");
+    printtest::whenModal<Frm_CSV_OUT>([&](Frm_CSV_OUT& d) {
+        for (int kind : {3, 5, 6, 16}) {
+            SCOPED_TRACE(kind);
+            const QString dir = kindDir(root, kind);
+            ASSERT_TRUE(QDir().mkpath(dir));
+            d.kindButton(kind)->click();
+            d.fileNameBox()->setText(dir + u'/' + kBase);
+            auto run = [&](const std::vector<int>& answers) {
+                const auto before = messages_->calls().size();
+                for (int a : answers)
+                    messages_->answer(a);
+                d.Command1_Click();
+                QStringList texts;
+                for (size_t i = before; i < messages_->calls().size(); ++i)
+                    texts << messages_->calls()[i].text;
+                return texts;
+            };
+            const QString done = Csv_Create::KindOf(kind)->endMessage;
+            ASSERT_EQ(run({}).join(u'|').toStdString(), done.toStdString());
+            const QStringList written = filesIn(dir);
+            std::map<QString, QByteArray> fresh;
+            for (const QString& f : written) {
+                fresh[f] = bytesOf(dir + u'/' + f);
+                QFile out(dir + u'/' + f);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(old) == old.size());
+            }
+            const QString typed = dir + u'/' + kBase + QStringLiteral(".csv");
+            const bool typedWritten = written.contains(QFileInfo(typed).fileName());
+            QStringList questions;
+            if (typedWritten)
+                questions << Csv_Create::ExistsQuestion(typed, kind);
+            for (const QString& f : written)
+                if (dir + u'/' + f != typed) {
+                    questions << Csv_Create::ExistsQuestion(dir + u'/' + f, kind);
+                    break;
+                }
+            ASSERT_EQ(questions.size(), typedWritten ? 2 : 1) << written.join(u' ').toStdString();
+
+            // Cancel to the group file's question (after OK to the screen's).
+            QStringList shown = typedWritten ? run({int(platform::mb::OK), int(platform::mb::Cancel)})
+                                             : run({int(platform::mb::Cancel)});
+            EXPECT_EQ(shown.join(u'|').toStdString(), questions.join(u'|').toStdString());
+            EXPECT_EQ(filesIn(dir), written);
+            for (const QString& f : written)
+                EXPECT_EQ(bytesOf(dir + u'/' + f).toStdString(), old.toStdString()) << f.toStdString();
+
+            shown = run(std::vector<int>(questions.size(), platform::mb::OK));
+            EXPECT_EQ(shown.join(u'|').toStdString(), (questions + QStringList{done}).join(u'|').toStdString());
+            EXPECT_EQ(messages_->pendingAnswers(), 0u);
+            EXPECT_EQ(filesIn(dir), written);
+            for (const QString& f : written)
+                EXPECT_EQ(bytesOf(dir + u'/' + f).toStdString(), fresh[f].toStdString()) << f.toStdString();
+        }
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+}
+
 TEV_DB_TEST_SUITE(CsvExportKindsTest);
 
 } // namespace csv_export_kinds_test

@@ -2,12 +2,14 @@
 // A report's pages as users read them: written to a PDF and read back by
 // `pdftotext -layout`, trailing blanks and blank end lines taken off; and
 // the comparison of a produced file with its golden file (rewritten when
-// TEV_REPORT_WRITE_GOLDEN is set).
+// TEV_REPORT_WRITE_GOLDEN is set); the texts of a page that start on a rule.
 #include "platform/report/paint.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -38,6 +40,28 @@ inline void expectGoldenFile(const QByteArray& bytes, const QString& goldenDir, 
         golden.write(bytes), golden.close();
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << file;
     EXPECT_EQ(bytes.toStdString(), golden.readAll().toStdString());
+}
+
+// The left-aligned texts of a page that a vertical rule runs through at
+// their start (within their first character, or just before it).
+inline QStringList textsOnRules(const platform::report::Page& page)
+{
+    using platform::report::DrawOp;
+    QStringList out;
+    for (const DrawOp& t : page.ops) {
+        if (t.kind != DrawOp::Kind::Text || t.align != platform::report::Align::Left || t.lines.join(QString()).trimmed().isEmpty())
+            continue;
+        const double middle = t.box.y() + t.pixelSize / 2.0;
+        for (const DrawOp& r : page.ops) {
+            if (r.kind != DrawOp::Kind::Line || r.points[0].x() != r.points[1].x())
+                continue;
+            const double x = r.points[0].x();
+            const auto [top, bottom] = std::minmax(r.points[0].y(), r.points[1].y());
+            if (middle > top && middle < bottom && x > t.box.x() - 15 && x < t.box.x() + 100)
+                out << QStringLiteral("%1 at %2 on the rule at %3").arg(t.lines.join(u' ')).arg(t.box.x()).arg(x);
+        }
+    }
+    return out;
 }
 
 } // namespace testsupport

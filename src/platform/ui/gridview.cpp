@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <climits>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -91,6 +92,15 @@ QRect gridComboArrowRect(const QRect& cell)
 {
     const int w = std::min(14, cell.height());
     return QRect(cell.right() - w, cell.top() + 1, w, cell.height() - 2);
+}
+
+// The keys that open a drop-down cell's list: F4 alone, Alt+Down, Alt+F4.
+bool isListKey(int key, Qt::KeyboardModifiers m)
+{
+    m &= ~Qt::KeypadModifier;
+    if (key == Qt::Key_F4 && m == Qt::NoModifier)
+        return true;
+    return (key == Qt::Key_Down || key == Qt::Key_F4) && (m & Qt::AltModifier);
 }
 
 } // namespace
@@ -1080,8 +1090,7 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
             return true;
         }
         auto* cb = qobject_cast<QComboBox*>(editor);
-        const bool altDown = (key == Qt::Key_Down || key == Qt::Key_F4) && (ke->modifiers() & Qt::AltModifier);
-        if (cb && altDown) {
+        if (cb && isListKey(key, ke->modifiers())) {
             cb->showPopup();
             return true;
         }
@@ -1355,8 +1364,7 @@ void GridView::keyPressEvent(QKeyEvent* e)
         toggleCheck(col, row);
     } else if (key == Qt::Key_Space && kind == CellKind::Button && e->modifiers() == Qt::NoModifier) {
         emit buttonClicked(col, row, false);
-    } else if ((key == Qt::Key_Down || key == Qt::Key_F4) && (e->modifiers() & Qt::AltModifier)
-               && kind == CellKind::ComboBox) {
+    } else if (isListKey(key, e->modifiers()) && kind == CellKind::ComboBox) {
         if (startEdit())
             if (auto* cb = qobject_cast<QComboBox*>(editor_))
                 cb->showPopup();
@@ -1483,8 +1491,7 @@ void GridView::mousePressEvent(QMouseEvent* e)
             else if (k == CellKind::ComboBox && arrowShown
                      && gridComboArrowRect(cellRect(col, row)).contains(e->position().toPoint()) && startEdit()) {
                 selecting_ = false;
-                if (auto* cb = qobject_cast<QComboBox*>(editor_.data()))
-                    cb->showPopup();
+                listOnRelease_ = true;
             }
         }
     }
@@ -1540,6 +1547,9 @@ void GridView::mouseReleaseEvent(QMouseEvent* e)
     buttons_ = e->buttons();
     if (!model_)
         return;
+    if (std::exchange(listOnRelease_, false))
+        if (auto* cb = qobject_cast<QComboBox*>(editor_.data()))
+            cb->showPopup();
     int col, row;
     cellAt(e->position().toPoint(), col, row);
     if (resizeCol_ >= 0) {

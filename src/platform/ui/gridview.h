@@ -244,6 +244,9 @@ private:
     int anchorCol_ = 1, anchorRow_ = 1; // block anchor (the active cell)
     int endCol_ = 1, endRow_ = 1;       // moving end of the block
     bool selecting_ = false, blockStarted_ = false;
+    // A press on a drop-down cell's arrow opens its list when the button
+    // goes up: a list opened on the press would take the release and close.
+    bool listOnRelease_ = false;
     int resizeCol_ = -1, resizeStartX_ = 0;
     double resizeStartWidth_ = 0;
     QPointer<QWidget> editor_;

@@ -260,6 +260,20 @@ public:
         made_ = false;
     }
     int fileCount() const { return int(QDir(work_).entryList(QDir::Files | QDir::Hidden).size()); }
+    // The first file the run wrote (in name order) whose name already exists
+    // in the chosen folder and is none of `asked` ("" when there is none).
+    QString firstExisting(const QStringList& asked) const
+    {
+        QStringList known;
+        for (const QString& a : asked)
+            known << QFileInfo(a).absoluteFilePath();
+        for (const QString& name : QDir(work_).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            const QFileInfo there(QDir(finalDir_).filePath(name));
+            if (there.exists() && !known.contains(there.absoluteFilePath()))
+                return there.filePath();
+        }
+        return {};
+    }
 
 private:
     QString finalDir_;
@@ -542,7 +556,19 @@ bool CsvExport::run(const Choices& c)
     }
     // A report or summary with nothing to write leaves no file, and the
     // files of the name stay as they are.
-    if (ok && stage.fileCount() > 0 && !stage.commit(ExistingFiles(c.path, c.kind), &failedFile))
+    // The screen asks before the run about the files of the typed name; a
+    // report writing files of other names too (one a group) asks here about
+    // the first of those that exists, and on Cancel writes nothing.
+    const QStringList replaced = ExistingFiles(c.path, c.kind);
+    if (ok && stage.fileCount() > 0) {
+        const QString existing = stage.firstExisting(replaced);
+        if (!existing.isEmpty() &&
+            box.msgBox(ExistsQuestion(existing, c.kind), mb::Question | mb::OKCancel) != mb::OK) {
+            stage.discard();
+            return false;
+        }
+    }
+    if (ok && stage.fileCount() > 0 && !stage.commit(replaced, &failedFile))
         ok = false;
     if (!ok) {
         stage.discard();

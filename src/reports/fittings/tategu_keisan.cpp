@@ -40,20 +40,21 @@ bool tkNumeric(const QString& t)
     return ok;
 }
 
-// The detail fields in the order of the CSV line, with their columns.
+// The detail fields in the order of the CSV line, with their columns; a
+// left-aligned text starts 15 twips right of its column's rule.
 struct TkField {
     const char* name;
     int left, width;
     Align align;
 };
 const TkField kTkFields[kFieldCount] = {
-    {"fld建具記号", -30, 610, Align::Left}, {"fld内外", 615, 320, Align::Left},       {"fld寸法W", 925, 470, Align::Right},
+    {"fld建具記号", 15, 595, Align::Left},  {"fld内外", 630, 305, Align::Left},       {"fld寸法W", 925, 470, Align::Right},
     {"fld寸法H", 1410, 470, Align::Right},  {"fld増減W", 1895, 470, Align::Right},    {"fld増減H", 2380, 470, Align::Right},
     {"fld面積", 2865, 470, Align::Right},   {"fld個所", 3370, 270, Align::Right},     {"fld総面積", 3675, 640, Align::Right},
     {"fld材料名称", 4345, 2385, Align::Left}, {"fld規格名称", 6745, 2420, Align::Left}, {"fld単位", 9180, 300, Align::Left},
     {"fld計算式", 9495, 2340, Align::Left}, {"fld倍数", 11845, 360, Align::Right},    {"fld数量", 12220, 465, Align::Right},
     {"fld個数", 12700, 325, Align::Right},  {"fld合計数量", 13160, 600, Align::Right}, {"fld科目", 13805, 585, Align::Left},
-    {"fld集計", 14400, 600, Align::Left},   {"fld巾木", 15020, 330, Align::Left},     {"fld階", 15360, 200, Align::Right},
+    {"fld集計", 14405, 595, Align::Left},   {"fld巾木", 15020, 330, Align::Left},     {"fld階", 15360, 200, Align::Right},
 };
 enum TkIndex { fSymbol, fNaigai, fW, fH, fPW, fPH, fArea, fCount, fTotalArea, fMaterial, fSpec, fUnit, fFormula, fPer, fQty, fFittings,
                fTotal, fKamoku, fShukei, fSkirting, fFloor };

@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace grid_view_test {
@@ -394,6 +395,29 @@ TEST_F(GridFixture, AClickOnTheListArrowOpensTheList)
     EXPECT_EQ(model.text(4, 2), QStringLiteral("雑"));
     view.stopEdit(false);
     EXPECT_EQ(model.text(4, 2), QStringLiteral("雑"));
+
+    // A pointer's click comes through the window, its release to the list
+    // once that is open: the list stays open after the button goes up.
+    QWindow* window = view.windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint at = view.viewport()->mapTo(&view, arrow(4, 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cb->view()->window()));
+    QTest::qWait(50);
+    EXPECT_TRUE(cb->view()->isVisible());
+    cb->hidePopup();
+    view.stopEdit(true);
+    // F4 opens it from the keyboard, as Alt+Down does.
+    view.setFocus();
+    key(Qt::Key_F4);
+    cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cb->view()->window()));
+    cb->hidePopup();
+    view.stopEdit(true);
 
     // Every arrow shown: one click on another cell's arrow opens its list.
     view.setComboArrowsAlways(true);

@@ -12,6 +12,7 @@
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_keisan.h"
 #include "support/dbtest.h"
+#include "support/pdf_text.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -239,6 +240,9 @@ TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
     PrintSheet(ctx, a, kUnits);
     ASSERT_EQ(services.previews, 1);
     ASSERT_EQ(services.pages.count(), 2);
+    // Headings, symbols and the finish class word stand clear of the frame's rules.
+    for (int i = 0; i < services.pages.count(); ++i)
+        EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
     const QString pdf = dir.filePath(QStringLiteral("keisan.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kDocumentName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_kk.h"
+#include "support/pdf_text.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
@@ -330,6 +331,8 @@ TEST_F(TateguKKReport, PagesMatchTheGolden)
     ASSERT_EQ(services.previews, 1);
     EXPECT_TRUE(services.box.calls().empty());
     ASSERT_EQ(services.pages.count(), 3); // a row page per group, one side each
+    for (int i = 0; i < services.pages.count(); ++i)
+        EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
     const QString pdf = dir->filePath(QStringLiteral("kk.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kFloorName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
