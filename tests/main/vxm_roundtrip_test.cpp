@@ -5,7 +5,9 @@
 // of the wrong version, leaving nothing behind; a stop leaves no project;
 // the unit master, the cost-item settings and a name master come back, a
 // stop leaving the live master as it was; a Ver.4.0 finish-list file keeps
-// its specification lines; the manager's commands write out and read back.
+// its specification lines, a Ver.3.2 or 3.5 one is rebuilt from its
+// reference lines (through the manager's menu item for 3.5); the manager's
+// commands write out and read back.
 #include "support/calc_project.h"
 
 #include "app/schema/databases.h"
@@ -14,15 +16,24 @@
 #include "exchange/older/vxm_layout.h"
 #include "exchange/older/vxm_runs.h"
 #include "exchange/older/vxm_source.h"
+#include "exchange/older/ui/frm_data_conv_in.h"
+#include "platform/db/attach.h"
+#include "platform/inifile.h"
+#include "projects/ui/frm_bkcnv.h"
+#include "projects/ui/s_menu.h"
 #include "platform/paths.h"
 #include "projects/run_window_recorder.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
 #include "worktransfer/ver_conv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace vxm_roundtrip_test {
 
@@ -380,6 +391,130 @@ TEST_P(OlderRoundTripTest, AVer40FinishListFileKeepsItsSpecificationLines)
     EXPECT_EQ(list->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(),
               project->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt());
     EXPECT_TRUE(localTempEmpty());
+}
+
+// A finish-list file of Ver.3.2 or 3.5 holds one reference row per line:
+// read by part code, finish code and line order, its lines make finishes
+// numbered from 1 (the first line carrying the list codes and the rule, part
+// "000" three blanks), letters become transfer codes, detail codes are
+// right-aligned to five bytes, and the branches are numbered per cost item,
+// summary code and detail code. 3.2 through its FDD volumes, 3.5 from the
+// older server's share through the manager's menu item and its dialogs; a
+// stop leaves no file.
+TEST_P(OlderRoundTripTest, AVer3FinishListFileIsRebuiltFromItsReferenceLines)
+{
+    releaseReader();
+    // the older file: the version's template with the reference rows
+    const auto olderFile = [&](int version, const QString& path) {
+        const QString templ = WriteOlderTemplate(templateFolder(s_.shareRoot), 5, version);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(QFile::copy(templ, path));
+        platform::db::ConnectionSettings cs;
+        cs.file = path;
+        cs.database = QFileInfo(path).completeBaseName();
+        auto c = platform::db::Connection::open(cs);
+        c->execute(QStringLiteral("INSERT INTO 仕上ﾘｽﾄF下位参照用 (部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 連番, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, "
+                                  "資料有無, 集計ｺｰﾄﾞ, 表示用仕上名称, 表示用規格名称, 規格名称ｺｰﾄﾞ規格, 単位ｺｰﾄﾞ, 変換係数, 内訳数量, 細目ｺｰﾄﾞ) VALUES "
+                                  "('001', '002', 3, '01', '001', 'C', '1', '01', ?, 't=30', 'S01', '1', '1.0', '1', '12'), "
+                                  "('001', '002', 1, '01', '002', 'Y', '0', '02', '巾木', 'H=60', 'S02', '2', '', '', 'ABCDE'), "
+                                  "('002', '001', 1, '03', '001', 'B', '1', '06', '屋根', '', '', '1', '', '', ' 9 '), "
+                                  "('001', '002', 2, '01', '003', 'Z', '', '03', '壁', '', '', '1', '', '', ''), "
+                                  "('000', '005', 2, '02', '011', '', '1', '03', '天井2', '', '', '1', '', '', ''), "
+                                  "('000', '005', 1, '02', '010', 'A', '1', '04', '天井', '', '', '1', '', '', '7')"),
+                   {QStringLiteral("床\r\nﾓﾙﾀﾙ")});
+        c.reset();
+        platform::db::releaseSqliteFile(path);
+    };
+    const QString lines = QStringLiteral("SELECT キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 罫線指示, "
+                                         "振替科目, 集計ｺｰﾄﾞ, 仕上名称, 規格名称, 細目内１, 細目無９, 細目内１枝番, 細目無９枝番, 場所名称ｺｰﾄﾞ, "
+                                         "改行数, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 ORDER BY キー１");
+    const QStringList expected = {
+        QStringLiteral("1|1|1|   |005|   |005|1|010|04|天井||    7|    7|0|0|   |0|          "),
+        QStringLiteral("2|1|2|   |005|   |   |0|   |03|天井2||     |     |0|0|   |0|          "),
+        QStringLiteral("3|2|1|001|002|001|002|1|250|02|巾木|H=60|ABCDE|ABCDE|0|0|   |0|          "),
+        QStringLiteral("4|2|2|001|002|   |   |0|   |03|壁||     |     |1|1|   |0|          "),
+        QStringLiteral("5|2|3|001|002|   |   |0|030|01|床ﾓﾙﾀﾙ|t=30|   12|   12|0|0|   |0|          "),
+        QStringLiteral("6|3|1|002|001|002|001|1|020|06|屋根||    9|    9|0|0|   |0|          ")};
+    const auto rowsOf = [&](const QString& database) {
+        auto c = s_.openDatabase(database);
+        QStringList out;
+        for (auto rs = c->query(lines); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+
+    // 3.2: the FDD volumes of a file without a prefix; a stop first
+    {
+        const QString folder = tempPath() + QStringLiteral("/fdd32");
+        const QString mdf = folder + QStringLiteral("/旧リスト.MDF");
+        olderFile(30, mdf);
+        ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, folder));
+        ASSERT_FALSE(lzhpieces::File_Copy(folder + QStringLiteral("/旧リスト.lzh"), folder, lzhpieces::OldVersionPieceSize,
+                                          QStringLiteral("300"), 1));
+        FddSource::Taken taken = FddSource::Take(folder + QStringLiteral("/旧リスト.301"), 30, 5, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        struct Stop : mdlConvert::VerConvProgress {
+            void table(const QString&, int) override {}
+            bool stopRequested() override { return true; }
+        } stop;
+        EXPECT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 5, 30, QStringLiteral("リスト32"), &stop), InOutcome::Stopped);
+        EXPECT_EQ(filesOf(QStringLiteral("Q80_リスト32")), QStringList{});
+        ASSERT_EQ(Ver3MstConv_In(s_, taken.source->dataFile(), 5, 30, QStringLiteral("リスト32")), InOutcome::Done)
+            << boxes().toStdString();
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("Q80_リスト32")), expected);
+    EXPECT_TRUE(localTempEmpty());
+
+    // 3.5: Ver．3.5ﾏｽﾀｰ変換入力 › 仕上ﾘｽﾄﾌｧｲﾙ... on a machine that asks for the
+    // older versions, the share's file taken in the source dialog, the name
+    // given in the name dialog
+    olderFile(35, modVer3Conv::ui::Frm_DataConvIn::olderFolder(s_.shareRoot, 35, 5) + QStringLiteral("/Q35_旧リスト.mdf"));
+    {
+        // the server's share holds its projects' folder
+        const QString data = modVer3Conv::ui::Frm_DataConvIn::olderFolder(s_.shareRoot, 35, 0);
+        QDir().mkpath(data);
+        QFile other(data + QStringLiteral("/Q35_現場.mdf"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("外部入出力"), QStringLiteral("旧バージョン変換"),
+                                                    QStringLiteral("1"), platform::paths::machineSettingsFile()));
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* menu = program_->makeManager();
+    QAction* item = menu->item(QStringLiteral("dg_tev35Mst_inp(4)"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    QStringList seen;
+    QObject alive;
+    std::function<void()> watch = [&] {
+        QTimer::singleShot(0, &alive, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<modVer3Conv::ui::Frm_DataConvIn*>(w)) {
+                seen << d->windowTitle() + u'|' + QString::number(d->vaSpread1->rowCount());
+                if (d->vaSpread1->rowCount() == 0) {
+                    d->close(); // nothing listed: the test fails below
+                    return;
+                }
+                d->cmdOk_Click();
+            } else if (auto* n = qobject_cast<Frm_BKCNV*>(w)) {
+                seen << n->windowTitle() + u'|' + n->Text2->text();
+                n->Text2->setText(QStringLiteral("リスト35"));
+                n->Com_Close->click();
+                return;
+            }
+            watch();
+        });
+    };
+    watch();
+    messages_->clear();
+    item->trigger();
+    EXPECT_EQ(seen.value(0), QStringLiteral("Ver.3.5 マスター取込|1"));
+    EXPECT_EQ(seen.value(1), QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換|旧リスト")); // the proposed name without the older prefix
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("Q80_リスト35")), expected);
 }
 
 TEV_DB_TEST_SUITE(OlderRoundTripTest);

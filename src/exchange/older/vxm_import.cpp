@@ -278,6 +278,74 @@ void DetailBranches_Renumber(Connection& target)
     }
 }
 
+QString TransferCodeOfLetter(const QString& letter)
+{
+    const QString l = letter.trimmed();
+    if (l.size() == 1 && l[0] >= u'A' && l[0] <= u'Y')
+        return QStringLiteral("%1").arg((l[0].unicode() - u'A' + 1) * 10, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("   ");
+}
+
+bool SiageListRef_Conv(Connection& source, Connection& target, mdlConvert::VerConvProgress* progress)
+{
+    target.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    target.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2"));
+    QStringList columns = {S(u"キー１"),         S(u"区分"),           S(u"仕上表部位ｺｰﾄﾞ"), S(u"仕上表仕上ｺｰﾄﾞ"),
+                           S(u"仕上ﾘｽﾄ部位ｺｰﾄﾞ"), S(u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), S(u"罫線指示"),       S(u"連番"),
+                           S(u"枝番"),           S(u"場所名称ｺｰﾄﾞ"),     S(u"場所名称"),       S(u"仕上名称ｺｰﾄﾞ科目"),
+                           S(u"仕上名称ｺｰﾄﾞ材料"), S(u"振替科目"),         S(u"資料有無"),       S(u"集計ｺｰﾄﾞ"),
+                           S(u"仕上名称"),       S(u"規格名称ｺｰﾄﾞ規格"),   S(u"規格名称"),       S(u"単位"),
+                           S(u"変換係数"),       S(u"内訳数量"),         S(u"改行数"),         S(u"出力順ＮＯ"),
+                           S(u"部位別集計編集ﾌﾗｸﾞ"), S(u"科目別集計編集ﾌﾗｸﾞ")};
+    for (int n = 1; n <= 9; ++n)
+        for (const char16_t* side : {u"内", u"外", u"雑", u"無"}) {
+            const QString code = QStringLiteral("細目") + S(side) + fullWidth(n);
+            columns << code << code + QStringLiteral("枝番");
+        }
+    const Value blank3(QStringLiteral("   ")), empty{QString()};
+    std::vector<std::vector<Value>> rows;
+    int row = 0, finish = 0, line = 0;
+    QString previousPart, previousFinish;
+    bool first = true;
+    for (auto rs = source.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, "
+                                               "表示用仕上名称, 規格名称ｺｰﾄﾞ規格, 表示用規格名称, 単位ｺｰﾄﾞ, 変換係数, 内訳数量, 細目ｺｰﾄﾞ "
+                                               "FROM 仕上ﾘｽﾄF下位参照用 ORDER BY 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 連番"));
+         !rs->eof(); rs->moveNext()) {
+        const QString older = textOf(rs->value(0));
+        const QString part = older == u"000" ? QStringLiteral("   ") : older;
+        const QString code = textOf(rs->value(1));
+        const bool starts = first || part != previousPart || code != previousFinish;
+        if (starts) {
+            ++finish;
+            line = 0;
+            previousPart = part;
+            previousFinish = code;
+        }
+        first = false;
+        ++line;
+        ++row;
+        std::vector<Value> v;
+        v.reserve(static_cast<size_t>(columns.size()));
+        v.insert(v.end(), {Value(row), Value(QStringLiteral("B1")), Value(part), Value(code), starts ? Value(part) : blank3,
+                           starts ? Value(code) : blank3, Value(starts ? 1 : 0), Value(finish), Value(line), blank3,
+                           Value(QString(24, u' ')), rs->value(2), rs->value(3), Value(TransferCodeOfLetter(textOf(rs->value(4)))),
+                           rs->value(5), rs->value(6), Value(kyotu::DelCrLf(textOf(rs->value(7)))),
+                           Value(kyotu::DelCrLf(textOf(rs->value(8)))), rs->value(9), rs->value(10), rs->value(11),
+                           rs->value(12), Value(0), Value(QString(10, u' ')), empty, empty});
+        const Value detail(kyotu::PadSpaceLB(textOf(rs->value(13)).trimmed(), 5));
+        for (int i = 0; i < 36; ++i) {
+            v.push_back(detail);
+            v.push_back(Value(1));
+        }
+        rows.push_back(std::move(v));
+        if (progress && row % 64 == 0 && progress->stopRequested())
+            return false;
+    }
+    if (!rows.empty())
+        target.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), columns, rows);
+    return true;
+}
+
 bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlConvert::VerConvProgress* progress)
 {
     const QStringList list = Ver3Tbl_List(0, versionCode);
@@ -431,7 +499,8 @@ const char16_t* liveMaster(int kind)
     }
 }
 
-// Every table of the kind's list copied; false on a stop before a table.
+// Every table of the kind's list copied; false on a stop before a table
+// (or, in a Ver.3.2/3.5 finish-list file, between its lines).
 bool copyMasterTables(Connection& source, Connection& target, int kind, int versionCode, mdlConvert::VerConvProgress* progress)
 {
     int position = 0;
@@ -442,7 +511,12 @@ bool copyMasterTables(Connection& source, Connection& target, int kind, int vers
                 return false;
             progress->table(table + QStringLiteral("変換中"), position);
         }
-        copyTable(source, target, table, versionCode);
+        if (table == u"仕上ﾘｽﾄF下位参照用") {
+            if (!SiageListRef_Conv(source, target, progress))
+                return false;
+        } else {
+            copyTable(source, target, table, versionCode);
+        }
     }
     if (kind == 5)
         DetailBranches_Renumber(target);
@@ -454,7 +528,7 @@ bool copyMasterTables(Connection& source, Connection& target, int kind, int vers
 InOutcome Ver3MstConv_In(app::AppState& s, const QString& dataFile, int kind, int versionCode, const QString& newName,
                          mdlConvert::VerConvProgress* progress)
 {
-    if (kind < 1 || kind > 6 || !isOlderVersionCode(versionCode) || (kind == 5 && versionCode != 40)) {
+    if (kind < 1 || kind > 6 || !isOlderVersionCode(versionCode)) {
         platform::msgBox(QStringLiteral("この形式のマスターは変換できません。"), platform::mb::Critical);
         return InOutcome::Refused;
     }

@@ -32,6 +32,21 @@ bool Ver3Tbl_Conv(platform::db::Connection& source, platform::db::Connection& ta
 // `キー１`, in all 36 branch columns.
 void DetailBranches_Renumber(platform::db::Connection& target);
 
+// A transfer cost item of the Ver.3.2/3.5 finish-list files, one letter
+// "A" to "Y", as the three-digit code of this version ("010" … "250");
+// anything else three blanks.
+QString TransferCodeOfLetter(const QString& letter);
+
+// The finish list of a Ver.3.2 or Ver.3.5 finish-list file rebuilt from its
+// lower-level reference table (one row per line, read by part code, finish
+// code and line order) into `target`'s emptied `O_仕上ﾘｽﾄB1`: lines of one
+// part and finish code make one finish numbered from 1, its lines from 1,
+// only the first carrying the list codes and the rule; part "000" three
+// blanks; the line's detail code right-aligned to 5 bytes in all 36 detail
+// columns. False when `progress` asked for a stop between lines.
+bool SiageListRef_Conv(platform::db::Connection& source, platform::db::Connection& target,
+                       mdlConvert::VerConvProgress* progress = nullptr);
+
 // The import of the data file `dataFile` as the new project `newName` (no
 // prefix) in the current folder. Refused: after its message (a foreign
 // data file, no older project, a version row of another version); Exists:
@@ -40,8 +55,8 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
                       mdlConvert::VerConvProgress* progress = nullptr);
 
 // The import of the master data file `dataFile` of `kind` (1 name master,
-// 2 unit, 3 use, 4 structure master, 5 finish-list file of Ver.4.0, 6
-// cost-item settings). Kinds 1 and 5 make the new master `Q80_<newName>`
+// 2 unit, 3 use, 4 structure master, 5 finish-list file, 6 cost-item
+// settings). Kinds 1 and 5 make the new master `Q80_<newName>`
 // from its template, put in place only when filled; kinds 2, 3, 4 and 6
 // replace the tables of the live master in one transaction, so that a stop
 // or a failure leaves it as it was. The caller holds the master's lock.

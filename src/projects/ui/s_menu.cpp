@@ -570,9 +570,6 @@ void s_menu::setOlderVersions(projects::OlderVersionCommands* commands)
             setCommand(mstOut + QString::number(i),
                        commands ? std::function<void()>([commands, v, kind] { commands->masterOut(v, kind); }) : std::function<void()>{});
         }
-        // a finish-list file is read and written for Ver.4.0 only
-        if (QAction* a = items_.value(mstIn + QStringLiteral("(4)")))
-            a->setVisible(v == 40);
     }
 }
 
