@@ -186,10 +186,10 @@ void V1Trans_Options(Connection& source, Connection& project, const QString& nam
 
 void V1Trans_A3Set(Connection& project)
 {
-    // The file's cost items were copied into the project's `O_建物科目A2`
-    // by the outline step; the structure is built from them as a Ver.2
-    // file's is.
-    Frm_Ver2_T::V2Trans_A3Set(project);
+    // The file's cost items, whole (the outline step copies their codes
+    // but not their summary codes), are in the work table; the structure is
+    // built from them as a Ver.2 file's is.
+    Frm_Ver2_T::V2Trans_A3Set(project, project, QStringLiteral("O_V1建物科目A2"));
 }
 
 void V1Trans_Version(Connection& project, exchange::legacy::OcrConversionWindow* window)

@@ -72,7 +72,8 @@ void V1Trans_Options(platform::db::Connection& source, platform::db::Connection&
 void V1Trans_NameTables(platform::db::Connection& source, platform::db::Connection& project,
                         exchange::legacy::OcrConversionWindow* window);
 // The cost-item structure (`O_概要３`, `オプションV4`) from the file's cost
-// items, after the data steps, and the version row, after the formula
+// items (the work table `O_V1建物科目A2`, before it is dropped), after the
+// data steps, and the version row, after the formula
 // decimal setting is cleared.
 void V1Trans_A3Set(platform::db::Connection& project);
 void V1Trans_Version(platform::db::Connection& project, exchange::legacy::OcrConversionWindow* window);
