@@ -38,6 +38,7 @@
 #include "bench_pg.h"
 #include "bench_times.h"
 #include "calc_bench_project.h"
+#include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_fittings.h"
 #include "exchange/legacy/ocr_outline.h"
@@ -266,12 +267,12 @@ struct OcrStepsBench {
         using namespace exchange::legacy;
         OcrKamokuCodes codes(*symbols);
         c.beginWriteTrans();
-        OcrTrans_TateguCode(c, *names, codes);
+        OcrTrans_TateguCode(c, *names, codes, OcrRoad{});
         TateguC1_Rebuild(c, TateguC1Road::OpticalReader);
-        OcrTrans_SiageList(c, *names, codes);
-        OcrTrans_SiageD1(c, *names);
+        OcrTrans_SiageList(c, *names, codes, OcrRoad{});
+        OcrTrans_SiageD1(c, *names, OcrRoad{});
         OcrTrans_SiageD9(c);
-        OcrTrans_Gaiyo(c, *names, *settings, codes);
+        OcrTrans_Gaiyo(c, *names, *settings, codes, OcrRoad{});
         c.commitTrans();
     }
 };

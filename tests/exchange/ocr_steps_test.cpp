@@ -9,6 +9,7 @@
 // as cost-item codes, free-text names in full width, the factor; and the
 // line rules: an unmatched item, a finish entry longer than the formulas.
 #include "app/schema/databases.h"
+#include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_fittings.h"
 #include "exchange/legacy/ocr_outline.h"
@@ -84,8 +85,8 @@ TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
           ocr_sheet::line("D9", {{10, QStringLiteral("ﾒﾓ")}, {20, QStringLiteral("-1.5")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
-    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes), 1);
-    EXPECT_EQ(OcrTrans_SiageD1(*project, *names), 1);
+    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes, OcrRoad{}), 1);
+    EXPECT_EQ(OcrTrans_SiageD1(*project, *names, OcrRoad{}), 1);
     EXPECT_EQ(OcrTrans_SiageD9(*project), 2);
     project->commitTrans();
 
@@ -120,7 +121,7 @@ TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
     EXPECT_EQ(codes.Trans_Code_Kamoku_OCR(QStringLiteral("  a")), QStringLiteral("00a"));
     project->beginWriteTrans();
     // The recall of "ZZ" finds no "M" line: that row is left out.
-    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes), 5);
+    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes, OcrRoad{}), 5);
     project->commitTrans();
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 連番, 枝番, 罫線指示, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
                                               "振替科目, 仕上名称, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
@@ -145,8 +146,8 @@ TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
           ocr_sheet::line("D9", {{20, QStringLiteral("3")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
-    OcrTrans_SiageList(*project, *names, codes);
-    EXPECT_EQ(OcrTrans_SiageD1(*project, *names), 1);
+    OcrTrans_SiageList(*project, *names, codes, OcrRoad{});
+    EXPECT_EQ(OcrTrans_SiageD1(*project, *names, OcrRoad{}), 1);
     EXPECT_EQ(OcrTrans_SiageD9(*project), 6);
     project->commitTrans();
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, rtrim(増減式), 仕上名称, 変換係数 "
@@ -180,7 +181,7 @@ TEST_P(OcrStepsTest, FittingsBecomeBodiesAndSurroundings)
           ocr_sheet::line("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   300")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
-    EXPECT_EQ(OcrTrans_TateguCode(*project, *names, codes), 3);
+    EXPECT_EQ(OcrTrans_TateguCode(*project, *names, codes, OcrRoad{}), 3);
     EXPECT_EQ(TateguC1_Rebuild(*project, TateguC1Road::OpticalReader), 1);
     project->commitTrans();
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, rtrim(建具記号), 本体科目コード, 本体材料名称コード, 本体規格名称コード, "
@@ -213,6 +214,67 @@ TEST_P(OcrStepsTest, FlatFittingsOfVersionTwoTakeZeroFilledCodes)
     EXPECT_EQ(TateguC1_Rebuild(*project, TateguC1Road::OpticalReader), 1);
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 附属材料名称コード FROM O_建具拾２ ORDER BY キー２")),
               QStringList({QStringLiteral(" 12   "), QStringLiteral(" 12   ")}));
+}
+
+// A Ver.1 file's rules on the same work rows: its own name tables looked
+// up before the name master (a table it lacks: the master alone), symbols
+// by their first character, branch numbers 1, 2, 3, a blank factor kept,
+// the place columns blank, finish class 0, the type filtered, one running
+// number over the fittings and class 6 without a surroundings item.
+TEST_P(OcrStepsTest, Ver1FileRulesOnTheListRoomsAndFittings)
+{
+    auto file = newDatabase(QStringLiteral("v1file"));
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kNameMasterTemplate))
+            testsupport::createTables(*file, db.def.tables, {u"部屋名称", u"材料名称"});
+    file->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '001', 'ファイルの部屋')"));
+    file->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', '005', 'ファイルの床')"));
+    read({ocr_sheet::line("B1", {{3, QStringLiteral("  1  1")}, {15, QStringLiteral("A    5")}, {41, QStringLiteral("   002")},
+                           {57, QStringLiteral("2  1.5 ")}}),
+          ocr_sheet::line("B1", {{15, QStringLiteral("  A")}, {31, QStringLiteral("ｿﾉ2")}}),
+          ocr_sheet::line("B1", {{31, QStringLiteral("ｻﾝ")}}),
+          // types "4" and "2"; room 002's name only in the name master
+          ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1101")}, {15, QStringLiteral("  1  1")}, {31, QStringLiteral("4")}}),
+          ocr_sheet::line("D1", {{3, QStringLiteral(" 1 1102")}, {15, QStringLiteral("  2  1")}, {31, QStringLiteral("2")}}),
+          ocr_sheet::line("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   100")}}),
+          ocr_sheet::line("C1", {{3, QStringLiteral("AW-1")}, {16, QStringLiteral("A    5")}, {25, QStringLiteral("   900")},
+                           {45, QStringLiteral("2")}, {63, QStringLiteral("   9 0")}}),
+          ocr_sheet::line("C1", {{19, QStringLiteral("  2")}, {25, QStringLiteral("  2100")}}),
+          ocr_sheet::line("C1", {{45, QStringLiteral("6")}, {63, QStringLiteral("   500")}}),
+          ocr_sheet::line("C1", {{45, QStringLiteral("2")}, {62, QStringLiteral("-")}, {63, QStringLiteral("   300")}})});
+    names->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '002', '倉庫')"));
+    OcrRoad road;
+    road.ver1 = true;
+    road.file = file.get();
+    OcrKamokuCodes codes(*symbols, true);
+    EXPECT_EQ(codes.code(QStringLiteral("A  ")), QStringLiteral("010"));
+    EXPECT_EQ(codes.code(QStringLiteral("  A")), QStringLiteral("00A")); // a digit first: as it is
+    EXPECT_EQ(codes.code(QStringLiteral("B  ")), QString());
+    EXPECT_EQ(codes.code(QStringLiteral("000")), QStringLiteral("   "));
+    project->beginWriteTrans();
+    EXPECT_EQ(OcrTrans_SiageList(*project, *names, codes, road), 3);
+    EXPECT_EQ(OcrTrans_SiageD1(*project, *names, road), 2);
+    EXPECT_EQ(OcrTrans_TateguCode(*project, *names, codes, road), 4);
+    EXPECT_EQ(TateguC1_Rebuild(*project, TateguC1Road::Version1), 1);
+    project->commitTrans();
+
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 枝番, 罫線指示, 仕上名称ｺｰﾄﾞ科目, 振替科目, rtrim(仕上名称), "
+                                              "rtrim(規格名称), 変換係数, 場所名称ｺｰﾄﾞ, 場所名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
+              QStringList({QStringLiteral("1|1|1|010|010|ファイルの床|ｔ２．０|  1.50|   |") + QString(24, u' '),
+                           QStringLiteral("2|2|0|   |00A|ソノ２||      |   |") + QString(24, u' '),
+                           QStringLiteral("3|3|0|   |   |サン||      |   |") + QString(24, u' ')}));
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, rtrim(部屋名称), ﾀｲﾌﾟ, 仕上区分ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称 "
+                                              "FROM O_仕上拾Ｄ１ ORDER BY キー１")),
+              QStringList({QStringLiteral("1|ファイルの部屋| |0|   |") + QString(24, u' '),
+                           QStringLiteral("2|倉庫|2|0|   |") + QString(24, u' ')}));
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 枝番, 材料区分, 仕上区分ｺｰﾄﾞ, rtrim(建具本体名称), 寸法長 FROM O_建具拾C1 ORDER BY 枝番")),
+              QStringList({QStringLiteral("1|2|0|ファイルの床|   900"), QStringLiteral("2||0|ｔ２．０|"),
+                           // class 6: the fitting part only
+                           QStringLiteral("3||0||"), QStringLiteral("4|2|0||   300")}));
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 本体材料名称コード, 仕上区分ｺｰﾄﾞ FROM O_建具拾１")),
+              QStringList{QStringLiteral("010005|0")});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー２, 材料区分, 附属巾, 符号, 仕上区分ｺｰﾄﾞ FROM O_建具拾２ ORDER BY キー２")),
+              QStringList({QStringLiteral("1|2|   900||0"), QStringLiteral("2|2|   300|-|0")}));
 }
 
 TEST_P(OcrStepsTest, ZeravTextReadsTheAddedNamesToo)
@@ -270,7 +332,7 @@ TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
           ocr_sheet::line("E9", {{38, QStringLiteral("  2")}, {63, QStringLiteral("   300   900")}})});
     OcrKamokuCodes codes(*symbols);
     project->beginWriteTrans();
-    const OcrOutlineReport r = OcrTrans_Gaiyo(*project, *names, *settings, codes);
+    const OcrOutlineReport r = OcrTrans_Gaiyo(*project, *names, *settings, codes, OcrRoad{});
     project->commitTrans();
     EXPECT_EQ(r.structureRows, 3);
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT rtrim(工事名称), 工事NO年, 資料建築面積, 戸数 FROM O_共通概要A11")),
@@ -287,6 +349,48 @@ TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
                                               "FROM O_木材拾E9 ORDER BY キー２")),
               QStringList({QStringLiteral("1|1|   |杉|  45|8.15|0.038|2.4"), QStringLiteral("1|2|   |||0|0|0.54")}));
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 建具本体, 木材本体 FROM 科目設定")), QStringList{QStringLiteral("210|140")});
+
+    // The same rows on a Ver.1 file's road: no structure rows (the file's
+    // cost items give them later), the file's room name first, finish class
+    // 0 and blank places on the timber rooms, the lines keyed by the file's
+    // own numbers within the room.
+    for (const char16_t* t : {u"O_共通概要A11", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2", u"O_建物部分別A3", u"O_概要３",
+                              u"O_木材拾E1", u"O_木材拾E9"})
+        project->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+    auto file = newDatabase(QStringLiteral("v1file"));
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kNameMasterTemplate))
+            testsupport::createTables(*file, db.def.tables, {u"部屋名称"});
+    file->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '001', 'ファイルの部屋')"));
+    {
+        platform::db::TableDef lines;
+        lines.name = QStringLiteral("O_木材拾E9");
+        for (const char* c : {"連番E1", "連番E9", "枝番", "枝番E9"})
+            lines.columns.push_back({QString::fromUtf8(c), platform::db::SqlType::Int, 0});
+        file->createTable(lines);
+    }
+    {
+        int own = 7;
+        for (const QString& r : rowsOf(*project, QStringLiteral("SELECT 連番E1, 連番E9, 枝番 FROM O_V1木材拾E9"))) {
+            const QStringList k = r.split(u'|');
+            file->execute(QStringLiteral("INSERT INTO O_木材拾E9 VALUES (?, ?, ?, ?)"),
+                          {k[0].toInt(), k[1].toInt(), k[2].toInt(), own});
+            own += 2;
+        }
+    }
+    OcrRoad road;
+    road.ver1 = true;
+    road.file = file.get();
+    OcrKamokuCodes v1codes(*symbols, true);
+    project->beginWriteTrans();
+    EXPECT_EQ(OcrTrans_Gaiyo(*project, *names, *settings, v1codes, road).structureRows, 0);
+    project->commitTrans();
+    EXPECT_EQ(project->scalar(QStringLiteral("SELECT COUNT(*) FROM O_概要３")).toInt(), 0);
+    EXPECT_EQ(project->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物科目A2")).toInt(), 2);
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, rtrim(部屋名称), 仕上区分ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称 FROM O_木材拾E1")),
+              QStringList{QStringLiteral("1|ファイルの部屋|0|   |") + QString(24, u' ')});
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー２, rtrim(木材材料名称), 長さ計 FROM O_木材拾E9 ORDER BY キー２")),
+              QStringList({QStringLiteral("7|杉|8.15"), QStringLiteral("9||0")}));
     // Without a shape and without a height: the width alone.
     EXPECT_EQ(Toso_Suryo_Keisan_OCR(QString(), {}, {}, {}, 2, QStringLiteral("300"), QString()).scaled, 6000);
     EXPECT_EQ(Toso_Suryo_Keisan_OCR(QStringLiteral("Z"), {}, {}, {}, 2, QStringLiteral("300"), QString()).scaled, 0);

@@ -12,6 +12,7 @@
 #include "platform/cp932.h"
 #include "projects/project_files.h"
 #include "support/calc_project.h"
+#include "support/jet3_writer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -73,6 +74,56 @@ protected:
     {
         return ocr_sheet::writeVer1File(tempPath() + QStringLiteral("/V1DATA.QDB"), goldenSheet(), names);
     }
+    // The golden sheet's project, given what the sheets do not carry (as
+    // the outline screens would set it), calculated through the program:
+    // the sheet's minus line told as such and nothing else, 3.5 × 4.0 and
+    // −1.5 of the floor finish in room 101 of floor 1.
+    void calculateGoldenProject(const QString& name)
+    {
+        {
+            auto made = s_.openDatabase(QStringLiteral("Q80_") + name);
+            made->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1, "
+                                         "V4_Opt_科目別集計要素1 = '1', V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', "
+                                         "V4_Opt_内部仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = 11"));
+            made->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 11, '一般', 1)"));
+            made->execute(QStringLiteral("UPDATE O_概要３ SET 明細区分 = 1, 仕上区分集計 = 1"));
+        }
+        releaseReader();
+        program_ = std::make_unique<wiring::Program>(s_);
+        program_->calcCommands().setMethodChooser(&method_);
+        projects::OpenRequest r;
+        r.projectName = name;
+        ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
+        QPointer<MDI_data_main> shell = program_->opener().shell();
+        ASSERT_TRUE(shell);
+        for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+            EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+        const QStringList shown = calculate(*shell);
+        {
+            auto made = s_.openDatabase(QStringLiteral("Q80_") + name);
+            QStringList errors;
+            for (auto rs = made->query(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext())
+                errors << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
+            EXPECT_EQ(errors, QStringList{QStringLiteral("3 仕上拾い D91230")});
+            QStringList cells;
+            for (auto rs = made->query(QStringLiteral("SELECT 階コード, 部屋コード, 数量 FROM 部位別集計縦軸 WHERE タイプ区分 = 0"));
+                 !rs->eof(); rs->moveNext())
+                cells << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
+                             rs->value(2).toDisplayText();
+            cells.sort();
+            EXPECT_EQ(cells, QStringList({QStringLiteral("1|101|-1.5"), QStringLiteral("1|101|14")}))
+                << shown.join(u'|').toStdString();
+        }
+        QApplication::processEvents();
+        // The error list the warning opened, then the shell.
+        for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+            w->close();
+        QApplication::processEvents();
+        messages_->clear();
+        EXPECT_TRUE(shell->close()) << shownBoxes().join(u'|').toStdString();
+        QApplication::processEvents();
+    }
     bool registered(const QString& name)
     {
         return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt() > 0;
@@ -127,50 +178,8 @@ TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
         EXPECT_EQ(lines, QStringList({QStringLiteral("A*B|001|001|1|2"), QStringLiteral("-1.5|   |   |0|3")}));
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(工事名称) FROM O_共通概要A11")).toDisplayText(), QStringLiteral("事務所ビル"));
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")).toDisplayText(), QStringLiteral("ビニル床シート"));
-        // What the sheets do not carry, as the outline screens would set it.
-        made->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1, "
-                                     "V4_Opt_科目別集計要素1 = '1', V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', "
-                                     "V4_Opt_内部仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = 11"));
-        made->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 11, '一般', 1)"));
-        made->execute(QStringLiteral("UPDATE O_概要３ SET 明細区分 = 1, 仕上区分集計 = 1"));
     }
-    releaseReader();
-    program_ = std::make_unique<wiring::Program>(s_);
-    program_->calcCommands().setMethodChooser(&method_);
-    projects::OpenRequest r;
-    r.projectName = QStringLiteral("OCR物件");
-    ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
-    QPointer<MDI_data_main> shell = program_->opener().shell();
-    ASSERT_TRUE(shell);
-    for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
-        EXPECT_TRUE(w->close());
-    QApplication::processEvents();
-    const QStringList shown = calculate(*shell);
-    {
-        auto made = s_.openDatabase(QStringLiteral("Q80_OCR物件"));
-        QStringList errors;
-        for (auto rs = made->query(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext())
-            errors << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
-        // The sheet's minus line is told as such, nothing else.
-        EXPECT_EQ(errors, QStringList{QStringLiteral("3 仕上拾い D91230")});
-        // 3.5 × 4.0 and −1.5 of the floor finish in room 101 of floor 1.
-        QStringList cells;
-        for (auto rs = made->query(QStringLiteral("SELECT 階コード, 部屋コード, 数量 FROM 部位別集計縦軸 WHERE タイプ区分 = 0")); !rs->eof();
-             rs->moveNext())
-            cells << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
-                         rs->value(2).toDisplayText();
-        cells.sort();
-        EXPECT_EQ(cells, QStringList({QStringLiteral("1|101|-1.5"), QStringLiteral("1|101|14")}))
-            << shown.join(u'|').toStdString();
-    }
-    QApplication::processEvents();
-    // The error list the warning opened, then the shell.
-    for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
-        w->close();
-    QApplication::processEvents();
-    messages_->clear();
-    EXPECT_TRUE(shell->close()) << shownBoxes().join(u'|').toStdString();
-    QApplication::processEvents();
+    calculateGoldenProject(QStringLiteral("OCR物件"));
 }
 
 TEST_P(OcrConversionTest, AFailureAtEachStepLeavesNothing)
@@ -262,6 +271,64 @@ TEST_P(OcrConversionTest, Ver1FileMakesTheProjectOfItsSheet)
     EXPECT_EQ(Frm_Ver1_T::Main1(s_, bad, QStringLiteral("取消"), *messages_), 1);
     EXPECT_EQ(shownBoxes().size(), 1);
     EXPECT_FALSE(registered(QStringLiteral("取消")));
+}
+
+// The golden sheet as a Ver.1 Jet file (the SQLite form written again by
+// the Jet 3 writer) read through the Jet reader: the same project as from
+// the SQLite form, with the Ver.1 file's own columns (finish class 0, blank
+// places, the filtered type, branches 1, 2, 3), the structure from the
+// file's cost item and the version row; 計算 gives the sheet's quantities.
+TEST_P(OcrConversionTest, Ver1JetFileGivesTheSameProjectAndCalculates)
+{
+    const QString names = nameMaster_.mid(4) + QStringLiteral(".MDB");
+    const QString sqlite = writeVer1File(names);
+    const QString jet = tempPath() + QStringLiteral("/V1JET.QDB");
+    testsupport::jet3::WriteFile(jet, testsupport::jet3::TablesOfSqlite(sqlite));
+    {
+        QFile f(jet);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(19), QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+    }
+    // The installation's finish-list file, which the new project names (the
+    // file's option row does not).
+    s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    messages_->clear();
+    ASSERT_EQ(Frm_Ver1_T::Main1(s_, sqlite, QStringLiteral("V1SQL"), *messages_), 0) << shownBoxes().join(u'|').toStdString();
+    messages_->clear();
+    RecordingWindow window;
+    ASSERT_EQ(Frm_Ver1_T::Main1(s_, jet, QStringLiteral("V1JET"), *messages_, &window), 0)
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_TRUE(window.labels.contains(QStringLiteral("バージョン設定中")));
+    EXPECT_TRUE(registered(QStringLiteral("V1JET")));
+    const QStringList reads = {
+        QStringLiteral("SELECT キー１, 連番, 枝番, 罫線指示, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, rtrim(仕上名称), 場所名称ｺｰﾄﾞ, "
+                       "場所名称, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 ORDER BY キー１"),
+        QStringLiteral("SELECT キー１, キー２, 枝番, 最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, rtrim(部屋名称), ﾀｲﾌﾟ, 仕上区分ｺｰﾄﾞ, "
+                       "場所名称ｺｰﾄﾞ FROM O_仕上拾Ｄ１"),
+        QStringLiteral("SELECT キー１, キー２, キー３, 枝番, rtrim(増減式), 仕上ﾘｽﾄｺｰﾄﾞ部位, 罫線指示 FROM O_仕上拾Ｄ９ ORDER BY キー３"),
+        QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計 FROM O_概要３ ORDER BY 連番"),
+        QStringLiteral("SELECT COUNT(*), MIN(チェック計算フラグ) FROM バージョン"),
+        QStringLiteral("SELECT rtrim(工事名称) FROM O_共通概要A11")};
+    QStringList fromSqlite, fromJet;
+    {
+        auto a = s_.openDatabase(QStringLiteral("Q80_V1SQL"));
+        auto b = s_.openDatabase(QStringLiteral("Q80_V1JET"));
+        for (const QString& q : reads) {
+            fromSqlite << ocr_sheet::rowsOf(*a, q).join(u'/');
+            fromJet << ocr_sheet::rowsOf(*b, q).join(u'/');
+        }
+    }
+    EXPECT_EQ(fromJet, fromSqlite);
+    EXPECT_EQ(fromJet, QStringList({QStringLiteral("1|1|1|1|001|001|ビニル床シート|   |") + QString(24, u' ') +
+                                        QStringLiteral("|       100"),
+                                    QStringLiteral("1|1|1|  350|  400|  250| 60|事務室| |0|   "),
+                                    QStringLiteral("1|1|1|2|A*B|001|1/1|1|2|3|-1.5|   |0"),
+                                    QStringLiteral("1| 01|010| 01|1"), QStringLiteral("1|0"), QStringLiteral("事務所ビル")}));
+    // The file names a unit master this installation lacks: the installation's.
+    s_.openDatabase(QStringLiteral("Q80_V1JET"))
+        ->execute(QStringLiteral("UPDATE オプション SET 単位ﾏｽﾀｰ = ?"),
+                  {s_.cnSystem->scalar(QStringLiteral("SELECT 単位ﾏｽﾀｰ FROM オプション"))});
+    calculateGoldenProject(QStringLiteral("V1JET"));
 }
 
 // The earlier dialog ＯＣＲ入力 through its widgets: typed blanks and

@@ -809,6 +809,100 @@ TEST_P(V2OutputTest, TheMasterImportJoinsSplitCodesStepByStep)
               QStringList{QStringLiteral("001|002|1|フローリング")});
 }
 
+// The finish-list master in the split-code form: the lower table's text of
+// one finish in both modes (codes right-aligned, a character a field; the
+// names whole or ten characters; a part and finish of blanks: an empty
+// file), and the split-code file, which the master import reads back to the
+// same codes.
+TEST_P(V2OutputTest, TheLowerTextAndTheSplitCodeFileOfTheFinishList)
+{
+    using modDBCommon::Shared;
+    const QString listName = modDBCommon::databaseOf(s_, Shared::SiageList);
+    auto list = newNamedDatabase(listName);
+    schema::createDatabase(*list, schema::databaseLike(schema::kFinishListFileTemplate, listName));
+    list->execute(QStringLiteral("INSERT INTO 仕上ｺｰﾄﾞF上位 (部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 部位名称) VALUES ('1', '2', '床'), ('010', '001', NULL)"));
+    const QString insert = QStringLiteral(
+        "INSERT INTO 仕上ﾘｽﾄF下位 (部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 連番, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 細目ｺｰﾄﾞ, 資料有無, 集計ｺｰﾄﾞ, "
+        "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位ｺｰﾄﾞ, 単位名称, 変換係数, 内訳数量) "
+        "VALUES (?, ?, ?, ?, ?, '', ?, NULL, ?, ?, '', ?, ?, ?, ?, ?, '')");
+    list->execute(insert, {QStringLiteral("1"), QStringLiteral("2"), 2, QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("12"),
+                           QStringLiteral("1"), QStringLiteral("長尺塩ビシート張り仕上げ"), QStringLiteral("2"), QString(),
+                           QStringLiteral("2"), QStringLiteral("m2"), QStringLiteral("1.5")});
+    list->execute(insert, {QStringLiteral("1"), QStringLiteral("2"), 1, QStringLiteral("10"), QString(), QString(), QString(),
+                           QStringLiteral("ﾓﾙﾀﾙ"), QString(), QString(), QString(), QString(), QString()});
+    list->execute(insert, {QStringLiteral("010"), QStringLiteral("001"), 1, QStringLiteral("020"), QStringLiteral("001"), QString(),
+                           QString(), QStringLiteral("巾木"), QString(), QString(), QString(), QString(), QString()});
+
+    const QString folder = tempPath() + QStringLiteral("/split");
+    QDir().mkpath(folder);
+    auto lowerText = [&] {
+        QFile f(folder + QStringLiteral("/wk仕上下位.txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return platform::cp932::decode(f.readAll());
+    };
+    // Fields: name cost item, material, transfer (3 each), detail 4,
+    // documents 1, summary 2, name, spec class and code (3 each), spec
+    // name, unit 1, factor 6, quantity 5; each tab-ended.
+    auto chars = [](const QString& t) {
+        QStringList out;
+        for (const QChar c : t)
+            out << QString(c);
+        return out;
+    };
+    const QString blank10(10, u' ');
+    const QStringList mortar = chars(QStringLiteral(" 10") + QString(13, u' ')) + QStringList{QStringLiteral("ﾓﾙﾀﾙ")} +
+                               chars(QString(6, u' ')) + QStringList{blank10, QStringLiteral(" ")} + chars(QString(11, u' '));
+    const QStringList sheet = chars(QStringLiteral(" 10  5   ") + QStringLiteral("  12") + QStringLiteral(" ") + QStringLiteral(" 1")) +
+                              QStringList{QStringLiteral("長尺塩ビシート張り仕上げ")} + chars(QStringLiteral("     2")) +
+                              QStringList{blank10, QStringLiteral("2")} + chars(QStringLiteral("   1.5") + QString(5, u' '));
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("0"), folder, QStringLiteral("  1"), QStringLiteral("2")), 2);
+    EXPECT_EQ(lowerText(), mortar.join(u'\t') + QStringLiteral("\t    \r\n") + sheet.join(u'\t') + QStringLiteral("\tm2\r\n"));
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("1"), folder, QStringLiteral("1"), QStringLiteral("  2")), 2);
+    const QStringList lines = lowerText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    const QStringList fields = lines[1].split(u'\t');
+    // 16 code fields, ten of the name, six codes, ten of the spec name
+    // (blank: ten blanks), the unit, 11 number fields, the last tab.
+    ASSERT_EQ(fields.size(), 16 + 10 + 6 + 10 + 1 + 11 + 1);
+    EXPECT_EQ(fields.mid(16, 10).join(QString()), QStringLiteral("長尺塩ビシート張り仕"));
+    EXPECT_EQ(fields.mid(32, 10), QStringList(10, QStringLiteral(" ")));
+    EXPECT_EQ(fields.last(), QString());
+    EXPECT_EQ(lines[0].split(u'\t').mid(16, 10), (QStringList{QStringLiteral("ﾓ"), QStringLiteral("ﾙ"), QStringLiteral("ﾀ"),
+                                                              QStringLiteral("ﾙ"), QString(), QString(), QString(), QString(),
+                                                              QString(), QString()}));
+    EXPECT_EQ(Frm_Ver2_T::V2SList_LowerText(*list, QStringLiteral("0"), folder, QStringLiteral("   "), QString()), 0);
+    EXPECT_EQ(lowerText(), QString());
+
+    // The split-code file, read back by the master import (the codes in
+    // their right-aligned form).
+    const QString file = Frm_Ver2_T::V2SList_ByteFile(*list, QStringLiteral("C:/tev2/mst/仕上L.RU2"), folder);
+    EXPECT_EQ(file, folder + QStringLiteral("/BT仕上L.RU2"));
+    {
+        auto split = platform::db::Connection::open(kyotu::JetSettings(file));
+        EXPECT_EQ(rowsOf(*split, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 部位ｺｰﾄﾞ1, 部位ｺｰﾄﾞ2, 部位ｺｰﾄﾞ3, 仕上ｺｰﾄﾞ3, 部位名称 FROM 仕上ｺｰﾄﾞF上位")),
+                  (QStringList{QStringLiteral("  1| | |1|2|         床"), QStringLiteral("010|0|1|0|1|          ")}));
+        EXPECT_EQ(rowsOf(*split, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目1, 仕上名称ｺｰﾄﾞ科目2, 仕上名称ｺｰﾄﾞ科目3, 細目ｺｰﾄﾞ3, "
+                                                "変換係数1, 変換係数2, 変換係数3, 変換係数4, 変換係数5, 規格名称, 単位ｺｰﾄﾞ "
+                                                "FROM 仕上ﾘｽﾄF下位 WHERE 仕上名称 = '長尺塩ビシート張り仕上げ'")),
+                  QStringList{QStringLiteral("  1| |1|0|1| | |1|.|5|          |2")});
+        // the documents mark and the unit name are not written
+        EXPECT_EQ(split->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上ﾘｽﾄF下位 WHERE 資料有無 IS NULL AND 単位名称 IS NULL")).toInt(), 3);
+        split->close();
+    }
+    list->execute(QStringLiteral("DELETE FROM 仕上ﾘｽﾄF下位"));
+    list->execute(QStringLiteral("DELETE FROM 仕上ｺｰﾄﾞF上位"));
+    EXPECT_EQ(func::V2Mst_SiageList(s_, file), QString());
+    EXPECT_EQ(rowsOf(*list, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ FROM 仕上ｺｰﾄﾞF上位 ORDER BY 部位ｺｰﾄﾞ")),
+              (QStringList{QStringLiteral("  1|  2"), QStringLiteral("010|001")}));
+    EXPECT_EQ(rowsOf(*list, QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 細目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 変換係数, rtrim(仕上名称) FROM 仕上ﾘｽﾄF下位 "
+                                           "WHERE 仕上名称ｺｰﾄﾞ材料 = '5'")),
+              QStringList{QStringLiteral("  1|10|12|1|1.5|長尺塩ビシート張り仕上げ")});
+    // A master without its tables: refused, no file left.
+    auto empty = newNamedDatabase(QStringLiteral("Q80_空"));
+    EXPECT_THROW(Frm_Ver2_T::V2SList_ByteFile(*empty, QStringLiteral("空.RU2"), folder), platform::Error);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/BT空.RU2")));
+}
+
 TEV_DB_TEST_SUITE(V2OutputTest);
 
 } // namespace v2_output_test

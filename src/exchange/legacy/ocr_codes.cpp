@@ -1,8 +1,10 @@
 #include "exchange/legacy/ocr_codes.h"
 
 #include "platform/cp932.h"
+#include "platform/db/connection.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace exchange::legacy {
 
@@ -31,6 +33,32 @@ QString OcrSizeForm(const QString& size, int width)
         t.remove(0, 1);
     t.replace(u' ', u'0');
     return t.size() >= width ? t : QString(width - t.size(), u' ') + t;
+}
+
+platform::Value OcrNameLookup::find(const QString& table, const QString& group, const QString& item)
+{
+    const auto key = std::make_tuple(table, group, item, group.isNull());
+    auto it = found_.find(key);
+    if (it != found_.end())
+        return it->second;
+    auto first = [&](platform::db::Connection& c) -> std::optional<platform::Value> {
+        // The texts compare without their trailing blanks (the layer's
+        // collation), as the file's own search right-trims both codes.
+        auto rs = group.isNull()
+                      ? c.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類3 = ?"), {item})
+                      : c.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
+                                {group, item});
+        if (rs->eof())
+            return std::nullopt;
+        const platform::Value v = rs->value(0);
+        return v.isNull() ? platform::Value(QString()) : v;
+    };
+    std::optional<platform::Value> name;
+    if (road_.file && road_.file->tableExists(table))
+        name = first(*road_.file);
+    if (!name)
+        name = first(master_);
+    return found_.emplace(key, name ? *name : platform::Value::null()).first->second;
 }
 
 } // namespace exchange::legacy

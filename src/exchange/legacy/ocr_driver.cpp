@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/project_masters.h"
 #include "app/schema/databases.h"
+#include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_fittings.h"
 #include "exchange/legacy/ocr_outline.h"
@@ -42,22 +43,22 @@ std::unique_ptr<platform::db::Connection> ocrDriverMaster(app::AppState& s, plat
 } // namespace
 
 void OcrTrans_DataSteps(app::AppState& s, platform::db::Connection& project, platform::db::Connection& names,
-                        OcrConversionWindow* window)
+                        OcrConversionWindow* window, const OcrRoad& road)
 {
     auto symbols = s.openDatabase(QString::fromUtf16(schema::kCostItemSymbols));
     auto settings = ocrDriverMaster(s, project, 16, schema::kCostItemSettings);
-    OcrKamokuCodes codes(*symbols);
+    OcrKamokuCodes codes(*symbols, road.ver1);
     ocrDriverInfo(window, u"建具拾い１ﾃﾞｰﾀ変換中");
-    OcrTrans_TateguCode(project, names, codes);
+    OcrTrans_TateguCode(project, names, codes, road);
     ocrDriverInfo(window, u"建具拾い２ﾃﾞｰﾀ変換中");
-    TateguC1_Rebuild(project, TateguC1Road::OpticalReader);
+    TateguC1_Rebuild(project, road.ver1 ? TateguC1Road::Version1 : TateguC1Road::OpticalReader);
     ocrDriverInfo(window, u"仕上表ﾃﾞｰﾀ変換中");
-    OcrTrans_SiageList(project, names, codes);
+    OcrTrans_SiageList(project, names, codes, road);
     ocrDriverInfo(window, u"仕上拾いﾃﾞｰﾀ変換中");
-    OcrTrans_SiageD1(project, names);
+    OcrTrans_SiageD1(project, names, road);
     OcrTrans_SiageD9(project);
     ocrDriverInfo(window, u"共通概要ﾃﾞｰﾀ変換中");
-    OcrTrans_Gaiyo(project, names, *settings, codes);
+    OcrTrans_Gaiyo(project, names, *settings, codes, road);
 }
 
 OcrConversionReport OcrTrans_Steps(app::AppState& s, platform::db::Connection& project, const QByteArray& text,
@@ -73,7 +74,7 @@ OcrConversionReport OcrTrans_Steps(app::AppState& s, platform::db::Connection& p
     TransferModule::OcrText_Write(project, read, 0);
 
     auto names = ocrDriverMaster(s, project, 1, schema::kNameMasterTemplate);
-    OcrTrans_DataSteps(s, project, *names, window);
+    OcrTrans_DataSteps(s, project, *names, window, OcrRoad{});
     // The version row is the new-project steps' own.
     CreateTableOCR_Main(project, 0);
     // The exterior fix always runs.

@@ -47,8 +47,11 @@ struct OcrConversionReport {
 // Names are looked up in `names`; the cost-item symbols and the settings
 // master named by the project's option row are opened through `s`. Each
 // step's label is told to `window` before it runs.
+// `road`: whose rules the steps follow (legacy/ocr_codes.h); a sheet's by
+// default.
+struct OcrRoad;
 void OcrTrans_DataSteps(app::AppState& s, platform::db::Connection& project, platform::db::Connection& names,
-                        OcrConversionWindow* window);
+                        OcrConversionWindow* window, const OcrRoad& road);
 
 // The data stage on the new project's connection (inside the caller's
 // transaction): work tables, the read rows, the six steps, the drop and

@@ -29,7 +29,7 @@ enum OcrListCol {
 enum OcrListOut {
     kOKubun, kOKey1, kORen, kOEda, kORule, kOListPart, kOListFinish, kOPart, kOFinish, kONameKamoku, kONameZairyo,
     kOFurikae, kOSiryo, kOShukei, kOName, kOSpecClass, kOSpecCode, kOSpecName, kOUnit, kOFactor, kOQty, kOOrder,
-    kOColCount
+    kOPlaceCode, kOPlaceName, kOColCount
 };
 
 } // namespace
@@ -43,15 +43,32 @@ QString OcrKamokuCodes::Trans_Code_Kamoku_OCR(const QString& code)
     rest.remove(u'0');
     if (rest < u"A" || rest > u"Z")
         return z;
-    auto it = found_.find(rest);
+    return symbolCode(rest);
+}
+
+QString OcrKamokuCodes::Trans_Code_Kamoku(const QString& code)
+{
+    const QString z = OcrLeadZero(code);
+    if (z == u"000")
+        return QStringLiteral("   ");
+    const QString first = z.left(1);
+    if (first < u"A" || first > u"Z")
+        return z;
+    return symbolCode(first);
+}
+
+QString OcrKamokuCodes::symbolCode(const QString& symbol)
+{
+    auto it = found_.find(symbol);
     if (it == found_.end()) {
-        auto rs = symbols_.query(QStringLiteral("SELECT 科目ｺｰﾄﾞ FROM 科目記号 WHERE 科目記号 = ?"), {rest});
-        it = found_.emplace(rest, rs->eof() ? QString() : OcrLeadZero(rs->value(0).toDisplayText())).first;
+        auto rs = symbols_.query(QStringLiteral("SELECT 科目ｺｰﾄﾞ FROM 科目記号 WHERE 科目記号 = ?"), {symbol});
+        it = found_.emplace(symbol, rs->eof() ? QString() : OcrLeadZero(rs->value(0).toDisplayText())).first;
     }
     return it->second;
 }
 
-int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes)
+int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes,
+                       const OcrRoad& road)
 {
     std::vector<std::vector<Value>> work;
     {
@@ -68,29 +85,23 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
     }
     auto text = [](const Value& v) { return v.toDisplayText(); };
     // A name of `table` by cost item and code, 40 blanks when none or blank.
-    std::map<std::tuple<QString, QString, QString>, QString> names;
+    OcrNameLookup names(nameMaster, road);
     auto lookup = [&](const QString& table, const QString& group, const QString& item) {
-        const auto key = std::make_tuple(table, group, item);
-        auto it = names.find(key);
-        if (it != names.end())
-            return it->second;
-        auto rs = nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
-                                   {group, item});
-        const QString n = rs->eof() ? QString() : text(rs->value(0));
-        return names.emplace(key, n.trimmed().isEmpty() ? QString(40, u' ') : OcrPadName(n, 40)).first->second;
+        const QString n = text(names.find(table, group.isNull() ? QStringLiteral("") : group, item));
+        return n.trimmed().isEmpty() ? QString(40, u' ') : OcrPadName(n, 40);
     };
     // The names of line S into row T.
     auto fill = [&](const std::vector<Value>& s, std::vector<Value>& t) {
         QString k, r, c, g;
         if (!s[kLNameKamoku].isNull()) {
-            k = OcrBlank(s[kLNameKamoku]) ? QStringLiteral("   ") : codes.Trans_Code_Kamoku_OCR(text(s[kLNameKamoku]));
+            k = OcrBlank(s[kLNameKamoku]) ? QStringLiteral("   ") : codes.code(text(s[kLNameKamoku]));
             t[kONameKamoku] = k;
         }
         if (!s[kLNameZairyo].isNull()) {
             r = OcrBlank(s[kLNameZairyo]) ? QStringLiteral("   ") : OcrLeadZero(text(s[kLNameZairyo]));
             t[kONameZairyo] = r;
         }
-        t[kOFurikae] = OcrBlank(s[kLFurikae]) ? Value(k) : Value(codes.Trans_Code_Kamoku_OCR(text(s[kLFurikae])));
+        t[kOFurikae] = OcrBlank(s[kLFurikae]) ? Value(k) : Value(codes.code(text(s[kLFurikae])));
         if (!s[kLSiryo].isNull())
             t[kOSiryo] = s[kLSiryo];
         if (!s[kLShukei].isNull())
@@ -109,7 +120,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         };
         t[kOName] = name(kLNameZairyo, kLName, kONameKamoku, kONameZairyo, QStringLiteral("材料名称"), k, r);
         if (!s[kLSpecClass].isNull()) {
-            c = OcrBlank(s[kLSpecClass]) ? QStringLiteral("   ") : codes.Trans_Code_Kamoku_OCR(text(s[kLSpecClass]));
+            c = OcrBlank(s[kLSpecClass]) ? QStringLiteral("   ") : codes.code(text(s[kLSpecClass]));
             t[kOSpecClass] = c;
         }
         if (!s[kLSpecCode].isNull()) {
@@ -123,13 +134,21 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
             t[kOUnit] = s[kLUnit];
         if (!OcrBlank(s[kLFactor]))
             t[kOFactor] = kyotu::LZeroToSpace(text(kyotu::SpaceToZeroB(s[kLFactor]))).toDisplayText();
+        else if (road.ver1 && !s[kLFactor].isNull())
+            t[kOFactor] = s[kLFactor];
     };
 
     std::vector<std::vector<Value>> out;
     QString carriedPart = QStringLiteral("   "), carriedFinish;
     std::int64_t previousItem = 0;
-    int branch = 100;
+    // A Ver.1 file numbers the lines of an item 1, 2, 3, a sheet 100, 200, 300.
+    const int step = road.ver1 ? 1 : 100;
+    int branch = step;
     auto save = [&](std::vector<Value>& t) {
+        if (road.ver1) {
+            t[kOPlaceCode] = QStringLiteral("   ");
+            t[kOPlaceName] = QString(24, u' ');
+        }
         t[kOQty] = QStringLiteral("     ");
         t[kOKey1] = int(out.size()) + 1;
         out.push_back(std::move(t));
@@ -141,7 +160,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         const std::int64_t item = w[kLItem].isNull() ? 0 : w[kLItem].toInt();
         if (item != previousItem) {
             t[kORule] = 1;
-            branch = 100;
+            branch = step;
         } else {
             t[kORule] = 0;
         }
@@ -161,7 +180,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
                 carriedFinish = OcrLeadZero(text(w[kLFinish]));
             t[kOFinish] = carriedFinish;
         }
-        branch += 100;
+        branch += step;
         const QString memM = text(w[kLMemM]);
         const QString memSym = text(w[kLMemSym]);
         if (memM.trimmed() == u"R") {
@@ -184,9 +203,15 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
                 continue;
             const Value m = (*found)[kLItem];
             bool first = true;
-            for (const auto& l : work) {
-                if (!(l[kLItem] == m))
+            // A Ver.1 file's reference takes the found line and the lines
+            // right after it of its number; a sheet's every line of it.
+            for (auto at = road.ver1 ? found : work.begin(); at != work.end(); ++at) {
+                const auto& l = *at;
+                if (!(l[kLItem] == m)) {
+                    if (road.ver1)
+                        break;
                     continue;
+                }
                 if (first) {
                     fill(l, t);
                     save(t);
@@ -208,7 +233,7 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
                     f[kOListFinish] = OcrBlank(l[kLFinish]) ? QStringLiteral("   ") : OcrLeadZero(text(l[kLFinish]));
                 fill(l, f);
                 save(f);
-                branch += 100;
+                branch += step;
             }
         } else {
             fill(w, t);
@@ -231,15 +256,21 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
         out[heads[n]][kOOrder] = QString::number(counter).rightJustified(10, u' ');
         counter += 100;
     }
-    project.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
-                       {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"),
+    QStringList columns{QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"),
                         QStringLiteral("罫線指示"), QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"),
                         QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
                         QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"), QStringLiteral("資料有無"),
                         QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
                         QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"),
-                        QStringLiteral("変換係数"), QStringLiteral("内訳数量"), QStringLiteral("出力順ＮＯ")},
-                       out);
+                        QStringLiteral("変換係数"), QStringLiteral("内訳数量"), QStringLiteral("出力順ＮＯ"),
+                        QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称")};
+    // A sheet's lines leave the place columns to the table's defaults.
+    if (!road.ver1) {
+        columns.resize(kOPlaceCode);
+        for (auto& r : out)
+            r.resize(kOPlaceCode);
+    }
+    project.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), columns, out);
     return int(out.size());
 }
 

@@ -19,18 +19,31 @@ namespace exchange::legacy {
 // three blanks; a code whose text without zeros is a letter "A"-"Z" (by
 // character codes) becomes the symbol's cost-item code from `科目記号`, or ""
 // when the master lacks it; any other code comes back zero-filled.
+// A Ver.1 file's symbols (Trans_Code_Kamoku) are read from the first
+// character of the zero-filled code alone, no zeros removed, so a code that
+// starts with a digit comes back as it is. `code` converts by the road the
+// object was made for.
 class OcrKamokuCodes {
 public:
-    explicit OcrKamokuCodes(platform::db::Connection& symbols) : symbols_(symbols) {}
+    explicit OcrKamokuCodes(platform::db::Connection& symbols, bool ver1 = false) : symbols_(symbols), ver1_(ver1) {}
     QString Trans_Code_Kamoku_OCR(const QString& code);
+    QString Trans_Code_Kamoku(const QString& code);
+    QString code(const QString& c) { return ver1_ ? Trans_Code_Kamoku(c) : Trans_Code_Kamoku_OCR(c); }
 
 private:
+    QString symbolCode(const QString& symbol);
     platform::db::Connection& symbols_;
+    bool ver1_ = false;
     std::map<QString, QString> found_;
 };
 
 // Answers the lines written. Runs on the conversion's connection inside its
 // transaction; a failure throws.
-int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes);
+// On the Ver.1 road (`road`) the branch numbers of an item run 1, 2, 3,
+// a blank conversion factor is kept as it stands and every line gets blank
+// place codes and names.
+struct OcrRoad;
+int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes,
+                       const OcrRoad& road);
 
 } // namespace exchange::legacy

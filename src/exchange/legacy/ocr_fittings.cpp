@@ -28,8 +28,9 @@ const char16_t* const kOcrFitColumns[kFColCount] = {
     u"材料区分", u"名称科目",   u"名称材料", u"規格分類", u"規格ｺｰﾄﾞ", u"指示係数",     u"材料形状",     u"単位",
     u"符号",     u"寸法長",     u"寸法高",   u"個所",     u"材料集計"};
 
-// Output columns beyond the work table's: the three names.
-enum { kFBodyName = kFColCount, kFMatName, kFSpecName, kFOutCount };
+// Output columns beyond the work table's: the three names and, on the Ver.1
+// road, the finish class.
+enum { kFBodyName = kFColCount, kFMatName, kFSpecName, kFClass, kFOutCount };
 
 
 
@@ -37,7 +38,8 @@ enum { kFBodyName = kFColCount, kFMatName, kFSpecName, kFOutCount };
 
 } // namespace
 
-int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes)
+int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes,
+                        const OcrRoad& road)
 {
     QStringList cols;
     for (const char16_t* c : kOcrFitColumns)
@@ -52,20 +54,14 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             work.push_back(std::move(r));
         }
     }
-    std::map<std::tuple<QString, QString, QString>, Value> found;
+    OcrNameLookup names(nameMaster, road);
     auto lookup = [&](const QString& table, const QString& group, const QString& item) -> Value {
-        const auto key = std::make_tuple(table, group, item);
-        auto it = found.find(key);
-        if (it == found.end()) {
-            auto rs = nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table +
-                                           QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
-                                       {group, item});
-            it = found.emplace(key, rs->eof() ? Value::null() : Value(OcrPadName(rs->value(0).toDisplayText(), 40))).first;
-        }
-        return it->second;
+        const Value n = names.find(table, group, item);
+        return n.isNull() ? n : Value(OcrPadName(n.toDisplayText(), 40));
     };
     auto text = [](const Value& v) { return v.toDisplayText(); };
-    auto code = [&](const Value& v) { return codes.Trans_Code_Kamoku_OCR(text(v)); };
+    auto code = [&](const Value& v) { return codes.code(text(v)); };
+    int branch = 0; // the Ver.1 road's count of the rows written
     const QString material = QStringLiteral("材料名称"), spec = QStringLiteral("摘要名称");
 
     std::vector<std::vector<Value>> out;
@@ -78,6 +74,10 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
         for (int c : {kFKubun, kFRen, kFEda, kFType, kFShape, kFNaigai, kFCount, kFHabaki})
             if (!w[c].isNull())
                 t[c] = w[c];
+        if (road.ver1) {
+            t[kFEda] = ++branch;
+            t[kFClass] = 0;
+        }
         QString symbol;
         if (!w[kFSymbol].isNull()) {
             t[kFSymbol] = w[kFSymbol];
@@ -134,7 +134,8 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
             const QString kind = text(w[kFMatKind]);
             static const QStringList classes{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
-            if (w[kFMatKind].isNull() || !classes.contains(kind)) {
+            // A Ver.1 file's class 6 carries no surroundings item.
+            if (w[kFMatKind].isNull() || !classes.contains(kind) || (road.ver1 && kind == u"6")) {
                 out.push_back(std::move(t));
                 continue;
             }
@@ -170,16 +171,20 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
                     t[kFMatName] = n;
             }
         }
-        if (!OcrBlank(w[kFSpecItem]) && OcrBlank(w[kFSpecGroup]))
+        if (road.ver1) {
+            if (!OcrBlank(w[kFSpecItem]) && !w[kFSpecGroup].isNull())
+                t[kFSpecGroup] = text(w[kFSpecGroup]) == u"   " ? Value(text(t[kFMatGroup])) : Value(code(w[kFSpecGroup]));
+        } else if (!OcrBlank(w[kFSpecItem]) && OcrBlank(w[kFSpecGroup])) {
             t[kFSpecGroup] = text(t[kFMatGroup]);
-        else if (!OcrBlank(w[kFSpecGroup]))
+        } else if (!OcrBlank(w[kFSpecGroup])) {
             t[kFSpecGroup] = code(w[kFSpecGroup]);
+        }
         group = text(t[kFSpecGroup]);
         item.clear();
         if (!w[kFSpecItem].isNull()) {
             const QString z = OcrLeadZero(text(w[kFSpecItem]));
             if (!(z == u"000" && OcrBlank(t[kFSpecGroup])))
-                item = z.trimmed();
+                item = road.ver1 ? z : z.trimmed();
             t[kFSpecItem] = OcrBlank(w[kFSpecItem]) ? QStringLiteral("   ") : z;
         }
         if (!group.isEmpty() && !item.isEmpty()) {
@@ -198,6 +203,12 @@ int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connect
         out.push_back(std::move(t));
     }
     cols << QStringLiteral("建具本体名称") << QStringLiteral("附属材料名称") << QStringLiteral("附属規格名称");
+    if (road.ver1) {
+        cols << QStringLiteral("仕上区分ｺｰﾄﾞ");
+    } else {
+        for (auto& r : out)
+            r.resize(kFClass);
+    }
     project.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
     return int(out.size());
 }

@@ -12,8 +12,15 @@ class Connection;
 namespace exchange::legacy {
 
 class OcrKamokuCodes;
+struct OcrRoad;
 
 // Answers the rows written. Runs inside the conversion's transaction.
-int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes);
+// On the Ver.1 road every row written takes the next `枝番` of one count
+// over the run and `仕上区分ｺｰﾄﾞ` 0, class "6" carries no surroundings item,
+// a specification class is taken only beside a specification code (three
+// blanks: the item's class) and the specification code is looked up as it
+// stands.
+int OcrTrans_TateguCode(platform::db::Connection& project, platform::db::Connection& nameMaster, OcrKamokuCodes& codes,
+                        const OcrRoad& road);
 
 } // namespace exchange::legacy

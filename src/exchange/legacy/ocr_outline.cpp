@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 
 using platform::Currency;
 using platform::Value;
+
+std::int64_t ocrNumberOf(const Value& v) { return v.isNull() ? 0 : v.toInt(); }
 
 const platform::db::TableDef* ocrOutlineTable(const std::vector<platform::db::TableDef>& tables, const QString& name)
 {
@@ -110,7 +113,7 @@ Currency Toso_Suryo_Keisan_OCR(const QString& shape, Currency tate, Currency yok
 }
 
 OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db::Connection& nameMaster,
-                                platform::db::Connection& settings, OcrKamokuCodes& codes)
+                                platform::db::Connection& settings, OcrKamokuCodes& codes, const OcrRoad& road)
 {
     OcrOutlineReport report;
     ocrOutlineCopy(project, QStringLiteral("O_V1共通概要A11"), QStringLiteral("O_共通概要A11"),
@@ -140,7 +143,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
                 jobKamoku = rs->value(job).toDisplayText();
         }
     }
-    {
+    if (!road.ver1) {
         QStringList cols{QStringLiteral("区分"), QStringLiteral("種目コード"), QStringLiteral("科目コード")};
         for (int k = 1; k <= 20; ++k)
             cols.push_back(schema::numbered(u"集計コード", k));
@@ -179,20 +182,10 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
     ocrOutlineCopy(project, QStringLiteral("O_V1建物部分別A3"), QStringLiteral("O_建物部分別A3"),
                    {u"区分", u"連番", u"枝番", u"種目ｺｰﾄﾞ", u"部分ｺｰﾄﾞ1", u"部分ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ", u"部位ｺｰﾄﾞ"});
 
-    std::map<std::tuple<QString, QString, QString>, Value> names;
+    OcrNameLookup names(nameMaster, road);
     auto lookup = [&](const QString& table, const QString& group, const QString& item, int bytes) -> Value {
-        const auto key = std::make_tuple(table, group, item);
-        auto it = names.find(key);
-        if (it == names.end()) {
-            auto rs = group.isNull()
-                          ? nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類3 = ?"), {item})
-                          : nameMaster.query(QStringLiteral("SELECT 分類名称 FROM ") + table +
-                                                 QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
-                                             {group, item});
-            it = names.emplace(key, rs->eof() ? Value::null() : Value(OcrPadName(rs->value(0).toDisplayText(), bytes)))
-                     .first;
-        }
-        return it->second;
+        const Value n = names.find(table, group, item);
+        return n.isNull() ? n : Value(OcrPadName(n.toDisplayText(), bytes));
     };
 
     // Timber rooms.
@@ -212,16 +205,19 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
             r.push_back(code.isEmpty() ? Value::null() : lookup(QStringLiteral("部屋名称"), QString(), code, 24));
             r.push_back(rs->value(1));
             r.push_back(rs->value(2));
+            if (road.ver1)
+                r.insert(r.end(), {Value(0), Value(QStringLiteral("   ")), Value(QString(24, u' '))});
             out.push_back(std::move(r));
         }
         rs.reset();
-        project.bulkInsert(QStringLiteral("O_木材拾E1"),
-                           {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("階ｺｰﾄﾞ1"),
+        QStringList target{QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("階ｺｰﾄﾞ1"),
                             QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("元の部屋階"),
                             QStringLiteral("元の部屋部屋NO"), QStringLiteral("個所"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
                             QStringLiteral("部分別ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("キー１"),
-                            QStringLiteral("キー２")},
-                           out);
+                            QStringLiteral("キー２")};
+        if (road.ver1)
+            target << QStringLiteral("仕上区分ｺｰﾄﾞ") << QStringLiteral("場所名称ｺｰﾄﾞ") << QStringLiteral("場所名称");
+        project.bulkInsert(QStringLiteral("O_木材拾E1"), target, out);
         report.timberRooms = int(out.size());
     }
 
@@ -242,6 +238,18 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
             cols.push_back(QString::fromUtf16(c));
         std::vector<std::vector<Value>> out;
         std::map<std::int64_t, int> linesOfRoom;
+        // A Ver.1 file keeps each line's number within its room (`枝番E9`),
+        // found by the line's room, item and branch numbers.
+        std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, Value> ownNumbers;
+        if (road.ver1 && road.file) {
+            const std::optional<QString> stored = road.file->storedTableName(QStringLiteral("O_木材拾E9"));
+            if (stored && road.file->columnExists(*stored, QStringLiteral("枝番E9")))
+                for (auto e9 = road.file->query(QStringLiteral("SELECT 連番E1, 連番E9, 枝番, 枝番E9 FROM [%1]").arg(*stored));
+                     !e9->eof(); e9->moveNext())
+                    ownNumbers.emplace(std::make_tuple(ocrNumberOf(e9->value(0)), ocrNumberOf(e9->value(1)),
+                                                       ocrNumberOf(e9->value(2))),
+                                       e9->value(3));
+        }
         auto rs = project.query(QStringLiteral("SELECT ") + cols.join(u", ") +
                                 QStringLiteral(" FROM O_V1木材拾E9 ORDER BY 連番E1, 枝番"));
         for (; !rs->eof(); rs->moveNext()) {
@@ -252,7 +260,7 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
                 Value o = v;
                 if (kind[i] == 1 || kind[i] == 2) {
                     o = v.isNull() ? Value::null()
-                                   : Value(kind[i] == 1 ? codes.Trans_Code_Kamoku_OCR(v.toDisplayText())
+                                   : Value(kind[i] == 1 ? codes.code(v.toDisplayText())
                                                         : Trans_Code_OCR(v.toDisplayText()));
                 } else if (kind[i] == 4 || kind[i] == 6) {
                     o = v.toDisplayText().trimmed().isEmpty() ? Value::null()
@@ -292,7 +300,10 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
             // that lines sharing an item number stay apart.
             const std::int64_t room = rs->value(1).isNull() ? 0 : rs->value(1).toInt();
             r.push_back(room);
-            r.push_back(++linesOfRoom[room]);
+            const int place = ++linesOfRoom[room];
+            const auto own = ownNumbers.find(
+                std::make_tuple(room, ocrNumberOf(rs->value(2)), ocrNumberOf(rs->value(3))));
+            r.push_back(own != ownNumbers.end() && !own->second.isNull() ? own->second : Value(place));
             out.push_back(std::move(r));
         }
         rs.reset();

@@ -17,6 +17,7 @@ class Connection;
 namespace exchange::legacy {
 
 class OcrKamokuCodes;
+struct OcrRoad;
 
 struct OcrOutlineReport {
     int structureRows = 0;
@@ -24,9 +25,14 @@ struct OcrOutlineReport {
     int timberLines = 0;
 };
 
-// `settings`: the cost-item settings master (`科目設定`).
+// `settings`: the cost-item settings master (`科目設定`). On the Ver.1 road
+// the cost-item structure is left to the caller (a Ver.1 file's structure
+// comes from its cost items, Frm_Ver1_T::V1Trans_A3Set), names are looked
+// up in the file's own tables first, the timber rooms get finish class 0
+// and blank place codes and names, and a timber line's key within its room
+// is the file's `枝番E9`.
 OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db::Connection& nameMaster,
-                                platform::db::Connection& settings, OcrKamokuCodes& codes);
+                                platform::db::Connection& settings, OcrKamokuCodes& codes, const OcrRoad& road);
 
 // The painting quantity of a timber line: by the shape letter (A-H, the
 // painted faces of the section) perimeter × length × count; without a

@@ -49,7 +49,7 @@ QString Trans_Code_OCR(const QString& code)
     return z == u"000" ? QStringLiteral("   ") : z;
 }
 
-int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection& nameMaster)
+int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection& nameMaster, const OcrRoad& road)
 {
     static const QStringList source{QStringLiteral("区分"),   QStringLiteral("連番"),           QStringLiteral("枝番"),
                                     QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),        QStringLiteral("部屋ＮＯ"),
@@ -57,7 +57,7 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
                                     QStringLiteral("個所"),   QStringLiteral("最大寸法X"),      QStringLiteral("最大寸法Y"),
                                     QStringLiteral("ﾀｲﾌﾟ"),   QStringLiteral("増減寸法X"),      QStringLiteral("増減寸法Y"),
                                     QStringLiteral("天井"),   QStringLiteral("巾木"),           QStringLiteral("部分別ｺｰﾄﾞ")};
-    static const QStringList target{
+    QStringList target{
         QStringLiteral("区分"),       QStringLiteral("連番"),       QStringLiteral("枝番"),
         QStringLiteral("キー１"),     QStringLiteral("キー２"),     QStringLiteral("階ｺｰﾄﾞ1"),
         QStringLiteral("階ｺｰﾄﾞ2"),    QStringLiteral("部屋ＮＯ"),   QStringLiteral("元の部屋階"),
@@ -65,19 +65,24 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
         QStringLiteral("個所"),       QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"),
         QStringLiteral("ﾀｲﾌﾟ"),       QStringLiteral("増減寸法Ｘ"), QStringLiteral("増減寸法Ｙ"),
         QStringLiteral("天井"),       QStringLiteral("巾木"),       QStringLiteral("部分別ｺｰﾄﾞ")};
-    std::map<QString, Value> names; // room names by lookup code, Null when the master lacks it
+    if (road.ver1)
+        target << QStringLiteral("仕上区分ｺｰﾄﾞ") << QStringLiteral("場所名称ｺｰﾄﾞ") << QStringLiteral("場所名称");
+    // Room names by lookup code, Null when no name table has it.
+    OcrNameLookup names(nameMaster, road);
     auto roomName = [&](const QString& code) -> Value {
-        auto it = names.find(code);
-        if (it != names.end())
-            return it->second;
-        Value out = Value::null();
-        auto rs = nameMaster.query(QStringLiteral("SELECT 分類名称 FROM 部屋名称 WHERE 分類3 = ?"), {code});
-        if (!rs->eof()) {
-            const QString n = ocrTakeoffText(rs->value(0));
-            out = n.trimmed().isEmpty() ? QString(24, u' ') : OcrPadName(n, 24);
-        }
-        names.emplace(code, out);
-        return out;
+        const Value n = names.find(QStringLiteral("部屋名称"), QString(), code);
+        if (n.isNull())
+            return n;
+        const QString t = ocrTakeoffText(n);
+        return t.trimmed().isEmpty() ? QString(24, u' ') : OcrPadName(t, 24);
+    };
+    // A Ver.1 file's type: a blank, "1", "2" or "3" as it stands, anything
+    // else one blank.
+    auto type = [&](const Value& v) -> Value {
+        if (!road.ver1)
+            return v;
+        const QString t = v.isNull() ? QString() : ocrTakeoffText(v);
+        return t == u" " || t == u"1" || t == u"2" || t == u"3" ? t : QStringLiteral(" ");
     };
     std::vector<std::vector<Value>> rows;
     auto rs = project.query(QStringLiteral("SELECT ") + source.join(u", ") + QStringLiteral(" FROM O_V1仕上拾D1 ORDER BY 連番"));
@@ -92,11 +97,13 @@ int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection
         }
         const Value portion = v(17);
         rows.push_back({v(0), v(1), v(2), v(1), v(2), v(3), v(4), v(5), v(6), v(7), nameCode, name, v(9),
-                        ocrDimension(v(10), 5), ocrDimension(v(11), 5), v(12), ocrDimension(v(13), 5),
+                        ocrDimension(v(10), 5), ocrDimension(v(11), 5), type(v(12)), ocrDimension(v(13), 5),
                         ocrDimension(v(14), 5), ocrDimension(v(15), 5), ocrDimension(v(16), 3),
                         portion.isNull()                                   ? portion
                         : ocrTakeoffText(portion).trimmed().isEmpty() ? Value(QStringLiteral("   "))
                                                                            : Value(OcrLeadZero(ocrTakeoffText(portion)))});
+        if (road.ver1)
+            rows.back().insert(rows.back().end(), {Value(0), Value(QStringLiteral("   ")), Value(QString(24, u' '))});
     }
     rs.reset();
     project.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), target, rows);

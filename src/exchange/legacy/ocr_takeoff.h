@@ -12,12 +12,18 @@ class Connection;
 
 namespace exchange::legacy {
 
+struct OcrRoad;
+
 // One room per work row, keyed by its running room number (`キー１` =
 // `連番`, `キー２` = `枝番`); dimensions with inner blanks read as zeros and
 // right-aligned, the portion code zero-filled, the room name from the name
 // master's `部屋名称` by `分類３` (cut at a character boundary and padded to
 // 24 bytes; not written when the master lacks the code).
-int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection& nameMaster);
+// On the Ver.1 road the room name is looked up in the file's own
+// `部屋名称` first, `ﾀｲﾌﾟ` is always written (one blank unless it is a blank,
+// "1", "2" or "3") and each room gets finish class 0 and blank place codes
+// and names.
+int OcrTrans_SiageD1(platform::db::Connection& project, platform::db::Connection& nameMaster, const OcrRoad& road);
 
 // The formula lines gathered into finish items (a line with a finish code
 // starts one, the lines without join it) and written beside the lines of

@@ -68,6 +68,7 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
     project.execute(QStringLiteral("DELETE FROM O_建具拾１"));
     project.execute(QStringLiteral("DELETE FROM O_建具拾２"));
     const bool v2 = road == TateguC1Road::Version2;
+    const Value finishClass = road == TateguC1Road::Version1 ? Value(0) : Value::null();
     QStringList cols;
     for (const char16_t* c : kTateguC1Source)
         cols.push_back(QString::fromUtf16(c));
@@ -143,7 +144,7 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
                     QString(20, u' '),
                     bodyCounter,
                     bodyCounter,
-                    v2 ? (r[kCClass].isNull() ? Value(0) : r[kCClass]) : null,
+                    v2 ? (r[kCClass].isNull() ? Value(0) : r[kCClass]) : finishClass,
                     r[kCArea],
                     r[kCFloor1],
                     r[kCFloor2],
@@ -203,7 +204,7 @@ int TateguC1_Rebuild(platform::db::Connection& project, TateguC1Road road)
                              r[kCQty],
                              bodyCounter,
                              itemKey,
-                             null,
+                             finishClass,
                              null,
                              null,
                              null,

@@ -18,9 +18,12 @@ enum class TateguC1Road {
     // formula), multiplier and total, a surroundings row its formula,
     // multiplier and total; rows of type fittings (`タイプ区分` 1) stay out.
     Version2,
-    // The optical reader (and version-1 files): a part is present when not
-    // Null and taken as stored.
+    // The optical reader: a part is present when not Null and taken as
+    // stored.
     OpticalReader,
+    // Version-1 files: as the optical reader, with `仕上区分ｺｰﾄﾞ` 0 on
+    // bodies and surroundings.
+    Version1,
 };
 
 // Answers the bodies written.

@@ -3,9 +3,12 @@
 #include "app/appstate.h"
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
+#include "app/register.h"
+#include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_driver.h"
 #include "exchange/legacy/ocr_work.h"
 #include "exchange/legacy/tategu_rebuild.h"
+#include "exchange/legacy/ver2_conversion.h"
 #include "exchange/outside/outside_project.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -181,6 +184,20 @@ void V1Trans_Options(Connection& source, Connection& project, const QString& nam
     }
 }
 
+void V1Trans_A3Set(Connection& project)
+{
+    // The file's cost items, whole (the outline step copies their codes
+    // but not their summary codes), are in the work table; the structure is
+    // built from them as a Ver.2 file's is.
+    Frm_Ver2_T::V2Trans_A3Set(project, project, QStringLiteral("O_V1建物科目A2"));
+}
+
+void V1Trans_Version(Connection& project, exchange::legacy::OcrConversionWindow* window)
+{
+    v1Info(window, QStringLiteral("バージョン設定中"));
+    kyotu::Version_InitRow(project);
+}
+
 void V1Trans_NameTables(Connection& source, Connection& project, exchange::legacy::OcrConversionWindow* window)
 {
     const QString classes = QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ");
@@ -218,11 +235,17 @@ QString V1Trans_Steps(app::AppState& s, Connection& source, Connection& project,
     }
     auto names = s.openDatabase(nameMaster);
     V1Trans_Options(source, project, nameMaster);
-    exchange::legacy::OcrTrans_DataSteps(s, project, *names, window);
+    // The steps of a Ver.1 file: its own name tables looked up first.
+    exchange::legacy::OcrRoad road;
+    road.ver1 = true;
+    road.file = &source;
+    exchange::legacy::OcrTrans_DataSteps(s, project, *names, window, road);
     v1Info(window, QStringLiteral("ｵﾌﾟｼｮﾝﾃﾞｰﾀ変換中"));
     V1Trans_NameTables(source, project, window);
+    V1Trans_A3Set(project);
     // the formula decimal setting of the options
     project.execute(QStringLiteral("UPDATE [オプションＶ２] SET [増減式小数設定] = 0"));
+    V1Trans_Version(project, window);
     exchange::legacy::CreateTableOCR_Main(project, 0);
     // The exterior fix always runs.
     QString seqList;

@@ -12,10 +12,13 @@
 // less its extension), or after a question the standard one; then the new
 // project from the empty template with the new-project steps and, in one
 // transaction on it, the source's tables copied into the work tables, the
-// six data steps of the optical-reader road (legacy/ocr_driver.h), the
-// file's options, code classes and nine name tables, the formula decimal
-// setting cleared, the work tables dropped and the exterior rooms' shape
-// types cleared; the project is registered only after all of that.
+// six data steps on the Ver.1 road (legacy/ocr_driver.h, legacy/ocr_codes.h:
+// the file's own name tables looked up first, its cost-item symbols by
+// their first character), the file's options, code classes and nine name
+// tables, the cost-item structure from its cost items, the formula decimal
+// setting cleared, the version row, the work tables dropped and the
+// exterior rooms' shape types cleared; the project is registered only after
+// all of that.
 // A failure or a No leaves nothing.
 #include <QString>
 
@@ -68,6 +71,12 @@ QString V1Trans_Steps(app::AppState& s, platform::db::Connection& source, platfo
 void V1Trans_Options(platform::db::Connection& source, platform::db::Connection& project, const QString& nameMaster);
 void V1Trans_NameTables(platform::db::Connection& source, platform::db::Connection& project,
                         exchange::legacy::OcrConversionWindow* window);
+// The cost-item structure (`O_概要３`, `オプションV4`) from the file's cost
+// items (the work table `O_V1建物科目A2`, before it is dropped), after the
+// data steps, and the version row, after the formula
+// decimal setting is cleared.
+void V1Trans_A3Set(platform::db::Connection& project);
+void V1Trans_Version(platform::db::Connection& project, exchange::legacy::OcrConversionWindow* window);
 
 // Converts `source` into the new project `V2FileName` (without "Q80_").
 // 0 when the project was made and registered; 1 when it was refused (the

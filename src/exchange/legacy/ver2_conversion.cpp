@@ -533,6 +533,11 @@ void V2Trans_OptionV2(Connection& source, Connection& target, platform::Messages
 
 void V2Trans_A3Set(Connection& target)
 {
+    V2Trans_A3Set(target, target, QStringLiteral("O_建物科目A2"));
+}
+
+void V2Trans_A3Set(Connection& target, Connection& itemsSource, const QString& itemsTable)
+{
     const V2Rows options = readV2Rows(target, QStringLiteral("オプションＶ２"), {});
     auto optionInt = [&](QStringView c) {
         const Value v = options.rows.empty() ? Value::null() : options.at(0, c);
@@ -542,7 +547,7 @@ void V2Trans_A3Set(Connection& target)
     const QString workCostItem = options.rows.empty() ? QString() : v2Text(options.at(0, u"工事科目コード"));
     const long long roomSizes = optionInt(u"部屋寸法出力設定");
 
-    const V2Rows items = readV2Rows(target, QStringLiteral("O_建物科目A2"), QStringLiteral("連番, 枝番"));
+    const V2Rows items = readV2Rows(itemsSource, itemsTable, QStringLiteral("連番, 枝番"));
     V2RowWriter w(target, QStringLiteral("O_概要３"), [&](size_t r) { return v2OldRowName(items, r); });
     const QString blank3 = QStringLiteral("   ");
     auto pad = [](const Value& v) { return kyotu::PadSpaceLB(v2Text(v), 3); };

@@ -89,6 +89,8 @@ void V2Trans_KeySet_E1E9(platform::db::Connection& source, platform::db::Connect
 // for the old standard.
 void V2Trans_OptionV2(platform::db::Connection& source, platform::db::Connection& target, platform::Messages& box);
 void V2Trans_A3Set(platform::db::Connection& target);
+// The same with the cost items read from `itemsTable` of `itemsSource`.
+void V2Trans_A3Set(platform::db::Connection& target, platform::db::Connection& itemsSource, const QString& itemsTable);
 // The old flat fitting table (copied with the tables) rebuilt into bodies
 // and surroundings (legacy/tategu_c1.h, the version-2 road).
 void V2Trans_TateguC1(platform::db::Connection& target);

@@ -4,6 +4,7 @@
 #include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "app/shared_connections.h"
+#include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
@@ -14,10 +15,13 @@
 #include "platform/textfold.h"
 #include "projects/master_files.h"
 #include "worktransfer/v2_import.h"
+#include "worktransfer/jobs.h"
 #include "worktransfer/v2_output.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <functional>
@@ -355,6 +359,190 @@ int V2SList_UpperText(Connection& source, const QString& folder)
     if (upper.write(out) != out.size())
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' に書けません。").arg(upper.fileName()));
     return count;
+}
+
+namespace {
+
+// A code right-aligned by blanks in `width` (a longer one cut to it), one
+// field per character.
+QStringList v2SListSplit(const QString& code, int width)
+{
+    const QString t = code.trimmed();
+    const QString aligned = t.size() >= width ? t.left(width) : QString(width - t.size(), u' ') + t;
+    QStringList out;
+    for (const QChar c : aligned)
+        out << QString(c);
+    return out;
+}
+
+// The rows of `table` of `source`, each with its columns (split codes
+// joined through V2SListRow).
+std::vector<V2SListRow> v2SListRows(Connection& source, const QString& table,
+                                    std::vector<platform::db::ColumnInfo>& columns)
+{
+    const std::optional<QString> stored = source.storedTableName(table);
+    if (!stored)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("テーブル %1 がありません。").arg(table));
+    columns = source.tableColumns(*stored);
+    // the lines of a finish in their order
+    const bool numbered = std::any_of(columns.begin(), columns.end(), [](const platform::db::ColumnInfo& c) {
+        return c.name == QStringLiteral("連番");
+    });
+    std::vector<V2SListRow> out;
+    for (auto rs = source.query(QStringLiteral("SELECT * FROM \"%1\"%2").arg(*stored, numbered ? QStringLiteral(" ORDER BY 連番") : QString()));
+         !rs->eof(); rs->moveNext()) {
+        std::vector<Value> values;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            values.push_back(rs->value(i));
+        out.emplace_back(columns, std::move(values));
+    }
+    return out;
+}
+
+QString v2SListBlankOr(const QString& text, int blanks)
+{
+    return text.trimmed().isEmpty() ? QString(blanks, u' ') : text;
+}
+
+} // namespace
+
+int V2SList_LowerText(Connection& source, const QString& mode, const QString& folder, const QString& partCode,
+                      const QString& finishCode)
+{
+    QFile lower(QDir(folder).filePath(QStringLiteral("wk仕上下位.txt")));
+    if (!lower.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' を作成できません。").arg(lower.fileName()));
+    if (partCode.trimmed().isEmpty() && finishCode.trimmed().isEmpty())
+        return 0;
+    const QString part = v2SListSplit(partCode, 3).join(QString()), finish = v2SListSplit(finishCode, 3).join(QString());
+    std::vector<platform::db::ColumnInfo> columns;
+    const std::vector<V2SListRow> rows = v2SListRows(source, QStringLiteral("仕上ﾘｽﾄF下位"), columns);
+    QByteArray out;
+    int count = 0;
+    for (const V2SListRow& r : rows) {
+        if (v2SListSplit(r.text(QStringLiteral("部位ｺｰﾄﾞ")), 3).join(QString()) != part ||
+            v2SListSplit(r.text(QStringLiteral("仕上ｺｰﾄﾞ")), 3).join(QString()) != finish)
+            continue;
+        QStringList fields;
+        auto code = [&](const char16_t* column, int width) { fields << v2SListSplit(r.text(QString::fromUtf16(column)), width); };
+        auto one = [&](const char16_t* column) { fields << v2SListBlankOr(r.text(QString::fromUtf16(column)), 1); };
+        auto name = [&](const char16_t* column) {
+            const QString n = v2SListBlankOr(r.text(QString::fromUtf16(column)), 10);
+            if (mode == u"0") {
+                fields << n;
+                return;
+            }
+            for (int i = 0; i < 10; ++i)
+                fields << (i < n.size() ? QString(n[i]) : QString());
+        };
+        code(u"仕上名称ｺｰﾄﾞ科目", 3);
+        code(u"仕上名称ｺｰﾄﾞ材料", 3);
+        code(u"振替科目", 3);
+        code(u"細目ｺｰﾄﾞ", 4);
+        one(u"資料有無");
+        code(u"集計ｺｰﾄﾞ", 2);
+        name(u"仕上名称");
+        code(u"規格名称ｺｰﾄﾞ分類", 3);
+        code(u"規格名称ｺｰﾄﾞ規格", 3);
+        name(u"規格名称");
+        one(u"単位ｺｰﾄﾞ");
+        code(u"変換係数", 6);
+        code(u"内訳数量", 5);
+        QString line = fields.join(u'\t') + u'\t';
+        if (mode == u"0")
+            line += v2SListBlankOr(r.text(QStringLiteral("単位名称")), 4);
+        platform::cp932::encodeAppend(line + QStringLiteral("\r\n"), out);
+        ++count;
+    }
+    if (lower.write(out) != out.size())
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' に書けません。").arg(lower.fileName()));
+    return count;
+}
+
+QString V2SList_ByteFile(Connection& finishList, const QString& givenFile, const QString& folder)
+{
+    // The split-code layout of the two tables.
+    schema::Table upper(u"仕上ｺｰﾄﾞF上位");
+    upper.varchar(u"部位ｺｰﾄﾞ", 3).numberedCols(u"部位ｺｰﾄﾞ", 1, 3, platform::db::SqlType::VarChar, 1, schema::Digits::HalfWidth);
+    upper.varchar(u"仕上ｺｰﾄﾞ", 3).numberedCols(u"仕上ｺｰﾄﾞ", 1, 3, platform::db::SqlType::VarChar, 1, schema::Digits::HalfWidth);
+    upper.varchar(u"部位名称", 40);
+    struct Split {
+        const char16_t* column;
+        int width;
+    };
+    static constexpr Split kLowerSplit[] = {{u"仕上名称ｺｰﾄﾞ科目", 3}, {u"仕上名称ｺｰﾄﾞ材料", 3}, {u"振替科目", 3},
+                                            {u"細目ｺｰﾄﾞ", 4},         {u"集計ｺｰﾄﾞ", 2},         {u"規格名称ｺｰﾄﾞ分類", 3},
+                                            {u"規格名称ｺｰﾄﾞ規格", 3}, {u"変換係数", 5},         {u"内訳数量", 5}};
+    schema::Table lower(u"仕上ﾘｽﾄF下位");
+    lower.varchar(u"部位ｺｰﾄﾞ", 3).varchar(u"仕上ｺｰﾄﾞ", 3);
+    for (const Split& sp : kLowerSplit)
+        lower.numberedCols(sp.column, 1, sp.width, platform::db::SqlType::VarChar, 1, schema::Digits::HalfWidth);
+    lower.varchar(u"資料有無", 1).varchar(u"仕上名称", 64).varchar(u"規格名称", 64).varchar(u"単位ｺｰﾄﾞ", 1).varchar(u"単位名称", 8);
+
+    std::vector<platform::db::ColumnInfo> upperColumns, lowerColumns;
+    const std::vector<V2SListRow> upperRows = v2SListRows(finishList, QStringLiteral("仕上ｺｰﾄﾞF上位"), upperColumns);
+    const std::vector<V2SListRow> lowerRows = v2SListRows(finishList, QStringLiteral("仕上ﾘｽﾄF下位"), lowerColumns);
+
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("BT") + QFileInfo(givenFile).fileName());
+    const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
+    worktransfer::RemoveDatabaseFile(part);
+    try {
+        auto cs = kyotu::JetSettings(part);
+        cs.createIfMissing = true;
+        auto out = Connection::open(cs);
+        out->createTable(upper.def());
+        out->createTable(lower.def());
+        out->beginWriteTrans();
+        {
+            QStringList cols;
+            for (const auto& c : upper.def().columns)
+                cols << c.name;
+            std::vector<std::vector<Value>> rows;
+            for (const V2SListRow& r : upperRows) {
+                std::vector<Value> row;
+                for (const char16_t* c : {u"部位ｺｰﾄﾞ", u"仕上ｺｰﾄﾞ"}) {
+                    const QStringList chars = v2SListSplit(r.text(QString::fromUtf16(c)), 3);
+                    row.push_back(chars.join(QString()));
+                    for (const QString& ch : chars)
+                        row.push_back(ch);
+                }
+                const QString name = r.text(QStringLiteral("部位名称")).trimmed();
+                row.push_back(name.isEmpty() ? QString(10, u' ') : name.rightJustified(10, u' ', true));
+                rows.push_back(std::move(row));
+            }
+            out->bulkInsert(upper.def().name, cols, rows);
+        }
+        {
+            QStringList cols{QStringLiteral("部位ｺｰﾄﾞ"), QStringLiteral("仕上ｺｰﾄﾞ")};
+            for (const Split& sp : kLowerSplit)
+                for (int i = 1; i <= sp.width; ++i)
+                    cols << schema::numbered(sp.column, i, schema::Digits::HalfWidth);
+            cols << QStringLiteral("仕上名称") << QStringLiteral("規格名称") << QStringLiteral("単位ｺｰﾄﾞ");
+            std::vector<std::vector<Value>> rows;
+            for (const V2SListRow& r : lowerRows) {
+                std::vector<Value> row{v2SListSplit(r.text(QStringLiteral("部位ｺｰﾄﾞ")), 3).join(QString()),
+                                       v2SListSplit(r.text(QStringLiteral("仕上ｺｰﾄﾞ")), 3).join(QString())};
+                for (const Split& sp : kLowerSplit)
+                    for (const QString& ch : v2SListSplit(r.text(QString::fromUtf16(sp.column)), sp.width))
+                        row.push_back(ch);
+                row.push_back(v2SListBlankOr(r.text(QStringLiteral("仕上名称")), 10));
+                row.push_back(v2SListBlankOr(r.text(QStringLiteral("規格名称")), 10));
+                row.push_back(v2SListBlankOr(r.text(QStringLiteral("単位ｺｰﾄﾞ")), 1));
+                rows.push_back(std::move(row));
+            }
+            out->bulkInsert(lower.def().name, cols, rows);
+        }
+        out->commitTrans();
+        out->close();
+        worktransfer::RemoveDatabaseFile(file);
+        if (!QFile::rename(part, file))
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' を作成できません。").arg(file));
+    } catch (const platform::Error&) {
+        worktransfer::RemoveDatabaseFile(part);
+        throw;
+    }
+    return file;
 }
 
 void V2Trans_SiageListFile(Connection& source, Connection& project)

@@ -97,6 +97,31 @@ void V2Trans_SiageListFile(platform::db::Connection& source, platform::db::Conne
 // in ten, then both codes together; CR LF, Shift-JIS. Answers the rows.
 int V2SList_UpperText(platform::db::Connection& source, const QString& folder);
 
+// The split-code text of the lower table: "wk仕上下位.txt" in `folder` (made
+// empty first), one line a row of `仕上ﾘｽﾄF下位` of `source` with the part
+// code `partCode` and the finish code `finishCode` (compared right-aligned
+// in three; both blank: no line). Every code right-aligned in its width,
+// each character a tab-ended field (the name and transfer cost items,
+// detail code 4, documents mark 1, summary code 2, the spec class and code,
+// unit code 1, conversion factor 6, breakdown quantity 5); a blank name 10
+// blanks. `mode` "0": each name one field and the unit name (4 blanks when
+// blank) after the last tab; any other mode: each name's first ten
+// characters ten fields, no unit name. CR LF, Shift-JIS. Answers the rows.
+int V2SList_LowerText(platform::db::Connection& source, const QString& mode, const QString& folder,
+                      const QString& partCode, const QString& finishCode);
+
+// The finish-list master `finishList` written in the split-code form into a
+// new file "BT" + the file name of `givenFile` in `folder`, in this system's
+// file format: `仕上ｺｰﾄﾞF上位` with the part and finish codes right-aligned in
+// three, whole and as their split columns, the part name right-aligned in
+// ten; `仕上ﾘｽﾄF下位` with the codes whole, the name and transfer cost items,
+// spec class and code (3), summary code (2), conversion factor and
+// breakdown quantity (5) and detail code (4) as split columns only, the
+// names whole (blank: 10 blanks), the unit code whole (blank: one blank).
+// The file is written under a work name and put in place whole; a failure
+// throws and leaves no file. Answers the file's path.
+QString V2SList_ByteFile(platform::db::Connection& finishList, const QString& givenFile, const QString& folder);
+
 // `table` given the three standard inside/outside names ("001" 外部,
 // "002" 内部, "003" 雑 under ｺｰﾄﾞ分類 "A", 分類1 "00", 分類2 "000") in place
 // of its rows, inside the caller's transaction.
