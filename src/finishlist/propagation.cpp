@@ -3,7 +3,6 @@
 #include "app/options.h"
 #include "common/code_text.h"
 #include "platform/db/key_pairs.h"
-#include "platform/db/keyed_update.h"
 #include "platform/messages.h"
 
 #include "platform/textfold.h"
@@ -610,33 +609,13 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         itemsRead.insert(itemsNow.begin(), itemsNow.end());
     }
 
-    // The lines written in place: the lines of one set of changed columns
-    // go into one joined update by their keys when they are many (a
-    // statement per finish and line number costs a server a scan of the
-    // key index each); the few of a set are written by the statements per
-    // finish and line number that find their items by key pairs.
-    const QStringList names = setNames + cleared;
-    std::map<quint64, size_t> linesOfMask;
-    for (const auto& [at, keys] : inPlace)
-        linesOfMask[std::get<2>(at)] += keys.size();
-    std::map<quint64, std::vector<std::vector<Value>>> joined;
     for (auto& [at, keys] : inPlace) {
         const auto& [finish, line, mask] = at;
-        const Params& wanted = lineValues.at({finish, line}).values;
-        if (linesOfMask[mask] >= platform::db::kKeyedRowsByStatement) {
-            std::vector<std::vector<Value>>& rows = joined[mask];
-            for (const auto& [k1, k2] : keys) {
-                std::vector<Value> r{Value(k1), Value(k2), Value(line)};
-                for (size_t i = 0; i < wanted.size(); ++i)
-                    if (mask & (quint64(1) << i))
-                        r.push_back(wanted[i]);
-                rows.push_back(std::move(r));
-            }
-            continue;
-        }
         std::sort(keys.begin(), keys.end());
+        const Params& wanted = lineValues.at({finish, line}).values;
         QStringList sets;
         Params first;
+        const QStringList names = setNames + cleared;
         for (size_t i = 0; i < wanted.size(); ++i)
             if (mask & (quint64(1) << i)) {
                 sets << names[qsizetype(i)] + QStringLiteral(" = ?");
@@ -647,13 +626,6 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                     QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE キー３ = ? AND "),
                     first, keys);
-    }
-    for (const auto& [mask, rows] : joined) {
-        platform::db::KeyedUpdate u{table, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")}, {}};
-        for (qsizetype i = 0; i < names.size(); ++i)
-            if (mask & (quint64(1) << i))
-                u.columns << names[i];
-        platform::db::updateByKeys(c, u, rows);
     }
     std::vector<std::pair<qint32, qint32>> renewed;
     std::vector<Params> rows;

@@ -691,6 +691,43 @@ TEST_P(OlderFittingsTest, EditModeInsertsCopiesKeepingTypedCells)
     EXPECT_EQ(locks(), QStringList());
 }
 
+// 編集: 貼り付け with a whole list row selected inserts the copied fittings
+// above that row, as 行挿入(ｺﾋﾟｰ) does; on a cell it pastes the cells.
+TEST_P(OlderFittingsTest, EditModePasteOnAWholeRowInsertsTheCopiedFittings)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    const auto wholeRow = [w](int row) {
+        w->SpS2->clearSelection();
+        w->SpS2->setCurrentCell(row, L::Symbol);
+        w->SpS2->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, L::Count_ - 1), true);
+    };
+    const auto trigger = [w](const char* name) { w->menuBar()->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    emit qApp->focusChanged(nullptr, w->SpS2);
+    wholeRow(0);
+    trigger("mnu_COPY");
+    wholeRow(1);
+    trigger("mnu_PASTE");
+    EXPECT_EQ(boxes(), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"1|1|WD1", "3|2|WD1", "2|3|WD2"}));
+    EXPECT_EQ(w->SpS2->item(1, L::Symbol)->text(), QStringLiteral("WD1"));
+    EXPECT_EQ(w->SpS2->currentRow(), 2) << "WD2 stays current below the copy";
+    // A cell: the clipboard's text goes into it, nothing is inserted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("WD9"));
+    w->SpS2->clearSelection();
+    w->SpS2->setCurrentCell(2, L::Symbol, QItemSelectionModel::NoUpdate);
+    w->SpS2->setRangeSelected(QTableWidgetSelectionRange(2, L::Symbol, 2, L::Symbol), true);
+    trigger("mnu_PASTE");
+    EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("WD9"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"3"});
+    closeWindow(w);
+}
+
 // Leaving 編集 writes only the fittings whose body the list changed: an
 // untouched fitting keeps every stored column, even totals the window
 // would work out otherwise; a changed one is written with its

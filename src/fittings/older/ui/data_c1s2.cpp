@@ -809,6 +809,8 @@ void Data_C1S2::buildMenus()
             pasteSurroundings();
         else if (onListCells())
             pasteListCells();
+        else if (actCtl_ == SpS2 && editMode_)
+            insertCopies(); // a whole row of 編集: the copied fittings go in above it
     });
     item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows, onList] {
         if (onRows())
