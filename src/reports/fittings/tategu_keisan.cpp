@@ -16,6 +16,7 @@
 #include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace PrintTateguK {
 
@@ -111,14 +112,32 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
         where += QStringLiteral(" AND C_建具拾.仕上区分ｺｰﾄﾞ = ?");
         params.push_back(Value(a.shiage));
     }
+    // A body or item is one row of its table (keyed by キー１, items by キー１
+    // and キー２): the same row met again through a second calculated row
+    // of the same finish class (and area) is the same line, and is skipped
+    // here rather than by a DISTINCT over every column.
+    QSet<QString> seen;
+    auto firstTime = [&seen](int key1, int key2, int shiage, const Value& area) {
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(key1)
+                                .arg(key2)
+                                .arg(shiage)
+                                .arg(area.isNull() ? QStringLiteral("-") : QString::number(area.toDouble(), 'g', 17));
+        if (seen.contains(key))
+            return false;
+        seen.insert(key);
+        return true;
+    };
     const QString bodySql =
-        QStringLiteral("SELECT DISTINCT C_建具拾.仕上区分ｺｰﾄﾞ, T.本体集計コード, T.本体科目コード, T.本体個所, T.建具記号, T.本体巾, T.本体高さ, "
+        QStringLiteral("SELECT C_建具拾.仕上区分ｺｰﾄﾞ, T.本体集計コード, T.本体科目コード, T.本体個所, T.建具記号, T.本体巾, T.本体高さ, "
                        "T.本体増減巾, T.本体増減高さ, T.内外, T.本体材料名称, T.本体規格名称, T.単位, T.計算式, T.倍数, T.数量, T.合計数量, "
                        "T.巾木指示, T.階ｺｰﾄﾞ1, T.キー１, T.キー２, T.表示計算式, C_建具拾.建具面積 "
                        "FROM %1 T LEFT JOIN C_建具拾 ON T.キー１ = C_建具拾.キー１%2 "
                        "ORDER BY C_建具拾.仕上区分ｺｰﾄﾞ, T.本体科目コード, T.本体集計コード, T.キー２")
             .arg(t1, where);
     for (auto rs = work.query(bodySql, params); !rs->eof(); rs->moveNext()) {
+        if (!firstTime(tkInt(rs->value(19)), -1, tkInt(rs->value(0)), rs->value(22)))
+            continue;
         Body b;
         b.shiage = tkInt(rs->value(0));
         b.shukei = texts.shared(rs->textView(1).trimmed());
@@ -177,12 +196,15 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
             s.bodySpecs.insert(it.key().first, it.value());
 
     const QString itemSql =
-        QStringLiteral("SELECT DISTINCT I.附属材料名称, I.附属規格名称, I.単位, I.附属計算式, I.附属個所, I.数量, I.附属倍数, I.附属合計数量, "
+        QStringLiteral("SELECT I.附属材料名称, I.附属規格名称, I.単位, I.附属計算式, I.附属個所, I.数量, I.附属倍数, I.附属合計数量, "
                        "I.附属科目コード, I.附属集計コード, I.巾木指示, I.キー１, I.キー２, C_建具拾.仕上区分ｺｰﾄﾞ, T.倍数, I.表示計算式 "
                        "FROM (%1 I LEFT JOIN %2 T ON I.キー１ = T.キー１) LEFT JOIN C_建具拾 ON C_建具拾.キー１ = I.キー１%3 "
                        "ORDER BY I.キー１, I.キー２")
             .arg(t2, t1, where);
+    seen.clear();
     for (auto rs = work.query(itemSql, params); !rs->eof(); rs->moveNext()) {
+        if (!firstTime(tkInt(rs->value(11)), tkInt(rs->value(12)), tkInt(rs->value(13)), Value()))
+            continue;
         Item it;
         it.material = texts.shared(rs->textView(0));
         it.spec = texts.shared(rs->textView(1));

@@ -144,6 +144,27 @@ TEST_P(TateguKeisanSheet, LinesOfBodiesSurroundingsAndClasses)
     type.typeKbn = 1;
     testsupport::createTables(*c, workDef().tables, {u"O_建具拾1TYPE"});
     EXPECT_TRUE(ReadSheet(*c, type).bodies.empty());
+
+    // A body met through two calculated rows of its class and area (two
+    // floors) is one line, its items too; a row of another area is a line
+    // of its own.
+    const size_t items = ReadSheet(*c, Args{}).items.size();
+    const QString calc = QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 建具記号, 内外指示, SEQNO, キー１, "
+                                        "建具面積) VALUES (0, 11, ?, 'AW_1', '1', 1, 1, ?)");
+    c->execute(calc, {QStringLiteral(" 2"), 1.89});
+    const Sheet twice = ReadSheet(*c, Args{});
+    EXPECT_EQ(twice.bodies.size(), 3u);
+    EXPECT_EQ(twice.items.size(), items);
+    c->execute(calc, {QStringLiteral(" 3"), 2.5});
+    const Sheet other = ReadSheet(*c, Args{});
+    ASSERT_EQ(other.bodies.size(), 4u);
+    QStringList areas;
+    for (const Body& b : other.bodies)
+        if (b.key1 == 1)
+            areas << b.area.toDisplayText();
+    areas.sort();
+    EXPECT_EQ(areas.join(u' ').toStdString(), "1.89 2.5");
+    EXPECT_EQ(other.items.size(), items);
 }
 
 TEV_DB_TEST_SUITE(TateguKeisanSheet);
