@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 namespace fittings::aids {
@@ -199,6 +200,31 @@ bool clsTateguIkkatsu::refuse(const QString& text, platform::GridModel& grid, in
     return false;
 }
 
+QHash<long long, int> clsTateguIkkatsu::surroundingsCounts(const std::vector<int>& fittings)
+{
+    // The surroundings rows each fitting has, asked for the ticked ones a
+    // few hundred keys a statement, every key bound.
+    constexpr size_t kKeysAStatement = 500;
+    QHash<long long, int> counts;
+    for (size_t from = 0; from < fittings.size(); from += kKeysAStatement) {
+        const size_t to = std::min(fittings.size(), from + kKeysAStatement);
+        QStringList marks;
+        platform::db::Params keys;
+        for (size_t i = from; i < to; ++i) {
+            marks << QStringLiteral("?");
+            keys.push_back(Value(list_->text(L::Key1, fittings[i]).toLongLong()));
+        }
+        const platform::db::RowArray a =
+            db_.query(QStringLiteral("SELECT キー１, COUNT(キー１) FROM %1 WHERE キー１ IN (%2) GROUP BY キー１")
+                          .arg(kind_.items, marks.join(QStringLiteral(", "))),
+                      keys)
+                ->getRows();
+        for (int r = 0; r < a.rowCount; ++r)
+            counts.insert(a.at(0, r).toInt(), int(a.at(1, r).toInt()));
+    }
+    return counts;
+}
+
 bool clsTateguIkkatsu::Submit()
 {
     if (platform::msgBox(QStringLiteral("登録します。よろしいですか？"), mb::OKCancel | mb::Question, QStringLiteral("確認")) != mb::OK)
@@ -257,14 +283,19 @@ bool clsTateguIkkatsu::Submit()
 
     const platform::GridModel& list = *list_;
     QString symbol;
+    // The item rows of every ticked fitting, written together at the end;
+    // which fitting each row belongs to, to name it should its row be refused.
+    QStringList itemColumns;
+    std::vector<std::vector<Value>> items;
+    std::vector<int> itemFitting;
     try {
         platform::db::inLockedTransaction(db_, kind_.items, [&] {
+            const QHash<long long, int> counts = surroundingsCounts(fittings);
             int n = 0;
             for (int fr : fittings) {
                 symbol = list.text(L::Symbol, fr);
                 const long long key1 = list.text(L::Key1, fr).toLongLong();
-                const int existing =
-                    int(db_.scalar(QStringLiteral("SELECT COUNT(キー１) FROM %1 WHERE キー１ = ?").arg(kind_.items), {key1}).toInt());
+                const int existing = counts.value(key1);
                 const editor::MawariSizes sizes = editor::MawariSizesOf(list.text(L::W, fr), list.text(L::H, fr),
                                                                          list.text(L::A, fr), list.text(L::B, fr), three_);
                 const QString bodyCount = list.text(L::Count, fr).trimmed();
@@ -315,12 +346,25 @@ bool clsTateguIkkatsu::Submit()
                     it.multiplier = formula.isEmpty() ? QString() : places;
                     it.total = q.total;
                     it.shownFormula = g.text(M::ShownFormula, r).trimmed();
-                    codec::InsertRow(db_, kind_.items,
-                             codec::ItemRow(it, int(key1), k, symbol, codec::ItemCode(list.text(L::CostItem, fr), 3),
-                                            codec::SummaryCode(list.text(L::Summary, fr)), defaults_));
+                    const codec::Row row = codec::ItemRow(it, int(key1), k, symbol, codec::ItemCode(list.text(L::CostItem, fr), 3),
+                                                          codec::SummaryCode(list.text(L::Summary, fr)), defaults_);
+                    if (itemColumns.isEmpty())
+                        for (const auto& [name, value] : row)
+                            itemColumns << name;
+                    std::vector<Value>& values = items.emplace_back();
+                    values.reserve(row.size());
+                    for (const auto& [name, value] : row)
+                        values.push_back(value);
+                    itemFitting.push_back(fr);
                 }
                 fittingDone(++n);
             }
+            // One prepared statement for all the rows; the fitting of the
+            // row being written is the one a refusal names.
+            db_.bulkInsert(kind_.items, itemColumns, items.size(), [&](size_t i) {
+                symbol = list.text(L::Symbol, itemFitting[i]);
+                return std::span<const Value>(items[i]);
+            });
         });
     } catch (const platform::Error& e) {
         platform::msgBox(QStringLiteral("建具記号「%1」の建具廻の登録に失敗しました。\n").arg(symbol.trimmed()) + e.description(),

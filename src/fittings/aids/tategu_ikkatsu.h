@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -147,11 +148,13 @@ public:
     void TakePicked(int kind, int row, const QString& code, const QString& name);
 
 protected:
-    // After each fitting written; a test makes one fail.
+    // After the rows of each fitting are made; a test makes one fail.
     virtual void fittingDone(int n) { (void)n; }
 
 private:
     bool refuse(const QString& text, platform::GridModel& grid, int col, int row);
+    // The surroundings rows of each of the listed fittings (list rows), by キー１.
+    QHash<long long, int> surroundingsCounts(const std::vector<int>& fittings);
 
     platform::db::Connection& db_;
     const store::Kind& kind_;
