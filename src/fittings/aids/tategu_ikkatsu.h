@@ -15,6 +15,8 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -153,8 +155,12 @@ protected:
 
 private:
     bool refuse(const QString& text, platform::GridModel& grid, int col, int row);
-    // The surroundings rows of each of the listed fittings (list rows), by キー１.
-    QHash<long long, int> surroundingsCounts(const std::vector<int>& fittings);
+    // The キー２ of the surroundings rows of each listed fitting (list rows), by キー１.
+    QHash<long long, QSet<long long>> surroundingsKeys(const std::vector<int>& fittings);
+    // The symbol a refused 登録 names (`written`: the one being written then).
+    QString refusedSymbol(const std::vector<int>& fittings, const QStringList& columns,
+                          const std::vector<std::vector<platform::Value>>& items, const std::vector<int>& itemFitting,
+                          const QString& written);
 
     platform::db::Connection& db_;
     const store::Kind& kind_;

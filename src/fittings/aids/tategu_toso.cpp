@@ -388,7 +388,10 @@ bool MdlTateguToso::ReCalc_TosoRow(int row)
 
 void MdlTateguToso::ReCalc_TosoAll()
 {
-    for (int r = 1, last = lastRow(); r <= last; ++r)
+    const int last = lastRow();
+    if (recalculated_.size() <= size_t(last))
+        recalculated_.resize(size_t(last) + 1);
+    for (int r = 1; r <= last; ++r)
         if (!recalculatedAsIs(r))
             ReCalc_TosoRow(r);
 }
