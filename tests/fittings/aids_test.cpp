@@ -869,6 +869,17 @@ TEST_P(FittingAidsTest, BatchEntryFailureWritesNothing)
     EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("建具記号「PD1」の建具廻の登録に失敗しました。")))
         << messages_->calls().back().text.toStdString();
     EXPECT_EQ(k.lines().text(MC::Formula, 1), QStringLiteral("W*H"));
+
+    // A row the table refuses (PD1's rows 1 and 3: its new row would take
+    // キー２ 3 again) names its own fitting, and nothing is written.
+    k.failAt = 0;
+    codec::InsertRow(*db_, QStringLiteral("O_建具拾２"), codec::ItemRow(tosoItem("4", "W"), 3, 3, QString(), {}, {}, {}));
+    const std::string withGap = lines(rows(QStringLiteral("SELECT * FROM O_建具拾２ ORDER BY キー１, キー２")));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(k.Submit());
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT * FROM O_建具拾２ ORDER BY キー１, キー２"))), withGap);
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("建具記号「PD1」の建具廻の登録に失敗しました。")))
+        << messages_->calls().back().text.toStdString();
 }
 
 class FailingSymbols : public SymbolJoinery {

@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 namespace fittings::aids {
@@ -199,6 +200,51 @@ bool clsTateguIkkatsu::refuse(const QString& text, platform::GridModel& grid, in
     return false;
 }
 
+QHash<long long, QSet<long long>> clsTateguIkkatsu::surroundingsKeys(const std::vector<int>& fittings)
+{
+    // The keys of the surroundings rows each fitting has, asked for the
+    // ticked ones a few hundred keys a statement, every key bound.
+    constexpr size_t kKeysAStatement = 500;
+    QHash<long long, QSet<long long>> keys;
+    for (size_t from = 0; from < fittings.size(); from += kKeysAStatement) {
+        const size_t to = std::min(fittings.size(), from + kKeysAStatement);
+        QStringList marks;
+        platform::db::Params asked;
+        for (size_t i = from; i < to; ++i) {
+            marks << QStringLiteral("?");
+            asked.push_back(Value(list_->text(L::Key1, fittings[i]).toLongLong()));
+        }
+        const platform::db::RowArray a =
+            db_.query(QStringLiteral("SELECT キー１, キー２ FROM %1 WHERE キー１ IN (%2)").arg(kind_.items, marks.join(QStringLiteral(", "))),
+                      asked)
+                ->getRows();
+        for (int r = 0; r < a.rowCount; ++r)
+            keys[a.at(0, r).toInt()].insert(a.at(1, r).toInt());
+    }
+    return keys;
+}
+
+QString clsTateguIkkatsu::refusedSymbol(const std::vector<int>& fittings, const QStringList& columns,
+                                        const std::vector<std::vector<Value>>& items, const std::vector<int>& itemFitting,
+                                        const QString& written)
+{
+    // The rows are refused together: the fitting named is the one whose new
+    // row takes a key already stored (a fitting's rows out of step with
+    // their count), else the one being written when the refusal came.
+    const qsizetype k1 = columns.indexOf(QStringLiteral("キー１")), k2 = columns.indexOf(QStringLiteral("キー２"));
+    if (k1 < 0 || k2 < 0)
+        return written;
+    try {
+        const QHash<long long, QSet<long long>> stored = surroundingsKeys(fittings);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (stored.value(items[i][size_t(k1)].toInt()).contains(items[i][size_t(k2)].toInt()))
+                return list_->text(L::Symbol, itemFitting[i]);
+    } catch (const platform::Error&) {
+        // The first error is the one shown.
+    }
+    return written;
+}
+
 bool clsTateguIkkatsu::Submit()
 {
     if (platform::msgBox(QStringLiteral("登録します。よろしいですか？"), mb::OKCancel | mb::Question, QStringLiteral("確認")) != mb::OK)
@@ -257,14 +303,20 @@ bool clsTateguIkkatsu::Submit()
 
     const platform::GridModel& list = *list_;
     QString symbol;
+    // The item rows of every ticked fitting, written together at the end;
+    // which fitting each row belongs to, to name it should its row be refused.
+    QStringList itemColumns;
+    std::vector<std::vector<Value>> items;
+    std::vector<int> itemFitting;
+    bool writing = false;
     try {
         platform::db::inLockedTransaction(db_, kind_.items, [&] {
+            const QHash<long long, QSet<long long>> stored = surroundingsKeys(fittings);
             int n = 0;
             for (int fr : fittings) {
                 symbol = list.text(L::Symbol, fr);
                 const long long key1 = list.text(L::Key1, fr).toLongLong();
-                const int existing =
-                    int(db_.scalar(QStringLiteral("SELECT COUNT(キー１) FROM %1 WHERE キー１ = ?").arg(kind_.items), {key1}).toInt());
+                const int existing = int(stored.value(key1).size());
                 const editor::MawariSizes sizes = editor::MawariSizesOf(list.text(L::W, fr), list.text(L::H, fr),
                                                                          list.text(L::A, fr), list.text(L::B, fr), three_);
                 const QString bodyCount = list.text(L::Count, fr).trimmed();
@@ -315,14 +367,29 @@ bool clsTateguIkkatsu::Submit()
                     it.multiplier = formula.isEmpty() ? QString() : places;
                     it.total = q.total;
                     it.shownFormula = g.text(M::ShownFormula, r).trimmed();
-                    codec::InsertRow(db_, kind_.items,
-                             codec::ItemRow(it, int(key1), k, symbol, codec::ItemCode(list.text(L::CostItem, fr), 3),
-                                            codec::SummaryCode(list.text(L::Summary, fr)), defaults_));
+                    const codec::Row row = codec::ItemRow(it, int(key1), k, symbol, codec::ItemCode(list.text(L::CostItem, fr), 3),
+                                                          codec::SummaryCode(list.text(L::Summary, fr)), defaults_);
+                    if (itemColumns.isEmpty())
+                        for (const auto& [name, value] : row)
+                            itemColumns << name;
+                    std::vector<Value>& values = items.emplace_back();
+                    values.reserve(row.size());
+                    for (const auto& [name, value] : row)
+                        values.push_back(value);
+                    itemFitting.push_back(fr);
                 }
                 fittingDone(++n);
             }
+            // One prepared statement (a copy on a server) for all the rows.
+            writing = true;
+            db_.bulkInsert(kind_.items, itemColumns, items.size(), [&](size_t i) {
+                symbol = list.text(L::Symbol, itemFitting[i]);
+                return std::span<const Value>(items[i]);
+            });
         });
     } catch (const platform::Error& e) {
+        if (writing)
+            symbol = refusedSymbol(fittings, itemColumns, items, itemFitting, symbol);
         platform::msgBox(QStringLiteral("建具記号「%1」の建具廻の登録に失敗しました。\n").arg(symbol.trimmed()) + e.description(),
                          mb::Critical);
         return false;

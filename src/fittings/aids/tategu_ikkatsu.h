@@ -14,6 +14,9 @@
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -147,11 +150,17 @@ public:
     void TakePicked(int kind, int row, const QString& code, const QString& name);
 
 protected:
-    // After each fitting written; a test makes one fail.
+    // After the rows of each fitting are made; a test makes one fail.
     virtual void fittingDone(int n) { (void)n; }
 
 private:
     bool refuse(const QString& text, platform::GridModel& grid, int col, int row);
+    // The キー２ of the surroundings rows of each listed fitting (list rows), by キー１.
+    QHash<long long, QSet<long long>> surroundingsKeys(const std::vector<int>& fittings);
+    // The symbol a refused 登録 names (`written`: the one being written then).
+    QString refusedSymbol(const std::vector<int>& fittings, const QStringList& columns,
+                          const std::vector<std::vector<platform::Value>>& items, const std::vector<int>& itemFitting,
+                          const QString& written);
 
     platform::db::Connection& db_;
     const store::Kind& kind_;

@@ -6,6 +6,7 @@
 #include "fittings/store/codec.h"
 #include "fittings/store/saimoku_rows.h"
 #include "fittings/store/tategu_io.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -167,6 +168,7 @@ bool MdlTateguToso::Load_TosoRows(const QString& code)
     platform::GridModel& g = *grid_;
     hidden_.clear();
     bodyMultiplier_.clear();
+    recalculated_.clear();
     withLines_.clear();
     QStringList specCols;
     for (int n = 2; n <= kLastLine; ++n)
@@ -326,11 +328,44 @@ void MdlTateguToso::LockRows()
 
 QString MdlTateguToso::bodyMultiplierOf(long long key1) const { return bodyMultiplier_.value(key1); }
 
+namespace {
+
+// The cells the quantity rule reads and writes.
+constexpr std::array<int, MdlTateguToso::kRecalcCells> kRecalcCols{
+    C::Line, C::Key1, C::W, C::H, C::A, C::B, C::Formula, C::Multiplier, C::Count, C::Quantity, C::Total};
+
+} // namespace
+
+MdlTateguToso::RecalcCells MdlTateguToso::recalcCells(int row) const
+{
+    RecalcCells cells;
+    for (size_t i = 0; i < kRecalcCols.size(); ++i)
+        cells[i] = grid_->rawValue(kRecalcCols[i], row);
+    return cells;
+}
+
+bool MdlTateguToso::recalculatedAsIs(int row) const
+{
+    if (size_t(row) >= recalculated_.size() || !recalculated_[size_t(row)])
+        return false;
+    const RecalcCells& was = *recalculated_[size_t(row)];
+    for (size_t i = 0; i < kRecalcCols.size(); ++i)
+        if (!(grid_->rawValue(kRecalcCols[i], row) == was[i]))
+            return false;
+    return true;
+}
+
 bool MdlTateguToso::ReCalc_TosoRow(int row)
 {
     platform::GridModel& g = *grid_;
     if (isLineRow(row) || g.text(C::Key1, row).isEmpty())
         return true;
+    const auto done = [&](bool kept) {
+        if (size_t(row) >= recalculated_.size())
+            recalculated_.resize(size_t(row) + 1);
+        recalculated_[size_t(row)] = recalcCells(row);
+        return kept;
+    };
     const editor::MawariSizes sizes =
         editor::MawariSizesOf(g.text(C::W, row), g.text(C::H, row), g.text(C::A, row), g.text(C::B, row), three_);
     const QString body = bodyMultiplierOf(g.text(C::Key1, row).toLongLong()).trimmed();
@@ -348,23 +383,53 @@ bool MdlTateguToso::ReCalc_TosoRow(int row)
     set(C::Total, m.total);
     if (m.blank)
         set(C::Count, QString());
-    return !m.removed;
+    return done(!m.removed);
 }
 
 void MdlTateguToso::ReCalc_TosoAll()
 {
-    for (int r = 1, last = lastRow(); r <= last; ++r)
-        ReCalc_TosoRow(r);
+    const int last = lastRow();
+    if (recalculated_.size() <= size_t(last))
+        recalculated_.resize(size_t(last) + 1);
+    for (int r = 1; r <= last; ++r)
+        if (!recalculatedAsIs(r))
+            ReCalc_TosoRow(r);
 }
 
 void MdlTateguToso::writeRows(const QString& code)
 {
     const platform::GridModel& g = *grid_;
-    const QString sql = QStringLiteral("UPDATE %1 SET 附属材料名称コード = ?, 附属材料名称 = ?, 附属規格名称コード = ?, 附属規格名称 = ?, "
-                                       "単位 = ?, 附属計算式 = ?, 附属個所 = ?, 数量 = ?, 附属倍数 = ?, 附属合計数量 = ?, 表示計算式 = ? "
-                                       "WHERE キー１ = ? AND キー２ = ? AND 材料区分 = ?")
-                            .arg(kind_.items);
+    // Every item row shown in the stored forms every writer makes, then all
+    // of them by one keyed update (a work table and one joined update past a
+    // few rows, so the write does not grow by a statement a row).
+    static const platform::db::KeyedUpdate shape{
+        {},
+        {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("材料区分")},
+        {QStringLiteral("附属材料名称コード"), QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称コード"),
+         QStringLiteral("附属規格名称"), QStringLiteral("単位"), QStringLiteral("附属計算式"), QStringLiteral("附属個所"),
+         QStringLiteral("数量"), QStringLiteral("附属倍数"), QStringLiteral("附属合計数量"), QStringLiteral("表示計算式")}};
+    platform::db::KeyedUpdate update = shape;
+    update.table = kind_.items;
+    std::vector<std::vector<Value>> items;
+    struct Lines {
+        long long key1, key2;
+        int first, last;
+    };
+    std::vector<Lines> lines;
+    const Value classCode(code);
+    // The names' stored forms, made once for each pair of lines the rows share.
+    QHash<std::pair<QString, QString>, QString> stored;
+    const auto twoLines = [&](int first, int second, int r) {
+        std::pair<QString, QString> lines{g.text(first, r), g.text(second, r)};
+        const auto it = stored.constFind(lines);
+        if (it != stored.cend())
+            return *it;
+        const QString name = codec::TwoLineName(lines.first, lines.second);
+        stored.insert(std::move(lines), name);
+        return name;
+    };
     const int last = lastRow();
+    items.reserve(size_t(last));
     for (int r = 1; r <= last; ++r) {
         if (isLineRow(r))
             continue;
@@ -372,29 +437,21 @@ void MdlTateguToso::writeRows(const QString& code)
         while (end + 1 <= last && isLineRow(end + 1))
             ++end;
         const long long key1 = g.text(C::Key1, r).toLongLong(), key2 = g.text(C::Key2, r).toLongLong();
-        if (!g.text(C::Symbol, r).trimmed().isEmpty()) {
-            // The stored forms of the item's columns as every writer makes them.
-            const QString count = g.text(C::Count, r).trimmed(); // empty stays empty: the column holds 3 characters
-            const platform::db::Params values{
-                codec::ItemCode(g.text(C::MaterialCode, r), 6),
-                codec::TwoLineName(g.text(C::Material1, r), g.text(C::Material2, r)),
-                codec::ItemCode(g.text(C::SpecCode, r), 6),
-                codec::TwoLineName(g.text(C::Spec1, r), g.text(C::Spec2, r)),
-                codec::ItemUnit(g.text(C::UnitCode, r)),
-                g.text(C::Formula, r).trimmed(),
-                codec::ItemCount(g.text(C::Multiplier, r)),
-                codec::ItemQuantity(g.text(C::Quantity, r)),
-                count,
-                g.text(C::Total, r).trimmed(),
-                g.text(C::Memo, r).trimmed(),
-                key1,
-                key2,
-                code};
-            db_.execute(sql, values);
-        }
-        writeLines(key1, key2, r + 1, end);
+        if (!g.text(C::Symbol, r).trimmed().isEmpty())
+            items.push_back({Value(key1), Value(key2), classCode, codec::ItemCode(g.text(C::MaterialCode, r), 6),
+                             twoLines(C::Material1, C::Material2, r), codec::ItemCode(g.text(C::SpecCode, r), 6),
+                             twoLines(C::Spec1, C::Spec2, r),
+                             codec::ItemUnit(g.text(C::UnitCode, r)), g.text(C::Formula, r).trimmed(),
+                             codec::ItemCount(g.text(C::Multiplier, r)), codec::ItemQuantity(g.text(C::Quantity, r)),
+                             // empty stays empty: the column holds 3 characters
+                             g.text(C::Count, r).trimmed(), g.text(C::Total, r).trimmed(), g.text(C::Memo, r).trimmed()});
+        if (end > r || withLines_.contains({key1, key2}) || hidden_.contains({key1, key2}))
+            lines.push_back({key1, key2, r + 1, end});
         r = end;
     }
+    platform::db::updateByKeys(db_, update, items);
+    for (const Lines& l : lines)
+        writeLines(l.key1, l.key2, l.first, l.last);
 }
 
 void MdlTateguToso::writeLines(long long key1, long long key2, int firstRow, int lastRow)

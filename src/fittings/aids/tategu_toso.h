@@ -22,6 +22,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fittings::aids {
@@ -69,6 +70,8 @@ public:
     virtual ~MdlTateguToso() = default;
     MdlTateguToso(const MdlTateguToso&) = delete;
     MdlTateguToso& operator=(const MdlTateguToso&) = delete;
+    // The cells of a row the quantity rule reads and writes.
+    static constexpr size_t kRecalcCells = 11;
 
     platform::GridModel& grid() { return *grid_; }
     const store::Kind& kind() const { return kind_; }
@@ -91,6 +94,8 @@ public:
     // ReCalc_TosoRow / ReCalc_TosoAll: the editor's quantity rule with the
     // fitting's sizes, an empty count taking the body's 倍数. False when the
     // multiplier was over 1000 and cleared.
+    // ReCalc_TosoAll passes over a row whose cells are as its last
+    // recalculation left them (the rule reads nothing else).
     bool ReCalc_TosoRow(int row);
     void ReCalc_TosoAll();
     // The write-back of class `code`: ReCalc_TosoAll, every row written, the
@@ -144,6 +149,12 @@ private:
     std::vector<std::array<QString, TosoCol::Count_ + 1>> deleted_;
     // The body's 倍数 of each fitting read (the count of a row without one).
     QHash<long long, QString> bodyMultiplier_;
+    // By row, the cells the quantity rule reads and writes as its last run
+    // on the row left them.
+    using RecalcCells = std::array<platform::Value, kRecalcCells>;
+    std::vector<std::optional<RecalcCells>> recalculated_;
+    RecalcCells recalcCells(int row) const;
+    bool recalculatedAsIs(int row) const;
     // Stored lines the grid does not show (after the first empty line),
     // by (キー１, キー２): line number, text, code.
     struct HiddenLine {
