@@ -94,6 +94,7 @@ void runOne(Backend backend, const QString& root, int rooms)
     TimedProgress progress;
     calc::CalcRun run(*p, rs, {}, progress);
     const double t0 = now(t);
+    const double cpuStart = cpuSeconds();
     const int result = run.Calc_Main();
     const double tRun = now(t) - t0;
     const double cpuEnd = cpuSeconds();
@@ -136,7 +137,7 @@ void runOne(Backend backend, const QString& root, int rooms)
         std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s), bare bulk copy %8.3f s, ratio %.2f\n", name,
                     writeBack, writeBackCpu, bare, writeBack / bare);
     }
-    std::printf("[%s] run                            %8.3f s\n", name, tRun);
+    std::printf("[%s] run                            %8.3f s (this process's CPU %.3f s)\n", name, tRun, cpuEnd - cpuStart);
     std::printf("[%s] job 0 (work file -> project)   %8.3f s\n", name, tJob0);
     std::printf("[%s] whole, first job to import     %8.3f s\n", name, total);
 

@@ -363,17 +363,9 @@ Carried carriedColumns(Connection& c, const FloorTable& t)
     return out;
 }
 
-const FloorTable* floorTable(const QString& name)
-{
-    for (const FloorTable& t : floorTables())
-        if (t.name == name)
-            return &t;
-    return nullptr;
-}
-
 } // namespace
 
-QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors, const QStringList& leaveRanged)
+void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
 {
     const auto position = [&](const QString& code) {
         for (const auto& f : floors)
@@ -383,7 +375,6 @@ QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& fl
     };
     const QString blank = QStringLiteral("  ");
     const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
-    QStringList left;
     copy.beginWriteTrans();
     try {
         for (const FloorTable& t : floorTables()) {
@@ -401,10 +392,6 @@ QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& fl
                 copy.execute(QStringLiteral("UPDATE ") + t.name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                              + (emptied.isEmpty() ? QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2")
                                                   : QString()));
-                continue;
-            }
-            if (leaveRanged.contains(t.name)) {
-                left << t.name;
                 continue;
             }
             // The table written again in its stored order, each row of a range
@@ -460,19 +447,6 @@ QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& fl
         copy.rollbackTrans();
         throw;
     }
-    return left;
-}
-
-void CalcRun::Kaibai_WriteExpanded(Connection& work, const QString& sourceSchema, const QString& table,
-                                   const motoHeya::FloorList& floors)
-{
-    const FloorTable* t = floorTable(table);
-    if (!t)
-        throw platform::Error(platform::err::ItemNotFound, table);
-    const Carried carried = carriedColumns(work, *t);
-    const QString stored = work.storedTableName(table).value_or(table);
-    expandRows(work, sourceSchema + QLatin1Char('.') + sqliteName(stored), QStringLiteral("main.") + sqliteName(stored),
-               carried.kept, carried.f1, carried.f2, floors);
 }
 
 bool CalcRun::CalcFile_Create()
@@ -677,6 +651,10 @@ int CalcRun::calculate(StepContext& ctx)
     beginWorkWrite(true);
     resultsOpen_ = true;
     so.formulaTarget = work_.get();
+    so.floors = &floors_;
+    // The formula lines per floor go into the work file alone; the copy
+    // keeps none (no later step reads them there).
+    copy_->execute(QStringLiteral("DELETE FROM 増減式新"));
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
@@ -690,13 +668,8 @@ int CalcRun::calculate(StepContext& ctx)
     if (!check(run(steps_.timber)))
         return 2;
     maesyori::Kan_Create(*copy_, nameMaster().get());
-    // The formula lines per floor are read by no later step from the copy:
-    // with the copy attached to the work file their ranges are expanded as
-    // they are written there, not rewritten in the copy first.
-    QStringList expandOnWrite;
     try {
-        const bool attached = mover_ && !mover_->attachedSource().isEmpty();
-        expandOnWrite = Kaibai_Main(*copy_, floors_, attached ? QStringList{QStringLiteral("増減式新")} : QStringList{});
+        Kaibai_Main(*copy_, floors_);
     } catch (const DuplicateRoom& e) {
         failure_ = e.description();
         return 2;
@@ -711,23 +684,15 @@ int CalcRun::calculate(StepContext& ctx)
         return 2;
     }
     progress_.step(QStringLiteral("書込み処理"));
-    // The tables the calculation left in the copy, into the open transaction.
+    // The tables the calculation left in the copy, into the open transaction
+    // (the formula rows are there already).
     QStringList tables = kResultTables, targets = resultTargets();
-    for (const QString& t : QStringList{QStringLiteral("増減式")} + expandOnWrite) {
+    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新")}) {
         const qsizetype at = tables.indexOf(t);
         tables.removeAt(at);
         targets.removeAt(at);
     }
     moveTables(tables, targets);
-    try {
-        for (const QString& t : expandOnWrite)
-            Kaibai_WriteExpanded(*work_, mover_->attachedSource(), t, floors_);
-    } catch (...) {
-        work_->rollbackTrans();
-        mover_.reset();
-        resultsOpen_ = false;
-        throw;
-    }
     return 0;
 }
 
