@@ -238,28 +238,25 @@ QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name
 // The floor multiplication of one table of SQLite by the database itself:
 // the rows of a range are listed with the floors they stand for (a
 // reversed range with none) by one statement over a work table of the
-// floor list, then the rows are written into `target`, each row in its
-// stored place, once for its own floor or once for each floor of its list.
-// When `target` is `source` (the table rewritten in place) the carried
-// columns are first set aside in a work table and the table emptied; else
-// `target` is emptied and written straight from `source` (another file's
-// table attached to the same connection, of the same columns). The rows
-// are those the row-by-row rewrite gives (the same carried values, the
-// emptied columns at their defaults), without reading every value into the
-// program and back. The write does not evaluate the width checks again:
-// every carried value is one the source table already holds, and the floor
-// codes are those of the floor list, which the floor columns already hold.
-// `source` and `target` are schema-qualified and quoted.
-void expandRows(Connection& c, const QString& source, const QString& target, const QStringList& kept, qsizetype f1,
-                qsizetype f2, const motoHeya::FloorList& floors)
+// floor list, then the carried columns are set aside in a work table and
+// the table emptied and written again, each row in its stored place, once
+// for its own floor or once for each floor of its list. The rows are those
+// the row-by-row rewrite gives (the same carried values, the emptied
+// columns at their defaults), without reading every value into the program
+// and back. The write does not evaluate the width checks again: every
+// carried value is one the table already holds, and the floor codes are
+// those of the floor list, which the floor columns already hold. `table` is
+// schema-qualified and quoted.
+void expandRows(Connection& c, const QString& table, const QStringList& kept, qsizetype f1, qsizetype f2,
+                const motoHeya::FloorList& floors)
 {
     platform::db::Driver& d = c.driver();
-    const bool inPlace = source == target;
+    const QString& source = table;
     QStringList cols, srcCols, outCols;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         cols << sqliteName(kept[i]);
         srcCols << QStringLiteral("c%1").arg(i);
-        const QString from = inPlace ? QStringLiteral("s.c%1").arg(i) : QStringLiteral("s.") + cols.last();
+        const QString from = QStringLiteral("s.c%1").arg(i);
         outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, %1)").arg(from) : from);
     }
     const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src"),
@@ -309,20 +306,16 @@ void expandRows(Connection& c, const QString& source, const QString& target, con
                               "AND a.pos <= b.pos AND f.pos BETWEEN a.pos AND b.pos")
                    .arg(listTable, QString(ranged).replace(QStringLiteral("JOIN %1 AS b").arg(firstTable),
                                                            QStringLiteral("JOIN %1 AS f JOIN %2 AS b").arg(floorTable, firstTable))));
-        QString rows = source, key = QStringLiteral("rowid");
-        if (inPlace) {
-            d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
-            d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
-                       .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), source));
-            rows = srcTable;
-            key = QStringLiteral("tev_src");
-        }
-        d.exec(QStringLiteral("DELETE FROM ") + target);
+        d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
+        d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
+                   .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), source));
+        const QString rows = srcTable, key = QStringLiteral("tev_src");
+        d.exec(QStringLiteral("DELETE FROM ") + table);
         d.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
         checksOff = true;
         d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.%6 "
                               "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.%6, m.k")
-                   .arg(target, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), rows, listTable, key));
+                   .arg(table, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), rows, listTable, key));
     } catch (...) {
         try {
             dropWork();
@@ -398,7 +391,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
             // followed at once by its copies for the later floors of the range.
             if (copy.backend() == platform::db::Backend::Sqlite && t.name != QStringLiteral("C_仕上拾D1")) {
                 const QString main = QStringLiteral("main.") + sqliteName(copy.storedTableName(t.name).value_or(t.name));
-                expandRows(copy, main, main, kept, f1, f2, floors);
+                expandRows(copy, main, kept, f1, f2, floors);
                 continue;
             }
             platform::db::RowArray read;
