@@ -94,6 +94,7 @@ void runOne(Backend backend, const QString& root, int rooms)
     TimedProgress progress;
     calc::CalcRun run(*p, rs, {}, progress);
     const double t0 = now(t);
+    const double cpuStart = cpuSeconds();
     const int result = run.Calc_Main();
     const double tRun = now(t) - t0;
     const double cpuEnd = cpuSeconds();
@@ -129,14 +130,16 @@ void runOne(Backend backend, const QString& root, int rooms)
         double bare = 0;
         const QStringList& from = calc::CalcRun::ResultTables();
         const QStringList to = calc::CalcRun::ResultTargets();
-        // (増減式 is written into the work file by the calculation itself.)
+        // (増減式 and 増減式新 are written into the work file by the
+        // calculation itself; the phase commits them with the rest.)
         for (int i = 0; i < from.size(); ++i)
-            if (from[i] != QStringLiteral("増減式") && copy->storedTableName(from[i]) && work->storedTableName(to[i]))
+            if (from[i] != QStringLiteral("増減式") && from[i] != QStringLiteral("増減式新") && copy->storedTableName(from[i])
+                && work->storedTableName(to[i]))
                 bare += bench::calcproject::bareAttachCopy(*copy, *work, from[i], to[i]);
         std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s), bare bulk copy %8.3f s, ratio %.2f\n", name,
                     writeBack, writeBackCpu, bare, writeBack / bare);
     }
-    std::printf("[%s] run                            %8.3f s\n", name, tRun);
+    std::printf("[%s] run                            %8.3f s (this process's CPU %.3f s)\n", name, tRun, cpuEnd - cpuStart);
     std::printf("[%s] job 0 (work file -> project)   %8.3f s\n", name, tJob0);
     std::printf("[%s] whole, first job to import     %8.3f s\n", name, total);
 

@@ -621,14 +621,15 @@ TEST_P(CalcRunTest, FloorMultiplicationRows)
     EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
 }
 
-// The formula lines per floor are expanded as they are written into the
-// work file; the calculation copy keeps them as calculated. Rewriting the
-// copy's rows in place (the copy's own floor multiplication) must give the
-// work file's table exactly: every column, every row, in stored order, over
+// The formula lines per floor are written once, into the work file, over
+// the floors of their ranges as they are calculated; the calculation copy
+// keeps none of them. The rows of each range's first floor, given back
+// their range and rewritten by the floor multiplication, must give the work
+// file's table exactly: every column, every row, in stored order, over
 // rooms of every shape of range (whole, reversed, a floor outside the list,
 // a blank or differently cased last floor, one floor) with a deduction
 // whose total stands on a ranged room's first line.
-TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheCopysRewrite)
+TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheFloorMultiplication)
 {
     {
         auto w = work();
@@ -675,11 +676,31 @@ TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheCopysRewrite)
         return out;
     };
     auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
-    EXPECT_GT(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE RTRIM(COALESCE(階ｺｰﾄﾞ2, '')) <> ''")).toInt(), 0)
-        << "the copy keeps the rows as calculated";
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新")).toInt(), 0) << "written once, into the work file";
+    const QStringList written = rows(*work());
+    {
+        // The rows as calculated: those of a room's own (first) floor, with
+        // the room's last floor; a reversed range has none to give back.
+        auto w = work();
+        QStringList cols;
+        for (const auto& col : w->tableColumns(QStringLiteral("増減式新")))
+            cols << col.name;
+        QStringList picked;
+        for (const QString& c : cols)
+            picked << (c == QStringLiteral("階ｺｰﾄﾞ2") ? QStringLiteral("d.階ｺｰﾄﾞ2") : QStringLiteral("z.") + c);
+        auto rs = w->query(QStringLiteral("SELECT ") + picked.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM 増減式新 z JOIN O_仕上拾Ｄ１ d ON d.キー１ = z.キー１ "
+                                            "WHERE z.階ｺｰﾄﾞ1 = d.階ｺｰﾄﾞ1 ORDER BY z.rowid"));
+        const auto calculated = rs->getRows();
+        ASSERT_GT(calculated.rowCount, 0);
+        const size_t width = static_cast<size_t>(cols.size());
+        copy->bulkInsert(QStringLiteral("増減式新"), cols, static_cast<size_t>(calculated.rowCount), [&](size_t i) {
+            return std::span<const platform::Value>(calculated.cells.data() + i * width, width);
+        });
+        EXPECT_GT(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE RTRIM(COALESCE(階ｺｰﾄﾞ2, '')) <> ''")).toInt(), 0);
+    }
     calc::CalcRun::Kaibai_Main(*copy, run.floors());
     const QStringList expected = rows(*copy);
-    const QStringList written = rows(*work());
     EXPECT_EQ(written, expected);
     // Room " 3" stands on all five floors, " 4" (reversed) on none, " 5",
     // " 6", " 7" and " 8" on their own; " 2" on 1 to 3, its deduction kept.

@@ -238,28 +238,25 @@ QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name
 // The floor multiplication of one table of SQLite by the database itself:
 // the rows of a range are listed with the floors they stand for (a
 // reversed range with none) by one statement over a work table of the
-// floor list, then the rows are written into `target`, each row in its
-// stored place, once for its own floor or once for each floor of its list.
-// When `target` is `source` (the table rewritten in place) the carried
-// columns are first set aside in a work table and the table emptied; else
-// `target` is emptied and written straight from `source` (another file's
-// table attached to the same connection, of the same columns). The rows
-// are those the row-by-row rewrite gives (the same carried values, the
-// emptied columns at their defaults), without reading every value into the
-// program and back. The write does not evaluate the width checks again:
-// every carried value is one the source table already holds, and the floor
-// codes are those of the floor list, which the floor columns already hold.
-// `source` and `target` are schema-qualified and quoted.
-void expandRows(Connection& c, const QString& source, const QString& target, const QStringList& kept, qsizetype f1,
-                qsizetype f2, const motoHeya::FloorList& floors)
+// floor list, then the carried columns are set aside in a work table and
+// the table emptied and written again, each row in its stored place, once
+// for its own floor or once for each floor of its list. The rows are those
+// the row-by-row rewrite gives (the same carried values, the emptied
+// columns at their defaults), without reading every value into the program
+// and back. The write does not evaluate the width checks again: every
+// carried value is one the table already holds, and the floor codes are
+// those of the floor list, which the floor columns already hold. `table` is
+// schema-qualified and quoted.
+void expandRows(Connection& c, const QString& table, const QStringList& kept, qsizetype f1, qsizetype f2,
+                const motoHeya::FloorList& floors)
 {
     platform::db::Driver& d = c.driver();
-    const bool inPlace = source == target;
+    const QString& source = table;
     QStringList cols, srcCols, outCols;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         cols << sqliteName(kept[i]);
         srcCols << QStringLiteral("c%1").arg(i);
-        const QString from = inPlace ? QStringLiteral("s.c%1").arg(i) : QStringLiteral("s.") + cols.last();
+        const QString from = QStringLiteral("s.c%1").arg(i);
         outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, %1)").arg(from) : from);
     }
     const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src"),
@@ -309,20 +306,16 @@ void expandRows(Connection& c, const QString& source, const QString& target, con
                               "AND a.pos <= b.pos AND f.pos BETWEEN a.pos AND b.pos")
                    .arg(listTable, QString(ranged).replace(QStringLiteral("JOIN %1 AS b").arg(firstTable),
                                                            QStringLiteral("JOIN %1 AS f JOIN %2 AS b").arg(floorTable, firstTable))));
-        QString rows = source, key = QStringLiteral("rowid");
-        if (inPlace) {
-            d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
-            d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
-                       .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), source));
-            rows = srcTable;
-            key = QStringLiteral("tev_src");
-        }
-        d.exec(QStringLiteral("DELETE FROM ") + target);
+        d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
+        d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
+                   .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), source));
+        const QString rows = srcTable, key = QStringLiteral("tev_src");
+        d.exec(QStringLiteral("DELETE FROM ") + table);
         d.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
         checksOff = true;
         d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.%6 "
                               "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.%6, m.k")
-                   .arg(target, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), rows, listTable, key));
+                   .arg(table, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), rows, listTable, key));
     } catch (...) {
         try {
             dropWork();
@@ -363,17 +356,9 @@ Carried carriedColumns(Connection& c, const FloorTable& t)
     return out;
 }
 
-const FloorTable* floorTable(const QString& name)
-{
-    for (const FloorTable& t : floorTables())
-        if (t.name == name)
-            return &t;
-    return nullptr;
-}
-
 } // namespace
 
-QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors, const QStringList& leaveRanged)
+void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
 {
     const auto position = [&](const QString& code) {
         for (const auto& f : floors)
@@ -383,7 +368,6 @@ QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& fl
     };
     const QString blank = QStringLiteral("  ");
     const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
-    QStringList left;
     copy.beginWriteTrans();
     try {
         for (const FloorTable& t : floorTables()) {
@@ -403,15 +387,11 @@ QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& fl
                                                   : QString()));
                 continue;
             }
-            if (leaveRanged.contains(t.name)) {
-                left << t.name;
-                continue;
-            }
             // The table written again in its stored order, each row of a range
             // followed at once by its copies for the later floors of the range.
             if (copy.backend() == platform::db::Backend::Sqlite && t.name != QStringLiteral("C_仕上拾D1")) {
                 const QString main = QStringLiteral("main.") + sqliteName(copy.storedTableName(t.name).value_or(t.name));
-                expandRows(copy, main, main, kept, f1, f2, floors);
+                expandRows(copy, main, kept, f1, f2, floors);
                 continue;
             }
             platform::db::RowArray read;
@@ -460,19 +440,6 @@ QStringList CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& fl
         copy.rollbackTrans();
         throw;
     }
-    return left;
-}
-
-void CalcRun::Kaibai_WriteExpanded(Connection& work, const QString& sourceSchema, const QString& table,
-                                   const motoHeya::FloorList& floors)
-{
-    const FloorTable* t = floorTable(table);
-    if (!t)
-        throw platform::Error(platform::err::ItemNotFound, table);
-    const Carried carried = carriedColumns(work, *t);
-    const QString stored = work.storedTableName(table).value_or(table);
-    expandRows(work, sourceSchema + QLatin1Char('.') + sqliteName(stored), QStringLiteral("main.") + sqliteName(stored),
-               carried.kept, carried.f1, carried.f2, floors);
 }
 
 bool CalcRun::CalcFile_Create()
@@ -677,6 +644,10 @@ int CalcRun::calculate(StepContext& ctx)
     beginWorkWrite(true);
     resultsOpen_ = true;
     so.formulaTarget = work_.get();
+    so.floors = &floors_;
+    // The formula lines per floor go into the work file alone; the copy
+    // keeps none (no later step reads them there).
+    copy_->execute(QStringLiteral("DELETE FROM 増減式新"));
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
@@ -690,13 +661,8 @@ int CalcRun::calculate(StepContext& ctx)
     if (!check(run(steps_.timber)))
         return 2;
     maesyori::Kan_Create(*copy_, nameMaster().get());
-    // The formula lines per floor are read by no later step from the copy:
-    // with the copy attached to the work file their ranges are expanded as
-    // they are written there, not rewritten in the copy first.
-    QStringList expandOnWrite;
     try {
-        const bool attached = mover_ && !mover_->attachedSource().isEmpty();
-        expandOnWrite = Kaibai_Main(*copy_, floors_, attached ? QStringList{QStringLiteral("増減式新")} : QStringList{});
+        Kaibai_Main(*copy_, floors_);
     } catch (const DuplicateRoom& e) {
         failure_ = e.description();
         return 2;
@@ -711,23 +677,15 @@ int CalcRun::calculate(StepContext& ctx)
         return 2;
     }
     progress_.step(QStringLiteral("書込み処理"));
-    // The tables the calculation left in the copy, into the open transaction.
+    // The tables the calculation left in the copy, into the open transaction
+    // (the formula rows are there already).
     QStringList tables = kResultTables, targets = resultTargets();
-    for (const QString& t : QStringList{QStringLiteral("増減式")} + expandOnWrite) {
+    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新")}) {
         const qsizetype at = tables.indexOf(t);
         tables.removeAt(at);
         targets.removeAt(at);
     }
     moveTables(tables, targets);
-    try {
-        for (const QString& t : expandOnWrite)
-            Kaibai_WriteExpanded(*work_, mover_->attachedSource(), t, floors_);
-    } catch (...) {
-        work_->rollbackTrans();
-        mover_.reset();
-        resultsOpen_ = false;
-        throw;
-    }
     return 0;
 }
 

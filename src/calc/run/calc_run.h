@@ -71,18 +71,9 @@ public:
     static void KaiKousei_Write(platform::db::Connection& work, const motoHeya::FloorList& floors);
     // The five calculated take-off tables expanded over the floors of their
     // ranges, in one transaction. Throws platform::Error (nothing changed).
-    // A table named in `leaveRanged` that holds ranges is left as it is and
-    // returned: its rows are expanded as they are written into the work
-    // file (Kaibai_WriteExpanded), so they are not written twice.
-    static QStringList Kaibai_Main(platform::db::Connection& copy, const motoHeya::FloorList& floors,
-                                   const QStringList& leaveRanged = {});
-    // The rows of calculated take-off table `table` of the copy attached to
-    // `work` as `sourceSchema` replace those of the work file's table,
-    // expanded over the floors as Kaibai_Main expands them in place: the
-    // same rows in the same order. Both files are SQLite; runs in `work`'s
-    // open transaction. Throws platform::Error.
-    static void Kaibai_WriteExpanded(platform::db::Connection& work, const QString& sourceSchema, const QString& table,
-                                     const motoHeya::FloorList& floors);
+    // (The run writes 増減式新 into the work file already expanded, as the
+    // calculation makes it: calcporland::FloorsOfRange.)
+    static void Kaibai_Main(platform::db::Connection& copy, const motoHeya::FloorList& floors);
     // The tables emptied in the project when a run ends without a calculation.
     static QStringList CalcTblList();
     // The results the write-back moves from the calculation copy into the

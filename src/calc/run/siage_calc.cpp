@@ -106,7 +106,10 @@ private:
 // The rows waiting to be written, by table.
 struct Batches {
     static constexpr size_t kRows = 4096;
-    Batches(Connection& c, Connection& formulaTarget) : copy(c), formulaTarget(formulaTarget) {}
+    Batches(Connection& c, Connection& formulaTarget, Connection& linesTarget)
+        : copy(c), formulaTarget(formulaTarget), linesTarget(linesTarget)
+    {
+    }
     void flush()
     {
         const auto put = [&](const QString& table, const QStringList& cols, std::vector<Row>& rows, Connection& to) {
@@ -115,16 +118,52 @@ struct Batches {
             rows.clear();
         };
         put(QStringLiteral("増減式"), formulaCols, formulas, formulaTarget);
-        put(QStringLiteral("増減式新"), formulaNewCols, formulasNew, copy);
+        put(QStringLiteral("増減式新"), formulaNewCols, formulasNew, linesTarget);
         put(QStringLiteral("C_仕上拾D9"), itemCols, items, copy);
         put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
     }
     Connection& copy;
     Connection& formulaTarget;
+    Connection& linesTarget; // 増減式新
     std::vector<Row> formulas, formulasNew, items, rooms;
 };
 
+// The columns of a row of 増減式新 that hold its floors.
+constexpr size_t kFloor1 = 3, kFloor2 = 4;
+
 } // namespace
+
+std::optional<std::vector<QString>> FloorsOfRange(const QString& floor1, const QString& floor2,
+                                                  const motoHeya::FloorList& floors)
+{
+    // A range: a last floor that is not blank (blanks are spaces).
+    bool ranged = false;
+    for (const QChar c : floor2)
+        ranged = ranged || c != QLatin1Char(' ');
+    if (!ranged)
+        return std::nullopt;
+    // Each code at the position of its first entry.
+    const auto firstPosition = [&](const QString& code) -> std::optional<int> {
+        for (const auto& f : floors)
+            if (f.code == code)
+                return f.position;
+        return std::nullopt;
+    };
+    const auto a = firstPosition(floor1), b = firstPosition(floor2);
+    if (!a || !b)
+        return std::nullopt;
+    if (*a > *b)
+        return std::vector<QString>{};
+    // The list's places from the one to the other (a range none of whose
+    // places the list holds stays on its own floor).
+    std::vector<QString> out;
+    for (size_t i = 0; i < floors.size(); ++i)
+        if (const int pos = static_cast<int>(i) + 1; pos >= *a && pos <= *b)
+            out.push_back(floors[i].code);
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
 
 QString DuplicateRoomText(const QString& floor, const QString& roomNo)
 {
@@ -148,24 +187,24 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
     return interior;
 }
 
-void MinusShiage_Calc(Connection& copy, int kind, const SiageCalcOptions& options,
-                      const QHash<qint64, QString>& categories, SiageCalcResult& out)
+void MinusShiage_Calc(Connection& copy, Connection& formulas, int kind, const SiageCalcOptions& options,
+                      const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out)
 {
-    copy.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'"));
+    formulas.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'"));
     const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + lineTable
                     + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"))
             .toInt()
         == 0)
         return;
-    // The lines of the kind with the line values of their rows, room by room.
+    // The lines of the rooms that hold a deduction line with the line values
+    // of their rows, room by room (a line without a row has none; a key the
+    // rows hold twice gives the line once for each); no other room changes.
     auto rs = copy.query(QStringLiteral("SELECT l.キー１, l.仕上ﾘｽﾄｺｰﾄﾞ部位, l.仕上ﾘｽﾄｺｰﾄﾞ仕上, l.単位, l.増減式, l.ﾏｲﾅｽ部位, "
-                                        "l.ﾏｲﾅｽ仕上, z.行計, l.ＳＥＱＮＯ FROM ")
-                             + lineTable
-                             + QStringLiteral(" l LEFT JOIN 増減式新 z ON z.タイプ区分 = ? AND z.キー１ = l.キー１ "
-                                              "AND z.キー２ = l.キー２ AND z.seq = l.キー３ "
-                                              "ORDER BY l.キー１, l.キー２, l.キー３"),
-                         {kind});
+                                        "l.ﾏｲﾅｽ仕上, l.キー２, l.ＳＥＱＮＯ, l.キー３ FROM ")
+                         + lineTable + QStringLiteral(" l WHERE l.キー１ IN (SELECT キー１ FROM ") + lineTable
+                         + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> '') "
+                                          "ORDER BY l.キー１, l.キー２, l.キー３"));
     struct Line {
         Value part, finish, unit, formula, minusPart, minusFinish, value, seqNo;
     };
@@ -223,7 +262,7 @@ void MinusShiage_Calc(Connection& copy, int kind, const SiageCalcOptions& option
                 continue;
             const qint64 d9 = std::llabs(static_cast<qint64>(number(grid.at(i, 31))));
             copy.execute(addQty, {v, kind, d9});
-            copy.execute(setDeduct, {amount, kind, roomKey, d9});
+            formulas.execute(setDeduct, {amount, kind, roomKey, d9});
             ++out.deductions;
         }
     };
@@ -234,8 +273,21 @@ void MinusShiage_Calc(Connection& copy, int kind, const SiageCalcOptions& option
             room.clear();
         }
         roomKey = key;
-        room.push_back({rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), rs->value(6), rs->value(7),
-                        rs->value(8)});
+        const Line line{rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), rs->value(6), Value::null(),
+                        rs->value(8)};
+        // Keys compare as the stored integers; a line missing one has no row.
+        const Value k1 = rs->value(0), k2 = rs->value(7), k3 = rs->value(9);
+        const auto [first, last] = k1.isNull() || k2.isNull() || k3.isNull()
+                                       ? std::pair{values.end(), values.end()}
+                                       : values.equal_range(LineKey{static_cast<qint64>(number(k1)),
+                                                                    static_cast<qint64>(number(k2)),
+                                                                    static_cast<qint64>(number(k3))});
+        if (first == last)
+            room.push_back(line);
+        for (auto it = first; it != last; ++it) {
+            room.push_back(line);
+            room.back().value = Value(it->second);
+        }
     }
     rs->close();
     if (!room.empty())
@@ -340,10 +392,21 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     // never sits whole in memory. A stop or a failure rolls everything back.
     KindTransaction trans(copy);
     Connection& formulaTarget = options.formulaTarget ? *options.formulaTarget : copy;
+    const motoHeya::FloorList* expandOver = options.formulaTarget ? options.floors : nullptr;
+    Connection& linesTarget = expandOver ? formulaTarget : copy;
     formulaTarget.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ?"), {kind});
-    for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9")})
+    linesTarget.execute(QStringLiteral("DELETE FROM 増減式新 WHERE タイプ区分 = ?"), {kind});
+    for (const QString& t : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9")})
         copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
-    Batches batches(copy, formulaTarget);
+    Batches batches(copy, formulaTarget, linesTarget);
+    // The line values the deduction pass reads: those of the rooms that hold
+    // a deduction line (the pass changes no other room).
+    LineValues lineValues;
+    QSet<qint64> deductingRooms;
+    for (auto rs = copy.query(QStringLiteral("SELECT DISTINCT キー１ FROM ") + lineTable
+                              + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"));
+         !rs->eof(); rs->moveNext())
+        deductingRooms.insert(static_cast<qint64>(number(rs->value(0))));
     auto& formulaRows = batches.formulas;
     auto& formulaNewRows = batches.formulasNew;
     auto& itemRows = batches.items;
@@ -388,7 +451,24 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
                    memoShown, exp, itemKey1, itemKey2, mPart, mFinish, mTotal};
         formulaRows.push_back(row);
         row.insert(row.begin() + 12, Value(lineValue));
-        formulaNewRows.push_back(std::move(row));
+        if (deductingRooms.contains(itemKey1))
+            lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
+        if (!expandOver) {
+            formulaNewRows.push_back(std::move(row));
+            return true;
+        }
+        // Written once, as the floor multiplication leaves it: for its own
+        // floor or once for each floor of its range, the last floor blank.
+        const auto range = FloorsOfRange(r->floor1, r->floor2, *expandOver);
+        row[kFloor2] = QStringLiteral("  ");
+        if (!range) {
+            formulaNewRows.push_back(std::move(row));
+            return true;
+        }
+        for (const QString& floor : *range) {
+            formulaNewRows.push_back(row);
+            formulaNewRows.back()[kFloor1] = floor;
+        }
         return true;
     };
 
@@ -558,7 +638,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         categories.insert(r.key1, r.floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
                                   : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
                                                                      : QStringLiteral("0"));
-    MinusShiage_Calc(copy, kind, options, categories, out);
+    MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out);
     writeFindings(copy, kind, options, out);
     for (const Room& r : rooms)
         batches.rooms.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,

@@ -8,9 +8,13 @@
 // SiageCalcOptions::formulaTarget says).
 #include "calc/batch/batch_resolver.h"
 #include "calc/run/steps.h"
+#include "takeoff/expand/moto_heya.h"
 
 #include <QString>
 #include <QHash>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace K_ERRCHK { class ErrorTexts; }
 namespace tategu_jyoho { class TermData; }
@@ -38,7 +42,20 @@ struct SiageCalcOptions {
     // into the work file, inside the work file's open transaction of the
     // run's results; the call neither begins nor ends that transaction.
     platform::db::Connection* formulaTarget = nullptr;
+    // The run's floors. When given with `formulaTarget`, the formula lines
+    // per floor (増減式新) go there too, written once as the floor
+    // multiplication leaves them (FloorsOfRange): nothing after the
+    // calculation reads them from the copy.
+    const motoHeya::FloorList* floors = nullptr;
 };
+
+// The floors a calculated row of `floor1` to `floor2` stands for, in the
+// order the floor multiplication writes its copies: none for a reversed
+// range; `floor1` alone (nullopt) when the row has no range or a floor the
+// list does not hold; else every floor of the list from the first entry of
+// `floor1` to the first entry of `floor2`. The codes are compared as stored.
+std::optional<std::vector<QString>> FloorsOfRange(const QString& floor1, const QString& floor2,
+                                                  const motoHeya::FloorList& floors);
 
 struct SiageCalcResult {
     calc::StepStatus status = calc::StepStatus::Done;
@@ -58,14 +75,29 @@ struct FinishClassDefaults {
     int of(const QString& room, const QString& floor) const;
 };
 
+// The line values of the kind's calculated formula lines (増減式新 as
+// calculated, before the floor multiplication), by キー１, キー２ and seq:
+// what the deduction pass reads for each take-off line (at least those of
+// the rooms that hold a deduction line).
+struct LineKey {
+    qint64 key1 = 0, key2 = 0, seq = 0;
+    bool operator==(const LineKey&) const = default;
+};
+struct LineKeyHash {
+    size_t operator()(const LineKey& k) const noexcept { return qHashMulti(0, k.key1, k.key2, k.seq); }
+};
+using LineValues = std::unordered_multimap<LineKey, double, LineKeyHash>;
+
 // The deduction pass: every item named by a deduction line of its room
 // (ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) has the deducting item's total, its fitting terms put
-// back, added to its 数量 in C_仕上拾D9; the amount goes into ﾏｲﾅｽ仕上計 of
-// the item's first 増減式新 row. `categories` gives the category of a room
-// by its キー１ ("0" interior, "1" exterior, " " miscellaneous; missing: "0").
-// Runs inside the caller's transaction; throws platform::Error.
-void MinusShiage_Calc(platform::db::Connection& copy, int kind, const SiageCalcOptions& options,
-                      const QHash<qint64, QString>& categories, SiageCalcResult& out);
+// back, added to its 数量 in C_仕上拾D9 of `copy`; the amount goes into
+// ﾏｲﾅｽ仕上計 of the item's first 増減式新 row (of every floor) in `formulas`.
+// `categories` gives the category of a room by its キー１ ("0" interior,
+// "1" exterior, " " miscellaneous; missing: "0"). Runs inside the callers'
+// transactions; throws platform::Error.
+void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& formulas, int kind,
+                      const SiageCalcOptions& options, const QHash<qint64, QString>& categories,
+                      const LineValues& values, SiageCalcResult& out);
 
 // The failure of a calculation that meets two rooms of one kind with the
 // same finish class, floors and room number: they would be one row of the
