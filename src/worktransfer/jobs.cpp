@@ -537,6 +537,27 @@ void RemoveDatabaseFile(const QString& path)
         QFile::remove(path + suffix);
 }
 
+void WriteDatabaseFileWhole(const QString& file, const std::function<void(platform::db::Connection&)>& fill)
+{
+    const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
+    RemoveDatabaseFile(part);
+    try {
+        {
+            auto cs = kyotu::JetSettings(part);
+            cs.createIfMissing = true;
+            auto out = platform::db::Connection::open(cs);
+            fill(*out);
+            out->close();
+        }
+        RemoveDatabaseFile(file);
+        if (!QFile::rename(part, file))
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + file);
+    } catch (const platform::Error&) {
+        RemoveDatabaseFile(part);
+        throw;
+    }
+}
+
 QString LocalWorkFile(const QString& projectDb)
 {
     return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/') + mdlChgSQL::WorkFileName(projectDb);

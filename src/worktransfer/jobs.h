@@ -30,6 +30,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform::db { class Connection; }
 namespace app { struct ProjectDatabaseNames; }
 
@@ -83,6 +85,12 @@ void CopyWorkFile(const QString& from, const QString& to);
 
 // Deletes a database file with its log files (errors ignored).
 void RemoveDatabaseFile(const QString& path);
+
+// Makes the new database file `file` whole or not at all: `fill` writes it
+// under a work name beside it (its own transactions), then it replaces any
+// file of that name. A failure removes the work file and is thrown
+// (platform::Error).
+void WriteDatabaseFileWhole(const QString& file, const std::function<void(platform::db::Connection&)>& fill);
 
 // Writes the CALC templates of a share folder from the schema data and the
 // shipped rows: the work file Q80_ＱＺ空ＤＢ.Q80, the seven master files

@@ -12,7 +12,6 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
 #include "worktransfer/ver_conv.h"
@@ -192,30 +191,18 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
     V2Window window(QStringLiteral("ﾃﾞｰﾀ変換処理"), QStringLiteral("ﾃﾞｰﾀ変換中"));
     QDir().mkpath(folder);
     const QString file = folder + u'/' + fileName;
-    const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
-    worktransfer::RemoveDatabaseFile(part);
     try {
-        {
-            auto cs = kyotu::JetSettings(part);
-            cs.createIfMissing = true;
-            auto out = Connection::open(cs);
-            out->createDatabaseObjects(def);
-            {
-                // The mover attaches its source before the transaction.
-                worktransfer::TableMover mover(source, *out);
-                out->beginWriteTrans();
-                window.bar(10);
-                fill(*out, mover);
-                out->commitTrans();
-            }
-            out->close();
-        }
-        worktransfer::RemoveDatabaseFile(file);
-        if (!QFile::rename(part, file))
-            throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + file);
+        worktransfer::WriteDatabaseFileWhole(file, [&](Connection& out) {
+            out.createDatabaseObjects(def);
+            // The mover attaches its source before the transaction.
+            worktransfer::TableMover mover(source, out);
+            out.beginWriteTrans();
+            window.bar(10);
+            fill(out, mover);
+            out.commitTrans();
+        });
         window.bar(100);
     } catch (const platform::Error& e) {
-        worktransfer::RemoveDatabaseFile(part);
         window.close();
         platform::msgBox(QStringLiteral("変換処理に失敗しました。\r\n") + e.description(), platform::mb::Critical);
         return {};

@@ -217,7 +217,8 @@ TEST_P(OcrStepsTest, FlatFittingsOfVersionTwoTakeZeroFilledCodes)
 }
 
 // A Ver.1 file's rules on the same work rows: its own name tables looked
-// up before the name master (a table it lacks: the master alone), symbols
+// up before the name master, codes right-trimmed (a table it lacks: the
+// master alone), symbols
 // by their first character, branch numbers 1, 2, 3, a blank factor kept,
 // the place columns blank, finish class 0, the type filtered, one running
 // number over the fittings and class 6 without a surroundings item.
@@ -229,6 +230,16 @@ TEST_P(OcrStepsTest, Ver1FileRulesOnTheListRoomsAndFittings)
             testsupport::createTables(*file, db.def.tables, {u"部屋名称", u"材料名称"});
     file->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '001', 'ファイルの部屋')"));
     file->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', '005', 'ファイルの床')"));
+    {
+        // A file's own table as another format stores it: plain texts, codes
+        // with trailing blanks.
+        platform::db::TableDef specs;
+        specs.name = QStringLiteral("摘要名称");
+        for (const char* c : {"ｺｰﾄﾞ分類", "分類1", "分類2", "分類3", "分類名称"})
+            specs.columns.push_back({QString::fromUtf8(c), platform::db::SqlType::VarChar, 40});
+        file->createTable(specs);
+        file->execute(QStringLiteral("INSERT INTO 摘要名称 VALUES ('9', '20', '010  ', '002 ', 'ファイルの規格')"));
+    }
     read({ocr_sheet::line("B1", {{3, QStringLiteral("  1  1")}, {15, QStringLiteral("A    5")}, {41, QStringLiteral("   002")},
                            {57, QStringLiteral("2  1.5 ")}}),
           ocr_sheet::line("B1", {{15, QStringLiteral("  A")}, {31, QStringLiteral("ｿﾉ2")}}),
@@ -260,7 +271,7 @@ TEST_P(OcrStepsTest, Ver1FileRulesOnTheListRoomsAndFittings)
 
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 枝番, 罫線指示, 仕上名称ｺｰﾄﾞ科目, 振替科目, rtrim(仕上名称), "
                                               "rtrim(規格名称), 変換係数, 場所名称ｺｰﾄﾞ, 場所名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
-              QStringList({QStringLiteral("1|1|1|010|010|ファイルの床|ｔ２．０|  1.50|   |") + QString(24, u' '),
+              QStringList({QStringLiteral("1|1|1|010|010|ファイルの床|ファイルの規格|  1.50|   |") + QString(24, u' '),
                            QStringLiteral("2|2|0|   |00A|ソノ２||      |   |") + QString(24, u' '),
                            QStringLiteral("3|3|0|   |   |サン||      |   |") + QString(24, u' ')}));
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, rtrim(部屋名称), ﾀｲﾌﾟ, 仕上区分ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称 "
@@ -268,7 +279,7 @@ TEST_P(OcrStepsTest, Ver1FileRulesOnTheListRoomsAndFittings)
               QStringList({QStringLiteral("1|ファイルの部屋| |0|   |") + QString(24, u' '),
                            QStringLiteral("2|倉庫|2|0|   |") + QString(24, u' ')}));
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 枝番, 材料区分, 仕上区分ｺｰﾄﾞ, rtrim(建具本体名称), 寸法長 FROM O_建具拾C1 ORDER BY 枝番")),
-              QStringList({QStringLiteral("1|2|0|ファイルの床|   900"), QStringLiteral("2||0|ｔ２．０|"),
+              QStringList({QStringLiteral("1|2|0|ファイルの床|   900"), QStringLiteral("2||0|ファイルの規格|"),
                            // class 6: the fitting part only
                            QStringLiteral("3||0||"), QStringLiteral("4|2|0||   300")}));
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 本体材料名称コード, 仕上区分ｺｰﾄﾞ FROM O_建具拾１")),

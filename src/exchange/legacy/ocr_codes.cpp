@@ -1,5 +1,6 @@
 #include "exchange/legacy/ocr_codes.h"
 
+#include "common/code_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 
@@ -41,13 +42,16 @@ platform::Value OcrNameLookup::find(const QString& table, const QString& group, 
     auto it = found_.find(key);
     if (it != found_.end())
         return it->second;
-    auto first = [&](platform::db::Connection& c) -> std::optional<platform::Value> {
-        // The texts compare without their trailing blanks (the layer's
-        // collation), as the file's own search right-trims both codes.
+    auto first = [&](platform::db::Connection& c, bool trimmed) -> std::optional<platform::Value> {
+        // The file's own tables are searched with both codes right-trimmed
+        // (a file read from another format need not compare texts without
+        // their trailing blanks); the name master as it always is.
+        const QString g = trimmed ? kyotu::RTrim(group) : group, i = trimmed ? kyotu::RTrim(item) : item;
+        const QString c2 = trimmed ? QStringLiteral("rtrim(分類2)") : QStringLiteral("分類2");
+        const QString c3 = trimmed ? QStringLiteral("rtrim(分類3)") : QStringLiteral("分類3");
         auto rs = group.isNull()
-                      ? c.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類3 = ?"), {item})
-                      : c.query(QStringLiteral("SELECT 分類名称 FROM ") + table + QStringLiteral(" WHERE 分類2 = ? AND 分類3 = ?"),
-                                {group, item});
+                      ? c.query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE %2 = ?").arg(table, c3), {i})
+                      : c.query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE %2 = ? AND %3 = ?").arg(table, c2, c3), {g, i});
         if (rs->eof())
             return std::nullopt;
         const platform::Value v = rs->value(0);
@@ -55,9 +59,9 @@ platform::Value OcrNameLookup::find(const QString& table, const QString& group, 
     };
     std::optional<platform::Value> name;
     if (road_.file && road_.file->tableExists(table))
-        name = first(*road_.file);
+        name = first(*road_.file, true);
     if (!name)
-        name = first(master_);
+        name = first(master_, false);
     return found_.emplace(key, name ? *name : platform::Value::null()).first->second;
 }
 

@@ -4,7 +4,6 @@
 #include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "app/shared_connections.h"
-#include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
@@ -17,7 +16,6 @@
 #include "worktransfer/v2_import.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/v2_output.h"
-#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -485,15 +483,10 @@ QString V2SList_ByteFile(Connection& finishList, const QString& givenFile, const
 
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("BT") + QFileInfo(givenFile).fileName());
-    const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
-    worktransfer::RemoveDatabaseFile(part);
-    try {
-        auto cs = kyotu::JetSettings(part);
-        cs.createIfMissing = true;
-        auto out = Connection::open(cs);
-        out->createTable(upper.def());
-        out->createTable(lower.def());
-        out->beginWriteTrans();
+    worktransfer::WriteDatabaseFileWhole(file, [&](Connection& out) {
+        out.createTable(upper.def());
+        out.createTable(lower.def());
+        out.beginWriteTrans();
         {
             QStringList cols;
             for (const auto& c : upper.def().columns)
@@ -511,7 +504,7 @@ QString V2SList_ByteFile(Connection& finishList, const QString& givenFile, const
                 row.push_back(name.isEmpty() ? QString(10, u' ') : name.rightJustified(10, u' ', true));
                 rows.push_back(std::move(row));
             }
-            out->bulkInsert(upper.def().name, cols, rows);
+            out.bulkInsert(upper.def().name, cols, rows);
         }
         {
             QStringList cols{QStringLiteral("部位ｺｰﾄﾞ"), QStringLiteral("仕上ｺｰﾄﾞ")};
@@ -531,17 +524,10 @@ QString V2SList_ByteFile(Connection& finishList, const QString& givenFile, const
                 row.push_back(v2SListBlankOr(r.text(QStringLiteral("単位ｺｰﾄﾞ")), 1));
                 rows.push_back(std::move(row));
             }
-            out->bulkInsert(lower.def().name, cols, rows);
+            out.bulkInsert(lower.def().name, cols, rows);
         }
-        out->commitTrans();
-        out->close();
-        worktransfer::RemoveDatabaseFile(file);
-        if (!QFile::rename(part, file))
-            throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' を作成できません。").arg(file));
-    } catch (const platform::Error&) {
-        worktransfer::RemoveDatabaseFile(part);
-        throw;
-    }
+        out.commitTrans();
+    });
     return file;
 }
 
