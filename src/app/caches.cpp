@@ -40,6 +40,7 @@ SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
 void SaimokuCache::clear()
 {
     groups_.clear();
+    firstGroup_.clear();
     largestClass_ = 0;
 }
 
@@ -86,7 +87,17 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
         if (slot >= 0 && rec.siageKbn >= 0)
             groups.back().entries.insert(rec.siageKbn * 4 + slot, rec);
     }
+    QHash<LineKey, int> first;
+    for (size_t i = 0; i < groups.size(); ++i)
+        for (auto it = groups[i].entries.cbegin(); it != groups[i].entries.cend(); ++it) {
+            const SaimokuRec& r = it.value();
+            const LineKey k{r.hiroiKbn, r.siageKbn, r.edaNo, r.key1, r.key2, it.key(), r.naigai, r.buiCode.trimmed(),
+                            r.siageCode};
+            if (!first.contains(k))
+                first.insert(k, static_cast<int>(i) + 1);
+        }
     groups_ = std::move(groups);
+    firstGroup_ = std::move(first);
     largestClass_ = maxClass;
 }
 
@@ -96,18 +107,10 @@ int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const 
     const int slot = slotOf(naigai);
     if (slot < 0 || siageKbn < 0 || siageKbn > largestClass_)
         return -1;
-    const QString bui = buiCode.trimmed();
-    const int key = siageKbn * 4 + slot;
-    for (size_t i = 0; i < groups_.size(); ++i) {
-        const auto it = groups_[i].entries.constFind(key);
-        if (it == groups_[i].entries.cend())
-            continue;
-        const SaimokuRec& r = *it;
-        if (r.hiroiKbn == hiroiKbn && r.siageKbn == siageKbn && r.naigai == naigai && r.buiCode.trimmed() == bui &&
-            r.siageCode == siageCode && r.edaNo == edaNo && r.key1 == key1 && r.key2 == key2)
-            return static_cast<int>(i) + 1;
-    }
-    return -1;
+    if (firstGroup_.isEmpty())
+        return -1;
+    const LineKey k{hiroiKbn, siageKbn, edaNo, key1, key2, siageKbn * 4 + slot, naigai, buiCode.trimmed(), siageCode};
+    return firstGroup_.value(k, -1);
 }
 
 void JidoEnzanCache::load(Connection& project)

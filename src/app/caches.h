@@ -57,7 +57,22 @@ public:
     void clear();
 
 private:
+    // What find matches, with the class-and-slot key of the entry: the
+    // first group of each is kept, so that a lookup is one hash probe
+    // instead of a walk through every group (a run asks once per take-off
+    // line).
+    struct LineKey {
+        int hiroiKbn = 0, siageKbn = 0, edaNo = 0, key1 = 0, key2 = 0, entry = 0;
+        QString naigai, buiCode, siageCode; // buiCode without its blanks
+        bool operator==(const LineKey&) const = default;
+        friend size_t qHash(const LineKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.hiroiKbn, k.siageKbn, k.edaNo, k.key1, k.key2, k.entry, k.naigai, k.buiCode,
+                              k.siageCode);
+        }
+    };
     std::vector<SaimokuGroup> groups_;
+    QHash<LineKey, int> firstGroup_;
     int largestClass_ = 0;
 };
 

@@ -103,6 +103,21 @@ TEST_P(CachesTest, DetailItemsGroupedByLine)
     const int blankPart = Saimoku_Find(2, 0, QStringLiteral("1"), {}, QStringLiteral("C"), 2, 7, 8);
     EXPECT_EQ(SaimokuAry().group(blankPart).at(0, 1).buiCode, QStringLiteral("   "));
 
+    // Two groups hold one line (part codes alike but for their blanks): the
+    // first of them in the cache's order is the one found.
+    addDetail(1, 11, "0", "02", "D", 1, 0, 0, "   60");
+    addDetail(1, 11, "0", " 02", "D", 1, 0, 0, "   70");
+    Saimoku_Load(*db_);
+    ASSERT_EQ(SaimokuAry().count(), 5);
+    int firstHolding = -1;
+    for (int g = 1; g <= SaimokuAry().count() && firstHolding < 0; ++g) {
+        const SaimokuRec r = SaimokuAry().group(g).at(11, 0);
+        if (r.buiCode.trimmed() == u"02" && r.siageCode == u"D")
+            firstHolding = g;
+    }
+    ASSERT_GE(firstHolding, 1);
+    EXPECT_EQ(Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("02"), QStringLiteral("D"), 1, 0, 0), firstHolding);
+
     // Only one part code; an empty O_概要２ loads class 0 alone.
     Saimoku_Load(*db_, QStringLiteral("002"));
     EXPECT_EQ(SaimokuAry().count(), 1);

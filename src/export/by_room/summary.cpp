@@ -1514,25 +1514,32 @@ void Summary_Write(Connection& project, const Summary& s)
     const auto* def2 = schema::systemDatabase(schema::kProjectTemplate)->def.table(u"部位別部屋別集計２");
     for (size_t i = 1; i < def2->columns.size(); ++i)
         cols2 << def2->columns[i].name;
-    std::vector<std::vector<Value>> rows2;
+    // The rows with lines, each written from one buffer of its values: the
+    // layer takes a row's values before it asks for the next.
+    std::vector<std::pair<Value, const SpecLines*>> rows2;
+    rows2.reserve(size_t(s.specs.size()));
     for (const BuiHeyaRow& r : s.rows) {
         const auto it = s.specs.constFind(r.number(Hassei));
-        if (it == s.specs.constEnd())
-            continue;
-        std::vector<Value> v{r[Hassei]};
-        for (const QString& n : (*it)->names)
-            v.emplace_back(n);
-        for (const QString& c : (*it)->codes)
-            v.emplace_back(c);
-        rows2.push_back(std::move(v));
+        if (it != s.specs.constEnd())
+            rows2.emplace_back(r[Hassei], it->get());
     }
+    std::vector<Value> buffer(1 + 2 * 49);
+    const auto row2 = [&rows2, &buffer](size_t i) {
+        const auto& [hassei, lines] = rows2[i];
+        buffer[0] = hassei;
+        for (size_t n = 0; n < 49; ++n) {
+            buffer[1 + n] = lines->names[n];
+            buffer[1 + 49 + n] = lines->codes[n];
+        }
+        return std::span<const Value>(buffer);
+    };
     project.beginWriteTrans();
     try {
         project.execute(QStringLiteral("DELETE FROM ") + kTable);
         project.execute(QStringLiteral("DELETE FROM ") + kTable2);
         project.bulkInsert(kTable, cols, s.rows.size(),
                            [&s](size_t i) { return std::span<const Value>(s.rows[i].v.data(), s.rows[i].v.size()); });
-        project.bulkInsert(kTable2, cols2, rows2);
+        project.bulkInsert(kTable2, cols2, rows2.size(), row2);
         project.commitTrans();
     } catch (...) {
         project.rollbackTrans();

@@ -133,6 +133,8 @@ public:
     // (SQLite: one reused prepared statement; PostgreSQL: COPY). Row i has
     // the values rowAt(i), in the order of `columns`, so rows kept in the
     // caller's own structures are written without a copy of each value.
+    // The rows are asked for in order, and a row's values are taken before
+    // the next is asked for: a caller may give every row from one buffer.
     using RowSource = std::function<std::span<const Value>(size_t)>;
     virtual void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount,
                                 const RowSource& rowAt) = 0;
