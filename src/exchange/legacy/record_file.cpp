@@ -253,8 +253,15 @@ QByteArray OcrBtr_LineOut(QByteArrayView record)
         const QByteArrayView data = record.sliced(11 + 80 * i, 78);
         if (btrBlank(data))
             continue;
+        // A sheet line is one text line: a CR or LF byte inside a damaged
+        // record becomes a blank, so the reader of the text still sees 80
+        // characters a line (no Shift-JIS character holds either byte).
+        const qsizetype at = out.size();
         out += kind;
         out += data;
+        for (qsizetype k = at; k < out.size(); ++k)
+            if (out[k] == '\r' || out[k] == '\n')
+                out[k] = ' ';
         out += "\r\n";
     }
     return out;
