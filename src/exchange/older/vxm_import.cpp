@@ -132,6 +132,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
         QString from, into;
         bool clean = false;
         const Fixed* fixed = nullptr;
+        bool automatic = false; // a take-off line's 自動演算: never Null, blank as one blank
     };
     std::vector<Col> cols;
     QSet<QString> copied;
@@ -143,6 +144,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
         if (!lockColumns && (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分"))))
             continue;
         Col c{info.name, t->name, cleaned.contains(k)};
+        c.automatic = table == u"O_仕上拾Ｄ９" && t->name == u"自動演算";
         for (const Fixed& x : fixed)
             if (fold(x.column) == k)
                 c.fixed = &x;
@@ -163,9 +165,11 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     QStringList from;
     for (const Col& c : cols)
         from << c.from;
-    const bool line = table == u"O_仕上拾Ｄ９";
-    // Rows that leave out the same columns go in together as one bulk insert.
-    QStringList into, batchInto;
+    // Rows that leave out the same columns go in together as one bulk insert;
+    // which columns a row carries is told by a mask, the column list made
+    // only when the mask changes.
+    QStringList batchInto;
+    std::vector<bool> present, batchPresent;
     std::vector<std::vector<Value>> batch;
     const auto flush = [&] {
         if (batch.empty())
@@ -179,7 +183,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     };
     for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
          !rs->eof(); rs->moveNext()) {
-        into.clear();
+        present.assign(cols.size(), false);
         std::vector<Value> row;
         row.reserve(cols.size() + added.size());
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -189,23 +193,30 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
                 if (c.fixed->onlyWhenPresent && v.isNull())
                     continue;
                 v = c.fixed->value;
-            } else if (v.isNull() && !(line && c.into == u"自動演算")) {
+            } else if (v.isNull() && !c.automatic) {
                 continue; // the column's default, as the older project had no value
             }
-            if (c.clean && v.isText())
-                v = kyotu::DelCrLf(v.toDisplayText());
-            if (line && c.into == u"自動演算" && textOf(v).trimmed().isEmpty())
+            if (c.clean && v.isText()) {
+                const QString text = v.toDisplayText();
+                if (text.contains(u'\r') || text.contains(u'\n'))
+                    v = kyotu::DelCrLf(text);
+            }
+            if (c.automatic && textOf(v).trimmed().isEmpty())
                 v = QStringLiteral(" ");
-            into << c.into;
+            present[i] = true;
             row.push_back(std::move(v));
         }
-        for (const Fixed* x : added) {
-            into << x->column;
+        for (const Fixed* x : added)
             row.push_back(x->value);
-        }
-        if (into != batchInto || batch.size() >= 4096) {
+        if (present != batchPresent || batch.size() >= 4096) {
             flush();
-            batchInto = into;
+            batchPresent = present;
+            batchInto.clear();
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (present[i])
+                    batchInto << cols[i].into;
+            for (const Fixed* x : added)
+                batchInto << x->column;
         }
         batch.push_back(std::move(row));
     }
