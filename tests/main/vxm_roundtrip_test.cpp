@@ -510,7 +510,15 @@ TEST_P(OlderRoundTripTest, AVer3FinishListFileIsRebuiltFromItsReferenceLines)
     };
     watch();
     messages_->clear();
+    auto window = std::make_shared<RecordingRunWindow>();
+    progress::installWindows({window, nullptr, nullptr});
+    struct Uninstall {
+        ~Uninstall() { progress::installWindows({}); }
+    } uninstall;
     item->trigger();
+    // the run window names the finish-list file and offers the stop
+    EXPECT_EQ(window->seen, (QStringList{QStringLiteral("作表情報+stop"), QStringLiteral("データ作成中"),
+                                         QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ 変換中"), QStringLiteral("closed")}));
     EXPECT_EQ(seen.value(0), QStringLiteral("Ver.3.5 マスター取込|1"));
     EXPECT_EQ(seen.value(1), QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換|旧リスト")); // the proposed name without the older prefix
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();

@@ -517,12 +517,13 @@ bool copyMasterTables(Connection& source, Connection& target, int kind, int vers
     int position = 0;
     for (const QString& table : Ver3Tbl_List(kind, versionCode)) {
         ++position;
+        const bool reference = table == u"仕上ﾘｽﾄF下位参照用";
         if (progress) {
             if (progress->stopRequested())
                 return false;
-            progress->table(table + QStringLiteral("変換中"), position);
+            progress->table(reference ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ 変換中") : table + QStringLiteral("変換中"), position);
         }
-        if (table == u"仕上ﾘｽﾄF下位参照用") {
+        if (reference) {
             if (!SiageListRef_Conv(source, target, progress))
                 return false;
         } else {
