@@ -113,7 +113,82 @@ std::vector<Fixed> fixedValues(const QString& table, int versionCode)
 // width fold), a Null left out so that the column's default applies (the
 // checks of a calculation then see what the older project held), then the
 // fixed values.
-void copyTable(Connection& source, Connection& target, const QString& table, int versionCode)
+// Both sides files of this system's own format: the rows go across in one
+// INSERT … SELECT over the source file, with the same values as the row
+// copy below (a Null the target column's default, the fixed values, line
+// breaks taken out, a blank 自動演算 one blank). False when the row copy is
+// to be used: another backend, a table without its layout here, or a counter
+// column among the copied ones.
+struct CopyColumn {
+    QString from, into;
+    bool clean = false;
+    const Fixed* fixed = nullptr;
+    bool automatic = false;
+};
+
+bool copyWithinFiles(Connection& source, Connection& target, const QString& table, const std::vector<CopyColumn>& cols,
+                     const std::vector<const Fixed*>& added, const platform::db::TableDef* targetDef)
+{
+    using platform::db::Backend;
+    if (!targetDef || source.backend() != Backend::Sqlite || target.backend() != Backend::Sqlite ||
+        source.settings().file.isEmpty())
+        return false;
+    QStringList into, select;
+    platform::db::Params p;
+    const auto defaultOf = [&](const QString& column) -> QString {
+        const platform::db::ColumnDef* c = targetDef->column(column);
+        if (!c || !c->defaultValue)
+            return QStringLiteral("NULL");
+        p.push_back(*c->defaultValue);
+        return QStringLiteral("?");
+    };
+    for (const CopyColumn& c : cols) {
+        const platform::db::ColumnDef* def = targetDef->column(c.into);
+        if (!def || def->identity)
+            return false;
+        into << c.into;
+        if (c.fixed) {
+            if (c.fixed->onlyWhenPresent) {
+                QString e = QStringLiteral("CASE WHEN ") + c.from + QStringLiteral(" IS NULL THEN ") + defaultOf(c.into);
+                p.push_back(c.fixed->value);
+                select << e + QStringLiteral(" ELSE ? END");
+            } else {
+                p.push_back(c.fixed->value);
+                select << QStringLiteral("?");
+            }
+        } else if (c.automatic) {
+            select << QStringLiteral("CASE WHEN ") + c.from + QStringLiteral(" IS NULL OR LTRIM(") + c.from +
+                          QStringLiteral(") = '' THEN ' ' ELSE ") + c.from + QStringLiteral(" END");
+        } else {
+            QString e = c.from;
+            if (c.clean) {
+                e = QStringLiteral("REPLACE(REPLACE(") + e + QStringLiteral(", ?, ''), ?, '')");
+                p.push_back(Value(QStringLiteral("\r")));
+                p.push_back(Value(QStringLiteral("\n")));
+            }
+            const QString d = defaultOf(c.into);
+            select << (d == u"NULL" ? e : QStringLiteral("COALESCE(") + e + QStringLiteral(", ") + d + u')');
+        }
+    }
+    for (const Fixed* x : added) {
+        into << x->column;
+        select << QStringLiteral("?");
+        p.push_back(x->value);
+    }
+    const QString file = source.settings().file;
+    try {
+        target.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + into.join(QStringLiteral(", ")) +
+                           QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
+                           QStringLiteral(" IN '") + QString(file).replace(u'\'', QStringLiteral("''")) + u'\'',
+                       p);
+    } catch (const platform::Error& e) {
+        throw platform::Error(e.number(), table + QStringLiteral(": ") + e.description());
+    }
+    return true;
+}
+
+void copyTable(Connection& source, Connection& target, const QString& table, int versionCode,
+               const platform::db::TableDef* targetDef = nullptr)
 {
     QHash<QString, platform::db::ColumnInfo> targetCols;
     for (const auto& info : target.tableColumns(table))
@@ -128,12 +203,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     for (const QString& c : cleanedColumns(table))
         cleaned.insert(fold(c));
     const bool lockColumns = table != u"O_建具拾２";
-    struct Col {
-        QString from, into;
-        bool clean = false;
-        const Fixed* fixed = nullptr;
-        bool automatic = false; // a take-off line's 自動演算: never Null, blank as one blank
-    };
+    using Col = CopyColumn; // a take-off line's 自動演算 (automatic): never Null, blank as one blank
     std::vector<Col> cols;
     QSet<QString> copied;
     for (const auto& info : source.tableColumns(table)) {
@@ -162,6 +232,8 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     if (options && source.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0)
         return;
     target.execute(QStringLiteral("DELETE FROM ") + table);
+    if (copyWithinFiles(source, target, table, cols, added, targetDef))
+        return;
     QStringList from;
     for (const Col& c : cols)
         from << c.from;
@@ -360,6 +432,8 @@ bool SiageListRef_Conv(Connection& source, Connection& target, mdlConvert::VerCo
 bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlConvert::VerConvProgress* progress)
 {
     const QStringList list = Ver3Tbl_List(0, versionCode);
+    const platform::db::DatabaseDef& projectTemplate =
+        schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def;
     int position = 0;
     for (const QString& table : list) {
         ++position;
@@ -371,7 +445,7 @@ bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlCo
         if (table == u"オプション")
             optionRow(source, target, versionCode);
         else
-            copyTable(source, target, table, versionCode);
+            copyTable(source, target, table, versionCode, projectTemplate.table(table));
     }
     if (progress) {
         if (progress->stopRequested())
