@@ -128,8 +128,8 @@ TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTh
     EXPECT_TRUE(boxes().contains(QStringLiteral("この物件は Ver.3.5 形式のデータではありません。"))) << boxes().toStdString();
     EXPECT_TRUE(localTempEmpty());
 
-    // names with line breaks lose them and a take-off line's missing 自動演算
-    // becomes one blank
+    // names with line breaks lose them and a take-off line's missing or
+    // blank 自動演算 becomes one blank
     {
         FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
         ASSERT_TRUE(taken.source);
@@ -140,6 +140,9 @@ TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTh
             auto older = platform::db::Connection::open(cs);
             older->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋名称 = ?"), {QStringLiteral("事務\r\n室")});
             older->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 自動演算 = NULL"));
+            // a tab is blank too
+            older->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 自動演算 = ? WHERE キー１ = (SELECT MIN(キー１) FROM O_仕上拾Ｄ９)"),
+                           {QStringLiteral("\t")});
         }
         platform::db::releaseSqliteFile(taken.source->dataFile());
         ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算40B"), 40), InOutcome::Done) << boxes().toStdString();

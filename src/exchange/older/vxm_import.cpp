@@ -157,7 +157,13 @@ bool copyWithinFiles(Connection& source, Connection& target, const QString& tabl
                 select << QStringLiteral("?");
             }
         } else if (c.automatic) {
-            select << QStringLiteral("CASE WHEN ") + c.from + QStringLiteral(" IS NULL OR LTRIM(") + c.from +
+            // blank as the row copy's trim takes it: blanks, tabs, line breaks, full-width blanks
+            QString stripped = c.from;
+            for (const char16_t* w : {u"\t", u"\r", u"\n", u"\u3000"}) {
+                stripped = QStringLiteral("REPLACE(") + stripped + QStringLiteral(", ?, '')");
+                p.push_back(Value(QString::fromUtf16(w)));
+            }
+            select << QStringLiteral("CASE WHEN ") + c.from + QStringLiteral(" IS NULL OR LTRIM(") + stripped +
                           QStringLiteral(") = '' THEN ' ' ELSE ") + c.from + QStringLiteral(" END");
         } else {
             QString e = c.from;
