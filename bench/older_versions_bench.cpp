@@ -267,8 +267,8 @@ BENCHMARK(BM_ExportPg)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_JoinBare)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_JoinBare)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
@@ -279,6 +279,6 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_Export/iterations:3", "BM_ExportBare/iterations:3");
     reporter.printRatio("BM_ExportPg/iterations:3", "BM_ExportBare/iterations:3");
     reporter.printRatio("BM_Import/iterations:3", "BM_ImportBare/iterations:3");
-    reporter.printRatio("BM_Join/iterations:20", "BM_JoinBare/iterations:20");
+    reporter.printRatio("BM_Join/iterations:200", "BM_JoinBare/iterations:200");
     return 0;
 }

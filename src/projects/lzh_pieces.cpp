@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace lzhpieces {
@@ -73,14 +74,16 @@ bool copyRange(QFile& in, qint64 offset, qint64 count, QFile& out, bool* readFai
         *readFailed = true;
         return false;
     }
-    std::vector<char> buf(static_cast<size_t>(std::min<qint64>(count, 4 << 20)) + 1);
+    // read into without being cleared first
+    const qint64 size = std::min<qint64>(count, 4 << 20) + 1;
+    const auto buf = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
     while (count > 0) {
-        const qint64 n = in.read(buf.data(), std::min<qint64>(count, static_cast<qint64>(buf.size())));
+        const qint64 n = in.read(buf.get(), std::min<qint64>(count, size));
         if (n <= 0) {
             *readFailed = true;
             return false;
         }
-        if (out.write(buf.data(), n) != n)
+        if (out.write(buf.get(), n) != n)
             return false;
         count -= n;
         if (!progress::advance(n))

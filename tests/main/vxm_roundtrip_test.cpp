@@ -127,6 +127,34 @@ TEST_P(OlderRoundTripTest, AVer40ExportReadBackThroughTheFddChoiceCalculatesToTh
     EXPECT_FALSE(FddSource::Take(first, 35, 0, folders().localTemp).source);
     EXPECT_TRUE(boxes().contains(QStringLiteral("この物件は Ver.3.5 形式のデータではありません。"))) << boxes().toStdString();
     EXPECT_TRUE(localTempEmpty());
+
+    // names with line breaks lose them and a take-off line's missing or
+    // blank 自動演算 becomes one blank
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source);
+        {
+            platform::db::ConnectionSettings cs;
+            cs.file = taken.source->dataFile();
+            cs.database = taken.source->database();
+            auto older = platform::db::Connection::open(cs);
+            older->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋名称 = ?"), {QStringLiteral("事務\r\n室")});
+            older->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 自動演算 = NULL"));
+            // a tab is blank too
+            older->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 自動演算 = ? WHERE キー１ = (SELECT MIN(キー１) FROM O_仕上拾Ｄ９)"),
+                           {QStringLiteral("\t")});
+        }
+        platform::db::releaseSqliteFile(taken.source->dataFile());
+        ASSERT_EQ(Ver3Conv_In(s_, taken.source->dataFile(), QStringLiteral("計算40B"), 40), InOutcome::Done) << boxes().toStdString();
+    }
+    auto made = s_.openDatabase(QStringLiteral("Q80_計算40B"));
+    const int rooms = made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt();
+    ASSERT_GT(rooms, 0);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１ WHERE 部屋名称 = '事務室'")).toInt(), rooms);
+    const int lines = made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt();
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(made->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE DATALENGTH(自動演算) = 1 AND 自動演算 = ' '")).toInt(),
+              lines);
 }
 
 // 3.2 and 3.5 carry no `O_概要３`: the cost-item rows written out from it
@@ -510,7 +538,15 @@ TEST_P(OlderRoundTripTest, AVer3FinishListFileIsRebuiltFromItsReferenceLines)
     };
     watch();
     messages_->clear();
+    auto window = std::make_shared<RecordingRunWindow>();
+    progress::installWindows({window, nullptr, nullptr});
+    struct Uninstall {
+        ~Uninstall() { progress::installWindows({}); }
+    } uninstall;
     item->trigger();
+    // the run window names the finish-list file and offers the stop
+    EXPECT_EQ(window->seen, (QStringList{QStringLiteral("作表情報+stop"), QStringLiteral("データ作成中"),
+                                         QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ 変換中"), QStringLiteral("closed")}));
     EXPECT_EQ(seen.value(0), QStringLiteral("Ver.3.5 マスター取込|1"));
     EXPECT_EQ(seen.value(1), QStringLiteral("ﾘｽﾄﾌｧｲﾙ変換|旧リスト")); // the proposed name without the older prefix
     EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。"))) << boxes().toStdString();

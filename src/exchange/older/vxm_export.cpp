@@ -76,8 +76,12 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
             const auto& c = *cols[i];
             if (option && i < 5 && (c.name.endsWith(u"ﾏｽﾀｰ") || c.name == u"仕上ﾘｽﾄﾌｧｲﾙ"))
                 v = Value(olderMasterName(textOf(v), versionCode));
-            if (isText(c.type) && c.size > 0 && !v.isNull() && kyotu::SjisLenB(textOf(v)) > c.size)
-                v = Value(func::SjisCutB(textOf(v), c.size));
+            if (isText(c.type) && c.size > 0 && !v.isNull()) {
+                // a text of n characters takes at most 2n bytes: only a longer one is measured
+                const QString text = textOf(v);
+                if (text.size() * 2 > c.size && kyotu::SjisLenB(text) > c.size)
+                    v = Value(func::SjisCutB(text, c.size));
+            }
             row.push_back(std::move(v));
         }
         rows.push_back(std::move(row));

@@ -113,7 +113,88 @@ std::vector<Fixed> fixedValues(const QString& table, int versionCode)
 // width fold), a Null left out so that the column's default applies (the
 // checks of a calculation then see what the older project held), then the
 // fixed values.
-void copyTable(Connection& source, Connection& target, const QString& table, int versionCode)
+// Both sides files of this system's own format: the rows go across in one
+// INSERT … SELECT over the source file, with the same values as the row
+// copy below (a Null the target column's default, the fixed values, line
+// breaks taken out, a blank 自動演算 one blank). False when the row copy is
+// to be used: another backend, a table without its layout here, or a counter
+// column among the copied ones.
+struct CopyColumn {
+    QString from, into;
+    bool clean = false;
+    const Fixed* fixed = nullptr;
+    bool automatic = false;
+};
+
+bool copyWithinFiles(Connection& source, Connection& target, const QString& table, const std::vector<CopyColumn>& cols,
+                     const std::vector<const Fixed*>& added, const platform::db::TableDef* targetDef)
+{
+    using platform::db::Backend;
+    if (!targetDef || source.backend() != Backend::Sqlite || target.backend() != Backend::Sqlite ||
+        source.settings().file.isEmpty())
+        return false;
+    QStringList into, select;
+    platform::db::Params p;
+    const auto defaultOf = [&](const QString& column) -> QString {
+        const platform::db::ColumnDef* c = targetDef->column(column);
+        if (!c || !c->defaultValue)
+            return QStringLiteral("NULL");
+        p.push_back(*c->defaultValue);
+        return QStringLiteral("?");
+    };
+    for (const CopyColumn& c : cols) {
+        const platform::db::ColumnDef* def = targetDef->column(c.into);
+        if (!def || def->identity)
+            return false;
+        into << c.into;
+        if (c.fixed) {
+            if (c.fixed->onlyWhenPresent) {
+                QString e = QStringLiteral("CASE WHEN ") + c.from + QStringLiteral(" IS NULL THEN ") + defaultOf(c.into);
+                p.push_back(c.fixed->value);
+                select << e + QStringLiteral(" ELSE ? END");
+            } else {
+                p.push_back(c.fixed->value);
+                select << QStringLiteral("?");
+            }
+        } else if (c.automatic) {
+            // blank as the row copy's trim takes it: blanks, tabs, line breaks, full-width blanks
+            QString stripped = c.from;
+            for (const char16_t* w : {u"\t", u"\r", u"\n", u"\u3000"}) {
+                stripped = QStringLiteral("REPLACE(") + stripped + QStringLiteral(", ?, '')");
+                p.push_back(Value(QString::fromUtf16(w)));
+            }
+            select << QStringLiteral("CASE WHEN ") + c.from + QStringLiteral(" IS NULL OR LTRIM(") + stripped +
+                          QStringLiteral(") = '' THEN ' ' ELSE ") + c.from + QStringLiteral(" END");
+        } else {
+            QString e = c.from;
+            if (c.clean) {
+                e = QStringLiteral("REPLACE(REPLACE(") + e + QStringLiteral(", ?, ''), ?, '')");
+                p.push_back(Value(QStringLiteral("\r")));
+                p.push_back(Value(QStringLiteral("\n")));
+            }
+            const QString d = defaultOf(c.into);
+            select << (d == u"NULL" ? e : QStringLiteral("COALESCE(") + e + QStringLiteral(", ") + d + u')');
+        }
+    }
+    for (const Fixed* x : added) {
+        into << x->column;
+        select << QStringLiteral("?");
+        p.push_back(x->value);
+    }
+    const QString file = source.settings().file;
+    try {
+        target.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + into.join(QStringLiteral(", ")) +
+                           QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
+                           QStringLiteral(" IN '") + QString(file).replace(u'\'', QStringLiteral("''")) + u'\'',
+                       p);
+    } catch (const platform::Error& e) {
+        throw platform::Error(e.number(), table + QStringLiteral(": ") + e.description());
+    }
+    return true;
+}
+
+void copyTable(Connection& source, Connection& target, const QString& table, int versionCode,
+               const platform::db::TableDef* targetDef = nullptr)
 {
     QHash<QString, platform::db::ColumnInfo> targetCols;
     for (const auto& info : target.tableColumns(table))
@@ -128,11 +209,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     for (const QString& c : cleanedColumns(table))
         cleaned.insert(fold(c));
     const bool lockColumns = table != u"O_建具拾２";
-    struct Col {
-        QString from, into;
-        bool clean = false;
-        const Fixed* fixed = nullptr;
-    };
+    using Col = CopyColumn; // a take-off line's 自動演算 (automatic): never Null, blank as one blank
     std::vector<Col> cols;
     QSet<QString> copied;
     for (const auto& info : source.tableColumns(table)) {
@@ -143,6 +220,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
         if (!lockColumns && (k == fold(S(u"ＬＯＧＩＮ")) || k == fold(S(u"排他区分"))))
             continue;
         Col c{info.name, t->name, cleaned.contains(k)};
+        c.automatic = table == u"O_仕上拾Ｄ９" && t->name == u"自動演算";
         for (const Fixed& x : fixed)
             if (fold(x.column) == k)
                 c.fixed = &x;
@@ -160,12 +238,16 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     if (options && source.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0)
         return;
     target.execute(QStringLiteral("DELETE FROM ") + table);
+    if (copyWithinFiles(source, target, table, cols, added, targetDef))
+        return;
     QStringList from;
     for (const Col& c : cols)
         from << c.from;
-    const bool line = table == u"O_仕上拾Ｄ９";
-    // Rows that leave out the same columns go in together as one bulk insert.
-    QStringList into, batchInto;
+    // Rows that leave out the same columns go in together as one bulk insert;
+    // which columns a row carries is told by a mask, the column list made
+    // only when the mask changes.
+    QStringList batchInto;
+    std::vector<bool> present, batchPresent;
     std::vector<std::vector<Value>> batch;
     const auto flush = [&] {
         if (batch.empty())
@@ -179,7 +261,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
     };
     for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table);
          !rs->eof(); rs->moveNext()) {
-        into.clear();
+        present.assign(cols.size(), false);
         std::vector<Value> row;
         row.reserve(cols.size() + added.size());
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -189,23 +271,30 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
                 if (c.fixed->onlyWhenPresent && v.isNull())
                     continue;
                 v = c.fixed->value;
-            } else if (v.isNull() && !(line && c.into == u"自動演算")) {
+            } else if (v.isNull() && !c.automatic) {
                 continue; // the column's default, as the older project had no value
             }
-            if (c.clean && v.isText())
-                v = kyotu::DelCrLf(v.toDisplayText());
-            if (line && c.into == u"自動演算" && textOf(v).trimmed().isEmpty())
+            if (c.clean && v.isText()) {
+                const QString text = v.toDisplayText();
+                if (text.contains(u'\r') || text.contains(u'\n'))
+                    v = kyotu::DelCrLf(text);
+            }
+            if (c.automatic && textOf(v).trimmed().isEmpty())
                 v = QStringLiteral(" ");
-            into << c.into;
+            present[i] = true;
             row.push_back(std::move(v));
         }
-        for (const Fixed* x : added) {
-            into << x->column;
+        for (const Fixed* x : added)
             row.push_back(x->value);
-        }
-        if (into != batchInto || batch.size() >= 4096) {
+        if (present != batchPresent || batch.size() >= 4096) {
             flush();
-            batchInto = into;
+            batchPresent = present;
+            batchInto.clear();
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (present[i])
+                    batchInto << cols[i].into;
+            for (const Fixed* x : added)
+                batchInto << x->column;
         }
         batch.push_back(std::move(row));
     }
@@ -349,6 +438,8 @@ bool SiageListRef_Conv(Connection& source, Connection& target, mdlConvert::VerCo
 bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlConvert::VerConvProgress* progress)
 {
     const QStringList list = Ver3Tbl_List(0, versionCode);
+    const platform::db::DatabaseDef& projectTemplate =
+        schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def;
     int position = 0;
     for (const QString& table : list) {
         ++position;
@@ -360,7 +451,7 @@ bool Ver3Tbl_Conv(Connection& source, Connection& target, int versionCode, mdlCo
         if (table == u"オプション")
             optionRow(source, target, versionCode);
         else
-            copyTable(source, target, table, versionCode);
+            copyTable(source, target, table, versionCode, projectTemplate.table(table));
     }
     if (progress) {
         if (progress->stopRequested())
@@ -506,12 +597,13 @@ bool copyMasterTables(Connection& source, Connection& target, int kind, int vers
     int position = 0;
     for (const QString& table : Ver3Tbl_List(kind, versionCode)) {
         ++position;
+        const bool reference = table == u"仕上ﾘｽﾄF下位参照用";
         if (progress) {
             if (progress->stopRequested())
                 return false;
-            progress->table(table + QStringLiteral("変換中"), position);
+            progress->table(reference ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ 変換中") : table + QStringLiteral("変換中"), position);
         }
-        if (table == u"仕上ﾘｽﾄF下位参照用") {
+        if (reference) {
             if (!SiageListRef_Conv(source, target, progress))
                 return false;
         } else {
