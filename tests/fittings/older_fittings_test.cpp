@@ -248,6 +248,17 @@ protected:
         return b;
     }
     // Bodies WD<k> of 800 wide, without surroundings, under keys k.
+    // 編集: list row `row` selected whole, and current.
+    static void selectWholeListRow(ui::Data_C1S2& w, int row)
+    {
+        w.SpS2->clearSelection();
+        w.SpS2->setCurrentCell(row, ui::ListCol::Symbol);
+        w.SpS2->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, ui::ListCol::Count_ - 1), true);
+    }
+    static void triggerBarItem(ui::Data_C1S2& w, const char* name)
+    {
+        w.menuBar()->findChild<QAction*>(QLatin1String(name))->trigger();
+    }
     void storeBodies(std::initializer_list<int> keys)
     {
         for (int k : keys) {
@@ -699,12 +710,8 @@ TEST_P(OlderFittingsTest, EditModePasteOnAWholeRowInsertsTheCopiedFittings)
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     namespace L = ui::ListCol;
-    const auto wholeRow = [w](int row) {
-        w->SpS2->clearSelection();
-        w->SpS2->setCurrentCell(row, L::Symbol);
-        w->SpS2->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, L::Count_ - 1), true);
-    };
-    const auto trigger = [w](const char* name) { w->menuBar()->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    const auto wholeRow = [w](int row) { selectWholeListRow(*w, row); };
+    const auto trigger = [w](const char* name) { triggerBarItem(*w, name); };
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());
     emit qApp->focusChanged(nullptr, w->SpS2);
@@ -738,12 +745,8 @@ TEST_P(OlderFittingsTest, EditModeRemovesWholeRowsByClearCutAndDelete)
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     namespace L = ui::ListCol;
-    const auto wholeRow = [w](int row) {
-        w->SpS2->clearSelection();
-        w->SpS2->setCurrentCell(row, L::Symbol);
-        w->SpS2->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, L::Count_ - 1), true);
-    };
-    const auto trigger = [w](const char* name) { w->menuBar()->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    const auto wholeRow = [w](int row) { selectWholeListRow(*w, row); };
+    const auto trigger = [w](const char* name) { triggerBarItem(*w, name); };
     const auto stored = [this] { return rows(QStringLiteral("SELECT 建具記号 FROM O_建具拾１ ORDER BY キー２")); };
     const auto shown = [w] {
         QStringList out;
