@@ -147,7 +147,8 @@ QString WorkTypes::of(const QString& costItem) const
     const QString kind = it->trimmed();
     if (leadingNumber(kind) == 0)
         return fallback;
-    return right3(kind);
+    // The outline's code form ("01" → "  1"), as its lines hold work types.
+    return codeForm(kind);
 }
 
 // ---- combinations ----
@@ -225,7 +226,13 @@ std::vector<Record> GridKeyRead(const Settings& st, const std::vector<Line>& gri
             if ((st.type == 4 && k == 3) || (st.type == 6 && k == 1))
                 if (code == QLatin1String("1") || code == QLatin1String("2") || code == QLatin1String("3"))
                     code += QStringLiteral("00");
-            path[size_t(k)] = right3(code);
+            // In the form of the combinations: a code stored with leading
+            // zeros ("010") is the combination's " 10", so the line covers
+            // it whatever its summary flags, and no second line of the same
+            // path is added (which the calculation's outline check refuses).
+            // A code of zeros alone stays a code.
+            const QString form = codeForm(code);
+            path[size_t(k)] = form.trimmed().isEmpty() ? right3(code) : form;
             for (int j = k + 1; j < 5; ++j)
                 path[size_t(j)] = kBlank3;
         }

@@ -70,7 +70,8 @@ struct Source {
 class WorkTypes {
 public:
     void add(const QString& costItem, const QString& workType); // the first one of a code stays
-    // Right-aligned in three characters; " 20" for a cost item that is 0,
+    // In the outline's code form (leading zeros as blanks, right-aligned in
+    // three characters); " 20" for a cost item that is 0,
     // blank or unknown, or whose work type is 0 or blank.
     QString of(const QString& costItem) const;
 
@@ -94,7 +95,8 @@ private:
     QHash<QString, int> seen_;
 };
 
-// The outline lines as key records with their full paths.
+// The outline lines as key records with their full paths, each code in the
+// code form of the combinations (a stored "010" is " 10").
 std::vector<Record> GridKeyRead(const Settings& st, const std::vector<Line>& grid);
 // Merges the combinations no line covers into `lines` beside the lines that
 // share their leading codes (detail mark "10", no SEQ); returns them.

@@ -248,6 +248,17 @@ protected:
         return b;
     }
     // Bodies WD<k> of 800 wide, without surroundings, under keys k.
+    // 編集: list row `row` selected whole, and current.
+    static void selectWholeListRow(ui::Data_C1S2& w, int row)
+    {
+        w.SpS2->clearSelection();
+        w.SpS2->setCurrentCell(row, ui::ListCol::Symbol);
+        w.SpS2->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, ui::ListCol::Count_ - 1), true);
+    }
+    static void triggerBarItem(ui::Data_C1S2& w, const char* name)
+    {
+        w.menuBar()->findChild<QAction*>(QLatin1String(name))->trigger();
+    }
     void storeBodies(std::initializer_list<int> keys)
     {
         for (int k : keys) {
@@ -699,12 +710,8 @@ TEST_P(OlderFittingsTest, EditModePasteOnAWholeRowInsertsTheCopiedFittings)
     ui::Data_C1S2* w = openWindow();
     ASSERT_NE(w, nullptr);
     namespace L = ui::ListCol;
-    const auto wholeRow = [w](int row) {
-        w->SpS2->clearSelection();
-        w->SpS2->setCurrentCell(row, L::Symbol);
-        w->SpS2->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, L::Count_ - 1), true);
-    };
-    const auto trigger = [w](const char* name) { w->menuBar()->findChild<QAction*>(QLatin1String(name))->trigger(); };
+    const auto wholeRow = [w](int row) { selectWholeListRow(*w, row); };
+    const auto trigger = [w](const char* name) { triggerBarItem(*w, name); };
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());
     emit qApp->focusChanged(nullptr, w->SpS2);
@@ -725,6 +732,70 @@ TEST_P(OlderFittingsTest, EditModePasteOnAWholeRowInsertsTheCopiedFittings)
     trigger("mnu_PASTE");
     EXPECT_EQ(w->SpS2->item(2, L::Symbol)->text(), QStringLiteral("WD9"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"3"});
+    closeWindow(w);
+}
+
+// 編集 with whole list rows selected: ｸﾘｱ and 行削除 remove their fittings
+// after the question (Cancel the default), 切り取り copies them and removes
+// them unasked; the pop-up offers cut and clear there; what is typed in
+// the other rows stays and is stored on leaving.
+TEST_P(OlderFittingsTest, EditModeRemovesWholeRowsByClearCutAndDelete)
+{
+    storeBodies({1, 2, 3, 4});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    const auto wholeRow = [w](int row) { selectWholeListRow(*w, row); };
+    const auto trigger = [w](const char* name) { triggerBarItem(*w, name); };
+    const auto stored = [this] { return rows(QStringLiteral("SELECT 建具記号 FROM O_建具拾１ ORDER BY キー２")); };
+    const auto shown = [w] {
+        QStringList out;
+        for (int r = 0; r < w->SpS2->rowCount() && !w->SpS2->item(r, L::Symbol)->text().isEmpty(); ++r)
+            out << w->SpS2->item(r, L::Symbol)->text() + u'|' + w->SpS2->item(r, L::W)->text();
+        return out;
+    };
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    emit qApp->focusChanged(nullptr, w->SpS2);
+    w->SpS2->item(3, L::W)->setText(QStringLiteral("0.5"));
+    wholeRow(0);
+    emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
+    QMenu* pop = w->popupMenu();
+    for (const char* n : {"mnu_pop_Cut", "mnu_pop_Copy", "mnu_pop_Clear", "mnu_pop_Delete"})
+        EXPECT_TRUE(pop->findChild<QAction*>(QLatin1String(n))->isEnabled()) << n;
+    EXPECT_FALSE(pop->findChild<QAction*>(QStringLiteral("mnu_pop_Paste"))->isEnabled());
+    pop->close();
+
+    trigger("mnu_CLEAR"); // the default answer: Cancel
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("建具の削除を行います。よろしいですか"));
+    EXPECT_EQ(stored(), (QStringList{"WD1", "WD2", "WD3", "WD4"}));
+    messages_->answer(platform::mb::OK);
+    trigger("mnu_CLEAR");
+    EXPECT_EQ(stored(), (QStringList{"WD2", "WD3", "WD4"}));
+    EXPECT_EQ(shown(), (QStringList{"WD2|0.800", "WD3|0.800", "WD4|0.500"}));
+
+    // 切り取り: no question; the copy holds the width typed into the row
+    // just before, and 行挿入(ｺﾋﾟｰ) puts the fitting back with it.
+    messages_->clear();
+    w->SpS2->item(0, L::W)->setText(QStringLiteral("0.6"));
+    wholeRow(0);
+    trigger("mnu_CUT");
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(stored(), (QStringList{"WD3", "WD4"}));
+    EXPECT_EQ(shown(), (QStringList{"WD3|0.800", "WD4|0.500"}));
+    wholeRow(1);
+    trigger("mnu_INSCOPY");
+    EXPECT_EQ(shown(), (QStringList{"WD3|0.800", "WD2|0.600", "WD4|0.500"}));
+
+    // 行削除 in 編集: the list lock is this window's own.
+    messages_->answer(platform::mb::OK);
+    wholeRow(0);
+    trigger("mnu_ROWDEL");
+    EXPECT_EQ(shown(), (QStringList{"WD2|0.600", "WD4|0.500"})) << boxes().join(u'\n').toStdString();
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")), (QStringList{"WD2|600", "WD4|500"}));
     closeWindow(w);
 }
 
@@ -1800,7 +1871,7 @@ TEST_P(OlderFittingsTest, ThePopUpOffersTheItemsOfTheGridAndMode)
     w->Option1_1->click();
     ASSERT_TRUE(w->editMode());
     w->SpS2->selectRow(0);
-    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("off off on off on on off on on on | on"));
+    EXPECT_EQ(rightClick(w->SpS2), QStringLiteral("off on on off on on on on on on | on"));
     const int before = w->SpS2->rowCount();
     emit w->SpS2->customContextMenuRequested(QPoint(4, 4));
     pop->findChild<QAction*>(QStringLiteral("mnu_pop_AddRow"))->trigger();

@@ -222,10 +222,10 @@ protected:
 
 TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
 {
-    // The outline-3 row in the form the outline screen stores, with the
-    // summary flags the cost-item builder of the close gives cost item 010,
-    // so that the builder finds it and adds no row.
-    db()->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
+    // The project's outline-3 row holds its codes with leading zeros
+    // ('01', '010', '01') and no inside/outside summary: the cost-item build
+    // of the close finds the combination of the take-off there and adds no
+    // second row, which the next 計算 would refuse as a repeated path.
     QPointer<MDI_data_main> w;
     FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
@@ -247,6 +247,9 @@ TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
     EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
     EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 27")));
     EXPECT_EQ(rows(QStringLiteral("SELECT 部位別集計 FROM 入力編集ﾁｪｯｸ")), QStringList{"0"}) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1 || '|' || 集計ｺｰﾄﾞ2 || '|' || 集計ｺｰﾄﾞ3 || '|' || 内外集計 FROM O_概要３")),
+              QStringList{"01|010|01|0"})
+        << "the stored row is kept as it is and no row is added beside it";
     const auto edited = state();
     EXPECT_TRUE(edited.at("O_仕上ﾘｽﾄB1").contains(QStringLiteral("001|0000000007|1|ビニル床タイル|100")))
         << edited.at("O_仕上ﾘｽﾄB1").join(u'\n').toStdString();

@@ -234,6 +234,23 @@ TEST(CostItemBuild, MergeCoverReduceAndOutlineFollowTheSummaryType)
         EXPECT_TRUE(r.grew);
         EXPECT_EQ(r.names, (std::vector<NameAddition>{{"3", "050"}, {"5", "003"}, {"3", "070"}, {"5", "001"}}));
     }
+    // A line holding its codes with leading zeros covers the combination of
+    // the same cost item and summary code whatever its flags: no second line
+    // of that path. A new cost item of the same work type stands beside it.
+    {
+        WorkTypes zeros;
+        zeros.add(QStringLiteral("010"), QStringLiteral("01"));
+        zeros.add(QStringLiteral("020"), QStringLiteral("01"));
+        Settings st = settings(1);
+        st.buiMeishoSiji = true; // new lines get both flags
+        const BuildResult r = Build(st, {{"010", "01", "", "", 1, 1}, {"020", "01", "", "", 1, 1}},
+                                    {line({"01", "010", "01"}, "00")}, zeros);
+        EXPECT_EQ(codesOf(r.grid), (QStringList{"1/10/1//", "/20/1//"}));
+        EXPECT_EQ(r.grid[0][10], QStringLiteral("無"));
+        ASSERT_EQ(r.added.size(), 1u);
+        EXPECT_EQ(r.added[0][1], QStringLiteral(" 20"));
+        EXPECT_EQ(r.added[0][0], QStringLiteral("  1"));
+    }
     // Types 3 and 4: a line with blank lower levels covers every side and class below it.
     for (int type : {3, 4}) {
         const BuildResult r = Build(settings(type), {{"050", "1", "GG", "15", 1, 1}}, {line({"10", "50", "1"})}, types);

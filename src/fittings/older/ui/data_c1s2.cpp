@@ -787,10 +787,15 @@ void Data_C1S2::buildMenus()
     const auto onList = [this] { return actCtl_ != SpC1MeiS; };
     // 編集: the list's cells when no whole row is selected.
     const auto onListCells = [this] { return actCtl_ == SpS2 && editMode_ && !listRowSelected(); };
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows, onList, onListCells] {
+    // 編集: whole rows of the list selected.
+    const auto onListRows = [this] { return actCtl_ == SpS2 && editMode_ && listRowSelected(); };
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows, onList, onListCells, onListRows] {
         if (onRows())
             cutSurroundings();
-        else if (onListCells()) {
+        else if (onListRows()) {
+            // Copied as fittings, then removed unasked.
+            editListRows(true, true, false);
+        } else if (onListCells()) {
             copyListCells();
             clearListCells();
         } else if (onList())
@@ -824,15 +829,19 @@ void Data_C1S2::buildMenus()
         else if (actCtl_ == SpS2)
             insertCopies();
     });
-    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows, onListCells] {
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows, onListCells, onListRows] {
         if (onRows())
             clearSurroundings();
+        else if (onListRows())
+            editListRows(false, true, true); // whole rows: their fittings go, after the question
         else if (onListCells())
             clearListCells();
     });
     item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows, onList] {
         if (onRows())
             deleteSurroundingRows();
+        else if (actCtl_ == SpS2 && editMode_)
+            editListRows(false, true, true); // 編集 holds "54" itself
         else if (onList())
             deleteFitting();
     });
@@ -968,7 +977,9 @@ void Data_C1S2::menuCtlSet()
         kikaku = true;
         set({"mnu_pop_Select_In"}, true,
             col == ListCol::MaterialName || col == ListCol::SpecName || col == ListCol::CostItem || col == ListCol::Summary);
-        set({"mnu_pop_Cut", "mnu_pop_Paste", "mnu_pop_Clear"}, true, !rowSelected);
+        // Cut and clear act on whole rows as on cells: on rows they remove
+        // the fittings (cut copying them first).
+        set({"mnu_pop_Paste"}, true, !rowSelected);
         set(rowItems, true, rowSelected);
         set({"mnu_pop_AddRow"}, true);
         set(displayItems, false);
@@ -2711,6 +2722,10 @@ bool Data_C1S2::pickFittings(std::vector<long long>& keys)
 void Data_C1S2::copyFittings()
 {
     std::vector<long long> keys;
+    if (editMode_) {
+        editListRows(true, false, false);
+        return;
+    }
     if (!saveShown() || !pickFittings(keys))
         return;
     try {
@@ -2810,6 +2825,72 @@ void Data_C1S2::showEditArea(bool on)
     Frame1->setVisible(on);
 }
 
+std::vector<int> Data_C1S2::editRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& i : SpS2->selectionModel()->selectedRows())
+        rows.push_back(i.row());
+    if (rows.empty() && SpS2->currentRow() >= 0)
+        rows.push_back(SpS2->currentRow());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void Data_C1S2::editListRows(bool copy, bool remove, bool ask)
+{
+    const std::vector<int> picked = editRows();
+    if (picked.empty())
+        return;
+    if (ask && platform::msgBox(QStringLiteral("建具の削除を行います。よろしいですか"),
+                                mb::OKCancel | mb::Question | mb::DefaultButton2, kOcTitle) != mb::OK)
+        return;
+    // The list as typed is stored first (as leaving 編集 stores it): the
+    // copy holds what the rows show and the rows left keep what was typed.
+    if (setup_.kikaku)
+        setup_.kikaku->hostClosing(this);
+    std::vector<int> placeOf;
+    if (!saveTypedList(0, nullptr, &placeOf))
+        return;
+    anyChange_ = true;
+    std::vector<long long> keys;
+    std::vector<int> places;
+    for (int r : picked)
+        if (r < int(placeOf.size()) && placeOf[size_t(r)] >= 0 && placeOf[size_t(r)] < int(list_.size())) {
+            places.push_back(placeOf[size_t(r)]);
+            keys.push_back(list_[size_t(placeOf[size_t(r)])].key1);
+        }
+    // Where the first picked row now stands.
+    int first = int(list_.size());
+    for (int r = picked.front(); r < int(placeOf.size()); ++r)
+        if (placeOf[size_t(r)] >= 0) {
+            first = placeOf[size_t(r)];
+            break;
+        }
+    try {
+        if (copy && !keys.empty())
+            copy_ = store_->copy(keys);
+        if (remove && !keys.empty()) {
+            store_->remove(keys); // one transaction: all of them or none
+            list_ = store_->list();
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
+    }
+    extraRows_ = 0;
+    fillList();
+    const QSignalBlocker b(SpS2);
+    if (remove) {
+        SpS2->setCurrentCell(std::min(first, SpS2->rowCount() - 1), ListCol::Symbol);
+        return;
+    }
+    // A copy keeps the rows selected.
+    SpS2->clearSelection();
+    for (int p : places)
+        SpS2->selectRow(p);
+    if (!places.empty())
+        SpS2->setCurrentCell(places.front(), ListCol::Symbol, QItemSelectionModel::NoUpdate);
+}
+
 bool Data_C1S2::listRowSelected() const
 {
     const int row = SpS2->currentRow();
@@ -2903,8 +2984,10 @@ void Data_C1S2::listCellEdited(int row, int col)
         SpS2->item(row, col)->setText(QString::number(kyotu::RoundCur(platform::Value(t), 3, 0).toDouble(), 'f', 3));
 }
 
-bool Data_C1S2::saveTypedList(int before, int* above)
+bool Data_C1S2::saveTypedList(int before, int* above, std::vector<int>* placeOf)
 {
+    if (placeOf)
+        placeOf->assign(size_t(SpS2->rowCount()), -1);
     // Each grid row is the fitting of its key (blank rows inserted have none).
     QHash<long long, const Fitting*> byKey;
     for (const Fitting& f : list_)
@@ -2953,6 +3036,8 @@ bool Data_C1S2::saveTypedList(int before, int* above)
             continue;
         if (r < before && !f.symbol.isEmpty())
             ++keptAbove;
+        if (placeOf)
+            (*placeOf)[size_t(r)] = int(rows.size());
         rows.push_back(std::move(f));
     }
     try {

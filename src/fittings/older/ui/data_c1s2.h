@@ -167,6 +167,13 @@ public:
     void refreshReference();
     // 行削除: removes the fitting of the current list row after asking.
     void deleteFitting();
+    // 編集: the fittings of the selected list rows (the current row when
+    // none is selected), after asking when `ask`, copied and/or removed
+    // from the tables at once, the list as typed stored first so that the
+    // copy and the rows left keep what was typed. ｺﾋﾟｰ copies; 行削除 and
+    // ｸﾘｱ of whole rows remove after the question; 切り取り copies and
+    // removes unasked.
+    void editListRows(bool copy, bool remove, bool ask);
     // 行削除 of the surroundings grid: the selected rows (the current one
     // when none is selected) removed after asking; they leave the tables
     // at the next save.
@@ -324,6 +331,8 @@ private:
     store::CopiedFittings copy_;
     void listCellEdited(int row, int col);
     bool listRowSelected() const;
+    // 編集: the list rows the row commands act on, from the top.
+    std::vector<int> editRows() const;
     QTableWidgetSelectionRange listBlock() const;
     void showEditArea(bool on);
     bool takeList54();
@@ -333,8 +342,10 @@ private:
     void insertCopiesInList();
     // The list as typed in 編集 stored in grid order (a message and false
     // when refused or failed; nothing is lost then); `above`, when given,
-    // gets the number of its fittings from the grid rows above `before`.
-    bool saveTypedList(int before = 0, int* above = nullptr);
+    // gets the number of its fittings from the grid rows above `before`;
+    // `placeOf`, when given, the place in the stored list of each grid row
+    // (-1 for an empty row, which is not stored).
+    bool saveTypedList(int before = 0, int* above = nullptr, std::vector<int>* placeOf = nullptr);
     bool pickFittings(std::vector<long long>& keys);
     void goOnAfterRemoval(int at);
     // The stored list read again; blank rows inserted in the list keep
