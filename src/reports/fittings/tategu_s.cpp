@@ -66,14 +66,15 @@ QString tsCut(const QString& text, int keep, int limit)
 
 QString tsNumber(const Value& v) { return v.isNull() ? QStringLiteral("0") : reports::CurrencyOf(v).toString(); }
 
+// The column rules; a left-aligned text starts 15 twips right of its rule.
 const int kP1Rules[] = {1560, 5593, 6067, 9865, 11736, 13607};
 const int kP2HeadRules[] = {2325, 4196, 6067, 7938, 9809, 11680, 13551};
 const int kP2DetailRules[] = {2325, 4200, 6067, 7935, 9810, 11685, 13551};
 const int kP1ValueLefts[] = {10217, 12088, 13959};
 const int kP2ValueLefts[] = {2670, 4545, 6405, 8295, 10155, 12030, 13905};
-const int kP1HeadLefts[] = {9875, 11746, 13617};
+const int kP1HeadLefts[] = {9880, 11751, 13622};
 const int kP1UnitLefts[] = {10589, 12470, 14341};
-const int kP2HeadLefts[] = {2335, 4206, 6077, 7948, 9819, 11690, 13561};
+const int kP2HeadLefts[] = {2340, 4211, 6082, 7953, 9824, 11695, 13566};
 const int kP2UnitLefts[] = {3059, 4920, 6791, 8670, 10545, 12420, 14280};
 
 QString tsName(const char* prefix, int side, int k) { return QStringLiteral("%1%2%3").arg(QString::fromUtf8(prefix)).arg(side).arg(k); }
@@ -579,13 +580,13 @@ Layout apPrintTateguS()
         .label(QStringLiteral("Label29"), 2295, 645, 300, 180, QStringLiteral("寸法"))
         .label(QStringLiteral("Label31"), 3015, 645, 540, 180, QStringLiteral("法　"))
         .label(QStringLiteral("Label7"), 4750, 645, 840, 180, QStringLiteral("建具面積"))
-        .label(QStringLiteral("Label9"), 5600, 660, 480, 180, QStringLiteral("個所"))
+        .label(QStringLiteral("Label9"), 5608, 660, 472, 180, QStringLiteral("個所"))
         .label(QStringLiteral("Label41"), 6100, 660, 720, 180, QStringLiteral("計算式"))
         .label(QStringLiteral("Label10"), 9405, 0, 420, 180, QStringLiteral("材料"))
         .label(QStringLiteral("Label11"), 9405, 480, 420, 180, QStringLiteral("規格"));
     for (int k = 0; k < 3; ++k) {
-        b.field(tsName("fld材料", 1, k + 1) + u'a', kP1HeadLefts[k], 0, 1860, 400).last().wordWrap = true;
-        b.field(tsName("fld規格", 1, k + 1) + u'a', kP1HeadLefts[k], 480, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld材料", 1, k + 1) + u'a', kP1HeadLefts[k], 0, 1855, 400).last().wordWrap = true;
+        b.field(tsName("fld規格", 1, k + 1) + u'a', kP1HeadLefts[k], 480, 1855, 400).last().wordWrap = true;
         b.field(tsName("fld単位", 1, k + 1), kP1UnitLefts[k], 950, 465, 180);
     }
     b.section(SectionKind::GroupHeader, QStringLiteral("GrpHd_P2"), 1140).font(font(9));
@@ -595,8 +596,8 @@ Layout apPrintTateguS()
         .label(QStringLiteral("Label36"), 1860, 0, 420, 180, QStringLiteral("材料"))
         .label(QStringLiteral("Label37"), 1860, 480, 420, 180, QStringLiteral("規格"));
     for (int k = 0; k < 7; ++k) {
-        b.field(tsName("fld材料", 2, k + 1) + u'a', kP2HeadLefts[k], 0, 1860, 400).last().wordWrap = true;
-        b.field(tsName("fld規格", 2, k + 1) + u'a', kP2HeadLefts[k], 480, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld材料", 2, k + 1) + u'a', kP2HeadLefts[k], 0, 1855, 400).last().wordWrap = true;
+        b.field(tsName("fld規格", 2, k + 1) + u'a', kP2HeadLefts[k], 480, 1855, 400).last().wordWrap = true;
         b.field(tsName("fld単位", 2, k + 1), kP2UnitLefts[k], 950, 465, 180);
     }
 
@@ -614,7 +615,7 @@ Layout apPrintTateguS()
     b.field(QStringLiteral("fld階2"), 45, 20, 283, 180).field(QStringLiteral("fld建具記号2"), 360, 20, 780, 180);
     for (int k = 0; k < 7; ++k)
         b.field(tsName("fld値", 2, k + 1), kP2ValueLefts[k], 20, 1020, 180, {}, Align::Right);
-    b.field(QStringLiteral("fld計見出し"), 1560, 20, 780, 180)
+    b.field(QStringLiteral("fld計見出し"), 1575, 20, 765, 180)
         .field(QStringLiteral("fld計見出し1"), 3615, 20, 960, 180)
         .field(QStringLiteral("fld計見出し2"), 1365, 20, 960, 180)
         .field(QStringLiteral("fldタイプ倍1"), 1575, 20, 2055, 180)

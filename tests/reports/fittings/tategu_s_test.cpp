@@ -14,6 +14,7 @@
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_s.h"
 #include "support/dbtest.h"
+#include "support/pdf_text.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -348,6 +349,9 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
     ASSERT_EQ(services.previews, 1);
     EXPECT_TRUE(services.box.calls().empty());
     ASSERT_EQ(services.pages.count(), 3); // the outside part on two sides
+    // Names, total labels, shapes and sizes stand clear of the column rules.
+    for (int i = 0; i < services.pages.count(); ++i)
+        EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
@@ -399,6 +403,8 @@ TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
         services.previews = 0;
         Entry(head).ActMain(ctx, in);
         EXPECT_EQ(services.previews, 1);
+        for (int i = 0; i < services.pages.count(); ++i)
+            EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
         const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
         EXPECT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
         return testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
