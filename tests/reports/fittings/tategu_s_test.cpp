@@ -97,19 +97,25 @@ QString describe(const Part& p)
     return out.join(u' ');
 }
 
+// The material columns of paint as the pre-step writes them for the work
+// file into `path`.
+std::vector<Head> paintHeads(Connection& c, const QString& path)
+{
+    Tategu::TateheadRequest req;
+    req.materialClass = 1;
+    EXPECT_TRUE(Tategu::Tatehead_Create(c, nullptr, req, nullptr, path));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return ReadHeads(f.readAll(), path);
+}
+
 class TateguSRows : public testsupport::DbTest {};
 
 TEST_P(TateguSRows, RowsPartsAndLinesOfAClass)
 {
     auto c = newDatabase();
     fill(*c);
-    const QString head = tempPath() + QStringLiteral("/Tatehead.txt");
-    Tategu::TateheadRequest req;
-    req.materialClass = 1;
-    ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
-    QFile f(head);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const std::vector<Head> heads = ReadHeads(f.readAll(), head);
+    const std::vector<Head> heads = paintHeads(*c, tempPath() + QStringLiteral("/Tatehead.txt"));
     ASSERT_EQ(heads.size(), 3u); // inside 塗装Ａ, outside 塗装Ａ and 塗装Ｂ
     EXPECT_FALSE(heads[0].outside);
     EXPECT_EQ(heads[2].name.trimmed(), QStringLiteral("塗装Ｂ"));
@@ -277,13 +283,7 @@ TEST_P(TateguSShared, BlankMarkPrintsInTheOutsidePhaseUnderItsOwnWord)
     fill(*c);
     body(*c, 4, " ", "SW_3", "05", "  1", 1.5, "1.0*1.5");
     item(*c, 9, " ", "SW_3", "1", QStringLiteral("塗装Ａ"), 3.0, "1.5*2");
-    const QString head = tempPath() + QStringLiteral("/Tatehead.txt");
-    Tategu::TateheadRequest req;
-    req.materialClass = 1;
-    ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
-    QFile f(head);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const std::vector<Head> heads = ReadHeads(f.readAll(), head);
+    const std::vector<Head> heads = paintHeads(*c, tempPath() + QStringLiteral("/Tatehead.txt"));
     QStringList codes;
     for (const Head& h : heads)
         codes << h.naigai + (h.outside ? u'o' : u'i');
