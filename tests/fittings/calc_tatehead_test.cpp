@@ -124,18 +124,19 @@ TEST_P(TateheadTest, GroupingFiltersAndFields)
     item(1, "3", 11, "0", "2", "モルタル", "", 0, 0);
     item(2, "4", 11, "0", "2", "モルタル", "", 0, 0);   // caulking with mortar: one record
     item(3, "3", 12, "0", "2", "モルタル", "", 0, 0);   // another finish class
-    item(4, "3", 11, " ", "2", "モルタル", "", 0, 0);   // a blank 内外指示 reads 0
+    item(4, "3", 11, " ", "2", "モルタル", "", 0, 0);   // a blank 内外指示 is shared: "2"
     item(5, "3", 11, "1", "2", "モルタル", "", 0, 0, "010", "009");
     item(6, "4", 11, "1", "2", "モルタル", "", 0, 0, "011", "009");
     item(7, "6", 11, "0", "2", long40.toUtf8().constData(), "", 0, 0);
     ASSERT_TRUE(create(3));
     EXPECT_EQ(records(), (QStringList{QStringLiteral("11 02㎡  010004モルタル") + QString(88, u' ') + QStringLiteral("010101"),
                                       QStringLiteral("11 12㎡  010009モルタル") + QString(88, u' ') + QStringLiteral("010101"),
+                                      QStringLiteral("11 22㎡  010004モルタル") + QString(88, u' ') + QStringLiteral("010101"),
                                       QStringLiteral("12 02㎡  010004モルタル") + QString(88, u' ') + QStringLiteral("010101")}));
     // Codes join the key under 細目設定 11: the two exterior rows split.
     work_->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 11"));
     ASSERT_TRUE(create(3));
-    EXPECT_EQ(records().size(), 4);
+    EXPECT_EQ(records().size(), 5);
     // The inside/outside filter as stored: 0 leaves out the blank row; the finish-class filter.
     ASSERT_TRUE(create(3, 0, 11));
     EXPECT_EQ(records().size(), 1);

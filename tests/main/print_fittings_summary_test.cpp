@@ -98,15 +98,17 @@ TEST_P(PrintFittingsSummaryTest, PreStepWritesEachClassBeforeItsReport)
     messages_->clear();
     dispatch.ActPrintMain(ctx, work, 0);
     // 塗装, ガラス, モルタルコーキング (the caulking), 金物; 内装 and その他 have no item.
+    // AW1 is shared (内外 blank): its items carry the code "2", SD1's "0".
     EXPECT_EQ(kind.runs.join(u'\n').toStdString(),
-              "1:11 02㎡  010003ＳＯＰ\n2:11 02㎡  010004透明ガラス\n3:11 02㎡  010005シーリング\n5:11 02㎡  010006丁番")
+              "1:11 02㎡  010003ＳＯＰ,11 22㎡  010003ＳＯＰ\n2:11 22㎡  010004透明ガラス\n3:11 22㎡  010005シーリング\n"
+              "5:11 02㎡  010006丁番")
         << screen.status.join(u"|").toStdString() << boxes().toStdString();
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
     EXPECT_TRUE(screen.status.contains(QStringLiteral("建具集計表（塗装）出力用ファイル作成中  100%")));
     // The kind without a summary table runs the same pre-step for both
-    // programs: the floor-wise paint class has its record, the type take-off
-    // holds none.
-    for (const auto& [program, type, records] : {std::tuple{"TateguS", 0, 1}, std::tuple{"TateguTypeS", 1, 0}}) {
+    // programs: the floor-wise paint class has its records (SD1's, AW1's),
+    // the type take-off holds none.
+    for (const auto& [program, type, records] : {std::tuple{"TateguS", 0, 2}, std::tuple{"TateguTypeS", 1, 0}}) {
         PrintTateguS::Kind bare;
         ReportKind* k = &bare;
         PreStepArgs pre;

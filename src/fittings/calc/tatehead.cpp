@@ -126,7 +126,9 @@ bool Tatehead_Create(Connection& work, Connection* units, const TateheadRequest&
         byCodes = !rs->eof() && codeKey(static_cast<int>(codec::StoredNumber(rs->value(0))));
     });
     attempt([&] {
-        const QString naigai = QStringLiteral("CASE WHEN RTRIM(COALESCE(内外指示, '')) = '' THEN '0' ELSE 内外指示 END");
+        // The inside/outside code as the fittings read it: a blank mark is
+        // 共用 ("2").
+        const QString naigai = QStringLiteral("CASE WHEN RTRIM(COALESCE(内外指示, '')) = '' THEN '2' ELSE 内外指示 END");
         auto rs = work.query(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, %1, 単位, 名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, 附属材料名称, 規格分類ｺｰﾄﾞ, "
                                             "規格ｺｰﾄﾞ, 附属規格名称, 寸法長, 寸法高 FROM C_建具廻 WHERE %2 ORDER BY 仕上区分ｺｰﾄﾞ, %1, "
                                             "材料区分, 附属材料名称, 附属規格名称, 単位, 寸法長, 寸法高")

@@ -5,8 +5,8 @@
 // print order. The report reads the records and looks the quantities up in
 // C_建具廻 itself; the file carries none.
 //
-// A record (byte positions from 1): finish class (1-3), inside/outside (4,
-// "0" for blank), unit (5), unit name (6-9), material class and material
+// A record (byte positions from 1): finish class (1-3), inside/outside (4:
+// "0" inside, "1" outside, "2" shared: a blank mark is written as "2"), unit (5), unit name (6-9), material class and material
 // codes (10-12, 13-15), the material name's bytes 1-64 (16-79) and 33-64
 // (80-111), the two specification codes (112-117), the specification name's
 // bytes 1-64 (118-181) and 33-64 (182-213) or, for glass counted by piece,

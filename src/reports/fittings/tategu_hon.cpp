@@ -46,6 +46,7 @@ Currency honCount(const QString& stored)
 
 const char* const kHonFields[] = {"fld階", "fld集計名称", "fld建具記号", "fld材料名称", "fld規格名称", "fldタイプ計",
                                   "fld形状", "fld計算式", "fld個所", "fld建具面積", "fld建具総面積"};
+// The column rules; a left-aligned text starts at least 15 twips right of its rule.
 constexpr int kHonBorders[] = {0, 345, 2235, 2895, 5940, 8995, 9190, 12990, 13364, 14471, 15585};
 
 const char16_t* const kAreaPattern = u"###,###,##0.00";
@@ -255,8 +256,8 @@ platform::report::Layout apPrintTategu()
         .label(QStringLiteral("Label44"), 2235, 855, 660, 195, QStringLiteral("建具記号"), Align::Center)
         .label(QStringLiteral("Label54"), 2895, 855, 3045, 195, QStringLiteral("材料名称"), Align::Center)
         .label(QStringLiteral("Label55"), 5940, 840, 3055, 195, QStringLiteral("規格名称"), Align::Center)
-        .label(QStringLiteral("Label45"), 8990, 675, 210, 195, QStringLiteral("形状"))
-        .label(QStringLiteral("Label59"), 8990, 840, 210, 195, QStringLiteral("状"))
+        .label(QStringLiteral("Label45"), 9010, 675, 180, 195, QStringLiteral("形状"))
+        .label(QStringLiteral("Label59"), 9010, 840, 180, 195, QStringLiteral("状"))
         .label(QStringLiteral("Label58"), 10395, 840, 1200, 195, QStringLiteral("寸法"))
         .label(QStringLiteral("Label47"), 12990, 855, 374, 195, QStringLiteral("個所"), Align::Center)
         .label(QStringLiteral("Label46"), 13364, 855, 1107, 195, QStringLiteral("建具面積"), Align::Center)
@@ -269,11 +270,11 @@ platform::report::Layout apPrintTategu()
     b.field(QStringLiteral("fld階"), 75, 15, 195, 195)
         .field(QStringLiteral("fld集計名称"), 360, 15, 1875, 195)
         .field(QStringLiteral("fld建具記号"), 2250, 15, 645, 195)
-        .field(QStringLiteral("fld材料名称"), 2895, 15, 3060, 195)
-        .field(QStringLiteral("fld規格名称"), 5940, 15, 3060, 195)
+        .field(QStringLiteral("fld材料名称"), 2910, 15, 3045, 195)
+        .field(QStringLiteral("fld規格名称"), 5955, 15, 3045, 195)
         .field(QStringLiteral("fldタイプ計"), 7980, 15, 1020, 195)
         .field(QStringLiteral("fld形状"), 9015, 15, 180, 195)
-        .field(QStringLiteral("fld計算式"), 9195, 15, 3795, 195)
+        .field(QStringLiteral("fld計算式"), 9205, 15, 3785, 195)
         .field(QStringLiteral("fld個所"), 13005, 15, 345, 195, {}, Align::Right)
         .field(QStringLiteral("fld建具面積"), 13365, 15, 1080, 195, {}, Align::Right)
         .field(QStringLiteral("fld建具総面積"), 14490, 15, 1080, 195, {}, Align::Right);

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/cost_item/number_format.h"
+#include "reports/fittings/tategu_kk.h"
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/print_csv_out.h"
 #include "reports/runtime/record_field_texts.h"
@@ -65,14 +66,15 @@ QString tsCut(const QString& text, int keep, int limit)
 
 QString tsNumber(const Value& v) { return v.isNull() ? QStringLiteral("0") : reports::CurrencyOf(v).toString(); }
 
+// The column rules; a left-aligned text starts 15 twips right of its rule.
 const int kP1Rules[] = {1560, 5593, 6067, 9865, 11736, 13607};
 const int kP2HeadRules[] = {2325, 4196, 6067, 7938, 9809, 11680, 13551};
 const int kP2DetailRules[] = {2325, 4200, 6067, 7935, 9810, 11685, 13551};
 const int kP1ValueLefts[] = {10217, 12088, 13959};
 const int kP2ValueLefts[] = {2670, 4545, 6405, 8295, 10155, 12030, 13905};
-const int kP1HeadLefts[] = {9875, 11746, 13617};
+const int kP1HeadLefts[] = {9880, 11751, 13622};
 const int kP1UnitLefts[] = {10589, 12470, 14341};
-const int kP2HeadLefts[] = {2335, 4206, 6077, 7948, 9819, 11690, 13561};
+const int kP2HeadLefts[] = {2340, 4211, 6082, 7953, 9824, 11695, 13566};
 const int kP2UnitLefts[] = {3059, 4920, 6791, 8670, 10545, 12420, 14280};
 
 QString tsName(const char* prefix, int side, int k) { return QStringLiteral("%1%2%3").arg(QString::fromUtf8(prefix)).arg(side).arg(k); }
@@ -129,7 +131,7 @@ std::vector<Head> ReadHeads(const QByteArray& bytes, const QString& fileName)
     out.reserve(size_t(n));
     // The records repeat their codes, units and blank fields: each field's
     // text is decoded once and shared.
-    reports::RecordFieldTexts texts(7);
+    reports::RecordFieldTexts texts(8);
     const QByteArrayView all(bytes);
     for (int i = 0; i < n; ++i) {
         const qsizetype at = qsizetype(i) * Tategu::kTateheadRecord;
@@ -138,7 +140,8 @@ std::vector<Head> ReadHeads(const QByteArray& bytes, const QString& fileName)
             throw platform::Error(0, QStringLiteral("%1 の %2 行目が短すぎます。").arg(QFileInfo(fileName).fileName()).arg(i + 1), QStringLiteral("PrintP_TateguS"));
         Head h;
         h.key = texts.text(0, rec.sliced(0, 3));
-        h.outside = rec.at(3) != '0';
+        h.naigai = rec.at(3) == ' ' ? QStringLiteral("2") : texts.text(7, rec.sliced(3, 1));
+        h.outside = h.naigai != QStringLiteral("0");
         h.unit = texts.text(1, rec.sliced(4, 1));
         h.unitName = texts.text(2, rec.sliced(5, 4));
         h.nameCodes = texts.text(3, rec.sliced(9, 6));
@@ -205,11 +208,11 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     // string once, shared by the rows, and the groups are keyed by the
     // texts' numbers.
     reports::ViewTextIds texts;
-    // A blank inside/outside mark reads as inside ("0"), as the pre-step
-    // writes it into Tatehead.txt.
+    // The inside/outside code of a row, as the pre-step writes it into
+    // Tatehead.txt: a blank mark is shared ("2").
     auto naigaiId = [&texts](QStringView stored) {
         const QStringView t = stored.trimmed();
-        return texts.id(t.isEmpty() ? QStringView(u"0") : t);
+        return texts.id(t.isEmpty() ? QStringView(u"2") : t);
     };
     struct Mat {
         Row m;
@@ -394,39 +397,53 @@ int Part::sides() const
 std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Head>& heads, const Args& a, const Options& o,
                              const Names& names, QStringList* skipped)
 {
-    // The groups of the material columns, in file order, with their sides.
+    // The groups of the material columns, in file order, each with the
+    // columns of every inside/outside code in the order the codes come.
+    struct Side {
+        QString naigai;
+        int first = -1, last = -1;
+    };
     struct Group {
         QString key;
-        int first[2] = {-1, -1}, last[2] = {-1, -1}; // [inside, outside]
+        std::vector<Side> sides;
     };
     std::vector<Group> groups;
     for (int i = 0; i < int(heads.size()); ++i) {
-        if (groups.empty() || groups.back().key != heads[size_t(i)].key)
-            groups.push_back({heads[size_t(i)].key, {-1, -1}, {-1, -1}});
-        Group& g = groups.back();
-        const int s = heads[size_t(i)].outside ? 1 : 0;
-        if (g.first[s] < 0)
-            g.first[s] = i;
-        g.last[s] = i;
+        const Head& h = heads[size_t(i)];
+        if (groups.empty() || groups.back().key != h.key)
+            groups.push_back({h.key, {}});
+        std::vector<Side>& sides = groups.back().sides;
+        auto s = std::find_if(sides.begin(), sides.end(), [&h](const Side& x) { return x.naigai == h.naigai; });
+        if (s == sides.end())
+            s = sides.insert(sides.end(), Side{h.naigai, i, i});
+        s->last = i;
     }
     const bool floors = a.floorMode == 1 || a.floorMode == 2;
     const bool perimeter = a.materialClass == 3 || a.materialClass == 4;
     std::vector<Part> parts;
-    for (int phase = 1; phase >= 0; --phase) {
-        for (const Group& g : groups) {
-            if (g.first[phase] < 0)
+    // First every part not inside (outside, then shared, within a finish
+    // class), then the inside parts.
+    std::vector<std::pair<const Group*, const Side*>> sidesInOrder;
+    for (const Group& g : groups)
+        for (const Side& side : g.sides)
+            sidesInOrder.emplace_back(&g, &side);
+    for (const bool outsidePhase : {true, false}) {
+        for (const auto& [g, sidePtr] : sidesInOrder) {
+            const Side& side = *sidePtr;
+            if ((side.naigai != QStringLiteral("0")) != outsidePhase)
                 continue;
             Part p;
-            p.key = g.key;
-            p.outside = phase == 1;
-            p.firstHead = g.first[phase];
-            p.heads = g.last[phase] - g.first[phase] + 1;
+            p.key = g->key;
+            p.naigai = side.naigai;
+            p.outside = outsidePhase;
+            p.firstHead = side.first;
+            p.heads = side.last - side.first + 1;
             // The finish class of the records as a number: a code written
             // zero-filled or blank-padded is the same class.
-            const std::optional<int> code = mdlACT::WholeNumber(g.key);
+            const std::optional<int> code = mdlACT::WholeNumber(g->key);
             std::vector<const Row*> in;
             for (const Row& r : rows)
-                if (code && r.shiage == *code && (r.naigai != QStringLiteral("0")) == p.outside)
+                if (code && r.shiage == *code && r.naigai == p.naigai)
                     in.push_back(&r);
             if (in.empty())
                 continue;
@@ -563,13 +580,13 @@ Layout apPrintTateguS()
         .label(QStringLiteral("Label29"), 2295, 645, 300, 180, QStringLiteral("寸法"))
         .label(QStringLiteral("Label31"), 3015, 645, 540, 180, QStringLiteral("法　"))
         .label(QStringLiteral("Label7"), 4750, 645, 840, 180, QStringLiteral("建具面積"))
-        .label(QStringLiteral("Label9"), 5600, 660, 480, 180, QStringLiteral("個所"))
+        .label(QStringLiteral("Label9"), 5608, 660, 472, 180, QStringLiteral("個所"))
         .label(QStringLiteral("Label41"), 6100, 660, 720, 180, QStringLiteral("計算式"))
         .label(QStringLiteral("Label10"), 9405, 0, 420, 180, QStringLiteral("材料"))
         .label(QStringLiteral("Label11"), 9405, 480, 420, 180, QStringLiteral("規格"));
     for (int k = 0; k < 3; ++k) {
-        b.field(tsName("fld材料", 1, k + 1) + u'a', kP1HeadLefts[k], 0, 1860, 400).last().wordWrap = true;
-        b.field(tsName("fld規格", 1, k + 1) + u'a', kP1HeadLefts[k], 480, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld材料", 1, k + 1) + u'a', kP1HeadLefts[k], 0, 1855, 400).last().wordWrap = true;
+        b.field(tsName("fld規格", 1, k + 1) + u'a', kP1HeadLefts[k], 480, 1855, 400).last().wordWrap = true;
         b.field(tsName("fld単位", 1, k + 1), kP1UnitLefts[k], 950, 465, 180);
     }
     b.section(SectionKind::GroupHeader, QStringLiteral("GrpHd_P2"), 1140).font(font(9));
@@ -579,8 +596,8 @@ Layout apPrintTateguS()
         .label(QStringLiteral("Label36"), 1860, 0, 420, 180, QStringLiteral("材料"))
         .label(QStringLiteral("Label37"), 1860, 480, 420, 180, QStringLiteral("規格"));
     for (int k = 0; k < 7; ++k) {
-        b.field(tsName("fld材料", 2, k + 1) + u'a', kP2HeadLefts[k], 0, 1860, 400).last().wordWrap = true;
-        b.field(tsName("fld規格", 2, k + 1) + u'a', kP2HeadLefts[k], 480, 1860, 400).last().wordWrap = true;
+        b.field(tsName("fld材料", 2, k + 1) + u'a', kP2HeadLefts[k], 0, 1855, 400).last().wordWrap = true;
+        b.field(tsName("fld規格", 2, k + 1) + u'a', kP2HeadLefts[k], 480, 1855, 400).last().wordWrap = true;
         b.field(tsName("fld単位", 2, k + 1), kP2UnitLefts[k], 950, 465, 180);
     }
 
@@ -598,7 +615,7 @@ Layout apPrintTateguS()
     b.field(QStringLiteral("fld階2"), 45, 20, 283, 180).field(QStringLiteral("fld建具記号2"), 360, 20, 780, 180);
     for (int k = 0; k < 7; ++k)
         b.field(tsName("fld値", 2, k + 1), kP2ValueLefts[k], 20, 1020, 180, {}, Align::Right);
-    b.field(QStringLiteral("fld計見出し"), 1560, 20, 780, 180)
+    b.field(QStringLiteral("fld計見出し"), 1575, 20, 765, 180)
         .field(QStringLiteral("fld計見出し1"), 3615, 20, 960, 180)
         .field(QStringLiteral("fld計見出し2"), 1365, 20, 960, 180)
         .field(QStringLiteral("fldタイプ倍1"), 1575, 20, 2055, 180)
@@ -938,7 +955,12 @@ void clsPrintTateguS::headSet(Layout& l)
         }
         l.setText(tsName("fld単位", sideNo, k + 1), h ? h->unitName : QString());
     }
-    const QString word = part().outside ? QStringLiteral("外部建具") : QStringLiteral("内部建具");
+    // The part's word from the inside/outside word table; a code the table
+    // does not have is printed as the side it is on.
+    QString word = PrintTateguKK::NaigaiWord(part().naigai);
+    if (word.isEmpty())
+        word = PrintTateguKK::NaigaiWord(part().outside ? QStringLiteral("1") : QStringLiteral("0"));
+    word += QStringLiteral("建具");
     QString name;
     if (const auto c = mdlACT::WholeNumber(part().key))
         name = names_.kubun.value(QString::number(*c));
@@ -1168,9 +1190,6 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Args a;
     if (!ParseArgs(in, a, box))
         return;
-    ctx.CsvFileName = a.csvFile;
-    ctx.CsvSplitCnt = a.splitCount;
-    ctx.PrnOutFlg = a.printer ? 1 : 0;
     const QString headFile = headFile_.isEmpty() ? Tategu::TateheadPath() : headFile_;
     std::vector<Head> heads;
     {
@@ -1212,6 +1231,16 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         }
         work->close();
     }
+    PrintRows(ctx, a, std::move(heads), rows, options, std::move(names));
+}
+
+void PrintRows(mdlACT::RunContext& ctx, const Args& a, std::vector<Head> heads, const std::vector<Row>& rows,
+               const Options& options, Names names)
+{
+    platform::Messages& box = ctx.services->messages();
+    ctx.CsvFileName = a.csvFile;
+    ctx.CsvSplitCnt = a.splitCount;
+    ctx.PrnOutFlg = a.printer ? 1 : 0;
     if (rows.empty()) {
         box.msgBox(QStringLiteral("対象データがありません。"), platform::mb::OK);
         return;

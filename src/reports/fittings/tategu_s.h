@@ -4,7 +4,10 @@
 // (the perimeter for mortar and caulking) and count, and in columns the
 // quantity of each material of the class it needs. The material columns are
 // the records of Tatehead.txt, written by the pre-step; a part is one finish
-// class on one side (outside parts first, then inside). Each part is printed
+// class on one side: inside (内外 "0"), outside ("1") or shared ("2", a blank
+// mark). The parts not inside print first, by finish class and within one
+// class outside before shared, each headed by its own word (外部建具, 共用建具);
+// the inside parts follow (内部建具). Each part is printed
 // side after side: side 1 with the fitting columns and 3 material columns,
 // every further side with 7 more; 35 lines a page. In CSV mode one file per
 // part, its sides joined line by line.
@@ -58,7 +61,8 @@ QString TitleLabel(int materialClass);
 // One material column: a record of Tatehead.txt.
 struct Head {
     QString key;       // 仕上区分ｺｰﾄﾞ, 3 bytes
-    bool outside = false;
+    QString naigai;    // "0" inside, "1" outside, "2" shared (also a blank byte)
+    bool outside = false; // any code but "0"
     QString unit, unitName;
     QString nameCodes, specCodes; // 6 bytes each
     QString name, spec;           // 64 bytes each
@@ -70,7 +74,7 @@ std::vector<Head> ReadHeads(const QByteArray& bytes, const QString& fileName);
 // One row of the fittings joined to their material rows of the class.
 struct Row {
     int shiage = 0;
-    QString naigai; // "0" inside, "1" outside
+    QString naigai; // "0" inside, "1" outside, "2" shared (a blank mark)
     QString symbol, shukei, shape, formula, floor;
     platform::Value width, height, extraWidth, extraHeight, area;
     platform::Currency count;
@@ -118,7 +122,8 @@ struct Line {
 
 struct Part {
     QString key;        // the finish class of the Tatehead records
-    bool outside = false;
+    QString naigai;     // the inside/outside code of its records and rows
+    bool outside = false; // any code but "0"
     int firstHead = 0;  // index into the heads
     int heads = 0;      // material columns
     std::vector<Line> lines;
@@ -126,7 +131,7 @@ struct Part {
     int sides() const;
 };
 
-// The parts of a run in print order (outside parts first); rows of a
+// The parts of a run in print order (outside and shared parts first); rows of a
 // finish class without material columns are skipped and named in `skipped`.
 std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Head>& heads, const Args& a,
                              const Options& o, const Names& names, QStringList* skipped = nullptr);
@@ -192,6 +197,12 @@ private:
     std::vector<platform::report::Control*> side1Fields_, values1_, values2_;
     platform::report::Control *symbol2_ = nullptr, *floor2_ = nullptr;
 };
+
+// The report of the rows of a run read from its work file, on the material
+// columns of `heads`: no row, a message and no output; rows without a column
+// named in one warning.
+void PrintRows(mdlACT::RunContext& ctx, const Args& a, std::vector<Head> heads, const std::vector<Row>& rows,
+               const Options& options, Names names);
 
 // The summary table of a run (the pre-step having written Tatehead.txt);
 // `headFile` empty: the program's Tatehead.txt.

@@ -11,6 +11,7 @@
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_hon.h"
 #include "support/dbtest.h"
+#include "support/pdf_text.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -224,6 +225,9 @@ TEST_F(TateguHonReport, FloorModeLinesTotalsRulesAndTheGolden)
     ASSERT_EQ(services.previews, 1);
     EXPECT_TRUE(services.box.calls().empty());
     ASSERT_EQ(services.pages.count(), 3); // each group ends its page
+    // Headings, names and total labels stand clear of the column rules.
+    for (int i = 0; i < services.pages.count(); ++i)
+        EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
     const auto p1 = lines(services.pages.page(0));
     const std::vector<QString> shared = {
         QStringLiteral("1|アルミ建具|SH1|シャッター|5|1|0.50|0.50-"),

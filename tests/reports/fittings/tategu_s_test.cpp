@@ -14,6 +14,7 @@
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_s.h"
 #include "support/dbtest.h"
+#include "support/pdf_text.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
@@ -96,19 +97,25 @@ QString describe(const Part& p)
     return out.join(u' ');
 }
 
+// The material columns of paint as the pre-step writes them for the work
+// file into `path`.
+std::vector<Head> paintHeads(Connection& c, const QString& path)
+{
+    Tategu::TateheadRequest req;
+    req.materialClass = 1;
+    EXPECT_TRUE(Tategu::Tatehead_Create(c, nullptr, req, nullptr, path));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return ReadHeads(f.readAll(), path);
+}
+
 class TateguSRows : public testsupport::DbTest {};
 
 TEST_P(TateguSRows, RowsPartsAndLinesOfAClass)
 {
     auto c = newDatabase();
     fill(*c);
-    const QString head = tempPath() + QStringLiteral("/Tatehead.txt");
-    Tategu::TateheadRequest req;
-    req.materialClass = 1;
-    ASSERT_TRUE(Tategu::Tatehead_Create(*c, nullptr, req, nullptr, head));
-    QFile f(head);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const std::vector<Head> heads = ReadHeads(f.readAll(), head);
+    const std::vector<Head> heads = paintHeads(*c, tempPath() + QStringLiteral("/Tatehead.txt"));
     ASSERT_EQ(heads.size(), 3u); // inside 塗装Ａ, outside 塗装Ａ and 塗装Ｂ
     EXPECT_FALSE(heads[0].outside);
     EXPECT_EQ(heads[2].name.trimmed(), QStringLiteral("塗装Ｂ"));
@@ -175,6 +182,8 @@ TEST(TateguSLines, HeadRecordsReadAsWrittenWhereFieldsRepeat)
         {"011", "1", "2", "ｍ2", "001002", "塗装Ａ", "000001", "ＳＯＰ"},
         {"012", "1", "1", "ｍ", "001001", "塗装Ｂ", "000000", "ＳＯＰ２"},
         {"011", "0", "2", "ｍ2", "001001", "塗装Ａ", "000000", "ＳＯＰ"},
+        {"012", "2", "1", "ｍ", "001001", "塗装Ｂ", "000000", "ＳＯＰ２"},
+        {"012", " ", "1", "ｍ", "001001", "塗装Ｂ", "000000", "ＳＯＰ２"}, // a blank byte is shared
     };
     QByteArray bytes;
     for (const Rec& r : written) {
@@ -189,6 +198,7 @@ TEST(TateguSLines, HeadRecordsReadAsWrittenWhereFieldsRepeat)
     for (size_t i = 0; i < read.size(); ++i) {
         const Rec& w = written[i];
         EXPECT_EQ(read[i].key, w.key) << i;
+        EXPECT_EQ(read[i].naigai, w.naigai == QStringLiteral(" ") ? QStringLiteral("2") : w.naigai) << i;
         EXPECT_EQ(read[i].outside, w.naigai != QStringLiteral("0")) << i;
         EXPECT_EQ(read[i].unit, w.unit) << i;
         EXPECT_EQ(read[i].unitName.trimmed(), w.unitName) << i;
@@ -260,6 +270,78 @@ protected:
     mdlACT::RunContext ctx;
 };
 
+// A fitting whose 内外 is blank is shared: its material columns are written
+// with the code "2", it prints in the outside phase after the outside part
+// of its finish class, headed 共用建具, and its CSV file is keyed by that
+// word. Both backends, from the rows read to the pages and files.
+class TateguSShared : public testsupport::DbTest {};
+
+TEST_P(TateguSShared, BlankMarkPrintsInTheOutsidePhaseUnderItsOwnWord)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    auto c = newDatabase();
+    fill(*c);
+    body(*c, 4, " ", "SW_3", "05", "  1", 1.5, "1.0*1.5");
+    item(*c, 9, " ", "SW_3", "1", QStringLiteral("塗装Ａ"), 3.0, "1.5*2");
+    const std::vector<Head> heads = paintHeads(*c, tempPath() + QStringLiteral("/Tatehead.txt"));
+    QStringList codes;
+    for (const Head& h : heads)
+        codes << h.naigai + (h.outside ? u'o' : u'i');
+    EXPECT_EQ(codes.join(u' '), QStringLiteral("0i 1o 1o 2o")); // inside 塗装Ａ, outside 塗装Ａ/Ｂ, shared 塗装Ａ
+
+    const Args a = paintArgs();
+    const std::vector<Row> rows = ReadRows(*c, a);
+    const Options o = ReadOptions(*c);
+    const std::vector<Part> parts = BuildParts(rows, heads, a, o, ReadNames(*c, a));
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].naigai, QStringLiteral("1"));
+    EXPECT_EQ(parts[1].naigai, QStringLiteral("2"));
+    EXPECT_TRUE(parts[1].outside);
+    EXPECT_EQ(describe(parts[1]), QStringLiteral("D:SW_3/0/3 S:1.5/1 B G:1.5/1"));
+    EXPECT_EQ(describe(parts[0]), QStringLiteral("D:AW_1/0/7.56 D:AW_1/1/1.5 D:SD_2/-1/0 S:5.78/3 B G:5.78/3"));
+    EXPECT_EQ(parts[2].naigai, QStringLiteral("0"));
+
+    // On paper: a page per part, headed by its word, the shared one between
+    // the outside and the inside part.
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    PrintRows(ctx, a, heads, rows, o, ReadNames(*c, a));
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_TRUE(services.box.calls().empty());
+    const QString pdf = tempPath() + QStringLiteral("/shared.pdf");
+    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
+    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                  .split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    const QRegularExpression word(QStringLiteral("(内部|外部|共用)建具"));
+    QStringList words;
+    for (const QString& page : pages)
+        words << word.match(page).captured(1);
+    EXPECT_EQ(words.join(u' '), QStringLiteral("外部 共用 内部"));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("SW-3")) && !pages[1].contains(QStringLiteral("AW-1"))) << pages[1].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("SW-3")));
+
+    // In CSV: the shared part's own file, keyed by its word.
+    Args csv = a;
+    const QString csvDir = tempPath() + QStringLiteral("/csv");
+    QDir().mkpath(csvDir);
+    csv.csvFile = csvDir + QStringLiteral("/塗装.csv");
+    PrintRows(ctx, csv, heads, rows, o, ReadNames(*c, a));
+    EXPECT_TRUE(services.box.calls().empty());
+    const QStringList files = QDir(csvDir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{QStringLiteral("塗装_共用建具_一般.csv"), QStringLiteral("塗装_内部建具_一般.csv"),
+                                  QStringLiteral("塗装_外部建具_一般.csv")}))
+        << files.join(u'|').toStdString();
+    QFile shared(csvDir + u'/' + files[0]);
+    ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+    const QString sharedText = platform::cp932::decode(shared.readAll());
+    EXPECT_TRUE(sharedText.startsWith(QStringLiteral("\"共用建具"))) << sharedText.toStdString();
+    EXPECT_TRUE(sharedText.contains(QStringLiteral("SW-3")) && !sharedText.contains(QStringLiteral("AW-1"))) << sharedText.toStdString();
+}
+
+TEV_DB_TEST_SUITE(TateguSShared);
+
 TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
@@ -267,6 +349,9 @@ TEST_F(TateguSReport, OutsidePartFirstThenInsideAgainstTheGoldens)
     ASSERT_EQ(services.previews, 1);
     EXPECT_TRUE(services.box.calls().empty());
     ASSERT_EQ(services.pages.count(), 3); // the outside part on two sides
+    // Names, total labels, shapes and sizes stand clear of the column rules.
+    for (int i = 0; i < services.pages.count(); ++i)
+        EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
@@ -318,6 +403,8 @@ TEST_F(TateguSReport, FloorModeOneEditionSixAndSymbolsAsStoredOnPaper)
         services.previews = 0;
         Entry(head).ActMain(ctx, in);
         EXPECT_EQ(services.previews, 1);
+        for (int i = 0; i < services.pages.count(); ++i)
+            EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
         const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
         EXPECT_TRUE(platform::report::writePdf(pdf, services.pages, ReportName(1)));
         return testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -442,7 +529,7 @@ TEST(TateguSPaging, LinesPerPageAndSides)
              {32, 1, 1}, {33, 1, 2}, {32, 4, 2}, {33, 11, 6}}) {
         std::vector<Head> heads;
         for (int k = 0; k < columns; ++k)
-            heads.push_back({QStringLiteral("011"), true, QStringLiteral("1"), QString(), QString(), QString(),
+            heads.push_back({QStringLiteral("011"), QStringLiteral("1"), true, QStringLiteral("1"), QString(), QString(), QString(),
                              QStringLiteral("塗装%1").arg(k), QString()});
         std::vector<Row> rows;
         for (int i = 0; i < fittings; ++i) {
