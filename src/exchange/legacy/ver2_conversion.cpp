@@ -592,12 +592,6 @@ void V2Trans_A3Set(Connection& target, Connection& itemsSource, const QString& i
         values.push_back(v);
     };
     set(QStringLiteral("V4_Opt_階別指示"), Value(floorWise));
-    set(QStringLiteral("V4_Opt_科目別集計ﾀｲﾌﾟ"), Value(1));
-    set(QStringLiteral("V4_Opt_科目別集計要素1"), Value(QStringLiteral("1")));
-    set(QStringLiteral("V4_Opt_科目別集計要素2"), Value(QStringLiteral("3")));
-    set(QStringLiteral("V4_Opt_科目別集計要素3"), Value(QStringLiteral("5")));
-    for (int i = 4; i <= 6; ++i)
-        set(QStringLiteral("V4_Opt_科目別集計要素%1").arg(i), Value(QStringLiteral(" ")));
     for (int i = 1; i <= 6; ++i)
         set(QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(i), Value(QStringLiteral(" ")));
     set(QStringLiteral("V4_Opt_階別科目別集計選択"), Value(QStringLiteral("0")));
@@ -605,6 +599,25 @@ void V2Trans_A3Set(Connection& target, Connection& itemsSource, const QString& i
     set(QStringLiteral("V4_Opt_階別科目別集計建具"), Value(QStringLiteral("0")));
     set(QStringLiteral("V4_Opt_資料数量出力設定"), Value(roomSizes));
     target.execute(QStringLiteral("UPDATE オプションV4 SET ") + sets.join(QStringLiteral(", ")), values);
+    V2Trans_A3Layout(target);
+}
+
+void V2Trans_A3Layout(Connection& target)
+{
+    const V2Columns v4(target, QStringLiteral("オプションＶ４"));
+    QStringList sets;
+    Params values;
+    auto set = [&](const QString& column, const Value& v) {
+        sets << v4(column) + QStringLiteral(" = ?");
+        values.push_back(v);
+    };
+    set(QStringLiteral("V4_Opt_科目別集計ﾀｲﾌﾟ"), Value(1));
+    set(QStringLiteral("V4_Opt_科目別集計要素1"), Value(QStringLiteral("1")));
+    set(QStringLiteral("V4_Opt_科目別集計要素2"), Value(QStringLiteral("3")));
+    set(QStringLiteral("V4_Opt_科目別集計要素3"), Value(QStringLiteral("5")));
+    for (int i = 4; i <= 6; ++i)
+        set(QStringLiteral("V4_Opt_科目別集計要素%1").arg(i), Value(QStringLiteral(" ")));
+    target.execute(QStringLiteral("UPDATE オプションＶ４ SET ") + sets.join(QStringLiteral(", ")), values);
 }
 
 void V2Trans_MstName(Connection& target)
