@@ -9,6 +9,7 @@
 #include "exchange/legacy/ui/ocr_conversion_view.h"
 #include "exchange/legacy/ui/ocr_dbname.h"
 #include "exchange/ocr_sheet.h"
+#include "outline/ui/data_a2new.h"
 #include "platform/cp932.h"
 #include "projects/project_files.h"
 #include "support/calc_project.h"
@@ -100,6 +101,20 @@ protected:
         ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
         QPointer<MDI_data_main> shell = program_->opener().shell();
         ASSERT_TRUE(shell);
+        for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+            EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+        // 概要３ shows the converted cost-item structure under its type
+        shell->button(QStringLiteral("Com_H2"))->click();
+        QApplication::processEvents();
+        Data_A2New* a2 = nullptr;
+        for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+            if (auto* s = qobject_cast<Data_A2New*>(w->widget()))
+                a2 = s;
+        ASSERT_NE(a2, nullptr) << shownBoxes().join(u'|').toStdString();
+        EXPECT_EQ(a2->cmbSumType->currentIndex(), 0);
+        EXPECT_EQ(QStringList({a2->grid().text(1, 1).trimmed(), a2->grid().text(3, 1).trimmed(), a2->grid().text(5, 1).trimmed()}),
+                  QStringList({QStringLiteral("01"), QStringLiteral("010"), QStringLiteral("01")}));
         for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
             EXPECT_TRUE(w->close());
         QApplication::processEvents();
