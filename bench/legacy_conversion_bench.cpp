@@ -29,6 +29,10 @@
 //   bare: raw sqlite3 ATTACH and one INSERT ... SELECT of the shared columns
 //   per table of the same tables into another fresh copy, in one
 //   transaction. Bar 3.
+// - V2ConversionPg (with TEV_TEST_PG set): the same conversion into a
+//   project on the PostgreSQL server; bare: raw libpq INSERT ... SELECT of
+//   the same tables from a project converted before on that server, in one
+//   transaction. Bar 3.
 // Each pair runs in turns and keeps its best time; the ratio is the counter
 // "ratio".
 
@@ -609,6 +613,31 @@ QStringList convertedTables(Connection& source)
     return out;
 }
 
+// A project on the PostgreSQL test server made from the empty template (as
+// the SQLite template file, with its options row).
+std::unique_ptr<Connection> freshPgProject(const QString& name)
+{
+    auto c = Connection::open(bench::freshBenchDatabase(platform::db::Backend::Postgres, QString(), name));
+    schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+    c->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (0)"));
+    return c;
+}
+
+// The conversion's steps from the work copy into `target`, one transaction.
+void v2ConversionSteps(Connection& source, Connection& target)
+{
+    worktransfer::TableMover mover(source, target);
+    target.beginWriteTrans();
+    Frm_Ver2_T::OldData_Imp_Proc(source, target, mover, platform::Messages::current());
+    Frm_Ver2_T::V2Trans_TateguC1(target);
+    Frm_Ver2_T::V2Trans_MstName(target);
+    Frm_Ver2_T::V2Trans_Version(target);
+    QString exterior;
+    modVer3Conv::GaibuKeijo_Clear(target, &exterior);
+    modVer3Conv::Tategu_HyojiSikiSet(target, units());
+    target.commitTrans();
+}
+
 double bareInsertSelect(const QString& work, const QStringList& tables)
 {
     const QString target = freshProjectFile(QStringLiteral("Q80_BARE"));
@@ -649,18 +678,7 @@ void BM_V2Conversion(benchmark::State& state)
     for (auto _ : state) {
         auto source = openFile(work, QStringLiteral("work"));
         auto target = openFile(freshProjectFile(QStringLiteral("Q80_CONV")), QStringLiteral("Q80_CONV"));
-        best = std::min(best, legacySeconds([&] {
-            worktransfer::TableMover mover(*source, *target);
-            target->beginWriteTrans();
-            Frm_Ver2_T::OldData_Imp_Proc(*source, *target, mover, platform::Messages::current());
-            Frm_Ver2_T::V2Trans_TateguC1(*target);
-            Frm_Ver2_T::V2Trans_MstName(*target);
-            Frm_Ver2_T::V2Trans_Version(*target);
-            QString exterior;
-            modVer3Conv::GaibuKeijo_Clear(*target, &exterior);
-            modVer3Conv::Tategu_HyojiSikiSet(*target, units());
-            target->commitTrans();
-        }));
+        best = std::min(best, legacySeconds([&] { v2ConversionSteps(*source, *target); }));
         lines = target->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt();
         source->close();
         target->close();
@@ -673,6 +691,60 @@ void BM_V2Conversion(benchmark::State& state)
 }
 BENCHMARK(BM_V2Conversion)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The same conversion into a project on the PostgreSQL server (the Ver.2
+// file is read from its SQLite work copy as always). Bare: raw libpq, the
+// tables the conversion fills emptied and filled by one INSERT ... SELECT
+// each from a project converted before (the same rows, on that server),
+// in one transaction. Bar 3.
+void BM_V2ConversionPg(benchmark::State& state)
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString target = QStringLiteral("v2bench_t_") + pid, done = QStringLiteral("v2bench_d_") + pid;
+    const QString work = legacyBenchDir().path() + QStringLiteral("/WKQ80_CONVPG.QD2");
+    platform::Messages::install(std::make_shared<platform::ScriptedMessages>());
+    QStringList tables;
+    {
+        auto source = mdlConvert::OpenV2WorkCopy(v2File(), work);
+        auto d = freshPgProject(done);
+        for (const QString& t : convertedTables(*source))
+            if (d->tableExists(t))
+                tables << t;
+        v2ConversionSteps(*source, *d);
+    }
+    double best = 1e9, bare = 1e9;
+    long long lines = 0;
+    for (auto _ : state) {
+        auto source = openFile(work, QStringLiteral("work"));
+        auto t = freshPgProject(target);
+        best = std::min(best, legacySeconds([&] { v2ConversionSteps(*source, *t); }));
+        lines = t->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９")).toInt();
+        source->close();
+        t.reset();
+        freshPgProject(target).reset();
+        bench::bare::RawPg pg;
+        const QByteArray from = pg.schemaOf(done), to = pg.schemaOf(target);
+        bare = std::min(bare, legacySeconds([&] {
+            pg.exec("BEGIN");
+            for (const QString& table : tables) {
+                const QByteArray n = "\"" + table.toUtf8() + "\"";
+                pg.exec("DELETE FROM \"" + to + "\"." + n);
+                pg.exec("INSERT INTO \"" + to + "\"." + n + " SELECT * FROM \"" + from + "\"." + n);
+            }
+            pg.exec("COMMIT");
+        }));
+    }
+    for (const QString& n : {target, done}) {
+        try {
+            platform::db::dropDatabase(bench::pgSettings(n));
+        } catch (...) {
+        }
+    }
+    state.counters["conversion_s"] = best;
+    state.counters["bare_s"] = bare;
+    state.counters["ratio"] = best / bare;
+    state.counters["lines"] = double(lines);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -684,6 +756,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_OcrBareDecodeInsertPg", BM_OcrBareDecodeInsertPg)->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("BM_OcrStepsPg", BM_OcrStepsPg)->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("BM_OcrStepsBareInsertPg", BM_OcrStepsBareInsertPg)->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark("BM_V2ConversionPg", BM_V2ConversionPg)->Iterations(5)->Unit(benchmark::kMillisecond);
     }
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -325,12 +325,15 @@ TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
         if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
             testsupport::createTables(*project, db.def.tables,
                                       {u"O_共通概要A11", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2", u"O_建物部分別A3",
-                                       u"O_概要３", u"オプションＶ２", u"O_木材拾E1", u"O_木材拾E9", u"科目設定"});
+                                       u"O_概要３", u"オプションＶ２", u"オプションＶ４", u"O_木材拾E1", u"O_木材拾E9",
+                                       u"科目設定"});
         if (db.def.name == QString::fromUtf16(schema::kCostItemSettings))
             testsupport::createTables(*settings, db.def.tables, {u"科目設定"});
     }
     settings->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体, 木材本体) VALUES ('210', '140')"));
     project->execute(QStringLiteral("INSERT INTO オプションＶ２ (部位名称指示, 工事科目コード) VALUES (0, '100')"));
+    // a new project's summary settings: no summary type chosen
+    project->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 0)"));
     names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '140', '005', '杉')"));
     read({ocr_sheet::line("A1", {{3, QStringLiteral("126")}, {11, QStringLiteral("本社ビル")}, {54, QStringLiteral("  123.4")}}),
           ocr_sheet::line("A1", {{3, QStringLiteral("2 1 5 1")}}),
@@ -352,6 +355,10 @@ TEST_P(OcrStepsTest, OutlineStructureTimberAndSettings)
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計 FROM O_概要３ ORDER BY 連番")),
               QStringList({QStringLiteral("1| 01|010| 01|0|0"), QStringLiteral("2|   |   | 02|0|0"),
                            QStringLiteral("3| 01|500|   |1|1")}));
+    // the summary type of that layout, so the outline screen shows the rows
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_科目別集計要素1, V4_Opt_科目別集計要素2, "
+                                              "V4_Opt_科目別集計要素3, V4_Opt_科目別集計要素4 FROM オプションＶ４")),
+              QStringList{QStringLiteral("1|1|3|5| ")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 部位ｺｰﾄﾞ FROM O_建物部分別A3")), QStringList{QStringLiteral("100")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")), QStringList{QStringLiteral("  3")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 部屋名称ｺｰﾄﾞ, 部屋名称 FROM O_木材拾E1")),

@@ -9,6 +9,7 @@
 #include "exchange/legacy/ui/ocr_conversion_view.h"
 #include "exchange/legacy/ui/ocr_dbname.h"
 #include "exchange/ocr_sheet.h"
+#include "outline/ui/data_a2new.h"
 #include "platform/cp932.h"
 #include "projects/project_files.h"
 #include "support/calc_project.h"
@@ -77,13 +78,17 @@ protected:
     // The golden sheet's project, given what the sheets do not carry (as
     // the outline screens would set it), calculated through the program:
     // the sheet's minus line told as such and nothing else, 3.5 × 4.0 and
-    // −1.5 of the floor finish in room 101 of floor 1.
+    // −1.5 of the floor finish in room 101 of floor 1. The conversion gave
+    // the summary type of its cost-item structure rows (type 1: work type,
+    // cost item, summary code), so the outline screen shows them.
     void calculateGoldenProject(const QString& name)
     {
         {
             auto made = s_.openDatabase(QStringLiteral("Q80_") + name);
-            made->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', V4_Opt_科目別集計ﾀｲﾌﾟ = 1, "
-                                         "V4_Opt_科目別集計要素1 = '1', V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', "
+            EXPECT_EQ(ocr_sheet::rowsOf(*made, QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_科目別集計要素1, "
+                                                              "V4_Opt_科目別集計要素2, V4_Opt_科目別集計要素3 FROM オプションＶ４")),
+                      QStringList{QStringLiteral("1|1|3|5")});
+            made->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '', "
                                          "V4_Opt_内部仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = 11"));
             made->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 11, '一般', 1)"));
             made->execute(QStringLiteral("UPDATE O_概要３ SET 明細区分 = 1, 仕上区分集計 = 1"));
@@ -96,6 +101,20 @@ protected:
         ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
         QPointer<MDI_data_main> shell = program_->opener().shell();
         ASSERT_TRUE(shell);
+        for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+            EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+        // 概要３ shows the converted cost-item structure under its type
+        shell->button(QStringLiteral("Com_H2"))->click();
+        QApplication::processEvents();
+        Data_A2New* a2 = nullptr;
+        for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
+            if (auto* s = qobject_cast<Data_A2New*>(w->widget()))
+                a2 = s;
+        ASSERT_NE(a2, nullptr) << shownBoxes().join(u'|').toStdString();
+        EXPECT_EQ(a2->cmbSumType->currentIndex(), 0);
+        EXPECT_EQ(QStringList({a2->grid().text(1, 1).trimmed(), a2->grid().text(3, 1).trimmed(), a2->grid().text(5, 1).trimmed()}),
+                  QStringList({QStringLiteral("01"), QStringLiteral("010"), QStringLiteral("01")}));
         for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
             EXPECT_TRUE(w->close());
         QApplication::processEvents();

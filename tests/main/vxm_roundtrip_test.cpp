@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace vxm_roundtrip_test {
 
@@ -389,6 +390,71 @@ TEST_P(OlderRoundTripTest, TheManagersCommandsWriteAProjectOutAndReadItBack)
     EXPECT_FALSE(window->seen.contains(QStringLiteral("O_仕上拾Ｄ９変換中")));
     EXPECT_EQ(window->seen.back(), QStringLiteral("closed"));
     EXPECT_TRUE(localTempEmpty());
+}
+
+// A project chosen on the older server's share (not an FDD set): the
+// fittings' rebuild reads that server's unit master, so without it the run
+// ends with its message and nothing is made, whatever this system's own
+// unit master holds; a file of another format there counts as none.
+TEST_P(OlderRoundTripTest, AServerSourceImportReadsTheOlderServersUnitMaster)
+{
+    const QString first = exportProject(40);
+    const QString onShare = olderShareFolder(s_.shareRoot, 40, 0) + QStringLiteral("/Q40_計算.mdf");
+    {
+        FddSource::Taken taken = FddSource::Take(first, 40, 0, folders().localTemp);
+        ASSERT_TRUE(taken.source) << taken.refusal.toStdString();
+        QDir().mkpath(QFileInfo(onShare).absolutePath());
+        ASSERT_TRUE(QFile::copy(taken.source->dataFile(), onShare));
+    }
+    struct Questions : OlderQuestions {
+        QString file, name;
+        bool asked = false;
+        SourceChoice chooseSource(int, int) override
+        {
+            SourceChoice c;
+            if (!std::exchange(asked, true)) {
+                c.name = QStringLiteral("Q40_計算");
+                c.dataFile = file;
+            }
+            return c;
+        }
+        QString askName(const QString&, int, int, int) override { return name; }
+        QString pickMaster(int) override { return {}; }
+    };
+    projects::Manager m(s_);
+    const QString units = olderShareFolder(s_.shareRoot, 40, 2) + QStringLiteral("/Q40_単位ﾏｽﾀｰ.mdf");
+    const QString cannot = QStringLiteral("｢単位ﾏｽﾀｰ｣が開けません．処理を中止します．");
+    const auto run = [&](const QString& name) {
+        Questions q;
+        q.file = onShare;
+        q.name = name;
+        messages_->clear();
+        OldDataIn_Run(m, 40, q);
+    };
+
+    run(QStringLiteral("計算U1")); // no unit master on the server
+    EXPECT_TRUE(boxes().contains(cannot)) << boxes().toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が正常に終了しませんでした。"))) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算U1")), QStringList{});
+
+    QDir().mkpath(QFileInfo(units).absolutePath());
+    {
+        QFile foreign(units);
+        ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+        foreign.write(QByteArray(8192, '\0'));
+    }
+    run(QStringLiteral("計算U2"));
+    EXPECT_TRUE(boxes().contains(cannot)) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算U2")), QStringList{});
+
+    // the server's unit master (the older layout's template)
+    ASSERT_TRUE(QFile::remove(units));
+    ASSERT_TRUE(QFile::copy(WriteOlderTemplate(tempPath() + QStringLiteral("/templ"), 2, 40), units));
+    run(QStringLiteral("計算U3"));
+    EXPECT_FALSE(boxes().contains(cannot)) << boxes().toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理が終了しました。再計算してください。"))) << boxes().toStdString();
+    EXPECT_EQ(filesOf(QStringLiteral("Q80_計算U3")).size(), 1) << boxes().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(onShare)); // the server's file is left as it was
 }
 
 TEST_P(OlderRoundTripTest, AVer40FinishListFileKeepsItsSpecificationLines)

@@ -6,6 +6,7 @@
 #include "exchange/legacy/ocr_codes.h"
 #include "exchange/legacy/ocr_finishlist.h"
 #include "exchange/legacy/ocr_takeoff.h"
+#include "exchange/legacy/ver2_conversion.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 
@@ -178,6 +179,9 @@ OcrOutlineReport OcrTrans_Gaiyo(platform::db::Connection& project, platform::db:
                             QStringLiteral("集計ｺｰﾄﾞ5"), QStringLiteral("内外集計"), QStringLiteral("仕上区分集計")},
                            out);
         report.structureRows = int(out.size());
+        // the rows are in the layout of summary type 1: without it the
+        // outline screen would show none of them
+        Frm_Ver2_T::V2Trans_A3Layout(project);
     }
     ocrOutlineCopy(project, QStringLiteral("O_V1建物部分別A3"), QStringLiteral("O_建物部分別A3"),
                    {u"区分", u"連番", u"枝番", u"種目ｺｰﾄﾞ", u"部分ｺｰﾄﾞ1", u"部分ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ", u"部位ｺｰﾄﾞ"});

@@ -536,6 +536,24 @@ void V2Trans_A3Set(Connection& target)
     V2Trans_A3Set(target, target, QStringLiteral("O_建物科目A2"));
 }
 
+namespace {
+
+// One update of the summary settings' row: the columns as named here, found
+// in the table whatever their width.
+void updateOptionV4(Connection& target, const std::vector<std::pair<QString, Value>>& columns)
+{
+    const V2Columns v4(target, QStringLiteral("オプションＶ４"));
+    QStringList sets;
+    Params values;
+    for (const auto& [column, v] : columns) {
+        sets << v4(column) + QStringLiteral(" = ?");
+        values.push_back(v);
+    }
+    target.execute(QStringLiteral("UPDATE オプションＶ４ SET ") + sets.join(QStringLiteral(", ")), values);
+}
+
+} // namespace
+
 void V2Trans_A3Set(Connection& target, Connection& itemsSource, const QString& itemsTable)
 {
     const V2Rows options = readV2Rows(target, QStringLiteral("オプションＶ２"), {});
@@ -584,27 +602,26 @@ void V2Trans_A3Set(Connection& target, Connection& itemsSource, const QString& i
     }
 
     w.flush();
-    const V2Columns v4(target, QStringLiteral("オプションV4"));
-    QStringList sets;
-    Params values;
-    auto set = [&](const QString& column, const Value& v) {
-        sets << v4(column) + QStringLiteral(" = ?");
-        values.push_back(v);
-    };
-    set(QStringLiteral("V4_Opt_階別指示"), Value(floorWise));
-    set(QStringLiteral("V4_Opt_科目別集計ﾀｲﾌﾟ"), Value(1));
-    set(QStringLiteral("V4_Opt_科目別集計要素1"), Value(QStringLiteral("1")));
-    set(QStringLiteral("V4_Opt_科目別集計要素2"), Value(QStringLiteral("3")));
-    set(QStringLiteral("V4_Opt_科目別集計要素3"), Value(QStringLiteral("5")));
-    for (int i = 4; i <= 6; ++i)
-        set(QStringLiteral("V4_Opt_科目別集計要素%1").arg(i), Value(QStringLiteral(" ")));
+    std::vector<std::pair<QString, Value>> columns{{QStringLiteral("V4_Opt_階別指示"), Value(floorWise)}};
     for (int i = 1; i <= 6; ++i)
-        set(QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(i), Value(QStringLiteral(" ")));
-    set(QStringLiteral("V4_Opt_階別科目別集計選択"), Value(QStringLiteral("0")));
-    set(QStringLiteral("V4_Opt_階別科目別集計ﾀｲﾌﾟ"), Value(QStringLiteral("0")));
-    set(QStringLiteral("V4_Opt_階別科目別集計建具"), Value(QStringLiteral("0")));
-    set(QStringLiteral("V4_Opt_資料数量出力設定"), Value(roomSizes));
-    target.execute(QStringLiteral("UPDATE オプションV4 SET ") + sets.join(QStringLiteral(", ")), values);
+        columns.emplace_back(QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(i), Value(QStringLiteral(" ")));
+    columns.emplace_back(QStringLiteral("V4_Opt_階別科目別集計選択"), Value(QStringLiteral("0")));
+    columns.emplace_back(QStringLiteral("V4_Opt_階別科目別集計ﾀｲﾌﾟ"), Value(QStringLiteral("0")));
+    columns.emplace_back(QStringLiteral("V4_Opt_階別科目別集計建具"), Value(QStringLiteral("0")));
+    columns.emplace_back(QStringLiteral("V4_Opt_資料数量出力設定"), Value(roomSizes));
+    updateOptionV4(target, columns);
+    V2Trans_A3Layout(target);
+}
+
+void V2Trans_A3Layout(Connection& target)
+{
+    std::vector<std::pair<QString, Value>> columns{{QStringLiteral("V4_Opt_科目別集計ﾀｲﾌﾟ"), Value(1)},
+                                                   {QStringLiteral("V4_Opt_科目別集計要素1"), Value(QStringLiteral("1"))},
+                                                   {QStringLiteral("V4_Opt_科目別集計要素2"), Value(QStringLiteral("3"))},
+                                                   {QStringLiteral("V4_Opt_科目別集計要素3"), Value(QStringLiteral("5"))}};
+    for (int i = 4; i <= 6; ++i)
+        columns.emplace_back(QStringLiteral("V4_Opt_科目別集計要素%1").arg(i), Value(QStringLiteral(" ")));
+    updateOptionV4(target, columns);
 }
 
 void V2Trans_MstName(Connection& target)

@@ -91,6 +91,10 @@ void V2Trans_OptionV2(platform::db::Connection& source, platform::db::Connection
 void V2Trans_A3Set(platform::db::Connection& target);
 // The same with the cost items read from `itemsTable` of `itemsSource`.
 void V2Trans_A3Set(platform::db::Connection& target, platform::db::Connection& itemsSource, const QString& itemsTable);
+// The summary layout of a structure written as work type, cost item and
+// summary code, so that the outline screen and the calculation read it:
+// `V4_Opt_科目別集計ﾀｲﾌﾟ` 1, the elements "1", "3", "5" and three single blanks.
+void V2Trans_A3Layout(platform::db::Connection& target);
 // The old flat fitting table (copied with the tables) rebuilt into bodies
 // and surroundings (legacy/tategu_c1.h, the version-2 road).
 void V2Trans_TateguC1(platform::db::Connection& target);

@@ -495,8 +495,29 @@ std::unique_ptr<Connection> openOlderSource(const QString& dataFile, const QStri
 
 } // namespace
 
+std::unique_ptr<Connection> Ver3TaniMst_Open(const QString& shareRoot)
+{
+    const QString file = olderShareFolder(shareRoot, 40, 2) + QStringLiteral("/Q40_単位ﾏｽﾀｰ.mdf");
+    if (!ForeignDataFileRefusal(file)) {
+        try {
+            platform::db::ConnectionSettings cs;
+            cs.backend = platform::db::Backend::Sqlite;
+            cs.database = QStringLiteral("Q40_単位ﾏｽﾀｰ");
+            cs.file = file;
+            auto units = Connection::open(cs);
+            if (units->tableExists(S(u"単位ﾏｽﾀｰ"))) {
+                units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ")); // what the rebuild reads
+                return units;
+            }
+        } catch (const platform::Error&) {
+        }
+    }
+    platform::msgBox(QStringLiteral("｢単位ﾏｽﾀｰ｣が開けません．処理を中止します．"), platform::mb::Critical);
+    return nullptr;
+}
+
 InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
-                      mdlConvert::VerConvProgress* progress)
+                      mdlConvert::VerConvProgress* progress, bool saveFormat)
 {
     auto source = openOlderSource(dataFile, newName, versionCode, [&](Connection& c) {
         if (!c.tableExists(S(u"O_仕上ﾘｽﾄB1"))) {
@@ -520,13 +541,21 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
     });
     if (!source)
         return InOutcome::Refused;
+    // a server source's rebuild reads that server's unit master: missing,
+    // the run ends before anything is made
+    std::unique_ptr<Connection> serverUnits;
+    if (!saveFormat && !(serverUnits = Ver3TaniMst_Open(s.shareRoot)))
+        return InOutcome::Failed;
 
     bool stopped = false;
     QString exteriorRooms;
     const projects::FilledProjectOutcome made = projects::CreateFilledProject(
         s, newName,
         [&](Connection& target) {
-            auto units = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+            std::unique_ptr<Connection> ownUnits;
+            if (!serverUnits)
+                ownUnits = s.openDatabase(QString::fromUtf16(schema::kUnitMaster));
+            Connection& units = serverUnits ? *serverUnits : *ownUnits;
             target.beginWriteTrans();
             try {
                 if (!Ver3Tbl_Conv(*source, target, versionCode, progress)) {
@@ -539,7 +568,7 @@ InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& 
                 // a version-2 project.
                 if (versionCode != 40)
                     Frm_Ver2_T::V2Trans_A3Set(target);
-                Tategu_HyojiSikiSet(target, *units);
+                Tategu_HyojiSikiSet(target, units);
                 GaibuKeijo_Clear(target, &exteriorRooms);
                 C3_KikakuTrim(target);
                 target.commitTrans();

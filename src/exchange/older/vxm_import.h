@@ -11,6 +11,7 @@
 // types and the extra specification lines cleared; only a whole project is
 // put in place and registered. A stop or a failure leaves nothing.
 #include <QString>
+#include <memory>
 
 namespace app { class AppState; }
 namespace platform::db { class Connection; }
@@ -47,12 +48,23 @@ QString TransferCodeOfLetter(const QString& letter);
 bool SiageListRef_Conv(platform::db::Connection& source, platform::db::Connection& target,
                        mdlConvert::VerConvProgress* progress = nullptr);
 
+// The unit master of the older server whose share is `shareRoot`:
+// `Q40_単位ﾏｽﾀｰ` in its Ver.4.0 masters' folder (the one unit master such a
+// server keeps for the imports of every version), a data file of this
+// system's format holding `単位ﾏｽﾀｰ`. Null after "｢単位ﾏｽﾀｰ｣が開けません．
+// 処理を中止します．" (error icon) when it is missing, of another format or
+// unreadable.
+std::unique_ptr<platform::db::Connection> Ver3TaniMst_Open(const QString& shareRoot);
+
 // The import of the data file `dataFile` as the new project `newName` (no
 // prefix) in the current folder. Refused: after its message (a foreign
 // data file, no older project, a version row of another version); Exists:
-// a project of that name is in the tree (nothing shown).
+// a project of that name is in the tree (nothing shown). The fittings'
+// rebuild reads the current unit master for a save-format source
+// (`saveFormat`), the older server's (Ver3TaniMst_Open) for a file of that
+// server's share; Failed, nothing made, when that one cannot be opened.
 InOutcome Ver3Conv_In(app::AppState& s, const QString& dataFile, const QString& newName, int versionCode,
-                      mdlConvert::VerConvProgress* progress = nullptr);
+                      mdlConvert::VerConvProgress* progress = nullptr, bool saveFormat = true);
 
 // The import of the master data file `dataFile` of `kind` (1 name master,
 // 2 unit, 3 use, 4 structure master, 5 finish-list file, 6 cost-item

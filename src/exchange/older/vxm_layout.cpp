@@ -283,6 +283,21 @@ QString versionPrefix(int versionCode)
     return isOlderVersionCode(versionCode) ? QStringLiteral("Q%1_").arg(versionCode) : QString();
 }
 
+QString olderShareFolder(const QString& shareRoot, int versionCode, int kind)
+{
+    const QString base = versionCode == 30 ? QStringLiteral("TEV3SV") : versionCode == 35 ? QStringLiteral("TEV3SVQZ")
+                                                                                          : QStringLiteral("TEV4SVQZ");
+    const bool v40 = versionCode == 40;
+    QString sub;
+    switch (kind) {
+    case 0: sub = QStringLiteral("QZ/DATA"); break;
+    case 1: sub = v40 ? QStringLiteral("QZ/MEI") : QStringLiteral("MEI"); break;
+    case 5: sub = v40 ? QStringLiteral("QZ/LIST") : QStringLiteral("LIST"); break;
+    default: sub = QStringLiteral("QZ/MST"); break;
+    }
+    return QDir::cleanPath(shareRoot) + u'/' + base + u'/' + sub;
+}
+
 QString namePrefix(int versionCode) { return versionCode == 30 ? QString() : versionPrefix(versionCode); }
 
 QString versionCaption(int versionCode, bool master)

@@ -51,6 +51,11 @@ platform::db::DatabaseDef olderDatabase(int kind, int versionCode);
 // "単位ﾏｽﾀｰ", "用途ﾏｽﾀｰ", "構造ﾏｽﾀｰ", "仕上ﾘｽﾄﾌｧｲﾙ基本" or "科目設定"; Ver.4.0
 // takes the Ver.3.5 templates of kinds 2, 3, 4 and 6.
 QString olderTemplateName(int kind, int versionCode);
+// The folder of an older server's share that holds the databases of `kind`
+// of the version: <share root>/TEV3SV (3.2), TEV3SVQZ (3.5) or TEV4SVQZ
+// (4.0), then QZ/DATA (projects), MEI or QZ/MEI (name masters), LIST or
+// QZ/LIST (finish-list files), QZ/MST (the other masters).
+QString olderShareFolder(const QString& shareRoot, int versionCode, int kind);
 // <share root>/TEV8SVQZ/QZ/DB: where the templates lie.
 QString templateFolder(const QString& shareRoot);
 // Writes the template of `kind` and version into `folder` as "<name>.mdf"

@@ -152,7 +152,7 @@ void OldDataIn_Run(projects::Manager& m, int versionCode, OlderQuestions& q)
         {
             Hourglass wait;
             RunProgress shown(static_cast<int>(Ver3Tbl_List(0, versionCode).size()), true);
-            o = Ver3Conv_In(s, source.dataFile, name, versionCode, &shown);
+            o = Ver3Conv_In(s, source.dataFile, name, versionCode, &shown, source.fdd != nullptr);
         }
         source.fdd.reset(); // the work folder goes now
         if (o == InOutcome::Exists)

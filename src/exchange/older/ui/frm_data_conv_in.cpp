@@ -34,17 +34,7 @@ QString versionText(int versionCode)
 
 QString Frm_DataConvIn::olderFolder(const QString& shareRoot, int versionCode, int kind)
 {
-    const QString base = versionCode == 30 ? QStringLiteral("TEV3SV") : versionCode == 35 ? QStringLiteral("TEV3SVQZ")
-                                                                                          : QStringLiteral("TEV4SVQZ");
-    const bool v40 = versionCode == 40;
-    QString sub;
-    switch (kind) {
-    case 0: sub = QStringLiteral("QZ/DATA"); break;
-    case 1: sub = v40 ? QStringLiteral("QZ/MEI") : QStringLiteral("MEI"); break;
-    case 5: sub = v40 ? QStringLiteral("QZ/LIST") : QStringLiteral("LIST"); break;
-    default: sub = QStringLiteral("QZ/MST"); break;
-    }
-    return QDir::cleanPath(shareRoot) + u'/' + base + u'/' + sub;
+    return olderShareFolder(shareRoot, versionCode, kind);
 }
 
 QString Frm_DataConvIn::olderPattern(int versionCode, int kind)
