@@ -102,6 +102,19 @@ bool FirstStartNeeded(app::AppState& s, const QString& server)
     }
 }
 
+void FillWorkstationCommon(const QString& serverDrive)
+{
+    platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
+    ini.load();
+    bool changed = false;
+    if (ini.value(QStringLiteral("Common"), QStringLiteral("ServerDrive")).value_or(QString()).isEmpty())
+        changed |= ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerDrive"), serverDrive);
+    if (ini.value(QStringLiteral("Common"), QStringLiteral("ServerName")).value_or(QString()).isEmpty())
+        changed |= ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerName"), kEmbeddedServer);
+    if (changed)
+        ini.save();
+}
+
 QStringList SetUpServer(app::AppState& s, const QString& server, const QString& serverDrive, const QStringList& only)
 {
     const QString shareRoot = serverDrive.isEmpty() ? QString() : platform::paths::fromWindows(serverDrive);
@@ -139,17 +152,8 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
     PlaceDefaultMasters(s, server, shareRoot, *kihon);
     kihon->close();
 
-    if (server == kEmbeddedServer) {
-        platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
-        ini.load();
-        bool changed = false;
-        if (ini.value(QStringLiteral("Common"), QStringLiteral("ServerDrive")).value_or(QString()).isEmpty())
-            changed |= ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerDrive"), serverDrive);
-        if (ini.value(QStringLiteral("Common"), QStringLiteral("ServerName")).value_or(QString()).isEmpty())
-            changed |= ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerName"), kEmbeddedServer);
-        if (changed)
-            ini.save();
-    }
+    if (server == kEmbeddedServer)
+        FillWorkstationCommon(serverDrive);
     platform::UserStore store;
     if (store.getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer")).isEmpty())
         store.saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer"), server);
@@ -328,12 +332,19 @@ void RunFirstStart(app::AppState& s)
     makeFoldersOrSay(WorkstationFolders());
     // The work copies of this machine's archive saves and calculation runs.
     platform::paths::removeLeftWorkFiles(platform::paths::workstationPath(QStringLiteral("QZ/TEMP")), false);
-    PrepareShare(platform::paths::shareRoot(kEmbeddedServer), true);
+    const QString shareRoot = platform::paths::shareRoot(kEmbeddedServer);
+    PrepareShare(shareRoot, true);
+    // The embedded server's share: the data root, or the ShareRoot that
+    // servers.ini gives it.
+    const QString serverDrive = QDir::cleanPath(shareRoot) + QLatin1Char('/');
     try {
         if (FirstStartNeeded(s))
-            SetUpServer(s, kEmbeddedServer, QDir::cleanPath(platform::paths::dataRoot()) + QLatin1Char('/'));
-        if (!FirstStartNeeded(s))
+            SetUpServer(s, kEmbeddedServer, serverDrive);
+        if (!FirstStartNeeded(s)) {
+            // A workstation joining a server another one set up.
+            FillWorkstationCommon(serverDrive);
             OfferFirstAdministrator(s);
+        }
     } catch (const std::exception& e) {
         platform::msgBox(QStringLiteral("初期設定に失敗しました。") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
                          platform::mb::Critical, kTitle);

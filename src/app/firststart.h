@@ -41,6 +41,11 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
 QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const QString& shareRoot,
                                 platform::db::Connection& kihon);
 
+// The keys of `TEVQZ8.ini` [Common] that name the embedded server and its
+// share (ServerDrive `serverDrive`, ServerName "(local)"), each written only
+// when missing: the sign-in cannot start without them.
+void FillWorkstationCommon(const QString& serverDrive);
+
 // When `ログイン` of the basic-information database on `server` has no row:
 // asks for the first administrator's login name and password (input boxes;
 // Cancel declines) and stores the login with all five rights and the hashed
@@ -83,7 +88,9 @@ void ProtectSignedInShare(const app::AppState& s);
 
 // Both for the embedded server, as the program runs them before the splash,
 // after the workstation's folders (with the work files left in its
-// TEV8/QZ/TEMP) and the embedded share have been prepared.
+// TEV8/QZ/TEMP) and the embedded share have been prepared; the server drive
+// is the embedded server's share root. On a server already set up (by
+// another workstation sharing it) the missing [Common] keys are filled.
 // Failures are shown in a box; the program goes on to the sign-in.
 void RunFirstStart(app::AppState& s);
 

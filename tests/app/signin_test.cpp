@@ -798,6 +798,56 @@ TEST(SignInRights, HandOverEnablesByRights)
     }
 }
 
+// A second workstation with its own data root whose servers.ini points the
+// embedded server at a share another workstation set up: its first start
+// finds the server's databases there, writes the [Common] keys naming that
+// share, and the sign-in window loads (it ended the program with
+// "ＩＮＩファイル取得エラー" before). The embedded server is SQLite.
+TEST(SignInFirstStart, AWorkstationJoiningASetUpEmbeddedServerFindsItsShare)
+{
+    TestDataRoot first;
+    const QString share = first.temp() + QStringLiteral("/share");
+    auto ui = std::make_shared<ScriptedMessages>();
+    platform::Messages::install(ui);
+    auto mapToShare = [&] {
+        platform::db::ServerMapping m;
+        m.backend = platform::db::Backend::Sqlite;
+        ASSERT_TRUE(platform::db::setServerMapping(QStringLiteral("(local)"), m));
+        ASSERT_TRUE(platform::paths::setShareRoot(QStringLiteral("(local)"), share));
+    };
+    auto common = [](const char* key) {
+        platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
+        ini.load();
+        return ini.value(QStringLiteral("Common"), QString::fromLatin1(key)).value_or(QString());
+    };
+    mapToShare();
+    {
+        app::AppState s;
+        ui->answerText(QString()); // the first administrator declined
+        StartMain::RunFirstStart(s);
+        EXPECT_FALSE(StartMain::FirstStartNeeded(s));
+        mdlChgSQL::CloseSystem(s);
+    }
+    EXPECT_EQ(common("ServerDrive"), share + QLatin1Char('/'));
+    {
+        TestDataRoot second;
+        mapToShare();
+        ui->clear();
+        ui->answerText(QString());
+        app::AppState s;
+        StartMain::RunFirstStart(s);
+        EXPECT_EQ(common("ServerDrive"), share + QLatin1Char('/'));
+        EXPECT_EQ(common("ServerName"), QStringLiteral("(local)"));
+        frm_Login w(s);
+        EXPECT_TRUE(w.Form_Load());
+        for (const auto& c : ui->calls())
+            EXPECT_NE(c.text, QStringLiteral("ＩＮＩファイル取得エラー"));
+        mdlChgSQL::CloseSystem(s);
+    }
+    platform::Messages::install(nullptr);
+}
+
 } // namespace
 
 } // namespace signin_test
+
