@@ -3,7 +3,8 @@
 // backwards refused on its tab, 行計 and 8列 changed and closed with the
 // recalculation notice once, the project's options read again equal to a
 // fresh read, 32 bytes refused and then agreed with the names cut in the
-// finish list and the take-off lines), 計算条件設定 of the manager over the
+// finish list and the take-off lines, floors and types side by side turning
+// the type-wise project floor-wise and enabling ﾀｲﾌﾟ建具), 計算条件設定 of the manager over the
 // defaults that a project created afterwards has, and the lock "13" held
 // against a second workstation in both modes, given back by the close and
 // by a load that fails.
@@ -15,6 +16,7 @@
 #include "reports/conditions/ui/frm_opt_output.h"
 #include "support/workstation_process.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -99,6 +101,7 @@ TEST_P(ConditionsTest, TheShellsConditionsFollowTheOpenProject)
     QAction* item = shell->action(QStringLiteral("mnu_CalJ"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(shell->action(QStringLiteral("mnu_TYPE_TATEGU"))->isEnabled());
     messages_->clear();
 
     ASSERT_TRUE(withDialog(item, [&](Frm_Opt_Output& w) {
@@ -169,17 +172,26 @@ TEST_P(ConditionsTest, TheShellsConditionsFollowTheOpenProject)
         w.option(QStringLiteral("optSlistMaxByte"), 1)->click();
         w.SSTab1->setCurrentIndex(1);
         w.option(QStringLiteral("optSankaku"), 0)->click();
+        // Floors and types side by side: the type fittings open from the shell.
+        w.SSTab1->setCurrentIndex(8);
+        w.option(QStringLiteral("optType"), 1)->click();
         messages_->answer(mb::Yes);
         w.Command1->click();
         EXPECT_FALSE(w.isVisible()) << texts().join(" | ").toStdString();
     }));
+    // The project summarised by type is summarised by floor again, once.
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("材料名称・規格名称へ入力している32バイト以上の文言は切り捨てられます。よろしいですか？"),
+                                    QStringLiteral("[階別・ﾀｲﾌﾟ別を共存可能にする]に変更したため、\r\n階別指示を[階別集計有り]に変更しました。"),
                                     QStringLiteral("集計結果の材料名称・規格名称は変更されません。再計算を実施してください。"),
                                     QStringLiteral("ショット三角形のデータがないため、三角計算式の根拠は出力されません。")}));
     EXPECT_EQ(project(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1")), k40.left(32));
     EXPECT_EQ(project(QStringLiteral("SELECT 仕上名称 FROM O_仕上拾Ｄ９")), k40.left(32));
     EXPECT_EQ(open.options().siageNameMaxByte, 1);
     EXPECT_EQ(open.options().shotSankaku, 1);
+    EXPECT_TRUE(open.options().typeCoexist);
+    EXPECT_EQ(open.options().kaibetuSiji.trimmed(), QString());
+    EXPECT_TRUE(shell->action(QStringLiteral("mnu_TYPE_TATEGU"))->isEnabled());
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H15"))->isEnabled());
     EXPECT_TRUE(shell->close());
 }
 

@@ -588,6 +588,23 @@ TEST_P(OutlineScreensTest, Outline3SwitchesToPartsAndTypesTakingTheTargetFirst)
     QTest::keyClicks(a4->SS, QStringLiteral("21"));
     EXPECT_EQ(a4->grid().text(10, 1), QStringLiteral("1"));
     EXPECT_EQ(a4->grid().activeRow(), 2);
+    // Typed into the cell's open editor, as after a click on the cell: each
+    // key goes where the window's focus is, which stays in the grid, and each
+    // character lands in its own cell.
+    a4->SS->setFocus();
+    a4->SS->moveActiveCell(7, 2);
+    ASSERT_TRUE(a4->SS->startEdit());
+    for (const char* ch : {"1", "2"}) {
+        QWidget* focus = a4->SS->window()->focusWidget();
+        ASSERT_TRUE(focus == a4->SS || a4->SS->isAncestorOf(focus)) << ch;
+        QTest::keyClicks(focus, QString::fromLatin1(ch));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(a4->grid().text(7, 2), QStringLiteral("1"));
+    EXPECT_EQ(a4->grid().text(8, 2), QStringLiteral("2"));
+    EXPECT_EQ(a4->grid().activeCol(), 9);
+    a4->grid().setText(7, 2, QString());
+    a4->grid().setText(8, 2, QString());
     EXPECT_TRUE(closeSub(a4)) << boxes().toStdString();
     EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || ﾀｲﾌﾟﾘﾝｸｷｰ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4")), QStringLiteral(" 7|1|1"));
     EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 26")));

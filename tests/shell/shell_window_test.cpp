@@ -428,6 +428,20 @@ TEST_P(ShellWindowTest, StatusBarHintsFollowTheScreenNumber)
     shell_->Status_Info_Ctl(0);
     for (int i = 1; i <= 11; ++i)
         EXPECT_TRUE(shell_->panel(i)->text().isEmpty());
+
+    // The fittings editor: F5 only in the batch layout, where the key works.
+    auto* editor = new QWidget;
+    editor->setObjectName("Data_C1S2_Main");
+    QMdiSubWindow* sub = shell_->mdiArea->addSubWindow(editor);
+    sub->show();
+    shell_->mdiArea->setActiveSubWindow(sub);
+    for (bool batch : {false, true}) {
+        editor->setProperty("BatchView", batch);
+        shell_->Status_Info_Ctl(3);
+        EXPECT_EQ(shell_->panel(4)->text(), batch ? "F5:規格入力" : "") << batch;
+        EXPECT_EQ(shell_->panel(6)->text(), "F7:SEQ検索");
+    }
+    delete sub;
 }
 
 TEST_P(ShellWindowTest, HiddenKeysSwitchTheProjectAndServerSettings)

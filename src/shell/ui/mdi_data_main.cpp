@@ -472,7 +472,8 @@ void MDI_data_main::Status_Info_Ctl(int n)
         QMdiSubWindow* w = mdiArea->activeSubWindow();
         const QString name = w && w->widget() ? w->widget()->objectName().toUpper() : QString();
         const bool batch = w && w->widget() && w->widget()->property("BatchView").toBool();
-        return (name == QLatin1String("DATA_C1S2_MAIN") || name == QLatin1String("DATA_C1S2_TYPE_MAIN")) && !batch;
+        // F5 opens the multi-line spec window from the batch layout's list only.
+        return (name == QLatin1String("DATA_C1S2_MAIN") || name == QLatin1String("DATA_C1S2_TYPE_MAIN")) && batch;
     }();
     QStringList t(11);
     if (n >= 2 && n <= 10)
