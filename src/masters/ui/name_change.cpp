@@ -427,12 +427,16 @@ void name_change::shumokuChanged()
     if (s.size() >= 2)
         setNameLabel(Lbl_MEI1, projectName(meisho::NameTable::Shumoku, stored(s, 2), {}), false);
     busy_ = 0;
+    // The grid follows the code as it is typed, but the focus stays in the
+    // box so that the next digit lands there: Enter moves on to the grid.
+    // An emptied box leaves the grid hidden until a code is typed again.
     if (kind_ == 3) {
-        loadForCodes();
+        if (!s.trimmed().isEmpty())
+            loadForCodes(false);
     } else if (Txt_K_Code->text().size() == 3 && !s.trimmed().isEmpty()) {
         setNameLabel(Lbl_MEI2, projectName(meisho::NameTable::Kamoku, stored(s, 2), stored(Txt_K_Code->text(), 3)),
                      false);
-        loadForCodes();
+        loadForCodes(false);
     }
 }
 
@@ -482,7 +486,7 @@ void name_change::kamokuChanged()
     busy_ = 0;
 }
 
-void name_change::loadForCodes()
+void name_change::loadForCodes(bool focusGrid)
 {
     if (!isNumeric(Txt_S_Code->text())) {
         platform::msgBox(QStringLiteral("ｺｰﾄﾞ（数字）を入力してください"), mb::Exclamation, QStringLiteral("ｺｰﾄﾞ確認"));
@@ -501,7 +505,8 @@ void name_change::loadForCodes()
     if (kind_ == 8 || kind_ == 9)
         Func_name::Refit_Names(*grid_, project_.options().trelvanOutVer);
     EDIT_FLG = 0;
-    SS->setFocus();
+    if (focusGrid)
+        SS->setFocus();
 }
 
 void name_change::SS_SET(NameTable t)

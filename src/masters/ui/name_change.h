@@ -115,7 +115,9 @@ private:
     void prepareCodeFrame();
     void shumokuChanged();
     void kamokuChanged();
-    void loadForCodes();
+    // Loads the grid for the codes in the boxes; the grid takes the focus
+    // unless the load follows typing in the 種目 box.
+    void loadForCodes(bool focusGrid = true);
     bool editorOpenGuard();
     void cellEditEnded(int col, int row, bool changed);
     QString projectName(meisho::NameTable table, const QString& b1, const QString& b2);

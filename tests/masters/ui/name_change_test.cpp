@@ -204,6 +204,35 @@ TEST_P(NameChangeTest, CodesTypedKeyByKeyAreKeptWhole)
     EXPECT_TRUE(messages_->calls().empty());
 }
 
+TEST_P(NameChangeTest, AWorkKindTypedDigitByDigitStaysInItsBoxAndShowsItsCostItems)
+{
+    db_->execute(QStringLiteral("INSERT INTO 種目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '01', '000', '000', '仮設')"));
+    db_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES "
+                                "('3', '01', '005', '000', '足場'), ('3', '20', '007', '000', '内装')"));
+    name_change& w = open();
+    w.Com_Kubun[2]->click(); // 科目: work kind 20 at once, the box focused
+    ASSERT_EQ(w.kind(), 3);
+    ASSERT_TRUE(w.Txt_S_Code->hasFocus());
+    EXPECT_EQ(w.grid().text(2, 1), QStringLiteral("内装"));
+    QTest::keyClick(w.Txt_S_Code, Qt::Key_End);
+    QTest::keyClick(w.Txt_S_Code, Qt::Key_Backspace);
+    QTest::keyClick(w.Txt_S_Code, Qt::Key_Backspace);
+    EXPECT_FALSE(w.SS->isVisible()); // an emptied box loads nothing and warns of nothing
+    QTest::keyClicks(w.Txt_S_Code, QStringLiteral("01"));
+    EXPECT_EQ(w.Txt_S_Code->text(), QStringLiteral("01"));
+    EXPECT_TRUE(w.Txt_S_Code->hasFocus());
+    EXPECT_EQ(w.Lbl_MEI1->text(), QStringLiteral("仮設"));
+    EXPECT_TRUE(w.SS->isVisible());
+    EXPECT_EQ(w.grid().text(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(w.grid().text(2, 1), QStringLiteral("足場"));
+    EXPECT_EQ(w.grid().text(2, 2), QString());
+    // Enter takes the user on into the grid of that work kind.
+    QTest::keyClick(w.Txt_S_Code, Qt::Key_Return);
+    EXPECT_TRUE(w.SS->hasFocus());
+    EXPECT_EQ(w.grid().text(2, 1), QStringLiteral("足場"));
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEST_P(NameChangeTest, BadCodesPutTheOldTextBack)
 {
     name_change& w = open();
