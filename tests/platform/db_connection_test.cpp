@@ -292,6 +292,28 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
         EXPECT_EQ(c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {900}), 1);
         c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 900"));
     }
+    // Inside the caller's transaction, after rows were deleted in it (their
+    // pages taken again by the call): a row the table refuses takes out the
+    // call's rows alone, and what the transaction did before stays to be
+    // committed.
+    c->beginTrans();
+    c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID <= 250"));
+    const int left = c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt();
+    const auto tooLongAt = [&](size_t stop) {
+        return [&big, stop](size_t i) {
+            big = {static_cast<int>(2000 + i), QString(i == stop ? 11 : 8, QChar(u'名'))};
+            return std::span<const Value>(big);
+        };
+    };
+    EXPECT_EQ(errorNumberOf([&] {
+                  c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, 5000, tooLongAt(3000));
+              }),
+              err::DataOverflow);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), left);
+    c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, 10, tooLongAt(10));
+    c->commitTrans();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), left + 10);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID <= 250 OR ID >= 2010")).toInt(), 0);
     c->truncateTable(QStringLiteral("品目"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }

@@ -1203,10 +1203,9 @@ public:
         // not a temporary (utf16() of a literal gives a buffer that lives
         // only as long as the QString it was asked of).
         static const Value missing = Value::null();
-        // All the rows or none, as one statement is on the server: a row
-        // refused leaves none of the rows before it in the caller's
-        // transaction.
-        inSavepoint([&] {
+        // The rowids added, as runs of consecutive ones (first, last).
+        std::vector<std::pair<sqlite3_int64, sqlite3_int64>> added;
+        const auto insertAll = [&](bool keepRowIds) {
             for (size_t r = 0; r < rowCount; ++r) {
                 const std::span<const Value> row = rowAt(r);
                 startCommand();
@@ -1219,8 +1218,33 @@ public:
                     throw e;
                 }
                 sqlite3_reset(st);
+                if (keepRowIds) {
+                    const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+                    if (!added.empty() && added.back().second + 1 == id)
+                        added.back().second = id;
+                    else
+                        added.emplace_back(id, id);
+                }
             }
-        });
+        };
+        // All the rows or none, as one statement is on the server: a row
+        // refused leaves none of the rows before it in the caller's
+        // transaction. Inside the caller's transaction, rows of a table whose
+        // inserts change nothing but the row itself are taken out again by
+        // their rowids: a savepoint there would keep a copy of every page
+        // the rows reuse (the pages of rows deleted earlier in the
+        // transaction) in memory until the call ends, about as much as the
+        // rows themselves.
+        if (!inTransaction() || !rowsTakenOutByRowId(table)) {
+            inSavepoint([&] { insertAll(false); });
+            return;
+        }
+        try {
+            insertAll(true);
+        } catch (...) {
+            takeOutRows(table, added);
+            throw;
+        }
     }
 
     QString description() const override { return s_.database.isEmpty() ? s_.file : s_.database; }
@@ -1363,6 +1387,55 @@ private:
         return makeError(err::ErrorsInCommand,
                          QStringLiteral("オブジェクト '%1' が列 '%2' に依存しています。").arg(object, column), SQLITE_ERROR,
                          QStringLiteral("42000"));
+    }
+
+    // Whether the rows an insert adds to the table are undone by deleting
+    // them by rowid: a table of the main database (none of that name in
+    // the temporary one) with rowids, and no trigger but the identity ones,
+    // which change only the inserted row.
+    bool rowsTakenOutByRowId(const QString& table)
+    {
+        static const QString sql = QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE OR (type = 'trigger' AND "
+            "tbl_name = ?1 COLLATE NOCASE)), (SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+            "COLLATE NOCASE), (SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+            "COLLATE NOCASE AND substr(name, 1, ?2) <> ?3)");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, static_cast<int>(kIdentityTriggerPrefix.size()));
+        sqlite3_bind_text16(st, 3, kIdentityTriggerPrefix.utf16(), static_cast<int>(kIdentityTriggerPrefix.size() * 2),
+                            SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW || sqlite3_column_type(st, 1) == SQLITE_NULL)
+            return false;
+        const QString create = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, 1)));
+        return sqlite3_column_int(st, 0) == 0 && sqlite3_column_int(st, 2) == 0 &&
+               !create.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+    }
+    // Deletes the rows of the runs of rowids from the table after a failed
+    // insert. If SQLite itself ended the transaction there is nothing left
+    // to delete; if the deletion fails, the transaction is rolled back
+    // whole rather than left holding a part of the rows.
+    void takeOutRows(const QString& table, const std::vector<std::pair<sqlite3_int64, sqlite3_int64>>& runs)
+    {
+        if (!inTransaction() || runs.empty())
+            return;
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid BETWEEN ? AND ?").arg(quoteIdent(table));
+        sqlite3_stmt* del = nullptr;
+        bool ok = sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &del, nullptr) == SQLITE_OK;
+        for (auto it = runs.begin(); ok && it != runs.end(); ++it) {
+            sqlite3_bind_int64(del, 1, it->first);
+            sqlite3_bind_int64(del, 2, it->second);
+            ok = sqlite3_step(del) == SQLITE_DONE;
+            sqlite3_reset(del);
+        }
+        sqlite3_finalize(del);
+        if (!ok && inTransaction())
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     // Runs f inside a savepoint: all of it, or nothing.
