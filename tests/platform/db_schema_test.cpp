@@ -223,6 +223,47 @@ TEST_P(DbSchema, CatalogueFollowsAnotherConnectionsTransactionsAndTakeOvers)
     EXPECT_EQ(empty->tableColumns(QStringLiteral("後表")).size(), 1u);
 }
 
+// Under a catalogue hold the connection's own schema changes are seen at
+// once, inside a transaction and after its commit, and another connection's
+// change once the hold ends. A schema change that fails inside a
+// transaction takes back only itself: the rows and tables before it and the
+// work after it are committed.
+TEST_P(DbSchema, HeldCatalogueSeesOwnChangesAndFailedChangeTakesBackOnlyItself)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    TableDef later;
+    later.name = QStringLiteral("後表");
+    later.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    {
+        Connection::CatalogueHold hold(*c);
+        EXPECT_EQ(c->tableColumns(QStringLiteral("品目")).size(), 5u);
+        c->beginTrans();
+        c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {1});
+        c->createTable(later);
+        EXPECT_TRUE(c->tableExists(QStringLiteral("後表")));
+        EXPECT_THROW(c->createTable(later), Error);
+        c->addColumn(QStringLiteral("品目"), col(QStringLiteral("追加"), SqlType::Int));
+        EXPECT_EQ(c->tableColumns(QStringLiteral("品目")).size(), 6u);
+        c->execute(QStringLiteral("INSERT INTO 後表 (ｺｰﾄﾞ) VALUES (?)"), {QStringLiteral("x")});
+        c->commitTrans();
+        EXPECT_EQ(c->tableColumns(QStringLiteral("品目")).size(), 6u);
+        c->addColumn(QStringLiteral("品目"), col(QStringLiteral("後追加"), SqlType::Int));
+        EXPECT_EQ(c->tableColumns(QStringLiteral("品目")).size(), 7u);
+    }
+    auto other = connect();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 後表")).toInt(), 1);
+    EXPECT_EQ(other->tableColumns(QStringLiteral("品目")).size(), 7u);
+    TableDef third;
+    third.name = QStringLiteral("第三表");
+    third.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    other->createTable(third);
+    other->addColumn(QStringLiteral("後表"), col(QStringLiteral("名称"), SqlType::VarChar, 8));
+    EXPECT_TRUE(c->tableExists(QStringLiteral("第三表")));
+    EXPECT_EQ(c->tableColumns(QStringLiteral("後表")).size(), 2u);
+}
+
 // The keys and indexes of a table, and the procedures, as a connection that
 // asked before sees them: another connection's changes once committed (not
 // while its transaction holds them, though it sees them itself), its own at

@@ -784,8 +784,21 @@ bool Connection::takeOverDatabase(const QString& database)
 
 // --- catalogue ---------------------------------------------------------------
 
-Connection::CatalogueHold::CatalogueHold(Connection& c) : c_(c) { ++c_.impl_->catalogueHolds; }
-Connection::CatalogueHold::~CatalogueHold() { --c_.impl_->catalogueHolds; }
+// The backend's schema version is held too: its first read answers the
+// hold's questions (its own schema changes, commits and rollbacks read it
+// again), where each question would ask the backend once more.
+Connection::CatalogueHold::CatalogueHold(Connection& c) : c_(c)
+{
+    if (c_.driver_)
+        c_.driver_->holdSchemaVersion(true);
+    ++c_.impl_->catalogueHolds;
+}
+Connection::CatalogueHold::~CatalogueHold()
+{
+    --c_.impl_->catalogueHolds;
+    if (c_.driver_)
+        c_.driver_->holdSchemaVersion(false);
+}
 
 Connection::AttachHold::AttachHold(Connection& c) : c_(c) { c_.driver().holdAttached(true); }
 Connection::AttachHold::~AttachHold()

@@ -686,13 +686,23 @@ struct Session {
     // written so far.
     void guard()
     {
-        if (!inTx) return;
+        if (const char* step = guardStep())
+            simple(step);
+    }
+    // What guard() sends, or null when nothing is to be sent; the savepoint
+    // counts as set from here on. A text of several statements sends it
+    // first in the same round trip (runDdl).
+    const char* guardStep()
+    {
+        if (!inTx) return nullptr;
+        const char* step = nullptr;
         if (!savepoint)
-            simple("SAVEPOINT tev_sp");
+            step = "SAVEPOINT tev_sp";
         else if (savepointDirty)
-            simple("RELEASE SAVEPOINT tev_sp; SAVEPOINT tev_sp");
+            step = "RELEASE SAVEPOINT tev_sp; SAVEPOINT tev_sp";
         savepoint = true;
         savepointDirty = false;
+        return step;
     }
     void wrote() { savepointDirty = true; }
     // After a failure: back to the savepoint so the transaction goes on.
@@ -786,11 +796,17 @@ struct Session {
         // transaction outside BEGIN, and one savepoint step inside it.
         // The schema version moves on in the same transaction as the change:
         // last in the implicit one (its row is locked only to its end), at
-        // the commit inside BEGIN.
+        // the commit inside BEGIN. Inside BEGIN the savepoint before the
+        // change goes first in the same text: a failing change leaves the
+        // transaction aborted after the savepoint was set, and recover()
+        // goes back to it, as when it was sent on its own; a schema built
+        // table by table waits one round trip per table, not two.
         drain();
-        guard();
+        QString text;
+        if (const char* step = guardStep())
+            text = QLatin1String(step) + QStringLiteral(";\n");
         versionHeld = false;
-        QString text = sql;
+        text += sql;
         if (inTx)
             schemaChangedInTx = true;
         else if (const QString step = schemaVersionStep(); !step.isEmpty())
@@ -2619,8 +2635,10 @@ private:
             s_->simple("COMMIT");
         } catch (...) {
             PQclear(PQexec(s_->conn, "ROLLBACK"));
+            s_->versionHeld = false;
             throw;
         }
+        s_->versionHeld = false;
         s_->tables.clear();
         return true;
     }
