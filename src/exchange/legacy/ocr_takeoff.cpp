@@ -1,6 +1,7 @@
 #include "exchange/legacy/ocr_takeoff.h"
 
 #include "common/code_text.h"
+#include "common/name_text.h"
 #include "exchange/legacy/ocr_codes.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -159,7 +160,7 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
         std::vector<std::vector<Value>> lines;
         auto rs = project.query(QStringLiteral("SELECT 連番, ") + listColumns.join(u", ") +
                                     QStringLiteral(" FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 連番, 枝番"),
-                                {part, finish});
+                                {part, Edit_S1::SiageCd_Fmt(finish)});
         const Value first = rs->eof() ? Value() : rs->value(0);
         for (; !rs->eof() && rs->value(0) == first; rs->moveNext()) {
             std::vector<Value> p;
