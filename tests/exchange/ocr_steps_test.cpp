@@ -103,9 +103,9 @@ TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
               QStringList{QStringLiteral("1|1|  1|事務室") + QString(18, u' ') + QStringLiteral("|  350|  400|  250| 60|007|1")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
                                               "仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, メモ, 増減式, 仕上名称ｺｰﾄﾞ材料 FROM O_仕上拾Ｄ９ ORDER BY キー３")),
-              QStringList({QStringLiteral("1|1|1|2|001|001|001|001|1|") + QString(10, u' ') + u'|' + QStringLiteral("A*B") +
+              QStringList({QStringLiteral("1|1|1|2|001|0000000001|001|0000000001|1|") + QString(10, u' ') + u'|' + QStringLiteral("A*B") +
                                QString(51, u' ') + QStringLiteral("|005"),
-                           QStringLiteral("1|1|2|3|001|001|   |   |0|ﾒﾓ") + QString(8, u' ') + u'|' + QStringLiteral("-1.5") +
+                           QStringLiteral("1|1|2|3|001|0000000001|   |   |0|ﾒﾓ") + QString(8, u' ') + u'|' + QStringLiteral("-1.5") +
                                QString(50, u' ') + u'|'}));
 }
 
@@ -188,15 +188,15 @@ TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
     project->commitTrans();
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, rtrim(増減式), 仕上名称, 変換係数 "
                                               "FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３")),
-              QStringList({// A blank finish code: "000", unmatched, no rule.
-                           QStringLiteral("1|1|000|0|0|") + QString(40, u' ') + QStringLiteral("|   "),
+              QStringList({// A blank finish code: all zeros, unmatched, no rule.
+                           QStringLiteral("1|1|0000000000|0|0|") + QString(40, u' ') + QStringLiteral("|   "),
                            // One formula line beside an entry of three.
-                           QStringLiteral("2|1|001|1|1|イチ") + QString(36, u' ') + QStringLiteral("|      "),
+                           QStringLiteral("2|1|0000000001|1|1|イチ") + QString(36, u' ') + QStringLiteral("|      "),
                            QStringLiteral("2|2|   |0||ニ") + QString(38, u' ') + QStringLiteral("|      "),
                            QStringLiteral("2|3|   |0||サン") + QString(36, u' ') + QStringLiteral("|      "),
                            // No entry 001/009: unmatched, with the rule; the
                            // line without a code joins it.
-                           QStringLiteral("3|1|009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
+                           QStringLiteral("3|1|0000000009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
                            QStringLiteral("3|2|   |0|3|") + QString(40, u' ') + QStringLiteral("|   ")}));
     // The running numbers are the take-off renumbering's.
     const QString branches = QStringLiteral("SELECT キー１, 0, 枝番 FROM O_仕上拾Ｄ１ UNION ALL "

@@ -288,6 +288,14 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
         if (i < src.size())
             header(src[i]);
     }
+    // The finish list keys its finishes by the ten-character stored form of
+    // the code, so the lines carry their finish codes in that form too; a
+    // blank code stays as the sheet left it (a later line of an item), and
+    // the part codes keep their three characters.
+    for (auto& row : out)
+        for (const size_t c : {size_t(8), size_t(10)})
+            if (!OcrBlank(row[c]))
+                row[c] = Edit_S1::SiageCd_Fmt(row[c]);
     // The renumbering of the rooms and lines as one running number (the
     // numbers eda_no_set::D1D9_EdaNoSet gives), worked out before the lines
     // are written: each room in the order of 連番 and 枝番, then its lines in
