@@ -17,11 +17,14 @@
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
 #include "exchange/legacy/tategu_c1.h"
+#include "finishlist/engine.h"
+#include "finishlist/save.h"
 #include "ocr_sheet.h"
 #include "platform/cp932.h"
 #include "takeoff/expand/eda_no_set.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
+#include "support/scripted_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,17 +96,50 @@ TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 連番, 枝番, 罫線指示, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, "
                                               "仕上名称ｺｰﾄﾞ材料, 振替科目, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, "
                                               "変換係数, 内訳数量, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1")),
-              QStringList{QStringLiteral("1|1|100|1|001|001|010|005|010|ビニル床タイル") + QString(26, u' ') +
+              QStringList{QStringLiteral("1|1|100|1|001|0000000001|010|005|010|ビニル床タイル") + QString(26, u' ') +
                           QStringLiteral("|   |002|ｔ２．０") + QString(32, u' ') + QStringLiteral("|2|  1.50|     |       100")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, 部屋名称ｺｰﾄﾞ, 部屋名称, 最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, "
                                               "部分別ｺｰﾄﾞ, 枝番 FROM O_仕上拾Ｄ１")),
               QStringList{QStringLiteral("1|1|  1|事務室") + QString(18, u' ') + QStringLiteral("|  350|  400|  250| 60|007|1")});
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
                                               "仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, メモ, 増減式, 仕上名称ｺｰﾄﾞ材料 FROM O_仕上拾Ｄ９ ORDER BY キー３")),
-              QStringList({QStringLiteral("1|1|1|2|001|001|001|001|1|") + QString(10, u' ') + u'|' + QStringLiteral("A*B") +
+              QStringList({QStringLiteral("1|1|1|2|001|0000000001|001|0000000001|1|") + QString(10, u' ') + u'|' + QStringLiteral("A*B") +
                                QString(51, u' ') + QStringLiteral("|005"),
-                           QStringLiteral("1|1|2|3|001|001|   |   |0|ﾒﾓ") + QString(8, u' ') + u'|' + QStringLiteral("-1.5") +
+                           QStringLiteral("1|1|2|3|001|0000000001|   |   |0|ﾒﾓ") + QString(8, u' ') + u'|' + QStringLiteral("-1.5") +
                                QString(50, u' ') + u'|'}));
+}
+
+// The finish list's host with part "001" chosen.
+class OneHost : public finishlist::HostControls {
+public:
+    void setPartList(const QStringList&, const QStringList&) override {}
+    QString chosenPartCode() const override { return QStringLiteral("001"); }
+    void showDisplayMode(int) override {}
+};
+
+TEST_P(OcrStepsTest, ConvertedFinishNamedThroughTheListStaysOneRow)
+{
+    read({ocr_sheet::line("B1", {{3, QStringLiteral("  1  1")}})});
+    OcrKamokuCodes codes(*symbols);
+    project->beginWriteTrans();
+    ASSERT_EQ(OcrTrans_SiageList(*project, *names, codes, OcrRoad{}), 1);
+    project->commitTrans();
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
+            testsupport::createTables(*project, db.def.tables,
+                                      {u"O_仕上ﾘｽﾄB2", u"O_仕上拾D9TYPE", u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+    testsupport::ScriptedMessagesScope msgs;
+    namespace col = finishlist::col;
+    platform::GridModel grid(col::kDesignCols, 100);
+    OneHost host;
+    finishlist::Engine engine(finishlist::HostList, grid, host);
+    engine.SaiColsAdd();
+    engine.B1L_Load(*project, nullptr, true);
+    grid.setText(col::MatName, 1, QStringLiteral("フローリング"));
+    grid.setText(col::Changed, 1, "1");
+    ASSERT_EQ(finishlist::SaveList(engine, *project), finishlist::SaveResult::Saved);
+    EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")),
+              QStringList{QStringLiteral("001|0000000001|0000000001|フローリング")});
 }
 
 TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
@@ -125,13 +161,13 @@ TEST_P(OcrStepsTest, FinishListCarriesRecallsReferencesAndOrders)
     project->commitTrans();
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー１, 連番, 枝番, 罫線指示, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
                                               "振替科目, 仕上名称, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
-              QStringList({QStringLiteral("1|1|100|1|010|010|001|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
-                           QStringLiteral("2|1|200|0|   |010|001|010|ソノ２") + QString(34, u' ') + u'|',
-                           QStringLiteral("3|2|100|1|010|010|002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       200"),
+              QStringList({QStringLiteral("1|1|100|1|010|010|0000000001|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
+                           QStringLiteral("2|1|200|0|   |010|0000000001|010|ソノ２") + QString(34, u' ') + u'|',
+                           QStringLiteral("3|2|100|1|010|010|0000000002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       200"),
                            // The reference to 010/001 takes its two lines: the
                            // second joins the current item without a rule.
-                           QStringLiteral("4|4|100|1|020|020|002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
-                           QStringLiteral("5|4|200|0|   |020|002|010|ソノ２") + QString(34, u' ') + u'|'}));
+                           QStringLiteral("4|4|100|1|020|020|0000000002|   |フローリング") + QString(28, u' ') + QStringLiteral("|       100"),
+                           QStringLiteral("5|4|200|0|   |020|0000000002|010|ソノ２") + QString(34, u' ') + u'|'}));
 }
 
 TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
@@ -152,15 +188,15 @@ TEST_P(OcrStepsTest, LinesOfUnmatchedAndLongerEntries)
     project->commitTrans();
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 罫線指示, rtrim(増減式), 仕上名称, 変換係数 "
                                               "FROM O_仕上拾Ｄ９ ORDER BY キー２, キー３")),
-              QStringList({// A blank finish code: "000", unmatched, no rule.
-                           QStringLiteral("1|1|000|0|0|") + QString(40, u' ') + QStringLiteral("|   "),
+              QStringList({// A blank finish code: all zeros, unmatched, no rule.
+                           QStringLiteral("1|1|0000000000|0|0|") + QString(40, u' ') + QStringLiteral("|   "),
                            // One formula line beside an entry of three.
-                           QStringLiteral("2|1|001|1|1|イチ") + QString(36, u' ') + QStringLiteral("|      "),
+                           QStringLiteral("2|1|0000000001|1|1|イチ") + QString(36, u' ') + QStringLiteral("|      "),
                            QStringLiteral("2|2|   |0||ニ") + QString(38, u' ') + QStringLiteral("|      "),
                            QStringLiteral("2|3|   |0||サン") + QString(36, u' ') + QStringLiteral("|      "),
                            // No entry 001/009: unmatched, with the rule; the
                            // line without a code joins it.
-                           QStringLiteral("3|1|009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
+                           QStringLiteral("3|1|0000000009|1|2|") + QString(40, u' ') + QStringLiteral("|   "),
                            QStringLiteral("3|2|   |0|3|") + QString(40, u' ') + QStringLiteral("|   ")}));
     // The running numbers are the take-off renumbering's.
     const QString branches = QStringLiteral("SELECT キー１, 0, 枝番 FROM O_仕上拾Ｄ１ UNION ALL "

@@ -194,7 +194,7 @@ TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
             lines << QStringList{rs->value(0).toDisplayText(), rs->value(1).toDisplayText(), rs->value(2).toDisplayText(),
                                  rs->value(3).toDisplayText(), rs->value(4).toDisplayText()}
                          .join(u'|');
-        EXPECT_EQ(lines, QStringList({QStringLiteral("A*B|001|001|1|2"), QStringLiteral("-1.5|   |   |0|3")}));
+        EXPECT_EQ(lines, QStringList({QStringLiteral("A*B|001|0000000001|1|2"), QStringLiteral("-1.5|   |   |0|3")}));
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(工事名称) FROM O_共通概要A11")).toDisplayText(), QStringLiteral("事務所ビル"));
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")).toDisplayText(), QStringLiteral("ビニル床シート"));
     }
@@ -338,7 +338,7 @@ TEST_P(OcrConversionTest, Ver1JetFileGivesTheSameProjectAndCalculates)
         }
     }
     EXPECT_EQ(fromJet, fromSqlite);
-    EXPECT_EQ(fromJet, QStringList({QStringLiteral("1|1|1|1|001|001|ビニル床シート|   |") + QString(24, u' ') +
+    EXPECT_EQ(fromJet, QStringList({QStringLiteral("1|1|1|1|001|0000000001|ビニル床シート|   |") + QString(24, u' ') +
                                         QStringLiteral("|       100"),
                                     QStringLiteral("1|1|1|  350|  400|  250| 60|事務室| |0|   "),
                                     QStringLiteral("1|1|1|2|A*B|001|1/1|1|2|3|-1.5|   |0"),

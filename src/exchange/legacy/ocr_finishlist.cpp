@@ -2,6 +2,7 @@
 
 #include "exchange/legacy/ocr_codes.h"
 #include "common/code_text.h"
+#include "common/name_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 
@@ -264,6 +265,13 @@ int OcrTrans_SiageList(platform::db::Connection& project, platform::db::Connecti
                         QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"),
                         QStringLiteral("変換係数"), QStringLiteral("内訳数量"), QStringLiteral("出力順ＮＯ"),
                         QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称")};
+    // The finish list keys its finishes by the ten-character stored form of
+    // the code; the sheet's three-character codes are widened to it, so the
+    // list's own save finds the converted lines again.
+    for (auto& r : out)
+        for (const int c : {int(kOFinish), int(kOListFinish)})
+            if (!OcrBlank(r[c]))
+                r[c] = Edit_S1::SiageCd_Fmt(r[c]);
     // A sheet's lines leave the place columns to the table's defaults.
     if (!road.ver1) {
         columns.resize(kOPlaceCode);

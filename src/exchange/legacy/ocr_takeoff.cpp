@@ -1,6 +1,7 @@
 #include "exchange/legacy/ocr_takeoff.h"
 
 #include "common/code_text.h"
+#include "common/name_text.h"
 #include "exchange/legacy/ocr_codes.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -159,7 +160,7 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
         std::vector<std::vector<Value>> lines;
         auto rs = project.query(QStringLiteral("SELECT 連番, ") + listColumns.join(u", ") +
                                     QStringLiteral(" FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 連番, 枝番"),
-                                {part, finish});
+                                {part, Edit_S1::SiageCd_Fmt(finish)});
         const Value first = rs->eof() ? Value() : rs->value(0);
         for (; !rs->eof() && rs->value(0) == first; rs->moveNext()) {
             std::vector<Value> p;
@@ -287,6 +288,14 @@ int OcrTrans_SiageD9(platform::db::Connection& project)
         if (i < src.size())
             header(src[i]);
     }
+    // The finish list keys its finishes by the ten-character stored form of
+    // the code, so the lines carry their finish codes in that form too; a
+    // blank code stays as the sheet left it (a later line of an item), and
+    // the part codes keep their three characters.
+    for (auto& row : out)
+        for (const size_t c : {size_t(8), size_t(10)})
+            if (!OcrBlank(row[c]))
+                row[c] = Edit_S1::SiageCd_Fmt(row[c]);
     // The renumbering of the rooms and lines as one running number (the
     // numbers eda_no_set::D1D9_EdaNoSet gives), worked out before the lines
     // are written: each room in the order of 連番 and 枝番, then its lines in
