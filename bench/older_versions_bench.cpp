@@ -188,16 +188,23 @@ void BM_ExportBare(benchmark::State& state)
     }
 }
 
+// An empty project database made anew in `file`, the target of one import.
+std::unique_ptr<Connection> newImportTarget(const QString& file)
+{
+    QFile::remove(file);
+    auto target = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_IMP"), true));
+    schema::buildDatabase(*target, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_IMP")),
+                          schema::DatabaseKind::Project);
+    return target;
+}
+
 void BM_Import(benchmark::State& state)
 {
     Fixture& f = fixture();
     const QString file = f.dir.filePath(QStringLiteral("import.MDF"));
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(file);
-        auto target = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_IMP"), true));
-        schema::buildDatabase(*target, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_IMP")),
-                              schema::DatabaseKind::Project);
+        auto target = newImportTarget(file);
         auto source = Connection::open(Fixture::sqlite(f.older, QStringLiteral("WKB")));
         state.ResumeTiming();
         target->beginWriteTrans();
@@ -214,12 +221,7 @@ void BM_ImportBare(benchmark::State& state)
     const auto& current = schema::systemDatabase(schema::kProjectTemplate)->def;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(file);
-        {
-            auto target = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_IMP"), true));
-            schema::buildDatabase(*target, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_IMP")),
-                                  schema::DatabaseKind::Project);
-        }
+        newImportTarget(file); // closed again at once: the bare opens the file itself
         platform::db::releaseSqliteFile(file);
         state.ResumeTiming();
         sqlite3* db = rawOpen(file);
