@@ -664,9 +664,10 @@ std::optional<QString> fitAll(const Rows& rows, const LineContext& c)
 
 // The blocks of lines a file is written in, and the thread that writes
 // them: while one block goes to the device (the kernel copying it into the
-// file's pages), the next is built. The first block is written by the
-// caller's thread; a second thread is started only when a file needs more
-// than one, and from then on only it touches the device until finish().
+// file's pages), the next is built. A file of one block is written by the
+// caller's thread; a writing thread is started only when a file needs more
+// than one, and from its first block on only it touches the device until
+// finish().
 class BlockWriter {
 public:
     static constexpr qsizetype kBlock = 1 << 20;
