@@ -1147,12 +1147,14 @@ void dropRows(Summary& s, const std::vector<bool>& drop)
 }
 
 // Sorts the selected rows, sums each run of equal rows into its first and
-// drops the others from the summary.
-void addUp(Summary& s, const AddUp& a)
+// marks the others gone. A step passes over the rows gone before it; they
+// are dropped once the adding-up ends (dropRows), so that the rows kept are
+// not moved at every step.
+void addUp(Summary& s, std::vector<bool>& gone, const AddUp& a)
 {
     std::vector<size_t> sel;
     for (size_t i = 0; i < s.rows.size(); ++i)
-        if (a.selects(s.rows[i]))
+        if (!gone[i] && a.selects(s.rows[i]))
             sel.push_back(i);
     if (sel.size() < 2)
         return;
@@ -1303,8 +1305,6 @@ void addUp(Summary& s, const AddUp& a)
         }
         return false;
     };
-    std::vector<bool> drop(s.rows.size(), false);
-    bool dropped = false;
     size_t head = sel[at[0]];
     for (size_t k = 1; k < at.size(); ++k) {
         const size_t x = at[k], y = at[k - 1];
@@ -1320,24 +1320,20 @@ void addUp(Summary& s, const AddUp& a)
                 throw stepError(QStringLiteral("AddingUp_Err"), QStringLiteral("数量がありません。"));
             h[c] = Value(h[c].toCurrency() + r[c].toCurrency());
         }
-        drop[sel[x]] = true;
-        dropped = true;
+        gone[sel[x]] = true;
     }
-    if (!dropped)
-        return;
-    dropRows(s, drop);
 }
 
 // The adding-up of combined finishes block by block: a block is a head
 // row (合成フラグ 1) with the rows after it up to the next head; a block
 // equal to the block before it, row for row on `keys` and the extra names,
 // adds its head's quantities to its group's head and is dropped whole.
-void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Col>& keys,
+void addUpBlocks(Summary& s, std::vector<bool>& gone, const std::vector<Col>& order, const std::vector<Col>& keys,
                  const std::function<bool(const BuiHeyaRow&)>& selects)
 {
     std::vector<size_t> sel;
     for (size_t i = 0; i < s.rows.size(); ++i)
-        if (selects(s.rows[i]))
+        if (!gone[i] && selects(s.rows[i]))
             sel.push_back(i);
     if (sel.size() < 2)
         return;
@@ -1382,7 +1378,6 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
                 return false;
         return !namesDiffer(s, row(a), row(b));
     };
-    std::vector<bool> drop(s.rows.size(), false);
     size_t p = 0, group = 0;
     for (size_t h = 1; h < sel.size(); ++h) {
         if (row(h).number(GoseiFlg) != 1)
@@ -1403,11 +1398,10 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
                 head[c] = Value(head[c].toCurrency() + row(h)[c].toCurrency());
             }
             for (size_t l = 0; l < len; ++l)
-                drop[sel[h + l]] = true;
+                gone[sel[h + l]] = true;
         }
         p = h;
     }
-    dropRows(s, drop);
 }
 
 bool differIn(const BuiHeyaRow& a, const BuiHeyaRow& b, std::initializer_list<Col> cols)
@@ -1479,7 +1473,9 @@ void TateguC1_AddingUp(Summary& s, const std::array<int, 12>& d)
         return (d[11] == 1 && differIn(r, p, {SiageKbn})) || differIn(r, p, {Naigai, Shumoku, Kamoku, Shukei, TateguKigo})
                || (d[10] == 1 && differIn(r, p, {TypeCode, Hiroi}));
     };
-    addUp(s, a);
+    std::vector<bool> gone(s.rows.size(), false);
+    addUp(s, gone, a);
+    dropRows(s, gone);
 }
 
 void TateguC9_AddingUp(Summary& s, const std::array<int, 12>& d)
@@ -1502,7 +1498,9 @@ void TateguC9_AddingUp(Summary& s, const std::array<int, 12>& d)
                || differIn(r, p, {Naigai}) || (cr != cp && !(grouped(cr) && grouped(cp)))
                || differIn(r, p, {SiageName, KikakuName, TaniName});
     };
-    addUp(s, a);
+    std::vector<bool> gone(s.rows.size(), false);
+    addUp(s, gone, a);
+    dropRows(s, gone);
 }
 
 void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
@@ -1514,6 +1512,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     const auto combined = [](const BuiHeyaRow& r) { return r.number(GoseiFlg) != 0 || r.number(KetsugoFlg) != 0; };
     const std::vector<Col> blockAlways = {BuiCd, SiageName, KikakuName, TaniName, Kansan};
     const std::vector<Col> blockTail = {HyoBui, HyoSiage, Seq, HyoEda};
+    std::vector<bool> gone(s.rows.size(), false);
     // Outside rows (G).
     {
         std::vector<Col> keys;
@@ -1529,7 +1528,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         AddUp a{keys, true, {}, {}, [plain](const BuiHeyaRow& r) {
                     return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && plain(r);
                 }};
-        addUp(s, a);
+        addUp(s, gone, a);
     }
     // Outside combined finishes (G_GL).
     {
@@ -1543,7 +1542,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         keys = order;
         order.insert(order.end(), blockTail.begin(), blockTail.end());
         keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
-        addUpBlocks(s, order, keys, [combined](const BuiHeyaRow& r) {
+        addUpBlocks(s, gone, order, keys, [combined](const BuiHeyaRow& r) {
             return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && combined(r);
         });
     }
@@ -1561,7 +1560,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         keys.insert(keys.end(), always.begin(), always.end());
         AddUp a{keys, true, {}, {},
                 [plain](const BuiHeyaRow& r) { return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && plain(r); }};
-        addUp(s, a);
+        addUp(s, gone, a);
     }
     // Inside combined finishes of the normal take-off (N1_GL); none by cost item.
     if (!setK) {
@@ -1583,7 +1582,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
             order.insert(order.end(), {Kai, RoomNo});
         order.insert(order.end(), {Seq, HyoEda});
         keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
-        addUpBlocks(s, order, keys, [combined](const BuiHeyaRow& r) {
+        addUpBlocks(s, gone, order, keys, [combined](const BuiHeyaRow& r) {
             return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && combined(r);
         });
     }
@@ -1602,7 +1601,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
                     const int h = r.number(Hiroi);
                     return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && plain(r);
                 }};
-        addUp(s, a);
+        addUp(s, gone, a);
     }
     // Inside combined finishes with the type take-off (N2_GL); none by cost item.
     if (!setK) {
@@ -1619,11 +1618,12 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         }
         order.insert(order.end(), {Seq, HyoEda});
         keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
-        addUpBlocks(s, order, keys, [combined, typeOnly](const BuiHeyaRow& r) {
+        addUpBlocks(s, gone, order, keys, [combined, typeOnly](const BuiHeyaRow& r) {
             const int h = r.number(Hiroi);
             return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && combined(r);
         });
     }
+    dropRows(s, gone);
 }
 
 Summary otherShuMain(const SumSources& src, const QString& conditions)
