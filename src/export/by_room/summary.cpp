@@ -617,25 +617,58 @@ void Run::finishes(int typeKbn)
     // Room for a row a line at least, so that the rows, some two kilobytes
     // each, are not moved again and again as the list grows.
     s_.rows.reserve(s_.rows.size() + lines.size());
+    // What a line takes from its finish, its room, its floor and its class
+    // is worked out again only where it differs from the line before: in
+    // this order a room's lines of one part come one after another.
+    const auto sameStored = [](const Value& a, const Value& b) {
+        if (a.type() != b.type())
+            return false;
+        switch (a.type()) {
+        case Value::Type::Empty:
+        case Value::Type::Null: return true;
+        case Value::Type::Int: return a.asInt() == b.asInt();
+        case Value::Type::Text: return a.asText() == b.asText();
+        default: return false;
+        }
+    };
+    const Line* before = nullptr;
+    QHash<QString, std::vector<ListLine>>::const_iterator branches;
+    const Room* roomOf = nullptr;
+    QString kai1, upper;
+    Value kaiText, siageKbnText;
+    int siageKbn = 0;
     for (const Sorted& in : sorted) {
         const Line& line = lines[in.line];
-        const QString kai1 = line.kai.toDisplayText();
-        const int siageKbn = number(line.kbn);
-        const Value siageKbnText = line.kbn.toDisplayText();
+        if (!before || !sameStored(before->kai, line.kai)) {
+            kai1 = line.kai.toDisplayText();
+            upper = kai1.toUpper();
+            kaiText = kyotu::RTrim(kai1);
+        }
+        if (!before || !sameStored(before->kbn, line.kbn)) {
+            siageKbn = number(line.kbn);
+            siageKbnText = line.kbn.toDisplayText();
+        }
         const QString roomNo = line.room.toDisplayText();
-        const QString listBui = line.bui.toDisplayText(), listSiage = line.siage.toDisplayText();
-        const auto branches = list.constFind(listBui + QChar(0x1f) + listSiage);
-        if (branches == list.constEnd() || branches->empty())
-            throw stepError(QStringLiteral("SiageOut_Err"),
-                            QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢") + listBui
-                                + listSiage + QStringLiteral("｣が仕上リストにありません。"));
-        const auto roomAt = rooms.constFind(roomKey(line.type, line.kbn, line.kai, line.kai2, line.room));
-        const Room& room = roomAt == rooms.constEnd() ? noRoom : *roomAt;
+        if (!before || !sameStored(before->bui, line.bui) || !sameStored(before->siage, line.siage)) {
+            const QString listBui = line.bui.toDisplayText(), listSiage = line.siage.toDisplayText();
+            branches = list.constFind(listBui + QChar(0x1f) + listSiage);
+            if (branches == list.constEnd() || branches->empty())
+                throw stepError(QStringLiteral("SiageOut_Err"),
+                                QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢")
+                                    + listBui + listSiage + QStringLiteral("｣が仕上リストにありません。"));
+        }
+        if (!before || !sameStored(before->type, line.type) || !sameStored(before->kbn, line.kbn)
+            || !sameStored(before->kai, line.kai) || !sameStored(before->kai2, line.kai2)
+            || !sameStored(before->room, line.room)) {
+            const auto roomAt = rooms.constFind(roomKey(line.type, line.kbn, line.kai, line.kai2, line.room));
+            roomOf = roomAt == rooms.constEnd() ? &noRoom : &*roomAt;
+        }
+        before = &line;
+        const Room& room = *roomOf;
         const double d9 = line.quantity.isNull() ? 0.0 : line.quantity.toDouble();
         const int seq = number(line.seq);
         const int key1 = line.key1;
-        const QString upper = kai1.toUpper();
-        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = room.nameText;
+        const Value roomNoText = roomNo, roomName = room.nameText;
         for (const ListLine& l : *branches) {
             BuiHeyaRow& r = newRow(l.row);
             r[SiageKbn] = siageKbnText;
