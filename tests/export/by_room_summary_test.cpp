@@ -237,6 +237,41 @@ TEST_P(ByRoomSummary, PatternFourKeepsRoomsAndCountsApart)
     EXPECT_EQ(s.specs.size(), 3);
 }
 
+// The finish rows come in the order the work file gives its take-off lines
+// by part code and sequence: the codes compared as the database compares
+// its texts (letter case and character width aside, so "C01" and "c01" are
+// one code whose lines go by sequence), not by their character values.
+TEST_P(ByRoomSummary, FinishRowsFollowTheWorkFilesOrderOfPartCodeAndSequence)
+{
+    const char* list = "INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 区分, 連番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                       "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 仕上名称, 単位, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                       "VALUES (?, 'B1', ?, ?, ?, '0000000009', 1, ?, '0000000009', '5', '1', ?, '1', 0, 0)";
+    int key = 10;
+    for (const char* bui : {"B01", "a01", "ａ2", "C01", "c01"}) {
+        w(list, {key, key, key, bui, bui, QStringLiteral("仕上") + QString::fromUtf8(bui)});
+        ++key;
+    }
+    // Each line in a room of its own, so that pattern 4 adds none up.
+    const char* line = "INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                       "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１) VALUES (0, ?, 1, ' 1', '  ', ?, ?, '0000000009', 1.0, 11)";
+    const std::vector<std::pair<int, const char*>> lines = {{19, "B01"}, {17, "a01"}, {16, "a01"}, {15, "ａ2"},
+                                                            {14, "C01"}, {13, "c01"}, {12, "C01"}};
+    for (const auto& [seq, bui] : lines)
+        w(line, {seq, QStringLiteral(" %1").arg(300 + seq), bui});
+    QStringList expected;
+    for (auto rs = work->query(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq FROM C_仕上拾D9 WHERE タイプ区分 = 0 AND D9seq >= 12 "
+                                              "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq"));
+         !rs->eof(); rs->moveNext())
+        expected << rs->value(0).toDisplayText() + QLatin1Char('|') + rs->value(1).toDisplayText();
+    EXPECT_EQ(expected, (QStringList{"a01|16", "a01|17", "ａ2|15", "B01|19", "C01|12", "c01|13", "C01|14"}));
+    const Summary s = byRoomRun("0110100010");
+    QStringList got;
+    for (const BuiHeyaRow& r : s.rows)
+        if (r.number(k::Hiroi) == 3 && r.number(k::Seq) >= 12)
+            got << r.text(k::HyoBui) + QLatin1Char('|') + r.text(k::Seq);
+    EXPECT_EQ(got, expected);
+}
+
 TEST_P(ByRoomSummary, ATimberLineGivesItsTimberAndPaintingRowsAndAnOverlongSizeIsRefused)
 {
     // Three pieces of 45 × 105 × 3000 in room 101 (counted twice), painted

@@ -8,6 +8,7 @@
 #include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "export/by_room/pattern.h"
+#include "platform/textfold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,11 +276,12 @@ public:
 
 private:
     BuiHeyaRow& newRow();
+    BuiHeyaRow& newRow(const BuiHeyaRow& from);
     void typeColumns(BuiHeyaRow& r, const QString& kai1, int typeKbn, bool finishRule, int& typeFactor);
     void saimoku(BuiHeyaRow& r, int kind, int siageKbn, int slot, const QString& bui, const QString& siage, int eda,
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
-    void listColumns(ListLine& l) const;
+    void listColumns(ListLine& l, int typeKbn, bool joinApart) const;
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -308,9 +310,11 @@ Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src
         fresh_[c] = Value(Currency{});
 }
 
-BuiHeyaRow& Run::newRow()
+BuiHeyaRow& Run::newRow() { return newRow(fresh_); }
+
+BuiHeyaRow& Run::newRow(const BuiHeyaRow& from)
 {
-    BuiHeyaRow& r = s_.rows.emplace_back(fresh_);
+    BuiHeyaRow& r = s_.rows.emplace_back(from);
     r[Hassei] = ++hassei_;
     return r;
 }
@@ -371,12 +375,13 @@ struct ListLine {
     Value furikae, meiKamoku, shukei, bashoCd, basho, zairyoCd, siageName, kikakuCd, kikaku, tani, kansan;
     int gosei = 0, ketsugo = 0;
     Value kaigyo, tanka, bikou;
-    // The columns of a row that come from the line alone, worked out once
-    // for all the rows the line gives (ListColumns).
+    // What the line gives every row of it, worked out once (listColumns):
+    // the row before the take-off line's own columns are set, and what the
+    // take-off line's columns are worked out with.
+    BuiHeyaRow row;
     struct Columns {
-        Value daibuiCd, daibuiName, buiCd, buiName, kamoku, shukei, kamokuOrd, listCode, bashoCd, bashoName, zairyoCd,
-            siageName, kikakuCd, kikakuName, taniCd, taniName, kansan, kaigyo, tanka, bikou, hyoBui, hyoSiage, hyoEda;
-        bool hasTani = false, buiBlank = false;
+        Value daibuiCd, daibuiName;
+        bool buiBlank = false;
         double kansanFactor = 0.0;
     } cols;
 };
@@ -422,33 +427,46 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
     return out;
 }
 
-void Run::listColumns(ListLine& l) const
+// The columns of a row that come from its finish-list line alone, set once
+// on the row every take-off line of that finish copies (after the fresh
+// row's values).
+void Run::listColumns(ListLine& l, int typeKbn, bool joinApart) const
 {
     ListLine::Columns& c = l.cols;
+    BuiHeyaRow& r = l.row;
+    r = fresh_;
+    r[Hiroi] = typeKbn == 1 ? 8 : 3;
     const QString buiCode = kyotu::LSpaceToZeroCode(l.bui).toDisplayText();
     QString dc, dn;
     Get_DaibuiNm(lk_.daibui, buiCode, dc, dn);
     c.daibuiCd = dc;
     c.daibuiName = kyotu::RTrim(dn);
-    c.buiCd = buiCode;
-    c.buiName = kyotu::RTrim(lk_.names.getName(meisho::masterKind(meisho::NameTable::Bui) + 10, l.bui));
+    r[BuiCd] = buiCode;
+    r[BuiName] = kyotu::RTrim(lk_.names.getName(meisho::masterKind(meisho::NameTable::Bui) + 10, l.bui));
     const QString furikae = trim(l.furikae);
     const QString kamoku = pad3(furikae.isEmpty() ? trim(l.meiKamoku) : furikae);
     const QString shukei = pad3(trim(l.shukei));
-    c.kamoku = kamoku;
-    c.shukei = shukei;
-    c.kamokuOrd = lk_.orderOf(kamoku, shukei);
-    c.listCode = buiCode + kyotu::LSpaceToZeroCode(l.siage).toDisplayText();
-    c.bashoCd = pad3Or(l.bashoCd, {});
-    c.bashoName = rtrim(l.basho);
-    c.zairyoCd = pad3Or(l.zairyoCd, {});
-    c.siageName = rtrim(l.siageName);
-    c.kikakuCd = pad3Or(l.kikakuCd, {});
-    c.kikakuName = rtrim(l.kikaku);
+    r[Kamoku] = kamoku;
+    r[Shukei] = shukei;
+    r[KamokuOrd] = lk_.orderOf(kamoku, shukei);
+    r[ListCode] = buiCode + kyotu::LSpaceToZeroCode(l.siage).toDisplayText();
+    r[GoseiFlg] = l.gosei;
+    int ketsugo = l.ketsugo;
+    if (ketsugo == 2)
+        ketsugo = joinApart ? 0 : 2;
+    else if (ketsugo == 3)
+        ketsugo = 2;
+    r[KetsugoFlg] = ketsugo;
+    r[BashoCd] = pad3Or(l.bashoCd, {});
+    r[BashoName] = rtrim(l.basho);
+    r[ZairyoCd] = pad3Or(l.zairyoCd, {});
+    r[SiageName] = rtrim(l.siageName);
+    r[KikakuCd] = pad3Or(l.kikakuCd, {});
+    r[KikakuName] = rtrim(l.kikaku);
     const QString tani = l.tani.toDisplayText();
-    c.hasTani = !trimBlanks(tani).isEmpty();
-    c.taniCd = tani;
-    c.taniName = kyotu::RTrim(lk_.unitName(tani));
+    if (!trimBlanks(tani).isEmpty())
+        r[TaniCd] = tani;
+    r[TaniName] = kyotu::RTrim(lk_.unitName(tani));
     // The conversion factor in thousandths, leading blanks dropped and the
     // others read as "0".
     QString t = l.kansan.toDisplayText();
@@ -459,23 +477,46 @@ void Run::listColumns(ListLine& l) const
     bool ok = false;
     const double raw = digits.isEmpty() ? 0.0 : digits.toDouble(&ok);
     c.kansanFactor = ok ? raw / 1000.0 : 0.0;
-    c.kansan = money(c.kansanFactor);
-    c.kaigyo = isNumberText(l.kaigyo.toDisplayText()) ? number(l.kaigyo) : 0;
-    c.tanka = l.tanka.isNumeric() || isNumberText(l.tanka.toDisplayText()) ? Value(l.tanka.toCurrency()) : Value(Currency{});
-    c.bikou = rtrim(l.bikou);
-    c.hyoBui = l.bui;
-    c.hyoSiage = l.siage;
-    c.hyoEda = l.eda;
+    r[Kansan] = money(c.kansanFactor);
+    r[Kansan2] = r[Kansan];
+    r[Kaigyo] = isNumberText(l.kaigyo.toDisplayText()) ? number(l.kaigyo) : 0;
+    r[Tanka] = l.tanka.isNumeric() || isNumberText(l.tanka.toDisplayText()) ? Value(l.tanka.toCurrency()) : Value(Currency{});
+    r[Bikou] = rtrim(l.bikou);
+    r[HyoBui] = l.bui;
+    r[HyoSiage] = l.siage;
+    r[HyoEda] = l.eda;
     c.buiBlank = trimBlanks(l.bui).isEmpty();
+}
+
+// The order of two stored values as the database sorts a text column: Null
+// first, then numbers, then texts by the column's collation.
+int storedOrder(const Value& a, const Value& b)
+{
+    const auto rank = [](const Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.isText() ? 2 : 1; };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    if (ra == 1) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (ra == 2) {
+        if (a.asText() == b.asText())
+            return 0;
+        return platform::textfold::compare(a.asText(), b.asText(), platform::textfold::Collation::Default);
+    }
+    return 0;
 }
 
 void Run::finishes(int typeKbn)
 {
     Connection& work = src_.work;
+    const bool kPattern = pattern_ >= 6 && pattern_ <= 9;
+    const bool joinApart = kPattern || pattern_ == 12 || pattern_ == 13;
     QHash<QString, std::vector<ListLine>> list = loadList(work);
     for (auto& lines : list)
         for (ListLine& l : lines)
-            listColumns(l);
+            listColumns(l, typeKbn, joinApart);
     struct Room {
         QString name, ksho;
         // What every line of the room takes: its name without trailing
@@ -486,9 +527,13 @@ void Run::finishes(int typeKbn)
     };
     QHash<QString, Room> rooms;
     const auto roomKey = [](const Value& t, const Value& k, const Value& f1, const Value& f2, const Value& no) {
-        return QStringList{t.toDisplayText(), k.toDisplayText(), f1.toDisplayText(), f2.toDisplayText(),
-                           no.toDisplayText()}
-            .join(QChar(0x1f));
+        QString key;
+        for (const Value* v : {&t, &k, &f1, &f2, &no}) {
+            if (v != &t)
+                key += QChar(0x1f);
+            key += v->toDisplayText();
+        }
+        return key;
     };
     for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称, 個所 "
                                              "FROM C_仕上拾D1 WHERE タイプ区分 = ?"),
@@ -505,42 +550,128 @@ void Run::finishes(int typeKbn)
     const Room noRoom{{}, {}, kyotu::RTrim(QString()), QString()};
     static const std::array<Value, 3> naigaiTexts{Value(QStringLiteral("0")), Value(QStringLiteral("1")),
                                                   Value(QStringLiteral("2"))};
-    const bool kPattern = pattern_ >= 6 && pattern_ <= 9;
-    const bool joinApart = kPattern || pattern_ == 12 || pattern_ == 13;
+    // The take-off lines read once in the table's order and put in the
+    // order of their part code and sequence here: the part codes are few,
+    // so each is placed once by the collation and the lines are sorted by
+    // its place, where the database would compare the texts line by line.
+    struct Line {
+        Value type, kbn, kai, kai2, room, bui, siage, quantity, seq;
+        int key1 = 0;
+    };
+    std::vector<Line> lines;
+    // A line's place in the order: its part code's place, its sequence
+    // where it is a whole number.
+    struct Sorted {
+        int buiPlace = 0;
+        bool seqWhole = false;
+        std::int64_t seq = 0;
+        size_t line = 0;
+    };
+    std::vector<Sorted> sorted;
+    lines.reserve(size_t(std::max<std::int64_t>(
+        0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE タイプ区分 = ?"), {typeKbn}).toInt())));
+    for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                             "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, D9seq, キー１ FROM C_仕上拾D9 WHERE タイプ区分 = ?"),
+                              {typeKbn});
+         !rs->eof(); rs->moveNext())
+        lines.push_back({rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), rs->value(6),
+                         rs->value(7), rs->value(8), number(rs->value(9))});
+    {
+        std::vector<const Value*> parts;
+        QHash<QString, int> partOf;
+        std::vector<int> at(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Value& b = lines[i].bui;
+            if (b.isText()) {
+                const auto it = partOf.constFind(b.asText());
+                if (it != partOf.constEnd()) {
+                    at[i] = *it;
+                    continue;
+                }
+                partOf.insert(b.asText(), int(parts.size()));
+            }
+            at[i] = int(parts.size());
+            parts.push_back(&b);
+        }
+        std::vector<int> order(parts.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return storedOrder(*parts[size_t(x)], *parts[size_t(y)]) < 0; });
+        // Codes equal by the collation share their place.
+        std::vector<int> place(parts.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            place[size_t(order[k])] = k > 0 && storedOrder(*parts[size_t(order[k - 1])], *parts[size_t(order[k])]) == 0
+                                          ? place[size_t(order[k - 1])]
+                                          : int(k);
+        sorted.resize(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            sorted[i] = {place[size_t(at[i])], lines[i].seq.type() == Value::Type::Int, lines[i].seq.type() == Value::Type::Int ? lines[i].seq.asInt() : 0, i};
+        std::stable_sort(sorted.begin(), sorted.end(), [&lines](const Sorted& x, const Sorted& y) {
+            if (x.buiPlace != y.buiPlace)
+                return x.buiPlace < y.buiPlace;
+            if (x.seqWhole && y.seqWhole)
+                return x.seq < y.seq;
+            return storedOrder(lines[x.line].seq, lines[y.line].seq) < 0;
+        });
+    }
     // Room for a row a line at least, so that the rows, some two kilobytes
     // each, are not moved again and again as the list grows.
-    const Value lineCount = work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE タイプ区分 = ?"), {typeKbn});
-    s_.rows.reserve(s_.rows.size() + size_t(std::max<std::int64_t>(0, lineCount.toInt())));
-    for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                             "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, D9seq, キー１ FROM C_仕上拾D9 WHERE タイプ区分 = ? "
-                                             "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq"),
-                              {typeKbn});
-         !rs->eof(); rs->moveNext()) {
-        // The line's columns read once.
-        const Value typeV = rs->value(0), kbnV = rs->value(1), kaiV = rs->value(2), kai2V = rs->value(3),
-                    roomV = rs->value(4);
-        const QString kai1 = kaiV.toDisplayText();
-        const int siageKbn = number(kbnV);
-        const Value siageKbnText = kbnV.toDisplayText();
-        const QString roomNo = roomV.toDisplayText();
-        const QString listBui = rs->value(5).toDisplayText(), listSiage = rs->value(6).toDisplayText();
-        const auto branches = list.constFind(listBui + QChar(0x1f) + listSiage);
-        if (branches == list.constEnd() || branches->empty())
-            throw stepError(QStringLiteral("SiageOut_Err"),
-                            QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢") + listBui
-                                + listSiage + QStringLiteral("｣が仕上リストにありません。"));
-        const auto roomAt = rooms.constFind(roomKey(typeV, kbnV, kaiV, kai2V, roomV));
-        const Room& room = roomAt == rooms.constEnd() ? noRoom : *roomAt;
-        const Value d9V = rs->value(7);
-        const double d9 = d9V.isNull() ? 0.0 : d9V.toDouble();
-        const int seq = number(rs->value(8));
-        const int key1 = number(rs->value(9));
-        const QString upper = kai1.toUpper();
-        const Value kaiText = kyotu::RTrim(kai1), roomNoText = roomNo, roomName = room.nameText;
+    s_.rows.reserve(s_.rows.size() + lines.size());
+    // What a line takes from its finish, its room, its floor and its class
+    // is worked out again only where it differs from the line before: in
+    // this order a room's lines of one part come one after another.
+    const auto sameStored = [](const Value& a, const Value& b) {
+        if (a.type() != b.type())
+            return false;
+        switch (a.type()) {
+        case Value::Type::Empty:
+        case Value::Type::Null: return true;
+        case Value::Type::Int: return a.asInt() == b.asInt();
+        case Value::Type::Text: return a.asText() == b.asText();
+        default: return false;
+        }
+    };
+    const Line* before = nullptr;
+    QHash<QString, std::vector<ListLine>>::const_iterator branches;
+    const Room* roomOf = nullptr;
+    QString kai1, upper;
+    Value kaiText, siageKbnText;
+    int siageKbn = 0;
+    for (const Sorted& in : sorted) {
+        const Line& line = lines[in.line];
+        if (!before || !sameStored(before->kai, line.kai)) {
+            kai1 = line.kai.toDisplayText();
+            upper = kai1.toUpper();
+            kaiText = kyotu::RTrim(kai1);
+        }
+        if (!before || !sameStored(before->kbn, line.kbn)) {
+            siageKbn = number(line.kbn);
+            siageKbnText = line.kbn.toDisplayText();
+        }
+        const QString roomNo = line.room.toDisplayText();
+        if (!before || !sameStored(before->bui, line.bui) || !sameStored(before->siage, line.siage)) {
+            const QString listBui = line.bui.toDisplayText(), listSiage = line.siage.toDisplayText();
+            branches = list.constFind(listBui + QChar(0x1f) + listSiage);
+            if (branches == list.constEnd() || branches->empty())
+                throw stepError(QStringLiteral("SiageOut_Err"),
+                                QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢")
+                                    + listBui + listSiage + QStringLiteral("｣が仕上リストにありません。"));
+        }
+        if (!before || !sameStored(before->type, line.type) || !sameStored(before->kbn, line.kbn)
+            || !sameStored(before->kai, line.kai) || !sameStored(before->kai2, line.kai2)
+            || !sameStored(before->room, line.room)) {
+            const auto roomAt = rooms.constFind(roomKey(line.type, line.kbn, line.kai, line.kai2, line.room));
+            roomOf = roomAt == rooms.constEnd() ? &noRoom : &*roomAt;
+        }
+        before = &line;
+        const Room& room = *roomOf;
+        const double d9 = line.quantity.isNull() ? 0.0 : line.quantity.toDouble();
+        const int seq = number(line.seq);
+        const int key1 = line.key1;
+        const Value roomNoText = roomNo, roomName = room.nameText;
         for (const ListLine& l : *branches) {
-            BuiHeyaRow& r = newRow();
+            BuiHeyaRow& r = newRow(l.row);
             r[SiageKbn] = siageKbnText;
-            r[Hiroi] = typeKbn == 1 ? 8 : 3;
             int naigai = 1;
             if (l.cols.buiBlank)
                 naigai = 2;
@@ -564,29 +695,8 @@ void Run::finishes(int typeKbn)
                 r[DaibuiCd] = lc.daibuiCd;
                 r[DaibuiName] = lc.daibuiName;
             }
-            r[BuiCd] = lc.buiCd;
-            r[BuiName] = lc.buiName;
-            r[Kamoku] = lc.kamoku;
-            r[Shukei] = lc.shukei;
-            r[KamokuOrd] = lc.kamokuOrd;
             saimoku(r, 1, siageKbn, naigai == 0 ? 1 : naigai == 2 ? 2 : 0, l.bui, l.siage, l.eda, 0, 0, false);
-            r[ListCode] = lc.listCode;
-            r[GoseiFlg] = l.gosei;
-            int ketsugo = l.ketsugo;
-            if (ketsugo == 2)
-                ketsugo = joinApart ? 0 : 2;
-            else if (ketsugo == 3)
-                ketsugo = 2;
-            r[KetsugoFlg] = ketsugo;
-            r[BashoCd] = lc.bashoCd;
-            r[BashoName] = lc.bashoName;
-            r[ZairyoCd] = lc.zairyoCd;
-            r[SiageName] = lc.siageName;
-            r[KikakuCd] = lc.kikakuCd;
-            r[KikakuName] = lc.kikakuName;
-            if (lc.hasTani)
-                r[TaniCd] = lc.taniCd;
-            r[TaniName] = lc.taniName;
+            const int ketsugo = int(r[KetsugoFlg].asInt());
             // The room count: into 部屋個所 where the pattern keeps rooms
             // apart, else a factor of the quantity.
             QString c = room.count;
@@ -608,7 +718,6 @@ void Run::finishes(int typeKbn)
             const Value suryo = round2(double(typeFactor) * (roomFactor * d9));
             r[Suryo] = suryo;
             const double f = lc.kansanFactor;
-            r[Kansan] = lc.kansan;
             if (f != 0.0)
                 r[KansanSuryo] = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
             else
@@ -622,15 +731,8 @@ void Run::finishes(int typeKbn)
                 }
             }
             r[Suryo2] = r[Suryo];
-            r[Kansan2] = r[Kansan];
             r[KansanSuryo2] = r[KansanSuryo];
             r[Seq] = seq;
-            r[Kaigyo] = lc.kaigyo;
-            r[Tanka] = lc.tanka;
-            r[Bikou] = lc.bikou;
-            r[HyoBui] = lc.hyoBui;
-            r[HyoSiage] = lc.hyoSiage;
-            r[HyoEda] = lc.hyoEda;
             // A built-up head is left out where its members stand alone.
             if (ketsugo == 0 && l.gosei == 1 && joinApart)
                 s_.rows.pop_back();
@@ -1054,7 +1156,8 @@ struct AddUp {
     std::vector<Col> order;                                     // sort columns before the extra names
     bool namesInOrder = true;                                   // the extra names after `order`
     std::vector<Col> orderAfterNames;                           // sort columns after the extra names
-    std::function<bool(const BuiHeyaRow&, const BuiHeyaRow&)> differs; // besides the extra names
+    // Besides the extra names; none: the columns of `order` decide.
+    std::function<bool(const BuiHeyaRow&, const BuiHeyaRow&)> differs;
     std::function<bool(const BuiHeyaRow&)> selects;
 };
 
@@ -1077,12 +1180,14 @@ void dropRows(Summary& s, const std::vector<bool>& drop)
 }
 
 // Sorts the selected rows, sums each run of equal rows into its first and
-// drops the others from the summary.
-void addUp(Summary& s, const AddUp& a)
+// marks the others gone. A step passes over the rows gone before it; they
+// are dropped once the adding-up ends (dropRows), so that the rows kept are
+// not moved at every step.
+void addUp(Summary& s, std::vector<bool>& gone, const AddUp& a)
 {
     std::vector<size_t> sel;
     for (size_t i = 0; i < s.rows.size(); ++i)
-        if (a.selects(s.rows[i]))
+        if (!gone[i] && a.selects(s.rows[i]))
             sel.push_back(i);
     if (sel.size() < 2)
         return;
@@ -1091,14 +1196,21 @@ void addUp(Summary& s, const AddUp& a)
     // that the texts compare as the numbers do. The keys are those columns,
     // then the 49 extra names, then the columns after the names; rows that
     // share their lines (or have none) have equal names without comparing
-    // them.
-    const size_t before = a.order.size(), after = a.orderAfterNames.size(), width = before + after;
-    std::vector<QString> keys(s.rows.size() * width);
+    // them. Each distinct key text, and each distinct set of names, is
+    // given its place among the others once, so that the sort and the
+    // comparison of neighbours compare places, not texts.
+    const size_t before = a.order.size(), after = a.orderAfterNames.size(), width = before + 1 + after;
+    std::vector<int> keys(sel.size() * width);
+    // How a key column's value compares with its neighbour's: by its place
+    // where both hold a text, or both a whole number (equal places are then
+    // equal values); otherwise by the values themselves.
+    enum Kind : std::uint8_t { Other, Text, Whole };
+    std::vector<std::uint8_t> kinds(sel.size() * before, Other);
     // Each selected row's lines, looked up once for the keys and the
     // comparisons.
-    std::vector<const SpecLines*> specs(s.rows.size(), nullptr);
-    for (size_t i : sel)
-        specs[i] = specsOf(s, s.rows[i]);
+    std::vector<const SpecLines*> specs(sel.size(), nullptr);
+    for (size_t k = 0; k < sel.size(); ++k)
+        specs[k] = specsOf(s, s.rows[sel[k]]);
     const auto numberKey = [](int n) {
         if (n < 0)
             return QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
@@ -1108,67 +1220,131 @@ void addUp(Summary& s, const AddUp& a)
             *--d = QChar(u'0' + char16_t(u % 10));
         return t;
     };
-    // A text's key is worked out once per distinct text (whether it reads
-    // as a number costs a conversion), a number's once per number: the rows
-    // repeat a few codes and names.
-    QHash<QString, QString> textKeys;
-    QHash<int, QString> numberKeys;
-    const auto keyOf = [&](size_t i, Col c) {
-        const Value& v = s.rows[i][c];
-        if (v.isText()) {
-            auto it = textKeys.constFind(v.asText());
-            if (it == textKeys.constEnd())
-                it = textKeys.insert(v.asText(), v.isNumeric() ? numberKey(int(v.toInt())) : v.asText());
-            return *it;
+    // A key text's number among the distinct ones, worked out once per
+    // distinct text or number: the rows repeat a few codes and names.
+    std::vector<QString> distinct;
+    QHash<QString, int> textIds;
+    QHash<std::int64_t, int> numberIds;
+    const auto idOfText = [&](const QString& t) {
+        auto it = textIds.constFind(t);
+        if (it == textIds.constEnd()) {
+            it = textIds.insert(t, int(distinct.size()));
+            distinct.push_back(t);
         }
-        if (!v.isNumeric())
-            return v.toDisplayText();
-        const int n = int(v.toInt());
-        auto it = numberKeys.constFind(n);
-        if (it == numberKeys.constEnd())
-            it = numberKeys.insert(n, numberKey(n));
         return *it;
     };
-    for (size_t i : sel) {
-        QString* k = keys.data() + i * width;
-        for (Col c : a.order)
-            *k++ = keyOf(i, c);
-        for (Col c : a.orderAfterNames)
-            *k++ = keyOf(i, c);
-    }
-    const auto compareNames = [](const SpecLines* x, const SpecLines* y) {
-        if (x == y)
-            return 0;
-        static const QString none;
-        for (size_t n = 0; n < 49; ++n)
-            if (const int d = QString::compare(x ? x->names[n] : none, y ? y->names[n] : none))
-                return d;
-        return 0;
+    const auto idOf = [&](const Value& v, std::uint8_t& kind) {
+        if (v.isText()) {
+            kind = Text;
+            return idOfText(v.asText());
+        }
+        if (!v.isNumeric())
+            return idOfText(v.toDisplayText());
+        const std::int64_t whole = v.toInt();
+        if (v.type() == Value::Type::Int && whole == int(whole))
+            kind = Whole;
+        const auto it = numberIds.constFind(whole);
+        if (it != numberIds.constEnd())
+            return *it;
+        const int id = idOfText(numberKey(int(whole)));
+        numberIds.insert(whole, id);
+        return id;
     };
-    const bool names = a.namesInOrder;
-    const auto less = [&](size_t x, size_t y) {
-        const QString* p = keys.data() + x * width;
-        const QString* q = keys.data() + y * width;
-        for (size_t i = 0; i < before; ++i)
-            if (const int d = QString::compare(p[i], q[i]))
-                return d < 0;
-        if (names)
-            if (const int d = compareNames(specs[x], specs[y]))
-                return d < 0;
-        for (size_t i = before; i < width; ++i)
-            if (const int d = QString::compare(p[i], q[i]))
-                return d < 0;
+    for (size_t k = 0; k < sel.size(); ++k) {
+        const BuiHeyaRow& r = s.rows[sel[k]];
+        int* key = keys.data() + k * width;
+        std::uint8_t* kind = kinds.data() + k * before;
+        for (size_t j = 0; j < before; ++j)
+            key[j] = idOf(r[a.order[j]], kind[j]);
+        std::uint8_t ignored = Other;
+        for (size_t j = 0; j < after; ++j)
+            key[before + 1 + j] = idOf(r[a.orderAfterNames[j]], ignored);
+    }
+    // Places of the texts, equal texts sharing theirs.
+    {
+        std::vector<int> order(distinct.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [&](int x, int y) { return QString::compare(distinct[size_t(x)], distinct[size_t(y)]) < 0; });
+        std::vector<int> place(distinct.size());
+        for (size_t p = 0; p < order.size(); ++p)
+            place[size_t(order[p])] = p > 0 && distinct[size_t(order[p - 1])] == distinct[size_t(order[p])]
+                                          ? place[size_t(order[p - 1])]
+                                          : int(p);
+        for (size_t k = 0; k < sel.size(); ++k) {
+            int* key = keys.data() + k * width;
+            for (size_t j = 0; j < width; ++j)
+                if (j != before)
+                    key[j] = place[size_t(key[j])];
+        }
+    }
+    // Places of the extra names.
+    if (a.namesInOrder) {
+        const auto compareNames = [](const SpecLines* x, const SpecLines* y) {
+            if (x == y)
+                return 0;
+            static const QString none;
+            for (size_t n = 0; n < 49; ++n)
+                if (const int d = QString::compare(x ? x->names[n] : none, y ? y->names[n] : none))
+                    return d;
+            return 0;
+        };
+        std::vector<const SpecLines*> sets;
+        QHash<const SpecLines*, int> setIds;
+        for (const SpecLines* l : specs)
+            if (!setIds.contains(l)) {
+                setIds.insert(l, int(sets.size()));
+                sets.push_back(l);
+            }
+        std::vector<int> order(sets.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [&](int x, int y) { return compareNames(sets[size_t(x)], sets[size_t(y)]) < 0; });
+        std::vector<int> place(sets.size());
+        for (size_t p = 0; p < order.size(); ++p)
+            place[size_t(order[p])] = p > 0 && compareNames(sets[size_t(order[p - 1])], sets[size_t(order[p])]) == 0
+                                          ? place[size_t(order[p - 1])]
+                                          : int(p);
+        for (size_t k = 0; k < sel.size(); ++k)
+            keys[k * width + before] = place[size_t(setIds.value(specs[k]))];
+    }
+    std::vector<size_t> at(sel.size());
+    for (size_t k = 0; k < at.size(); ++k)
+        at[k] = k;
+    std::stable_sort(at.begin(), at.end(), [&](size_t x, size_t y) {
+        const int* p = keys.data() + x * width;
+        const int* q = keys.data() + y * width;
+        for (size_t i = 0; i < width; ++i)
+            if (p[i] != q[i])
+                return p[i] < q[i];
+        return false;
+    });
+    // Where the sort columns decide alone, two neighbours differ where a
+    // column does: by places where both values are of one kind, else as the
+    // values compare (a Null never makes a difference).
+    const auto differsByOrder = [&](size_t x, size_t y) {
+        const int* p = keys.data() + x * width;
+        const int* q = keys.data() + y * width;
+        const std::uint8_t* kp = kinds.data() + x * before;
+        const std::uint8_t* kq = kinds.data() + y * before;
+        for (size_t i = 0; i < before; ++i) {
+            if (kp[i] != Other && kp[i] == kq[i]) {
+                if (p[i] != q[i])
+                    return true;
+            } else if (!sameValue(s.rows[sel[x]][a.order[i]], s.rows[sel[y]][a.order[i]]))
+                return true;
+        }
         return false;
     };
-    std::stable_sort(sel.begin(), sel.end(), less);
-    std::vector<bool> drop(s.rows.size(), false);
-    bool dropped = false;
-    size_t head = sel[0];
-    for (size_t k = 1; k < sel.size(); ++k) {
-        BuiHeyaRow& r = s.rows[sel[k]];
-        const BuiHeyaRow& before = s.rows[sel[k - 1]];
-        if (a.differs(r, before) || namesDiffer(specs[sel[k]], specs[sel[k - 1]])) {
-            head = sel[k];
+    size_t head = sel[at[0]];
+    for (size_t k = 1; k < at.size(); ++k) {
+        const size_t x = at[k], y = at[k - 1];
+        BuiHeyaRow& r = s.rows[sel[x]];
+        const BuiHeyaRow& before = s.rows[sel[y]];
+        if ((a.differs ? a.differs(r, before) : differsByOrder(x, y)) || namesDiffer(specs[x], specs[y])) {
+            head = sel[x];
             continue;
         }
         BuiHeyaRow& h = s.rows[head];
@@ -1177,24 +1353,20 @@ void addUp(Summary& s, const AddUp& a)
                 throw stepError(QStringLiteral("AddingUp_Err"), QStringLiteral("数量がありません。"));
             h[c] = Value(h[c].toCurrency() + r[c].toCurrency());
         }
-        drop[sel[k]] = true;
-        dropped = true;
+        gone[sel[x]] = true;
     }
-    if (!dropped)
-        return;
-    dropRows(s, drop);
 }
 
 // The adding-up of combined finishes block by block: a block is a head
 // row (合成フラグ 1) with the rows after it up to the next head; a block
 // equal to the block before it, row for row on `keys` and the extra names,
 // adds its head's quantities to its group's head and is dropped whole.
-void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Col>& keys,
+void addUpBlocks(Summary& s, std::vector<bool>& gone, const std::vector<Col>& order, const std::vector<Col>& keys,
                  const std::function<bool(const BuiHeyaRow&)>& selects)
 {
     std::vector<size_t> sel;
     for (size_t i = 0; i < s.rows.size(); ++i)
-        if (selects(s.rows[i]))
+        if (!gone[i] && selects(s.rows[i]))
             sel.push_back(i);
     if (sel.size() < 2)
         return;
@@ -1239,7 +1411,6 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
                 return false;
         return !namesDiffer(s, row(a), row(b));
     };
-    std::vector<bool> drop(s.rows.size(), false);
     size_t p = 0, group = 0;
     for (size_t h = 1; h < sel.size(); ++h) {
         if (row(h).number(GoseiFlg) != 1)
@@ -1260,11 +1431,10 @@ void addUpBlocks(Summary& s, const std::vector<Col>& order, const std::vector<Co
                 head[c] = Value(head[c].toCurrency() + row(h)[c].toCurrency());
             }
             for (size_t l = 0; l < len; ++l)
-                drop[sel[h + l]] = true;
+                gone[sel[h + l]] = true;
         }
         p = h;
     }
-    dropRows(s, drop);
 }
 
 bool differIn(const BuiHeyaRow& a, const BuiHeyaRow& b, std::initializer_list<Col> cols)
@@ -1336,7 +1506,9 @@ void TateguC1_AddingUp(Summary& s, const std::array<int, 12>& d)
         return (d[11] == 1 && differIn(r, p, {SiageKbn})) || differIn(r, p, {Naigai, Shumoku, Kamoku, Shukei, TateguKigo})
                || (d[10] == 1 && differIn(r, p, {TypeCode, Hiroi}));
     };
-    addUp(s, a);
+    std::vector<bool> gone(s.rows.size(), false);
+    addUp(s, gone, a);
+    dropRows(s, gone);
 }
 
 void TateguC9_AddingUp(Summary& s, const std::array<int, 12>& d)
@@ -1359,7 +1531,9 @@ void TateguC9_AddingUp(Summary& s, const std::array<int, 12>& d)
                || differIn(r, p, {Naigai}) || (cr != cp && !(grouped(cr) && grouped(cp)))
                || differIn(r, p, {SiageName, KikakuName, TaniName});
     };
-    addUp(s, a);
+    std::vector<bool> gone(s.rows.size(), false);
+    addUp(s, gone, a);
+    dropRows(s, gone);
 }
 
 void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
@@ -1371,14 +1545,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     const auto combined = [](const BuiHeyaRow& r) { return r.number(GoseiFlg) != 0 || r.number(KetsugoFlg) != 0; };
     const std::vector<Col> blockAlways = {BuiCd, SiageName, KikakuName, TaniName, Kansan};
     const std::vector<Col> blockTail = {HyoBui, HyoSiage, Seq, HyoEda};
-    const auto tested = [](const std::vector<Col>& cols) {
-        return [cols](const BuiHeyaRow& r, const BuiHeyaRow& p) {
-            for (Col c : cols)
-                if (!sameValue(r[c], p[c]))
-                    return true;
-            return false;
-        };
-    };
+    std::vector<bool> gone(s.rows.size(), false);
     // Outside rows (G).
     {
         std::vector<Col> keys;
@@ -1391,10 +1558,10 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         if (setK)
             keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
         keys.insert(keys.end(), always.begin(), always.end());
-        AddUp a{keys, true, {}, tested(keys), [plain](const BuiHeyaRow& r) {
+        AddUp a{keys, true, {}, {}, [plain](const BuiHeyaRow& r) {
                     return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && plain(r);
                 }};
-        addUp(s, a);
+        addUp(s, gone, a);
     }
     // Outside combined finishes (G_GL).
     {
@@ -1408,7 +1575,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         keys = order;
         order.insert(order.end(), blockTail.begin(), blockTail.end());
         keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
-        addUpBlocks(s, order, keys, [combined](const BuiHeyaRow& r) {
+        addUpBlocks(s, gone, order, keys, [combined](const BuiHeyaRow& r) {
             return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && combined(r);
         });
     }
@@ -1424,9 +1591,9 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         if (setK)
             keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
         keys.insert(keys.end(), always.begin(), always.end());
-        AddUp a{keys, true, {}, tested(keys),
+        AddUp a{keys, true, {}, {},
                 [plain](const BuiHeyaRow& r) { return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && plain(r); }};
-        addUp(s, a);
+        addUp(s, gone, a);
     }
     // Inside combined finishes of the normal take-off (N1_GL); none by cost item.
     if (!setK) {
@@ -1448,7 +1615,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
             order.insert(order.end(), {Kai, RoomNo});
         order.insert(order.end(), {Seq, HyoEda});
         keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
-        addUpBlocks(s, order, keys, [combined](const BuiHeyaRow& r) {
+        addUpBlocks(s, gone, order, keys, [combined](const BuiHeyaRow& r) {
             return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && combined(r);
         });
     }
@@ -1463,11 +1630,11 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
             keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
         keys.insert(keys.end(), always.begin(), always.end());
         const bool typeOnly = d[7] == 1;
-        AddUp a{keys, true, {}, tested(keys), [plain, typeOnly](const BuiHeyaRow& r) {
+        AddUp a{keys, true, {}, {}, [plain, typeOnly](const BuiHeyaRow& r) {
                     const int h = r.number(Hiroi);
                     return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && plain(r);
                 }};
-        addUp(s, a);
+        addUp(s, gone, a);
     }
     // Inside combined finishes with the type take-off (N2_GL); none by cost item.
     if (!setK) {
@@ -1484,11 +1651,12 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
         }
         order.insert(order.end(), {Seq, HyoEda});
         keys.insert(keys.end(), blockAlways.begin(), blockAlways.end());
-        addUpBlocks(s, order, keys, [combined, typeOnly](const BuiHeyaRow& r) {
+        addUpBlocks(s, gone, order, keys, [combined, typeOnly](const BuiHeyaRow& r) {
             const int h = r.number(Hiroi);
             return r.text(Naigai) == u"1" && (h == 8 || (!typeOnly && h == 3)) && combined(r);
         });
     }
+    dropRows(s, gone);
 }
 
 Summary otherShuMain(const SumSources& src, const QString& conditions)
