@@ -13,6 +13,7 @@
 // Times are the fastest of three runs in ms; "ratio" is report / bare. The
 // reports read the local work file, which is SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made (for a profiler).
+// TEV_BENCH_CSV_OUT names a folder that keeps each kind's CSV files.
 #include "cost_item_bench_project.h"
 #include "report_bare.h"
 
@@ -299,6 +300,16 @@ int main(int argc, char** argv)
             k.run(c, csvDir + QStringLiteral("/out.csv"));
         });
         const QByteArray bytes = filesUnder(csvDir);
+        // TEV_BENCH_CSV_OUT=<folder>: the files kept there, to compare the
+        // bytes of two builds.
+        if (const QString keep = qEnvironmentVariable("TEV_BENCH_CSV_OUT"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            for (QDirIterator it(csvDir, QDir::Files); it.hasNext();) {
+                const QString from = it.next();
+                QFile::remove(keep + u'/' + QString::fromUtf8(k.name) + u'_' + it.fileName());
+                QFile::copy(from, keep + u'/' + QString::fromUtf8(k.name) + u'_' + it.fileName());
+            }
+        }
         const double toCsvBare = best(3, [&] {
             rawRead(work, k.rawSql);
             QFile out(dir.filePath(QStringLiteral("b.csv")));
