@@ -42,6 +42,32 @@ QString olderMasterName(const QString& current, int versionCode)
     return bare.isEmpty() ? QString() : namePrefix(versionCode) + bare;
 }
 
+// Both sides files of this system's own format, the source with nothing
+// uncommitted: the rows go across in one INSERT … SELECT over the source
+// file, each text cut by SJISCUT as the row copy below cuts it (only a text
+// too long for the older column), so the work file is written alike. False
+// when the row copy is to be used.
+bool copyWithinFiles(Connection& source, Connection& work, const TableDef& older, const QStringList& from,
+                     const QStringList& into, const std::vector<const platform::db::ColumnDef*>& cols)
+{
+    using platform::db::Backend;
+    const QString file = source.settings().file;
+    if (source.backend() != Backend::Sqlite || work.backend() != Backend::Sqlite || file.isEmpty() || source.inTransaction())
+        return false;
+    QStringList select;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const auto& c = *cols[i];
+        select << (isText(c.type) && c.size > 0 ? QStringLiteral("SJISCUT(%1, %2)").arg(from[qsizetype(i)]).arg(c.size)
+                                                : from[qsizetype(i)]);
+    }
+    work.execute(QStringLiteral("DELETE FROM ") + older.name);
+    // the path is the project's own data file, never outside input
+    work.execute(QStringLiteral("INSERT INTO ") + older.name + QStringLiteral(" (") + into.join(QStringLiteral(", ")) +
+                 QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name +
+                 QStringLiteral(" IN '") + QString(file).replace(u'\'', QStringLiteral("''")) + u'\'');
+    return true;
+}
+
 // Copies the rows of `table` of `source` into the older table `older` of
 // `work`, column by column where the source has a column of the same name
 // (width fold); texts cut to the older column's bytes. A table the source
@@ -66,6 +92,8 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
     if (cols.empty())
         return;
     const bool option = older.name == u"オプション";
+    if (!option && copyWithinFiles(source, work, older, from, into, cols))
+        return;
     std::vector<std::vector<Value>> rows;
     for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name);
          !rs->eof(); rs->moveNext()) {
