@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <span>
+
 namespace modVer3Conv {
 
 using platform::Value;
@@ -94,11 +96,21 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
     const bool option = older.name == u"オプション";
     if (!option && copyWithinFiles(source, work, older, from, into, cols))
         return;
-    std::vector<std::vector<Value>> rows;
-    for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name);
-         !rs->eof(); rs->moveNext()) {
-        std::vector<Value> row;
-        row.reserve(cols.size());
+    // Row by row, each row read into one buffer as the insert asks for it.
+    const std::int64_t count = source.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + older.name).toInt();
+    work.execute(QStringLiteral("DELETE FROM ") + older.name);
+    if (count <= 0)
+        return;
+    auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name);
+    const auto changed = [&] {
+        return platform::Error(5, older.name + QStringLiteral(" の行が変換中に変わりました。"));
+    };
+    std::vector<Value> row(cols.size());
+    work.bulkInsert(older.name, into, static_cast<size_t>(count), [&](size_t n) -> std::span<const Value> {
+        if (n > 0)
+            rs->moveNext();
+        if (rs->eof())
+            throw changed();
         for (size_t i = 0; i < cols.size(); ++i) {
             Value v = rs->value(static_cast<int>(i));
             const auto& c = *cols[i];
@@ -110,13 +122,13 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
                 if (text.size() * 2 > c.size && kyotu::SjisLenB(text) > c.size)
                     v = Value(func::SjisCutB(text, c.size));
             }
-            row.push_back(std::move(v));
+            row[i] = std::move(v);
         }
-        rows.push_back(std::move(row));
-    }
-    work.execute(QStringLiteral("DELETE FROM ") + older.name);
-    if (!rows.empty())
-        work.bulkInsert(older.name, into, rows);
+        return row;
+    });
+    rs->moveNext();
+    if (!rs->eof())
+        throw changed();
 }
 
 // The version row of the older project: the older version's numbers.
