@@ -1466,8 +1466,17 @@ PGconn* connectServer(const ConnectionSettings& s)
                          msg.contains(QLatin1String("pg_hba.conf")) ||
                          (msg.contains(QLatin1String("role \"")) && msg.contains(QLatin1String("does not exist"))) ||
                          msg.contains(QLatin1String("password"));
+    // The server answered but has no database of that name (its message in
+    // the server's language, English or Japanese).
+    const QString quoted = QLatin1Char('"') + s.serverDatabase + QLatin1Char('"');
+    const bool noDatabase = !refused && !s.serverDatabase.isEmpty() && msg.contains(quoted) &&
+                            (msg.contains(QLatin1String("does not exist")) || msg.contains(QStringLiteral("存在しません")));
     PQfinish(conn);
     const QString server = s.host.isEmpty() ? QStringLiteral("(default)") : s.host;
+    if (noDatabase)
+        throw Error(ErrorInfo{err::CannotOpen,
+                              QStringLiteral("サーバー '%1' にデータベース '%2' がありません。").arg(server, s.serverDatabase),
+                              kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
     if (refused)
         throw Error(ErrorInfo{err::LoginRefused,
                               QStringLiteral("ユーザー '%1' はサーバー '%2' にログインできませんでした。%3").arg(s.user, server, msg),
