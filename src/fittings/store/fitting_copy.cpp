@@ -121,8 +121,20 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
         return added;
     at = std::clamp(at, 0, static_cast<int>(listed.size()));
     platform::db::inLockedTransaction(db, kind.body, [&] {
-        const Value max = db.scalar(QStringLiteral("SELECT MAX(キー１) FROM %1").arg(kind.body));
-        const long long base = keyValue(max);
+        // The stored keys and places, read once under the lock: the new keys
+        // and places follow the largest, and the renumbering starts from them.
+        std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
+        long long base = 0, lastPlace = 0;
+        {
+            const platform::db::RowArray a =
+                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
+            stored.reserve(static_cast<size_t>(a.rowCount) + copy.bodies.rows.size());
+            for (int r = 0; r < a.rowCount; ++r) {
+                stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
+                base = std::max(base, stored.back().first);
+                lastPlace = std::max(lastPlace, stored.back().second);
+            }
+        }
         // Old キー１ -> new キー１, in the copy's order.
         QHash<long long, long long> newKey;
         const int bk1 = copy.bodies.indexOf(QStringLiteral("キー１"));
@@ -169,8 +181,9 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
                 return std::span<const Value>(scratch);
             });
         };
-        const Value max2 = db.scalar(QStringLiteral("SELECT MAX(キー２) FROM %1").arg(kind.body));
-        insertRekeyed(kind.body, copy.bodies, false, keyValue(max2) + 1);
+        insertRekeyed(kind.body, copy.bodies, false, lastPlace + 1);
+        for (size_t i = 0; i < added.size(); ++i)
+            stored.emplace_back(added[i], lastPlace + 1 + static_cast<long long>(i));
         insertRekeyed(kind.items, copy.items, true, 0);
         insertRekeyed(kind.specs, copy.specs, false, 0);
         insertRekeyed(QStringLiteral("細目"), copy.details, false, 0);
@@ -181,19 +194,11 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
         order.insert(order.end(), added.begin(), added.end());
         order.insert(order.end(), listed.begin() + at, listed.end());
         QSet<long long> placed(order.begin(), order.end());
-        std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
-        {
-            const platform::db::RowArray a =
-                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
-            for (int r = 0; r < a.rowCount; ++r) {
-                const long long k = keyValue(a.at(0, r));
-                stored.emplace_back(k, keyValue(a.at(1, r)));
-                if (!placed.contains(k)) {
-                    order.push_back(k);
-                    placed.insert(k);
-                }
+        for (const auto& [k, p] : stored)
+            if (!placed.contains(k)) {
+                order.push_back(k);
+                placed.insert(k);
             }
-        }
         QHash<long long, long long> storedPlace;
         QHash<long long, int> atPlace; // how many stored fittings hold a place
         for (const auto& [k, p] : stored) {
