@@ -11,8 +11,8 @@
 // - leaving 編集 with one fitting of the 1,000 changed against the same
 //   statements raw: the list read, the changed body and its 20 rows
 //   updated in one transaction, the list and the next fitting read again;
-// - pasting 100 fittings (100 bodies, 2,000 rows) against the same rows
-//   inserted raw.
+// - pasting 100 fittings (100 bodies, 2,000 rows, 200 detail codes) against
+//   the same rows inserted raw.
 // Prints the medians of three runs and the ratios.
 #include "app/appstate.h"
 #include "app/schema/databases.h"
@@ -156,7 +156,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->SpS2->clearSelection();
         w->chooseRow(500);
         paste.push_back(bench::secondsOf([&] { w->insertCopies(); }));
-        std::vector<std::vector<platform::Value>> bodies, rows;
+        std::vector<std::vector<platform::Value>> bodies, rows, codes;
         QStringList bodyCols;
         for (const auto& c : fittings::codec::BodyRow({}, 0, 0, {}))
             bodyCols << c.first;
@@ -175,14 +175,21 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                 for (const auto& [n, v] : fittings::codec::ItemRow(it, 900000 + run * 1000 + k, i, {}, {}, {}, {}))
                     ir.push_back(v);
                 rows.push_back(ir);
+                // The two detail codes of each copied fitting go in with it.
+                if (i <= 2)
+                    codes.push_back({3, 0, QStringLiteral("0"), QStringLiteral("   "), QStringLiteral(" "), 0, 900000 + run * 1000 + k, i,
+                                     QStringLiteral("010"), QString(), QStringLiteral("D%1").arg(i), 1, 0});
             }
         }
         pasteBare.push_back(bench::secondsOf([&] {
             db->beginTrans();
             db->bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
             db->bulkInsert(QStringLiteral("O_建具拾２"), cols, rows);
+            db->bulkInsert(QStringLiteral("細目"),
+                           QStringLiteral("拾い区分,仕上区分,内外,部位ｺｰﾄﾞ,仕上ｺｰﾄﾞ,枝番,キー１,キー２,科目,集計,細目,細目枝番,更新").split(u','), codes);
             db->commitTrans();
         }));
+        db->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ >= 900000"));
         db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー１ >= 900000"));
         db->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ >= 900000"));
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))

@@ -567,9 +567,25 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
               (QStringList{"1|1|二行目|000021|五十行目", "4|1|二行目|000021|五十行目"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 細目 FROM 細目 ORDER BY キー１")), (QStringList{"1|1|S1", "4|1|S1"}));
     EXPECT_EQ(w->Txt_Kigou->text(), QStringLiteral("WD3"));
+    // The list shows the stored fittings in their order, a row each, and the
+    // blank row after them; a row lock taken meanwhile by another login shows too.
+    const auto listed = [w] {
+        QStringList out;
+        for (int r = 0; r < w->SpS2->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : {ui::ListCol::Key1, ui::ListCol::Symbol, ui::ListCol::Login})
+                cells << (w->SpS2->item(r, c) ? w->SpS2->item(r, c)->text() : QStringLiteral("-"));
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|", "3|WD3|tanaka", "||"}));
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = '佐藤' WHERE キー１ = 5"));
     w->ComInCopy->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 建具記号 FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"1|SD9", "2|WD2", "4|SD9", "5|WD2", "6|SD9", "7|WD2", "3|WD3"}));
+    EXPECT_EQ(listed(), (QStringList{"1|SD9|", "2|WD2|", "4|SD9|", "5|WD2|佐藤", "6|SD9|", "7|WD2|", "3|WD3|tanaka", "||"}));
+    db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL WHERE キー１ = 5"));
     // 切り取り: rows 1 and 2 (with the SD9's items, lines and details) leave
     // without a question, the list goes on at the top of the cut, and
     // 行挿入(ｺﾋﾟｰ) puts them back before the current row.

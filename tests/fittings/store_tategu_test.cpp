@@ -6,6 +6,7 @@
 #include "app/schema/databases.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/auto_surroundings.h"
+#include "fittings/store/fitting_copy.h"
 #include "fittings/store/tategu_io.h"
 #include "support/dbtest.h"
 #include "support/run_rows.h"
@@ -766,6 +767,69 @@ TEST_P(StoreTest, NullColumnsLoadAsBlanks)
     // An item without any text is a blank grid row: it is not stored again.
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２"))), "0");
     EXPECT_TRUE(messages_->calls().empty());
+}
+
+// Whole fittings pasted into a list of any stored order: the list with the
+// copies at their place, then the fittings the list did not show, numbered
+// 1, 2, ... in キー２ and 連番; the copies' rows under their new keys. Stored
+// places follow on, have gaps, are shared by two fittings or are many
+// scattered moves.
+TEST_P(StoreTest, PastedFittingsTakeTheirPlacesWhateverTheStoredOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> places;  // of fittings 1, 2, ... as stored
+        std::vector<long long> listed;
+        std::vector<long long> copied;
+        int at;
+    };
+    std::vector<int> scattered;
+    std::vector<long long> all;
+    for (int k = 1; k <= 20; ++k) {
+        scattered.push_back(2 * k);
+        all.push_back(k);
+    }
+    const Case cases[] = {
+        {"in order", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {2, 5}, 2},
+        {"gaps", {1, 3, 5, 7}, {1, 2, 3, 4}, {1}, 4},
+        {"a shared place", {1, 2, 2, 3}, {1, 2, 3, 4}, {4}, 1},
+        {"a fitting not listed", {1, 2, 3, 4}, {1, 2, 3}, {3}, 0},
+        {"scattered", scattered, all, {20, 1}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "細目"})
+            db_->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        for (size_t i = 0; i < c.places.size(); ++i) {
+            const int key = int(i) + 1;
+            fittings::codec::Body b;
+            b.symbol = QStringLiteral("D%1").arg(key);
+            fittings::codec::InsertRow(*db_, QStringLiteral("O_建具拾１"), fittings::codec::BodyRow(b, key, c.places[i], {}));
+            fittings::codec::Item it;
+            it.materialClass = QStringLiteral("1");
+            it.formula = QStringLiteral("W*H");
+            fittings::codec::InsertRow(*db_, QStringLiteral("O_建具拾２"), fittings::codec::ItemRow(it, key, 1, b.symbol, {}, {}, {}));
+        }
+        const CopiedFittings copy = Copy_Tategu(*db_, Kind::normal(), c.copied);
+        ASSERT_EQ(copy.count(), int(c.copied.size()));
+        const std::vector<long long> added = Paste_Tategu(*db_, Kind::normal(), copy, c.listed, c.at);
+        ASSERT_EQ(added.size(), c.copied.size());
+        std::vector<long long> order(c.listed.begin(), c.listed.begin() + c.at);
+        order.insert(order.end(), added.begin(), added.end());
+        order.insert(order.end(), c.listed.begin() + c.at, c.listed.end());
+        for (long long k = 1; k <= static_cast<long long>(c.places.size()); ++k)
+            if (std::find(c.listed.begin(), c.listed.end(), k) == c.listed.end())
+                order.push_back(k);
+        QStringList expected, items;
+        for (size_t n = 0; n < order.size(); ++n)
+            expected << QStringLiteral("%1|%2|%2").arg(order[n]).arg(n + 1);
+        EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番 FROM O_建具拾１ ORDER BY キー２")), expected);
+        for (size_t n = 0; n < added.size(); ++n)
+            items << QStringLiteral("%1|1|%1|D%2").arg(added[n]).arg(c.copied[n]);
+        EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号 FROM O_建具拾２ WHERE キー１ > %1 ORDER BY キー１")
+                           .arg(c.places.size())),
+                  items);
+    }
 }
 
 TEV_DB_TEST_SUITE(StoreTest);

@@ -74,15 +74,6 @@ long long keyValue(const Value& v)
     }
 }
 
-// Column `name` of every row set to `v` (no such column: nothing).
-void setEvery(std::vector<std::vector<Value>>& rows, int col, const Value& v)
-{
-    if (col < 0)
-        return;
-    for (auto& r : rows)
-        r[static_cast<size_t>(col)] = v;
-}
-
 } // namespace
 
 platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs)
@@ -130,8 +121,20 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
         return added;
     at = std::clamp(at, 0, static_cast<int>(listed.size()));
     platform::db::inLockedTransaction(db, kind.body, [&] {
-        const Value max = db.scalar(QStringLiteral("SELECT MAX(キー１) FROM %1").arg(kind.body));
-        const long long base = keyValue(max);
+        // The stored keys and places, read once under the lock: the new keys
+        // and places follow the largest, and the renumbering starts from them.
+        std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
+        long long base = 0, lastPlace = 0;
+        {
+            const platform::db::RowArray a =
+                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
+            stored.reserve(static_cast<size_t>(a.rowCount) + copy.bodies.rows.size());
+            for (int r = 0; r < a.rowCount; ++r) {
+                stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
+                base = std::max(base, stored.back().first);
+                lastPlace = std::max(lastPlace, stored.back().second);
+            }
+        }
         // Old キー１ -> new キー１, in the copy's order.
         QHash<long long, long long> newKey;
         const int bk1 = copy.bodies.indexOf(QStringLiteral("キー１"));
@@ -140,41 +143,50 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
             newKey.insert(old, base + i + 1);
             added.push_back(base + i + 1);
         }
-        const auto rekeyed = [&](const CopiedTable& t, bool items) {
-            std::vector<std::vector<Value>> rows;
-            const int k1 = t.indexOf(QStringLiteral("キー１"));
+        // The rows of a table that belong to a copied fitting, each with its
+        // new キー１ (an item keeps its body's key in 連番, as the editor's
+        // save writes it), no row lock and no SEQNO, in one bulk insert. Each
+        // row is put together in one scratch row as the insert reads it, so
+        // the copy is not copied whole again.
+        const Value none = Value::null();
+        const auto insertRekeyed = [&](const QString& table, const CopiedTable& t, bool items, long long firstPlace) {
+            const int k1 = t.indexOf(QStringLiteral("キー１")), k2 = t.indexOf(QStringLiteral("キー２"));
             const int renban = t.indexOf(QStringLiteral("連番"));
-            for (const auto& r : t.rows) {
-                const auto it = newKey.find(keyValue(r[static_cast<size_t>(k1)]));
-                if (it == newKey.end())
-                    continue;
-                rows.push_back(r);
-                rows.back()[static_cast<size_t>(k1)] = it.value();
-                // An item keeps its body's key in 連番 (as the editor's save writes it).
-                if (items && renban >= 0)
-                    rows.back()[static_cast<size_t>(renban)] = it.value();
-            }
+            std::vector<int> cleared;
             for (const char* c : {"LOGIN", "排他区分", "SEQNO"})
-                setEvery(rows, t.indexOf(QString::fromUtf8(c)), Value::null());
-            return rows;
+                if (const int i = t.indexOf(QString::fromUtf8(c)); i >= 0)
+                    cleared.push_back(i);
+            std::vector<std::pair<const std::vector<Value>*, long long>> rows;
+            rows.reserve(t.rows.size());
+            for (const auto& r : t.rows)
+                if (const auto it = newKey.constFind(keyValue(r[static_cast<size_t>(k1)])); it != newKey.cend())
+                    rows.emplace_back(&r, it.value());
+            if (rows.empty())
+                return;
+            std::vector<Value> scratch;
+            db.bulkInsert(table, t.columns, rows.size(), [&](size_t i) {
+                scratch = *rows[i].first;
+                scratch[static_cast<size_t>(k1)] = rows[i].second;
+                if (items && renban >= 0)
+                    scratch[static_cast<size_t>(renban)] = rows[i].second;
+                // Bodies: places past every stored one until the renumbering below.
+                if (firstPlace > 0) {
+                    const Value place(firstPlace + static_cast<long long>(i));
+                    scratch[static_cast<size_t>(k2)] = place;
+                    if (renban >= 0)
+                        scratch[static_cast<size_t>(renban)] = place;
+                }
+                for (int c : cleared)
+                    scratch[static_cast<size_t>(c)] = none;
+                return std::span<const Value>(scratch);
+            });
         };
-        std::vector<std::vector<Value>> bodies = rekeyed(copy.bodies, false);
-        // Places past every stored one until the renumbering below.
-        const Value max2 = db.scalar(QStringLiteral("SELECT MAX(キー２) FROM %1").arg(kind.body));
-        const long long place = keyValue(max2);
-        const int bk2 = copy.bodies.indexOf(QStringLiteral("キー２")), bren = copy.bodies.indexOf(QStringLiteral("連番"));
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            bodies[i][static_cast<size_t>(bk2)] = place + static_cast<long long>(i) + 1;
-            if (bren >= 0)
-                bodies[i][static_cast<size_t>(bren)] = place + static_cast<long long>(i) + 1;
-        }
-        db.bulkInsert(kind.body, copy.bodies.columns, bodies);
-        if (const auto rows = rekeyed(copy.items, true); !rows.empty())
-            db.bulkInsert(kind.items, copy.items.columns, rows);
-        if (const auto rows = rekeyed(copy.specs, false); !rows.empty())
-            db.bulkInsert(kind.specs, copy.specs.columns, rows);
-        if (const auto rows = rekeyed(copy.details, false); !rows.empty())
-            db.bulkInsert(QStringLiteral("細目"), copy.details.columns, rows);
+        insertRekeyed(kind.body, copy.bodies, false, lastPlace + 1);
+        for (size_t i = 0; i < added.size(); ++i)
+            stored.emplace_back(added[i], lastPlace + 1 + static_cast<long long>(i));
+        insertRekeyed(kind.items, copy.items, true, 0);
+        insertRekeyed(kind.specs, copy.specs, false, 0);
+        insertRekeyed(QStringLiteral("細目"), copy.details, false, 0);
 
         // The new order: the list with the pasted fittings at `at`, then the
         // stored fittings the list did not show.
@@ -182,19 +194,11 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
         order.insert(order.end(), added.begin(), added.end());
         order.insert(order.end(), listed.begin() + at, listed.end());
         QSet<long long> placed(order.begin(), order.end());
-        std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
-        {
-            const platform::db::RowArray a =
-                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
-            for (int r = 0; r < a.rowCount; ++r) {
-                const long long k = keyValue(a.at(0, r));
-                stored.emplace_back(k, keyValue(a.at(1, r)));
-                if (!placed.contains(k)) {
-                    order.push_back(k);
-                    placed.insert(k);
-                }
+        for (const auto& [k, p] : stored)
+            if (!placed.contains(k)) {
+                order.push_back(k);
+                placed.insert(k);
             }
-        }
         QHash<long long, long long> storedPlace;
         QHash<long long, int> atPlace; // how many stored fittings hold a place
         for (const auto& [k, p] : stored) {
@@ -214,11 +218,14 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
             if (storedPlace.value(k) != n)
                 moves.push_back({storedPlace.value(k), k, n});
         }
-        // Runs of consecutive places moved by one distance, holding no other
-        // fitting, move in one statement; the rest one by one. Each first
-        // goes to its new place negated, so that no later range meets a
-        // fitting moved already; one statement then turns them positive.
+        // Runs of consecutive places moved by one distance.
+        struct Run {
+            long long first, last, distance; // the places held before
+            bool alone; // every place of the run held by this one fitting
+        };
         std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
+        std::vector<Run> runs;
+        std::vector<std::pair<size_t, size_t>> runMoves; // the moves of each run, [first, last)
         for (size_t i = 0; i < moves.size();) {
             size_t j = i + 1;
             const long long d = moves[i].to - moves[i].from;
@@ -227,14 +234,47 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
             bool alone = moves[i].from > 0;
             for (size_t m = i; m < j && alone; ++m)
                 alone = atPlace.value(moves[m].from) == 1;
-            if (alone && j - i > 1) {
+            runs.push_back({moves[i].from, moves[j - 1].from, d, alone});
+            runMoves.emplace_back(i, j);
+            i = j;
+        }
+        constexpr size_t kRunsByOneStatement = 16;
+        const bool oneStatement = !runs.empty() && runs.size() <= kRunsByOneStatement &&
+                                  std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.alone; });
+        if (oneStatement) {
+            // A paste moves a few blocks of places (the pasted fittings and
+            // those behind them): one statement moves every block, each row
+            // by the place it held before the statement.
+            QStringList whens, where;
+            Params cases, ranges;
+            for (const Run& r : runs) {
+                whens << QStringLiteral("WHEN キー２ >= ? AND キー２ <= ? THEN キー２ + ?");
+                cases.insert(cases.end(), {Value(r.first), Value(r.last), Value(r.distance)});
+                where << QStringLiteral("(キー２ >= ? AND キー２ <= ?)");
+                ranges.insert(ranges.end(), {Value(r.first), Value(r.last)});
+            }
+            const QString place = QStringLiteral("CASE ") + whens.join(u' ') + QStringLiteral(" ELSE キー２ END");
+            Params p = cases;
+            p.insert(p.end(), cases.begin(), cases.end());
+            p.insert(p.end(), ranges.begin(), ranges.end());
+            db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE %3").arg(kind.body, place, where.join(QStringLiteral(" OR "))),
+                       p);
+            return;
+        }
+        // Otherwise runs holding no other fitting move in one statement, the
+        // rest one by one. Each first goes to its new place negated, so that
+        // no later range meets a fitting moved already; one statement then
+        // turns them positive.
+        for (size_t ri = 0; ri < runs.size(); ++ri) {
+            const Run& r = runs[ri];
+            const auto [i, j] = runMoves[ri];
+            if (r.alone && j - i > 1) {
                 db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ?").arg(kind.body),
-                           {d, moves[i].from, moves[j - 1].from});
+                           {r.distance, r.first, r.last});
             } else {
                 for (size_t m = i; m < j; ++m)
                     db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
             }
-            i = j;
         }
         if (!moves.empty())
             db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));

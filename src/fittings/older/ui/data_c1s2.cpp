@@ -1131,6 +1131,54 @@ void Data_C1S2::fillList()
         specLinesFollow();
 }
 
+namespace {
+
+// The cells a list row shows are the same for both fittings.
+bool ocSameListRow(const Fitting& a, const Fitting& b)
+{
+    return a.key1 == b.key1 && a.symbol == b.symbol && a.shape.trimmed() == b.shape.trimmed() && a.W == b.W && a.H == b.H &&
+           a.login == b.login && a.A == b.A && a.B == b.B && a.naigai == b.naigai && a.count == b.count &&
+           a.materialName == b.materialName && a.specName == b.specName && a.costItem == b.costItem &&
+           a.summary == b.summary && a.seq == b.seq && a.finishClass == b.finishClass && a.floor == b.floor &&
+           a.materialCode == b.materialCode && a.specCode == b.specCode;
+}
+
+} // namespace
+
+void Data_C1S2::fillListAfterInserts(const std::vector<Fitting>& before)
+{
+    // The rows of 参照 show their fittings exactly (nothing is typed into
+    // them), so a row whose fitting reads as before keeps its cells.
+    if (editMode_ || SpS2->rowCount() < int(before.size())) {
+        fillList();
+        return;
+    }
+    const QSignalBlocker b(SpS2);
+    QSet<long long> held;
+    for (const Fitting& f : before)
+        held.insert(f.key1);
+    size_t old = 0;
+    for (int r = 0; r < int(list_.size()); ++r) {
+        const Fitting& f = list_[size_t(r)];
+        if (old < before.size() && before[old].key1 == f.key1) {
+            if (!ocSameListRow(before[old], f))
+                fillListRow(r);
+            ++old;
+        } else if (held.contains(f.key1) || f.key1 == 0) {
+            fillList(); // the list moved otherwise: filled again whole
+            return;
+        } else {
+            SpS2->insertRow(r);
+            fillListRow(r);
+        }
+    }
+    if (old != before.size()) {
+        fillList();
+        return;
+    }
+    listColDisp();
+}
+
 void Data_C1S2::fillListRow(int r)
 {
     const QSignalBlocker b(SpS2);
@@ -2769,10 +2817,13 @@ void Data_C1S2::insertCopies()
     if (!takeList54())
         return;
     if (saveShown()) {
+        std::vector<Fitting> before;
+        bool read = false;
         try {
             store_->paste(copy_, storedAbove(listRow_));
             anyChange_ = true;
-            list_ = store_->list();
+            before = std::exchange(list_, store_->list());
+            read = true;
             if (fitting_.key1)
                 fitting_ = store_->load(fitting_.key1);
         } catch (const platform::Error& e) {
@@ -2783,7 +2834,10 @@ void Data_C1S2::insertCopies()
                 listRow_ = i;
         if (!fitting_.key1)
             listRow_ = int(list_.size());
-        fillList();
+        if (read)
+            fillListAfterInserts(before);
+        else
+            fillList();
         showFitting();
     }
     releaseList54();

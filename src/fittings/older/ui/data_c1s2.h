@@ -282,6 +282,10 @@ private:
     void build();
     void fillList();
     void fillListRow(int r);
+    // 参照's list after fittings were added to it: rows go in for the
+    // fittings `before` did not hold, rows whose fitting shows as before are
+    // left as they are (the whole list filled again when one went away).
+    void fillListAfterInserts(const std::vector<Fitting>& before);
     void showFitting();
     void fillSurroundings();
     void bodyEdited();
