@@ -11,7 +11,9 @@
 // - a code change of the item of 1,000 rooms against raw sqlite3 moving the
 //   same rows of every table to the new codes in one transaction.
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its bare
-// figures are the SQLite ones). Times in ms; "ratio" is editor / bare.
+// figures are the SQLite ones, measured again beside its rounds). Each of
+// three rounds runs the bare operations, then the editor's; the best of each.
+// Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
 #include "project_schema.h"
 
@@ -298,16 +300,23 @@ void print(const char* backend, const Figures& e, const Figures& b)
                 e.recode / b.recode);
 }
 
-Figures bestOf(const std::function<Figures(int)>& run)
+void keepBest(Figures& best, const Figures& f)
 {
-    Figures best{1e18, 1e18, 1e18};
+    best.open = std::min(best.open, f.open);
+    best.save50 = std::min(best.save50, f.save50);
+    best.recode = std::min(best.recode, f.recode);
+}
+
+// Three rounds, each the bare operations then the editor's, so that both
+// meet the same load of a shared machine; the best of each.
+void printBestOf(const char* backend, const QString& bareFile, const std::function<Figures(int)>& editor)
+{
+    Figures e{1e18, 1e18, 1e18}, b{1e18, 1e18, 1e18};
     for (int round = 1; round <= 3; ++round) {
-        const Figures f = run(round);
-        best.open = std::min(best.open, f.open);
-        best.save50 = std::min(best.save50, f.save50);
-        best.recode = std::min(best.recode, f.recode);
+        keepBest(b, runBare(bareFile, round));
+        keepBest(e, editor(round));
     }
-    return best;
+    print(backend, e, b);
 }
 
 } // namespace
@@ -322,10 +331,9 @@ int main(int argc, char** argv)
         auto c = Connection::open(s);
         fill(*c);
     }
-    const Figures bare = bestOf([&](int round) { return runBare(file, round); });
     {
         auto c = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("Q80_ベンチ")));
-        print("SQLite", bestOf([&](int round) { return runEditor(*c, round); }), bare);
+        printBestOf("SQLite", file, [&](int round) { return runEditor(*c, round); });
     }
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
         const platform::db::ConnectionSettings cs =
@@ -338,7 +346,7 @@ int main(int argc, char** argv)
         {
             auto c = Connection::open(cs);
             fill(*c);
-            print("Postgres", bestOf([&](int round) { return runEditor(*c, round); }), bare);
+            printBestOf("Postgres", file, [&](int round) { return runEditor(*c, round); });
         }
         platform::db::dropDatabase(cs);
     }

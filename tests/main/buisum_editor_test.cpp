@@ -787,6 +787,25 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
     messages_->answer(mb::Yes);
     type(*f, 3, row::Finish, QStringLiteral("9"));
     ASSERT_EQ(boxes(), question);
+    // A calculated item already held under the codes typed in the same
+    // room clashes: the save is refused with the clash, nothing is written
+    // and the edits stay.
+    const QString tables = QStringLiteral(
+        "SELECT 仕上区分ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, COUNT(*) FROM C_仕上拾D9 GROUP BY 仕上区分ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 "
+        "UNION ALL SELECT 0, 仕上仕上ｺｰﾄﾞ, COUNT(*) FROM O_仕上拾Ｄ９ GROUP BY 仕上仕上ｺｰﾄﾞ "
+        "UNION ALL SELECT 1, 仕上コード, COUNT(*) FROM 部位別集計縦軸 GROUP BY 仕上コード ORDER BY 1, 2");
+    copyEditorRows(*db(), QStringLiteral("C_仕上拾D9"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000001'"),
+                   {{QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), platform::Value(QStringLiteral("0000000007"))}});
+    const QStringList before = rows(tables);
+    messages_->clear();
+    type(*f, 1, row::Finish, QStringLiteral("7"));
+    ASSERT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    const auto clash = f->editor().BuiSum_Save(0);
+    ASSERT_TRUE(clash.has_value());
+    EXPECT_EQ(clash->message, summaries::by_part_editor::kDuplicateError);
+    EXPECT_EQ(rows(tables), before);
+    EXPECT_EQ(f->editor().column(1)[row::Finish], QStringLiteral("7"));
+    db()->execute(QStringLiteral("DELETE FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000007'"));
     // Finish 1 has rows in no other class: no question.
     messages_->clear();
     type(*f, 1, row::Finish, QStringLiteral("6"));

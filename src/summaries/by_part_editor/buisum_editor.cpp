@@ -1021,40 +1021,26 @@ void Editor::moveCodes(const ColumnWrite& w)
     for (const auto& k : was)
         if (moved(k) && is.count(k))
             throw platform::Error(0, kDuplicateError);
+    // A calculated item held under both codes in one room is a clash of
+    // `C_仕上拾D9`'s key (its room, line and class columns with the codes):
+    // the update of that table is refused by the key, and the refusal is
+    // the clash. Nothing is counted before (the list codes have no index
+    // there, so a count reads the whole table once more).
     for (const QString& t : {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("増減式")}) {
-        // Only items already held under the new codes can clash: when there
-        // are none (a new code, the usual case) the pairing is not asked.
-        Params newCodes = {Value(w.newPart), Value(w.newFinish)};
-        newCodes.insert(newCodes.end(), calcValues.begin(), calcValues.end());
-        if (t == u"C_仕上拾D9" &&
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?") + calcWhere,
-                     newCodes)
-                    .toInt() > 0) {
-            Params p = {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)};
-            p.insert(p.end(), calcValues.begin(), calcValues.end());
-            QString where = calcWhere;
-            for (const char* col : {"タイプ区分", "仕上区分ｺｰﾄﾞ", "階ｺｰﾄﾞ1"})
-                where.replace(QStringLiteral(" ") + QString::fromUtf8(col), QStringLiteral(" a.") + QString::fromUtf8(col));
-            const long long clash =
-                c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 a INNER JOIN C_仕上拾D9 b ON a.タイプ区分 = b.タイプ区分 "
-                                        "AND a.D9seq = b.D9seq AND a.仕上区分ｺｰﾄﾞ = b.仕上区分ｺｰﾄﾞ AND a.階ｺｰﾄﾞ1 = b.階ｺｰﾄﾞ1 "
-                                        "AND a.階ｺｰﾄﾞ2 = b.階ｺｰﾄﾞ2 AND a.部屋NO = b.部屋NO "
-                                        "WHERE a.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND a.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
-                                        "AND b.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND b.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?") +
-                             where,
-                         p)
-                    .toInt();
-            if (clash > 0)
-                throw platform::Error(0, kDuplicateError);
-        }
         probe("calculated");
         Params p = move;
         p.insert(p.end(), calcValues.begin(), calcValues.end());
-        c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
-                                 "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
-                          .arg(t) +
-                      calcWhere,
-                  p);
+        try {
+            c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
+                                     "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
+                              .arg(t) +
+                          calcWhere,
+                      p);
+        } catch (const platform::Error& e) {
+            if (t == u"C_仕上拾D9" && e.number() == platform::err::IntegrityViolation)
+                throw platform::Error(0, kDuplicateError);
+            throw;
+        }
     }
     probe("finish list");
     if (!w.listHasNew && (oneClass || oneKind)) {
