@@ -619,6 +619,8 @@ void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, D
 
 bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Grid& grid, const std::vector<PagePlan>& plan)
 {
+    if (!ctx.services)
+        return false; // its messages need the run's services: without them nothing is written
     Layout layout = apPrintTateguKK(grid.typeColumns);
     CsvMap map(ctx, ctx.services->messages(), grid.typeColumns);
     map.CsvItemSet(layout);
