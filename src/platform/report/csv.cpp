@@ -362,7 +362,11 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
     const bool found = i < items_.size();
     while (i < items_.size() && items_[i].section == section) {
         const int row = items_[i].row;
-        QByteArray title, data;
+        // The row is built in two reused buffers and kept as exact copies.
+        QByteArray& title = sideTitle_;
+        QByteArray& data = sideData_;
+        title.truncate(0);
+        data.truncate(0);
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
             const int col = items_[i].col;
             const bool isTitle = col >= from && col <= to;
@@ -375,32 +379,16 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
         }
         // The row titles come from side 1 alone.
         if (side == 1)
-            titles_.push_back(finished(std::move(title)));
-        sides_.back().push_back(finished(std::move(data)));
+            titles_.push_back(finished(QByteArray(title.constData(), title.size())));
+        sides_.back().push_back(finished(QByteArray(data.constData(), data.size())));
     }
     return found;
 }
 
-bool CsvWriter::writeLines(const QString& path, const std::vector<QByteArray>& lines)
+bool CsvWriter::writeText(const QString& path, const QByteArray& text)
 {
     QSaveFile f(path);
-    bool ok = f.open(QIODevice::WriteOnly);
-    // The lines go out in blocks of about a megabyte.
-    QByteArray block;
-    block.reserve(1 << 20);
-    for (const auto& l : lines) {
-        if (!ok)
-            break;
-        block += l;
-        block += "\r\n";
-        if (block.size() >= (1 << 20)) {
-            ok = f.write(block) == block.size();
-            block.clear();
-        }
-    }
-    if (ok && !block.isEmpty())
-        ok = f.write(block) == block.size();
-    return ok && f.commit();
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
 }
 
 QString CsvWriter::nameWithSuffix(const QString& path, const QString& suffix)
@@ -482,7 +470,7 @@ bool CsvWriter::makeWide(const QString& path)
     // further file follows.
     int from = 1;
     for (int k = 1;; ++k) {
-        std::vector<QByteArray> lines;
+        QByteArray text; // the file's lines, each ended
         int taken = 0;
         bool ended = true;
         for (size_t r = 0; r < titles_.size(); ++r) {
@@ -498,15 +486,13 @@ bool CsvWriter::makeWide(const QString& path)
                 if ((titleRow && titleBlank) || (qtyRow && !titleBlank))
                     continue;
             }
-            QByteArray line;
-            line.reserve(titles_[r].size() + 1 + part.size());
-            line += titles_[r];
-            line += ',';
-            line += part;
-            lines.push_back(std::move(line));
+            text += titles_[r];
+            text += ',';
+            text += part;
+            text += "\r\n";
         }
         const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k)) : path;
-        if (!writeLines(name, lines))
+        if (!writeText(name, text))
             return false;
         if (ended)
             break;

@@ -123,7 +123,7 @@ public:
 private:
     // The first item of the section (items_.size() when none), remembered.
     size_t sectionStart(const QString& section) const;
-    static bool writeLines(const QString& path, const std::vector<QByteArray>& lines);
+    static bool writeText(const QString& path, const QByteArray& text);
     // The control of item i in the layout: its place (section, control)
     // remembered from the last lookup and checked by name before use.
     const Control* controlOf(size_t i, const Layout& layout) const;
@@ -141,6 +141,7 @@ private:
     std::vector<std::vector<QByteArray>> sides_;
     QByteArray body_; // the text of the open file, lines ended
     QByteArray line_; // the row put() is building
+    QByteArray sideTitle_, sideData_; // the title and data cells putSide() is building
     std::optional<QString> file_;
 };
 

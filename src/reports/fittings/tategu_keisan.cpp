@@ -584,6 +584,8 @@ void clsPrintTateguK::FillHeader(Layout& l, const Args& a, const SheetPage& page
 
 bool clsPrintTateguK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const std::vector<SheetPage>& pages, const QString& floorHeading)
 {
+    if (!ctx.services)
+        return false; // its messages need the run's services: without them nothing is written
     Layout layout = apPrintTateguK();
     layout.setText(QStringLiteral("Lbl階"), floorHeading);
     CsvMap map(ctx, ctx.services->messages());

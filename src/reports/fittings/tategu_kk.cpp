@@ -235,6 +235,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // The column of each stored floor text, found once per distinct text.
     reports::ViewTextIds floors;
     std::vector<int> columnOfFloor;
+    reports::LastTextId lastFloor, lastKamoku, lastShukei;
     const QString wantedNaigai = a.naigai != 0 ? QString::number(a.naigai - 1) : QString();
     for (; !rs->eof(); rs->moveNext()) {
         const QStringView symbol = rs->textView(0).trimmed();
@@ -254,7 +255,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         const QStringView floor = rs->textView(2).trimmed();
         if (floor.isEmpty())
             continue;
-        const int floorId = floors.id(floor);
+        const int floorId = lastFloor.id(floors, floor);
         if (size_t(floorId) == columnOfFloor.size()) {
             const QString& text = floors.text(floorId);
             int at = -1;
@@ -273,7 +274,8 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         bool whole = false;
         const int asWhole = count.toInt(&whole);
         const int qty = count.isEmpty() ? 1 : whole ? asWhole : mdlACT::LeadingDigits(count.toString());
-        const Key key{{kkNaigaiRank(naigai, sort.order), shiage, texts.id(rs->textView(3).trimmed()), texts.id(rs->textView(4).trimmed())},
+        const Key key{{kkNaigaiRank(naigai, sort.order), shiage, lastKamoku.id(texts, rs->textView(3).trimmed()),
+                                lastShukei.id(texts, rs->textView(4).trimmed())},
                       symbol};
         auto it = rowOfKey.find(key);
         if (it == rowOfKey.end()) {
@@ -291,21 +293,37 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     }
     // In the order of the inside/outside rank, finish class, then the cost
     // item's, summary code's and symbol's texts.
-    std::vector<std::pair<std::array<int, 4>, size_t>> order;
+    // The symbols are compared by their first four characters packed in a
+    // number first (as the strings compare, a shorter one first), then, on
+    // a tie, whole.
+    auto prefix = [](QStringView t) {
+        quint64 p = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            p = p << 16 | (i < t.size() ? t[i].unicode() : 0u);
+        return p;
+    };
+    struct Order {
+        std::array<int, 4> group;
+        quint64 prefix;
+        size_t at;
+    };
+    std::vector<Order> order;
     order.reserve(rowOfKey.size());
     for (const auto& [key, at] : rowOfKey)
-        order.emplace_back(key.group, at);
-    std::sort(order.begin(), order.end(), [&texts, &found](const auto& x, const auto& y) {
-        if (x.first[0] != y.first[0] || x.first[1] != y.first[1])
-            return std::tie(x.first[0], x.first[1]) < std::tie(y.first[0], y.first[1]);
+        order.push_back({key.group, prefix(key.symbol), at});
+    std::sort(order.begin(), order.end(), [&texts, &found](const Order& x, const Order& y) {
+        if (x.group[0] != y.group[0] || x.group[1] != y.group[1])
+            return std::tie(x.group[0], x.group[1]) < std::tie(y.group[0], y.group[1]);
         for (int i = 2; i < 4; ++i)
-            if (x.first[size_t(i)] != y.first[size_t(i)])
-                return texts.text(x.first[size_t(i)]) < texts.text(y.first[size_t(i)]);
-        return found[x.second].symbol < found[y.second].symbol;
+            if (x.group[size_t(i)] != y.group[size_t(i)])
+                return texts.text(x.group[size_t(i)]) < texts.text(y.group[size_t(i)]);
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        return found[x.at].symbol < found[y.at].symbol;
     });
     g.rows.reserve(order.size());
-    for (const auto& [key, at] : order)
-        g.rows.push_back(std::move(found[at]));
+    for (const Order& o : order)
+        g.rows.push_back(std::move(found[o.at]));
     if (g.rows.empty())
         return g;
     g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);
@@ -601,6 +619,8 @@ void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, D
 
 bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Grid& grid, const std::vector<PagePlan>& plan)
 {
+    if (!ctx.services)
+        return false; // its messages need the run's services: without them nothing is written
     Layout layout = apPrintTateguKK(grid.typeColumns);
     CsvMap map(ctx, ctx.services->messages(), grid.typeColumns);
     map.CsvItemSet(layout);

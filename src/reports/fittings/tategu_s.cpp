@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -40,6 +41,16 @@ namespace {
 
 
 Currency tsCur(const Value& v) { return v.isNull() ? Currency{} : reports::CurrencyOf(v); }
+// A whole-number field (0 when not a number), read without its Value where
+// the record set holds the number.
+int tsWhole(const platform::db::Recordset& rs, int i)
+{
+    std::int64_t n = 0;
+    if (rs.numberAt(i, n))
+        return int(n);
+    const Value v = rs.value(i);
+    return v.isNumeric() ? int(v.toInt()) : 0;
+}
 
 const char16_t* const kAreaPattern = u"##,##0.00";
 const char16_t* const kValuePattern = u"###,##0.00";
@@ -240,7 +251,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             const int symbol = texts.id(rs->textView(1));
             x.m.naigai = texts.text(naigai);
             x.m.symbol = texts.text(symbol);
-            x.m.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
+            x.m.shiage = tsWhole(*rs, 2);
             const int floor = floors ? texts.id(rs->textView(3)) : noFloor;
             x.m.floor = texts.text(floor);
             std::array<int, 13> grp{naigai, symbol, x.m.shiage, floor};
@@ -255,7 +266,8 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             take(8, 8, x.m.matFormula);
             // The name and specification codes, each two fields in one text.
             auto joined = [&](int at, int first, QString& into) {
-                codes = rs->textView(first).toString();
+                codes.resize(0); // its buffer reused
+                codes += rs->textView(first);
                 codes += rs->textView(first + 1);
                 grp[size_t(at)] = texts.id(codes);
                 into = texts.text(grp[size_t(at)]);
@@ -263,9 +275,10 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             joined(9, 9, x.m.nameCodes);
             joined(10, 11, x.m.specCodes);
             grp[11] = texts.id(rs->textView(13));
-            x.seq = rs->value(14).isNumeric() ? int(rs->value(14).toInt()) : 0;
+            x.seq = tsWhole(*rs, 14);
             grp[12] = x.seq;
-            x.m.quantity = tsCur(rs->value(16));
+            std::int64_t scaled = 0;
+            x.m.quantity = rs->numberAt(16, scaled) ? Currency::fromScaled(scaled) : tsCur(rs->value(16));
             x.m.hasMaterial = true;
             sides.insert(naigai);
             std::vector<Mat>& ofFit = mats[FitKey{naigai, symbol, x.m.shiage, floor}];
@@ -308,7 +321,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             x.f.naigai = texts.text(naigai);
             const int symbol = texts.id(rs->textView(1));
             x.f.symbol = texts.text(symbol);
-            x.f.shiage = rs->value(2).isNumeric() ? int(rs->value(2).toInt()) : 0;
+            x.f.shiage = tsWhole(*rs, 2);
             const int floor = floors ? texts.id(rs->textView(3)) : noFloor;
             x.f.floor = texts.text(floor);
             const int shukei = texts.id(rs->textView(4));
@@ -322,7 +335,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             x.f.area = rs->value(11);
             Currency c;
             x.f.count = Currency::parse(rs->textView(12).trimmed().toString(), c) ? c : Currency{};
-            x.seq = rs->value(13).isNumeric() ? int(rs->value(13).toInt()) : 0;
+            x.seq = tsWhole(*rs, 13);
             const auto fo = floorOrder.constFind(x.f.floor);
             x.floorKnown = fo != floorOrder.constEnd();
             x.floorKey = x.floorKnown ? *fo : 0.0;
@@ -760,6 +773,14 @@ void clsPrintTateguS::initialize(Report& r)
         values2_.push_back(&l.control(tsName("fld値", 2, k)));
     symbol2_ = &l.control(QStringLiteral("fld建具記号2"));
     floor2_ = &l.control(QStringLiteral("fld階2"));
+    for (int side = 1; side <= 2; ++side) {
+        std::vector<HeadControls>& columns = headControls_[size_t(side - 1)];
+        columns.clear();
+        for (int k = 1; k <= (side == 1 ? kFirstSideColumns : kSideColumns); ++k)
+            columns.push_back({&l.control(tsName("fld材料", side, k) + u'a'), &l.control(tsName("fld規格", side, k) + u'a'),
+                               &l.control(tsName("fld単位", side, k))});
+    }
+    headedPart_ = headedSide_ = -1;
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
         csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
         csv_->CsvItemSet(r.layout());
@@ -811,6 +832,7 @@ void clsPrintTateguS::reportStart(Report& r)
     noPartLeft_ = false;
     pageNo_ = 0;
     keyedPart_ = -1;
+    headedPart_ = headedSide_ = -1;
     keyUses_.clear();
     if (nextPart()) {
         pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
@@ -933,27 +955,31 @@ void clsPrintTateguS::headFormat(Report& r)
 
 void clsPrintTateguS::headSet(Layout& l)
 {
-    const int first = part().firstHead + sideFirst();
-    const int n = sideCount();
-    const int sideNo = side_ == 1 ? 1 : 2;
-    const int width = side_ == 1 ? kFirstSideColumns : kSideColumns;
-    auto split = [](const QString& padded, int size) {
-        const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
-        QString left, right;
-        func::SjisSplitB(kyotu::SjisMidB(padded, 1, take), at, left, right);
-        return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
-    };
-    for (int k = 0; k < width; ++k) {
-        const Head* h = k < n ? &heads_[size_t(first + k)] : nullptr;
-        const QString blank(64, u' ');
-        const QString name = h ? h->name : blank, spec = h ? h->spec : blank;
-        for (const auto& [field, text] : {std::pair{tsName("fld材料", sideNo, k + 1) + u'a', name}, std::pair{tsName("fld規格", sideNo, k + 1) + u'a', spec}}) {
-            auto& c = l.control(field);
-            const int size = kyotu::SjisLenB(mdlACT::RTrimSpace(text)) >= 41 ? 5 : 9;
-            c.font.size = size;
-            c.text = h ? split(text.leftJustified(64, u' '), size) : QString();
+    // The material headings of the side, set once for the pages of one
+    // part's side (nothing else writes them).
+    if (headedPart_ != partIdx_ || headedSide_ != side_) {
+        headedPart_ = partIdx_;
+        headedSide_ = side_;
+        const int first = part().firstHead + sideFirst();
+        const int n = sideCount();
+        auto split = [](const QString& padded, int size) {
+            const int take = size == 9 ? 40 : 64, at = size == 9 ? 20 : 32;
+            QString left, right;
+            func::SjisSplitB(kyotu::SjisMidB(padded, 1, take), at, left, right);
+            return mdlACT::RTrimSpace(left) + u'\r' + mdlACT::RTrimSpace(right);
+        };
+        const std::vector<HeadControls>& columns = headControls_[side_ == 1 ? 0 : 1];
+        for (int k = 0; k < int(columns.size()); ++k) {
+            const Head* h = k < n ? &heads_[size_t(first + k)] : nullptr;
+            const QString blank(64, u' ');
+            const QString name = h ? h->name : blank, spec = h ? h->spec : blank;
+            for (const auto& [c, text] : {std::pair{columns[size_t(k)].name, name}, std::pair{columns[size_t(k)].spec, spec}}) {
+                const int size = kyotu::SjisLenB(mdlACT::RTrimSpace(text)) >= 41 ? 5 : 9;
+                c->font.size = size;
+                c->text = h ? split(text.leftJustified(64, u' '), size) : QString();
+            }
+            columns[size_t(k)].unit->text = h ? h->unitName : QString();
         }
-        l.setText(tsName("fld単位", sideNo, k + 1), h ? h->unitName : QString());
     }
     // The part's word from the inside/outside word table; a code the table
     // does not have is printed as the side it is on.

@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -196,6 +197,14 @@ private:
     // symbol and floor.
     std::vector<platform::report::Control*> side1Fields_, values1_, values2_;
     platform::report::Control *symbol2_ = nullptr, *floor2_ = nullptr;
+    // The material heading controls of each column of side 1 and of the
+    // later sides (name, specification, unit), and the part and side they
+    // were last set for.
+    struct HeadControls {
+        platform::report::Control *name, *spec, *unit;
+    };
+    std::array<std::vector<HeadControls>, 2> headControls_;
+    int headedPart_ = -1, headedSide_ = -1;
 };
 
 // The report of the rows of a run read from its work file, on the material

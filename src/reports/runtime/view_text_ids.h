@@ -40,6 +40,22 @@ private:
     std::deque<QString> texts_;
 };
 
+// The number of one field's texts read row after row: a text equal to the
+// field's last one is taken without a look-up (fields such as codes repeat
+// from row to row).
+class LastTextId {
+public:
+    int id(ViewTextIds& texts, QStringView v)
+    {
+        if (last_ < 0 || texts.text(last_) != v)
+            last_ = texts.id(v);
+        return last_;
+    }
+
+private:
+    int last_ = -1;
+};
+
 // The hash of a key made of such numbers.
 struct IdKeyHash {
     template <size_t N>
