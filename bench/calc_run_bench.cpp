@@ -136,7 +136,8 @@ void runOne(Backend backend, const QString& root, int rooms)
         for (int i = 0; i < from.size(); ++i)
             if (!once.contains(from[i]) && copy->storedTableName(from[i]) && work->storedTableName(to[i]))
                 bare += bench::calcproject::bareAttachCopy(*copy, *work, from[i], to[i]);
-        std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s), bare bulk copy %8.3f s, ratio %.2f\n", name,
+        std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s; with the commit of the rows written once), "
+                    "bare bulk copy of the moved tables %8.3f s, ratio %.2f\n", name,
                     writeBack, writeBackCpu, bare, writeBack / bare);
     }
     std::printf("[%s] run                            %8.3f s (this process's CPU %.3f s)\n", name, tRun, cpuEnd - cpuStart);
