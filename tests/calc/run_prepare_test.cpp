@@ -144,6 +144,22 @@ TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
     EXPECT_FALSE(bodies.contains(QStringLiteral("20|0")));
 }
 
+// Item texts wider than the flat rows' columns only by trailing blanks
+// (指示係数 is five wide in O_建具拾２, two in O_建具拾C1) go into the flat
+// rows cut to the column; an item without them gets the column's blanks.
+TEST_P(RunPrepareTest, FlatFittingRowsTakeItemTextsPaddedWiderThanTheirColumns)
+{
+    auto project = newDatabase(QStringLiteral("Q80_幅"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_幅")));
+    Connection& p = *project;
+    p.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (1, 1, 'SD1')"));
+    p.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 指示係数, 附属個所) VALUES (1, 1, '     ', '2.0'), "
+                             "(1, 2, ' ', '   '), (1, 3, '2   ', NULL)"));
+    calc::TateguC1_Create(p);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT 枝番, '[' || 指示係数 || ']', '[' || 個所 || ']' FROM O_建具拾C1 ORDER BY 枝番")),
+              (QStringList{"1|[  ]|[2.0]", "2|[ ]|[   ]", "3|[2 ]|[   ]"}));
+}
+
 // Numbers of more rows than go one statement each: the joined update gives
 // every room and line the number a statement per row gave it.
 TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)

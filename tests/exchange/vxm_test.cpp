@@ -287,10 +287,12 @@ TEST_P(OlderExportTest, AProjectOfEachVersionGivesItsVolumesInTheOlderLayout)
         EXPECT_EQ(roomCols.contains(QStringLiteral("場所名称")), version == 40);
     }
     // the second 4.0 output replaced the first without a question (the
-    // caller asks); the project's legacy surroundings columns are reset
-    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 附属巾 || '|' || 符号 || '|' || 指示係数 FROM O_建具拾２ WHERE キー２ = 1"))
+    // caller asks); the project's surroundings keep the width, sign and
+    // 指示係数 they had (the older values went into the output only)
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 附属巾 || '|' || COALESCE(符号, '<null>') || '|' || 指示係数 "
+                                              "FROM O_建具拾２ WHERE キー２ = 1"))
                   .toDisplayText(),
-              QStringLiteral("      | |     "));
+              QStringLiteral("   900|<null>|  1.0"));
     EXPECT_TRUE(messages_->calls().empty());
 }
 

@@ -673,6 +673,27 @@ TEST_P(OlderFittingsTest, EditModeWritesTheWholeList)
     closeWindow(w);
 }
 
+// A fitting renamed in 編集 gives its first surroundings row, which carried
+// the old symbol, the new one (the row the current editor and the older
+// layouts read it from); the other rows keep theirs.
+TEST_P(OlderFittingsTest, ARenamedFittingsFirstRowTakesTheNewSymbol)
+{
+    storeEditorFitting();
+    const QStringList before = rows(QStringLiteral("SELECT キー２, COALESCE(建具記号, '<null>') FROM O_建具拾２ ORDER BY キー２"));
+    ASSERT_EQ(before, (QStringList{"1|SD9", "2|"}));
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    w->SpS2->item(0, ui::ListCol::Symbol)->setText(QStringLiteral("SD7"));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号 FROM O_建具拾１")), QStringList{"SD7"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２, COALESCE(建具記号, '<null>') FROM O_建具拾２ ORDER BY キー２")),
+              (QStringList{"1|SD7", "2|"}));
+    closeWindow(w);
+}
+
 // 編集: 行挿入(ｺﾋﾟｰ) works under the mode's own "54" (no box naming the
 // user's login), stores the list as typed first so a typed cell survives
 // the list read again, puts the copy above the current row and keeps "54"

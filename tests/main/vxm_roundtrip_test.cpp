@@ -105,6 +105,23 @@ protected:
         return {source, quantitiesOf(QStringLiteral("Q80_") + newName)};
     }
 
+    // Every surroundings row of the source with the columns the older form
+    // reshapes, each value in brackets so that blanks show.
+    QStringList surroundingsOfSource()
+    {
+        QStringList out;
+        auto c = db();
+        for (auto rs = c->query(QStringLiteral("SELECT キー１, キー２, 材料区分, 符号, 附属巾, 附属高さ, 附属個所, 指示係数 "
+                                               "FROM O_建具拾２ ORDER BY キー１, キー２"));
+             !rs->eof(); rs->moveNext()) {
+            QString row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row += u'[' + (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText()) + u']';
+            out << row;
+        }
+        return out;
+    }
+
     bool localTempEmpty() { return QDir(folders().localTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(); }
 };
 
@@ -177,6 +194,29 @@ TEST_P(OlderRoundTripTest, AVer32AndVer35ExportReadBackCalculatesToTheSameQuanti
         EXPECT_EQ(outline, QStringList{QStringLiteral("01|010|01")});
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")).toInt(), 1);
     }
+}
+
+// The older form's surroundings values (class, sign, width, height, count)
+// are worked out into the export's work copy only: the source project keeps
+// its rows as they were, a sign, a width and a one-blank 指示係数 as the older
+// fittings window stores it, and calculates as before.
+TEST_P(OlderRoundTripTest, AnExportLeavesTheSourcesSurroundingsAsTheyWere)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_建具拾１ (区分, 連番, 枝番, キー１, キー２, 建具記号, 本体科目コード, 本体巾, 本体高さ, "
+                                  "内外, 本体個所, 本体材料名称) VALUES ('C1', 1, 1, 1, 1, 'AW1', '190', '  1800', '  1200', '0', "
+                                  "'  1', '鋼製扉')"));
+        c->execute(QStringLiteral("INSERT INTO O_建具拾２ (区分, 連番, 枝番, キー１, キー２, 材料区分, 附属科目コード, 単位, 符号, 附属巾, "
+                                  "附属高さ, 附属個所, 指示係数, 材料形状, 附属材料名称, 附属計算式, 附属倍数, 数量, 附属合計数量) VALUES "
+                                  "('C1', 1, 1, 1, 1, '1', '200', '2', ' ', '      ', '      ', '2.0', ' ', 'A', 'ＳＯＰ', "
+                                  "'W*H', '', '4.32', '4.32'), ('C1', 1, 2, 1, 2, '6', '190', '1', '-', '   300', "
+                                  "'      ', '   ', ' ', ' ', '額縁', '0-(0.30)', '', '-0.30', '-0.30')"));
+    }
+    const QStringList before = surroundingsOfSource();
+    ASSERT_EQ(before.size(), 2);
+    exportProject(35);
+    EXPECT_EQ(surroundingsOfSource().join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
 
 TEST_P(OlderRoundTripTest, RefusalsAndAStopLeaveNothing)

@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
+#include "platform/cp932.h"
 #include "platform/db/keyed_update.h"
 #include "platform/error.h"
 
@@ -267,7 +268,17 @@ void TateguC1_Create(Connection& db)
     namespace codec = fittings::codec;
     const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
     const auto str = [](const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); };
-    const auto orBlanks = [&](const Value& v, int n) { return v.isNull() ? blanks(n) : str(v); };
+    // A stored text wider than its flat column only by trailing blanks (the
+    // item tables keep some columns wider than the flat rows, e.g. 指示係数
+    // 5 against 2) is cut to the column; other text goes over as it stands.
+    const auto orBlanks = [&](const Value& v, int n) {
+        if (v.isNull())
+            return blanks(n);
+        QString s = str(v);
+        while (!s.isEmpty() && s.back() == QLatin1Char(' ') && platform::cp932::byteLength(s) > n)
+            s.chop(1);
+        return s;
+    };
     const QStringList cols = {
         QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("建具記号"),
         QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("建具振替科目"), QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称規格"),

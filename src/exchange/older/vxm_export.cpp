@@ -257,8 +257,6 @@ OutOutcome Ver3Conv_Out(Connection& source, Connection* unitMaster, const OutReq
             }
             work->commitTrans();
         }
-        if (request.kind == 0)
-            Tategu2_OutClear(source);
         platform::db::releaseSqliteFile(workMdf);
         if (!QFile::rename(workMdf, outMdf) || !QFile::rename(workLdf, outLdf))
             throw platform::Error(75, QStringLiteral("変換先ﾜｰｸﾃﾞｰﾀﾍﾞｰｽ ｢") + request.outputName +

@@ -147,10 +147,4 @@ void Tategu2_OutCalc(platform::db::Connection& project, platform::db::Connection
                               Value(k.values.height), Value(k.values.count), k.key1, k.key2});
 }
 
-void Tategu2_OutClear(platform::db::Connection& project)
-{
-    project.execute(QStringLiteral("UPDATE O_建具拾２ SET 附属巾 = ?, 符号 = ?, 指示係数 = ?"),
-                    {Value(QString(6, u' ')), Value(QStringLiteral(" ")), Value(QString(5, u' '))});
-}
-
 } // namespace modVer3Conv

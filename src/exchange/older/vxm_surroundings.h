@@ -42,8 +42,4 @@ OlderSurroundings Tategu2_OutValues(const OutSurroundings& row);
 void Tategu2_OutCalc(platform::db::Connection& project, platform::db::Connection& work,
                      platform::db::Connection& unitMaster);
 
-// Resets `附属巾` (six blanks), `符号` (one blank) and `指示係数` (five
-// blanks) of every surroundings row of `project`. Throws platform::Error.
-void Tategu2_OutClear(platform::db::Connection& project);
-
 } // namespace modVer3Conv

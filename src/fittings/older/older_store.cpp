@@ -471,6 +471,15 @@ void OlderStore::write(Fitting& f, std::vector<long long>& newKeys, bool lockNew
     for (size_t i = 0; i < f.rows.size(); ++i)
         if (newKeys[i] && f.rows[i].linesEdited)
             writeLines(key1, newKeys[i], f.rows[i].lines);
+    // The first surroundings row carries the fitting's symbol, as the rows
+    // the current editor writes and the older layouts do: a fitting renamed
+    // here gives that row the new symbol in place of the old one (a row
+    // without a symbol, or with this one, is left as it is).
+    const QString symbol = codec::Symbol(f.symbol);
+    db_.execute(QStringLiteral("UPDATE ") + kOsItems +
+                    QStringLiteral(" SET 建具記号 = ? WHERE キー１ = ? AND キー２ = (SELECT MIN(キー２) FROM ") + kOsItems +
+                    QStringLiteral(" WHERE キー１ = ?) AND RTRIM(COALESCE(建具記号, '')) <> '' AND 建具記号 <> ?"),
+                platform::db::Params{Value(symbol), Value(key1), Value(key1), Value(symbol)});
     f.key1 = key1;
     f.key2 = key2;
 }
