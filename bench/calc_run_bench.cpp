@@ -130,11 +130,11 @@ void runOne(Backend backend, const QString& root, int rooms)
         double bare = 0;
         const QStringList& from = calc::CalcRun::ResultTables();
         const QStringList to = calc::CalcRun::ResultTargets();
-        // (増減式 and 増減式新 are written into the work file by the
-        // calculation itself; the phase commits them with the rest.)
+        // (増減式, 増減式新 and C_仕上拾D9 are written into the work file by
+        // the calculation itself; the phase commits them with the rest.)
+        const QStringList once = {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾Ｄ９")};
         for (int i = 0; i < from.size(); ++i)
-            if (from[i] != QStringLiteral("増減式") && from[i] != QStringLiteral("増減式新") && copy->storedTableName(from[i])
-                && work->storedTableName(to[i]))
+            if (!once.contains(from[i]) && copy->storedTableName(from[i]) && work->storedTableName(to[i]))
                 bare += bench::calcproject::bareAttachCopy(*copy, *work, from[i], to[i]);
         std::printf("[%s] write-back %8.3f s (this process's CPU %.3f s), bare bulk copy %8.3f s, ratio %.2f\n", name,
                     writeBack, writeBackCpu, bare, writeBack / bare);

@@ -12,7 +12,9 @@
 // its material columns is measured against a QFile read of the same bytes.
 // Times are the fastest of three runs in ms; "ratio" is report / bare. The
 // reports read the local work file, which is SQLite whatever the server.
-// With the argument "csv" only the CSV runs are made (for a profiler).
+// With the argument "csv" only the CSV runs are made, with "first" only the
+// first preview pages (for a profiler; "csv N", "first N": kind N alone).
+// TEV_BENCH_CSV_OUT names a folder that keeps each kind's CSV files.
 #include "cost_item_bench_project.h"
 #include "report_bare.h"
 
@@ -244,10 +246,12 @@ int main(int argc, char** argv)
          }},
     };
     const QString pdf = dir.filePath(QStringLiteral("r.pdf")), barePdfFile = dir.filePath(QStringLiteral("b.pdf"));
-    // With the argument "csv" only the CSV measures run (for a profiler).
+    // With the argument "csv" only the CSV measures run, with "first" only
+    // the first preview pages (for a profiler).
     const bool csvOnly = argc > 1 && QByteArray(argv[1]) == "csv";
+    const bool firstOnly = argc > 1 && QByteArray(argv[1]) == "first";
     const int only = argc > 2 ? QByteArray(argv[2]).toInt() : -1; // "csv N": only kind N
-    if (!csvOnly) {
+    if (!csvOnly && !firstOnly) {
         // Tatehead.txt read into its material columns, 1,000 times.
         std::size_t n = 0;
         const double toHeads = best(3, [&] {
@@ -270,6 +274,11 @@ int main(int argc, char** argv)
             continue;
         mdlACT::RunContext ctx;
         ctx.services = &services;
+        if (firstOnly) {
+            for (int i = 0; i < 5; ++i)
+                (void)platform::report::renderPage(k.firstPage(ctx), 100);
+            continue;
+        }
         if (csvOnly) {
             for (int i = 0; i < 5; ++i) {
                 mdlACT::RunContext c;
@@ -299,6 +308,16 @@ int main(int argc, char** argv)
             k.run(c, csvDir + QStringLiteral("/out.csv"));
         });
         const QByteArray bytes = filesUnder(csvDir);
+        // TEV_BENCH_CSV_OUT=<folder>: the files kept there, to compare the
+        // bytes of two builds.
+        if (const QString keep = qEnvironmentVariable("TEV_BENCH_CSV_OUT"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            for (QDirIterator it(csvDir, QDir::Files); it.hasNext();) {
+                const QString from = it.next();
+                QFile::remove(keep + u'/' + QString::fromUtf8(k.name) + u'_' + it.fileName());
+                QFile::copy(from, keep + u'/' + QString::fromUtf8(k.name) + u'_' + it.fileName());
+            }
+        }
         const double toCsvBare = best(3, [&] {
             rawRead(work, k.rawSql);
             QFile out(dir.filePath(QStringLiteral("b.csv")));

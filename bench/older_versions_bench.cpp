@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -231,35 +232,60 @@ void BM_ImportBare(benchmark::State& state)
     }
 }
 
+// The export's volumes, made again when an export case removed them; each
+// join case first runs once untimed, so that every case starts with the
+// volumes read and its output written once.
+void ensureVolumes(Fixture& f)
+{
+    if (!QFileInfo::exists(f.target + QStringLiteral("/Q40_B.001")))
+        f.exportOnce();
+}
+
+template <class Join>
+void joinCase(benchmark::State& state, const QString& out, Join join)
+{
+    ensureVolumes(fixture());
+    QFile::remove(out);
+    join();
+    for (auto _ : state) {
+        QFile::remove(out);
+        join();
+    }
+}
+
 void BM_Join(benchmark::State& state)
 {
     Fixture& f = fixture();
-    f.exportOnce();
     const QString out = f.dir.filePath(QStringLiteral("join"));
     QDir().mkpath(out);
-    for (auto _ : state) {
-        QFile::remove(out + QStringLiteral("/Q40_B.lzh"));
-        lzhpieces::File_Joint(f.target + QStringLiteral("/Q40_B.001"), out, QStringLiteral("000"));
-    }
+    joinCase(state, out + QStringLiteral("/Q40_B.lzh"),
+             [&] { lzhpieces::File_Joint(f.target + QStringLiteral("/Q40_B.001"), out, QStringLiteral("000")); });
     state.counters["volumes"] = QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files).size();
+}
+
+QStringList volumeFiles(Fixture& f)
+{
+    ensureVolumes(f);
+    QStringList files;
+    for (const QString& v : QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files, QDir::Name))
+        files << f.target + u'/' + v;
+    return files;
 }
 
 void BM_JoinBare(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const QStringList volumes = QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files, QDir::Name);
+    const QStringList volumes = volumeFiles(f);
     const QString out = f.dir.filePath(QStringLiteral("join_bare.lzh"));
-    for (auto _ : state) {
-        QFile::remove(out);
+    joinCase(state, out, [&] {
         QFile o(out);
         o.open(QIODevice::WriteOnly);
         for (const QString& v : volumes) {
-            QFile in(f.target + u'/' + v);
+            QFile in(v);
             in.open(QIODevice::ReadOnly);
             o.write(in.readAll());
         }
-        o.close();
-    }
+    });
 }
 
 } // namespace

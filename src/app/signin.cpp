@@ -57,6 +57,8 @@ int Test_Server(AppState& s, const QString& server)
         auto c = Connection::open(cs);
         c->close();
         return 0;
+    } catch (const platform::Error& e) {
+        return e.info().sqlState == QLatin1String("3D000") ? -2 : -1;
     } catch (const std::exception&) {
         return -1;
     }

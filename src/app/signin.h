@@ -23,7 +23,8 @@ void setAfterSignIn(std::function<void(AppState&)> step);
 void runAfterSignIn(AppState& s);
 
 // 0 when the server answers (PostgreSQL: its database opens; embedded: the
-// folder of its data files exists), -1 otherwise.
+// folder of its data files exists), -2 when a PostgreSQL server answers but
+// has no database of the name its settings give, -1 otherwise.
 int Test_Server(AppState& s, const QString& server);
 // Opens the server's basic-information database, runs the upkeep, and reads
 // `基本情報.ServerDrive` into s.serverDrive: 0 when done, -1 when there is

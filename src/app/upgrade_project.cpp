@@ -1,5 +1,6 @@
 #include "app/upgrade_project.h"
 
+#include "app/finish_code_mend.h"
 #include "app/schema/databases.h"
 #include "app/schema/procedures.h"
 #include "app/schema/shipped_rows.h"
@@ -76,6 +77,9 @@ void BukkenDB_Upgrade(Connection& c)
     // The calculated items and the by-part cells found by their room.
     for (const QString& t : names({u"C_仕上拾D9", u"部位別集計縦軸"}))
         st.createIndex(t, QStringLiteral("IX_") + t + QStringLiteral("_部屋"));
+    // Finish codes converted by earlier builds in their short form; a
+    // failure leaves the project as it was.
+    ignoreErrors([&] { WidenShortFinishCodes(c); });
 }
 
 void BukkenDB_Upgrade(AppState& s, const QString& projectDb)

@@ -7,7 +7,9 @@
 // and takes its definitions from the empty project template).
 //
 //   BukkenDB_Upgrade   when the project manager opens a project: after the
-//                      open locks are taken, before the editing shell shows.
+//                      open locks are taken, before the editing shell shows;
+//                      it also widens the short finish codes of earlier
+//                      conversions (finish_code_mend.h).
 //   ShellLoad_Upgrade  when the editing shell loads, after it has opened the
 //                      project and master connections: the renumbering
 //                      procedure, the room category and its trigger.

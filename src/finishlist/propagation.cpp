@@ -3,10 +3,12 @@
 #include "app/options.h"
 #include "common/code_text.h"
 #include "platform/db/key_pairs.h"
+#include "platform/db/schema.h"
 #include "platform/messages.h"
 
 #include "platform/textfold.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
@@ -408,35 +410,80 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         setIndex.push_back(i);
     }
     const QStringList cleared{QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")};
-    const int kSetFirst = 14; // the first column of the written ones in the statement below
 
     // The values a line written in place gets, per finish and line number:
-    // the same for every item copying the finish. Beside them the texts a
-    // stored value is compared with (none for a null value).
-    struct Wanted {
-        Params values;
-        std::vector<std::optional<QString>> texts;
-    };
-    std::map<std::pair<long, qint32>, Wanted> lineValues;
-    const auto valuesOf = [&](long finish, qint32 line, const std::vector<Params>& rows) -> const Wanted& {
-        auto it = lineValues.find({finish, line});
-        if (it == lineValues.end()) {
-            Wanted w;
+    // the same for every item copying the finish. They come from the lines
+    // of an item with a formula line more than the finish has lines: line
+    // l of the finish for l up to its count, the line after them for every
+    // line beyond (those differ only in `枝番`, which is the line number).
+    const KeptLine filled{std::vector<QString>(std::size(kFormulaCols), QStringLiteral("x")), {}};
+    std::vector<std::vector<Params>> finishValues(list.size());
+    for (size_t fi = 0; fi < list.size(); ++fi) {
+        const Finish& f = list[fi];
+        const std::vector<KeptLine> withFormulas(f.lines.size() + 1, filled);
+        for (const Params& row : itemRows(f.part, f.finish, f.lines, 0, 0, withFormulas, total)) {
+            Params values;
             for (qsizetype i : setIndex)
-                w.values.push_back(rows[size_t(line - 1)][size_t(i)]);
+                values.push_back(row[size_t(i)]);
             for (qsizetype i = 0; i < cleared.size(); ++i)
-                w.values.push_back(Value::null());
-            for (const Value& v : w.values)
-                w.texts.push_back(v.isNull() || v.isEmpty() ? std::nullopt : std::optional<QString>(text(v)));
-            it = lineValues.emplace(std::make_pair(finish, line), std::move(w)).first;
+                values.push_back(Value::null());
+            finishValues[fi].push_back(std::move(values));
+        }
+    }
+    const QStringList names = setNames + cleared;
+    const qsizetype lineNumber = names.indexOf(QStringLiteral("枝番"));
+    std::map<std::pair<long, qint32>, Params> beyond;
+    const auto valuesOf = [&](long finish, qint32 line) -> const Params& {
+        const auto& lines = finishValues[size_t(finish)];
+        if (size_t(line) < lines.size())
+            return lines[size_t(line - 1)];
+        auto it = beyond.find({finish, line});
+        if (it == beyond.end()) {
+            Params values = lines.back();
+            values[size_t(lineNumber)] = Value(qint64(line));
+            it = beyond.emplace(std::make_pair(finish, line), std::move(values)).first;
         }
         return it->second;
     };
-    // Null (or empty) only matches null, any other value its text.
-    const auto sameValue = [](const Value& stored, const std::optional<QString>& wanted) {
-        if (!wanted || stored.isNull() || stored.isEmpty())
-            return !wanted == (stored.isNull() || stored.isEmpty());
-        return stored.isText() ? stored.asText() == *wanted : text(stored) == *wanted;
+
+    // The written columns of a stored line come over as one text, their
+    // values as text joined by a separator, a Null as a mark, and that text
+    // is compared with the same text of the values the line should hold:
+    // one value a line to read and compare rather than one a column. The
+    // two texts can only be equal when every value is the same (a stored
+    // value holding a separator would add one), unless the wanted values
+    // hold the marks themselves: such a line is always written.
+    const QChar separator(0x241F), nullMark(0x2400);
+    QString digestTerm;
+    {
+        QHash<QString, platform::db::SqlType> types;
+        for (const platform::db::ColumnInfo& info : c.tableColumns(table))
+            types.insert(platform::textfold::identifierFold(info.name), info.type);
+        QStringList parts;
+        for (const QString& name : names) {
+            const QString a = QStringLiteral("a.") + name;
+            const bool isText = platform::db::isTextType(types.value(platform::textfold::identifierFold(name)));
+            parts << QStringLiteral("COALESCE(%1, '%2')")
+                         .arg(isText ? a : QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(a), nullMark);
+        }
+        digestTerm = parts.join(QStringLiteral(" || '%1' || ").arg(separator));
+    }
+    std::map<std::pair<long, qint32>, std::optional<QString>> wantedDigests;
+    const auto wantedDigest = [&](long finish, qint32 line) -> const std::optional<QString>& {
+        auto it = wantedDigests.find({finish, line});
+        if (it == wantedDigests.end()) {
+            QStringList parts;
+            bool plain = true;
+            for (const Value& v : valuesOf(finish, line)) {
+                const QString t = v.isNull() || v.isEmpty() ? QString(nullMark) : text(v);
+                plain = plain && (v.isNull() || v.isEmpty() || (!t.contains(separator) && !t.contains(nullMark)));
+                parts << t;
+            }
+            it = wantedDigests.emplace(std::make_pair(finish, line),
+                                       plain ? std::optional<QString>(parts.join(separator)) : std::nullopt)
+                     .first;
+        }
+        return it->second;
     };
 
     // An item whose new lines keep its line numbers, the codes of every
@@ -450,15 +497,16 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         long finish = -1;
     };
     // One stored line while its item is read: line number, index codes,
-    // whether its formula texts need no cleaning, the written columns.
+    // whether its formula texts need no cleaning, the text of the written
+    // columns.
     struct Stored {
         qint32 key3 = 0;
         QString part, finish, listPart, listFinish;
         bool clean = true;
-        std::vector<Value> current;
+        QString digest;
     };
     std::map<std::pair<qint32, qint32>, Item> renew;
-    std::map<std::tuple<long, qint32, quint64>, std::vector<std::pair<qint32, qint32>>> inPlace;
+    std::map<std::pair<long, qint32>, std::vector<std::pair<qint32, qint32>>> inPlace;
 
     // The items are found by one statement per run of finishes: an item
     // whose lines name several of them comes back in more than one run, and
@@ -502,9 +550,9 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                                 QStringLiteral("増減式"), QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"),
                                 QStringLiteral("ﾏｲﾅｽ仕上計"), QStringLiteral("行計"), QStringLiteral("キー３"),
                                 QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ")};
-        selected << setNames << cleared;
         for (QString& name : selected)
             name.prepend(QStringLiteral("a."));
+        selected << digestTerm;
         auto rs = c.query(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
                               + QStringLiteral(" a INNER JOIN (SELECT DISTINCT キー１ AS mk1, キー２ AS mk2 FROM ") + table
                               + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "))
@@ -535,11 +583,9 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             stored.clear();
             for (size_t r0 = 0; r0 < pending.size(); r0 += size_t(fieldCount)) {
                 Value* row = pending.data() + r0;
-                Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true, {}};
+                Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true,
+                          text(row[14])};
                 cur.kept.push_back(keptAt(row + 4, st.clean));
-                st.current.reserve(size_t(fieldCount - kSetFirst));
-                for (int i = kSetFirst; i < fieldCount; ++i)
-                    st.current.push_back(std::move(row[i]));
                 stored.push_back(std::move(st));
             }
             pending.clear();
@@ -560,18 +606,13 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
             const std::pair<qint32, qint32> key{cur.key1, cur.key2};
             if (same) {
-                std::vector<Params> rows;
+                // A line that differs takes every written column: those
+                // already the same keep their value.
                 for (size_t l = 0; l < count; ++l) {
                     const qint32 line = qint32(l + 1);
-                    if (!lineValues.count({cur.finish, line}) && rows.empty())
-                        rows = itemRows(f.part, f.finish, f.lines, cur.key1, cur.key2, cur.kept, total);
-                    const Wanted& wanted = valuesOf(cur.finish, line, rows);
-                    quint64 mask = 0;
-                    for (size_t i = 0; i < wanted.texts.size(); ++i)
-                        if (!sameValue(stored[l].current[i], wanted.texts[i]))
-                            mask |= quint64(1) << i;
-                    if (mask != 0)
-                        inPlace[{cur.finish, line, mask}].push_back(key);
+                    const std::optional<QString>& wanted = wantedDigest(cur.finish, line);
+                    if (!wanted || stored[l].digest != *wanted)
+                        inPlace[{cur.finish, line}].push_back(key);
                 }
             } else {
                 renew.emplace(key, std::move(cur));
@@ -610,17 +651,12 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     }
 
     for (auto& [at, keys] : inPlace) {
-        const auto& [finish, line, mask] = at;
+        const auto& [finish, line] = at;
         std::sort(keys.begin(), keys.end());
-        const Params& wanted = lineValues.at({finish, line}).values;
+        Params first = valuesOf(finish, line);
         QStringList sets;
-        Params first;
-        const QStringList names = setNames + cleared;
-        for (size_t i = 0; i < wanted.size(); ++i)
-            if (mask & (quint64(1) << i)) {
-                sets << names[qsizetype(i)] + QStringLiteral(" = ?");
-                first.push_back(wanted[i]);
-            }
+        for (const QString& name : names)
+            sets << name + QStringLiteral(" = ?");
         first.push_back(Value(line));
         forItemKeys(c,
                     QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))

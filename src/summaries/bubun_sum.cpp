@@ -315,7 +315,9 @@ public:
     {
         long long n = 0;
         for (const char* t : {"C_仕上拾D9", "C_建具拾", "C_建具廻", "C_木材拾E9"})
-            n += work_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt() *
+            n += (qstrcmp(t, "C_仕上拾D9") == 0 ? ctx_.finishLineDb(work_) : work_)
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t)))
+                     .toInt() *
                  (qstrcmp(t, "C_木材拾E9") == 0 ? 2 : 1); // a timber line and its painting
         return n;
     }

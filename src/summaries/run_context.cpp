@@ -145,10 +145,11 @@ const platform::db::RowArray& finishLines(Connection& work, const RunContext& ct
     // The texts repeat from line to line (floors, rooms, codes): read a
     // block at a time, each distinct text is kept once and shared by the
     // lines that hold it.
-    BlockRead read(work, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+    Connection& from = ctx.finishLineDb(work);
+    BlockRead read(from, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
                                         "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２ FROM C_仕上拾D9"));
     platform::db::RowArray all{flKey2 + 1, 0, {}};
-    all.cells.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()) *
+    all.cells.reserve(static_cast<size_t>(from.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()) *
                       static_cast<size_t>(all.fieldCount));
     QSet<QString> texts;
     while (read.next()) {

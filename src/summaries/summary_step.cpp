@@ -77,7 +77,7 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     // timber line: room for the usual case at once.
     std::vector<WorkRow>& rows = ctx.workRows;
     rows.clear();
-    rows.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
+    rows.reserve(static_cast<size_t>(ctx.finishLineDb(work).scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
                                      work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
                                      work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
                                      2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
@@ -172,6 +172,7 @@ constexpr int kSummaryPageCacheKib = 8192;
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {
     RunContext ctx;
+    ctx.finishLineSource = req.finishLines;
     const platform::db::SqlitePageCacheHold cache(work, kSummaryPageCacheKib);
     work.beginWriteTrans();
     try {

@@ -442,6 +442,19 @@ TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
     for (const auto& [key, value] : {std::pair{"Backend", "PostgreSQL"}, std::pair{"Host", "db.example"}, std::pair{"SslMode", "disable"}})
         ASSERT_TRUE(platform::writePrivateProfileString(QStringLiteral("badssl"), QString::fromLatin1(key), QString::fromLatin1(value),
                                                         platform::paths::machineSettingsFile()));
+    // A server whose settings name a database it does not have (on a
+    // server, its server database; embedded, a data folder not there).
+    ASSERT_TRUE(platform::db::setServerMapping(QStringLiteral("nodb"), platform::db::ServerMapping{}));
+    const auto resolve = s_.resolveDatabase;
+    s_.resolveDatabase = [&](const QString& server, const QString& database) {
+        if (server != QStringLiteral("nodb"))
+            return resolve(server, database);
+        auto c = resolve(kServer, database);
+        c.serverDatabase = QStringLiteral("tev_nosuch");
+        c.file = QStringLiteral("/nonexistent-tev-folder/") + database + QStringLiteral(".db");
+        return c;
+    };
+    const bool server = backend() == platform::db::Backend::Postgres;
     auto w = window();
     int handed = 0;
     QObject::connect(w.get(), &frm_Login::handedOver, [&] { ++handed; });
@@ -457,6 +470,10 @@ TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
         {QString(), true, QStringLiteral("サーバーが指定されていません。"), QStringLiteral("確認"), QString()},
         {QStringLiteral("nowhere"), true, QStringLiteral("サーバーが登録されていません"), QStringLiteral("確認"), QString()},
         {QStringLiteral("registered"), true, QStringLiteral("指定したサーバーは、接続できません。"), QStringLiteral("確認"), QString()},
+        {QStringLiteral("nodb"), true,
+         server ? QStringLiteral("サーバー「nodb」にデータベース「tev_nosuch」がありません。")
+                : QStringLiteral("指定したサーバーは、接続できません。"),
+         QStringLiteral("確認"), QString()},
         {QStringLiteral("badssl"), true,
          QStringLiteral("サーバー 'badssl' の SslMode 'disable' は使用できません (prefer, require, verify-ca, verify-full)。"),
          QStringLiteral("確認"), QString()},

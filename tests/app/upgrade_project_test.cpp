@@ -1,11 +1,13 @@
 #include "app/upgrade_project.h"
 
+#include "app/finish_code_mend.h"
 #include "app/schema/databases.h"
 #include "app/upgrade_steps.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace upgrade_project_test {
@@ -142,6 +144,67 @@ TEST_P(ProjectUpgrade, AListCodeIndexOfOtherColumnsIsMadeAgain)
                        {Value(QStringLiteral("001")), Value(QStringLiteral("0000000007"))})
                       .toInt(),
                   2);
+}
+
+// Finish codes in the short form of earlier conversions: widened in the list
+// and the lines together, never joining two codes, once.
+TEST_P(ProjectUpgrade, OpenTimeUpgradeWidensShortFinishCodesWithoutJoiningTwo)
+{
+    auto c = project(QStringLiteral("p"));
+    // 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ of the list's lines.
+    const std::vector<std::array<const char16_t*, 3>> list = {
+        {u"001", u"001", u"001"},        // widened in both columns
+        {u"001", u"002", u"   "},        // a blank list code stays
+        {u"001", u"003", u"003"},        // its stored form is a finish already: left
+        {u"001", u"0000000003", u"0000000003"},
+        {u"002", u"04", u"04"},          // two short codes of one stored form: left
+        {u"002", u"004", u"004"},
+        {u"002", u"A01", u"A01"},        // not all digits: left
+        {u"002", u"000", u"000"},        // all zeros: its own ten-zero finish
+        {u"002", u" 5", u" 5"},          // a blank before the digits
+    };
+    // 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 of the take-off lines.
+    const std::vector<std::array<const char16_t*, 2>> lines = {
+        {u"001", u"001"}, {u"003", u"003"}, {u"006", u"   "}, {u"0000000007", u"A07"}, {u"004", u"04"}};
+    int key = 0;
+    for (const auto& r : list)
+        c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ) "
+                                  "VALUES (?, 1, ?, ?, ?)"),
+                   {Value(++key), Value(q(r[0])), Value(q(r[1])), Value(q(r[2]))});
+    for (const auto& r : lines)
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上) "
+                                  "VALUES (1, 1, ?, '001', ?, ?)"),
+                   {Value(++key), Value(q(r[0])), Value(q(r[1]))});
+    const auto codes = [&] {
+        QStringList out;
+        for (auto rs = c->query(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")); !rs->eof();
+             rs->moveNext())
+            out << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText();
+        for (auto rs = c->query(QStringLiteral("SELECT 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM O_仕上拾Ｄ９ ORDER BY キー３")); !rs->eof();
+             rs->moveNext())
+            out << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText();
+        return out;
+    };
+    const QStringList before = codes();
+
+    // A line column too narrow for the stored form fails the mend: the list
+    // written before it is rolled back.
+    c->alterColumn(q(u"O_仕上拾Ｄ９"), resized(u"O_仕上拾Ｄ９", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 3));
+    EXPECT_ANY_THROW(kyotu::WidenShortFinishCodes(*c));
+    EXPECT_EQ(codes(), before);
+    c->alterColumn(q(u"O_仕上拾Ｄ９"), *templ().table(q(u"O_仕上拾Ｄ９"))->column(q(u"仕上ﾘｽﾄｺｰﾄﾞ仕上")));
+
+    kyotu::BukkenDB_Upgrade(*c);
+    const QStringList widened = {
+        QStringLiteral("0000000001|0000000001"), QStringLiteral("0000000002|   "), QStringLiteral("003|003"),
+        QStringLiteral("0000000003|0000000003"), QStringLiteral("04|04"), QStringLiteral("004|004"), QStringLiteral("A01|A01"),
+        QStringLiteral("0000000000|0000000000"), QStringLiteral("0000000005|0000000005"),
+        // the lines
+        QStringLiteral("0000000001|0000000001"), QStringLiteral("003|003"), QStringLiteral("0000000006|   "),
+        QStringLiteral("0000000007|A07"), QStringLiteral("004|04")};
+    EXPECT_EQ(codes(), widened);
+    EXPECT_EQ(kyotu::WidenShortFinishCodes(*c), 0);
+    EXPECT_EQ(codes(), widened);
 }
 
 TEST_P(ProjectUpgrade, OnlyTheMissingTableOfAPairIsMade)

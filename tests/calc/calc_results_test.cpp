@@ -49,6 +49,7 @@ struct Summaries : calc::SummaryStep {
         req.showErrors = false;
         req.floorSummary = true;
         req.detailCodes = &ctx.project;
+        req.finishLines = ctx.finishLines;
         const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
         ctx.failure = r.message;
         return r.ok ? calc::StepStatus::Done : calc::StepStatus::Failed;

@@ -621,9 +621,9 @@ TEST_P(CalcRunTest, FloorMultiplicationRows)
     EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
 }
 
-// The formula lines per floor are written once, into the work file, over
-// the floors of their ranges as they are calculated; the calculation copy
-// keeps none of them. The rows of each range's first floor, given back
+// The formula lines per floor and the calculated items are written once,
+// into the work file, over the floors of their ranges as they are
+// calculated; the calculation copy keeps none of them. The rows of each range's first floor, given back
 // their range and rewritten by the floor multiplication, must give the work
 // file's table exactly: every column, every row, in stored order, over
 // rooms of every shape of range (whole, reversed, a floor outside the list,
@@ -665,39 +665,49 @@ TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheFloorMultiplication)
     calc::CalcRun run(*project_, settings(), {}, progress_);
     ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
 
-    const auto rows = [](Connection& c) {
+    // The formula lines per floor and the calculated items alike.
+    const QStringList once = {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")};
+    const auto rows = [&](Connection& c) {
         QStringList out;
-        for (auto rs = c.query(QStringLiteral("SELECT * FROM 増減式新 ORDER BY rowid")); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                cells << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
-            out << cells.join(u'|');
-        }
+        for (const QString& table : once)
+            for (auto rs = c.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid")); !rs->eof();
+                 rs->moveNext()) {
+                QStringList cells{table};
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    cells << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+                out << cells.join(u'|');
+            }
         return out;
     };
     auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
-    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新")).toInt(), 0) << "written once, into the work file";
+    for (const QString& table : once)
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 0)
+            << table.toStdString() << ": written once, into the work file";
     const QStringList written = rows(*work());
-    {
+    for (const QString& table : once) {
         // The rows as calculated: those of a room's own (first) floor, with
         // the room's last floor; a reversed range has none to give back.
         auto w = work();
         QStringList cols;
-        for (const auto& col : w->tableColumns(QStringLiteral("増減式新")))
+        for (const auto& col : w->tableColumns(table))
             cols << col.name;
         QStringList picked;
         for (const QString& c : cols)
             picked << (c == QStringLiteral("階ｺｰﾄﾞ2") ? QStringLiteral("d.階ｺｰﾄﾞ2") : QStringLiteral("z.") + c);
-        auto rs = w->query(QStringLiteral("SELECT ") + picked.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM 増減式新 z JOIN O_仕上拾Ｄ１ d ON d.キー１ = z.キー１ "
+        auto rs = w->query(QStringLiteral("SELECT ") + picked.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                           + QStringLiteral(" z JOIN O_仕上拾Ｄ１ d ON d.キー１ = z.キー１ "
                                             "WHERE z.階ｺｰﾄﾞ1 = d.階ｺｰﾄﾞ1 ORDER BY z.rowid"));
         const auto calculated = rs->getRows();
-        ASSERT_GT(calculated.rowCount, 0);
+        ASSERT_GT(calculated.rowCount, 0) << table.toStdString();
         const size_t width = static_cast<size_t>(cols.size());
-        copy->bulkInsert(QStringLiteral("増減式新"), cols, static_cast<size_t>(calculated.rowCount), [&](size_t i) {
+        copy->bulkInsert(table, cols, static_cast<size_t>(calculated.rowCount), [&](size_t i) {
             return std::span<const platform::Value>(calculated.cells.data() + i * width, width);
         });
-        EXPECT_GT(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE RTRIM(COALESCE(階ｺｰﾄﾞ2, '')) <> ''")).toInt(), 0);
+        EXPECT_GT(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table
+                               + QStringLiteral(" WHERE RTRIM(COALESCE(階ｺｰﾄﾞ2, '')) <> ''"))
+                      .toInt(),
+                  0)
+            << table.toStdString();
     }
     calc::CalcRun::Kaibai_Main(*copy, run.floors());
     const QStringList expected = rows(*copy);
@@ -725,6 +735,12 @@ TEST_P(CalcRunTest, FormulaLinesExpandedOnTheirWriteEqualTheFloorMultiplication)
                   .toInt(),
               3);
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE 階ｺｰﾄﾞ2 <> '  '")).toInt(), 0);
+    // Item 1 of room " 2" (1, less the deducting item's 2) on each of its floors.
+    QStringList deducted;
+    for (auto rs = w->query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 2' AND D9seq = 9 ORDER BY rowid"));
+         !rs->eof(); rs->moveNext())
+        deducted << rs->value(0).toDisplayText() + u'|' + QString::number(rs->value(1).toDouble());
+    EXPECT_EQ(deducted, QStringList({" 1|-1", " 2|-1", " 3|-1"}));
 }
 
 TEV_DB_TEST_SUITE(CalcRunTest);

@@ -1,11 +1,14 @@
 #pragma once
 // Lines of optical-reader sheets for the tests: a kind and fields placed at
 // their character positions in 80 columns; and the rows of a query with
-// their cells' texts joined by "|"; a Ver.1 project file of a sheet.
+// their cells' texts joined by "|"; a Ver.1 project file of a sheet; the
+// first line of a finish list renamed through the list's own engine.
 #include "app/schema/legacy_tables.h"
 #include "app/workfile.h"
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
+#include "finishlist/engine.h"
+#include "finishlist/save.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -30,6 +33,29 @@ inline QString line(const QString& kind, std::initializer_list<std::pair<int, QS
 inline QString line(const char* kind, std::initializer_list<std::pair<int, QString>> fields)
 {
     return line(QString::fromLatin1(kind), fields);
+}
+
+// The finish list's host with part "001" chosen.
+class PartOneHost : public finishlist::HostControls {
+public:
+    void setPartList(const QStringList&, const QStringList&) override {}
+    QString chosenPartCode() const override { return QStringLiteral("001"); }
+    void showDisplayMode(int) override {}
+};
+
+// The first line of part "001" given the material name `name` in the finish
+// list's grid and saved by the list's own save.
+inline finishlist::SaveResult renameFirstFinish(platform::db::Connection& c, const QString& name)
+{
+    namespace col = finishlist::col;
+    platform::GridModel grid(col::kDesignCols, 100);
+    PartOneHost host;
+    finishlist::Engine engine(finishlist::HostList, grid, host);
+    engine.SaiColsAdd();
+    engine.B1L_Load(c, nullptr, true);
+    grid.setText(col::MatName, 1, name);
+    grid.setText(col::Changed, 1, "1");
+    return finishlist::SaveList(engine, c);
 }
 
 inline QStringList rowsOf(platform::db::Connection& c, const QString& sql)

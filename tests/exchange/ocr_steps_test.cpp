@@ -17,8 +17,6 @@
 #include "exchange/legacy/ocr_text.h"
 #include "exchange/legacy/ocr_work.h"
 #include "exchange/legacy/tategu_c1.h"
-#include "finishlist/engine.h"
-#include "finishlist/save.h"
 #include "ocr_sheet.h"
 #include "platform/cp932.h"
 #include "takeoff/expand/eda_no_set.h"
@@ -109,14 +107,6 @@ TEST_P(OcrStepsTest, GoldenSheetGivesTheFinishListRoomAndLines)
                                QString(50, u' ') + u'|'}));
 }
 
-// The finish list's host with part "001" chosen.
-class OneHost : public finishlist::HostControls {
-public:
-    void setPartList(const QStringList&, const QStringList&) override {}
-    QString chosenPartCode() const override { return QStringLiteral("001"); }
-    void showDisplayMode(int) override {}
-};
-
 TEST_P(OcrStepsTest, ConvertedFinishNamedThroughTheListStaysOneRow)
 {
     read({ocr_sheet::line("B1", {{3, QStringLiteral("  1  1")}})});
@@ -129,15 +119,7 @@ TEST_P(OcrStepsTest, ConvertedFinishNamedThroughTheListStaysOneRow)
             testsupport::createTables(*project, db.def.tables,
                                       {u"O_仕上ﾘｽﾄB2", u"O_仕上拾D9TYPE", u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
     testsupport::ScriptedMessagesScope msgs;
-    namespace col = finishlist::col;
-    platform::GridModel grid(col::kDesignCols, 100);
-    OneHost host;
-    finishlist::Engine engine(finishlist::HostList, grid, host);
-    engine.SaiColsAdd();
-    engine.B1L_Load(*project, nullptr, true);
-    grid.setText(col::MatName, 1, QStringLiteral("フローリング"));
-    grid.setText(col::Changed, 1, "1");
-    ASSERT_EQ(finishlist::SaveList(engine, *project), finishlist::SaveResult::Saved);
+    ASSERT_EQ(ocr_sheet::renameFirstFinish(*project, QStringLiteral("フローリング")), finishlist::SaveResult::Saved);
     EXPECT_EQ(rowsOf(*project, QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")),
               QStringList{QStringLiteral("001|0000000001|0000000001|フローリング")});
 }

@@ -6,6 +6,7 @@
 #include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_layout.h"
 #include "exchange/older/vxm_surroundings.h"
+#include "platform/db/attach.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "projects/lha_service.h"
@@ -291,6 +292,44 @@ TEST_P(OlderExportTest, AProjectOfEachVersionGivesItsVolumesInTheOlderLayout)
                   .toDisplayText(),
               QStringLiteral("      | |     "));
     EXPECT_TRUE(messages_->calls().empty());
+}
+
+// The data file of the export is the same whether the rows go across in one
+// statement over the project's file or row by row (a project connection with
+// a transaction open takes the row copy): texts too long for the older
+// column cut alike, a fitting text with a character typed in another form
+// kept as it is, one that fits only in the stored count cut by the typed one.
+TEST_P(OlderExportTest, TheDataFileIsTheSameByEitherCopy)
+{
+    project_->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属材料名称 = ? WHERE キー２ = 2"),
+                      {QString(19, u'名') + QStringLiteral("〜〜")});
+    project_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋名称 = ?"), {QStringLiteral("事務室〜")});
+    const auto written = [&] {
+        EXPECT_EQ(Ver3Conv_Out(*project_, units_.get(), {0, 40, QStringLiteral("ABC")}, folders_), OutOutcome::Written);
+        auto older = readBack(folders_.target + QStringLiteral("/Q40_ABC.001"), QStringLiteral("Q40_ABC"), QStringLiteral("000"));
+        EXPECT_TRUE(older);
+        if (!older)
+            return QByteArray();
+        const QStringList names = {
+            older->scalar(QStringLiteral("SELECT 附属材料名称 FROM O_建具拾２ WHERE キー２ = 1")).toDisplayText(),
+            older->scalar(QStringLiteral("SELECT 附属材料名称 FROM O_建具拾２ WHERE キー２ = 2")).toDisplayText(),
+            older->scalar(QStringLiteral("SELECT 部屋名称 FROM O_仕上拾Ｄ１")).toDisplayText()};
+        EXPECT_EQ(names, QStringList({QString(20, u'名'), QString(19, u'名') + QStringLiteral("～"), QStringLiteral("事務室〜")}));
+        const QString file = older->settings().file;
+        older.reset();
+        platform::db::releaseSqliteFile(file);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    // the row copy first: its rollback keeps the project's surroundings
+    // columns for the second export, which resets them
+    project_->beginTrans();
+    const QByteArray rowByRow = written();
+    project_->rollbackTrans();
+    const QByteArray oneStatement = written();
+    EXPECT_FALSE(oneStatement.isEmpty());
+    EXPECT_TRUE(oneStatement == rowByRow);
 }
 
 TEST_P(OlderExportTest, AUnitMasterOf40TakesThe35TemplateAndAStopLeavesNothing)

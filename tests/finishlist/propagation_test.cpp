@@ -324,6 +324,42 @@ TEST_P(PropagationTest, FinishesOfSeveralRunsAsOneAfterTheOther)
     EXPECT_EQ(item(89, 1)[0].formula, QStringLiteral("R89"));
 }
 
+// Lines written in place take exactly the columns that differ from the
+// list as stored: a text differing only in case, width, kana kind or a
+// trailing blank, a Null where the list has a blank text, a flag, a line
+// number and a calculation number are each written, and the lines end as
+// rewriting the items anew leaves them.
+TEST_P(PropagationTest, InPlaceLinesTakeEveryColumnThatDiffers)
+{
+    listLine(1, QStringLiteral("ビニル床"), 1);
+    listLine(2, QStringLiteral("Ａ幅木"));
+    db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 規格名称 = 't2.0', 単位 = '' WHERE 枝番 = 1"));
+    for (int room = 1; room <= 8; ++room) {
+        takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 1, true, QStringLiteral("m"), QStringLiteral("A"));
+        takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 2, false, QString(), QStringLiteral("B"));
+        takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 3, false, QString(), QStringLiteral("C")); // beyond the list
+    }
+    const std::vector<std::pair<QString, QString>> finish{{QStringLiteral("001"), QStringLiteral("0000000012")}};
+    func::Read_SiageListsIn(*db_, finish, false);
+    const QStringList asList = dumpLines();
+    struct Case {
+        const char* set;
+        int key3;
+    };
+    const Case cases[] = {
+        {"仕上名称 = 'ﾋﾞﾆﾙ床'", 1},   {"仕上名称 = 'ビニル床 '", 1}, {"仕上名称 = 'びにる床'", 1},
+        {"規格名称 = 'T2.0'", 1},     {"単位 = NULL", 1},            {"合成ﾌﾗｸﾞ = 0", 1},
+        {"仕上名称 = 'A幅木'", 2},    {"枝番 = 9", 3},               {"ＳＥＱＮＯ = 5", 3},
+    };
+    int room = 0;
+    for (const Case& c : cases)
+        db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET %1 WHERE キー１ = ? AND キー３ = ?").arg(QString::fromUtf8(c.set)),
+                     {Value(1 + room++ % 8), Value(c.key3)});
+    const auto [oneByOne, atOnce] = oneByOneAndAtOnce(finish);
+    EXPECT_EQ(atOnce.join(u'\n').toStdString(), oneByOne.join(u'\n').toStdString());
+    EXPECT_EQ(atOnce.join(u'\n').toStdString(), asList.join(u'\n').toStdString()) << "every difference was written back";
+}
+
 // The rebuild of every room but those another login holds: the other rooms
 // end as rewriting them one by one leaves them (written anew the first
 // time, in place once they hold the list's codes), an item of a rebuilt

@@ -201,6 +201,40 @@ TEST_P(OcrConversionTest, GoldenSheetMakesAProjectThatCalculates)
     calculateGoldenProject(QStringLiteral("OCR物件"));
 }
 
+// A project converted by an earlier build holds the sheet's three-character
+// finish codes in the list and in the lines. Opened through the program,
+// they are widened to the stored form in both tables: the project
+// calculates to the same quantities and a finish named through the list
+// stays one row.
+TEST_P(OcrConversionTest, EarlierBuildsShortFinishCodesAreWidenedAtOpening)
+{
+    s_.cnSystem->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    ASSERT_FALSE(exchange::legacy::Main2_OCR(s_, writeSheet(goldenSheet()), QStringLiteral("旧OCR"), *messages_))
+        << shownBoxes().join(u'|').toStdString();
+    const QString codes = QStringLiteral("SELECT 'B1', 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 UNION ALL "
+                                         "SELECT 'D9', 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM O_仕上拾Ｄ９ ORDER BY 1, 2, 3");
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_旧OCR"));
+        for (const char* t : {"O_仕上ﾘｽﾄB1|仕上表仕上ｺｰﾄﾞ", "O_仕上ﾘｽﾄB1|仕上ﾘｽﾄ仕上ｺｰﾄﾞ", "O_仕上拾Ｄ９|仕上仕上ｺｰﾄﾞ",
+                              "O_仕上拾Ｄ９|仕上ﾘｽﾄｺｰﾄﾞ仕上"}) {
+            const QStringList tc = QString::fromUtf8(t).split(u'|');
+            made->execute(QStringLiteral("UPDATE %1 SET %2 = '001' WHERE %2 = '0000000001'").arg(tc[0], tc[1]));
+        }
+        EXPECT_EQ(ocr_sheet::rowsOf(*made, codes),
+                  QStringList({QStringLiteral("B1|001|001"), QStringLiteral("D9|001|   "), QStringLiteral("D9|001|001")}));
+    }
+    calculateGoldenProject(QStringLiteral("旧OCR"));
+    auto made = s_.openDatabase(QStringLiteral("Q80_旧OCR"));
+    EXPECT_EQ(ocr_sheet::rowsOf(*made, codes),
+              QStringList({QStringLiteral("B1|0000000001|0000000001"), QStringLiteral("D9|0000000001|   "),
+                           QStringLiteral("D9|0000000001|0000000001")}));
+    // The finish renamed through the list's engine and saved.
+    ASSERT_EQ(ocr_sheet::renameFirstFinish(*made, QStringLiteral("フローリング")), finishlist::SaveResult::Saved)
+        << shownBoxes().join(u'|').toStdString();
+    EXPECT_EQ(ocr_sheet::rowsOf(*made, QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, rtrim(仕上名称) FROM O_仕上ﾘｽﾄB1")),
+              QStringList{QStringLiteral("001|0000000001|フローリング")});
+}
+
 TEST_P(OcrConversionTest, AFailureAtEachStepLeavesNothing)
 {
     const QString path = writeSheet(goldenSheet());

@@ -21,6 +21,7 @@
 #include "platform/ui/gridview.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
+#include "support/grid_pick.h"
 #include "support/workstation_process.h"
 
 #include <QClipboard>
@@ -608,6 +609,51 @@ TEST_P(OutlineScreensTest, Outline3SwitchesToPartsAndTypesTakingTheTargetFirst)
     EXPECT_TRUE(closeSub(a4)) << boxes().toStdString();
     EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || ﾀｲﾌﾟﾘﾝｸｷｰ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4")), QStringLiteral(" 7|1|1"));
     EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 26")));
+}
+
+// The per-part flag of a building type is a drop-down of " " and "1": the
+// stored flags shown as "1" and empty, each changed with the mouse, a typed
+// "1" taken and any other key discarded; the close stores 1 or 0.
+TEST_P(OutlineScreensTest, Outline3TypesFlagIsADropDownOfBlankAndOne)
+{
+    Data_A2New* a2 = openPastOutline1<Data_A2New>("Com_H2");
+    ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    auto p = s_.openDatabase(QStringLiteral("Q80_新築"));
+    for (int n : {1, 2, 3})
+        p->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ, 部分別指示) "
+                                  "VALUES ('A4', ?, ?, ?, '  1', '  1', ?, ?)"),
+                   {n, n, QStringLiteral(" %1").arg(n), n, n == 1 ? 1 : 0});
+    a2->Com_H2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Data_A4* a4 = screen<Data_A4>();
+    ASSERT_NE(a4, nullptr) << boxes().toStdString();
+    const platform::CellType& t = a4->grid().cellType(10, 1);
+    EXPECT_EQ(t.kind, platform::CellKind::ComboBox);
+    EXPECT_EQ(t.items, QStringList({QStringLiteral(" "), QStringLiteral("1")}));
+    EXPECT_EQ(a4->grid().text(10, 1), QStringLiteral("1"));
+    EXPECT_EQ(a4->grid().text(10, 2), QString());
+
+    ASSERT_TRUE(testsupport::PickFromDropDown(*a4->SS, 10, 1, 0));
+    ASSERT_TRUE(testsupport::PickFromDropDown(*a4->SS, 10, 2, 1));
+    a4->SS->stopEdit();
+    EXPECT_EQ(a4->grid().text(10, 1), QStringLiteral(" "));
+    EXPECT_EQ(a4->grid().text(10, 2), QStringLiteral("1"));
+    // Typed on the closed cell and into its open list alike.
+    a4->SS->setFocus();
+    a4->SS->moveActiveCell(10, 3);
+    QTest::keyClicks(a4->SS, QStringLiteral("2"));
+    EXPECT_EQ(a4->grid().text(10, 3), QString());
+    ASSERT_TRUE(a4->SS->startEdit());
+    QWidget* typed = a4->SS->window()->focusWidget();
+    ASSERT_TRUE(typed && a4->SS->isAncestorOf(typed));
+    QTest::keyClicks(typed, QStringLiteral("x1"));
+    EXPECT_EQ(a4->grid().text(10, 3), QStringLiteral("1"));
+    EXPECT_EQ(a4->grid().activeCol(), 1);
+    EXPECT_EQ(a4->grid().activeRow(), 4);
+    EXPECT_TRUE(closeSub(a4)) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4 WHERE 連番 = 1")), QStringLiteral(" 1|0"));
+    EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4 WHERE 連番 = 2")), QStringLiteral(" 2|1"));
+    EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4 WHERE 連番 = 3")), QStringLiteral(" 3|1"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Text comparison under the three collations, LIKE, the layer functions and
 // exact money sums: one table of cases, the same answers on both backends.
 #include "db_fixture.h"
+#include "platform/cp932.h"
 #include "support/dbtest.h"
 
 namespace db_collation_test {
@@ -86,6 +87,32 @@ TEST_P(DbCollation, LikeAndTheLayerFunctions)
     };
     for (const Case& k : cases)
         EXPECT_EQ(c->scalar(QString::fromUtf8(k.sql), k.params), k.expected) << k.sql;
+}
+
+// SJISCUT: a text that fits stays as it is, a longer one is cut before the
+// character that would pass the bytes, as the program's own cut does.
+TEST_P(DbCollation, ShiftJisCutKeepsWhatFitsAndCutsBeforeACharacter)
+{
+    auto c = textTable();
+    struct Case {
+        const char16_t* text;
+        int n;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"abcdef", 4, u"abcd"},     {u"abcd", 4, u"abcd"},   {u"事務室", 6, u"事務室"}, {u"事務室", 5, u"事務"},
+        {u"a事務", 2, u"a"},          {u"ｱｲｳｴ", 3, u"ｱｲｳ"},    {u"ｱ事ｲ", 4, u"ｱ事ｲ"},    {u"床 仕上", 3, u"床 "},
+        {u"", 5, u""},
+    };
+    int id = 0;
+    for (const Case& k : cases) {
+        c->execute(QStringLiteral("INSERT INTO 文字 (ID, v) VALUES (?, ?)"), {++id, QString::fromUtf16(k.text)});
+        const QString got = c->scalar(QStringLiteral("SELECT SJISCUT(v, ?) FROM 文字 WHERE ID = ?"), {k.n, id}).toDisplayText();
+        EXPECT_EQ(got, QString::fromUtf16(k.expected)) << id;
+        EXPECT_EQ(got, platform::cp932::cutInput(QString::fromUtf16(k.text), k.n)) << id;
+    }
+    c->execute(QStringLiteral("INSERT INTO 文字 (ID, v) VALUES (?, NULL)"), {++id});
+    EXPECT_TRUE(c->scalar(QStringLiteral("SELECT SJISCUT(v, 3) FROM 文字 WHERE ID = ?"), {id}).isNull());
 }
 
 TEST_P(DbCollation, MoneySumsAreExact)

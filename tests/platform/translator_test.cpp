@@ -193,6 +193,8 @@ TEST(Translator, LayerFunctions)
          "CHARINDEX('a', Name), ISNULL(Name, ''), DATALENGTH(Name), GETDATE() FROM O_仕上ﾘｽﾄB1",
          R"(SELECT tev_right('000' || ltrim("Name"), 3), tev_len("Name"), substr("Name", 2, 3), replace("Name", ' ', '0'), instr("Name", 'a'), coalesce("Name", ''), tev_sjislen("Name"), tev_getdate() FROM "O_仕上ﾘｽﾄB1")",
          R"(SELECT right('000' || ltrim("Name"), 3), length(rtrim("Name")), substr("Name" COLLATE "C", 2, 3) COLLATE tev_ci, replace("Name" COLLATE "C", ' ', '0') COLLATE tev_ci, strpos("Name" COLLATE "C", 'a'), coalesce("Name", ''), octet_length(convert_to("Name", 'SJIS')), CAST(statement_timestamp() AS timestamp(3)) FROM "O_仕上ﾘｽﾄB1")"},
+        {"SELECT SJISCUT(Name, 40) FROM O_仕上ﾘｽﾄB1", R"(SELECT tev_sjisfit("Name", 40) FROM "O_仕上ﾘｽﾄB1")",
+         R"(SELECT public.tev_sjisfit("Name", 40) FROM "O_仕上ﾘｽﾄB1")"},
         // a start position: the parameter is used three times under one number
         {"SELECT CHARINDEX('a', Name, ?) FROM O_仕上ﾘｽﾄB1",
          R"(SELECT CASE WHEN instr(substr("Name", max(?1, 1)), 'a') > 0 THEN instr(substr("Name", max(?1, 1)), 'a') + max(?1, 1) - 1 ELSE 0 END FROM "O_仕上ﾘｽﾄB1")",

@@ -4,6 +4,7 @@
 // of report kinds.
 #include "platform/ui/report/preview.h"
 #include "reports/runtime/field_helpers.h"
+#include "reports/runtime/record_field_texts.h"
 #include "reports/runtime/runtime.h"
 #include "reports/ui/frm_page_select.h"
 #include "reports/ui/report_services.h"
@@ -85,6 +86,23 @@ TEST(ReportFieldHelpers, PaddingZerosNullsAndByteCuts)
     const QString straddle = QStringLiteral("A") + QString(16, QChar(0x4E0A)) + QStringLiteral("B");
     EXPECT_EQ(MidB_Str(straddle, 1, 32), QStringLiteral("A") + QString(15, QChar(0x4E0A)));
     EXPECT_EQ(MidB_Str(straddle, 33, 32), QString(QChar(0x4E0A)) + QStringLiteral("B"));
+}
+
+// The shared field texts of a head file: each field's texts found again in
+// any order, with few and with many different ones (past the count looked
+// for one by one), and equal bytes of two fields decoded alike.
+TEST(ReportRecordFieldTexts, EveryFieldGivesTheTextOfItsBytes)
+{
+    std::vector<QByteArray> bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.push_back(platform::cp932::encode(QStringLiteral("材料%1").arg(i).leftJustified(8, u' ')));
+    reports::RecordFieldTexts texts(2);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 40; ++i) {
+            const int at = (i * 7 + round * 13) % 40;
+            EXPECT_EQ(texts.text(0, bytes[size_t(at)]), QStringLiteral("材料%1").arg(at).leftJustified(8, u' ')) << at;
+            EXPECT_EQ(texts.text(1, bytes[size_t(at % 3)]), QStringLiteral("材料%1").arg(at % 3).leftJustified(8, u' ')) << at;
+        }
 }
 
 TEST(ReportCompletePrint, PagesNumberedAcrossReportsFromTheStartPage)

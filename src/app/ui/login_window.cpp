@@ -176,6 +176,12 @@ bool frm_Login::serverChecks(bool fillLogins)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int trial = signin::Test_Server(s_, server);
     QApplication::restoreOverrideCursor();
+    if (trial == -2) {
+        // The server answers: what is missing is the database its settings name.
+        cmbSrv->setEditText(QString());
+        return serverFailure(QStringLiteral("サーバー「%1」にデータベース「%2」がありません。")
+                                 .arg(server, mdlChgSQL::serverDatabaseSettings(s_, server, {}).serverDatabase));
+    }
     if (trial != 0) {
         cmbSrv->setEditText(QString());
         return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));

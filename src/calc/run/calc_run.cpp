@@ -645,9 +645,12 @@ int CalcRun::calculate(StepContext& ctx)
     resultsOpen_ = true;
     so.formulaTarget = work_.get();
     so.floors = &floors_;
-    // The formula lines per floor go into the work file alone; the copy
-    // keeps none (no later step reads them there).
+    // The formula lines per floor and the calculated items go into the
+    // work file alone, already over the floors of their ranges; the copy
+    // keeps none. The summary step reads the items there.
     copy_->execute(QStringLiteral("DELETE FROM 増減式新"));
+    copy_->execute(QStringLiteral("DELETE FROM C_仕上拾D9"));
+    ctx.finishLines = work_.get();
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
@@ -678,9 +681,9 @@ int CalcRun::calculate(StepContext& ctx)
     }
     progress_.step(QStringLiteral("書込み処理"));
     // The tables the calculation left in the copy, into the open transaction
-    // (the formula rows are there already).
+    // (the formula rows and the calculated items are there already).
     QStringList tables = kResultTables, targets = resultTargets();
-    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新")}) {
+    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾Ｄ９")}) {
         const qsizetype at = tables.indexOf(t);
         tables.removeAt(at);
         targets.removeAt(at);

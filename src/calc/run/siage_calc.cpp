@@ -119,17 +119,43 @@ struct Batches {
         };
         put(QStringLiteral("増減式"), formulaCols, formulas, formulaTarget);
         put(QStringLiteral("増減式新"), formulaNewCols, formulasNew, linesTarget);
-        put(QStringLiteral("C_仕上拾D9"), itemCols, items, copy);
+        put(QStringLiteral("C_仕上拾D9"), itemCols, items, linesTarget);
         put(QStringLiteral("C_仕上拾D1"), roomCols, rooms, copy);
     }
     Connection& copy;
     Connection& formulaTarget;
-    Connection& linesTarget; // 増減式新
+    Connection& linesTarget; // 増減式新 and C_仕上拾D9
     std::vector<Row> formulas, formulasNew, items, rooms;
 };
 
-// The columns of a row of 増減式新 that hold its floors.
+// The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
 constexpr size_t kFloor1 = 3, kFloor2 = 4;
+
+} // namespace
+
+namespace {
+
+// A row of room `r` (増減式新 or C_仕上拾D9) into `to`: as calculated when
+// no floors are given; else written once as the floor multiplication leaves
+// it, for its own floor or once for each floor of its range, the last
+// floor blank.
+void pushOverFloors(std::vector<Row>& to, Row row, const Room& r, const motoHeya::FloorList* floors)
+{
+    if (!floors) {
+        to.push_back(std::move(row));
+        return;
+    }
+    const auto range = FloorsOfRange(r.floor1, r.floor2, *floors);
+    row[kFloor2] = QStringLiteral("  ");
+    if (!range) {
+        to.push_back(std::move(row));
+        return;
+    }
+    for (const QString& floor : *range) {
+        to.push_back(row);
+        to.back()[kFloor1] = floor;
+    }
+}
 
 } // namespace
 
@@ -187,10 +213,10 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
     return interior;
 }
 
-void MinusShiage_Calc(Connection& copy, Connection& formulas, int kind, const SiageCalcOptions& options,
+void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const SiageCalcOptions& options,
                       const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out)
 {
-    formulas.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'"));
+    results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'"));
     const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + lineTable
                     + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"))
@@ -261,8 +287,8 @@ void MinusShiage_Calc(Connection& copy, Connection& formulas, int kind, const Si
             if (!ok)
                 continue;
             const qint64 d9 = std::llabs(static_cast<qint64>(number(grid.at(i, 31))));
-            copy.execute(addQty, {v, kind, d9});
-            formulas.execute(setDeduct, {amount, kind, roomKey, d9});
+            results.execute(addQty, {v, kind, d9});
+            results.execute(setDeduct, {amount, kind, roomKey, d9});
             ++out.deductions;
         }
     };
@@ -395,9 +421,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     const motoHeya::FloorList* expandOver = options.formulaTarget ? options.floors : nullptr;
     Connection& linesTarget = expandOver ? formulaTarget : copy;
     formulaTarget.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ?"), {kind});
-    linesTarget.execute(QStringLiteral("DELETE FROM 増減式新 WHERE タイプ区分 = ?"), {kind});
-    for (const QString& t : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9")})
-        copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
+    for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
+        linesTarget.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
+    copy.execute(QStringLiteral("DELETE FROM C_仕上拾D1 WHERE タイプ区分 = ?"), {kind});
     Batches batches(copy, formulaTarget, linesTarget);
     // The line values the deduction pass reads: those of the rooms that hold
     // a deduction line (the pass changes no other room).
@@ -453,22 +479,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         row.insert(row.begin() + 12, Value(lineValue));
         if (deductingRooms.contains(itemKey1))
             lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
-        if (!expandOver) {
-            formulaNewRows.push_back(std::move(row));
-            return true;
-        }
-        // Written once, as the floor multiplication leaves it: for its own
-        // floor or once for each floor of its range, the last floor blank.
-        const auto range = FloorsOfRange(r->floor1, r->floor2, *expandOver);
-        row[kFloor2] = QStringLiteral("  ");
-        if (!range) {
-            formulaNewRows.push_back(std::move(row));
-            return true;
-        }
-        for (const QString& floor : *range) {
-            formulaNewRows.push_back(row);
-            formulaNewRows.back()[kFloor1] = floor;
-        }
+        pushOverFloors(formulaNewRows, std::move(row), *r, expandOver);
         return true;
     };
 
@@ -485,9 +496,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             out.findings.emplace_back(QStringLiteral("D91230"), itemSeqNo);
             out.warnMinus = true;
         }
-        itemRows.push_back({kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, code(itemPart),
-                            code(itemFinish), quantity,
-                            itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2});
+        Row row{kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, code(itemPart), code(itemFinish), quantity,
+                itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2};
+        pushOverFloors(itemRows, std::move(row), *r, expandOver);
     };
 
     D9_Cal::Context ctx;

@@ -4,8 +4,8 @@
 // (kind 1) evaluated in room and line order with the batch resolver, the
 // written formula rows in 増減式 and 増減式新, one C_仕上拾D9 row per finish
 // item with its quantity, one C_仕上拾D1 row per room. The four tables of
-// the kind are replaced in one transaction on the copy (増減式 where
-// SiageCalcOptions::formulaTarget says).
+// the kind are replaced in one transaction on the copy (増減式, 増減式新 and
+// C_仕上拾D9 where SiageCalcOptions::formulaTarget says).
 #include "calc/batch/batch_resolver.h"
 #include "calc/run/steps.h"
 #include "takeoff/expand/moto_heya.h"
@@ -43,9 +43,9 @@ struct SiageCalcOptions {
     // run's results; the call neither begins nor ends that transaction.
     platform::db::Connection* formulaTarget = nullptr;
     // The run's floors. When given with `formulaTarget`, the formula lines
-    // per floor (増減式新) go there too, written once as the floor
-    // multiplication leaves them (FloorsOfRange): nothing after the
-    // calculation reads them from the copy.
+    // per floor (増減式新) and the calculated items (C_仕上拾D9) go there
+    // too, written once as the floor multiplication leaves them
+    // (FloorsOfRange): the later steps read them there, not in the copy.
     const motoHeya::FloorList* floors = nullptr;
 };
 
@@ -90,12 +90,13 @@ using LineValues = std::unordered_multimap<LineKey, double, LineKeyHash>;
 
 // The deduction pass: every item named by a deduction line of its room
 // (ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) has the deducting item's total, its fitting terms put
-// back, added to its 数量 in C_仕上拾D9 of `copy`; the amount goes into
-// ﾏｲﾅｽ仕上計 of the item's first 増減式新 row (of every floor) in `formulas`.
+// back, added to its 数量 in C_仕上拾D9 (every floor's row) of `results`;
+// the amount goes into ﾏｲﾅｽ仕上計 of the item's first 増減式新 row (of every
+// floor) there. The take-off lines are read from `copy`.
 // `categories` gives the category of a room by its キー１ ("0" interior,
 // "1" exterior, " " miscellaneous; missing: "0"). Runs inside the callers'
 // transactions; throws platform::Error.
-void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& formulas, int kind,
+void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& results, int kind,
                       const SiageCalcOptions& options, const QHash<qint64, QString>& categories,
                       const LineValues& values, SiageCalcResult& out);
 

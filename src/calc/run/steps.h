@@ -43,6 +43,10 @@ struct StepContext {
     // Failure text a step leaves for the run's message (optional).
     QString failure;
     SummaryScope summaryScope = SummaryScope::Full;
+    // Where the calculated finish lines (C_仕上拾D9) of this run stand when
+    // not in the copy: the calculation writes them once, into the work
+    // file's open transaction of its results. Null: the copy.
+    platform::db::Connection* finishLines = nullptr;
 };
 
 // The proof checks of a full run, in the run's order. open() opens what the

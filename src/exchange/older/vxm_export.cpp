@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <span>
+
 namespace modVer3Conv {
 
 using platform::Value;
@@ -40,6 +42,32 @@ QString olderMasterName(const QString& current, int versionCode)
 {
     const QString bare = current.startsWith(u"Q80_") ? current.mid(4) : current;
     return bare.isEmpty() ? QString() : namePrefix(versionCode) + bare;
+}
+
+// Both sides files of this system's own format, the source with nothing
+// uncommitted: the rows go across in one INSERT … SELECT over the source
+// file, each text cut by SJISCUT as the row copy below cuts it (only a text
+// too long for the older column), so the work file is written alike. False
+// when the row copy is to be used.
+bool copyWithinFiles(Connection& source, Connection& work, const TableDef& older, const QStringList& from,
+                     const QStringList& into, const std::vector<const platform::db::ColumnDef*>& cols)
+{
+    using platform::db::Backend;
+    const QString file = source.settings().file;
+    if (source.backend() != Backend::Sqlite || work.backend() != Backend::Sqlite || file.isEmpty() || source.inTransaction())
+        return false;
+    QStringList select;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const auto& c = *cols[i];
+        select << (isText(c.type) && c.size > 0 ? QStringLiteral("SJISCUT(%1, %2)").arg(from[qsizetype(i)]).arg(c.size)
+                                                : from[qsizetype(i)]);
+    }
+    work.execute(QStringLiteral("DELETE FROM ") + older.name);
+    // the path is the project's own data file, never outside input
+    work.execute(QStringLiteral("INSERT INTO ") + older.name + QStringLiteral(" (") + into.join(QStringLiteral(", ")) +
+                 QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name +
+                 QStringLiteral(" IN '") + QString(file).replace(u'\'', QStringLiteral("''")) + u'\'');
+    return true;
 }
 
 // Copies the rows of `table` of `source` into the older table `older` of
@@ -66,11 +94,23 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
     if (cols.empty())
         return;
     const bool option = older.name == u"オプション";
-    std::vector<std::vector<Value>> rows;
-    for (auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name);
-         !rs->eof(); rs->moveNext()) {
-        std::vector<Value> row;
-        row.reserve(cols.size());
+    if (!option && copyWithinFiles(source, work, older, from, into, cols))
+        return;
+    // Row by row, each row read into one buffer as the insert asks for it.
+    const std::int64_t count = source.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + older.name).toInt();
+    work.execute(QStringLiteral("DELETE FROM ") + older.name);
+    if (count <= 0)
+        return;
+    auto rs = source.query(QStringLiteral("SELECT ") + from.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + older.name);
+    const auto changed = [&] {
+        return platform::Error(5, older.name + QStringLiteral(" の行が変換中に変わりました。"));
+    };
+    std::vector<Value> row(cols.size());
+    work.bulkInsert(older.name, into, static_cast<size_t>(count), [&](size_t n) -> std::span<const Value> {
+        if (n > 0)
+            rs->moveNext();
+        if (rs->eof())
+            throw changed();
         for (size_t i = 0; i < cols.size(); ++i) {
             Value v = rs->value(static_cast<int>(i));
             const auto& c = *cols[i];
@@ -82,13 +122,13 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
                 if (text.size() * 2 > c.size && kyotu::SjisLenB(text) > c.size)
                     v = Value(func::SjisCutB(text, c.size));
             }
-            row.push_back(std::move(v));
+            row[i] = std::move(v);
         }
-        rows.push_back(std::move(row));
-    }
-    work.execute(QStringLiteral("DELETE FROM ") + older.name);
-    if (!rows.empty())
-        work.bulkInsert(older.name, into, rows);
+        return row;
+    });
+    rs->moveNext();
+    if (!rs->eof())
+        throw changed();
 }
 
 // The version row of the older project: the older version's numbers.

@@ -150,15 +150,6 @@ void CharGridScreen::moveTo(cells::Pos p) { SS->moveActiveCell(p.col, p.row); }
 
 void CharGridScreen::seqSearch() { FindSeq::SeqSearch(this, project_.toolWindows(), grid(), seqCol_); }
 
-void CharGridScreen::closeEditorKeepingFocus()
-{
-    // The key came from the cell's editor. Closed, it would hand the window's
-    // focus to the next control whenever the window is not the active one at
-    // that moment, and the next key would miss the grid: the grid keeps it.
-    SS->stopEdit(true);
-    SS->setFocus();
-}
-
 void CharGridScreen::onKeyPress(platform::GridKeyEvent* e)
 {
     const int col = grid().activeCol(), row = grid().activeRow();
@@ -169,7 +160,7 @@ void CharGridScreen::onKeyPress(platform::GridKeyEvent* e)
     const QChar c(code);
     if (!takes(col, c))
         return;
-    closeEditorKeepingFocus();
+    SS->stopEdit(true); // the cell's editor closed without its text
     grid().setText(col, row, QString(c));
     modified_ = true;
     moveTo(cells::AfterChar(layout_, {col, row}, grid().maxRows()));
@@ -212,7 +203,7 @@ void CharGridScreen::onKeyDown(platform::GridKeyEvent* e)
     }
     case Qt::Key_Backspace:
         e->key = 0;
-        closeEditorKeepingFocus();
+        SS->stopEdit(true);
         if (col >= 1 && col <= layout_.lastInput && !grid().text(col, row).isEmpty()) {
             grid().setText(col, row, QString());
             modified_ = true;

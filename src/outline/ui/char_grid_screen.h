@@ -90,8 +90,6 @@ protected:
 private:
     void onKeyDown(platform::GridKeyEvent* e);
     void onKeyPress(platform::GridKeyEvent* e);
-    // The cell editor closed without its text, the focus kept on the grid.
-    void closeEditorKeepingFocus();
     void moveTo(cells::Pos p);
     QString cellText(int col, int row);
     std::vector<int> cacheKinds_;

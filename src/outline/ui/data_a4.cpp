@@ -2,6 +2,7 @@
 
 #include "app/name_kinds.h"
 #include "app/open_project.h"
+#include "common/grid_helpers.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -25,6 +26,8 @@ Data_A4::Data_A4(MDI_data_main& shell, app::OpenProject& project)
         grid().setText(c, 0, QString::fromUtf8(heads[c - 1]));
     for (int c : {6, 11, 12, 13})
         grid().setLocked(platform::CellRange::column(c), true);
+    // The per-part flag: a drop-down of " " and "1", one character typed.
+    GblMdlSpreadSupportFunc::SetColCombo(grid(), a4::kFlagCol, 1, QStringLiteral(" \t1"));
     grid().setColHidden(11, true);
     grid().setColHidden(13, true);
     grid().setProtected(true);

@@ -579,6 +579,17 @@ const QString& setupScript()
             "PARALLEL SAFE AS $tevf$ SELECT length(rtrim(s COLLATE \"C\", ' ')) $tevf$;\n"
             "CREATE OR REPLACE FUNCTION public.tev_right(s text, n integer) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
             "PARALLEL SAFE AS $tevf$ SELECT CASE WHEN n < 0 THEN NULL ELSE right(s COLLATE \"C\", n) END $tevf$;\n");
+        // The portable SJISCUT: the text as it is when its bytes, counted as
+        // tev_sjislen counts them, fit in n; otherwise cut before the first
+        // character that would pass n bytes.
+        s += QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.tev_sjisfit(s text, n integer) RETURNS text LANGUAGE plpgsql IMMUTABLE "
+            "STRICT PARALLEL SAFE AS $tevf$ DECLARE b integer := 0; c integer; BEGIN "
+            "IF octet_length(s) <= n OR public.tev_sjislen(s) <= n THEN RETURN s; END IF; "
+            "IF n < 1 THEN RAISE EXCEPTION 'SJISCUT: 長さが正しくありません。' USING ERRCODE = '22023'; END IF; "
+            "FOR i IN 1..length(s) LOOP c := ascii(substr(s, i, 1)); "
+            "b := b + CASE WHEN c < 128 OR c BETWEEN 65377 AND 65439 THEN 1 ELSE 2 END; "
+            "IF b > n THEN RETURN substr(s, 1, i - 1); END IF; END LOOP; RETURN s; END $tevf$;\n");
         return s;
     }();
     return script;
@@ -1455,8 +1466,17 @@ PGconn* connectServer(const ConnectionSettings& s)
                          msg.contains(QLatin1String("pg_hba.conf")) ||
                          (msg.contains(QLatin1String("role \"")) && msg.contains(QLatin1String("does not exist"))) ||
                          msg.contains(QLatin1String("password"));
+    // The server answered but has no database of that name (its message in
+    // the server's language, English or Japanese).
+    const QString quoted = QLatin1Char('"') + s.serverDatabase + QLatin1Char('"');
+    const bool noDatabase = !refused && !s.serverDatabase.isEmpty() && msg.contains(quoted) &&
+                            (msg.contains(QLatin1String("does not exist")) || msg.contains(QStringLiteral("存在しません")));
     PQfinish(conn);
     const QString server = s.host.isEmpty() ? QStringLiteral("(default)") : s.host;
+    if (noDatabase)
+        throw Error(ErrorInfo{err::CannotOpen,
+                              QStringLiteral("サーバー '%1' にデータベース '%2' がありません。").arg(server, s.serverDatabase),
+                              kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
     if (refused)
         throw Error(ErrorInfo{err::LoginRefused,
                               QStringLiteral("ユーザー '%1' はサーバー '%2' にログインできませんでした。%3").arg(s.user, server, msg),

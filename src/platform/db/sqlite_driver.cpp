@@ -270,6 +270,27 @@ void tevSjisCut(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, cp932::cutInput(s, static_cast<int>(std::min<sqlite3_int64>(n, 1 << 30))));
 }
 
+// tev_sjisfit(s, n), the portable SJISCUT: the value as it is when its
+// Shift-JIS bytes (as a typed text counts them, kyotu::SjisLenB) fit in n,
+// otherwise the text cut to at most n bytes as func::SjisCutB cuts it. So a
+// copy by one statement writes what a copy row by row that cuts only the
+// texts too long for their column writes. A value that is no text comes
+// back as it is.
+void tevSjisFit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]); // a number or bytes stay as they are
+    const QStringView s = textArg(argv[0]);
+    if (s.size() <= n / 2 || cp932::inputByteLength(s) <= n)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (n < 1)
+        return sqlite3_result_error(ctx, "SJISCUT: 長さが正しくありません。", -1);
+    resultText(ctx, cp932::cutInput(s, static_cast<int>(std::min<sqlite3_int64>(n, 1 << 30))));
+}
+
 void tevConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
@@ -1721,6 +1742,7 @@ void registerSqliteFunctions(sqlite3* db)
     sqlite3_create_function(db, "tev_right", 2, det, nullptr, &tevRight, nullptr, nullptr);
     sqlite3_create_function(db, "tev_sjislen", 1, det, nullptr, &tevSjisLen, nullptr, nullptr);
     sqlite3_create_function(db, "tev_sjiscut", 2, det, nullptr, &tevSjisCut, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_sjisfit", 2, det, nullptr, &tevSjisFit, nullptr, nullptr);
     sqlite3_create_function(db, "tev_concat", -1, det, nullptr, &tevConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tev_getdate", 0, SQLITE_UTF16, nullptr, &tevGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "tev_money_sum", 1, det, nullptr, nullptr, &moneySumStep, &moneySumFinal);

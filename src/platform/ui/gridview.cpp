@@ -962,7 +962,11 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint)
         editor_ = nullptr;
         model_->setEditingState(false);
     }
-    const bool hadFocus = editor && editor->hasFocus();
+    // The editor holds the focus of its window also while that window is not
+    // the active one (hasFocus() then says no): closed, it would hand that
+    // focus on to the next control, and the next key would miss the grid.
+    const QWidget* focus = editor ? editor->window()->focusWidget() : nullptr;
+    const bool hadFocus = focus && (focus == editor || editor->isAncestorOf(focus));
     QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (hadFocus)
         setFocus();

@@ -16,7 +16,8 @@
 #include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
-#include <QSet>
+#include <bit>
+#include <unordered_set>
 
 namespace PrintTateguK {
 
@@ -116,17 +117,22 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
     // and キー２): the same row met again through a second calculated row
     // of the same finish class (and area) is the same line, and is skipped
     // here rather than by a DISTINCT over every column.
-    QSet<QString> seen;
+    struct SeenKey {
+        int key1, key2, shiage;
+        bool noArea;
+        quint64 area; // the area's bits: two areas are one when their values are
+        bool operator==(const SeenKey&) const = default;
+    };
+    struct SeenHash {
+        size_t operator()(const SeenKey& k) const noexcept
+        {
+            return qHashMulti(0, k.key1, k.key2, k.shiage, k.noArea, k.area);
+        }
+    };
+    std::unordered_set<SeenKey, SeenHash> seen;
     auto firstTime = [&seen](int key1, int key2, int shiage, const Value& area) {
-        const QString key = QStringLiteral("%1|%2|%3|%4")
-                                .arg(key1)
-                                .arg(key2)
-                                .arg(shiage)
-                                .arg(area.isNull() ? QStringLiteral("-") : QString::number(area.toDouble(), 'g', 17));
-        if (seen.contains(key))
-            return false;
-        seen.insert(key);
-        return true;
+        const bool noArea = area.isNull();
+        return seen.insert({key1, key2, shiage, noArea, noArea ? 0 : std::bit_cast<quint64>(area.toDouble())}).second;
     };
     const QString bodySql =
         QStringLiteral("SELECT C_建具拾.仕上区分ｺｰﾄﾞ, T.本体集計コード, T.本体科目コード, T.本体個所, T.建具記号, T.本体巾, T.本体高さ, "
@@ -521,8 +527,6 @@ clsPrintTateguK::clsPrintTateguK(mdlACT::RunContext& ctx, const Args& args, std:
 
 clsPrintTateguK::~clsPrintTateguK() = default;
 
-bool clsPrintTateguK::csvRun() const { return csv_ && csv_->IsCsvOut(); }
-
 void clsPrintTateguK::initialize(Report& r)
 {
     if (ctx_.ZoomValue <= 0)
@@ -536,17 +540,12 @@ void clsPrintTateguK::initialize(Report& r)
     material_ = &l.control(QStringLiteral("fld材料名称"));
     spec_ = &l.control(QStringLiteral("fld規格名称"));
     last_ = &l.control(QStringLiteral("LineLast"));
-    if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
-        csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
-        csv_->CsvItemSet(r.layout());
-    }
 }
 
 void clsPrintTateguK::reportStart(Report& r)
 {
     page_ = -1;
     lines_ = 0;
-    csvFirst_ = true;
     ended_ = false;
     pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     r.layout().setText(QStringLiteral("Lbl階"), floorHeading_);
@@ -554,35 +553,14 @@ void clsPrintTateguK::reportStart(Report& r)
         ctx_.services->startPrintProgress(QStringLiteral("仕上建具計算書　印刷中"), ctx_.PrnMaxPage);
 }
 
-void clsPrintTateguK::reportEnd(Report& r) { endCsvReport(r, ended_, csv_.get(), !csvFirst_); }
+void clsPrintTateguK::reportEnd(Report& r) { endCsvReport(r, ended_, nullptr, false); }
 
 void clsPrintTateguK::format(Report& r, Section& s)
 {
-    if (s.kind == SectionKind::PageHeader) {
+    if (s.kind == SectionKind::PageHeader)
         headFormat(r);
-        if (!csvRun() || r.cancelled() || page_ >= int(pages_.size()))
-            return;
-        const QString key = pages_[size_t(page_)].csvKey;
-        const QString part = func::ToSafeFileName(key);
-        if (csvFirst_) {
-            csv_->ChkKeyBreak(key, true);
-            csv_->CsvOpen(part);
-            csv_->CsvPut(QStringLiteral("PageHeader"));
-            csvFirst_ = false;
-        } else if (csv_->ChkKeyBreak(key, true)) {
-            csv_->CsvClose();
-            csv_->CsvOpen(part);
-            csv_->CsvPut(QStringLiteral("PageHeader"));
-        }
-    } else if (s.kind == SectionKind::Detail) {
+    else if (s.kind == SectionKind::Detail)
         detailFormat(r, s);
-    }
-}
-
-void clsPrintTateguK::printed(Report&, const Section& s)
-{
-    if (s.kind == SectionKind::Detail && csvRun())
-        csv_->CsvPut(QStringLiteral("Detail"));
 }
 
 void clsPrintTateguK::headFormat(Report& r)
@@ -593,11 +571,51 @@ void clsPrintTateguK::headFormat(Report& r)
     lines_ = 0;
     if (page_ >= int(pages_.size()))
         return;
-    Layout& l = r.layout();
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNo_++), 4));
-    l.setText(QStringLiteral("Hed内外"), pages_[size_t(page_)].heading);
+    FillHeader(r.layout(), args_, pages_[size_t(page_)], pageNo_++);
+}
+
+void clsPrintTateguK::FillHeader(Layout& l, const Args& a, const SheetPage& page, int pageNo)
+{
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + a.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), a.date);
+    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNo), 4));
+    l.setText(QStringLiteral("Hed内外"), page.heading);
+}
+
+bool clsPrintTateguK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const std::vector<SheetPage>& pages, const QString& floorHeading)
+{
+    Layout layout = apPrintTateguK();
+    layout.setText(QStringLiteral("Lbl階"), floorHeading);
+    CsvMap map(ctx, ctx.services->messages());
+    map.CsvItemSet(layout);
+    QStringList controls;
+    for (const TkField& f : kTkFields)
+        controls << QString::fromUtf8(f.name);
+    const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
+    std::array<QStringView, kFieldCount> views{};
+    bool opened = false;
+    int pageNo = mdlACT::FirstPageNumber(ctx, a.startPage);
+    for (const SheetPage& p : pages) {
+        if (!map.IsCsvOut())
+            break;
+        FillHeader(layout, a, p, pageNo++);
+        // A file per finish class: its heading lines open it.
+        if (map.ChkKeyBreak(p.csvKey, true)) {
+            if (opened)
+                map.CsvClose();
+            map.CsvOpen(func::ToSafeFileName(p.csvKey));
+            map.CsvPut(QStringLiteral("PageHeader"));
+            opened = true;
+        }
+        for (const Line& line : p.lines) {
+            for (int i = 0; i < kFieldCount; ++i)
+                views[size_t(i)] = line.fields[size_t(i)];
+            map.CsvPut(detail, views.data());
+        }
+    }
+    ctx.PageEndCnt += int(pages.size());
+    ctx.LastPageCnt = int(pages.size());
+    return map.CsvEnd(opened);
 }
 
 void clsPrintTateguK::detailFormat(Report& r, Section& s)
@@ -643,7 +661,13 @@ void PrintSheet(mdlACT::RunContext& ctx, const Args& a, const QHash<QString, QSt
     const bool byType = a.typeKbn == 1 || (ctx.project && ctx.project->options().kaibetuSiji.trimmed() == QStringLiteral("2"));
     ctx.PrnMaxPage = int(pages.size());
     ctx.PrnCancelFlg = 0;
-    clsPrintTateguK events(ctx, a, std::move(pages), byType ? QStringLiteral("タ") : QStringLiteral("階"));
+    const QString floorHeading = byType ? QStringLiteral("タ") : QStringLiteral("階");
+    if (!ctx.CsvFileName.isEmpty()) {
+        // The files straight from the laid-out pages, without pages formatted.
+        clsPrintTateguK::WriteCsv(ctx, a, pages, floorHeading);
+        return;
+    }
+    clsPrintTateguK events(ctx, a, std::move(pages), floorHeading);
     Report report(apPrintTateguK(), events);
     mdlACT::OutputReport(ctx, report, kDocumentName);
 }

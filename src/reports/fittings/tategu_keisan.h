@@ -5,8 +5,8 @@
 // its further specification lines, then the lines of its surroundings
 // (paint, glass, mortar and caulking, hardware, interior, other) with their
 // memo and specification lines; a heading line before each summary group;
-// 40 lines a page, every finish class on pages of its own. In CSV mode one
-// file per finish class.
+// 40 lines a page, every finish class on pages of its own. A CSV run writes
+// one file per finish class straight from the laid-out pages.
 //
 // The sheet is read whole (ReadSheet) and laid out into pages of 40 lines
 // (LayOutPages), which the format class prints.
@@ -114,13 +114,18 @@ public:
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
-    void printed(platform::report::Report& r, const platform::report::Section& s) override;
     void reportEnd(platform::report::Report& r) override;
+
+    // The page header of a page whose number is given.
+    static void FillHeader(platform::report::Layout& l, const Args& a, const SheetPage& page, int pageNo);
+    // The CSV files of a run (ctx.CsvFileName) straight from the laid-out
+    // pages, without pages formatted: one file per finish class, its
+    // heading lines, then every line of its pages. False when a CSV step
+    // failed (its message shown).
+    static bool WriteCsv(mdlACT::RunContext& ctx, const Args& a, const std::vector<SheetPage>& pages, const QString& floorHeading);
 
 private:
     class CsvMap;
-    std::unique_ptr<CsvMap> csv_;
-    bool csvRun() const;
     void headFormat(platform::report::Report& r);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
 
@@ -128,7 +133,7 @@ private:
     std::vector<SheetPage> pages_;
     QString floorHeading_;
     int page_ = -1, lines_ = 0, pageNo_ = 1;
-    bool csvFirst_ = true, ended_ = false;
+    bool ended_ = false;
     // The detail line's controls, found once a run.
     std::array<platform::report::Control*, kFieldCount> fields_{};
     std::array<platform::report::Control*, 20> rules_{};

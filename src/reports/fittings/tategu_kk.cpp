@@ -218,8 +218,19 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
                                         "WHERE 建具記号 IS NOT NULL")
                              .arg(table));
     reports::ViewTextIds texts;
-    using Key = std::array<int, 5>; // inside/outside rank, finish class, cost item, summary code, symbol
-    std::unordered_map<Key, size_t, reports::IdKeyHash> rowOfKey;
+    // A row's key: its group (inside/outside rank, finish class, cost item
+    // and summary code by their texts' numbers) and its symbol, a view of
+    // the row's own string (the symbols are mostly distinct: each becomes a
+    // string once, as its row's).
+    struct Key {
+        std::array<int, 4> group;
+        QStringView symbol;
+        bool operator==(const Key& o) const { return group == o.group && symbol == o.symbol; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const noexcept { return reports::IdKeyHash()(k.group) ^ qHash(k.symbol); }
+    };
+    std::unordered_map<Key, size_t, KeyHash> rowOfKey;
     std::vector<GridRow> found;
     // The column of each stored floor text, found once per distinct text.
     reports::ViewTextIds floors;
@@ -262,13 +273,16 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         bool whole = false;
         const int asWhole = count.toInt(&whole);
         const int qty = count.isEmpty() ? 1 : whole ? asWhole : mdlACT::LeadingDigits(count.toString());
-        const Key key{kkNaigaiRank(naigai, sort.order), shiage, texts.id(rs->textView(3).trimmed()),
-                      texts.id(rs->textView(4).trimmed()), texts.id(symbol)};
-        auto [it, fresh] = rowOfKey.try_emplace(key, found.size());
-        if (fresh) {
-            GridRow row{naigai.toString(), shiage, texts.text(key[2]), texts.text(key[3]), texts.text(key[4]), 0, {}};
+        const Key key{{kkNaigaiRank(naigai, sort.order), shiage, texts.id(rs->textView(3).trimmed()), texts.id(rs->textView(4).trimmed())},
+                      symbol};
+        auto it = rowOfKey.find(key);
+        if (it == rowOfKey.end()) {
+            GridRow row{texts.shared(naigai), shiage, texts.text(key.group[2]), texts.text(key.group[3]), symbol.toString(), 0, {}};
             row.cells.assign(g.columns.size(), std::nullopt);
             found.push_back(std::move(row));
+            // The view of the stored symbol stays valid as the rows move:
+            // a moved string keeps its text.
+            it = rowOfKey.emplace(Key{key.group, found.back().symbol}, found.size() - 1).first;
         }
         GridRow& row = found[it->second];
         auto& cell = row.cells[size_t(column)];
@@ -277,14 +291,17 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     }
     // In the order of the inside/outside rank, finish class, then the cost
     // item's, summary code's and symbol's texts.
-    std::vector<std::pair<Key, size_t>> order(rowOfKey.begin(), rowOfKey.end());
-    std::sort(order.begin(), order.end(), [&texts](const auto& x, const auto& y) {
+    std::vector<std::pair<std::array<int, 4>, size_t>> order;
+    order.reserve(rowOfKey.size());
+    for (const auto& [key, at] : rowOfKey)
+        order.emplace_back(key.group, at);
+    std::sort(order.begin(), order.end(), [&texts, &found](const auto& x, const auto& y) {
         if (x.first[0] != y.first[0] || x.first[1] != y.first[1])
             return std::tie(x.first[0], x.first[1]) < std::tie(y.first[0], y.first[1]);
-        for (int i = 2; i < 5; ++i)
+        for (int i = 2; i < 4; ++i)
             if (x.first[size_t(i)] != y.first[size_t(i)])
                 return texts.text(x.first[size_t(i)]) < texts.text(y.first[size_t(i)]);
-        return false;
+        return found[x.second].symbol < found[y.second].symbol;
     });
     g.rows.reserve(order.size());
     for (const auto& [key, at] : order)
@@ -474,8 +491,6 @@ clsPrintTateguKK::clsPrintTateguKK(mdlACT::RunContext& ctx, const Args& args, Gr
 
 clsPrintTateguKK::~clsPrintTateguKK() = default;
 
-bool clsPrintTateguKK::csvRun() const { return csv_ && csv_->IsCsvOut(); }
-
 void clsPrintTateguKK::initialize(Report& r)
 {
     if (ctx_.ZoomValue <= 0)
@@ -486,10 +501,6 @@ void clsPrintTateguKK::initialize(Report& r)
     values_.clear();
     for (int k = 1; k <= kColumnsPerSide; ++k)
         values_.push_back(&l.control(kkNames().value[size_t(k - 1)]));
-    if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
-        csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages(), grid_.typeColumns);
-        csv_->CsvItemSet(r.layout());
-    }
 }
 
 void clsPrintTateguKK::reportStart(Report&)
@@ -497,42 +508,26 @@ void clsPrintTateguKK::reportStart(Report&)
     page_ = -1;
     rows_ = 0;
     ended_ = false;
-    csvOpened_ = false;
     pageNo_ = mdlACT::FirstPageNumber(ctx_, args_.startPage);
     if (mdlACT::ShowsOwnPrintProgress(ctx_))
         ctx_.services->startPrintProgress((grid_.typeColumns ? kTypeName : kFloorName) + QStringLiteral("　印刷中"),
                                           ctx_.PrnMaxPage);
 }
 
-void clsPrintTateguKK::reportEnd(Report& r) { endCsvReport(r, ended_, csv_.get(), csvOpened_); }
+void clsPrintTateguKK::reportEnd(Report& r) { endCsvReport(r, ended_, nullptr, false); }
 
 void clsPrintTateguKK::format(Report& r, Section& s)
 {
     switch (s.kind) {
     case SectionKind::PageHeader:
         headFormat(r);
-        if (csvRun() && !r.cancelled()) {
-            if (!csvOpened_) {
-                csv_->CsvOpen(QString());
-                csvOpened_ = true;
-            }
-            csv_->CsvPut(QStringLiteral("PageHeader"));
-        }
         break;
     case SectionKind::Detail: detailFormat(r, s); break;
     case SectionKind::PageFooter:
         footFormat(r);
-        if (csvRun() && !r.cancelled())
-            csv_->CsvPut(QStringLiteral("PageFooter"));
         break;
     default: break;
     }
-}
-
-void clsPrintTateguKK::printed(Report&, const Section& s)
-{
-    if (s.kind == SectionKind::Detail && csvRun())
-        csv_->CsvPut(QStringLiteral("Detail"));
 }
 
 void clsPrintTateguKK::headFormat(Report& r)
@@ -543,25 +538,28 @@ void clsPrintTateguKK::headFormat(Report& r)
     rows_ = 0;
     if (page_ >= int(plan_.size()))
         return;
-    const PagePlan& p = plan_[size_t(page_)];
-    Layout& l = r.layout();
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), args_.date);
-    l.setText(QStringLiteral("Hedページ"), PageText(pageNo_++));
+    FillHeader(r.layout(), args_, grid_, plan_[size_t(page_)], pageNo_++);
+}
+
+void clsPrintTateguKK::FillHeader(Layout& l, const Args& a, const Grid& g, const PagePlan& p, int pageNo)
+{
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + a.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), a.date);
+    l.setText(QStringLiteral("Hedページ"), PageText(pageNo));
     l.setText(QStringLiteral("Hedサイド"), SideText(p.side));
-    l.setText(QStringLiteral("Hed内外"), grid_.heading(grid_.rows[size_t(p.firstRow)]));
+    l.setText(QStringLiteral("Hed内外"), g.heading(g.rows[size_t(p.firstRow)]));
     l.setText(QStringLiteral("fld建具計"), p.side == 1 ? QStringLiteral("計") : QString());
-    const bool counts = grid_.typeColumns && p.firstRowPage;
+    const bool counts = g.typeColumns && p.firstRowPage;
     l.setText(QStringLiteral("Lblタイプ個数"), counts ? QStringLiteral("ﾀｲﾌﾟ個数") : QString());
     for (int k = 1; k <= kColumnsPerSide; ++k) {
         const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
         QString title, count;
-        if (c < grid_.columns.size()) {
-            title = grid_.columns[c].title;
-            if (grid_.typeColumns)
+        if (c < g.columns.size()) {
+            title = g.columns[c].title;
+            if (g.typeColumns)
                 title = func::SjisCutB(title, 8);
             if (counts)
-                count = kkNum(grid_.columns[c].typeCount);
+                count = kkNum(g.columns[c].typeCount);
         }
         l.setText(kkNames().floor[size_t(k - 1)], title);
         l.setText(kkNames().count[size_t(k - 1)], count);
@@ -573,64 +571,110 @@ void clsPrintTateguKK::detailFormat(Report& r, Section& s)
     s.newPageAfter = false;
     if (page_ < 0 || page_ >= int(plan_.size()) || rows_ >= kRowsPerPage)
         return; // the last page is full: the report ends
-    const PagePlan& p = plan_[size_t(page_)];
-    // Each control set once: the row's text, or empty on a filler row, a
-    // later side's total and a column without a count.
-    const GridRow* row = rows_ < p.rowCount ? &grid_.rows[size_t(p.firstRow + rows_)] : nullptr;
-    name_->text = row ? row->symbol : QString();
-    total_->text = row && p.side == 1 ? kkNum(row->total) : QString();
-    for (int k = 1; k <= kColumnsPerSide; ++k) {
-        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
-        QString& text = values_[size_t(k - 1)]->text;
-        if (row && c < row->cells.size() && row->cells[c])
-            text = kkNum(*row->cells[c]);
-        else
-            text.clear();
-    }
+    DetailTexts(grid_, plan_[size_t(page_)], rows_, line_);
+    name_->text = line_[0];
+    total_->text = line_[1];
+    for (size_t k = 0; k < values_.size(); ++k)
+        values_[k]->text = line_[k + 2];
     ++rows_;
     r.repeatDetail();
     if (rows_ == kRowsPerPage && page_ + 1 < int(plan_.size()))
         s.newPageAfter = true;
 }
 
+void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out)
+{
+    // The row's texts, or empty on a filler line, a later side's total and
+    // a column without a count.
+    const GridRow* row = line < p.rowCount ? &g.rows[size_t(p.firstRow + line)] : nullptr;
+    out[0] = row ? row->symbol : QString();
+    out[1] = row && p.side == 1 ? kkNum(row->total) : QString();
+    for (int k = 1; k <= kColumnsPerSide; ++k) {
+        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+        QString& text = out[size_t(k + 1)];
+        if (row && c < row->cells.size() && row->cells[c])
+            text = kkNum(*row->cells[c]);
+        else
+            text.clear();
+    }
+}
+
+bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Grid& grid, const std::vector<PagePlan>& plan)
+{
+    Layout layout = apPrintTateguKK(grid.typeColumns);
+    CsvMap map(ctx, ctx.services->messages(), grid.typeColumns);
+    map.CsvItemSet(layout);
+    QStringList controls{QStringLiteral("fld名称"), QStringLiteral("fld計")};
+    for (const QString& v : kkNames().value)
+        controls << v;
+    const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
+    DetailLine line;
+    std::array<QStringView, std::tuple_size_v<DetailLine>> views{};
+    bool opened = false;
+    int pageNo = mdlACT::FirstPageNumber(ctx, a.startPage);
+    for (const PagePlan& p : plan) {
+        if (!map.IsCsvOut())
+            break;
+        FillHeader(layout, a, grid, p, pageNo++);
+        if (!opened) {
+            map.CsvOpen(QString());
+            opened = true;
+        }
+        map.CsvPut(QStringLiteral("PageHeader"));
+        for (int i = 0; i < kRowsPerPage; ++i) {
+            DetailTexts(grid, p, i, line);
+            for (size_t k = 0; k < line.size(); ++k)
+                views[k] = line[k];
+            map.CsvPut(detail, views.data());
+        }
+        FillFooter(layout, grid, &p);
+        map.CsvPut(QStringLiteral("PageFooter"));
+    }
+    ctx.PageEndCnt += int(plan.size());
+    ctx.LastPageCnt = int(plan.size());
+    return map.CsvEnd(opened);
+}
+
 void clsPrintTateguKK::footFormat(Report& r)
 {
     if (cancelWhilePrinting(r))
         return;
-    Layout& l = r.layout();
+    FillFooter(r.layout(), grid_, page_ >= 0 && page_ < int(plan_.size()) ? &plan_[size_t(page_)] : nullptr);
+}
+
+void clsPrintTateguKK::FillFooter(Layout& l, const Grid& g, const PagePlan* at)
+{
     for (const char* f : {"Lbl合計", "fld行計", "Lbl数量合計", "fld合計"})
         l.setText(QString::fromUtf8(f), QString());
     for (int k = 1; k <= kColumnsPerSide; ++k) {
         l.setText(kkNames().total[size_t(k - 1)], QString());
         l.setText(kkNames().weighted[size_t(k - 1)], QString());
     }
-    if (page_ < 0 || page_ >= int(plan_.size()))
+    if (!at || !at->groupEnds)
         return;
-    const PagePlan& p = plan_[size_t(page_)];
-    if (!p.groupEnds)
-        return;
+    const PagePlan& p = *at;
     // The column sums over the whole group, on every row page it covers.
-    std::vector<long long> sums(grid_.columns.size(), 0);
+    std::vector<long long> sums(g.columns.size(), 0);
     for (int i = p.groupFirstRow; i < p.firstRow + p.rowCount; ++i)
         for (size_t c = 0; c < sums.size(); ++c)
-            sums[c] += grid_.rows[size_t(i)].cells[c].value_or(0);
-    l.setText(QStringLiteral("Lbl合計"), grid_.typeColumns ? QStringLiteral("1ﾀｲﾌﾟ数量") : QStringLiteral("計"));
-    if (grid_.typeColumns)
+            sums[c] += g.rows[size_t(i)].cells[c].value_or(0);
+    l.setText(QStringLiteral("Lbl合計"), g.typeColumns ? QStringLiteral("1ﾀｲﾌﾟ数量") : QStringLiteral("計"));
+    if (g.typeColumns)
         l.setText(QStringLiteral("Lbl数量合計"), QStringLiteral("数量×個数計"));
     for (int k = 1; k <= kColumnsPerSide; ++k) {
         const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
         if (c >= sums.size())
             break;
         l.setText(kkNames().total[size_t(k - 1)], kkNumOrEmpty(sums[c]));
-        l.setText(kkNames().weighted[size_t(k - 1)], kkNumOrEmpty(sums[c] * grid_.columns[c].typeCount));
+        l.setText(kkNames().weighted[size_t(k - 1)], kkNumOrEmpty(sums[c] * g.columns[c].typeCount));
     }
     if (p.side == 1) {
         long long plain = 0, weighted = 0;
         for (size_t c = 0; c < sums.size(); ++c) {
             plain += sums[c];
-            weighted += sums[c] * grid_.columns[c].typeCount;
+            weighted += sums[c] * g.columns[c].typeCount;
         }
-        if (grid_.typeColumns)
+        if (g.typeColumns)
             l.setText(QStringLiteral("fld合計"), QString::number(weighted));
         else
             l.setText(QStringLiteral("fld行計"), QString::number(plain));
@@ -657,6 +701,15 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     if (grid.rows.empty())
         return;
     const bool type = grid.typeColumns;
+    if (!ctx.CsvFileName.isEmpty()) {
+        // The files straight from the page plan: the lines are those of the
+        // report's bands, without pages formatted.
+        const std::vector<PagePlan> plan = PlanPages(grid);
+        ctx.PrnMaxPage = int(plan.size());
+        ctx.PrnCancelFlg = 0;
+        clsPrintTateguKK::WriteCsv(ctx, a, grid, plan);
+        return;
+    }
     clsPrintTateguKK events(ctx, a, std::move(grid));
     ctx.PrnMaxPage = int(events.plan().size());
     ctx.PrnCancelFlg = 0;

@@ -8,12 +8,14 @@
 //
 // The grid is read whole (ReadGrid), then cut into row pages of 25 rows of
 // one group and each row page into page sides of 22 columns (PlanPages); the
-// format class fills the bands page by page from that plan. In CSV mode
-// every band of every page goes to one file (the CSV map of the report).
+// format class fills the bands page by page from that plan. A CSV run
+// writes the bands of every page to one file (the CSV map of the report)
+// straight from the plan, without pages formatted.
 #include "reports/runtime/naigai_sort.h"
 #include "reports/runtime/runtime.h"
 
 #include <QHash>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -122,14 +124,25 @@ public:
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
-    void printed(platform::report::Report& r, const platform::report::Section& s) override;
     void reportEnd(platform::report::Report& r) override;
     const std::vector<PagePlan>& plan() const { return plan_; }
 
+    // The page header of a page (its number given), the texts of its
+    // detail line `line` (from 0; a line past the page's rows is empty) and
+    // its footer (the group's column totals on the group's last row page;
+    // none without a page).
+    using DetailLine = std::array<QString, 2 + kColumnsPerSide>; // symbol, total, the side's columns
+    static void FillHeader(platform::report::Layout& l, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
+    static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);
+    static void FillFooter(platform::report::Layout& l, const Grid& g, const PagePlan* p);
+    // The CSV file of a run (ctx.CsvFileName) straight from the page plan,
+    // without pages formatted: the lines the report's bands give, page by
+    // page (the header, 25 detail lines, the footer). False when a CSV step
+    // failed (its message shown).
+    static bool WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Grid& grid, const std::vector<PagePlan>& plan);
+
 private:
     class CsvMap;
-    std::unique_ptr<CsvMap> csv_;
-    bool csvRun() const;
     void headFormat(platform::report::Report& r);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
     void footFormat(platform::report::Report& r);
@@ -140,12 +153,13 @@ private:
     int page_ = -1;   // index into plan_ of the page being formatted
     int rows_ = 0;    // detail rows on the page
     int pageNo_ = 1;  // the number the next page prints
-    bool csvOpened_ = false, ended_ = false;
+    bool ended_ = false;
     // The detail line's controls, found once in the run's layout: the
     // symbol, the row total and the side's count columns.
     platform::report::Control* name_ = nullptr;
     platform::report::Control* total_ = nullptr;
     std::vector<platform::report::Control*> values_;
+    DetailLine line_;
 };
 
 // The entry of both programs: the arguments checked, the grid read; nothing

@@ -68,6 +68,15 @@ void CsvMap::CsvClose()
         fail(kCloseFailed);
 }
 
+bool CsvMap::CsvEnd(bool opened)
+{
+    if (opened)
+        CsvClose();
+    const bool ok = IsCsvOut();
+    CsvInit();
+    return ok;
+}
+
 void CsvMap::CsvSetTitle(const QString& sTempDir, int nSplitColNum, int nFSideTitleCol1, int nFSideTitleCol2,
                          int nNSideTitleCol1, int nNSideTitleCol2)
 {

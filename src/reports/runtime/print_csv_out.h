@@ -58,6 +58,10 @@ public:
     // controls (CsvWriter::bind on this map's writer).
     void CsvPut(const platform::report::CsvWriter::Bound& section, const QStringView* texts);
     void CsvClose();
+    // The end of a run that wrote its file without formatting pages: the
+    // file closed when one was opened (`opened`) and no step failed, the
+    // item map emptied. True when no CSV step failed.
+    bool CsvEnd(bool opened);
 
     // Page sides (called only in CSV mode): the title columns of side 1 and
     // of the other sides, the rows of a side, the file or files made from

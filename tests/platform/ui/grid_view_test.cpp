@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -729,6 +730,60 @@ TEST_F(GridFixture, RefusedKeysAreSignalledAndKeysTakenOverAreNot)
         EXPECT_EQ(model.text(c.col, row), QString::fromUtf8(c.stored)) << c.typed;
         EXPECT_EQ(refused.count(), c.refusals) << c.typed;
     }
+}
+
+// An editor that closes hands its window's focus back to the grid, also
+// when that window is not the active one: then nothing reports the editor
+// as focused, and the focus would move on to the next control, where the
+// next key would land. Closed by the program, with or without its text, and
+// by a key the screen answers itself by closing the editor and placing the
+// character (each key sent to wherever the window's focus is).
+TEST(GridFocus, AClosedEditorLeavesTheFocusOnTheGridOfAWindowNotActive)
+{
+    GridModel model{4, 5};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new GridView;
+    auto* next = new QLineEdit; // the next control of the focus chain
+    layout->addWidget(view);
+    layout->addWidget(next);
+    view->setGridModel(&model);
+    window.resize(400, 300);
+    window.show();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window.isActiveWindow());
+    QObject::connect(view, &GridView::keyPress, view, [&](GridKeyEvent* e) {
+        if (e->code < '0' || e->code > '9')
+            return;
+        const int col = model.activeCol(), row = model.activeRow();
+        const QString typed(QChar(e->code));
+        e->code = 0;
+        view->stopEdit(true);
+        model.setText(col, row, typed);
+        view->moveActiveCell(col + 1, row);
+    });
+    const auto windowFocus = [&] { return window.focusWidget(); };
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "committed");
+        view->setFocus();
+        view->moveActiveCell(1, 1);
+        ASSERT_TRUE(view->startEdit());
+        ASSERT_TRUE(view->isAncestorOf(windowFocus()));
+        view->stopEdit(cancel);
+        EXPECT_EQ(windowFocus(), view);
+    }
+    view->moveActiveCell(1, 2);
+    ASSERT_TRUE(view->startEdit());
+    for (const char ch : {'1', '2', '3'}) {
+        QTest::keyClick(windowFocus(), ch);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(model.text(1, 2) + model.text(2, 2) + model.text(3, 2), QStringLiteral("123"));
+    EXPECT_EQ(windowFocus(), view);
+    EXPECT_TRUE(next->text().isEmpty());
 }
 
 TEST(GridRendering, CellsLockColourAndFrozenSplit)

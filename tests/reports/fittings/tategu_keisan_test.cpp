@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tategu_keisan_test {
@@ -238,51 +239,89 @@ void expectGoldenBytes(const QByteArray& bytes, const QString& file)
     EXPECT_EQ(bytes.toStdString(), g.readAll().toStdString()) << file.toStdString();
 }
 
-TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
-{
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+// A run on a work file made by `fill` in a folder of its own.
+struct SheetRun {
     QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("WKQ80_計算書.Q80"));
+    Services services;
+    mdlACT::RunContext ctx;
+    Args a;
+    SheetRun(const QString& title, const std::function<void(Connection&)>& fill)
     {
-        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        a.workFile = dir.filePath(QStringLiteral("WKQ80_計算書.Q80"));
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(a.workFile);
         cs.createIfMissing = true;
         auto c = Connection::open(cs);
         fill(*c);
         c->close();
+        ctx.services = &services;
+        a.title = title;
+        a.date = QStringLiteral("2026年 1月 5日");
     }
-    Services services;
-    mdlACT::RunContext ctx;
-    ctx.services = &services;
-    Args a;
-    a.workFile = work;
-    a.title = QStringLiteral("池袋計画");
-    a.date = QStringLiteral("2026年 1月 5日");
-    a.startPage = 12345;
-    PrintSheet(ctx, a, kUnits);
-    ASSERT_EQ(services.previews, 1);
-    ASSERT_EQ(services.pages.count(), 2);
+    // The CSV files of a run, named `files`, each against its golden
+    // "<golden>_<n>.csv"; no message and no preview.
+    void expectCsvGoldens(const QStringList& files, const QString& golden)
+    {
+        const QString csvDir = dir.filePath(QStringLiteral("csv"));
+        QDir().mkpath(csvDir);
+        a.csvFile = csvDir + QStringLiteral("/計算書.csv");
+        const int previews = services.previews;
+        PrintSheet(ctx, a, kUnits);
+        EXPECT_TRUE(services.box.calls().empty());
+        EXPECT_EQ(services.previews, previews);
+        ASSERT_EQ(QDir(csvDir).entryList(QDir::Files, QDir::Name), files);
+        for (int i = 0; i < files.size(); ++i) {
+            QFile in(csvDir + u'/' + files[i]);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            expectGoldenBytes(in.readAll(), QStringLiteral("%1_%2.csv").arg(golden).arg(i + 1));
+        }
+    }
+};
+
+const QStringList kClassFiles{QStringLiteral("計算書_一般_外部建具.csv"), QStringLiteral("計算書_店舗_内部建具.csv")};
+
+TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    SheetRun run(QStringLiteral("池袋計画"), fill);
+    run.a.startPage = 12345;
+    PrintSheet(run.ctx, run.a, kUnits);
+    ASSERT_EQ(run.services.previews, 1);
+    const platform::report::PageList& pages = run.services.pages;
+    ASSERT_EQ(pages.count(), 2);
     // Headings, symbols and the finish class word stand clear of the frame's rules.
-    for (int i = 0; i < services.pages.count(); ++i)
-        EXPECT_EQ(testsupport::textsOnRules(services.pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
-    const QString pdf = dir.filePath(QStringLiteral("keisan.pdf"));
-    ASSERT_TRUE(platform::report::writePdf(pdf, services.pages, kDocumentName));
+    for (int i = 0; i < pages.count(); ++i)
+        EXPECT_EQ(testsupport::textsOnRules(pages.page(i)).join(u'\n').toStdString(), "") << "page " << i + 1;
+    const QString pdf = run.dir.filePath(QStringLiteral("keisan.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, pages, kDocumentName));
     if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
         QFile::copy(pdf, keep + QStringLiteral("/tategu_keisan.pdf"));
     expectGoldenBytes(testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).toUtf8(),
                       QStringLiteral("tategu_keisan_pdf.txt"));
+    run.expectCsvGoldens(kClassFiles, QStringLiteral("tategu_keisan"));
+}
 
-    const QString csvDir = dir.filePath(QStringLiteral("csv"));
-    QDir().mkpath(csvDir);
-    a.csvFile = csvDir + QStringLiteral("/計算書.csv");
-    PrintSheet(ctx, a, kUnits);
-    EXPECT_TRUE(services.box.calls().empty());
-    const QStringList files = QDir(csvDir).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(files, (QStringList{QStringLiteral("計算書_一般_外部建具.csv"), QStringLiteral("計算書_店舗_内部建具.csv")}));
-    for (int i = 0; i < files.size(); ++i) {
-        QFile in(csvDir + u'/' + files[i]);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        expectGoldenBytes(in.readAll(), QStringLiteral("tategu_keisan_%1.csv").arg(i + 1));
-    }
+// A class over two pages (25 windows with a paint each) and a class of one
+// door: two files, each with its heading lines once and every line of its
+// pages.
+TEST(TateguKeisanReport, AClassOverTwoPagesWritesOneFile)
+{
+    SheetRun run(QStringLiteral("長い計画"), [](Connection& c) {
+        testsupport::createTables(c, workDef().tables,
+                                  {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"C_建具拾", u"科目名称", u"集計名称", u"区分名称", u"オプションＶ２"});
+        for (int k = 1; k <= 25; ++k) {
+            const QByteArray symbol = QStringLiteral("W%1").arg(k, 2, 10, QLatin1Char('0')).toUtf8();
+            body(c, k, 11, "010", "05", symbol.constData(), "1", "アルミサッシ", "  2", "3.78", 1.89, "(1.8+2.1)*2", "");
+            item(c, k, 1, "塗装", "ＳＯＰ", "1.8*2", "", "7.2", "");
+        }
+        body(c, 26, 12, "020", "  ", "SD1", "0", "鋼製扉", "  1", "2.10", 2.1, "", "");
+        name(c, "科目名称", "010", "000", "アルミ建具工事");
+        name(c, "集計名称", "000", "005", "アルミ建具");
+        name(c, "区分名称", "000", "011", "一般");
+        name(c, "区分名称", "000", "012", "店舗");
+        c.execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (0)"));
+    });
+    run.expectCsvGoldens(kClassFiles, QStringLiteral("tategu_keisan_long"));
+    EXPECT_EQ(run.ctx.PrnMaxPage, 3);
 }
 
 } // namespace

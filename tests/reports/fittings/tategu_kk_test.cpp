@@ -10,12 +10,14 @@
 #include "platform/messages.h"
 #include "platform/report/paint.h"
 #include "reports/fittings/tategu_kk.h"
+#include "reports/runtime/print_csv_out.h"
 #include "support/pdf_text.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 #include "support/tools.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -355,6 +357,60 @@ TEST_F(TateguKKReport, CsvFilesOfBothColumnKindsEqualTheirGoldens)
     const QByteArray bytes = csvOf(args(type, QStringLiteral("1")), type);
     withTypeCoexist(0);
     expectGoldenBytes(bytes, QStringLiteral("tategu_kk_type.csv"));
+}
+
+// A make-up of B1, 23 floors and P1 (25 columns: two sides) with 27
+// outside fittings (two row pages) and one inside: six pages from page 9,
+// each side's header, 25 lines and footer in turn in one file, the group's
+// totals on its last row page only. A file that cannot be made: its
+// message once and nothing written.
+TEST(TateguKKWideCsv, PagesOfTwoSidesAndTwoRowPagesInTurn)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("WKQ80_広.Q80"));
+    {
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        testsupport::createTables(*c, workDef().tables,
+                                  {u"O_建具拾１", u"O_共通概要A12", u"科目名称", u"集計名称", u"区分名称", u"オプションＶ４", u"オプションＶ５"});
+        c->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, 0, 'B1', '23', 'P1')"));
+        int key = 0;
+        for (int k = 1; k <= 27; ++k) {
+            const QByteArray symbol = QStringLiteral("AW%1").arg(k, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray floor = QStringLiteral("%1").arg(k % 23 + 1, 2).toUtf8();
+            body(*c, "O_建具拾１", ++key, symbol.constData(), "1", floor.constData(), "  2");
+            if (k % 5 == 0)
+                body(*c, "O_建具拾１", ++key, symbol.constData(), "1", "P1", "  1");
+        }
+        body(*c, "O_建具拾１", ++key, "SD1", "0", "B1", "  3", "020", "07");
+        body(*c, "O_建具拾１", ++key, "SD1", "0", "23", "  1", "020", "07");
+        name(*c, "科目名称", "010", "000", "建具");
+        name(*c, "区分名称", "000", "011", "一般");
+        c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '')"));
+        setTypeCoexist(*c, 0);
+        c->close();
+    }
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    const QString csv = dir.filePath(QStringLiteral("広.csv"));
+    Entry().ActMain(ctx, {work, QStringLiteral("広い計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
+                          {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9"), csv, QStringLiteral("0")}});
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_TRUE(services.box.calls().empty());
+    EXPECT_EQ(ctx.PrnMaxPage, 6);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    expectGoldenBytes(f.readAll(), QStringLiteral("tategu_kk_wide.csv"));
+
+    const QString nowhere = dir.filePath(QStringLiteral("無い/広.csv"));
+    Entry().ActMain(ctx, {work, QStringLiteral("広い計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
+                          {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), nowhere, QStringLiteral("0")}});
+    ASSERT_EQ(services.box.calls().size(), 1u);
+    EXPECT_EQ(services.box.calls()[0].text, PrintCsvOut::kOpenFailed);
+    EXPECT_TRUE(ctx.CsvFailed);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(TateguKKReport, ACompletePrintNumbersOnAndBadRunsGiveNothing)

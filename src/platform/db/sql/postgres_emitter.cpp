@@ -103,6 +103,10 @@ protected:
             arity(e, a, 1, 1);
             o = call(QStringLiteral("octet_length"),
                      {QLatin1String("convert_to(") + a[0].sql + QLatin1String(", 'SJIS')")}, VT::Int);
+        } else if (n == QLatin1String("SJISCUT")) {
+            arity(e, a, 2, 2);
+            o = call(QStringLiteral("public.tev_sjisfit"), {a[0].sql, a[1].sql}, VT::Text);
+            o.colColl = a[0].colColl;
         } else if (n == QLatin1String("LEFT") || n == QLatin1String("RIGHT")) {
             arity(e, a, 2, 2);
             o = call(n.toLower(), {a[0].sql, a[1].sql}, VT::Text);

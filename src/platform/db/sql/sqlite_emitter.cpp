@@ -75,6 +75,9 @@ protected:
         } else if (n == QLatin1String("DATALENGTH")) {
             arity(e, a, 1, 1);
             o = call(QStringLiteral("tev_sjislen"), {a[0].sql}, VT::Int);
+        } else if (n == QLatin1String("SJISCUT")) {
+            arity(e, a, 2, 2);
+            o = call(QStringLiteral("tev_sjisfit"), {a[0].sql, a[1].sql}, VT::Text);
         } else if (n == QLatin1String("LEFT")) {
             arity(e, a, 2, 2);
             o = call(QStringLiteral("substr"), {a[0].sql, QStringLiteral("1"), a[1].sql}, VT::Text);

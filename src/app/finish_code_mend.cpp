@@ -1,0 +1,101 @@
+#include "app/finish_code_mend.h"
+
+#include "common/name_text.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace kyotu {
+
+namespace {
+
+using platform::Value;
+using platform::db::Connection;
+
+// The columns holding finish codes.
+struct CodeColumn {
+    const char16_t* table;
+    const char16_t* code;
+};
+
+constexpr CodeColumn kColumns[] = {
+    {u"O_仕上ﾘｽﾄB1", u"仕上表仕上ｺｰﾄﾞ"},
+    {u"O_仕上ﾘｽﾄB1", u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ"},
+    {u"O_仕上拾Ｄ９", u"仕上仕上ｺｰﾄﾞ"},
+    {u"O_仕上拾Ｄ９", u"仕上ﾘｽﾄｺｰﾄﾞ仕上"},
+};
+
+QString q(const char16_t* s) { return QString::fromUtf16(s); }
+
+// The stored form of a short digit code, or nothing for any other code.
+std::optional<QString> widened(const QString& code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    const QString wide = Edit_S1::SiageCd_Fmt(Value(t));
+    if (wide == code)
+        return std::nullopt;
+    return wide;
+}
+
+// The short codes to widen: code as stored → its stored form. A form that
+// any of the columns already holds, or that two short codes share, is left
+// out, so that the rewrite joins no two codes: every pair of codes that
+// were equal stays equal and no others become so.
+std::map<QString, QString> plan(Connection& c)
+{
+    std::set<QString> stored;
+    std::map<QString, std::set<QString>> shortOnes; // stored form → short codes
+    for (const CodeColumn& col : kColumns) {
+        const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(q(col.code), q(col.table));
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            const QString code = rs->value(0).toDisplayText();
+            if (const auto wide = widened(code))
+                shortOnes[*wide].insert(code);
+            else
+                stored.insert(code);
+        }
+    }
+    std::map<QString, QString> out;
+    for (const auto& [wide, codes] : shortOnes)
+        if (codes.size() == 1 && !stored.count(wide))
+            out[*codes.begin()] = wide;
+    return out;
+}
+
+} // namespace
+
+int WidenShortFinishCodes(Connection& c)
+{
+    // Every failure throws here, whatever the caller collects.
+    struct Raising {
+        Connection& c;
+        const bool collected = c.collectErrors();
+        explicit Raising(Connection& con) : c(con) { c.setCollectErrors(false); }
+        ~Raising() { c.setCollectErrors(collected); }
+    } raising(c);
+    if (plan(c).empty())
+        return 0; // the usual case: no write lock taken
+    c.beginWriteTrans();
+    try {
+        // Planned again under the write lock, so nothing written meanwhile is missed.
+        const auto codes = plan(c);
+        for (const CodeColumn& col : kColumns) {
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(q(col.table), q(col.code));
+            for (const auto& [code, wide] : codes)
+                c.execute(sql, {Value(wide), Value(code)});
+        }
+        c.commitTrans();
+        return int(codes.size());
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+}
+
+} // namespace kyotu
