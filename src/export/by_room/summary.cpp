@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <span>
 
@@ -126,6 +127,51 @@ struct Lookups {
 };
 
 int number(const Value& v) { return modOutTrv::valueNumber(v); }
+
+// The values of text fields read by their stored characters: a text met
+// before is the same Value again, its string shared, so the many lines of
+// a few codes do not each make their texts afresh. A field the view shows
+// empty (an empty text or a null) and a text first met are read as the
+// field's own Value.
+class SharedTexts {
+public:
+    explicit SharedTexts(int fields) : last_(size_t(fields), nullptr) {}
+    Value read(const platform::db::Recordset& rs, int i)
+    {
+        const QStringView t = rs.textView(i);
+        if (t.isEmpty())
+            return rs.value(i);
+        const Value*& last = last_[size_t(i)];
+        if (last && t == QStringView(last->asText()))
+            return *last;
+        if (const auto it = known_.constFind(t); it != known_.cend()) {
+            last = *it;
+            return **it;
+        }
+        // The view lasts until the field is read again.
+        const QString text = t.toString();
+        Value v = rs.value(i);
+        if (!v.isText() || v.asText() != text)
+            return v;
+        const Value& kept = values_.emplace_back(std::move(v));
+        known_.insert(QStringView(kept.asText()), &kept);
+        last = &kept;
+        return kept;
+    }
+
+private:
+    std::deque<Value> values_; // where they stay while more are added
+    QHash<QStringView, const Value*> known_;
+    std::vector<const Value*> last_;
+};
+
+// A whole-number field's Value, read without making it where the backend
+// holds the number.
+Value wholeValue(const platform::db::Recordset& rs, int i)
+{
+    std::int64_t n = 0;
+    return rs.numberAt(i, n) ? Value(static_cast<long long>(n)) : rs.value(i);
+}
 
 std::unique_ptr<platform::db::Recordset> firstRowOf(Connection& c, const QString& sql)
 {
@@ -570,12 +616,14 @@ void Run::finishes(int typeKbn)
     std::vector<Sorted> sorted;
     lines.reserve(size_t(std::max<std::int64_t>(
         0, work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE タイプ区分 = ?"), {typeKbn}).toInt())));
+    SharedTexts texts(10);
     for (auto rs = work.query(QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
                                              "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, D9seq, キー１ FROM C_仕上拾D9 WHERE タイプ区分 = ?"),
                               {typeKbn});
-         !rs->eof(); rs->moveNext())
-        lines.push_back({rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), rs->value(6),
-                         rs->value(7), rs->value(8), number(rs->value(9))});
+         !rs->eof(); rs->moveNext()) {
+        lines.push_back({wholeValue(*rs, 0), wholeValue(*rs, 1), texts.read(*rs, 2), texts.read(*rs, 3), texts.read(*rs, 4),
+                         texts.read(*rs, 5), texts.read(*rs, 6), rs->value(7), wholeValue(*rs, 8), number(wholeValue(*rs, 9))});
+    }
     {
         std::vector<const Value*> parts;
         QHash<QString, int> partOf;
@@ -1691,13 +1739,19 @@ void Summary_Write(Connection& project, const Summary& s)
         if (it != s.specs.constEnd())
             rows2.emplace_back(r[Hassei], it->get());
     }
+    // Rows sharing their lines follow one another, so the lines are put
+    // into the buffer again only where they change.
     std::vector<Value> buffer(1 + 2 * 49);
-    const auto row2 = [&rows2, &buffer](size_t i) {
+    const SpecLines* inBuffer = nullptr;
+    const auto row2 = [&rows2, &buffer, &inBuffer](size_t i) {
         const auto& [hassei, lines] = rows2[i];
         buffer[0] = hassei;
-        for (size_t n = 0; n < 49; ++n) {
-            buffer[1 + n] = lines->names[n];
-            buffer[1 + 49 + n] = lines->codes[n];
+        if (lines != inBuffer) {
+            for (size_t n = 0; n < 49; ++n) {
+                buffer[1 + n] = lines->names[n];
+                buffer[1 + 49 + n] = lines->codes[n];
+            }
+            inBuffer = lines;
         }
         return std::span<const Value>(buffer);
     };
