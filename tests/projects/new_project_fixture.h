@@ -211,8 +211,9 @@ protected:
     // are kept under names of their own, made from the run's template with
     // a spare ready project, so that each test copies that project too and
     // takes it over where it would otherwise build one statement by
-    // statement. Its other tests copy the larger state for nothing, so only
-    // a fixture most of whose tests make one says so.
+    // statement. Its other tests copy the larger state for nothing (about
+    // 30 ms each, against some 0.8 s a project built), so a fixture says so
+    // when one of its tests in ten or more makes one.
     virtual bool makesFurtherProjects() const { return false; }
     // What the names of those states end with.
     QString spareSuffix() const
