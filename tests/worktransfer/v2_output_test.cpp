@@ -21,8 +21,6 @@ namespace {
 
 class V2OutputTest : public testsupport::DbTest {
 protected:
-    // Most tests make a second project: the template with a spare one.
-    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();
