@@ -24,6 +24,8 @@ QString q(const char16_t* s) { return QString::fromUtf16(s); }
 
 class ProjectUpgrade : public testsupport::DbTest {
 protected:
+    // Most tests make a second project: the template with a spare one.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     const platform::db::DatabaseDef& templ() { return schema::systemDatabase(schema::kProjectTemplate)->def; }
 
     std::unique_ptr<Connection> project(const QString& name)

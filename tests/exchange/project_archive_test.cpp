@@ -23,6 +23,8 @@ using platform::db::Connection;
 
 class ProjectArchiveDb : public testsupport::DbTest {
 protected:
+    // Most tests make a second project: the template with a spare one.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();

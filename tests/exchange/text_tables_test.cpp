@@ -129,6 +129,8 @@ TEST(TextTableLists, SizesOfTheVer7Layout)
 
 class TextTablesDb : public testsupport::DbTest {
 protected:
+    // Most tests make a second project: the template with a spare one.
+    QByteArray serverDatabaseTemplate() override { return templateWithSpareProject(); }
     void SetUp() override
     {
         DbTest::SetUp();

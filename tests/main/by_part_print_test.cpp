@@ -22,6 +22,8 @@ namespace {
 
 class ByPartPrintTest : public PrintScreenFixture {
 protected:
+    // The comparison tests make a further project: copied from the state's spare one.
+    bool makesFurtherProjects() const override { return true; }
     // The calculated shell beside a comparison project 比較 (see
     // makeComparisonProject).
     QPointer<MDI_data_main> comparisonShell();

@@ -51,6 +51,8 @@ public:
 
 class OcrConversionTest : public testsupport::CalcProject {
 protected:
+    // Most tests make a further project: copied from the state's spare one.
+    bool makesFurtherProjects() const override { return true; }
     QString writeSheet(const QStringList& lines)
     {
         const QString path = tempPath() + QStringLiteral("/OCRDATA.TXT");

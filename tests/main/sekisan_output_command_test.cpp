@@ -43,6 +43,8 @@ using exchange::outside::ui::Frm_SekisanMessage;
 
 class SekisanOutputCommandTest : public testsupport::CalcProject {
 protected:
+    // Most tests make a further project: copied from the state's spare one.
+    bool makesFurtherProjects() const override { return true; }
     s_menu* calculatedManager()
     {
         {

@@ -31,11 +31,13 @@ const QString kStdCsvName = QStringLiteral("標準出力");
 
 class StdCsvOutputTest : public filestest::NewProject {
 protected:
+    // Most tests make a further project: copied from the state's spare one.
+    bool makesFurtherProjects() const override { return true; }
     // The project is made once per build of the test program and backend;
     // each test gets a copy of that state (support/made_once.h).
     void SetUp() override
     {
-        testsupport::FixtureSnapshot snapshot(QStringLiteral("std-csv"), backend());
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("std-csv") + spareSuffix(), backend());
         if (!useSnapshot(snapshot, nullptr)) {
             NewProject::SetUp();
             if (IsSkipped())

@@ -26,6 +26,8 @@ namespace {
 
 class Ver2ConversionTest : public testsupport::FittingsProject {
 protected:
+    // Most tests make a further project: copied from the state's spare one.
+    bool makesFurtherProjects() const override { return true; }
     // What 計算 gives here: the options, take-off lines, fittings and their
     // calculated rows beside the quantities and cost-item summary.
     QStringList quantitiesOf(const QString& database)

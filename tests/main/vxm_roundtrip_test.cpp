@@ -44,6 +44,8 @@ using namespace modVer3Conv;
 
 class OlderRoundTripTest : public testsupport::CalcProject {
 protected:
+    // Most tests make a further project: copied from the state's spare one.
+    bool makesFurtherProjects() const override { return true; }
     QStringList errorsOf(const QString& database)
     {
         auto c = s_.openDatabase(database);

@@ -36,7 +36,8 @@ protected:
     {
         // Named by the test program: a program drops the states of other
         // builds of its fixture kind, not those another program copies.
-        testsupport::FixtureSnapshot snapshot(QStringLiteral("installation-") + QCoreApplication::applicationName(), backend());
+        testsupport::FixtureSnapshot snapshot(QStringLiteral("installation-") + QCoreApplication::applicationName() + spareSuffix(),
+                                              backend());
         // Held before it is looked for: a newer build of the program leaves it then.
         if (backend() == Backend::Sqlite || !testsupport::pgServerConninfo().isEmpty()) {
             try {
@@ -195,8 +196,30 @@ protected:
         snapshot.make(tempPath(), note.join(u'\n'), ownServerDatabase());
         openFixtureConnections();
     }
-    // The server database of the snapshot this test copied (PostgreSQL).
-    QByteArray serverDatabaseTemplate() override { return snapshotDatabase_; }
+    // The server database of the snapshot this test copied (PostgreSQL);
+    // before there is one, the run's template, with a spare ready project
+    // for a fixture whose tests make further projects.
+    QByteArray serverDatabaseTemplate() override
+    {
+        if (snapshotDatabase_.isEmpty() && makesFurtherProjects())
+            return templateWithSpareProject();
+        return snapshotDatabase_;
+    }
+    // A fixture whose tests make a project beside the one of its state (an
+    // import, a copy, a conversion or a replacement into a new project)
+    // says so: on PostgreSQL its state and the installation it starts from
+    // are kept under names of their own, made from the run's template with
+    // a spare ready project, so that each test copies that project too and
+    // takes it over where it would otherwise build one statement by
+    // statement. Its other tests copy the larger state for nothing (about
+    // 30 ms each, against some 0.8 s a project built), so a fixture says so
+    // when one of its tests in ten or more makes one.
+    virtual bool makesFurtherProjects() const { return false; }
+    // What the names of those states end with.
+    QString spareSuffix() const
+    {
+        return backend() == Backend::Postgres && makesFurtherProjects() ? QStringLiteral("-spare") : QString();
+    }
 
     // The editing shell closes: the login's in-use rows and the outline lock go.
     void closeProject()

@@ -48,7 +48,7 @@ protected:
     // its own as if it had made it.
     void SetUp() override
     {
-        testsupport::FixtureSnapshot snapshot(snapshotName(), backend());
+        testsupport::FixtureSnapshot snapshot(snapshotName() + spareSuffix(), backend());
         if (useSnapshot(snapshot, &masters_))
             return;
         NewProject::SetUp();
