@@ -2079,6 +2079,61 @@ TEST_P(OlderFittingsTest, LeavingEditNumbersAListWithGaps)
     closeWindow(w);
 }
 
+// The 編集 menu's keys reach the window through the bar that shows its menu
+// (the shell's): Ctrl+C and Ctrl+V copy and paste list cells in 編集,
+// Ctrl+K clears one, and the other items carry their keys.
+TEST_P(OlderFittingsTest, TheEditMenusKeysRunItsItems)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QMenu* edit = w->menuBar()->findChild<QMenu*>(QStringLiteral("mnu_EDIT"));
+    ASSERT_NE(edit, nullptr);
+    const auto key = [w](const char* name) {
+        QAction* a = w->menuBar()->findChild<QAction*>(QLatin1String(name));
+        return a ? a->shortcut().toString() : QStringLiteral("?");
+    };
+    EXPECT_EQ((QStringList{key("mnu_CUT"), key("mnu_COPY"), key("mnu_PASTE"), key("mnu_INSSPC"), key("mnu_INSCOPY"),
+                           key("mnu_CLEAR"), key("mnu_ROWDEL")}),
+              (QStringList{"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+H", "Ctrl+I", "Ctrl+K", "Ctrl+D"}));
+    // The bar of the window the screen sits in, as the shell shows it.
+    auto* bar = new QMenuBar(area_.get());
+    bar->setNativeMenuBar(false);
+    bar->addAction(edit->menuAction());
+    bar->show();
+    area_->show();
+    area_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area_.get()));
+    namespace L = ui::ListCol;
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    QTableWidget* g = w->SpS2;
+    g->setFocus();
+    emit qApp->focusChanged(nullptr, g);
+    const auto select = [g](int row, int col) {
+        g->clearSelection();
+        g->setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
+        g->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
+    };
+    select(0, L::W);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.800"));
+    select(1, L::H);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->item(1, L::H)->text(), QStringLiteral("0.800"));
+    select(0, L::W);
+    QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(g->item(0, L::W)->text(), QString());
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾, 本体高さ FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"WD1||", "WD2|800|800"}));
+    // Nothing copied is left for a later test.
+    QGuiApplication::clipboard()->clear();
+    area_->hide();
+    closeWindow(w);
+}
+
 TEV_DB_TEST_SUITE(OlderFittingsTest);
 
 } // namespace older_fittings_test
