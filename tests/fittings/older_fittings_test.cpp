@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +201,16 @@ protected:
     ui::Data_C1S2* openWindow()
     {
         return ui::Data_C1S2::open(*area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr});
+    }
+    // Fittings WD1 and WD2 in the window switched to 編集; nothing when it did not open or switch.
+    ui::Data_C1S2* openTwoInEditMode()
+    {
+        storeBodies({1, 2});
+        ui::Data_C1S2* w = openWindow();
+        if (!w)
+            return nullptr;
+        w->Option1_1->click();
+        return w->editMode() ? w : nullptr;
     }
     static void closeWindow(ui::Data_C1S2* w)
     {
@@ -1407,12 +1418,9 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
 // typed one, and leaving 編集 stores what the cells hold.
 TEST_P(OlderFittingsTest, EditModeCopiesPastesAndClearsTheListsCells)
 {
-    storeBodies({1, 2});
-    ui::Data_C1S2* w = openWindow();
+    ui::Data_C1S2* w = openTwoInEditMode();
     ASSERT_NE(w, nullptr);
     namespace L = ui::ListCol;
-    w->Option1_1->click();
-    ASSERT_TRUE(w->editMode());
     QTableWidget* g = w->SpS2;
     const auto select = [g](int top, int left, int bottom, int right) {
         g->clearSelection();
@@ -1453,6 +1461,38 @@ TEST_P(OlderFittingsTest, EditModeCopiesPastesAndClearsTheListsCells)
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾, 本体高さ, 本体増減高さ FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"WD1|800||", "WD2|800|2100|"}));
+    closeWindow(w);
+}
+
+// A click on a list cell in 編集 selects that cell, so 切り取り takes the
+// cell's text and leaves the fitting; a click on the row header still
+// selects the whole fitting, and back in 参照 a click selects whole rows.
+TEST_P(OlderFittingsTest, EditModeClicksSelectCellsAndCutTakesOnlyTheCell)
+{
+    ui::Data_C1S2* w = openTwoInEditMode();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    QTableWidget* g = w->SpS2;
+    emit qApp->focusChanged(nullptr, g);
+    const auto click = [g](int row, int col) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, col)).center());
+    };
+    click(1, L::W);
+    EXPECT_FALSE(g->selectionModel()->isRowSelected(1, QModelIndex()));
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CUT"))->trigger();
+    EXPECT_EQ(g->item(1, L::W)->text(), QString());
+    EXPECT_EQ(g->item(1, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.800"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
+    QHeaderView* header = g->verticalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->width() / 2, header->sectionViewportPosition(0) + 2));
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(0, QModelIndex()));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")), (QStringList{"WD1|800", "WD2|"}));
+    click(1, L::H);
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(1, QModelIndex()));
+    QGuiApplication::clipboard()->clear();
     closeWindow(w);
 }
 

@@ -3095,6 +3095,9 @@ bool Data_C1S2::setEditMode(bool on)
             return false;
         }
         editMode_ = true;
+        // 編集 selects cells as well as whole rows (by the row header);
+        // 参照 selects whole fittings only.
+        SpS2->setSelectionBehavior(QAbstractItemView::SelectItems);
         showEditArea(false);
         fillList();
         show(true);
@@ -3111,6 +3114,7 @@ bool Data_C1S2::setEditMode(bool on)
     anyChange_ = true;
     releaseList54();
     editMode_ = false;
+    SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
     showEditArea(true);
     // The row shown again, or the first after it that is free.
     int start = int(list_.size());
