@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +201,16 @@ protected:
     ui::Data_C1S2* openWindow()
     {
         return ui::Data_C1S2::open(*area_, ui::Setup{s_, *db_, kProject, defaults_, {QStringLiteral("4")}, nullptr, nullptr});
+    }
+    // Fittings WD1 and WD2 in the window switched to 編集; nothing when it did not open or switch.
+    ui::Data_C1S2* openTwoInEditMode()
+    {
+        storeBodies({1, 2});
+        ui::Data_C1S2* w = openWindow();
+        if (!w)
+            return nullptr;
+        w->Option1_1->click();
+        return w->editMode() ? w : nullptr;
     }
     static void closeWindow(ui::Data_C1S2* w)
     {
@@ -1444,12 +1455,9 @@ TEST_P(OlderFittingsTest, TheListShowsItsSizesOrItsClassesAndFloors)
 // typed one, and leaving 編集 stores what the cells hold.
 TEST_P(OlderFittingsTest, EditModeCopiesPastesAndClearsTheListsCells)
 {
-    storeBodies({1, 2});
-    ui::Data_C1S2* w = openWindow();
+    ui::Data_C1S2* w = openTwoInEditMode();
     ASSERT_NE(w, nullptr);
     namespace L = ui::ListCol;
-    w->Option1_1->click();
-    ASSERT_TRUE(w->editMode());
     QTableWidget* g = w->SpS2;
     const auto select = [g](int top, int left, int bottom, int right) {
         g->clearSelection();
@@ -1490,6 +1498,38 @@ TEST_P(OlderFittingsTest, EditModeCopiesPastesAndClearsTheListsCells)
     ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾, 本体高さ, 本体増減高さ FROM O_建具拾１ ORDER BY キー２")),
               (QStringList{"WD1|800||", "WD2|800|2100|"}));
+    closeWindow(w);
+}
+
+// A click on a list cell in 編集 selects that cell, so 切り取り takes the
+// cell's text and leaves the fitting; a click on the row header still
+// selects the whole fitting, and back in 参照 a click selects whole rows.
+TEST_P(OlderFittingsTest, EditModeClicksSelectCellsAndCutTakesOnlyTheCell)
+{
+    ui::Data_C1S2* w = openTwoInEditMode();
+    ASSERT_NE(w, nullptr);
+    namespace L = ui::ListCol;
+    QTableWidget* g = w->SpS2;
+    emit qApp->focusChanged(nullptr, g);
+    const auto click = [g](int row, int col) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(row, col)).center());
+    };
+    click(1, L::W);
+    EXPECT_FALSE(g->selectionModel()->isRowSelected(1, QModelIndex()));
+    w->menuBar()->findChild<QAction*>(QStringLiteral("mnu_CUT"))->trigger();
+    EXPECT_EQ(g->item(1, L::W)->text(), QString());
+    EXPECT_EQ(g->item(1, L::Symbol)->text(), QStringLiteral("WD2"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.800"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")), QStringList{"2"});
+    QHeaderView* header = g->verticalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->width() / 2, header->sectionViewportPosition(0) + 2));
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(0, QModelIndex()));
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾１ ORDER BY キー２")), (QStringList{"WD1|800", "WD2|"}));
+    click(1, L::H);
+    EXPECT_TRUE(g->selectionModel()->isRowSelected(1, QModelIndex()));
+    QGuiApplication::clipboard()->clear();
     closeWindow(w);
 }
 
@@ -2113,6 +2153,61 @@ TEST_P(OlderFittingsTest, LeavingEditNumbersAListWithGaps)
     for (int k = 1; k <= 70; ++k)
         expected << QStringLiteral("%1|%1|%1|WD%1").arg(k);
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 連番, 建具記号 FROM O_建具拾１ ORDER BY キー１")), expected);
+    closeWindow(w);
+}
+
+// The 編集 menu's keys reach the window through the bar that shows its menu
+// (the shell's): Ctrl+C and Ctrl+V copy and paste list cells in 編集,
+// Ctrl+K clears one, and the other items carry their keys.
+TEST_P(OlderFittingsTest, TheEditMenusKeysRunItsItems)
+{
+    storeBodies({1, 2});
+    ui::Data_C1S2* w = openWindow();
+    ASSERT_NE(w, nullptr);
+    QMenu* edit = w->menuBar()->findChild<QMenu*>(QStringLiteral("mnu_EDIT"));
+    ASSERT_NE(edit, nullptr);
+    const auto key = [w](const char* name) {
+        QAction* a = w->menuBar()->findChild<QAction*>(QLatin1String(name));
+        return a ? a->shortcut().toString() : QStringLiteral("?");
+    };
+    EXPECT_EQ((QStringList{key("mnu_CUT"), key("mnu_COPY"), key("mnu_PASTE"), key("mnu_INSSPC"), key("mnu_INSCOPY"),
+                           key("mnu_CLEAR"), key("mnu_ROWDEL")}),
+              (QStringList{"Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+H", "Ctrl+I", "Ctrl+K", "Ctrl+D"}));
+    // The bar of the window the screen sits in, as the shell shows it.
+    auto* bar = new QMenuBar(area_.get());
+    bar->setNativeMenuBar(false);
+    bar->addAction(edit->menuAction());
+    bar->show();
+    area_->show();
+    area_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area_.get()));
+    namespace L = ui::ListCol;
+    w->Option1_1->click();
+    ASSERT_TRUE(w->editMode());
+    QTableWidget* g = w->SpS2;
+    g->setFocus();
+    emit qApp->focusChanged(nullptr, g);
+    const auto select = [g](int row, int col) {
+        g->clearSelection();
+        g->setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
+        g->setRangeSelected(QTableWidgetSelectionRange(row, col, row, col), true);
+    };
+    select(0, L::W);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.800"));
+    select(1, L::H);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->item(1, L::H)->text(), QStringLiteral("0.800"));
+    select(0, L::W);
+    QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(g->item(0, L::W)->text(), QString());
+    w->Option1_0->click();
+    ASSERT_FALSE(w->editMode()) << boxes().join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体巾, 本体高さ FROM O_建具拾１ ORDER BY キー２")),
+              (QStringList{"WD1||", "WD2|800|800"}));
+    // Nothing copied is left for a later test.
+    QGuiApplication::clipboard()->clear();
+    area_->hide();
     closeWindow(w);
 }
 

@@ -789,7 +789,7 @@ void Data_C1S2::buildMenus()
     const auto onListCells = [this] { return actCtl_ == SpS2 && editMode_ && !listRowSelected(); };
     // 編集: whole rows of the list selected.
     const auto onListRows = [this] { return actCtl_ == SpS2 && editMode_ && listRowSelected(); };
-    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(), [this, onRows, onList, onListCells, onListRows] {
+    item(edit, "mnu_CUT", QStringLiteral("切り取り(&T)"), QKeySequence(QStringLiteral("Ctrl+X")), [this, onRows, onList, onListCells, onListRows] {
         if (onRows())
             cutSurroundings();
         else if (onListRows()) {
@@ -801,7 +801,7 @@ void Data_C1S2::buildMenus()
         } else if (onList())
             cutFittings();
     });
-    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(), [this, onRows, onListCells] {
+    item(edit, "mnu_COPY", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(QStringLiteral("Ctrl+C")), [this, onRows, onListCells] {
         if (onRows() || actCtl_ == SpC1MeiS)
             copySurroundings();
         else if (onListCells())
@@ -809,7 +809,7 @@ void Data_C1S2::buildMenus()
         else
             copyFittings();
     });
-    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(), [this, onRows, onListCells] {
+    item(edit, "mnu_PASTE", QStringLiteral("貼り付け(&P)"), QKeySequence(QStringLiteral("Ctrl+V")), [this, onRows, onListCells] {
         if (onRows())
             pasteSurroundings();
         else if (onListCells())
@@ -817,19 +817,19 @@ void Data_C1S2::buildMenus()
         else if (actCtl_ == SpS2 && editMode_)
             insertCopies(); // a whole row of 編集: the copied fittings go in above it
     });
-    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(), [this, onRows, onList] {
+    item(edit, "mnu_INSSPC", QStringLiteral("行挿入（空白）(&H)"), QKeySequence(QStringLiteral("Ctrl+H")), [this, onRows, onList] {
         if (onRows())
             insertBlankSurroundings();
         else if (onList())
             insertBlankFittings();
     });
-    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(), [this, onRows] {
+    item(edit, "mnu_INSCOPY", QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), QKeySequence(QStringLiteral("Ctrl+I")), [this, onRows] {
         if (onRows())
             insertCopiedSurroundings();
         else if (actCtl_ == SpS2)
             insertCopies();
     });
-    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(), [this, onRows, onListCells, onListRows] {
+    item(edit, "mnu_CLEAR", QStringLiteral("ｸﾘｱ(&K)"), QKeySequence(QStringLiteral("Ctrl+K")), [this, onRows, onListCells, onListRows] {
         if (onRows())
             clearSurroundings();
         else if (onListRows())
@@ -837,7 +837,7 @@ void Data_C1S2::buildMenus()
         else if (onListCells())
             clearListCells();
     });
-    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(), [this, onRows, onList] {
+    item(edit, "mnu_ROWDEL", QStringLiteral("行削除(&D)"), QKeySequence(QStringLiteral("Ctrl+D")), [this, onRows, onList] {
         if (onRows())
             deleteSurroundingRows();
         else if (actCtl_ == SpS2 && editMode_)
@@ -3149,6 +3149,9 @@ bool Data_C1S2::setEditMode(bool on)
             return false;
         }
         editMode_ = true;
+        // 編集 selects cells as well as whole rows (by the row header);
+        // 参照 selects whole fittings only.
+        SpS2->setSelectionBehavior(QAbstractItemView::SelectItems);
         showEditArea(false);
         fillList();
         show(true);
@@ -3165,6 +3168,7 @@ bool Data_C1S2::setEditMode(bool on)
     anyChange_ = true;
     releaseList54();
     editMode_ = false;
+    SpS2->setSelectionBehavior(QAbstractItemView::SelectRows);
     showEditArea(true);
     // The row shown again, or the first after it that is free.
     int start = int(list_.size());
