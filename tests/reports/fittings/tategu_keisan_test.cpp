@@ -215,6 +215,12 @@ public:
     platform::ScriptedMessages box;
     platform::report::PageList pages;
     int previews = 0;
+    // The printing progress window: its openings (caption and page count)
+    // and its closings.
+    QStringList progress;
+    int progressEnds = 0;
+    void startPrintProgress(const QString& title, int maxPages) override { progress << title + QStringLiteral(" %1").arg(maxPages); }
+    void endPrintProgress() override { ++progressEnds; }
     platform::Messages& messages() override { return box; }
     void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
     {
@@ -322,6 +328,46 @@ TEST(TateguKeisanReport, AClassOverTwoPagesWritesOneFile)
     });
     run.expectCsvGoldens(kClassFiles, QStringLiteral("tategu_keisan_long"));
     EXPECT_EQ(run.ctx.PrnMaxPage, 3);
+}
+
+// The printing progress window belongs to a print without a CSV file: it
+// opens with the sheet's caption and page count and closes at the end. A
+// CSV run to the printer output shows none, as the report's own formatted
+// run with the same CSV file shows none.
+TEST(TateguKeisanReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
+{
+    SheetRun run(QStringLiteral("池袋計画"), fill);
+    run.a.printer = true;
+    PrintSheet(run.ctx, run.a, kUnits);
+    EXPECT_EQ(run.services.progress, QStringList{QStringLiteral("仕上建具計算書　印刷中 2")});
+    EXPECT_EQ(run.services.progressEnds, 1);
+
+    run.services.progress.clear();
+    run.services.progressEnds = 0;
+    const QString csvDir = run.dir.filePath(QStringLiteral("csv"));
+    QDir().mkpath(csvDir);
+    run.a.csvFile = csvDir + QStringLiteral("/計算書.csv");
+    PrintSheet(run.ctx, run.a, kUnits);
+    EXPECT_EQ(run.ctx.PrnOutFlg, 1);
+    EXPECT_EQ(QDir(csvDir).entryList(QDir::Files, QDir::Name), kClassFiles);
+    EXPECT_TRUE(run.services.progress.isEmpty());
+    EXPECT_EQ(run.services.progressEnds, 0);
+
+    Sheet sheet;
+    {
+        auto work = Connection::open(kyotu::JetSettings(run.a.workFile));
+        sheet = ReadSheet(*work, run.a);
+        work->close();
+    }
+    sheet.units = kUnits;
+    std::vector<SheetPage> pages = LayOutPages(sheet);
+    run.ctx.PrnMaxPage = int(pages.size());
+    clsPrintTateguK events(run.ctx, run.a, std::move(pages), QStringLiteral("階"));
+    platform::report::Report report(apPrintTateguK(), events);
+    mdlACT::OutputReport(run.ctx, report, kDocumentName);
+    EXPECT_TRUE(run.services.progress.isEmpty());
+    EXPECT_EQ(run.services.progressEnds, 0);
+    EXPECT_EQ(run.services.previews, 0);
 }
 
 } // namespace

@@ -236,6 +236,8 @@ public:
         if (stopAtStart)
             stopAtStart->PrnCancelFlg = 1;
     }
+    int progressEnds = 0; // the progress window closed
+    void endPrintProgress() override { ++progressEnds; }
     platform::Messages& messages() override { return box; }
     void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
     {
@@ -411,6 +413,58 @@ TEST(TateguKKWideCsv, PagesOfTwoSidesAndTwoRowPagesInTurn)
     EXPECT_EQ(services.box.calls()[0].text, PrintCsvOut::kOpenFailed);
     EXPECT_TRUE(ctx.CsvFailed);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+// The printing progress window belongs to a print without a CSV file: it
+// opens with the kind's caption and page count and closes at the end. A
+// CSV run to the printer output shows none, as the report's own formatted
+// run with the same CSV file shows none. Both column kinds.
+TEST_F(TateguKKReport, OnlyAPrintWithoutCsvShowsTheProgressWindow)
+{
+    struct Kind {
+        int coexist;
+        QString type, opened;
+    };
+    const Kind kinds[] = {{0, QStringLiteral("0"), QStringLiteral("建具階別集計表　印刷中 3")},
+                          {1, QStringLiteral("1"), QStringLiteral("建具ﾀｲﾌﾟ別集計表　印刷中 1")}};
+    for (const Kind& k : kinds) {
+        withTypeCoexist(k.coexist);
+        mdlACT::ReportArgs in = args({}, k.type);
+        in.output = QStringLiteral("0");
+        services.progress.clear();
+        services.progressEnds = 0;
+        Entry().ActMain(ctx, in);
+        EXPECT_EQ(services.progress, QStringList{k.opened});
+        EXPECT_EQ(services.progressEnds, 1);
+
+        services.progress.clear();
+        services.progressEnds = 0;
+        const QString csv = dir->filePath(QStringLiteral("進行%1.csv").arg(k.type));
+        in.cells[3] = csv;
+        Entry().ActMain(ctx, in);
+        EXPECT_EQ(ctx.PrnOutFlg, 1);
+        EXPECT_TRUE(QFileInfo::exists(csv));
+        EXPECT_TRUE(services.progress.isEmpty());
+        EXPECT_EQ(services.progressEnds, 0);
+
+        Args a;
+        ASSERT_TRUE(ParseArgs(in, a, services.box));
+        Grid grid;
+        {
+            auto c = Connection::open(kyotu::JetSettings(work));
+            grid = ReadGrid(*c, a, Csv_Create::NaigaiSort{});
+            c->close();
+        }
+        const bool type = grid.typeColumns;
+        clsPrintTateguKK events(ctx, a, std::move(grid));
+        ctx.PrnMaxPage = int(events.plan().size());
+        platform::report::Report report(apPrintTateguKK(type), events);
+        mdlACT::OutputReport(ctx, report, kFloorName);
+        EXPECT_TRUE(services.progress.isEmpty());
+        EXPECT_EQ(services.progressEnds, 0);
+    }
+    withTypeCoexist(0);
+    EXPECT_TRUE(services.box.calls().empty());
 }
 
 TEST_F(TateguKKReport, ACompletePrintNumbersOnAndBadRunsGiveNothing)
