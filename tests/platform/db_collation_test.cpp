@@ -113,6 +113,12 @@ TEST_P(DbCollation, ShiftJisCutKeepsWhatFitsAndCutsBeforeACharacter)
     }
     c->execute(QStringLiteral("INSERT INTO 文字 (ID, v) VALUES (?, NULL)"), {++id});
     EXPECT_TRUE(c->scalar(QStringLiteral("SELECT SJISCUT(v, 3) FROM 文字 WHERE ID = ?"), {id}).isNull());
+    // A length below 0 is refused alike on both backends, also for an empty
+    // text; an empty text fits in 0 bytes.
+    c->execute(QStringLiteral("INSERT INTO 文字 (ID, v) VALUES (?, '')"), {++id});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT SJISCUT(v, 0) FROM 文字 WHERE ID = ?"), {id}).toDisplayText(), QString());
+    for (int n : {-1, -2})
+        EXPECT_THROW(c->scalar(QStringLiteral("SELECT SJISCUT(v, ?) FROM 文字 WHERE ID = ?"), {n, id}), platform::Error) << n;
 }
 
 TEST_P(DbCollation, MoneySumsAreExact)

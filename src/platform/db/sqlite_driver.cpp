@@ -284,7 +284,8 @@ void tevSjisFit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
         return sqlite3_result_value(ctx, argv[0]); // a number or bytes stay as they are
     const QStringView s = textArg(argv[0]);
-    if (s.size() <= n / 2 || cp932::inputByteLength(s) <= n)
+    // A length below 0 fits no text, not even an empty one.
+    if (n >= 0 && (s.size() <= n / 2 || cp932::inputByteLength(s) <= n))
         return sqlite3_result_value(ctx, argv[0]);
     if (n < 1)
         return sqlite3_result_error(ctx, "SJISCUT: 長さが正しくありません。", -1);
