@@ -53,7 +53,7 @@ minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
 # CTest's case times from its console log: "name seconds" per test.
 case_times() {
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$1" |
-    sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+).* ([0-9.]+) sec$/\1 \2/'
+    sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+).* ([0-9.]+) sec$/\1 \2/' || true
 }
 
 for run in $runs; do
@@ -65,13 +65,15 @@ for run in $runs; do
   status=0
   (cd "$src" && CI=true "${pin[@]}" bash .ci/run) >"$log" 2>&1 || status=$?
   after=$(uptime | sed 's/.*load average: //')
-  build=$(grep -E '^test.sh: build: ' "$log" | tail -n1)
-  tests=$(grep -E '^test.sh: tests: ' "$log" | tail -n1)
+  # A run that stopped early lacks these lines: the figures read as 0 and the
+  # run's exit status and log are reported below (no silent end of the script).
+  build=$(grep -E '^test.sh: build: ' "$log" | tail -n1 || true)
+  tests=$(grep -E '^test.sh: tests: ' "$log" | tail -n1 || true)
   read -r bw bc <<<"$(sed -E 's/.*: ([0-9]+) s wall, ([0-9]+) s CPU.*/\1 \2/' <<<"$build")"
   read -r tw tc <<<"$(sed -E 's/.*: ([0-9]+) s wall, ([0-9]+) s CPU.*/\1 \2/' <<<"$tests")"
   summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" || echo "no CTest summary")
   echo "ci-budget: $run run: exit $status; build $(minutes "${bw:-0}") min (${bc:-?} s CPU), tests $(minutes "${tw:-0}") min (${tc:-?} s CPU); load before $before, after $after"
-  echo "  $summary; ccache $(ccache -s | grep -E '^ *Hits:' | head -n1 | tr -s ' ')"
+  echo "  $summary; ccache $( (ccache -s | grep -E '^ *Hits:' | head -n1 | tr -s ' ') || true)"
   if [[ $run == cold || $runs != *cold* ]]; then
     case_times "$log" >"$work/case-times.txt"
     awk '$1 ~ /\/Postgres(#[0-9]+)?$/ { p += $2; np++ } $1 ~ /\/Sqlite(#[0-9]+)?$/ { s += $2; ns++ }
@@ -79,11 +81,12 @@ for run in $runs; do
       "$work/case-times.txt"
     echo "  ten slowest test suites (CTest case times summed):"
     awk '{ n = $1; sub(/#[0-9]+$/, "", n); sub(/\/(Sqlite|Postgres)$/, "", n); sub(/^.*\//, "", n); t[n] += $2; c[n]++ }
-         END { for (k in t) printf "%8.1f s %4d entries  %s\n", t[k], c[k], k }' "$work/case-times.txt" | sort -rn | head -n10 | sed 's/^/  /'
-    echo "  build folder $(du -sh "$TEV_BUILD_DIR" | cut -f1), compiler cache $(du -sh "$CCACHE_DIR" | cut -f1)"
+         END { for (k in t) printf "%8.1f s %4d entries  %s\n", t[k], c[k], k }' "$work/case-times.txt" | sort -rn | sed -n '1,10s/^/  /p'
+    echo "  build folder $(du -sh "$TEV_BUILD_DIR" 2>/dev/null | cut -f1 || true), compiler cache $(du -sh "$CCACHE_DIR" | cut -f1 || true)"
   fi
   if ((status != 0)); then
-    echo "ci-budget: the $run run failed; its log: $log" >&2
+    echo "ci-budget: the $run run failed; its log: $log (last lines below)" >&2
+    tail -n 20 "$log" >&2
     trap - EXIT
     exit "$status"
   fi
