@@ -56,7 +56,7 @@ TEST(FrmDataConvIn, ListsTheSharesFilesAndTakesAnFddSave)
     const QString data = Frm_DataConvIn::olderFolder(s.shareRoot, 40, 0);
     EXPECT_TRUE(data.endsWith(QStringLiteral("/TEV4SVQZ/QZ/DATA")));
     QDir().mkpath(data);
-    for (const char* name : {"Q40_古い.mdf", "Q40_新しい.mdf", "Q35_他.mdf"}) {
+    for (const char* name : {"Q40_古い.mdf", "Q40_新しい.mdf", "Q35_他.mdf", "Q40_大文字.MDF"}) {
         QFile f(data + u'/' + QString::fromUtf8(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -70,10 +70,18 @@ TEST(FrmDataConvIn, ListsTheSharesFilesAndTakesAnFddSave)
         Frm_DataConvIn d(s, 40, 0);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("VXM データ取込"));
         EXPECT_EQ(d.Label1->text(), QStringLiteral("VXM 物件選択"));
-        ASSERT_EQ(d.vaSpread1->rowCount(), 2);
-        EXPECT_EQ(d.vaSpread1->item(0, 0)->text(), QStringLiteral("Q40_新しい"));
-        EXPECT_EQ(d.vaSpread1->item(1, 0)->text(), QStringLiteral("Q40_古い"));
-        d.vaSpread1->setCurrentCell(1, 0);
+        ASSERT_EQ(d.vaSpread1->rowCount(), 3);
+        EXPECT_EQ(d.vaSpread1->item(0, 0)->text(), QStringLiteral("Q40_大文字"));
+        EXPECT_EQ(d.vaSpread1->item(1, 0)->text(), QStringLiteral("Q40_新しい"));
+        EXPECT_EQ(d.vaSpread1->item(2, 0)->text(), QStringLiteral("Q40_古い"));
+        // a file whose extension the share holds in capitals is taken as it is named
+        d.vaSpread1->setCurrentCell(0, 0);
+        d.cmdOk_Click();
+        EXPECT_EQ(d.takeResult().dataFile, data + QStringLiteral("/Q40_大文字.MDF"));
+    }
+    {
+        Frm_DataConvIn d(s, 40, 0);
+        d.vaSpread1->setCurrentCell(2, 0);
         EXPECT_EQ(d.txtName->text(), QStringLiteral("Q40_古い"));
         d.cmdOk_Click();
         const auto chosen = d.takeResult();

@@ -172,7 +172,17 @@ void Frm_DataConvIn::cmdOk_Click()
     const QString name = txtName->text().trimmed();
     if (name.isEmpty() || vaSpread1->rowCount() == 0)
         return;
-    const QString file = olderFolder(s_.shareRoot, version_, kind_) + u'/' + name + QStringLiteral(".mdf");
+    // The list shows names without their extension, which a share may hold
+    // in either case: the chosen name's own file is taken.
+    const QString folder = olderFolder(s_.shareRoot, version_, kind_);
+    QString file = folder + u'/' + name + QStringLiteral(".mdf");
+    if (!QFileInfo(file).isFile()) {
+        for (const QFileInfo& f : QDir(folder).entryInfoList({olderPattern(version_, kind_)}, QDir::Files, QDir::NoSort))
+            if (f.fileName().chopped(4) == name) {
+                file = f.filePath();
+                break;
+            }
+    }
     result_.name = name;
     result_.dataFile = file;
     result_.fdd.reset();
