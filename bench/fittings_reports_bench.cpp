@@ -13,7 +13,9 @@
 // Times are the fastest of three runs in ms; "ratio" is report / bare. The
 // reports read the local work file, which is SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made, with "first" only the
-// first preview pages (for a profiler; "csv N", "first N": kind N alone).
+// first preview pages (for a profiler; "csv N", "first N": kind N alone);
+// with "kind N" the measures of kind N alone, its CSV and first page the
+// fastest of ten runs.
 // TEV_BENCH_CSV_OUT names a folder that keeps each kind's CSV files.
 #include "cost_item_bench_project.h"
 #include "report_bare.h"
@@ -250,8 +252,10 @@ int main(int argc, char** argv)
     // the first preview pages (for a profiler).
     const bool csvOnly = argc > 1 && QByteArray(argv[1]) == "csv";
     const bool firstOnly = argc > 1 && QByteArray(argv[1]) == "first";
+    const bool kindOnly = argc > 2 && QByteArray(argv[1]) == "kind";
     const int only = argc > 2 ? QByteArray(argv[2]).toInt() : -1; // "csv N": only kind N
-    if (!csvOnly && !firstOnly) {
+    const int runs = kindOnly ? 10 : 3;
+    if (!csvOnly && !firstOnly && !kindOnly) {
         // Tatehead.txt read into its material columns, 1,000 times.
         std::size_t n = 0;
         const double toHeads = best(3, [&] {
@@ -302,7 +306,7 @@ int main(int argc, char** argv)
 
         const QString csvDir = dir.filePath(QStringLiteral("csv_") + QString::fromUtf8(k.name));
         QDir().mkpath(csvDir);
-        const double toCsv = best(3, [&] {
+        const double toCsv = best(runs, [&] {
             mdlACT::RunContext c;
             c.services = &services;
             k.run(c, csvDir + QStringLiteral("/out.csv"));
@@ -318,7 +322,7 @@ int main(int argc, char** argv)
                 QFile::copy(from, keep + u'/' + QString::fromUtf8(k.name) + u'_' + it.fileName());
             }
         }
-        const double toCsvBare = best(3, [&] {
+        const double toCsvBare = best(runs, [&] {
             rawRead(work, k.rawSql);
             QFile out(dir.filePath(QStringLiteral("b.csv")));
             out.open(QIODevice::WriteOnly);
@@ -329,11 +333,11 @@ int main(int argc, char** argv)
         report((std::string(k.name) + " to CSV").c_str(), toCsv, toCsvBare);
 
         platform::report::Page first;
-        const double preview = best(3, [&] {
+        const double preview = best(runs, [&] {
             first = k.firstPage(ctx);
             (void)platform::report::renderPage(first, 100);
         });
-        const double previewBare = best(3, [&] {
+        const double previewBare = best(runs, [&] {
             rawRead(work, k.rawSql);
             (void)bareImage(first);
         });

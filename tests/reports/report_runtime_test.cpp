@@ -6,6 +6,7 @@
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/record_field_texts.h"
 #include "reports/runtime/runtime.h"
+#include "reports/runtime/view_text_ids.h"
 #include "reports/ui/frm_page_select.h"
 #include "reports/ui/report_services.h"
 #include "platform/test_data_root.h"
@@ -103,6 +104,24 @@ TEST(ReportRecordFieldTexts, EveryFieldGivesTheTextOfItsBytes)
             EXPECT_EQ(texts.text(0, bytes[size_t(at)]), QStringLiteral("材料%1").arg(at).leftJustified(8, u' ')) << at;
             EXPECT_EQ(texts.text(1, bytes[size_t(at % 3)]), QStringLiteral("材料%1").arg(at % 3).leftJustified(8, u' ')) << at;
         }
+}
+
+// The number of a field's text read row after row: the same number as the
+// table gives, whether the texts repeat, take turns among a few or among
+// more than the field remembers, and also for texts of equal length.
+TEST(ReportViewTextIds, AFieldsTextsKeepTheirNumbersAsTheyTakeTurns)
+{
+    reports::ViewTextIds texts, check;
+    reports::LastTextId field;
+    for (const int kinds : {1, 3, 8, 9, 13}) {
+        for (int i = 0; i < 4 * kinds; ++i) {
+            const QString code = QStringLiteral("%1").arg((i * 5) % kinds + 10 * kinds, 3);
+            const int id = field.id(texts, code);
+            EXPECT_EQ(texts.text(id), code) << kinds << ' ' << i;
+            EXPECT_EQ(id, check.id(code)) << kinds << ' ' << i;
+        }
+    }
+    EXPECT_EQ(texts.size(), check.size());
 }
 
 TEST(ReportCompletePrint, PagesNumberedAcrossReportsFromTheStartPage)

@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace platform::report {
@@ -318,20 +320,61 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
 
 void CsvWriter::put(const Bound& bound, const QStringView* texts)
 {
+    // The lines are written straight into the file's text: room for the
+    // longest form of a line is made once (a comma, two quotes and two
+    // bytes a character per cell, a doubled quote two bytes too, and the
+    // line end) and the text cut to what was written. A carriage return
+    // inside a cell is left out as it is written, as endLine() removes it;
+    // a double quote inside is doubled.
     size_t i = bound.start;
     const size_t end = bound.start + bound.slotOf.size();
     while (i < end) {
         const int row = items_[i].row;
-        line_.truncate(0);
+        qsizetype room = 2;
+        for (size_t k = i; k < end && items_[k].row == row; ++k) {
+            const int slot = bound.slotOf[k - bound.start];
+            room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
+        }
+        const qsizetype at = body_.size();
+        if (body_.capacity() < at + room)
+            body_.reserve(std::max(at + room, 2 * body_.capacity()));
+        body_.resize(at + room);
+        char* const lineStart = body_.data() + at;
+        char* p = lineStart;
         for (; i < end && items_[i].row == row; ++i) {
             if (items_[i].col == 1)
-                line_.truncate(0);
+                p = lineStart;
             else
-                line_ += ',';
+                *p++ = ',';
             const int slot = bound.slotOf[i - bound.start];
-            appendQuoted(line_, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
+            const QStringView text = slot < 0 ? QStringView() : trimmedBlanks(texts[slot]);
+            *p++ = '"';
+            // Most cells are empty or short ASCII texts: copied as they stand.
+            bool ascii = true, special = false;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                if (u == u'"' || u == u'\r') {
+                    special = true;
+                    break;
+                }
+                ascii = ascii && u < 0x80;
+            }
+            if (!special && ascii) {
+                for (const QChar c : text)
+                    *p++ = char(c.unicode());
+            } else if (!special) {
+                p += cp932::encodeWithin(text, p, 2 * text.size());
+            } else {
+                QString t = text.toString();
+                t.remove(QLatin1Char('\r'));
+                t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                p += cp932::encodeWithin(t, p, 2 * t.size());
+            }
+            *p++ = '"';
         }
-        endLine();
+        *p++ = '\r';
+        *p++ = '\n';
+        body_.truncate(p - body_.constData());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "reports/runtime/view_text_ids.h"
 
 #include <QFileInfo>
+#include <array>
 #include <bit>
 #include <unordered_set>
 
@@ -141,31 +142,35 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
                        "FROM %1 T LEFT JOIN C_建具拾 ON T.キー１ = C_建具拾.キー１%2 "
                        "ORDER BY C_建具拾.仕上区分ｺｰﾄﾞ, T.本体科目コード, T.本体集計コード, T.キー２")
             .arg(t1, where);
+    // The fields' texts by their last few (codes, sizes, names and units
+    // repeat from body to body; the symbols are mostly distinct).
+    std::array<reports::LastTextId, 24> fields;
+    auto field = [&texts, &fields](int i, QStringView v) -> const QString& { return texts.text(fields[size_t(i)].id(texts, v)); };
     for (auto rs = work.query(bodySql, params); !rs->eof(); rs->moveNext()) {
         if (!firstTime(tkInt(rs->value(19)), -1, tkInt(rs->value(0)), rs->value(22)))
             continue;
         Body b;
         b.shiage = tkInt(rs->value(0));
-        b.shukei = texts.shared(rs->textView(1).trimmed());
-        b.kamoku = texts.shared(rs->textView(2).trimmed());
-        b.count = texts.shared(rs->textView(3).trimmed());
+        b.shukei = field(1, rs->textView(1).trimmed());
+        b.kamoku = field(2, rs->textView(2).trimmed());
+        b.count = field(3, rs->textView(3).trimmed());
         b.symbol = texts.shared(rs->textView(4).trimmed());
-        b.width = texts.shared(rs->textView(5).trimmed());
-        b.height = texts.shared(rs->textView(6).trimmed());
-        b.plusWidth = texts.shared(rs->textView(7).trimmed());
-        b.plusHeight = texts.shared(rs->textView(8).trimmed());
-        b.naigai = texts.shared(rs->textView(9));
-        b.material = texts.shared(rs->textView(10));
-        b.spec = texts.shared(rs->textView(11));
-        b.unit = texts.shared(rs->textView(12).trimmed());
-        b.formula = texts.shared(rs->textView(13).trimmed());
-        b.multiple = texts.shared(rs->textView(14).trimmed());
-        b.quantity = texts.shared(rs->textView(15).trimmed());
-        b.total = texts.shared(rs->textView(16).trimmed());
-        b.skirting = texts.shared(rs->textView(17).trimmed());
-        b.floor = texts.shared(rs->textView(18).trimmed());
+        b.width = field(5, rs->textView(5).trimmed());
+        b.height = field(6, rs->textView(6).trimmed());
+        b.plusWidth = field(7, rs->textView(7).trimmed());
+        b.plusHeight = field(8, rs->textView(8).trimmed());
+        b.naigai = field(9, rs->textView(9));
+        b.material = field(10, rs->textView(10));
+        b.spec = field(11, rs->textView(11));
+        b.unit = field(12, rs->textView(12).trimmed());
+        b.formula = field(13, rs->textView(13).trimmed());
+        b.multiple = field(14, rs->textView(14).trimmed());
+        b.quantity = field(15, rs->textView(15).trimmed());
+        b.total = field(16, rs->textView(16).trimmed());
+        b.skirting = field(17, rs->textView(17).trimmed());
+        b.floor = field(18, rs->textView(18).trimmed());
         b.key1 = tkInt(rs->value(19));
-        b.memo = texts.shared(rs->textView(21).trimmed());
+        b.memo = field(21, rs->textView(21).trimmed());
         b.area = rs->value(22);
         s.bodies.push_back(std::move(b));
     }
@@ -208,25 +213,26 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
                        "ORDER BY I.キー１, I.キー２")
             .arg(t2, t1, where);
     seen.clear();
+    fields = {};
     for (auto rs = work.query(itemSql, params); !rs->eof(); rs->moveNext()) {
         if (!firstTime(tkInt(rs->value(11)), tkInt(rs->value(12)), tkInt(rs->value(13)), Value()))
             continue;
         Item it;
-        it.material = texts.shared(rs->textView(0));
-        it.spec = texts.shared(rs->textView(1));
-        it.unit = texts.shared(rs->textView(2).trimmed());
-        it.formula = texts.shared(rs->textView(3).trimmed());
-        it.perFitting = texts.shared(rs->textView(4).trimmed());
-        it.quantity = texts.shared(rs->textView(5).trimmed());
-        it.fittings = texts.shared(rs->textView(6).trimmed());
+        it.material = field(0, rs->textView(0));
+        it.spec = field(1, rs->textView(1));
+        it.unit = field(2, rs->textView(2).trimmed());
+        it.formula = field(3, rs->textView(3).trimmed());
+        it.perFitting = field(4, rs->textView(4).trimmed());
+        it.quantity = field(5, rs->textView(5).trimmed());
+        it.fittings = field(6, rs->textView(6).trimmed());
         if (it.fittings.isEmpty())
-            it.fittings = texts.shared(rs->textView(14).trimmed()); // the body's 倍数
-        it.total = texts.shared(rs->textView(7).trimmed());
-        it.kamoku = texts.shared(rs->textView(8).trimmed());
-        it.shukei = texts.shared(rs->textView(9).trimmed());
-        it.skirting = texts.shared(rs->textView(10).trimmed());
+            it.fittings = field(14, rs->textView(14).trimmed()); // the body's 倍数
+        it.total = field(7, rs->textView(7).trimmed());
+        it.kamoku = field(8, rs->textView(8).trimmed());
+        it.shukei = field(9, rs->textView(9).trimmed());
+        it.skirting = field(10, rs->textView(10).trimmed());
         it.key1 = tkInt(rs->value(11));
-        it.memo = texts.shared(rs->textView(15).trimmed());
+        it.memo = field(15, rs->textView(15).trimmed());
         const int key2 = tkInt(rs->value(12));
         s.items.push_back(it);
         for (const QString& more : specs.value({it.key1, key2})) {

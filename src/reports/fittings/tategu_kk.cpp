@@ -15,12 +15,13 @@
 #include <array>
 #include <cstdint>
 #include <tuple>
-#include <unordered_map>
+#include <string>
 
 namespace PrintTateguKK {
 
 using platform::Value;
 using platform::report::Align;
+using platform::report::Control;
 using platform::report::Font;
 using platform::report::Layout;
 using platform::report::LayoutBuilder;
@@ -55,7 +56,17 @@ constexpr int kSymbolRight = 850;
 constexpr int kTotalRight = 1498;
 constexpr int kRight = 15874;
 
-QString kkNum(int n) { return QString::number(n); }
+// A count's text; the small counts of a grid's cells share their strings.
+QString kkNum(int n)
+{
+    static const std::vector<QString> small = [] {
+        std::vector<QString> v;
+        for (int i = 0; i < 1000; ++i)
+            v.push_back(QString::number(i));
+        return v;
+    }();
+    return n >= 0 && n < int(small.size()) ? small[size_t(n)] : QString::number(n);
+}
 
 // The names of the side controls ("fld値1" to "fld値22" and the rest), made once.
 struct KkNames {
@@ -144,6 +155,28 @@ int kkNaigaiRank(QStringView code, Csv_Create::NaigaiOrder order)
     return n == 2 ? 0 : n == 1 ? 1 : 2 + n;
 }
 
+// A body's count: a whole number, else its leading digits. Short runs of
+// digits, the usual form, are read without a conversion.
+int kkCount(QStringView count)
+{
+    if (count.size() <= 9) {
+        int n = 0;
+        bool digits = true;
+        for (const QChar c : count) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return n;
+    }
+    bool whole = false;
+    const int asWhole = count.toInt(&whole);
+    return whole ? asWhole : mdlACT::LeadingDigits(count.toString());
+}
+
 QHash<QString, QString> kkNames(platform::db::Connection& work, const QString& sql, bool wholeCode)
 {
     QHash<QString, QString> out;
@@ -211,32 +244,42 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
             floorColumn.insert(g.columns[size_t(i)].title, i);
 
     // The bodies counted into their rows. The fields are read as views of
-    // the stored texts; each distinct text becomes a string once, and the
-    // rows are keyed by those texts' numbers, then put in order by the texts.
+    // the stored texts; each distinct code becomes a string once. Each body
+    // is kept as a small record (its group by the codes' numbers, its
+    // symbol's characters in one buffer, its column and count); the records
+    // are put in the report's order and the runs of one group and symbol
+    // made rows, their counts added.
     const QString table = g.typeColumns && coexist != 0 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
     auto rs = work.query(QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM %1 "
                                         "WHERE 建具記号 IS NOT NULL")
                              .arg(table));
     reports::ViewTextIds texts;
-    // A row's key: its group (inside/outside rank, finish class, cost item
-    // and summary code by their texts' numbers) and its symbol, a view of
-    // the row's own string (the symbols are mostly distinct: each becomes a
-    // string once, as its row's).
-    struct Key {
+    struct Body {
+        // The inside/outside rank, the finish class, the cost item's and
+        // the summary code's text numbers.
         std::array<int, 4> group;
-        QStringView symbol;
-        bool operator==(const Key& o) const { return group == o.group && symbol == o.symbol; }
+        int naigai;      // the text number of the inside/outside code
+        int symbolAt;    // the symbol's characters in `symbols`
+        int symbolSize;
+        quint64 prefix;  // the symbol's first four characters packed (a shorter one first)
+        int column;
+        int qty;
+        int at;          // the body's place in the read
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const noexcept { return reports::IdKeyHash()(k.group) ^ qHash(k.symbol); }
-    };
-    std::unordered_map<Key, size_t, KeyHash> rowOfKey;
-    std::vector<GridRow> found;
+    std::vector<Body> bodies;
+    std::u16string symbols;
     // The column of each stored floor text, found once per distinct text.
     reports::ViewTextIds floors;
     std::vector<int> columnOfFloor;
-    reports::LastTextId lastFloor, lastKamoku, lastShukei;
+    reports::LastTextId lastFloor, lastKamoku, lastShukei, lastNaigai;
+    int rankOf = -1, rank = 0; // the rank of the last inside/outside text number
     const QString wantedNaigai = a.naigai != 0 ? QString::number(a.naigai - 1) : QString();
+    auto prefix = [](QStringView t) {
+        quint64 p = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            p = p << 16 | (i < t.size() ? t[i].unicode() : 0u);
+        return p;
+    };
     for (; !rs->eof(); rs->moveNext()) {
         const QStringView symbol = rs->textView(0).trimmed();
         if (symbol.isEmpty())
@@ -270,60 +313,64 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         const int column = columnOfFloor[size_t(floorId)];
         if (column < 0)
             continue; // a floor or type without a column: in no cell and no total
-        const QStringView count = rs->textView(6).trimmed();
-        bool whole = false;
-        const int asWhole = count.toInt(&whole);
-        const int qty = count.isEmpty() ? 1 : whole ? asWhole : mdlACT::LeadingDigits(count.toString());
-        const Key key{{kkNaigaiRank(naigai, sort.order), shiage, lastKamoku.id(texts, rs->textView(3).trimmed()),
-                                lastShukei.id(texts, rs->textView(4).trimmed())},
-                      symbol};
-        auto it = rowOfKey.find(key);
-        if (it == rowOfKey.end()) {
-            GridRow row{texts.shared(naigai), shiage, texts.text(key.group[2]), texts.text(key.group[3]), symbol.toString(), 0, {}};
-            row.cells.assign(g.columns.size(), std::nullopt);
-            found.push_back(std::move(row));
-            // The view of the stored symbol stays valid as the rows move:
-            // a moved string keeps its text.
-            it = rowOfKey.emplace(Key{key.group, found.back().symbol}, found.size() - 1).first;
+        const int naigaiId = lastNaigai.id(texts, naigai);
+        if (naigaiId != rankOf) {
+            rankOf = naigaiId;
+            rank = kkNaigaiRank(naigai, sort.order);
         }
-        GridRow& row = found[it->second];
-        auto& cell = row.cells[size_t(column)];
-        cell = cell.value_or(0) + qty; // two bodies of one cell add up
-        row.total += qty;
+        const QStringView count = rs->textView(6).trimmed();
+        const int qty = count.isEmpty() ? 1 : kkCount(count);
+        bodies.push_back({{rank, shiage, lastKamoku.id(texts, rs->textView(3).trimmed()), lastShukei.id(texts, rs->textView(4).trimmed())},
+                          naigaiId,
+                          int(symbols.size()),
+                          int(symbol.size()),
+                          prefix(symbol),
+                          column,
+                          qty,
+                          int(bodies.size())});
+        symbols.append(reinterpret_cast<const char16_t*>(symbol.utf16()), size_t(symbol.size()));
     }
     // In the order of the inside/outside rank, finish class, then the cost
-    // item's, summary code's and symbol's texts.
-    // The symbols are compared by their first four characters packed in a
-    // number first (as the strings compare, a shorter one first), then, on
-    // a tie, whole.
-    auto prefix = [](QStringView t) {
-        quint64 p = 0;
-        for (qsizetype i = 0; i < 4; ++i)
-            p = p << 16 | (i < t.size() ? t[i].unicode() : 0u);
-        return p;
+    // item's, summary code's and symbol's texts; the bodies of one row in
+    // the order read. The code texts are ranked once; the symbols are
+    // compared by their packed first characters, then, on a tie, whole.
+    std::vector<int> textRank(size_t(texts.size()));
+    {
+        std::vector<int> byText(textRank.size());
+        for (size_t i = 0; i < byText.size(); ++i)
+            byText[i] = int(i);
+        std::sort(byText.begin(), byText.end(), [&texts](int x, int y) { return texts.text(x) < texts.text(y); });
+        for (size_t i = 0; i < byText.size(); ++i)
+            textRank[size_t(byText[i])] = int(i);
+    }
+    auto symbolOf = [&symbols](const Body& b) { return QStringView(symbols.data() + b.symbolAt, b.symbolSize); };
+    auto sameRow = [&](const Body& x, const Body& y) {
+        return x.group == y.group && x.prefix == y.prefix && symbolOf(x) == symbolOf(y);
     };
-    struct Order {
-        std::array<int, 4> group;
-        quint64 prefix;
-        size_t at;
-    };
-    std::vector<Order> order;
-    order.reserve(rowOfKey.size());
-    for (const auto& [key, at] : rowOfKey)
-        order.push_back({key.group, prefix(key.symbol), at});
-    std::sort(order.begin(), order.end(), [&texts, &found](const Order& x, const Order& y) {
+    std::sort(bodies.begin(), bodies.end(), [&](const Body& x, const Body& y) {
         if (x.group[0] != y.group[0] || x.group[1] != y.group[1])
             return std::tie(x.group[0], x.group[1]) < std::tie(y.group[0], y.group[1]);
-        for (int i = 2; i < 4; ++i)
-            if (x.group[size_t(i)] != y.group[size_t(i)])
-                return texts.text(x.group[size_t(i)]) < texts.text(y.group[size_t(i)]);
+        for (size_t i = 2; i < 4; ++i)
+            if (x.group[i] != y.group[i])
+                return textRank[size_t(x.group[i])] < textRank[size_t(y.group[i])];
         if (x.prefix != y.prefix)
             return x.prefix < y.prefix;
-        return found[x.at].symbol < found[y.at].symbol;
+        if (const int c = symbolOf(x).compare(symbolOf(y)); c != 0)
+            return c < 0;
+        return x.at < y.at;
     });
-    g.rows.reserve(order.size());
-    for (const Order& o : order)
-        g.rows.push_back(std::move(found[o.at]));
+    for (size_t i = 0; i < bodies.size();) {
+        const Body& first = bodies[i];
+        GridRow row{texts.text(first.naigai), first.group[1], texts.text(first.group[2]), texts.text(first.group[3]),
+                    symbolOf(first).toString(), 0, {}};
+        row.cells.assign(g.columns.size(), std::nullopt);
+        for (; i < bodies.size() && sameRow(bodies[i], first); ++i) {
+            auto& cell = row.cells[size_t(bodies[i].column)];
+            cell = cell.value_or(0) + bodies[i].qty; // two bodies of one cell add up
+            row.total += bodies[i].qty;
+        }
+        g.rows.push_back(std::move(row));
+    }
     if (g.rows.empty())
         return g;
     g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);
@@ -519,6 +566,7 @@ void clsPrintTateguKK::initialize(Report& r)
     values_.clear();
     for (int k = 1; k <= kColumnsPerSide; ++k)
         values_.push_back(&l.control(kkNames().value[size_t(k - 1)]));
+    page_controls_.emplace(l);
 }
 
 void clsPrintTateguKK::reportStart(Report&)
@@ -556,31 +604,47 @@ void clsPrintTateguKK::headFormat(Report& r)
     rows_ = 0;
     if (page_ >= int(plan_.size()))
         return;
-    FillHeader(r.layout(), args_, grid_, plan_[size_t(page_)], pageNo_++);
+    FillHeader(*page_controls_, args_, grid_, plan_[size_t(page_)], pageNo_++);
 }
 
-void clsPrintTateguKK::FillHeader(Layout& l, const Args& a, const Grid& g, const PagePlan& p, int pageNo)
+clsPrintTateguKK::PageControls::PageControls(Layout& l)
+    : title(&l.control(QStringLiteral("Hedタイトル"))), date(&l.control(QStringLiteral("Hed日付"))),
+      page(&l.control(QStringLiteral("Hedページ"))), side(&l.control(QStringLiteral("Hedサイド"))),
+      naigai(&l.control(QStringLiteral("Hed内外"))), symbolTotal(&l.control(QStringLiteral("fld建具計"))),
+      typeCount(&l.control(QStringLiteral("Lblタイプ個数"))), sumLabel(&l.control(QStringLiteral("Lbl合計"))),
+      rowTotal(&l.control(QStringLiteral("fld行計"))), weightedLabel(&l.control(QStringLiteral("Lbl数量合計"))),
+      weightedTotal(&l.control(QStringLiteral("fld合計")))
 {
-    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + a.title + QStringLiteral(" ***"));
-    l.setText(QStringLiteral("Hed日付"), a.date);
-    l.setText(QStringLiteral("Hedページ"), PageText(pageNo));
-    l.setText(QStringLiteral("Hedサイド"), SideText(p.side));
-    l.setText(QStringLiteral("Hed内外"), g.heading(g.rows[size_t(p.firstRow)]));
-    l.setText(QStringLiteral("fld建具計"), p.side == 1 ? QStringLiteral("計") : QString());
+    for (size_t k = 0; k < size_t(kColumnsPerSide); ++k) {
+        floor[k] = &l.control(kkNames().floor[k]);
+        count[k] = &l.control(kkNames().count[k]);
+        total[k] = &l.control(kkNames().total[k]);
+        weighted[k] = &l.control(kkNames().weighted[k]);
+    }
+}
+
+void clsPrintTateguKK::FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo)
+{
+    c.title->text = QStringLiteral("*** ") + a.title + QStringLiteral(" ***");
+    c.date->text = a.date;
+    c.page->text = PageText(pageNo);
+    c.side->text = SideText(p.side);
+    c.naigai->text = g.heading(g.rows[size_t(p.firstRow)]);
+    c.symbolTotal->text = p.side == 1 ? QStringLiteral("計") : QString();
     const bool counts = g.typeColumns && p.firstRowPage;
-    l.setText(QStringLiteral("Lblタイプ個数"), counts ? QStringLiteral("ﾀｲﾌﾟ個数") : QString());
+    c.typeCount->text = counts ? QStringLiteral("ﾀｲﾌﾟ個数") : QString();
     for (int k = 1; k <= kColumnsPerSide; ++k) {
-        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+        const size_t col = size_t((p.side - 1) * kColumnsPerSide + k - 1);
         QString title, count;
-        if (c < g.columns.size()) {
-            title = g.columns[c].title;
+        if (col < g.columns.size()) {
+            title = g.columns[col].title;
             if (g.typeColumns)
                 title = func::SjisCutB(title, 8);
             if (counts)
-                count = kkNum(g.columns[c].typeCount);
+                count = kkNum(g.columns[col].typeCount);
         }
-        l.setText(kkNames().floor[size_t(k - 1)], title);
-        l.setText(kkNames().count[size_t(k - 1)], count);
+        c.floor[size_t(k - 1)]->text = title;
+        c.count[size_t(k - 1)]->text = count;
     }
 }
 
@@ -628,6 +692,7 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
     for (const QString& v : kkNames().value)
         controls << v;
     const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
+    PageControls pageControls(layout);
     DetailLine line;
     std::array<QStringView, std::tuple_size_v<DetailLine>> views{};
     bool opened = false;
@@ -635,7 +700,7 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
     for (const PagePlan& p : plan) {
         if (!map.IsCsvOut())
             break;
-        FillHeader(layout, a, grid, p, pageNo++);
+        FillHeader(pageControls, a, grid, p, pageNo++);
         if (!opened) {
             map.CsvOpen(QString());
             opened = true;
@@ -647,7 +712,7 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
                 views[k] = line[k];
             map.CsvPut(detail, views.data());
         }
-        FillFooter(layout, grid, &p);
+        FillFooter(pageControls, grid, &p);
         map.CsvPut(QStringLiteral("PageFooter"));
     }
     ctx.PageEndCnt += int(plan.size());
@@ -659,16 +724,16 @@ void clsPrintTateguKK::footFormat(Report& r)
 {
     if (cancelWhilePrinting(r))
         return;
-    FillFooter(r.layout(), grid_, page_ >= 0 && page_ < int(plan_.size()) ? &plan_[size_t(page_)] : nullptr);
+    FillFooter(*page_controls_, grid_, page_ >= 0 && page_ < int(plan_.size()) ? &plan_[size_t(page_)] : nullptr);
 }
 
-void clsPrintTateguKK::FillFooter(Layout& l, const Grid& g, const PagePlan* at)
+void clsPrintTateguKK::FillFooter(PageControls& c, const Grid& g, const PagePlan* at)
 {
-    for (const char* f : {"Lbl合計", "fld行計", "Lbl数量合計", "fld合計"})
-        l.setText(QString::fromUtf8(f), QString());
-    for (int k = 1; k <= kColumnsPerSide; ++k) {
-        l.setText(kkNames().total[size_t(k - 1)], QString());
-        l.setText(kkNames().weighted[size_t(k - 1)], QString());
+    for (Control* f : {c.sumLabel, c.rowTotal, c.weightedLabel, c.weightedTotal})
+        f->text.clear();
+    for (size_t k = 0; k < size_t(kColumnsPerSide); ++k) {
+        c.total[k]->text.clear();
+        c.weighted[k]->text.clear();
     }
     if (!at || !at->groupEnds)
         return;
@@ -676,28 +741,28 @@ void clsPrintTateguKK::FillFooter(Layout& l, const Grid& g, const PagePlan* at)
     // The column sums over the whole group, on every row page it covers.
     std::vector<long long> sums(g.columns.size(), 0);
     for (int i = p.groupFirstRow; i < p.firstRow + p.rowCount; ++i)
-        for (size_t c = 0; c < sums.size(); ++c)
-            sums[c] += g.rows[size_t(i)].cells[c].value_or(0);
-    l.setText(QStringLiteral("Lbl合計"), g.typeColumns ? QStringLiteral("1ﾀｲﾌﾟ数量") : QStringLiteral("計"));
+        for (size_t col = 0; col < sums.size(); ++col)
+            sums[col] += g.rows[size_t(i)].cells[col].value_or(0);
+    c.sumLabel->text = g.typeColumns ? QStringLiteral("1ﾀｲﾌﾟ数量") : QStringLiteral("計");
     if (g.typeColumns)
-        l.setText(QStringLiteral("Lbl数量合計"), QStringLiteral("数量×個数計"));
+        c.weightedLabel->text = QStringLiteral("数量×個数計");
     for (int k = 1; k <= kColumnsPerSide; ++k) {
-        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
-        if (c >= sums.size())
+        const size_t col = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+        if (col >= sums.size())
             break;
-        l.setText(kkNames().total[size_t(k - 1)], kkNumOrEmpty(sums[c]));
-        l.setText(kkNames().weighted[size_t(k - 1)], kkNumOrEmpty(sums[c] * g.columns[c].typeCount));
+        c.total[size_t(k - 1)]->text = kkNumOrEmpty(sums[col]);
+        c.weighted[size_t(k - 1)]->text = kkNumOrEmpty(sums[col] * g.columns[col].typeCount);
     }
     if (p.side == 1) {
         long long plain = 0, weighted = 0;
-        for (size_t c = 0; c < sums.size(); ++c) {
-            plain += sums[c];
-            weighted += sums[c] * g.columns[c].typeCount;
+        for (size_t col = 0; col < sums.size(); ++col) {
+            plain += sums[col];
+            weighted += sums[col] * g.columns[col].typeCount;
         }
         if (g.typeColumns)
-            l.setText(QStringLiteral("fld合計"), QString::number(weighted));
+            c.weightedTotal->text = QString::number(weighted);
         else
-            l.setText(QStringLiteral("fld行計"), QString::number(plain));
+            c.rowTotal->text = QString::number(plain);
     }
 }
 

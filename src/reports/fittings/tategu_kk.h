@@ -132,9 +132,17 @@ public:
     // its footer (the group's column totals on the group's last row page;
     // none without a page).
     using DetailLine = std::array<QString, 2 + kColumnsPerSide>; // symbol, total, the side's columns
-    static void FillHeader(platform::report::Layout& l, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
+    // The controls the page header and footer fill, found once in a layout
+    // (which outlives them).
+    struct PageControls {
+        explicit PageControls(platform::report::Layout& l);
+        platform::report::Control *title, *date, *page, *side, *naigai, *symbolTotal, *typeCount;
+        platform::report::Control *sumLabel, *rowTotal, *weightedLabel, *weightedTotal;
+        std::array<platform::report::Control*, kColumnsPerSide> floor, count, total, weighted;
+    };
+    static void FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
     static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);
-    static void FillFooter(platform::report::Layout& l, const Grid& g, const PagePlan* p);
+    static void FillFooter(PageControls& c, const Grid& g, const PagePlan* p);
     // The CSV file of a run (ctx.CsvFileName) straight from the page plan,
     // without pages formatted: the lines the report's bands give, page by
     // page (the header, 25 detail lines, the footer). False when a CSV step
@@ -159,6 +167,7 @@ private:
     platform::report::Control* name_ = nullptr;
     platform::report::Control* total_ = nullptr;
     std::vector<platform::report::Control*> values_;
+    std::optional<PageControls> page_controls_;
     DetailLine line_;
 };
 

@@ -221,9 +221,12 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     reports::ViewTextIds texts;
     // The inside/outside code of a row, as the pre-step writes it into
     // Tatehead.txt: a blank mark is shared ("2").
-    auto naigaiId = [&texts](QStringView stored) {
+    // Each field's texts are looked up by its last few first (codes,
+    // names and symbols repeat from row to row).
+    using FieldIds = std::array<reports::LastTextId, 18>;
+    auto naigaiId = [&texts](reports::LastTextId& field, QStringView stored) {
         const QStringView t = stored.trimmed();
-        return texts.id(t.isEmpty() ? QStringView(u"2") : t);
+        return field.id(texts, t.isEmpty() ? QStringView(u"2") : t);
     };
     struct Mat {
         Row m;
@@ -241,22 +244,23 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 個所, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
             "ORDER BY SEQNO");
         QString codes;
+        FieldIds last;
         for (auto rs = work.query(sql, {Value(a.typeKbn)}); !rs->eof(); rs->moveNext()) {
             const QStringView mk = rs->textView(17).trimmed();
             const bool match = (cls == 3 || cls == 4) ? (mk == u"3" || mk == u"4") : mk == QString::number(cls);
             if (!match)
                 continue;
             Mat x;
-            const int naigai = naigaiId(rs->textView(0));
-            const int symbol = texts.id(rs->textView(1));
+            const int naigai = naigaiId(last[0], rs->textView(0));
+            const int symbol = last[1].id(texts, rs->textView(1));
             x.m.naigai = texts.text(naigai);
             x.m.symbol = texts.text(symbol);
             x.m.shiage = tsWhole(*rs, 2);
-            const int floor = floors ? texts.id(rs->textView(3)) : noFloor;
+            const int floor = floors ? last[3].id(texts, rs->textView(3)) : noFloor;
             x.m.floor = texts.text(floor);
             std::array<int, 13> grp{naigai, symbol, x.m.shiage, floor};
             auto take = [&](int at, int field, QString& into) {
-                grp[size_t(at)] = texts.id(rs->textView(field));
+                grp[size_t(at)] = last[size_t(field)].id(texts, rs->textView(field));
                 into = texts.text(grp[size_t(at)]);
             };
             take(4, 4, x.m.material);
@@ -269,12 +273,12 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
                 codes.resize(0); // its buffer reused
                 codes += rs->textView(first);
                 codes += rs->textView(first + 1);
-                grp[size_t(at)] = texts.id(codes);
+                grp[size_t(at)] = last[size_t(first)].id(texts, codes);
                 into = texts.text(grp[size_t(at)]);
             };
             joined(9, 9, x.m.nameCodes);
             joined(10, 11, x.m.specCodes);
-            grp[11] = texts.id(rs->textView(13));
+            grp[11] = last[13].id(texts, rs->textView(13));
             x.seq = tsWhole(*rs, 14);
             grp[12] = x.seq;
             std::int64_t scaled = 0;
@@ -310,24 +314,25 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             p.push_back(Value(shiageOnly));
         }
         sql += QStringLiteral(" ORDER BY SEQNO");
+        FieldIds last;
         for (auto rs = work.query(sql, p); !rs->eof(); rs->moveNext()) {
             Fit x;
             const QStringView stored = rs->textView(0);
             if (naigaiOnly && stored != *naigaiOnly)
                 continue;
-            const int naigai = naigaiId(stored);
+            const int naigai = naigaiId(last[0], stored);
             if (!sides.contains(naigai))
                 continue;
             x.f.naigai = texts.text(naigai);
-            const int symbol = texts.id(rs->textView(1));
+            const int symbol = last[1].id(texts, rs->textView(1));
             x.f.symbol = texts.text(symbol);
             x.f.shiage = tsWhole(*rs, 2);
-            const int floor = floors ? texts.id(rs->textView(3)) : noFloor;
+            const int floor = floors ? last[3].id(texts, rs->textView(3)) : noFloor;
             x.f.floor = texts.text(floor);
-            const int shukei = texts.id(rs->textView(4));
+            const int shukei = last[4].id(texts, rs->textView(4));
             x.f.shukei = texts.text(shukei);
-            x.f.shape = texts.shared(rs->textView(5));
-            x.f.formula = texts.shared(rs->textView(6));
+            x.f.shape = texts.text(last[5].id(texts, rs->textView(5)));
+            x.f.formula = texts.text(last[6].id(texts, rs->textView(6)));
             x.f.width = rs->value(7);
             x.f.height = rs->value(8);
             x.f.extraWidth = rs->value(9);

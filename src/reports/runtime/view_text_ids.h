@@ -5,6 +5,7 @@
 // shares the strings among the rows that hold them.
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <unordered_map>
@@ -22,6 +23,8 @@ public:
         ids_.emplace(texts_.back(), int(texts_.size() - 1));
         return int(texts_.size() - 1);
     }
+    // The number of distinct texts met.
+    int size() const { return int(texts_.size()); }
     // The string of a number; it lives as long as the table.
     const QString& text(int id) const { return texts_[size_t(id)]; }
     // The shared string of a text.
@@ -40,20 +43,30 @@ private:
     std::deque<QString> texts_;
 };
 
-// The number of one field's texts read row after row: a text equal to the
-// field's last one is taken without a look-up (fields such as codes repeat
-// from row to row).
+// The number of one field's texts read row after row: a text equal to one
+// of the field's last few distinct texts is taken without a look-up (fields
+// such as codes and floors repeat or take turns from row to row).
 class LastTextId {
 public:
     int id(ViewTextIds& texts, QStringView v)
     {
-        if (last_ < 0 || texts.text(last_) != v)
-            last_ = texts.id(v);
-        return last_;
+        for (int i = 0; i < count_; ++i) {
+            // Compared in place: the texts are short codes.
+            const QString& t = texts.text(recent_[size_t(i)]);
+            if (t.size() == v.size() && std::equal(v.begin(), v.end(), t.constBegin()))
+                return recent_[size_t(i)];
+        }
+        const int id = texts.id(v);
+        if (count_ < int(recent_.size()))
+            ++count_;
+        recent_[size_t(next_)] = id;
+        next_ = (next_ + 1) % int(recent_.size());
+        return id;
     }
 
 private:
-    int last_ = -1;
+    std::array<int, 8> recent_{};
+    int count_ = 0, next_ = 0;
 };
 
 // The hash of a key made of such numbers.
