@@ -10,6 +10,9 @@
 //   finish-list lines, take-off lines and column rows in one transaction;
 // - a code change of the item of 1,000 rooms against raw sqlite3 moving the
 //   same rows of every table to the new codes in one transaction.
+// The bare writes are committed as the editor's are (the raw connection as
+// durable as the program's), and each timed write of either side starts with
+// the SQLite file's write-ahead log empty.
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its bare
 // figures are the SQLite ones, measured again beside its rounds). Each of
 // three rounds runs the bare operations, then the editor's; the best of each.
@@ -206,7 +209,19 @@ struct StepTimes : WriteProbe {
     }
 };
 
-Figures runEditor(Connection& c, int round)
+// The write-ahead log of the SQLite file emptied into the file, untimed
+// before each timed write of either side: a commit that fills the log past its limit
+// copies it back, and that copy would otherwise fall on whichever side's
+// commit happens to cross the limit.
+void emptyLog(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+Figures runEditor(Connection& c, int round, const QString& file)
 {
     Names names;
     Editor e(c, names, EditorSettings{});
@@ -221,6 +236,7 @@ Figures runEditor(Connection& c, int round)
     });
     for (int col = 1; col <= 50; ++col)
         e.setCell(col, 6, QStringLiteral("ビニル床タイル %1-%2").arg(col).arg(round));
+    emptyLog(file);
     f.save50 = ms([&] { e.BuiSum_Save(0); });
     if (!steps.at.empty()) {
         std::fprintf(stderr, " the save of 50 columns:\n");
@@ -236,6 +252,7 @@ Figures runEditor(Connection& c, int round)
         if (e.column(i).oldFinishCode() == finishCode(0))
             col = i;
     e.setCell(col, row::Finish, QString::number(900000 + round));
+    emptyLog(file);
     f.recode = ms([&] { e.BuiSum_Save(0); });
     // Back to the first code for the next round.
     e.setCell(col, row::Finish, QStringLiteral("1"));
@@ -250,6 +267,8 @@ Figures runBare(const QString& file, int round)
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     platform::db::registerSqliteFunctions(db); // the collations of the stored indexes
+    // commits as durable as the program's own connections make them
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     Figures f;
     f.open = ms([&] {
         rawRead(db, "SELECT DISTINCT 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 WHERE タイプ区分 = 0");
@@ -261,6 +280,7 @@ Figures runBare(const QString& file, int round)
         rawRead(db, "SELECT 階ｺｰﾄﾞ1, 部屋NO, D1seq, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所 FROM C_仕上拾D1 "
                     "WHERE タイプ区分 = 0 AND 仕上区分ｺｰﾄﾞ = 11 AND 階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'");
     });
+    emptyLog(file);
     f.save50 = ms([&] {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int fi = 1; fi <= 50; ++fi) {
@@ -271,10 +291,10 @@ Figures runBare(const QString& file, int round)
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
-    f.recode = ms([&] {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        const QStringList move = {QStringLiteral("010"), QString::number(800000 + round).rightJustified(10, u'0'),
-                                  partCode(0), finishCode(0)};
+    // The moves of a code change: every table's rows of the codes `from`
+    // given the codes `to`.
+    const auto moveCodes = [&](const QString& toPart, const QString& toFinish, const QString& fromPart, const QString& fromFinish) {
+        const QStringList move = {toPart, toFinish, fromPart, fromFinish};
         for (const char* t : {"C_仕上拾D9", "増減式新", "増減式", "O_仕上拾Ｄ９"})
             rawExec(db, QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
                             .arg(QString::fromUtf8(t)),
@@ -285,8 +305,18 @@ Figures runBare(const QString& file, int round)
         for (const char* t : {"部位別集計横軸", "部位別集計縦軸"})
             rawExec(db, QStringLiteral("UPDATE %1 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?").arg(QString::fromUtf8(t)),
                     move);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // the same writes, undone for the next round
+    };
+    const QString moved = QString::number(800000 + round).rightJustified(10, u'0');
+    // the writes committed, as the editor's are; moved back untimed for the next round
+    emptyLog(file);
+    f.recode = ms([&] {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        moveCodes(QStringLiteral("010"), moved, partCode(0), finishCode(0));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    moveCodes(partCode(0), finishCode(0), QStringLiteral("010"), moved);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return f;
 }
@@ -333,7 +363,7 @@ int main(int argc, char** argv)
     }
     {
         auto c = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("Q80_ベンチ")));
-        printBestOf("SQLite", file, [&](int round) { return runEditor(*c, round); });
+        printBestOf("SQLite", file, [&](int round) { return runEditor(*c, round, file); });
     }
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
         const platform::db::ConnectionSettings cs =
@@ -346,7 +376,7 @@ int main(int argc, char** argv)
         {
             auto c = Connection::open(cs);
             fill(*c);
-            printBestOf("Postgres", file, [&](int round) { return runEditor(*c, round); });
+            printBestOf("Postgres", file, [&](int round) { return runEditor(*c, round, file); });
         }
         platform::db::dropDatabase(cs);
     }

@@ -334,6 +334,35 @@ TEST_P(OlderExportTest, TheDataFileIsTheSameByEitherCopy)
     EXPECT_TRUE(oneStatement == rowByRow);
 }
 
+// A table of several thousand rows reaches the older file whole and in the
+// project's order (from the server the rows are read in blocks while the
+// rows of the block before are written): no row lost or twice at a block's
+// edge, a name of the column's whole width among them.
+TEST_P(OlderExportTest, ATableOfManyRowsArrivesWholeInItsOrder)
+{
+    const int rows = 4321;
+    const auto name = [](int n) { return n % 1000 == 999 ? QString(20, u'名') : QStringLiteral("室%1").arg(n); };
+    std::vector<std::vector<Value>> added;
+    QStringList expected = {QStringLiteral("1|事務室")};
+    for (int n = 2; n <= rows + 1; ++n) {
+        added.push_back({Value(QStringLiteral("D1")), Value(n), Value(0), Value(QStringLiteral("101")), Value(name(n)),
+                         Value(QStringLiteral("x")), Value(n)});
+        expected << QString::number(n) + u'|' + name(n);
+    }
+    project_->bulkInsert(QStringLiteral("O_仕上拾Ｄ１"),
+                         {QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("部屋ＮＯ"),
+                          QStringLiteral("部屋名称"), QStringLiteral("場所名称"), QStringLiteral("キー１")},
+                         added);
+    ASSERT_EQ(Ver3Conv_Out(*project_, units_.get(), {0, 40, QStringLiteral("ABC")}, folders_), OutOutcome::Written);
+    auto older = readBack(folders_.target + QStringLiteral("/Q40_ABC.001"), QStringLiteral("Q40_ABC"), QStringLiteral("000"));
+    ASSERT_TRUE(older);
+    QStringList got;
+    for (auto rs = older->query(QStringLiteral("SELECT 連番, 部屋名称 FROM O_仕上拾Ｄ１ ORDER BY rowid")); !rs->eof(); rs->moveNext())
+        got << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText();
+    EXPECT_EQ(got, expected);
+    expectNothingLeft();
+}
+
 TEST_P(OlderExportTest, AUnitMasterOf40TakesThe35TemplateAndAStopLeavesNothing)
 {
     auto master = newDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));

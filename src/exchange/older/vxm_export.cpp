@@ -17,8 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <span>
+#include <thread>
 
 namespace modVer3Conv {
 
@@ -43,6 +49,87 @@ QString olderMasterName(const QString& current, int versionCode)
     const QString bare = current.startsWith(u"Q80_") ? current.mid(4) : current;
     return bare.isEmpty() ? QString() : namePrefix(versionCode) + bare;
 }
+
+// Blocks of rows handed from a reader thread to the inserting thread: at
+// most two blocks wait, so the memory held stays that of a few thousand
+// rows whatever the table. A failure of the reader is thrown by next() in
+// the inserting thread.
+class RowBlocks {
+public:
+    static constexpr size_t kRows = 2000;
+
+    // Run on the reader thread: `read` fills a block and says whether more
+    // rows follow.
+    template <class Read>
+    void fill(Read read)
+    {
+        try {
+            for (bool more = true; more;) {
+                std::vector<std::vector<Value>> block;
+                {
+                    std::unique_lock lock(mutex_);
+                    if (!spare_.empty()) {
+                        block = std::move(spare_.back());
+                        spare_.pop_back();
+                    }
+                }
+                more = read(block);
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopped_ || ready_.size() < 2; });
+                if (stopped_)
+                    return;
+                ready_.push_back(std::move(block));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+        }
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    // The next row, or null after the last one.
+    const std::vector<Value>* next()
+    {
+        while (at_ >= current_.size()) {
+            std::unique_lock lock(mutex_);
+            if (!current_.empty())
+                spare_.push_back(std::move(current_));
+            current_.clear();
+            at_ = 0;
+            changed_.wait(lock, [&] { return !ready_.empty() || done_; });
+            if (ready_.empty()) {
+                if (failure_)
+                    std::rethrow_exception(std::exchange(failure_, nullptr));
+                return nullptr;
+            }
+            current_ = std::move(ready_.front());
+            ready_.pop_front();
+            changed_.notify_all();
+        }
+        return &current_[at_++];
+    }
+
+    // The reader told to end at its next block (the inserting side stopped).
+    void stop()
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<std::vector<Value>>> ready_;
+    std::vector<std::vector<std::vector<Value>>> spare_;
+    std::vector<std::vector<Value>> current_;
+    size_t at_ = 0;
+    bool done_ = false, stopped_ = false;
+    std::exception_ptr failure_;
+};
 
 // Both sides files of this system's own format, the source with nothing
 // uncommitted: the rows go across in one INSERT … SELECT over the source
@@ -96,7 +183,8 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
     const bool option = older.name == u"オプション";
     if (!option && copyWithinFiles(source, work, older, from, into, cols))
         return;
-    // Row by row, each row read into one buffer as the insert asks for it.
+    // Row by row: the rows of the source are read in blocks on a thread of
+    // their own while the rows of the block before are inserted.
     const std::int64_t count = source.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + older.name).toInt();
     work.execute(QStringLiteral("DELETE FROM ") + older.name);
     if (count <= 0)
@@ -105,12 +193,10 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
     const auto changed = [&] {
         return platform::Error(5, older.name + QStringLiteral(" の行が変換中に変わりました。"));
     };
-    std::vector<Value> row(cols.size());
-    work.bulkInsert(older.name, into, static_cast<size_t>(count), [&](size_t n) -> std::span<const Value> {
-        if (n > 0)
-            rs->moveNext();
-        if (rs->eof())
-            throw changed();
+    // One row as the older table takes it: master names rewritten (option
+    // row), texts cut to the older column's bytes.
+    const auto readRow = [&](std::vector<Value>& row) {
+        row.resize(cols.size());
         for (size_t i = 0; i < cols.size(); ++i) {
             Value v = rs->value(static_cast<int>(i));
             const auto& c = *cols[i];
@@ -124,10 +210,51 @@ void copyByName(Connection& source, Connection& work, const TableDef& older, int
             }
             row[i] = std::move(v);
         }
-        return row;
+    };
+    if (source.backend() != platform::db::Backend::Postgres) {
+        std::vector<Value> row;
+        work.bulkInsert(older.name, into, static_cast<size_t>(count), [&](size_t n) -> std::span<const Value> {
+            if (n > 0)
+                rs->moveNext();
+            if (rs->eof())
+                throw changed();
+            readRow(row);
+            return row;
+        });
+        rs->moveNext();
+        if (!rs->eof())
+            throw changed();
+        return;
+    }
+    // The server's rows cross the wire and are turned into values on the
+    // reader thread; this thread only binds and inserts. Until the reader
+    // ends, the source connection is the reader's alone.
+    RowBlocks blocks;
+    std::thread reader([&] {
+        blocks.fill([&](std::vector<std::vector<Value>>& block) {
+            // the rows of a block handed back are filled again in place
+            size_t n = 0;
+            for (; n < RowBlocks::kRows && !rs->eof(); ++n) {
+                if (n == block.size())
+                    block.emplace_back();
+                readRow(block[n]);
+                rs->moveNext();
+            }
+            block.resize(n);
+            return !rs->eof();
+        });
     });
-    rs->moveNext();
-    if (!rs->eof())
+    const auto joined = qScopeGuard([&] {
+        blocks.stop();
+        reader.join();
+    });
+    work.bulkInsert(older.name, into, static_cast<size_t>(count), [&](size_t) -> std::span<const Value> {
+        const std::vector<Value>* row = blocks.next();
+        if (!row)
+            throw changed();
+        return *row;
+    });
+    if (blocks.next())
         throw changed();
 }
 
