@@ -22,6 +22,11 @@ struct KeyedUpdate {
     QStringList matches{};
     // The work table of the joined update (dropped again before the end).
     QString workTable = QStringLiteral("WK_キー更新");
+    // On SQLite (a file of this process, no round trips) one prepared
+    // statement per row, in the order given, costs less than filling the
+    // work table and joining it; a caller writing many rows may ask for it.
+    // Other backends keep the joined update.
+    bool statementsOnSqlite = false;
 };
 
 // Fewer rows than this are written one statement each.
