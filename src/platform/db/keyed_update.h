@@ -4,7 +4,7 @@
 // few rows they go into a work table of the caller's transaction and one
 // joined update writes them all. Both backends take the same path, so that
 // a transaction holds its locks for a time that does not grow with one
-// statement per row.
+// statement per row, unless the caller asks for statements on SQLite.
 #include "platform/db/connection.h"
 
 #include <QString>
