@@ -1,6 +1,7 @@
 // The keyed update of many rows (one statement each for a few, one joined
-// update through a work table for many) and the write transaction that
-// waits for another writer.
+// update through a work table for many, or, when the caller asks for it on
+// SQLite, a prepared statement each for any number) and the write
+// transaction that waits for another writer.
 #include "db_fixture.h"
 #include "platform/db/keyed_update.h"
 #include "support/dbtest.h"
@@ -30,6 +31,13 @@ TableDef lineTable()
     return t;
 }
 
+// The same update by the joined path and by a statement a row.
+KeyedUpdate byStatements(KeyedUpdate u, bool statements)
+{
+    u.statementsOnSqlite = statements;
+    return u;
+}
+
 QStringList rowsOf(Connection& c, const QString& sql)
 {
     QStringList out;
@@ -44,9 +52,10 @@ QStringList rowsOf(Connection& c, const QString& sql)
 
 TEST_P(DbKeyedUpdate, FewAndManyRowsAreWrittenByTheirKeysAsOneStatementEachWould)
 {
+    for (const bool statements : {false, true})
     for (const int count : {10, 300}) {
-        SCOPED_TRACE(count);
-        auto c = newDatabase(QStringLiteral("keyed%1").arg(count));
+        SCOPED_TRACE(std::to_string(count) + (statements ? " rows by statements" : " rows joined"));
+        auto c = newDatabase(QStringLiteral("keyed%1%2").arg(count).arg(int(statements)));
         fillItems(*c, count + 5);
         std::vector<std::vector<Value>> rows;
         for (int i = 1; i <= count; ++i)
@@ -54,7 +63,9 @@ TEST_P(DbKeyedUpdate, FewAndManyRowsAreWrittenByTheirKeysAsOneStatementEachWould
         // A row given twice: the later one holds, as its later statement would.
         rows.push_back({1, QStringLiteral("後"), 9.0});
         c->beginWriteTrans();
-        EXPECT_EQ(updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称"), QStringLiteral("数量")}},
+        EXPECT_EQ(updateByKeys(*c,
+                               byStatements({QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称"), QStringLiteral("数量")}},
+                                            statements),
                                rows),
                   count + 1);
         c->commitTrans();
@@ -71,38 +82,44 @@ TEST_P(DbKeyedUpdate, FewAndManyRowsAreWrittenByTheirKeysAsOneStatementEachWould
 
 TEST_P(DbKeyedUpdate, SharedKeysAreToldApartByTheirOldValuesAndNullKeysAreFound)
 {
-    auto c = newDatabase();
-    c->createTable(lineTable());
-    std::vector<std::vector<Value>> stored, rows;
-    for (int i = 0; i < 100; ++i) {
-        // Two rows for every key, the second told apart by its name.
-        stored.push_back({QStringLiteral("A"), i, QStringLiteral("あ%1").arg(i), 0});
-        stored.push_back({QStringLiteral("A"), i, QStringLiteral("い%1").arg(i), 0});
-        rows.push_back({QStringLiteral("A"), i, QStringLiteral("う%1").arg(i), QStringLiteral("い%1").arg(i)});
+    for (const bool statements : {false, true}) {
+        SCOPED_TRACE(statements ? "by statements" : "joined");
+        auto c = newDatabase(QStringLiteral("shared%1").arg(int(statements)));
+        c->createTable(lineTable());
+        std::vector<std::vector<Value>> stored, rows;
+        for (int i = 0; i < 100; ++i) {
+            // Two rows for every key, the second told apart by its name.
+            stored.push_back({QStringLiteral("A"), i, QStringLiteral("あ%1").arg(i), 0});
+            stored.push_back({QStringLiteral("A"), i, QStringLiteral("い%1").arg(i), 0});
+            rows.push_back({QStringLiteral("A"), i, QStringLiteral("う%1").arg(i), QStringLiteral("い%1").arg(i)});
+        }
+        stored.push_back({Value::null(), 7, QStringLiteral("無"), 0});
+        rows.push_back({Value::null(), 7, QStringLiteral("有"), QStringLiteral("無")});
+        const QStringList cols{QStringLiteral("区分"), QStringLiteral("番号"), QStringLiteral("名称"), QStringLiteral("順")};
+        c->bulkInsert(QStringLiteral("明細"), cols, stored);
+        // Outside a transaction the update takes one of its own.
+        updateByKeys(*c,
+                     byStatements({QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号")}, {QStringLiteral("名称")}, {QStringLiteral("名称")}},
+                                  statements),
+                     rows);
+        EXPECT_FALSE(c->inTransaction());
+        QStringList found = rowsOf(*c, QStringLiteral("SELECT 区分, 番号, 名称 FROM 明細 WHERE 番号 IN (0, 7)"));
+        found.sort();
+        EXPECT_EQ(found, (QStringList{QStringLiteral("<null>|7|有"), QStringLiteral("A|0|あ0"), QStringLiteral("A|0|う0"),
+                                      QStringLiteral("A|7|あ7"), QStringLiteral("A|7|う7")}));
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'う%'")).toInt(), 100);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'あ%'")).toInt(), 100);
     }
-    stored.push_back({Value::null(), 7, QStringLiteral("無"), 0});
-    rows.push_back({Value::null(), 7, QStringLiteral("有"), QStringLiteral("無")});
-    const QStringList cols{QStringLiteral("区分"), QStringLiteral("番号"), QStringLiteral("名称"), QStringLiteral("順")};
-    c->bulkInsert(QStringLiteral("明細"), cols, stored);
-    // Outside a transaction the update takes one of its own.
-    updateByKeys(*c, {QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号")}, {QStringLiteral("名称")}, {QStringLiteral("名称")}},
-                 rows);
-    EXPECT_FALSE(c->inTransaction());
-    QStringList found = rowsOf(*c, QStringLiteral("SELECT 区分, 番号, 名称 FROM 明細 WHERE 番号 IN (0, 7)"));
-    found.sort();
-    EXPECT_EQ(found, (QStringList{QStringLiteral("<null>|7|有"), QStringLiteral("A|0|あ0"), QStringLiteral("A|0|う0"),
-                                  QStringLiteral("A|7|あ7"), QStringLiteral("A|7|う7")}));
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'う%'")).toInt(), 100);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'あ%'")).toInt(), 100);
 }
 
 // Codes stored with trailing blanks are found by the same codes without
 // them, one statement each or joined, as a comparison of the layer finds them.
 TEST_P(DbKeyedUpdate, TextKeysAreFoundWithoutTheirTrailingBlanksOneByOneOrJoined)
 {
+    for (const bool statements : {false, true})
     for (const int count : {10, 100}) {
-        SCOPED_TRACE(count);
-        auto c = newDatabase(QStringLiteral("blanks%1").arg(count));
+        SCOPED_TRACE(std::to_string(count) + (statements ? " rows by statements" : " rows joined"));
+        auto c = newDatabase(QStringLiteral("blanks%1%2").arg(count).arg(int(statements)));
         c->createTable(lineTable());
         std::vector<std::vector<Value>> stored, rows;
         for (int i = 0; i < count; ++i) {
@@ -112,7 +129,8 @@ TEST_P(DbKeyedUpdate, TextKeysAreFoundWithoutTheirTrailingBlanksOneByOneOrJoined
         }
         c->bulkInsert(QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号"), QStringLiteral("名称"), QStringLiteral("順")},
                       stored);
-        updateByKeys(*c, {QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号")}, {QStringLiteral("順")}}, rows);
+        updateByKeys(*c, byStatements({QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号")}, {QStringLiteral("順")}}, statements),
+                     rows);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 順 = 番号 + 1 AND 名称 LIKE 'あ%'")).toInt(), count)
             << rowsOf(*c, QStringLiteral("SELECT 区分, 番号, 順 FROM 明細 WHERE 名称 LIKE 'あ%' AND 順 <> 番号 + 1")).join(u' ').toStdString();
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 順 = 0")).toInt(), count) << "the B rows kept";
@@ -121,18 +139,26 @@ TEST_P(DbKeyedUpdate, TextKeysAreFoundWithoutTheirTrailingBlanksOneByOneOrJoined
 
 TEST_P(DbKeyedUpdate, AFailingUpdateLeavesTheCallersTransactionToRollBack)
 {
+    for (const bool statements : {false, true}) {
+        SCOPED_TRACE(statements ? "by statements" : "joined");
+        auto c = newDatabase(QStringLiteral("failing%1").arg(int(statements)));
+        fillItems(*c, 100);
+        std::vector<std::vector<Value>> rows;
+        for (int i = 1; i <= 100; ++i)
+            rows.push_back({i, i < 50 ? QStringLiteral("新%1").arg(i) : QStringLiteral("名称が二十文字を超えて長すぎる行%1").arg(i)});
+        c->beginWriteTrans();
+        c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 100"));
+        EXPECT_NE(errorNumberOf([&] {
+                      updateByKeys(*c, byStatements({QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称")}}, statements),
+                                   rows);
+                  }),
+                  0);
+        c->rollbackTrans();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 100);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("品目1")));
+        EXPECT_FALSE(c->tableExists(QStringLiteral("WK_キー更新")));
+    }
     auto c = newDatabase();
-    fillItems(*c, 100);
-    std::vector<std::vector<Value>> rows;
-    for (int i = 1; i <= 100; ++i)
-        rows.push_back({i, QStringLiteral("名称が二十文字を超えて長すぎる行%1").arg(i)});
-    c->beginWriteTrans();
-    c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 100"));
-    EXPECT_NE(errorNumberOf([&] { updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称")}}, rows); }), 0);
-    c->rollbackTrans();
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 100);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("品目1")));
-    EXPECT_FALSE(c->tableExists(QStringLiteral("WK_キー更新")));
     // A row of the wrong width is refused before anything is written.
     EXPECT_EQ(errorNumberOf([&] { updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称")}}, {{1}}); }),
               err::OperationNotAllowed);

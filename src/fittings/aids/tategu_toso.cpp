@@ -154,11 +154,10 @@ QString MdlTateguToso::FirstClassWithRows()
 int MdlTateguToso::lastRow() const
 {
     const platform::GridModel& g = *grid_;
-    int last = 0;
-    for (int r = 1, n = g.maxRows(); r <= n; ++r)
-        if (!g.text(C::Key1, r).isEmpty())
-            last = r;
-    return last;
+    int last = g.maxRows();
+    while (last >= 1 && g.text(C::Key1, last).isEmpty())
+        --last;
+    return std::max(last, 0);
 }
 
 bool MdlTateguToso::isLineRow(int row) const { return !grid_->text(C::Line, row).isEmpty(); }
@@ -400,8 +399,9 @@ void MdlTateguToso::writeRows(const QString& code)
 {
     const platform::GridModel& g = *grid_;
     // Every item row shown in the stored forms every writer makes, then all
-    // of them by one keyed update (a work table and one joined update past a
-    // few rows, so the write does not grow by a statement a row).
+    // of them by one keyed update (on a server a work table and one joined
+    // update, so the write does not grow by a round trip a row; on SQLite a
+    // prepared statement a row, which costs less than the work table).
     static const platform::db::KeyedUpdate shape{
         {},
         {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("材料区分")},
@@ -410,6 +410,7 @@ void MdlTateguToso::writeRows(const QString& code)
          QStringLiteral("数量"), QStringLiteral("附属倍数"), QStringLiteral("附属合計数量"), QStringLiteral("表示計算式")}};
     platform::db::KeyedUpdate update = shape;
     update.table = kind_.items;
+    update.statementsOnSqlite = true; // every row shown is written
     std::vector<std::vector<Value>> items;
     struct Lines {
         long long key1, key2;
@@ -437,14 +438,25 @@ void MdlTateguToso::writeRows(const QString& code)
         while (end + 1 <= last && isLineRow(end + 1))
             ++end;
         const long long key1 = g.text(C::Key1, r).toLongLong(), key2 = g.text(C::Key2, r).toLongLong();
-        if (!g.text(C::Symbol, r).trimmed().isEmpty())
-            items.push_back({Value(key1), Value(key2), classCode, codec::ItemCode(g.text(C::MaterialCode, r), 6),
-                             twoLines(C::Material1, C::Material2, r), codec::ItemCode(g.text(C::SpecCode, r), 6),
-                             twoLines(C::Spec1, C::Spec2, r),
-                             codec::ItemUnit(g.text(C::UnitCode, r)), g.text(C::Formula, r).trimmed(),
-                             codec::ItemCount(g.text(C::Multiplier, r)), codec::ItemQuantity(g.text(C::Quantity, r)),
-                             // empty stays empty: the column holds 3 characters
-                             g.text(C::Count, r).trimmed(), g.text(C::Total, r).trimmed(), g.text(C::Memo, r).trimmed()});
+        if (!g.text(C::Symbol, r).trimmed().isEmpty()) {
+            // Each value made in its place (a braced list would make each twice).
+            std::vector<Value>& v = items.emplace_back();
+            v.reserve(14);
+            v.emplace_back(key1);
+            v.emplace_back(key2);
+            v.push_back(classCode);
+            v.emplace_back(codec::ItemCode(g.text(C::MaterialCode, r), 6));
+            v.emplace_back(twoLines(C::Material1, C::Material2, r));
+            v.emplace_back(codec::ItemCode(g.text(C::SpecCode, r), 6));
+            v.emplace_back(twoLines(C::Spec1, C::Spec2, r));
+            v.emplace_back(codec::ItemUnit(g.text(C::UnitCode, r)));
+            v.emplace_back(g.text(C::Formula, r).trimmed());
+            v.emplace_back(codec::ItemCount(g.text(C::Multiplier, r)));
+            v.emplace_back(codec::ItemQuantity(g.text(C::Quantity, r)));
+            v.emplace_back(g.text(C::Count, r).trimmed()); // empty stays empty: the column holds 3 characters
+            v.emplace_back(g.text(C::Total, r).trimmed());
+            v.emplace_back(g.text(C::Memo, r).trimmed());
+        }
         if (end > r || withLines_.contains({key1, key2}) || hidden_.contains({key1, key2}))
             lines.push_back({key1, key2, r + 1, end});
         r = end;

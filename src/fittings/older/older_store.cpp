@@ -668,9 +668,8 @@ std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int bef
 {
     if (c.empty())
         return {};
-    const std::vector<long long> listed = listOrder();
-    const int at = std::clamp(before, 0, int(listed.size()));
-    return store::Paste_Tategu(db_, store::Kind::normal(), c, listed, at);
+    // Every stored fitting is the list, its order read under the paste's lock.
+    return store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before);
 }
 
 std::pair<long long, long long> OlderStore::findSeq(int seq)

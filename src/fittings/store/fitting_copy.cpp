@@ -113,13 +113,15 @@ CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<l
     return c;
 }
 
-std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
-                                    const std::vector<long long>& listed, int at)
+namespace {
+
+// `shown` null: the stored fittings are the list.
+std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedFittings& copy, const std::vector<long long>* shown,
+                                 int at)
 {
     std::vector<long long> added;
     if (copy.empty())
         return added;
-    at = std::clamp(at, 0, static_cast<int>(listed.size()));
     platform::db::inLockedTransaction(db, kind.body, [&] {
         // The stored keys and places, read once under the lock: the new keys
         // and places follow the largest, and the renumbering starts from them.
@@ -135,6 +137,14 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
                 lastPlace = std::max(lastPlace, stored.back().second);
             }
         }
+        std::vector<long long> storedKeys;
+        if (!shown) {
+            storedKeys.reserve(stored.size());
+            for (const auto& [k, p] : stored)
+                storedKeys.push_back(k);
+        }
+        const std::vector<long long>& listed = shown ? *shown : storedKeys;
+        at = std::clamp(at, 0, static_cast<int>(listed.size()));
         // Old キー１ -> new キー１, in the copy's order.
         QHash<long long, long long> newKey;
         const int bk1 = copy.bodies.indexOf(QStringLiteral("キー１"));
@@ -280,6 +290,19 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
             db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
     });
     return added;
+}
+
+} // namespace
+
+std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
+                                    const std::vector<long long>& listed, int at)
+{
+    return pasteCopy(db, kind, copy, &listed, at);
+}
+
+std::vector<long long> Paste_TateguInStoredOrder(Connection& db, const Kind& kind, const CopiedFittings& copy, int at)
+{
+    return pasteCopy(db, kind, copy, nullptr, at);
 }
 
 } // namespace fittings::store

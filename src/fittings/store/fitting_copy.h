@@ -56,5 +56,8 @@ CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<l
 // order; throws platform::Error (everything rolled back) on a failure.
 std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
                                     const std::vector<long long>& listed, int at);
+// The same with every stored fitting as the list, in its stored order
+// (キー２, then キー１) as read under the paste's own lock.
+std::vector<long long> Paste_TateguInStoredOrder(Connection& db, const Kind& kind, const CopiedFittings& copy, int at);
 
 } // namespace fittings::store

@@ -89,9 +89,44 @@ void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const 
     db.dropTable(u.workTable);
 }
 
+// Every row by one prepared statement, in order (a later row with the same
+// keys overwrites an earlier one, as in the joined path); a row with a Null
+// key or old value takes its own statement.
+void writeByStatements(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows)
+{
+    const auto nk = static_cast<size_t>(u.keys.size()), nc = static_cast<size_t>(u.columns.size());
+    QStringList set, where;
+    for (const QString& c : u.columns)
+        set << c + QStringLiteral(" = ?");
+    for (const QString& k : u.keys)
+        where << k + QStringLiteral(" = ?");
+    for (const QString& m : u.matches)
+        where << m + QStringLiteral(" COLLATE Japanese_BIN = ?");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(u.table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    Params params(rows.empty() ? 0 : rows.front().size());
+    for (const auto& r : rows) {
+        const auto isNull = [](const Value& v) { return v.isNull(); };
+        if (std::any_of(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk), isNull) ||
+            std::any_of(r.begin() + static_cast<std::ptrdiff_t>(nk + nc), r.end(), isNull)) {
+            updateRow(db, u, r);
+            continue;
+        }
+        // The new values first, then the keys and old values, as the text binds them.
+        std::copy(r.begin() + static_cast<std::ptrdiff_t>(nk), r.begin() + static_cast<std::ptrdiff_t>(nk + nc), params.begin());
+        std::copy(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk), params.begin() + static_cast<std::ptrdiff_t>(nc));
+        std::copy(r.begin() + static_cast<std::ptrdiff_t>(nk + nc), r.end(), params.begin() + static_cast<std::ptrdiff_t>(nc + nk));
+        db.execute(sql, params);
+    }
+}
+
 void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows)
 {
     const auto nk = static_cast<size_t>(u.keys.size());
+    if (u.statementsOnSqlite && db.backend() == Backend::Sqlite) {
+        writeByStatements(db, u, rows);
+        return;
+    }
     if (rows.size() < kKeyedRowsByStatement) {
         for (const auto& r : rows)
             updateRow(db, u, r);

@@ -4,7 +4,7 @@
 // few rows they go into a work table of the caller's transaction and one
 // joined update writes them all. Both backends take the same path, so that
 // a transaction holds its locks for a time that does not grow with one
-// statement per row.
+// statement per row, unless the caller asks for statements on SQLite.
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -22,6 +22,11 @@ struct KeyedUpdate {
     QStringList matches{};
     // The work table of the joined update (dropped again before the end).
     QString workTable = QStringLiteral("WK_キー更新");
+    // On SQLite (a file of this process, no round trips) one prepared
+    // statement per row, in the order given, costs less than filling the
+    // work table and joining it; a caller writing many rows may ask for it.
+    // Other backends keep the joined update.
+    bool statementsOnSqlite = false;
 };
 
 // Fewer rows than this are written one statement each.
