@@ -87,6 +87,38 @@ Value roundMm(double metres, double factor)
 QString mmText(const Value& v) { return QString::number(v.isNumeric() ? v.toInt() : 0); }
 QString p6(const QString& t) { return t.size() >= 6 ? t : QString(6 - t.size(), u' ') + t; }
 
+// The key columns by which the adding-up sums the plain finish rows of
+// the normal take-off outside (G) and inside (N1).
+std::vector<Col> plainOutsideKeys(int pattern, const std::array<int, 12>& d)
+{
+    std::vector<Col> keys;
+    if (d[11] == 1)
+        keys.push_back(SiageKbn);
+    if (OutPattern_Has(pattern, 2))
+        keys.push_back(Category);
+    if (OutPattern_Has(pattern, 3))
+        keys.insert(keys.end(), {Kai, RoomNo});
+    if (OutPattern_Has(pattern, 4))
+        keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
+    keys.insert(keys.end(), {BuiCd, SiageName, KikakuName, TaniName});
+    return keys;
+}
+
+std::vector<Col> plainInsideKeys(int pattern, const std::array<int, 12>& d)
+{
+    std::vector<Col> keys;
+    if (d[11] == 1)
+        keys.push_back(SiageKbn);
+    if (pattern == 1 || pattern == 2)
+        keys.push_back(DaibuiCd);
+    if (OutPattern_Has(pattern, 5))
+        keys.insert(keys.end(), {Kai, RoomNo});
+    if (OutPattern_Has(pattern, 4))
+        keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
+    keys.insert(keys.end(), {BuiCd, SiageName, KikakuName, TaniName});
+    return keys;
+}
+
 // ---- the lookups of a pass ----
 
 struct CostItemOrder {
@@ -328,6 +360,7 @@ private:
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
     void listColumns(ListLine& l, int typeKbn, bool joinApart) const;
+    void addToLastPlain(ListLine& l, const std::vector<Col>& keys);
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -342,9 +375,12 @@ private:
     // A new row's values before a collector sets its own: made once and
     // copied for every row.
     BuiHeyaRow fresh_;
+    // The adding-up keys of the plain finish rows outside and inside.
+    std::vector<Col> outsideKeys_, insideKeys_;
 };
 
-Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d)
+Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d)
+    : src_(src), pattern_(pattern), d_(d), outsideKeys_(plainOutsideKeys(pattern, d)), insideKeys_(plainInsideKeys(pattern, d))
 {
     for (Value& v : fresh_.v)
         v = Value(QString());
@@ -425,6 +461,9 @@ struct ListLine {
     // the row before the take-off line's own columns are set, and what the
     // take-off line's columns are worked out with.
     BuiHeyaRow row;
+    // The row of the summary this line gave last as a plain row of the
+    // normal take-off, while it is kept (none: SIZE_MAX).
+    size_t lastPlain = SIZE_MAX;
     struct Columns {
         Value daibuiCd, daibuiName;
         bool buiBlank = false;
@@ -476,6 +515,44 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
 // The columns of a row that come from its finish-list line alone, set once
 // on the row every take-off line of that finish copies (after the fresh
 // row's values).
+// The plain finish row just made, when it equals the row its list line
+// gave last on the columns its adding-up compares (and on everything that
+// selects it for that adding-up and finds its specification lines): its
+// quantities are added to that row and it is dropped, its 発生順 used up as
+// before. The adding-up would sum the two into one row whatever lay
+// between them (equal keys sort together, and a text or whole number
+// compares only as itself), so the summary is the same; the rows a
+// room's lines of one finish make are not kept only to be sorted and
+// dropped again.
+void Run::addToLastPlain(ListLine& l, const std::vector<Col>& keys)
+{
+    const size_t at = s_.rows.size() - 1;
+    BuiHeyaRow& r = s_.rows[at];
+    if (l.lastPlain < at) {
+        BuiHeyaRow& p = s_.rows[l.lastPlain];
+        const auto same = [&p, &r](Col c) {
+            const Value &a = p[c], &b = r[c];
+            if (a.type() != b.type())
+                return false;
+            if (a.isText())
+                return a.asText() == b.asText();
+            return a.type() == Value::Type::Int && a.asInt() == b.asInt();
+        };
+        bool equal = true;
+        for (Col c : {Hiroi, Naigai, Category, GoseiFlg, KetsugoFlg, HyoBui, HyoSiage, HyoEda})
+            equal = equal && same(c);
+        for (size_t i = 0; equal && i < keys.size(); ++i)
+            equal = same(keys[i]);
+        if (equal) {
+            for (Col c : {Suryo, KansanSuryo, Suryo2, KansanSuryo2})
+                p[c] = Value(p[c].toCurrency() + r[c].toCurrency());
+            s_.rows.pop_back();
+            return;
+        }
+    }
+    l.lastPlain = at;
+}
+
 void Run::listColumns(ListLine& l, int typeKbn, bool joinApart) const
 {
     ListLine::Columns& c = l.cols;
@@ -680,7 +757,7 @@ void Run::finishes(int typeKbn)
         }
     };
     const Line* before = nullptr;
-    QHash<QString, std::vector<ListLine>>::const_iterator branches;
+    QHash<QString, std::vector<ListLine>>::iterator branches;
     const Room* roomOf = nullptr;
     QString kai1, upper;
     Value kaiText, siageKbnText;
@@ -699,8 +776,8 @@ void Run::finishes(int typeKbn)
         const QString roomNo = line.room.toDisplayText();
         if (!before || !sameStored(before->bui, line.bui) || !sameStored(before->siage, line.siage)) {
             const QString listBui = line.bui.toDisplayText(), listSiage = line.siage.toDisplayText();
-            branches = list.constFind(listBui + QChar(0x1f) + listSiage);
-            if (branches == list.constEnd() || branches->empty())
+            branches = list.find(listBui + QChar(0x1f) + listSiage);
+            if (branches == list.end() || branches->empty())
                 throw stepError(QStringLiteral("SiageOut_Err"),
                                 QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢")
                                     + listBui + listSiage + QStringLiteral("｣が仕上リストにありません。"));
@@ -717,7 +794,7 @@ void Run::finishes(int typeKbn)
         const int seq = number(line.seq);
         const int key1 = line.key1;
         const Value roomNoText = roomNo, roomName = room.nameText;
-        for (const ListLine& l : *branches) {
+        for (ListLine& l : *branches) {
             BuiHeyaRow& r = newRow(l.row);
             r[SiageKbn] = siageKbnText;
             int naigai = 1;
@@ -782,8 +859,12 @@ void Run::finishes(int typeKbn)
             r[KansanSuryo2] = r[KansanSuryo];
             r[Seq] = seq;
             // A built-up head is left out where its members stand alone.
-            if (ketsugo == 0 && l.gosei == 1 && joinApart)
+            if (ketsugo == 0 && l.gosei == 1 && joinApart) {
                 s_.rows.pop_back();
+                continue;
+            }
+            if (typeKbn == 0 && ketsugo == 0 && l.gosei == 0 && (naigai == 1 || (naigai == 0 && category != 6)))
+                addToLastPlain(l, naigai == 1 ? insideKeys_ : outsideKeys_);
         }
     }
 }
@@ -1596,17 +1677,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     std::vector<bool> gone(s.rows.size(), false);
     // Outside rows (G).
     {
-        std::vector<Col> keys;
-        if (d[11] == 1)
-            keys.push_back(SiageKbn);
-        if (setC)
-            keys.push_back(Category);
-        if (setR)
-            keys.insert(keys.end(), {Kai, RoomNo});
-        if (setK)
-            keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
-        keys.insert(keys.end(), always.begin(), always.end());
-        AddUp a{keys, true, {}, {}, [plain](const BuiHeyaRow& r) {
+        AddUp a{plainOutsideKeys(pattern, d), true, {}, {}, [plain](const BuiHeyaRow& r) {
                     return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && plain(r);
                 }};
         addUp(s, gone, a);
@@ -1629,17 +1700,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     }
     // Inside rows of the normal take-off (N1).
     {
-        std::vector<Col> keys;
-        if (d[11] == 1)
-            keys.push_back(SiageKbn);
-        if (setD)
-            keys.push_back(DaibuiCd);
-        if (setA)
-            keys.insert(keys.end(), {Kai, RoomNo});
-        if (setK)
-            keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
-        keys.insert(keys.end(), always.begin(), always.end());
-        AddUp a{keys, true, {}, {},
+        AddUp a{plainInsideKeys(pattern, d), true, {}, {},
                 [plain](const BuiHeyaRow& r) { return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && plain(r); }};
         addUp(s, gone, a);
     }
