@@ -360,7 +360,8 @@ private:
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
     void listColumns(ListLine& l, int typeKbn, bool joinApart) const;
-    void addToLastPlain(ListLine& l, const std::vector<Col>& keys);
+    template <class LineValue, class Amounts>
+    bool addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts);
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -515,42 +516,43 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
 // The columns of a row that come from its finish-list line alone, set once
 // on the row every take-off line of that finish copies (after the fresh
 // row's values).
-// The plain finish row just made, when it equals the row its list line
-// gave last on the columns its adding-up compares (and on everything that
-// selects it for that adding-up and finds its specification lines): its
-// quantities are added to that row and it is dropped, its 発生順 used up as
-// before. The adding-up would sum the two into one row whatever lay
-// between them (equal keys sort together, and a text or whole number
-// compares only as itself), so the summary is the same; the rows a
-// room's lines of one finish make are not kept only to be sorted and
-// dropped again.
-void Run::addToLastPlain(ListLine& l, const std::vector<Col>& keys)
+// A plain finish row of `l` (its columns as `lineValue` gives them) that
+// equals the row the list line gave last on the columns its adding-up
+// compares, and on everything that selects it for that adding-up and finds
+// its specification lines: its quantities are added to that row and true
+// comes back, the row not made and its 発生順 used up as before. The
+// adding-up would sum the two into one row whatever lay between them
+// (equal keys sort together, and a text or whole number compares only as
+// itself), so the summary is the same; the rows a room's lines of one
+// finish would make are not kept only to be sorted and dropped again.
+template <class LineValue, class Amounts>
+bool Run::addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts)
 {
-    const size_t at = s_.rows.size() - 1;
-    BuiHeyaRow& r = s_.rows[at];
-    if (l.lastPlain < at) {
-        BuiHeyaRow& p = s_.rows[l.lastPlain];
-        const auto same = [&p, &r](Col c) {
-            const Value &a = p[c], &b = r[c];
-            if (a.type() != b.type())
-                return false;
-            if (a.isText())
-                return a.asText() == b.asText();
-            return a.type() == Value::Type::Int && a.asInt() == b.asInt();
-        };
-        bool equal = true;
-        for (Col c : {Hiroi, Naigai, Category, GoseiFlg, KetsugoFlg, HyoBui, HyoSiage, HyoEda})
-            equal = equal && same(c);
-        for (size_t i = 0; equal && i < keys.size(); ++i)
-            equal = same(keys[i]);
-        if (equal) {
-            for (Col c : {Suryo, KansanSuryo, Suryo2, KansanSuryo2})
-                p[c] = Value(p[c].toCurrency() + r[c].toCurrency());
-            s_.rows.pop_back();
-            return;
-        }
-    }
-    l.lastPlain = at;
+    if (l.lastPlain == SIZE_MAX)
+        return false;
+    BuiHeyaRow& p = s_.rows[l.lastPlain];
+    const auto same = [&p, &lineValue](Col c) {
+        const Value &a = p[c], &b = lineValue(c);
+        if (a.type() != b.type())
+            return false;
+        if (a.isText())
+            return a.asText() == b.asText();
+        return a.type() == Value::Type::Int && a.asInt() == b.asInt();
+    };
+    for (Col c : {Hiroi, Naigai, Category, GoseiFlg, KetsugoFlg, HyoBui, HyoSiage, HyoEda})
+        if (!same(c))
+            return false;
+    for (Col c : keys)
+        if (!same(c))
+            return false;
+    Value suryo, kansan;
+    amounts(1, suryo, kansan);
+    for (Col c : {Suryo, Suryo2})
+        p[c] = Value(p[c].toCurrency() + suryo.toCurrency());
+    for (Col c : {KansanSuryo, KansanSuryo2})
+        p[c] = Value(p[c].toCurrency() + kansan.toCurrency());
+    ++hassei_;
+    return true;
 }
 
 void Run::listColumns(ListLine& l, int typeKbn, bool joinApart) const
@@ -795,59 +797,74 @@ void Run::finishes(int typeKbn)
         const int key1 = line.key1;
         const Value roomNoText = roomNo, roomName = room.nameText;
         for (ListLine& l : *branches) {
-            BuiHeyaRow& r = newRow(l.row);
-            r[SiageKbn] = siageKbnText;
+            const ListLine::Columns& lc = l.cols;
             int naigai = 1;
-            if (l.cols.buiBlank)
+            if (lc.buiBlank)
                 naigai = 2;
             else if (upper == u"GG")
                 naigai = 0;
             else if (upper == u"ZZ")
                 naigai = 2;
-            r[Naigai] = naigaiTexts[size_t(naigai)];
             int category = 0;
             if (naigai == 0)
                 category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(key1, 0);
-            r[Category] = category;
+            const Value categoryValue = category;
+            // The columns the line sets on its finish's row; every other
+            // column of an added-up key is the finish's own.
+            const auto lineValue = [&](Col c) -> const Value& {
+                switch (c) {
+                case SiageKbn: return siageKbnText;
+                case Naigai: return naigaiTexts[size_t(naigai)];
+                case Category: return categoryValue;
+                case Kai: return typeKbn == 0 ? kaiText : l.row[Kai];
+                case RoomNo: return roomNoText;
+                case RoomName: return roomName;
+                case DaibuiCd: return naigai != 2 ? lc.daibuiCd : l.row[DaibuiCd];
+                case DaibuiName: return naigai != 2 ? lc.daibuiName : l.row[DaibuiName];
+                default: return l.row[c];
+                }
+            };
+            const int ketsugo = int(l.row[KetsugoFlg].asInt());
+            // The room count: into 部屋個所 where the pattern keeps rooms
+            // apart (a type room's the type count), else a factor of the
+            // quantity.
+            const bool roomApartOut = pattern_ == 4 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 13);
+            const bool roomApartIn = pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
+                                     || (pattern_ >= 11 && pattern_ <= 14);
+            const bool countApart =
+                (naigai == 0 && (roomApartOut || category == 6)) || (naigai == 1 && roomApartIn) || naigai == 2;
+            const QString one = QStringLiteral("  1");
+            QString c = countApart || typeKbn == 1 ? one : room.count;
+            if (trimBlanks(c).isEmpty())
+                c = one;
+            // A type room's count factor is worked out with its type columns
+            // (typeColumns); the normal take-off has none.
+            const auto amounts = [&](int typeFactor, Value& suryo, Value& kansan) {
+                suryo = round2(double(typeFactor) * (double(leadingNumber(c)) * d9));
+                const double f = lc.kansanFactor;
+                if (f != 0.0)
+                    kansan = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
+                else
+                    kansan = kyotu::RoundCur(suryo, 2, 0);
+            };
+            const bool plain = typeKbn == 0 && ketsugo == 0 && l.gosei == 0 && (naigai == 1 || (naigai == 0 && category != 6));
+            if (plain && addsToLastPlain(l, naigai == 1 ? insideKeys_ : outsideKeys_, lineValue, amounts))
+                continue;
+            BuiHeyaRow& r = newRow(l.row);
+            for (Col col : {SiageKbn, Naigai, Category, RoomNo, RoomName, DaibuiCd, DaibuiName})
+                r[col] = lineValue(col);
             int typeFactor = 1;
             typeColumns(r, kai1, typeKbn, true, typeFactor);
             if (typeKbn == 0)
                 r[Kai] = kaiText;
-            r[RoomNo] = roomNoText;
-            r[RoomName] = roomName;
-            const ListLine::Columns& lc = l.cols;
-            if (naigai != 2) {
-                r[DaibuiCd] = lc.daibuiCd;
-                r[DaibuiName] = lc.daibuiName;
-            }
             saimoku(r, 1, siageKbn, naigai == 0 ? 1 : naigai == 2 ? 2 : 0, l.bui, l.siage, l.eda, 0, 0, false);
-            const int ketsugo = int(r[KetsugoFlg].asInt());
-            // The room count: into 部屋個所 where the pattern keeps rooms
-            // apart, else a factor of the quantity.
-            QString c = room.count;
-            const QString one = QStringLiteral("  1");
-            const bool roomApartOut = pattern_ == 4 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 13);
-            const bool roomApartIn = pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
-                                     || (pattern_ >= 11 && pattern_ <= 14);
-            if ((naigai == 0 && (roomApartOut || category == 6)) || (naigai == 1 && roomApartIn) || naigai == 2) {
-                r[RoomKasho] = c;
-                c = one;
-            }
-            if (typeKbn == 1) {
+            if (typeKbn == 1)
                 r[RoomKasho] = r[TypeKasho];
-                c = one;
-            }
-            if (trimBlanks(c).isEmpty())
-                c = one;
-            const double roomFactor = double(leadingNumber(c));
-            const Value suryo = round2(double(typeFactor) * (roomFactor * d9));
-            r[Suryo] = suryo;
-            const double f = lc.kansanFactor;
-            if (f != 0.0)
-                r[KansanSuryo] = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
-            else
-                r[KansanSuryo] = kyotu::RoundCur(suryo, 2, 0);
+            else if (countApart)
+                r[RoomKasho] = room.count;
+            amounts(typeFactor, r[Suryo], r[KansanSuryo]);
             if (ketsugo == 2) {
+                const double f = lc.kansanFactor;
                 r[Suryo] = money(f);
                 r[KansanSuryo] = r[Suryo];
                 if (f == 0.0) {
@@ -859,12 +876,10 @@ void Run::finishes(int typeKbn)
             r[KansanSuryo2] = r[KansanSuryo];
             r[Seq] = seq;
             // A built-up head is left out where its members stand alone.
-            if (ketsugo == 0 && l.gosei == 1 && joinApart) {
+            if (ketsugo == 0 && l.gosei == 1 && joinApart)
                 s_.rows.pop_back();
-                continue;
-            }
-            if (typeKbn == 0 && ketsugo == 0 && l.gosei == 0 && (naigai == 1 || (naigai == 0 && category != 6)))
-                addToLastPlain(l, naigai == 1 ? insideKeys_ : outsideKeys_);
+            else if (plain)
+                l.lastPlain = s_.rows.size() - 1;
         }
     }
 }
