@@ -513,9 +513,6 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
     return out;
 }
 
-// The columns of a row that come from its finish-list line alone, set once
-// on the row every take-off line of that finish copies (after the fresh
-// row's values).
 // A plain finish row of `l` (its columns as `lineValue` gives them) that
 // equals the row the list line gave last on the columns its adding-up
 // compares, and on everything that selects it for that adding-up and finds
@@ -555,6 +552,9 @@ bool Run::addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const
     return true;
 }
 
+// The columns of a row that come from its finish-list line alone, set once
+// on the row every take-off line of that finish copies (after the fresh
+// row's values).
 void Run::listColumns(ListLine& l, int typeKbn, bool joinApart) const
 {
     ListLine::Columns& c = l.cols;
