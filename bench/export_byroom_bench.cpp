@@ -39,9 +39,15 @@ constexpr int kFinishes = 20;
 const QString kConditions = QStringLiteral("01101000100");    // pattern 4: rooms apart
 const QString kExportConditions = QStringLiteral("01000000000"); // pattern 1: the file within the format's limits
 
+// Kept after the run when TEV_BENCH_KEEP is set, so that the tables and
+// the file written can be compared between builds.
 QTemporaryDir& byRoomDir()
 {
-    static QTemporaryDir d;
+    static QTemporaryDir d = [] {
+        QTemporaryDir t;
+        t.setAutoRemove(qEnvironmentVariableIsEmpty("TEV_BENCH_KEEP"));
+        return t;
+    }();
     return d;
 }
 

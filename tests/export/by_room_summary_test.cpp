@@ -237,6 +237,53 @@ TEST_P(ByRoomSummary, PatternFourKeepsRoomsAndCountsApart)
     EXPECT_EQ(s.specs.size(), 3);
 }
 
+// Take-off lines of one finish one after another: they add up into the
+// first row where the pattern's keys hold them equal, and stay apart where a
+// key tells them apart (the finish class when the output is by class), and
+// the lines of an exterior face of category 6 are never added up.
+TEST_P(ByRoomSummary, LinesOfOneFinishAddUpAsTheKeysSayAndACategorySixFaceKeepsEachLine)
+{
+    pj("INSERT INTO O_仕上拾Ｄ１ (キー１, ｶﾃｺﾞﾘ) VALUES (23, 6)");
+    w("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称, 個所, キー１) "
+      "VALUES (0, 1, 'GG', '  ', '   3', '庇', 1, 23)");
+    const char* line = "INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                       "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１) VALUES (0, ?, ?, ?, '  ', ?, ?, ?, ?, ?)";
+    // Room 101's tile three times more (3, then 2 of class 2, then 1),
+    // after the tile of room 102; the category-6 face's spray twice.
+    w(line, {6, 1, " 1", " 101", "001", "0000000001", 3.0, 11});
+    w(line, {7, 2, " 1", " 101", "001", "0000000001", 2.0, 11});
+    w(line, {8, 1, " 1", " 101", "001", "0000000001", 1.0, 11});
+    w(line, {9, 1, "GG", "   3", "101", "0000000002", 4.0, 23});
+    w(line, {10, 1, "GG", "   3", "101", "0000000002", 6.0, 23});
+    // 発生順: 1 tile 101, 2 tile 102, 3–5 the three tiles of 101, 6–7 the
+    // two faces, 8–9 the category-6 face, 10–11 the window and its glass,
+    // 12 the type room. Without classes room 101 adds up 10 + 3 + 2 + 1;
+    // by class its class-2 line (a room of no count in that class) stands
+    // alone and the others add up 10 + 3 + 1.
+    const QStringList faces = {
+        "6|3|0|1|||GG|   1|05|101||007|002|吹付|m2||20|30||  1",
+        "7|3|0|1|||GG|   2|05|101||007|002|吹付|m2||30|45||  1",
+        "8|3|0|6|||GG|   3|05|101||007|002|吹付|m2||4|6||  1",
+        "9|3|0|6|||GG|   3|05|101||007|002|吹付|m2||6|9||  1",
+    };
+    const QStringList fittings = {
+        "10|1|0|3||| 1||TAT|TAT||008|003|アルミ窓|箇所|  1800×  2000|0|2||",
+        "11|2|0|102||| 1||TAT|TAT||008|004|ガラス|m2||0|3.6||",
+        "12|8|1|0| 1|Aタイプ|| 201|01|001|床|005|001|ﾀｲﾙ|m2||4|4|  3|  3",
+    };
+    EXPECT_EQ(byRoomLines(byRoomRun("0110100010")),
+              (QStringList{"1|3|1|0||| 1| 101|01|001|床|005|001|ﾀｲﾙ|m2||16|16||  2",
+                           "2|3|1|0||| 1| 102|01|001|床|005|001|ﾀｲﾙ|m2||5|5||  1"}
+               + faces + fittings));
+    const Summary byClass = byRoomRun("01101000101");
+    EXPECT_EQ(byRoomLines(byClass),
+              (QStringList{"1|3|1|0||| 1| 101|01|001|床|005|001|ﾀｲﾙ|m2||14|14||  2",
+                           "2|3|1|0||| 1| 102|01|001|床|005|001|ﾀｲﾙ|m2||5|5||  1",
+                           "4|3|1|0||| 1| 101|01|001|床|005|001|ﾀｲﾙ|m2||2|2||"}
+               + faces + fittings));
+    EXPECT_EQ(byClass.rows[2].text(k::SiageKbn), QStringLiteral("2"));
+}
+
 // The finish rows come in the order the work file gives its take-off lines
 // by part code and sequence: the codes compared as the database compares
 // its texts (letter case and character width aside, so "C01" and "c01" are

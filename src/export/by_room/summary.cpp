@@ -87,6 +87,38 @@ Value roundMm(double metres, double factor)
 QString mmText(const Value& v) { return QString::number(v.isNumeric() ? v.toInt() : 0); }
 QString p6(const QString& t) { return t.size() >= 6 ? t : QString(6 - t.size(), u' ') + t; }
 
+// The key columns by which the adding-up sums the plain finish rows of
+// the normal take-off outside (G) and inside (N1).
+std::vector<Col> plainOutsideKeys(int pattern, const std::array<int, 12>& d)
+{
+    std::vector<Col> keys;
+    if (d[11] == 1)
+        keys.push_back(SiageKbn);
+    if (OutPattern_Has(pattern, 2))
+        keys.push_back(Category);
+    if (OutPattern_Has(pattern, 3))
+        keys.insert(keys.end(), {Kai, RoomNo});
+    if (OutPattern_Has(pattern, 4))
+        keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
+    keys.insert(keys.end(), {BuiCd, SiageName, KikakuName, TaniName});
+    return keys;
+}
+
+std::vector<Col> plainInsideKeys(int pattern, const std::array<int, 12>& d)
+{
+    std::vector<Col> keys;
+    if (d[11] == 1)
+        keys.push_back(SiageKbn);
+    if (pattern == 1 || pattern == 2)
+        keys.push_back(DaibuiCd);
+    if (OutPattern_Has(pattern, 5))
+        keys.insert(keys.end(), {Kai, RoomNo});
+    if (OutPattern_Has(pattern, 4))
+        keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
+    keys.insert(keys.end(), {BuiCd, SiageName, KikakuName, TaniName});
+    return keys;
+}
+
 // ---- the lookups of a pass ----
 
 struct CostItemOrder {
@@ -328,6 +360,8 @@ private:
                  int key1, int key2, bool fitting);
     void finishes(int typeKbn);
     void listColumns(ListLine& l, int typeKbn, bool joinApart) const;
+    template <class LineValue, class Amounts>
+    bool addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts);
     void fittings(int typeKbn);
     void timber(int typeKbn);
     void tateguC1(const platform::db::Recordset& s, int typeKbn);
@@ -342,9 +376,12 @@ private:
     // A new row's values before a collector sets its own: made once and
     // copied for every row.
     BuiHeyaRow fresh_;
+    // The adding-up keys of the plain finish rows outside and inside.
+    std::vector<Col> outsideKeys_, insideKeys_;
 };
 
-Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d) : src_(src), pattern_(pattern), d_(d)
+Run::Run(const SumSources& src, int pattern, const std::array<int, 12>& d)
+    : src_(src), pattern_(pattern), d_(d), outsideKeys_(plainOutsideKeys(pattern, d)), insideKeys_(plainInsideKeys(pattern, d))
 {
     for (Value& v : fresh_.v)
         v = Value(QString());
@@ -425,6 +462,9 @@ struct ListLine {
     // the row before the take-off line's own columns are set, and what the
     // take-off line's columns are worked out with.
     BuiHeyaRow row;
+    // The row of the summary this line gave last as a plain row of the
+    // normal take-off, while it is kept (none: SIZE_MAX).
+    size_t lastPlain = SIZE_MAX;
     struct Columns {
         Value daibuiCd, daibuiName;
         bool buiBlank = false;
@@ -471,6 +511,45 @@ QHash<QString, std::vector<ListLine>> loadList(Connection& work)
     for (auto& v : out)
         std::stable_sort(v.begin(), v.end(), [](const ListLine& a, const ListLine& b) { return a.eda < b.eda; });
     return out;
+}
+
+// A plain finish row of `l` (its columns as `lineValue` gives them) that
+// equals the row the list line gave last on the columns its adding-up
+// compares, and on everything that selects it for that adding-up and finds
+// its specification lines: its quantities are added to that row and true
+// comes back, the row not made and its 発生順 used up as before. The
+// adding-up would sum the two into one row whatever lay between them
+// (equal keys sort together, and a text or whole number compares only as
+// itself), so the summary is the same; the rows a room's lines of one
+// finish would make are not kept only to be sorted and dropped again.
+template <class LineValue, class Amounts>
+bool Run::addsToLastPlain(const ListLine& l, const std::vector<Col>& keys, const LineValue& lineValue, const Amounts& amounts)
+{
+    if (l.lastPlain == SIZE_MAX)
+        return false;
+    BuiHeyaRow& p = s_.rows[l.lastPlain];
+    const auto same = [&p, &lineValue](Col c) {
+        const Value &a = p[c], &b = lineValue(c);
+        if (a.type() != b.type())
+            return false;
+        if (a.isText())
+            return a.asText() == b.asText();
+        return a.type() == Value::Type::Int && a.asInt() == b.asInt();
+    };
+    for (Col c : {Hiroi, Naigai, Category, GoseiFlg, KetsugoFlg, HyoBui, HyoSiage, HyoEda})
+        if (!same(c))
+            return false;
+    for (Col c : keys)
+        if (!same(c))
+            return false;
+    Value suryo, kansan;
+    amounts(1, suryo, kansan);
+    for (Col c : {Suryo, Suryo2})
+        p[c] = Value(p[c].toCurrency() + suryo.toCurrency());
+    for (Col c : {KansanSuryo, KansanSuryo2})
+        p[c] = Value(p[c].toCurrency() + kansan.toCurrency());
+    ++hassei_;
+    return true;
 }
 
 // The columns of a row that come from its finish-list line alone, set once
@@ -680,7 +759,7 @@ void Run::finishes(int typeKbn)
         }
     };
     const Line* before = nullptr;
-    QHash<QString, std::vector<ListLine>>::const_iterator branches;
+    QHash<QString, std::vector<ListLine>>::iterator branches;
     const Room* roomOf = nullptr;
     QString kai1, upper;
     Value kaiText, siageKbnText;
@@ -699,8 +778,8 @@ void Run::finishes(int typeKbn)
         const QString roomNo = line.room.toDisplayText();
         if (!before || !sameStored(before->bui, line.bui) || !sameStored(before->siage, line.siage)) {
             const QString listBui = line.bui.toDisplayText(), listSiage = line.siage.toDisplayText();
-            branches = list.constFind(listBui + QChar(0x1f) + listSiage);
-            if (branches == list.constEnd() || branches->empty())
+            branches = list.find(listBui + QChar(0x1f) + listSiage);
+            if (branches == list.end() || branches->empty())
                 throw stepError(QStringLiteral("SiageOut_Err"),
                                 QStringLiteral("階｢") + kai1 + QStringLiteral("｣部屋｢") + roomNo + QStringLiteral("｣の仕上｢")
                                     + listBui + listSiage + QStringLiteral("｣が仕上リストにありません。"));
@@ -717,60 +796,75 @@ void Run::finishes(int typeKbn)
         const int seq = number(line.seq);
         const int key1 = line.key1;
         const Value roomNoText = roomNo, roomName = room.nameText;
-        for (const ListLine& l : *branches) {
-            BuiHeyaRow& r = newRow(l.row);
-            r[SiageKbn] = siageKbnText;
+        for (ListLine& l : *branches) {
+            const ListLine::Columns& lc = l.cols;
             int naigai = 1;
-            if (l.cols.buiBlank)
+            if (lc.buiBlank)
                 naigai = 2;
             else if (upper == u"GG")
                 naigai = 0;
             else if (upper == u"ZZ")
                 naigai = 2;
-            r[Naigai] = naigaiTexts[size_t(naigai)];
             int category = 0;
             if (naigai == 0)
                 category = (typeKbn == 1 ? lk_.typeRoomCategory : lk_.roomCategory).value(key1, 0);
-            r[Category] = category;
+            const Value categoryValue = category;
+            // The columns the line sets on its finish's row; every other
+            // column of an added-up key is the finish's own.
+            const auto lineValue = [&](Col c) -> const Value& {
+                switch (c) {
+                case SiageKbn: return siageKbnText;
+                case Naigai: return naigaiTexts[size_t(naigai)];
+                case Category: return categoryValue;
+                case Kai: return typeKbn == 0 ? kaiText : l.row[Kai];
+                case RoomNo: return roomNoText;
+                case RoomName: return roomName;
+                case DaibuiCd: return naigai != 2 ? lc.daibuiCd : l.row[DaibuiCd];
+                case DaibuiName: return naigai != 2 ? lc.daibuiName : l.row[DaibuiName];
+                default: return l.row[c];
+                }
+            };
+            const int ketsugo = int(l.row[KetsugoFlg].asInt());
+            // The room count: into 部屋個所 where the pattern keeps rooms
+            // apart (a type room's the type count), else a factor of the
+            // quantity.
+            const bool roomApartOut = pattern_ == 4 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 13);
+            const bool roomApartIn = pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
+                                     || (pattern_ >= 11 && pattern_ <= 14);
+            const bool countApart =
+                (naigai == 0 && (roomApartOut || category == 6)) || (naigai == 1 && roomApartIn) || naigai == 2;
+            const QString one = QStringLiteral("  1");
+            QString c = countApart || typeKbn == 1 ? one : room.count;
+            if (trimBlanks(c).isEmpty())
+                c = one;
+            // A type room's count factor is worked out with its type columns
+            // (typeColumns); the normal take-off has none.
+            const auto amounts = [&](int typeFactor, Value& suryo, Value& kansan) {
+                suryo = round2(double(typeFactor) * (double(leadingNumber(c)) * d9));
+                const double f = lc.kansanFactor;
+                if (f != 0.0)
+                    kansan = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
+                else
+                    kansan = kyotu::RoundCur(suryo, 2, 0);
+            };
+            const bool plain = typeKbn == 0 && ketsugo == 0 && l.gosei == 0 && (naigai == 1 || (naigai == 0 && category != 6));
+            if (plain && addsToLastPlain(l, naigai == 1 ? insideKeys_ : outsideKeys_, lineValue, amounts))
+                continue;
+            BuiHeyaRow& r = newRow(l.row);
+            for (Col col : {SiageKbn, Naigai, Category, RoomNo, RoomName, DaibuiCd, DaibuiName})
+                r[col] = lineValue(col);
             int typeFactor = 1;
             typeColumns(r, kai1, typeKbn, true, typeFactor);
             if (typeKbn == 0)
                 r[Kai] = kaiText;
-            r[RoomNo] = roomNoText;
-            r[RoomName] = roomName;
-            const ListLine::Columns& lc = l.cols;
-            if (naigai != 2) {
-                r[DaibuiCd] = lc.daibuiCd;
-                r[DaibuiName] = lc.daibuiName;
-            }
             saimoku(r, 1, siageKbn, naigai == 0 ? 1 : naigai == 2 ? 2 : 0, l.bui, l.siage, l.eda, 0, 0, false);
-            const int ketsugo = int(r[KetsugoFlg].asInt());
-            // The room count: into 部屋個所 where the pattern keeps rooms
-            // apart, else a factor of the quantity.
-            QString c = room.count;
-            const QString one = QStringLiteral("  1");
-            const bool roomApartOut = pattern_ == 4 || pattern_ == 9 || (pattern_ >= 11 && pattern_ <= 13);
-            const bool roomApartIn = pattern_ == 3 || pattern_ == 4 || pattern_ == 8 || pattern_ == 9
-                                     || (pattern_ >= 11 && pattern_ <= 14);
-            if ((naigai == 0 && (roomApartOut || category == 6)) || (naigai == 1 && roomApartIn) || naigai == 2) {
-                r[RoomKasho] = c;
-                c = one;
-            }
-            if (typeKbn == 1) {
+            if (typeKbn == 1)
                 r[RoomKasho] = r[TypeKasho];
-                c = one;
-            }
-            if (trimBlanks(c).isEmpty())
-                c = one;
-            const double roomFactor = double(leadingNumber(c));
-            const Value suryo = round2(double(typeFactor) * (roomFactor * d9));
-            r[Suryo] = suryo;
-            const double f = lc.kansanFactor;
-            if (f != 0.0)
-                r[KansanSuryo] = kyotu::RoundCur(Value(Currency::fromDouble(f) * suryo.toCurrency()), 2, 0);
-            else
-                r[KansanSuryo] = kyotu::RoundCur(suryo, 2, 0);
+            else if (countApart)
+                r[RoomKasho] = room.count;
+            amounts(typeFactor, r[Suryo], r[KansanSuryo]);
             if (ketsugo == 2) {
+                const double f = lc.kansanFactor;
                 r[Suryo] = money(f);
                 r[KansanSuryo] = r[Suryo];
                 if (f == 0.0) {
@@ -784,6 +878,8 @@ void Run::finishes(int typeKbn)
             // A built-up head is left out where its members stand alone.
             if (ketsugo == 0 && l.gosei == 1 && joinApart)
                 s_.rows.pop_back();
+            else if (plain)
+                l.lastPlain = s_.rows.size() - 1;
         }
     }
 }
@@ -1596,17 +1692,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     std::vector<bool> gone(s.rows.size(), false);
     // Outside rows (G).
     {
-        std::vector<Col> keys;
-        if (d[11] == 1)
-            keys.push_back(SiageKbn);
-        if (setC)
-            keys.push_back(Category);
-        if (setR)
-            keys.insert(keys.end(), {Kai, RoomNo});
-        if (setK)
-            keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
-        keys.insert(keys.end(), always.begin(), always.end());
-        AddUp a{keys, true, {}, {}, [plain](const BuiHeyaRow& r) {
+        AddUp a{plainOutsideKeys(pattern, d), true, {}, {}, [plain](const BuiHeyaRow& r) {
                     return r.text(Naigai) == u"0" && r.number(Hiroi) == 3 && r.number(Category) != 6 && plain(r);
                 }};
         addUp(s, gone, a);
@@ -1629,17 +1715,7 @@ void SiageOut_AddingUp(Summary& s, int pattern, const std::array<int, 12>& d)
     }
     // Inside rows of the normal take-off (N1).
     {
-        std::vector<Col> keys;
-        if (d[11] == 1)
-            keys.push_back(SiageKbn);
-        if (setD)
-            keys.push_back(DaibuiCd);
-        if (setA)
-            keys.insert(keys.end(), {Kai, RoomNo});
-        if (setK)
-            keys.insert(keys.end(), {Shumoku, Kamoku, Shukei});
-        keys.insert(keys.end(), always.begin(), always.end());
-        AddUp a{keys, true, {}, {},
+        AddUp a{plainInsideKeys(pattern, d), true, {}, {},
                 [plain](const BuiHeyaRow& r) { return r.text(Naigai) == u"1" && r.number(Hiroi) == 3 && plain(r); }};
         addUp(s, gone, a);
     }
