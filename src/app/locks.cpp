@@ -558,6 +558,19 @@ bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& cod
     return chkFree(s, projectDb, code, mdlChgSQL::HaitaCode(code) == QLatin1String("T1"));
 }
 
+bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
+{
+    return serialised(s, [&] {
+        if (!chk_HaitaLock(s, projectDb, code))
+            return false;
+        const auto own = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
+                                  {Value(s.loginName), Value(projectDb), Value(mdlChgSQL::HaitaCode(code))}, 1);
+        if (own.empty())
+            insertRow(s, projectDb, code);
+        return true;
+    });
+}
+
 } // namespace Edit_C1S2
 
 // ---- lock groups ----

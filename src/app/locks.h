@@ -230,5 +230,9 @@ void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, b
 bool chk_HaitaLock(AppState& s, const QString& projectDb, const QString& code);
 // The same test, in which T1 leaves the login's own rows out.
 bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& code);
+// The test of chk_HaitaLock and, when free, the take of upd_HaitaLock in one
+// serialised step, so that two logins cannot both find code free and both
+// take it. False (the holder in s.haitaUser) when held.
+bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code);
 
 } // namespace Edit_C1S2

@@ -363,30 +363,51 @@ TEST_P(LocksTest, OpeningIsRefusedByExcludingOperationsWhoeverHoldsThem)
 
 TEST_P(LocksTest, TwoWorkstationsRacingForOneLockNeverBothWin)
 {
-    constexpr int kRounds = 40;
-    std::barrier sync(2);
-    std::vector<int> won(2 * kRounds, 0);
-    auto run = [&](app::AppState* s, int side) {
-        for (int i = 0; i < kRounds; ++i) {
-            sync.arrive_and_wait();
-            const bool busy = HaitaLock(*s, QStringLiteral("30"), kProject);
-            won[size_t(2 * i + side)] = busy ? 0 : 1;
-            sync.arrive_and_wait();
-            if (!busy)
-                HaitaUnlock(*s, QStringLiteral("30"), kProject);
-            sync.arrive_and_wait();
-        }
+    // Each taker with its release: the operation locks, and the project
+    // lock that the older fittings window checks and takes in one step.
+    struct Taker {
+        const char* name;
+        std::function<bool(app::AppState&)> take;
+        std::function<void(app::AppState&)> release;
     };
-    // Boxes appear only on failure, which the test then reports.
-    std::thread a(run, &me_, 0), b(run, &other_, 1);
-    a.join();
-    b.join();
-    for (int i = 0; i < kRounds; ++i) {
-        const int n = won[size_t(2 * i)] + won[size_t(2 * i + 1)];
-        EXPECT_EQ(n, 1) << "round " << i;
+    const Taker takers[] = {
+        {"operation 30", [](app::AppState& s) { return !HaitaLock(s, QStringLiteral("30"), kProject); },
+         [](app::AppState& s) { HaitaUnlock(s, QStringLiteral("30"), kProject); }},
+        {"project lock 54", [](app::AppState& s) { return Edit_C1S2::take_HaitaLock(s, kProject, QStringLiteral("54")); },
+         [](app::AppState& s) { Edit_C1S2::upd_HaitaLock(s, kProject, QStringLiteral("54"), true); }},
+    };
+    constexpr int kRounds = 40;
+    for (const Taker& taker : takers) {
+        std::barrier sync(2);
+        std::vector<int> won(2 * kRounds, 0);
+        auto run = [&](app::AppState* s, int side) {
+            for (int i = 0; i < kRounds; ++i) {
+                sync.arrive_and_wait();
+                const bool took = taker.take(*s);
+                won[size_t(2 * i + side)] = took ? 1 : 0;
+                sync.arrive_and_wait();
+                if (took)
+                    taker.release(*s);
+                sync.arrive_and_wait();
+            }
+        };
+        // Boxes appear only on failure, which the test then reports.
+        std::thread a(run, &me_, 0), b(run, &other_, 1);
+        a.join();
+        b.join();
+        for (int i = 0; i < kRounds; ++i) {
+            const int n = won[size_t(2 * i)] + won[size_t(2 * i + 1)];
+            EXPECT_EQ(n, 1) << taker.name << ", round " << i;
+        }
+        EXPECT_TRUE(messages_->calls().empty());
+        EXPECT_TRUE(rows().empty()) << taker.name;
     }
-    EXPECT_TRUE(messages_->calls().empty());
-    EXPECT_TRUE(rows().empty());
+    // 54 refuses the login's own holding too, and names the holder.
+    ASSERT_TRUE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("54")));
+    EXPECT_FALSE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("54")));
+    EXPECT_FALSE(Edit_C1S2::take_HaitaLock(other_, kProject, QStringLiteral("54")));
+    EXPECT_EQ(other_.haitaUser, kMe);
+    EXPECT_EQ(rows(), (std::vector<Row>{{kMe, kProject, "54"}}));
 }
 
 } // namespace

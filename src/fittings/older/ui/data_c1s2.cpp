@@ -1910,7 +1910,11 @@ void Data_C1S2::deleteFitting()
         return;
     }
     try {
-        Edit_C1S2::upd_HaitaLock(s, setup_.database, code, false);
+        // Taken only if still free: another login may have taken it while the question was open.
+        if (!Edit_C1S2::take_HaitaLock(s, setup_.database, code)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
+            return;
+        }
         store_->remove(key);
         Edit_C1S2::upd_HaitaLock(s, setup_.database, code, true);
     } catch (const platform::Error& e) {
@@ -2725,11 +2729,10 @@ bool Data_C1S2::jumpToSeq(const QString& seq)
 bool Data_C1S2::takeList54()
 {
     app::AppState& s = setup_.state;
-    if (!Edit_C1S2::chk_HaitaLock(s, setup_.database, QStringLiteral("54"))) {
+    if (!Edit_C1S2::take_HaitaLock(s, setup_.database, QStringLiteral("54"))) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kOcTitle);
         return false;
     }
-    Edit_C1S2::upd_HaitaLock(s, setup_.database, QStringLiteral("54"), false);
     lock54_ = true;
     return true;
 }
