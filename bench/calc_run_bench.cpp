@@ -86,31 +86,21 @@ void runOne(Backend backend, const QString& root, int rooms)
 
     QElapsedTimer t;
     t.start();
+    const auto job2 = worktransfer::Convert_Main(s, names, {2, {}}, p.get());
+    const double tJob2 = now(t);
     calc::RunSettings rs;
     rs.workFile = worktransfer::LocalWorkFile(project);
     rs.copyFile = worktransfer::CalcCopyFile();
     TimedProgress progress;
-    worktransfer::JobOutcome job2{}, job0{};
-    double tJob2 = 0, t0 = 0, tRun = 0, cpuStart = 0, cpuEnd = 0, tJob0 = 0;
-    int result = -1;
-    {
-        // As the calculation command runs them: jobs 2 and 0 and the run in
-        // one scope of reused file handles, whose closing (the idle handles
-        // closed) counts in the whole.
-        const platform::db::HandleReuseScope reuse;
-        job2 = worktransfer::Convert_Main(s, names, {2, {}}, p.get());
-        tJob2 = now(t);
-        progress.t.restart(); // the phases of the run from its start
-        calc::CalcRun run(*p, rs, {}, progress);
-        t0 = now(t);
-        cpuStart = cpuSeconds();
-        result = run.Calc_Main();
-        tRun = now(t) - t0;
-        cpuEnd = cpuSeconds();
-        const double t1 = now(t);
-        job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
-        tJob0 = now(t) - t1;
-    }
+    calc::CalcRun run(*p, rs, {}, progress);
+    const double t0 = now(t);
+    const double cpuStart = cpuSeconds();
+    const int result = run.Calc_Main();
+    const double tRun = now(t) - t0;
+    const double cpuEnd = cpuSeconds();
+    const double t1 = now(t);
+    const auto job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
+    const double tJob0 = now(t) - t1;
     const double total = now(t);
     std::printf("[%s] job2 %s, run %d, job0 %s; lines %lld\n", name, job2 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",
                 result, job0 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",
