@@ -232,9 +232,15 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     // A narrower byte field takes the statement when no text of the source
     // is wider than it (the usual case: a memo field whose texts are short);
     // a text that would be cut, or a number into a text field, is streamed.
-    // Every narrower field is looked at in one pass over the source rows.
+    // Where the target checks the width of every narrower field itself (as
+    // every table this program makes does), the statement is simply tried:
+    // a text too wide fails it before it has changed anything, and the
+    // rows are streamed. Otherwise every narrower field is looked at first,
+    // in one pass over the source rows.
     QStringList wider;
     platform::db::Params widths;
+    const QString targetSql = storedSql(QStringLiteral("main"), dstStored);
+    bool targetChecks = true;
     for (const FieldMap& f : fields) {
         if (!f.cut)
             continue;
@@ -242,8 +248,12 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
             return streamMove(srcStored, dstStored);
         wider << QStringLiteral("tev_sjislen(%1) > ?").arg(quoted(src[static_cast<size_t>(f.source)].name));
         widths.push_back(f.target.size);
+        targetChecks = targetChecks
+                       && targetSql.contains(
+                           QStringLiteral("CHECK (tev_sjislen(%1) <= %2)").arg(quoted(f.target.name)).arg(f.target.size));
     }
-    if (!wider.isEmpty()) {
+    const bool tried = !wider.isEmpty() && targetChecks;
+    if (!wider.isEmpty() && !tried) {
         auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
                                                .arg(alias_, quoted(srcStored), wider.join(QStringLiteral(" OR "))));
         for (int i = 0; i < static_cast<int>(widths.size()); ++i)
@@ -281,22 +291,26 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
         st->execute();
         r.rows = st->rowsAffected();
     } catch (const platform::Error& e) {
+        if (tried && e.number() == platform::err::DataOverflow)
+            return streamMove(srcStored, dstStored);
         failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
     }
     return r;
 }
 
+QString TableMover::storedSql(const QString& schema, const QString& table)
+{
+    auto st = target_.driver().prepare(
+        QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema));
+    st->bind(0, table);
+    st->execute();
+    return st->next() ? st->value(0).toDisplayText() : QString();
+}
+
 bool TableMover::sameStoredSql(const QString& srcStored, const QString& dstStored)
 {
-    const auto sqlOf = [&](const QString& schema, const QString& table) {
-        auto st = target_.driver().prepare(
-            QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema));
-        st->bind(0, table);
-        st->execute();
-        return st->next() ? st->value(0).toDisplayText() : QString();
-    };
-    const QString src = sqlOf(alias_, srcStored);
-    return !src.isEmpty() && src == sqlOf(QStringLiteral("main"), dstStored);
+    const QString src = storedSql(alias_, srcStored);
+    return !src.isEmpty() && src == storedSql(QStringLiteral("main"), dstStored);
 }
 
 MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)

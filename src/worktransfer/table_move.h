@@ -62,6 +62,9 @@ private:
     // Whether the attached source table and the target table have the same
     // stored CREATE statement.
     bool sameStoredSql(const QString& srcStored, const QString& dstStored);
+    // The CREATE statement of a table of the target's file (main) or of the
+    // attached source (alias_), empty when there is none.
+    QString storedSql(const QString& schema, const QString& table);
     MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
 
     // The tables of one side by their width fold, read when first asked.

@@ -318,6 +318,34 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }
 
+// A caller that writes in batches calls the same insert again and again;
+// each call writes into the table as it stands at that call: one made
+// again with a narrower column and a check of its own between two calls
+// gets the later call's rows checked against it, and the texts of a
+// finished call are not those of the next.
+TEST_P(DbConnection, BulkInsertAgainWritesIntoTheTableAsItStandsNow)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const QStringList cols = {QStringLiteral("ID"), QStringLiteral("コード")};
+    std::vector<std::vector<Value>> rows = {{1, QStringLiteral("ABCDEFGH")}, {2, QStringLiteral("ｱｲｳ")}};
+    c->bulkInsert(QStringLiteral("品目"), cols, rows);
+    c->dropTable(QStringLiteral("品目"));
+    TableDef narrower = itemTable();
+    narrower.columns[1].size = 4;
+    c->createTable(narrower);
+    EXPECT_EQ(errorNumberOf([&] { c->bulkInsert(QStringLiteral("品目"), cols, rows); }), err::DataOverflow);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
+    rows = {{3, QStringLiteral("WXYZ")}, {4, Value::null()}};
+    c->bulkInsert(QStringLiteral("品目"), cols, rows);
+    c->addColumn(QStringLiteral("品目"), col(QStringLiteral("備考"), SqlType::VarChar, 10));
+    c->bulkInsert(QStringLiteral("品目"), cols, std::vector<std::vector<Value>>{{5, QStringLiteral("Q")}});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT コード FROM 品目 WHERE ID = 3")), Value(QStringLiteral("WXYZ")));
+    EXPECT_TRUE(c->scalar(QStringLiteral("SELECT コード FROM 品目 WHERE ID = 4")).isNull());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT コード FROM 品目 WHERE ID = 5")), Value(QStringLiteral("Q")));
+}
+
 TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
 {
     if (backend() != Backend::Sqlite) {

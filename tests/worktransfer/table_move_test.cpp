@@ -172,6 +172,42 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
     }
 }
 
+// A text too wide for a work file's field, moved inside the caller's
+// transaction: cut and streamed whether the target checks its widths
+// itself (a table this program made) or not (one made by other means),
+// and what the transaction wrote before stays to be committed.
+TEST_P(TableMoveTest, ATextTooWideIsCutInsideTheCallersTransactionWhateverTheTargetChecks)
+{
+    for (const bool ownChecks : {true, false}) {
+        SCOPED_TRACE(ownChecks);
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+        make(Pair::BackendToFile, 20);
+        dst_->dropTable(QStringLiteral("移動表"));
+        if (ownChecks)
+            dst_->createTable(table(false, 6));
+        else
+            dst_->driver().exec(QStringLiteral("CREATE TABLE 移動表 (キー int NOT NULL PRIMARY KEY, 名称 varchar(10), "
+                                               "備考 varchar(6), 数量 float NOT NULL, 先だけ varchar(4))"));
+        TableDef log;
+        log.name = QStringLiteral("記録表");
+        log.columns = {col(u"番号", SqlType::Int)};
+        dst_->createTable(log);
+        TableMover mover(*src_, *dst_);
+        dst_->beginWriteTrans();
+        dst_->execute(QStringLiteral("INSERT INTO 記録表 (番号) VALUES (1)"));
+        EXPECT_EQ(mover.move(QStringLiteral("移動表")).path, MovePath::Stream);
+        dst_->commitTrans();
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 記録表")).toInt(), 1);
+        EXPECT_EQ(rows(), (QList<QStringList>{{"1", "壁", "あいう", "1.5", "<null>"},
+                                             {"2", "<null>", "", "0", "<null>"},
+                                             {"3", "床", "ab", "2", "<null>"}}));
+    }
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
 TEST_P(TableMoveTest, FailureLeavesTheTargetAsItWasAndIsShownOnce)
 {
     make(Pair::SameBackend, 20);

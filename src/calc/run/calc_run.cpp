@@ -50,6 +50,26 @@ int whole(const Value& v)
 }
 
 // One option column of the first row of `table`; 0 when missing.
+// The run's own files of this workstation, the local work file and the
+// calculation copy: job 2 writes the work file anew before every
+// calculation, and the copy is made anew by every run. Their commits skip
+// the flush to disk: a crash of the machine can only cost files the next
+// calculation makes again, and a killed run still leaves each commit whole
+// or absent (the write-ahead log keeps its order; only the waits for the
+// disk go). Without the flush, the closing commit of the results, whose
+// checkpoint copies every page of the log into the file, costs no wait for
+// the disk twice over.
+std::unique_ptr<Connection> openRunFile(const QString& file)
+{
+    auto c = Connection::open(kyotu::JetSettings(file));
+    try {
+        c->driver().exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    } catch (const platform::Error&) {
+        // (only a speed setting: a file that refuses it commits as before)
+    }
+    return c;
+}
+
 int option(Connection& c, const QString& table, const QString& column)
 {
     try {
@@ -465,19 +485,13 @@ bool CalcRun::CalcFile_Create()
     QDir().mkpath(QFileInfo(s_.copyFile).absolutePath());
     work_->close();
     platform::db::copySqliteFile(s_.workFile, part);
-    work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+    work_ = openRunFile(s_.workFile);
     worktransfer::RemoveDatabaseFile(s_.copyFile);
     if (!QFile::rename(part, s_.copyFile))
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + s_.copyFile);
-    copy_ = Connection::open(kyotu::JetSettings(s_.copyFile));
-    // The copy is made anew by every run and read by nothing after it, so
-    // its commits skip the flush to disk (a crash of the machine can only
-    // cost a copy the next run makes again). It keeps its write-ahead log:
-    // the work file, which has it attached, reads it while it is written.
-    try {
-        copy_->driver().exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    } catch (const platform::Error&) {
-    }
+    // The copy keeps its write-ahead log: the work file, which has it
+    // attached, reads it while it is written.
+    copy_ = openRunFile(s_.copyFile);
     motoHeya::MotoHeya_Main(*copy_, floors_);
     progress_.step(QStringLiteral("細目変換中"));
     if (job50_ && !job50_(s_.copyFile)) {
@@ -702,7 +716,7 @@ int CalcRun::CheckCalc_Main(int mode)
     std::unique_ptr<StepContext> ctx;
     try {
         mover_.reset();
-        work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        work_ = openRunFile(s_.workFile);
         kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
@@ -813,7 +827,7 @@ int CalcRun::Check_Main()
     bool open = false;
     try {
         mover_.reset();
-        work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        work_ = openRunFile(s_.workFile);
         kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));

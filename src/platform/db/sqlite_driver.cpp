@@ -812,6 +812,8 @@ public:
     ~SqliteDriver() override
     {
         sqlite3_finalize(versionStatement_);
+        for (const auto& [sql, st] : insertStatements_)
+            sqlite3_finalize(st);
         if (!(reusable_ && keepIdle()))
             sqlite3_close_v2(db_);
     }
@@ -1213,13 +1215,34 @@ public:
         }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(quoteIdent(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        // A caller that writes its rows in batches inserts the same columns
+        // many times: the statement is taken from the few kept from earlier
+        // calls (out of the list while it runs), prepared only when missing.
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(st);
-            throw sqliteError(db_, rc, timeoutSeconds_);
+        int rc = SQLITE_OK;
+        if (const auto kept = std::find_if(insertStatements_.begin(), insertStatements_.end(),
+                                           [&](const auto& e) { return e.first == sql; });
+            kept != insertStatements_.end()) {
+            st = kept->second;
+            insertStatements_.erase(kept);
+        } else {
+            rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                throw sqliteError(db_, rc, timeoutSeconds_);
+            }
         }
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        // Kept again when the call ends, without the row's texts, which it
+        // bound without a copy.
+        const auto keep = [&] {
+            sqlite3_clear_bindings(st);
+            if (insertStatements_.size() >= kKeptInsertStatements) {
+                sqlite3_finalize(insertStatements_.front().second);
+                insertStatements_.erase(insertStatements_.begin());
+            }
+            insertStatements_.emplace_back(sql, guard.release());
+        };
         const int n = static_cast<int>(columns.size());
         // Texts are bound without a copy: the value must be the row's own,
         // not a temporary (utf16() of a literal gives a buffer that lives
@@ -1259,6 +1282,7 @@ public:
         // rows themselves.
         if (!inTransaction() || !rowsTakenOutByRowId(table)) {
             inSavepoint([&] { insertAll(false); });
+            keep();
             return;
         }
         try {
@@ -1267,6 +1291,7 @@ public:
             takeOutRows(table, added);
             throw;
         }
+        keep();
     }
 
     QString description() const override { return s_.database.isEmpty() ? s_.file : s_.database; }
@@ -1528,6 +1553,8 @@ private:
     dev_t reuseDev_ = 0;          // and the file that path named then
     ino_t reuseIno_ = 0;
     sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
+    static constexpr size_t kKeptInsertStatements = 8;
+    std::vector<std::pair<QString, sqlite3_stmt*>> insertStatements_; // bulkInsertRows(), oldest first
     ConnectionSettings s_;
     int timeoutSeconds_ = 30;
     int savepoints_ = 0;
