@@ -32,8 +32,8 @@ if(TEV_CI_BUILD)
   # GCC frees its compile-time memory in collections as its heap grows; a
   # unity batch or a test source of this build spends 6 to 9 % of its compile
   # in them. Collecting only past a heap of 2 GB skips them (a batch peaks at
-  # about 1.5 GB, 0.25 GB more than with the collections); the code generated
-  # is the same.
+  # about 1.5 GB, 0.25 GB more than with the collections). Most objects come
+  # out byte for byte the same; a few differ in some bytes of code layout.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     string(APPEND CMAKE_CXX_FLAGS " --param=ggc-min-expand=400 --param=ggc-min-heapsize=2097152")
   endif()
