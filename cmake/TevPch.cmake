@@ -29,6 +29,14 @@ if(TEV_CI_BUILD)
     string(REGEX REPLACE "(^| )-O[23s]( |$)" " ${TEV_CI_LIB_OPT} " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
   endforeach()
   string(APPEND CMAKE_CXX_FLAGS " -g0")
+  # GCC frees its compile-time memory in collections as its heap grows; a
+  # unity batch or a test source of this build spends 6 to 9 % of its compile
+  # in them. Collecting only past a heap of 2 GB skips them (a batch peaks at
+  # about 1.5 GB, 0.25 GB more than with the collections). Most objects come
+  # out byte for byte the same; a few differ in some bytes of code layout.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    string(APPEND CMAKE_CXX_FLAGS " --param=ggc-min-expand=400 --param=ggc-min-heapsize=2097152")
+  endif()
 endif()
 
 # The linker: linking the test programs and benchmarks against the static
@@ -69,12 +77,17 @@ option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
 # objects from the cache in the home folder. With precompiled headers ccache
 # must not look at time macros or the defines inside the precompiled header,
-# and new headers must not make it refuse to cache.
+# and new headers must not make it refuse to cache. In its depend mode a
+# source not in the cache is compiled straight away, its headers read from
+# the compiler's dependency file (-MD), where ccache otherwise first runs the
+# preprocessor over it to look it up once more (a tenth to a third of a
+# second a source, for an entry that a cold build never finds).
 find_program(TEV_CCACHE ccache)
 if(TEV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_DEPEND=1
       ${TEV_CCACHE})
 endif()
 
