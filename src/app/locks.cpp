@@ -517,6 +517,17 @@ bool BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice*
 
 namespace Edit_C1S2 {
 
+// Inside the serialised step: the login's row of code on the project, added
+// unless the login holds it already.
+static void addUnlessHeld(AppState& s, const QString& projectDb, const QString& code)
+{
+    const QString kbn = mdlChgSQL::HaitaCode(code);
+    const auto own = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
+                              {Value(s.loginName), Value(projectDb), Value(kbn)}, 1);
+    if (own.empty())
+        insertRow(s, projectDb, kbn);
+}
+
 void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, bool release)
 {
     const QString kbn = mdlChgSQL::HaitaCode(code);
@@ -525,10 +536,7 @@ void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, b
         return;
     }
     serialised(s, [&] {
-        const auto rows = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
-                                   {Value(s.loginName), Value(projectDb), Value(kbn)}, 1);
-        if (rows.empty())
-            insertRow(s, projectDb, kbn);
+        addUnlessHeld(s, projectDb, kbn);
         return true;
     });
 }
@@ -563,10 +571,7 @@ bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
     return serialised(s, [&] {
         if (!chk_HaitaLock(s, projectDb, code))
             return false;
-        const auto own = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
-                                  {Value(s.loginName), Value(projectDb), Value(mdlChgSQL::HaitaCode(code))}, 1);
-        if (own.empty())
-            insertRow(s, projectDb, code);
+        addUnlessHeld(s, projectDb, code);
         return true;
     });
 }
