@@ -9,37 +9,47 @@ namespace platform::db {
 
 namespace {
 
-// One row, one statement.
-void updateRow(Connection& db, const KeyedUpdate& u, const std::vector<Value>& r)
+// The text of one row's statement: every key and old value compared with
+// "= ?", or by "IS NULL" where the row (when one is given) holds a Null.
+QString rowStatement(const KeyedUpdate& u, const std::vector<Value>* r)
 {
     const auto nk = static_cast<size_t>(u.keys.size()), nc = static_cast<size_t>(u.columns.size());
     QStringList set, where;
-    Params params;
-    for (size_t n = 0; n < nc; ++n) {
-        set << u.columns[static_cast<qsizetype>(n)] + QStringLiteral(" = ?");
-        params.push_back(r[nk + n]);
-    }
+    for (const QString& c : u.columns)
+        set << c + QStringLiteral(" = ?");
     for (size_t k = 0; k < nk; ++k) {
         const QString& key = u.keys[static_cast<qsizetype>(k)];
-        if (r[k].isNull()) {
-            where << key + QStringLiteral(" IS NULL");
-        } else {
-            where << key + QStringLiteral(" = ?");
-            params.push_back(r[k]);
-        }
+        where << key + (r && (*r)[k].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
     }
     for (qsizetype m = 0; m < u.matches.size(); ++m) {
-        const Value& old = r[nk + nc + static_cast<size_t>(m)];
-        if (old.isNull()) {
-            where << u.matches[m] + QStringLiteral(" IS NULL");
-        } else {
-            where << u.matches[m] + QStringLiteral(" COLLATE Japanese_BIN = ?");
-            params.push_back(old);
-        }
+        const bool null = r && (*r)[nk + nc + static_cast<size_t>(m)].isNull();
+        where << u.matches[m] + (null ? QStringLiteral(" IS NULL") : QStringLiteral(" COLLATE Japanese_BIN = ?"));
     }
-    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                   .arg(u.table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-               params);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(u.table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+}
+
+// The values the statement binds, in its order: the new values, then the
+// keys and old values that are not Null.
+void rowParams(const KeyedUpdate& u, const std::vector<Value>& r, Params& params)
+{
+    const auto nk = static_cast<size_t>(u.keys.size()), nc = static_cast<size_t>(u.columns.size());
+    params.clear();
+    params.insert(params.end(), r.begin() + static_cast<std::ptrdiff_t>(nk), r.begin() + static_cast<std::ptrdiff_t>(nk + nc));
+    for (size_t k = 0; k < nk; ++k)
+        if (!r[k].isNull())
+            params.push_back(r[k]);
+    for (size_t m = nk + nc; m < r.size(); ++m)
+        if (!r[m].isNull())
+            params.push_back(r[m]);
+}
+
+// One row, one statement.
+void updateRow(Connection& db, const KeyedUpdate& u, const std::vector<Value>& r)
+{
+    Params params;
+    rowParams(u, r, params);
+    db.execute(rowStatement(u, &r), params);
 }
 
 // The rows through the work table and one joined update. The work table's
@@ -95,16 +105,8 @@ void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const 
 void writeByStatements(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows)
 {
     const auto nk = static_cast<size_t>(u.keys.size()), nc = static_cast<size_t>(u.columns.size());
-    QStringList set, where;
-    for (const QString& c : u.columns)
-        set << c + QStringLiteral(" = ?");
-    for (const QString& k : u.keys)
-        where << k + QStringLiteral(" = ?");
-    for (const QString& m : u.matches)
-        where << m + QStringLiteral(" COLLATE Japanese_BIN = ?");
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(u.table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-    Params params(rows.empty() ? 0 : rows.front().size());
+    const QString sql = rowStatement(u, nullptr);
+    Params params;
     for (const auto& r : rows) {
         const auto isNull = [](const Value& v) { return v.isNull(); };
         if (std::any_of(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk), isNull) ||
@@ -112,10 +114,7 @@ void writeByStatements(Connection& db, const KeyedUpdate& u, const std::vector<s
             updateRow(db, u, r);
             continue;
         }
-        // The new values first, then the keys and old values, as the text binds them.
-        std::copy(r.begin() + static_cast<std::ptrdiff_t>(nk), r.begin() + static_cast<std::ptrdiff_t>(nk + nc), params.begin());
-        std::copy(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk), params.begin() + static_cast<std::ptrdiff_t>(nc));
-        std::copy(r.begin() + static_cast<std::ptrdiff_t>(nk + nc), r.end(), params.begin() + static_cast<std::ptrdiff_t>(nc + nk));
+        rowParams(u, r, params);
         db.execute(sql, params);
     }
 }
