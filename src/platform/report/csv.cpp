@@ -365,10 +365,12 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
             } else if (!special) {
                 p += cp932::encodeWithin(text, p, 2 * text.size());
             } else {
-                QString t = text.toString();
-                t.remove(QLatin1Char('\r'));
-                t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-                p += cp932::encodeWithin(t, p, 2 * t.size());
+                // A quote or a carriage return: the cell's own quoting rule,
+                // the carriage return left out as endLine() leaves it out.
+                QByteArray quoted;
+                appendQuoted(quoted, text);
+                quoted.replace("\r", "");
+                p = std::copy(quoted.cbegin() + 1, quoted.cend() - 1, p);
             }
             *p++ = '"';
         }
