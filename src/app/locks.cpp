@@ -541,14 +541,25 @@ void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, b
     });
 }
 
-static bool chkFree(AppState& s, const QString& projectDb, const QString& code, bool leaveOwnOut)
+// The lock rows of `code` on the project that refuse the login (with
+// `leaveOwnOut` those of other logins only), their values added to `p`.
+static QString refusingRows(AppState& s, const QString& projectDb, const QString& code, bool leaveOwnOut, Params& p)
 {
     QString where = QStringLiteral("排他区分 = ? AND 工事名称 = ?");
-    Params p{Value(mdlChgSQL::HaitaCode(code)), Value(projectDb)};
+    p.insert(p.end(), {Value(mdlChgSQL::HaitaCode(code)), Value(projectDb)});
     if (leaveOwnOut) {
         where += QStringLiteral(" AND ユーザー名 <> ?");
         p.emplace_back(s.loginName);
     }
+    return where;
+}
+
+static bool leavesOwnOut(const QString& code) { return mdlChgSQL::HaitaCode(code) == QLatin1String("55"); }
+
+static bool chkFree(AppState& s, const QString& projectDb, const QString& code, bool leaveOwnOut)
+{
+    Params p;
+    const QString where = refusingRows(s, projectDb, code, leaveOwnOut, p);
     const auto rows = readRows(sys(s), where, p, 1);
     if (rows.empty())
         return true;
@@ -558,7 +569,7 @@ static bool chkFree(AppState& s, const QString& projectDb, const QString& code, 
 
 bool chk_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
 {
-    return chkFree(s, projectDb, code, mdlChgSQL::HaitaCode(code) == QLatin1String("55"));
+    return chkFree(s, projectDb, code, leavesOwnOut(code));
 }
 
 bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& code)
@@ -568,11 +579,21 @@ bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& cod
 
 bool take_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
 {
+    // The test and the take as one statement: the login's row goes in when
+    // no row refuses it (those chk_HaitaLock reads) and the login holds none
+    // yet; only when nothing went in is the lock read again, for the holder
+    // to name or to find it held by the login already.
+    const QString kbn = mdlChgSQL::HaitaCode(code);
+    Params p{Value(s.loginName), Value(projectDb), Value(kbn)};
+    const QString refusing = refusingRows(s, projectDb, code, leavesOwnOut(code), p);
+    p.insert(p.end(), {Value(s.loginName), Value(projectDb), Value(kbn)});
     return serialised(s, [&] {
-        if (!chk_HaitaLock(s, projectDb, code))
-            return false;
-        addUnlessHeld(s, projectDb, code);
-        return true;
+        if (sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM 排他制御 WHERE ") +
+                               refusing +
+                               QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM 排他制御 WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?)"),
+                           p) == 1)
+            return true;
+        return chk_HaitaLock(s, projectDb, code);
     });
 }
 

@@ -408,6 +408,15 @@ TEST_P(LocksTest, TwoWorkstationsRacingForOneLockNeverBothWin)
     EXPECT_FALSE(Edit_C1S2::take_HaitaLock(other_, kProject, QStringLiteral("54")));
     EXPECT_EQ(other_.haitaUser, kMe);
     EXPECT_EQ(rows(), (std::vector<Row>{{kMe, kProject, "54"}}));
+    // 55 leaves the login's own holding out (taken again it adds no row),
+    // another login's refuses; a holding on another project refuses nothing.
+    other_.haitaUser.clear();
+    ASSERT_TRUE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("55")));
+    EXPECT_TRUE(Edit_C1S2::take_HaitaLock(me_, kProject, QStringLiteral("55")));
+    EXPECT_FALSE(Edit_C1S2::take_HaitaLock(other_, kProject, QStringLiteral("55")));
+    EXPECT_EQ(other_.haitaUser, kMe);
+    EXPECT_TRUE(Edit_C1S2::take_HaitaLock(other_, QStringLiteral("Q80_別物件"), QStringLiteral("54")));
+    EXPECT_EQ(rows(), (std::vector<Row>{{kMe, kProject, "54"}, {kMe, kProject, "55"}, {kOther, "Q80_別物件", "54"}}));
 }
 
 } // namespace

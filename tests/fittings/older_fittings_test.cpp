@@ -619,6 +619,39 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
     EXPECT_EQ(testsupport::valueRows(*basic_, QStringLiteral("SELECT COUNT(*) FROM 排他制御")), QStringList{"0"});
 }
 
+// The list a paste gives (the bodies it read under its lock with its own
+// writes) is the list read from the tables after it, field by field: a row
+// lock of another login, two fittings sharing a place, a body without a
+// symbol (left off the list), at the top, in the middle and past the end.
+TEST_P(OlderFittingsTest, ThePasteGivesTheListAsStoredAfterIt)
+{
+    const auto shown = [](const std::vector<Fitting>& list) {
+        QStringList out;
+        for (const Fitting& f : list)
+            out << QStringList{QString::number(f.key1), QString::number(f.key2), f.symbol, f.shape, f.W, f.H, f.A, f.B, f.count, f.naigai,
+                               f.materialName, f.specName, f.materialCode, f.specCode, f.costItem, f.summary, f.floor, f.seq, f.login,
+                               QString::number(f.finishClass), f.skirting ? QStringLiteral("1") : QStringLiteral("0"), f.manualFormula}
+                       .join(u'|');
+        return out;
+    };
+    for (const int before : {0, 2, 99}) {
+        SCOPED_TRACE(before);
+        for (const char* t : {"細目", "O_建具拾３", "O_建具拾２", "O_建具拾１"})
+            db_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        storeEditorFitting();
+        storeBodies({2, 3, 4, 5});
+        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = '佐藤', SEQNO = 7 WHERE キー１ = 3"));
+        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = 2 WHERE キー１ = 4"));
+        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 建具記号 = ' ' WHERE キー１ = 5"));
+        OlderStore os(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+        const fittings::store::CopiedFittings copied = os.copy({3, 1});
+        std::vector<Fitting> after;
+        EXPECT_EQ(os.paste(copied, before, &after), (std::vector<long long>{6, 7}));
+        EXPECT_EQ(shown(after), shown(os.list()));
+        EXPECT_EQ(after.size(), 6u);
+    }
+}
+
 // 編集: refused while another login has the take-off open; in it the list
 // is edited over the whole window, a row with content but no symbol keeps
 // it in 編集, sizes are metres (1000 or more 999.999), and leaving it

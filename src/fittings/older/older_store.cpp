@@ -182,16 +182,25 @@ std::vector<std::pair<QString, Surrounding>> OlderStore::referenceRows(long long
     return out;
 }
 
-std::vector<Fitting> OlderStore::list()
+namespace {
+
+// The list's fittings of bodies read in kOsBodyColumns: those with a symbol.
+std::vector<Fitting> osListOf(const platform::db::RowArray& a)
 {
-    const auto a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
-                                          QStringLiteral(" ORDER BY キー２"));
     std::vector<Fitting> out;
     out.reserve(size_t(a.rowCount));
     for (int r = 0; r < a.rowCount; ++r)
         if (!osTrim(a.at(2, r)).isEmpty())
             out.push_back(osBodyOf(a, r));
     return out;
+}
+
+} // namespace
+
+std::vector<Fitting> OlderStore::list()
+{
+    return osListOf(codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
+                                           QStringLiteral(" ORDER BY キー２")));
 }
 
 Fitting OlderStore::load(long long key1)
@@ -664,12 +673,23 @@ store::CopiedFittings OlderStore::copy(const std::vector<long long>& keys)
     return store::Copy_Tategu(db_, store::Kind::normal(), keys);
 }
 
-std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int before)
+std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int before, std::vector<Fitting>* listAfter)
 {
-    if (c.empty())
+    if (c.empty()) {
+        if (listAfter)
+            *listAfter = list();
         return {};
+    }
     // Every stored fitting is the list, its order read under the paste's lock.
-    return store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before);
+    if (!listAfter)
+        return store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before);
+    // The list as the paste leaves it: the bodies the paste read under its
+    // lock (nobody else writes them until its commit) with its own writes.
+    store::BodiesAfterPaste after;
+    after.columns = kOsBodyColumns.split(QStringLiteral(", "));
+    std::vector<long long> keys = store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before, &after);
+    *listAfter = after.answered ? osListOf(after.rows) : list();
+    return keys;
 }
 
 std::pair<long long, long long> OlderStore::findSeq(int seq)

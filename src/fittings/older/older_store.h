@@ -104,8 +104,9 @@ public:
     store::CopiedFittings copy(const std::vector<long long>& keys);
     // Inserts the copied fittings as new ones (new keys, no row lock, no
     // SEQ) before list place `before` (0-based; past the list: at its end)
-    // and renumbers the list; one transaction. Gives the new keys.
-    std::vector<long long> paste(const store::CopiedFittings& c, int before);
+    // and renumbers the list; one transaction. Gives the new keys and, with
+    // `listAfter`, the list as it stands at the paste's commit.
+    std::vector<long long> paste(const store::CopiedFittings& c, int before, std::vector<Fitting>* listAfter = nullptr);
 
     // The fitting whose body or surroundings row carries SEQ number `seq`
     // (0: none) and, for a row, its キー２.

@@ -115,26 +115,76 @@ CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<l
 
 namespace {
 
+// A row of a copied table as stored again: its new キー１ (an item keeps
+// its body's key in 連番, as the editor's save writes it), with a place
+// (> 0) its キー２ and 連番, no row lock and no SEQNO.
+class Rekeyed {
+public:
+    Rekeyed(const CopiedTable& t, bool items)
+        : k1_(t.indexOf(QStringLiteral("キー１"))), k2_(t.indexOf(QStringLiteral("キー２"))), renban_(t.indexOf(QStringLiteral("連番"))),
+          items_(items)
+    {
+        for (const char* c : {"LOGIN", "排他区分", "SEQNO"})
+            if (const int i = t.indexOf(QString::fromUtf8(c)); i >= 0)
+                cleared_.push_back(i);
+    }
+    long long oldKey(const std::vector<Value>& row) const { return keyValue(row[static_cast<size_t>(k1_)]); }
+    void apply(std::vector<Value>& row, long long key, long long place) const
+    {
+        row[static_cast<size_t>(k1_)] = key;
+        if (items_ && renban_ >= 0)
+            row[static_cast<size_t>(renban_)] = key;
+        if (place > 0) {
+            const Value p(place);
+            row[static_cast<size_t>(k2_)] = p;
+            if (renban_ >= 0)
+                row[static_cast<size_t>(renban_)] = p;
+        }
+        for (int c : cleared_)
+            row[static_cast<size_t>(c)] = Value::null();
+    }
+
+private:
+    int k1_, k2_, renban_;
+    bool items_;
+    std::vector<int> cleared_;
+};
+
 // `shown` null: the stored fittings are the list.
 std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedFittings& copy, const std::vector<long long>* shown,
-                                 int at)
+                                 int at, BodiesAfterPaste* after)
 {
     std::vector<long long> added;
     if (copy.empty())
         return added;
+    // The bodies as read under the lock, in the columns the caller asks for
+    // (キー１ and キー２ first) or these two alone.
+    const bool answer = after && after->columns.size() >= 2 && after->columns[0] == QStringLiteral("キー１") &&
+                        after->columns[1] == QStringLiteral("キー２");
+    if (after) {
+        after->rows = {};
+        after->answered = false;
+    }
+    bool distinct = answer; // every stored body one key of its own (> 0)
+    QHash<long long, int> readAt; // stored キー１ -> its row in `read`
+    platform::db::RowArray read;
     platform::db::inLockedTransaction(db, kind.body, [&] {
         // The stored keys and places, read once under the lock: the new keys
         // and places follow the largest, and the renumbering starts from them.
         std::vector<std::pair<long long, long long>> stored; // キー１, キー２ as stored
-        long long base = 0, lastPlace = 0;
+        long long base = 0;
         {
-            const platform::db::RowArray a =
-                RowsOf(db.query(QStringLiteral("SELECT キー１, キー２ FROM %1 ORDER BY キー２, キー１").arg(kind.body)));
+            const QString columns = answer ? after->columns.join(QStringLiteral(", ")) : QStringLiteral("キー１, キー２");
+            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY キー２, キー１").arg(columns, kind.body)));
+            const platform::db::RowArray& a = read;
             stored.reserve(static_cast<size_t>(a.rowCount) + copy.bodies.rows.size());
             for (int r = 0; r < a.rowCount; ++r) {
                 stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
                 base = std::max(base, stored.back().first);
-                lastPlace = std::max(lastPlace, stored.back().second);
+                if (distinct) {
+                    distinct = !a.at(0, r).isNull() && stored.back().first > 0 && !readAt.contains(stored.back().first);
+                    readAt.insert(stored.back().first, r);
+                }
             }
         }
         std::vector<long long> storedKeys;
@@ -147,57 +197,12 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         at = std::clamp(at, 0, static_cast<int>(listed.size()));
         // Old キー１ -> new キー１, in the copy's order.
         QHash<long long, long long> newKey;
-        const int bk1 = copy.bodies.indexOf(QStringLiteral("キー１"));
+        const Rekeyed bodyRekey(copy.bodies, false);
         for (int i = 0; i < copy.count(); ++i) {
-            const long long old = keyValue(copy.bodies.rows[static_cast<size_t>(i)][static_cast<size_t>(bk1)]);
+            const long long old = bodyRekey.oldKey(copy.bodies.rows[static_cast<size_t>(i)]);
             newKey.insert(old, base + i + 1);
             added.push_back(base + i + 1);
         }
-        // The rows of a table that belong to a copied fitting, each with its
-        // new キー１ (an item keeps its body's key in 連番, as the editor's
-        // save writes it), no row lock and no SEQNO, in one bulk insert. Each
-        // row is put together in one scratch row as the insert reads it, so
-        // the copy is not copied whole again.
-        const Value none = Value::null();
-        const auto insertRekeyed = [&](const QString& table, const CopiedTable& t, bool items, long long firstPlace) {
-            const int k1 = t.indexOf(QStringLiteral("キー１")), k2 = t.indexOf(QStringLiteral("キー２"));
-            const int renban = t.indexOf(QStringLiteral("連番"));
-            std::vector<int> cleared;
-            for (const char* c : {"LOGIN", "排他区分", "SEQNO"})
-                if (const int i = t.indexOf(QString::fromUtf8(c)); i >= 0)
-                    cleared.push_back(i);
-            std::vector<std::pair<const std::vector<Value>*, long long>> rows;
-            rows.reserve(t.rows.size());
-            for (const auto& r : t.rows)
-                if (const auto it = newKey.constFind(keyValue(r[static_cast<size_t>(k1)])); it != newKey.cend())
-                    rows.emplace_back(&r, it.value());
-            if (rows.empty())
-                return;
-            std::vector<Value> scratch;
-            db.bulkInsert(table, t.columns, rows.size(), [&](size_t i) {
-                scratch = *rows[i].first;
-                scratch[static_cast<size_t>(k1)] = rows[i].second;
-                if (items && renban >= 0)
-                    scratch[static_cast<size_t>(renban)] = rows[i].second;
-                // Bodies: places past every stored one until the renumbering below.
-                if (firstPlace > 0) {
-                    const Value place(firstPlace + static_cast<long long>(i));
-                    scratch[static_cast<size_t>(k2)] = place;
-                    if (renban >= 0)
-                        scratch[static_cast<size_t>(renban)] = place;
-                }
-                for (int c : cleared)
-                    scratch[static_cast<size_t>(c)] = none;
-                return std::span<const Value>(scratch);
-            });
-        };
-        insertRekeyed(kind.body, copy.bodies, false, lastPlace + 1);
-        for (size_t i = 0; i < added.size(); ++i)
-            stored.emplace_back(added[i], lastPlace + 1 + static_cast<long long>(i));
-        insertRekeyed(kind.items, copy.items, true, 0);
-        insertRekeyed(kind.specs, copy.specs, false, 0);
-        insertRekeyed(QStringLiteral("細目"), copy.details, false, 0);
-
         // The new order: the list with the pasted fittings at `at`, then the
         // stored fittings the list did not show.
         std::vector<long long> order(listed.begin(), listed.begin() + at);
@@ -215,18 +220,84 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             storedPlace.insert(k, p);
             atPlace[p] += 1;
         }
-        // The moves: (stored place, key, new place) of the fittings whose place changes.
+        // Every fitting's new place, its turn in `order` (a listed key no
+        // longer stored takes none), and the moves: (stored place, key, new
+        // place) of the stored fittings whose place changes. The pasted ones
+        // go in at their places.
         struct Move {
             long long from, key, to;
         };
         std::vector<Move> moves;
+        QHash<long long, long long> pastedPlace;
         long long n = 0;
         for (long long k : order) {
-            if (!storedPlace.contains(k))
-                continue; // a listed key no longer stored
-            ++n;
-            if (storedPlace.value(k) != n)
-                moves.push_back({storedPlace.value(k), k, n});
+            if (const auto it = storedPlace.constFind(k); it != storedPlace.cend()) {
+                ++n;
+                if (it.value() != n)
+                    moves.push_back({it.value(), k, n});
+            } else if (k > base && k <= base + static_cast<long long>(added.size())) {
+                pastedPlace.insert(k, ++n);
+            }
+        }
+        // The rows of a table that belong to a copied fitting, rekeyed, in
+        // one bulk insert. Each row is put together in one scratch row as the
+        // insert reads it, so the copy is not copied whole again.
+        const auto insertRekeyed = [&](const QString& table, const CopiedTable& t, bool items, bool bodies) {
+            const Rekeyed rekey(t, items);
+            std::vector<std::pair<const std::vector<Value>*, long long>> rows;
+            rows.reserve(t.rows.size());
+            for (const auto& r : t.rows)
+                if (const auto it = newKey.constFind(rekey.oldKey(r)); it != newKey.cend())
+                    rows.emplace_back(&r, it.value());
+            if (rows.empty())
+                return;
+            std::vector<Value> scratch;
+            db.bulkInsert(table, t.columns, rows.size(), [&](size_t i) {
+                scratch = *rows[i].first;
+                rekey.apply(scratch, rows[i].second, bodies ? pastedPlace.value(rows[i].second) : 0);
+                return std::span<const Value>(scratch);
+            });
+        };
+        insertRekeyed(kind.body, copy.bodies, false, true);
+        insertRekeyed(kind.items, copy.items, true, false);
+        insertRekeyed(kind.specs, copy.specs, false, false);
+        insertRekeyed(QStringLiteral("細目"), copy.details, false, false);
+
+        // The bodies as the renumbering below leaves them, each stored one as
+        // read with its new place, the pasted ones as written: every fitting
+        // holds the place of its turn in `order`.
+        if (distinct && !shown) {
+            const int width = read.fieldCount;
+            std::vector<int> fromCopy; // the copy's column of each asked column
+            for (const QString& c : after->columns)
+                fromCopy.push_back(copy.bodies.indexOf(c));
+            QHash<long long, size_t> pastedAt; // new キー１ -> its row of the copy
+            for (size_t i = 0; i < copy.bodies.rows.size(); ++i)
+                pastedAt.insert(newKey.value(bodyRekey.oldKey(copy.bodies.rows[i])), i);
+            // Not when a column is not the copy's or two copied bodies share a key.
+            if (std::find(fromCopy.begin(), fromCopy.end(), -1) == fromCopy.end() && width == static_cast<int>(fromCopy.size()) &&
+                pastedAt.size() == static_cast<qsizetype>(copy.bodies.rows.size())) {
+                platform::db::RowArray& out = after->rows;
+                out.fieldCount = width;
+                out.cells.reserve(static_cast<size_t>(width) * (static_cast<size_t>(read.rowCount) + copy.bodies.rows.size()));
+                std::vector<Value> scratch;
+                for (long long k : order) {
+                    const long long place = out.rowCount + 1;
+                    if (const auto r = readAt.constFind(k); r != readAt.cend()) {
+                        const auto first = read.cells.begin() + static_cast<std::ptrdiff_t>(r.value()) * width;
+                        out.cells.insert(out.cells.end(), first, first + width);
+                    } else if (const auto p = pastedAt.constFind(k); p != pastedAt.cend()) {
+                        scratch = copy.bodies.rows[p.value()];
+                        bodyRekey.apply(scratch, k, place);
+                        for (int c : fromCopy)
+                            out.cells.push_back(scratch[static_cast<size_t>(c)]);
+                    } else {
+                        continue; // a listed key no longer stored
+                    }
+                    out.cells[static_cast<size_t>(out.rowCount) * static_cast<size_t>(width) + 1] = Value(place);
+                    ++out.rowCount;
+                }
+            }
         }
         // Runs of consecutive places moved by one distance.
         struct Run {
@@ -252,9 +323,10 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         const bool oneStatement = !runs.empty() && runs.size() <= kRunsByOneStatement &&
                                   std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.alone; });
         if (oneStatement) {
-            // A paste moves a few blocks of places (the pasted fittings and
-            // those behind them): one statement moves every block, each row
-            // by the place it held before the statement.
+            // A paste moves a few blocks of places (the fittings behind the
+            // pasted ones): one statement moves every block, each row by the
+            // place it held before the statement; the pasted rows, at their
+            // places already, are left out by their keys.
             QStringList whens, where;
             Params cases, ranges;
             for (const Run& r : runs) {
@@ -267,7 +339,9 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             Params p = cases;
             p.insert(p.end(), cases.begin(), cases.end());
             p.insert(p.end(), ranges.begin(), ranges.end());
-            db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE %3").arg(kind.body, place, where.join(QStringLiteral(" OR "))),
+            p.emplace_back(base);
+            db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE (%3) AND キー１ <= ?")
+                           .arg(kind.body, place, where.join(QStringLiteral(" OR "))),
                        p);
             return;
         }
@@ -279,8 +353,9 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             const Run& r = runs[ri];
             const auto [i, j] = runMoves[ri];
             if (r.alone && j - i > 1) {
-                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ?").arg(kind.body),
-                           {r.distance, r.first, r.last});
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ? AND キー１ <= ?")
+                               .arg(kind.body),
+                           {r.distance, r.first, r.last, base});
             } else {
                 for (size_t m = i; m < j; ++m)
                     db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
@@ -289,6 +364,8 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         if (!moves.empty())
             db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
     });
+    if (after)
+        after->answered = after->rows.rowCount > 0;
     return added;
 }
 
@@ -297,12 +374,13 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
 std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
                                     const std::vector<long long>& listed, int at)
 {
-    return pasteCopy(db, kind, copy, &listed, at);
+    return pasteCopy(db, kind, copy, &listed, at, nullptr);
 }
 
-std::vector<long long> Paste_TateguInStoredOrder(Connection& db, const Kind& kind, const CopiedFittings& copy, int at)
+std::vector<long long> Paste_TateguInStoredOrder(Connection& db, const Kind& kind, const CopiedFittings& copy, int at,
+                                                BodiesAfterPaste* after)
 {
-    return pasteCopy(db, kind, copy, nullptr, at);
+    return pasteCopy(db, kind, copy, nullptr, at, after);
 }
 
 } // namespace fittings::store

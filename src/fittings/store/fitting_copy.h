@@ -7,8 +7,9 @@
 //
 // A paste is one transaction under the update lock of the body table: the
 // new keys are taken inside it, every row of the copy goes in under its new
-// キー１, and every stored fitting is then renumbered (連番 and キー２ its
-// place, 1, 2, 3 …), so that no two fittings share a place. A failure rolls
+// キー１ (a body at its place in the list), and every stored fitting is then
+// renumbered (連番 and キー２ its place, 1, 2, 3 …), so that no two fittings
+// share a place. A failure rolls
 // everything back and the tables stay as they were. The copy holds typed
 // values, so the stored rows equal the copied ones but for their keys, the
 // row lock (LOGIN, 排他区分) and the calculation's SEQNO.
@@ -56,8 +57,22 @@ CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<l
 // order; throws platform::Error (everything rolled back) on a failure.
 std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
                                     const std::vector<long long>& listed, int at);
+// The stored bodies as a paste leaves them, read with the paste's own read
+// under its lock: `columns` (キー１ and キー２ first) of every stored body,
+// the pasted ones among them, in their new order with their new places.
+// `answered` is false (rows empty) when the stored keys are not one number
+// of their own each, or a column is not one of the copy's: the caller then
+// reads the bodies again.
+struct BodiesAfterPaste {
+    QStringList columns;
+    platform::db::RowArray rows;
+    bool answered = false;
+};
+
 // The same with every stored fitting as the list, in its stored order
-// (キー２, then キー１) as read under the paste's own lock.
-std::vector<long long> Paste_TateguInStoredOrder(Connection& db, const Kind& kind, const CopiedFittings& copy, int at);
+// (キー２, then キー１) as read under the paste's own lock; with `after`,
+// the bodies as the paste leaves them.
+std::vector<long long> Paste_TateguInStoredOrder(Connection& db, const Kind& kind, const CopiedFittings& copy, int at,
+                                                BodiesAfterPaste* after = nullptr);
 
 } // namespace fittings::store

@@ -2823,9 +2823,11 @@ void Data_C1S2::insertCopies()
         std::vector<Fitting> before;
         bool read = false;
         try {
-            store_->paste(copy_, storedAbove(listRow_));
+            // The list refilled as the paste's commit leaves it.
+            std::vector<Fitting> after;
+            store_->paste(copy_, storedAbove(listRow_), &after);
             anyChange_ = true;
-            before = std::exchange(list_, store_->list());
+            before = std::exchange(list_, std::move(after));
             read = true;
             if (fitting_.key1)
                 fitting_ = store_->load(fitting_.key1);
@@ -2865,8 +2867,9 @@ void Data_C1S2::insertCopiesInList()
     size_t pasted = 0;
     try {
         // A failed paste writes nothing: the list stays as just stored.
-        pasted = store_->paste(copy_, before).size();
-        list_ = store_->list();
+        std::vector<Fitting> after;
+        pasted = store_->paste(copy_, before, &after).size();
+        list_ = std::move(after);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Exclamation, kOcTitle);
     }
