@@ -14,8 +14,12 @@
 // durable as the program's), and each timed write of either side starts with
 // the SQLite file's write-ahead log empty.
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its bare
-// figures are the SQLite ones, measured again beside its rounds). Each of
-// three rounds runs the bare operations, then the editor's; the best of each.
+// figures are the SQLite ones, measured again beside its rounds).
+// The opening is measured in 15 rounds of its own, each the bare read and
+// the editor's opening one right after the other (which goes first
+// alternates), so both meet the same moment's load: the median of the
+// rounds' times and ratios and the range of the ratios. The writes: each of
+// three rounds runs the bare writes, then the editor's; the best of each.
 // Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
 #include "project_schema.h"
@@ -30,6 +34,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -193,7 +198,7 @@ void rawExec(sqlite3* db, const QString& sql, const QStringList& binds)
 }
 
 struct Figures {
-    double open = 0, save50 = 0, recode = 0;
+    double save50 = 0, recode = 0;
 };
 
 struct StepTimes : WriteProbe {
@@ -229,11 +234,9 @@ Figures runEditor(Connection& c, int round, const QString& file)
     if (qEnvironmentVariableIsSet("BENCH_STEPS"))
         e.setProbe(&steps);
     Figures f;
-    f.open = ms([&] {
-        e.init();
-        e.Buf_SS(0);
-        e.SS1_DspNoUpdate(0);
-    });
+    e.init();
+    e.Buf_SS(0);
+    e.SS1_DspNoUpdate(0);
     for (int col = 1; col <= 50; ++col)
         e.setCell(col, 6, QStringLiteral("ビニル床タイル %1-%2").arg(col).arg(round));
     emptyLog(file);
@@ -262,15 +265,11 @@ Figures runEditor(Connection& c, int round, const QString& file)
     return f;
 }
 
-Figures runBare(const QString& file, int round)
+// The bare opening: raw sqlite3 stepping the combination's selections, its
+// 横軸 columns, its 縦軸 cells, the floor list and its rooms.
+double openBare(sqlite3* db)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    platform::db::registerSqliteFunctions(db); // the collations of the stored indexes
-    // commits as durable as the program's own connections make them
-    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    Figures f;
-    f.open = ms([&] {
+    return ms([&] {
         rawRead(db, "SELECT DISTINCT 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 WHERE タイプ区分 = 0");
         rawRead(db, "SELECT * FROM 部位別集計横軸 WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 "
                     "ORDER BY 横軸ＮＯ, 仕上リスト内連番");
@@ -280,6 +279,28 @@ Figures runBare(const QString& file, int round)
         rawRead(db, "SELECT 階ｺｰﾄﾞ1, 部屋NO, D1seq, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所 FROM C_仕上拾D1 "
                     "WHERE タイプ区分 = 0 AND 仕上区分ｺｰﾄﾞ = 11 AND 階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'");
     });
+}
+
+// The editor's opening of the first combination, by a new editor.
+double openEditor(Connection& c)
+{
+    Names names;
+    Editor e(c, names, EditorSettings{});
+    return ms([&] {
+        e.init();
+        e.Buf_SS(0);
+        e.SS1_DspNoUpdate(0);
+    });
+}
+
+Figures runBare(const QString& file, int round)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    platform::db::registerSqliteFunctions(db); // the collations of the stored indexes
+    // commits as durable as the program's own connections make them
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    Figures f;
     emptyLog(file);
     f.save50 = ms([&] {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -323,7 +344,6 @@ Figures runBare(const QString& file, int round)
 
 void print(const char* backend, const Figures& e, const Figures& b)
 {
-    std::printf("%-8s open combination   editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", backend, e.open, b.open, e.open / b.open);
     std::printf("%-8s save 50 columns    editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", backend, e.save50, b.save50,
                 e.save50 / b.save50);
     std::printf("%-8s code, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", backend, e.recode, b.recode,
@@ -332,16 +352,52 @@ void print(const char* backend, const Figures& e, const Figures& b)
 
 void keepBest(Figures& best, const Figures& f)
 {
-    best.open = std::min(best.open, f.open);
     best.save50 = std::min(best.save50, f.save50);
     best.recode = std::min(best.recode, f.recode);
 }
 
-// Three rounds, each the bare operations then the editor's, so that both
-// meet the same load of a shared machine; the best of each.
-void printBestOf(const char* backend, const QString& bareFile, const std::function<Figures(int)>& editor)
+double median(std::vector<double> v)
 {
-    Figures e{1e18, 1e18, 1e18}, b{1e18, 1e18, 1e18};
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The opening in rounds of its own, the bare read and the editor's opening
+// side by side in each (the first of the two alternating): the median times,
+// the median ratio of the rounds and their range.
+void printOpening(const char* backend, const QString& bareFile, Connection& c)
+{
+    constexpr int kRounds = 15;
+    sqlite3* db = nullptr;
+    sqlite3_open(bareFile.toUtf8().constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    std::vector<double> editor, bare, ratio;
+    for (int round = 0; round < kRounds; ++round) {
+        double e = 0, b = 0;
+        if (round % 2) {
+            e = openEditor(c);
+            b = openBare(db);
+        } else {
+            b = openBare(db);
+            e = openEditor(c);
+        }
+        editor.push_back(e);
+        bare.push_back(b);
+        ratio.push_back(e / b);
+    }
+    sqlite3_close(db);
+    const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+    std::printf("%-8s open combination   editor %8.1f ms  bare %7.1f ms  ratio %5.2f  (%d rounds, %.2f-%.2f)\n", backend,
+                median(editor), median(bare), median(ratio), kRounds, *lo, *hi);
+}
+
+// Three rounds, each the bare writes then the editor's, so that both meet
+// the same load of a shared machine; the best of each.
+void printBestOf(const char* backend, const QString& bareFile, Connection& c, const std::function<Figures(int)>& editor)
+{
+    printOpening(backend, bareFile, c);
+    Figures e{1e18, 1e18}, b{1e18, 1e18};
     for (int round = 1; round <= 3; ++round) {
         keepBest(b, runBare(bareFile, round));
         keepBest(e, editor(round));
@@ -363,7 +419,7 @@ int main(int argc, char** argv)
     }
     {
         auto c = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("Q80_ベンチ")));
-        printBestOf("SQLite", file, [&](int round) { return runEditor(*c, round, file); });
+        printBestOf("SQLite", file, *c, [&](int round) { return runEditor(*c, round, file); });
     }
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
         const platform::db::ConnectionSettings cs =
@@ -376,7 +432,7 @@ int main(int argc, char** argv)
         {
             auto c = Connection::open(cs);
             fill(*c);
-            printBestOf("Postgres", file, [&](int round) { return runEditor(*c, round, file); });
+            printBestOf("Postgres", file, *c, [&](int round) { return runEditor(*c, round, file); });
         }
         platform::db::dropDatabase(cs);
     }

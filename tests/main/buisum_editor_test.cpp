@@ -482,6 +482,42 @@ TEST_P(ByPartEditorTest, TheQuantityGridGroupsTheRoomsWithSubtotals)
     EXPECT_TRUE(f->SS3().isLocked(8, 2));
     EXPECT_FALSE(f->SS3().isLocked(5, 1));
     closeWindow(f);
+    // The cells stored with the rooms interleaved, both rooms numbered 101:
+    // each cell reaches the room of its floor and number, each subtotal its floor.
+    {
+        std::vector<std::vector<platform::Value>> cells;
+        QStringList names;
+        const auto c = db();
+        auto rs = c->query(QStringLiteral("SELECT * FROM 部位別集計縦軸 ORDER BY 横軸ＮＯ"));
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            names << rs->field(i).name;
+        for (; !rs->eof(); rs->moveNext()) {
+            cells.emplace_back();
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells.back().push_back(rs->value(i));
+        }
+        rs.reset();
+        ASSERT_EQ(cells.size(), 3u); // floor 1, floor 2, floor 1
+        c->execute(QStringLiteral("DELETE FROM 部位別集計縦軸"));
+        c->bulkInsert(QStringLiteral("部位別集計縦軸"), names, cells);
+    }
+    // floor 2's room given the number of floor 1's, and back
+    const auto number = [&](const char* floor) {
+        return db()->scalar(QStringLiteral("SELECT 部屋NO FROM C_仕上拾D1 WHERE 階ｺｰﾄﾞ1 = ?"), {platform::Value(QString::fromUtf8(floor))});
+    };
+    const platform::Value first = number(" 1"), second = number(" 2");
+    const auto renumber = [&](const platform::Value& to) {
+        db()->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋NO = ? WHERE 階ｺｰﾄﾞ1 = ' 2'"), {to});
+        db()->execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部屋コード = ? WHERE 階コード = ' 2'"), {to});
+    };
+    renumber(first);
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 1| 101|事務室|1|17.28||16.47", "1|||　　　小　　　計|1|17.28||16.47",
+                                   "0| 2| 101|事務室|1||17.28|", "1|||　　　小　　　計|1||17.28|"}));
+    EXPECT_EQ(totals(), (QStringList{"17.28", "17.28", "16.47"}));
+    closeWindow(f);
+    renumber(second);
     db()->execute(QStringLiteral("UPDATE 階構成 SET キー = 0 WHERE 階ｺｰﾄﾞ = ' 2'"));
     f = openEditor(*w);
     ASSERT_NE(f, nullptr);

@@ -46,6 +46,14 @@ const QString kAxis = QStringLiteral("部位別集計横軸");
 
 QString txt(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
+// A field's text as `txt` gives it, read from the row without making its
+// value first (a text read in the rows just before is handed back again).
+QString txt(const platform::db::Recordset& rs, int i)
+{
+    QString t = rs.text(i);
+    return t.isEmpty() ? QString() : t;
+}
+
 // A part code as stored: three characters, "0" in front.
 QString partStore(const QString& code)
 {
@@ -204,7 +212,7 @@ void Editor::NgSKbn_ListSet()
                                             "ORDER BY 内外区分, 仕上区分ｺｰﾄﾞ"),
                              {Value(typeNo())});
     for (; !rs->eof(); rs->moveNext())
-        add(txt(rs->value(0)).trimmed(), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
+        add(txt(*rs, 0).trimmed(), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
     if (!ngSKbnBuf_.empty())
         return;
     std::vector<int> classes;
@@ -239,7 +247,7 @@ void Editor::Buf_SS(int index)
     int p = 0;
     QString partName;
     for (; !rs->eof(); rs->moveNext()) {
-        const QString part = txt(rs->value(0));
+        const QString part = txt(*rs, 0);
         const int block = rs->value(2).isNull() ? 1 : int(rs->value(2).toInt());
         if (!havePart || part != curPart) {
             curPart = part;
@@ -247,13 +255,13 @@ void Editor::Buf_SS(int index)
             p = 0;
             partName = names_.partName(part);
         }
-        auto slot = [&](int n, int k) { return txt(rs->value(5 + (n - 1) * 8 + k)); };
+        auto slot = [&](int n, int k) { return txt(*rs, 5 + (n - 1) * 8 + k); };
         if (block <= 1 || cols_.empty()) {
             ++p;
             Column c;
             c[row::PartCode] = part;
             c[row::Part] = part + u' ' + partName.trimmed();
-            c[row::Finish] = txt(kyotu::LZeroToSpace(txt(rs->value(1)))).trimmed();
+            c[row::Finish] = txt(kyotu::LZeroToSpace(txt(*rs, 1))).trimmed();
             c[row::Order] = QString::number(p * 100);
             c[6] = rtrim(kyotu::SjisMidB(slot(1, 0), 1, 32));
             c[7] = rtrim(kyotu::SjisMidB(slot(1, 0), 33, 32));
@@ -272,11 +280,11 @@ void Editor::Buf_SS(int index)
                 c[row::specKamoku(n) + 1] = slot(n, 6);
                 c[row::placeCode(n)] = slot(n, 7);
             }
-            c[row::Unit] = txt(rs->value(3));
+            c[row::Unit] = txt(*rs, 3);
             c[row::UnitName] = names_.unitName(c[row::Unit]);
             c[row::OldPart] = part;
-            c[row::OldFinish] = txt(rs->value(1));
-            c.total = txt(rs->value(4));
+            c[row::OldFinish] = txt(*rs, 1);
+            c.total = txt(*rs, 4);
             cols_.push_back(std::move(c));
             continue;
         }
@@ -303,13 +311,13 @@ void Editor::Buf_SS(int index)
         const Value v = b2->value(2);
         const int m = v.isNull() ? 0 : int(v.toInt());
         if (m >= 1 && m <= kMaterials)
-            specLines[{txt(b2->value(0)), txt(b2->value(1))}].push_back(m);
+            specLines[{txt(*b2, 0), txt(*b2, 1)}].push_back(m);
     }
     std::set<std::pair<QString, QString>> minus;
     for (auto rs = project_.query(QStringLiteral("SELECT DISTINCT ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上 FROM %1 WHERE ﾏｲﾅｽ部位 <> '   ' AND ﾏｲﾅｽ仕上 <> '          '")
                                       .arg(takeoffLines(typeNo())));
          !rs->eof(); rs->moveNext())
-        minus.insert({txt(rs->value(0)), txt(rs->value(1))});
+        minus.insert({txt(*rs, 0), txt(*rs, 1)});
     for (Column& c : cols_) {
         const std::pair<QString, QString> key{c.oldPartCode(), c.oldFinishCode()};
         if (auto it = specLines.find(key); it != specLines.end())
@@ -345,7 +353,7 @@ void Editor::loadRooms(const NgSKbnRec& sel)
         for (auto rs = project_.query(typeNo() == 1 ? QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, 連番 FROM O_建物ﾀｲﾌﾟA4")
                                                     : QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成"));
              !rs->eof(); rs->moveNext())
-            orderOf.try_emplace(txt(rs->value(0)), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
+            orderOf.try_emplace(txt(*rs, 0), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
     // Without a floor list (no calculation wrote one) the floors go by code.
     const bool byList = !orderOf.empty();
     struct TypeInfo {
@@ -355,7 +363,7 @@ void Editor::loadRooms(const NgSKbnRec& sel)
     if (grouping == 2 && !outside)
         for (auto rs = project_.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番"));
              !rs->eof(); rs->moveNext())
-            types.try_emplace(txt(rs->value(0)), TypeInfo{rtrim(names_.typeName(txt(rs->value(1)))), txt(rs->value(2))});
+            types.try_emplace(txt(*rs, 0), TypeInfo{rtrim(names_.typeName(txt(*rs, 1))), txt(*rs, 2)});
 
     struct Room {
         int order;
@@ -369,7 +377,7 @@ void Editor::loadRooms(const NgSKbnRec& sel)
                                   {Value(typeNo()), Value(sel.sKbn)});
          !rs->eof(); rs->moveNext()) {
         Room r;
-        r.row.floor = txt(rs->value(0));
+        r.row.floor = txt(*rs, 0);
         r.order = 0;
         if (grouping != 1 && byList) {
             const auto it = orderOf.find(r.row.floor);
@@ -377,11 +385,11 @@ void Editor::loadRooms(const NgSKbnRec& sel)
                 continue;
             r.order = it->second;
         }
-        r.row.roomNo = txt(rs->value(1));
-        r.row.d1seq = txt(rs->value(2));
-        r.row.nameCode = txt(rs->value(3));
-        r.row.name = rtrim(txt(rs->value(4)));
-        r.row.kosho = txt(rs->value(5));
+        r.row.roomNo = txt(*rs, 1);
+        r.row.d1seq = txt(*rs, 2);
+        r.row.nameCode = txt(*rs, 3);
+        r.row.name = rtrim(txt(*rs, 4));
+        r.row.kosho = txt(*rs, 5);
         found.push_back(std::move(r));
     }
     std::stable_sort(found.begin(), found.end(), [](const Room& a, const Room& b) {
@@ -447,17 +455,36 @@ void Editor::loadRooms(const NgSKbnRec& sel)
     auto cells = project_.query(QStringLiteral("SELECT 階コード, 部屋コード, 横軸ＮＯ, 数量 FROM 部位別集計縦軸 "
                                                "WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ?"),
                                 {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
+    // The cells come room by room: a room's row and its group's sums are
+    // looked up once for its run of cells.
+    constexpr size_t kNoRoom = size_t(-1);
+    QString lastFloor, lastRoom;
+    size_t at = kNoRoom;
+    std::vector<qint64>* sums = nullptr;
     for (; !cells->eof(); cells->moveNext()) {
-        const QString floor = txt(cells->value(0)), room = txt(cells->value(1));
-        const Value nv = cells->value(2);
-        const int number = nv.isNull() ? 0 : int(nv.toInt());
-        if (number < 1 || number > int(n) || cells->value(3).isNull())
+        std::int64_t number = 0;
+        if (!cells->numberAt(2, number)) {
+            const Value nv = cells->value(2);
+            number = nv.isNull() ? 0 : nv.toInt();
+        }
+        if (number < 1 || number > std::int64_t(n))
             continue;
-        const double q = cells->value(3).toDouble();
-        if (const auto it = roomOf.find({floor, room}); it != roomOf.end())
-            rooms_[it->second].qty[size_t(number - 1)] = QString::number(q, 'f', 2);
-        const auto g = groups.find(grouping == 1 ? QString() : floor);
-        (g == groups.end() ? lost : g->second.sums)[size_t(number - 1)] += fixed4(q);
+        const Value qv = cells->value(3);
+        if (qv.isNull())
+            continue;
+        const double q = qv.toDouble();
+        const QString floor = txt(*cells, 0), room = txt(*cells, 1);
+        if (!sums || floor != lastFloor || room != lastRoom) {
+            lastFloor = floor;
+            lastRoom = room;
+            const auto it = roomOf.find({floor, room});
+            at = it == roomOf.end() ? kNoRoom : it->second;
+            const auto g = groups.find(grouping == 1 ? QString() : floor);
+            sums = g == groups.end() ? &lost : &g->second.sums;
+        }
+        if (at != kNoRoom)
+            rooms_[at].qty[size_t(number - 1)] = QString::number(q, 'f', 2);
+        (*sums)[size_t(number - 1)] += fixed4(q);
     }
     std::vector<qint64> grand = lost;
     for (const auto& [floor, g] : groups) {
