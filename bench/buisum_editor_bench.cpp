@@ -18,8 +18,8 @@
 // The opening is measured in 15 rounds of its own, each the bare read and
 // the editor's opening one right after the other (which goes first
 // alternates), so both meet the same moment's load: the median of the
-// rounds' times and ratios and the range of the ratios. The writes: each of
-// three rounds runs the bare writes, then the editor's; the best of each.
+// rounds' times and ratios and the range of the ratios. The writes the same
+// way in seven rounds of their own, after the opening.
 // Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
 #include "project_schema.h"
@@ -342,20 +342,6 @@ Figures runBare(const QString& file, int round)
     return f;
 }
 
-void print(const char* backend, const Figures& e, const Figures& b)
-{
-    std::printf("%-8s save 50 columns    editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", backend, e.save50, b.save50,
-                e.save50 / b.save50);
-    std::printf("%-8s code, 1,000 rooms  editor %8.1f ms  bare %7.1f ms  ratio %5.2f\n", backend, e.recode, b.recode,
-                e.recode / b.recode);
-}
-
-void keepBest(Figures& best, const Figures& f)
-{
-    best.save50 = std::min(best.save50, f.save50);
-    best.recode = std::min(best.recode, f.recode);
-}
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -363,16 +349,33 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// One measure's rounds: the editor's and the bare's times side by side.
+struct Rounds {
+    std::vector<double> editor, bare, ratio;
+    void add(double e, double b)
+    {
+        editor.push_back(e);
+        bare.push_back(b);
+        ratio.push_back(e / b);
+    }
+    // The median times, the median ratio of the rounds and their range.
+    void print(const char* backend, const char* what) const
+    {
+        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%-8s %-18s editor %8.1f ms  bare %7.1f ms  ratio %5.2f  (%zu rounds, %.2f-%.2f)\n", backend, what,
+                    median(editor), median(bare), median(ratio), ratio.size(), *lo, *hi);
+    }
+};
+
 // The opening in rounds of its own, the bare read and the editor's opening
-// side by side in each (the first of the two alternating): the median times,
-// the median ratio of the rounds and their range.
+// side by side in each (the first of the two alternating).
 void printOpening(const char* backend, const QString& bareFile, Connection& c)
 {
     constexpr int kRounds = 15;
     sqlite3* db = nullptr;
     sqlite3_open(bareFile.toUtf8().constData(), &db);
     platform::db::registerSqliteFunctions(db);
-    std::vector<double> editor, bare, ratio;
+    Rounds open;
     for (int round = 0; round < kRounds; ++round) {
         double e = 0, b = 0;
         if (round % 2) {
@@ -382,27 +385,34 @@ void printOpening(const char* backend, const QString& bareFile, Connection& c)
             b = openBare(db);
             e = openEditor(c);
         }
-        editor.push_back(e);
-        bare.push_back(b);
-        ratio.push_back(e / b);
+        open.add(e, b);
     }
     sqlite3_close(db);
-    const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
-    std::printf("%-8s open combination   editor %8.1f ms  bare %7.1f ms  ratio %5.2f  (%d rounds, %.2f-%.2f)\n", backend,
-                median(editor), median(bare), median(ratio), kRounds, *lo, *hi);
+    open.print(backend, "open combination");
 }
 
-// Three rounds, each the bare writes then the editor's, so that both meet
-// the same load of a shared machine; the best of each.
-void printBestOf(const char* backend, const QString& bareFile, Connection& c, const std::function<Figures(int)>& editor)
+// The opening, then the writes in rounds of their own: each round the bare
+// writes and the editor's, one right after the other (which goes first
+// alternates), so that both meet the same moment's load of a shared machine.
+void printRounds(const char* backend, const QString& bareFile, Connection& c, const std::function<Figures(int)>& editor)
 {
     printOpening(backend, bareFile, c);
-    Figures e{1e18, 1e18}, b{1e18, 1e18};
-    for (int round = 1; round <= 3; ++round) {
-        keepBest(b, runBare(bareFile, round));
-        keepBest(e, editor(round));
+    constexpr int kRounds = 7;
+    Rounds save50, recode;
+    for (int round = 1; round <= kRounds; ++round) {
+        Figures e, b;
+        if (round % 2) {
+            b = runBare(bareFile, round);
+            e = editor(round);
+        } else {
+            e = editor(round);
+            b = runBare(bareFile, round);
+        }
+        save50.add(e.save50, b.save50);
+        recode.add(e.recode, b.recode);
     }
-    print(backend, e, b);
+    save50.print(backend, "save 50 columns");
+    recode.print(backend, "code, 1,000 rooms");
 }
 
 } // namespace
@@ -419,7 +429,7 @@ int main(int argc, char** argv)
     }
     {
         auto c = Connection::open(bench::benchDatabase(Backend::Sqlite, dir.path(), QStringLiteral("Q80_ベンチ")));
-        printBestOf("SQLite", file, *c, [&](int round) { return runEditor(*c, round, file); });
+        printRounds("SQLite", file, *c, [&](int round) { return runEditor(*c, round, file); });
     }
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
         const platform::db::ConnectionSettings cs =
@@ -432,7 +442,7 @@ int main(int argc, char** argv)
         {
             auto c = Connection::open(cs);
             fill(*c);
-            printBestOf("Postgres", file, *c, [&](int round) { return runEditor(*c, round, file); });
+            printRounds("Postgres", file, *c, [&](int round) { return runEditor(*c, round, file); });
         }
         platform::db::dropDatabase(cs);
     }
