@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -102,7 +103,51 @@ public:
         return rows;
     }
 
+    // The rows of a COPY ... TO STDOUT, in the server's text form.
+    QByteArray copyOut(const QByteArray& sql)
+    {
+        PGresult* r = PQexec(pg_, sql.constData());
+        if (PQresultStatus(r) != PGRES_COPY_OUT)
+            fail("copy out");
+        PQclear(r);
+        QByteArray out;
+        char* buf = nullptr;
+        int n = 0;
+        while ((n = PQgetCopyData(pg_, &buf, 0)) > 0) {
+            out.append(buf, n);
+            PQfreemem(buf);
+        }
+        finishCopy("copy out");
+        return out;
+    }
+
+    // Rows in the server's text form sent by a COPY ... FROM STDIN, in
+    // blocks of 64 KiB as the layer sends them.
+    void copyIn(const QByteArray& sql, const QByteArray& rows)
+    {
+        PGresult* r = PQexec(pg_, sql.constData());
+        if (PQresultStatus(r) != PGRES_COPY_IN)
+            fail("copy in");
+        PQclear(r);
+        const qsizetype block = 1 << 16;
+        for (qsizetype at = 0; at < rows.size(); at += block)
+            if (PQputCopyData(pg_, rows.constData() + at, int(std::min(block, rows.size() - at))) != 1)
+                fail("copy data");
+        if (PQputCopyEnd(pg_, nullptr) != 1)
+            fail("copy end");
+        finishCopy("copy in");
+    }
+
 private:
+    void finishCopy(const char* what)
+    {
+        PGresult* r = PQgetResult(pg_);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            fail(what);
+        PQclear(r);
+        while ((r = PQgetResult(pg_)))
+            PQclear(r);
+    }
     [[noreturn]] void fail(const char* what) const
     {
         std::fprintf(stderr, "raw pg %s: %s\n", what, PQerrorMessage(pg_));

@@ -5,13 +5,17 @@
 // in one transaction) and the whole export from the prepared work file to
 // the Ver.7 file (summary, statement, 内訳明細, file), on SQLite and on
 // PostgreSQL. Beside each, in the same run, the bare operation it stands on:
-// raw sqlite3 inserting the same 部位別部屋別集計 rows into the project in one
-// transaction; and raw sqlite3 reading the calculated tables, inserting the
-// same summary rows and the same 内訳明細 rows in one transaction each, and
-// QFile writing the same file bytes. Each pair runs in turns and keeps its
-// best time; the ratio is the counter "ratio".
+// the summary writes both its tables, so its bare empties them and inserts
+// the same 部位別部屋別集計 and 部位別部屋別集計２ rows in one transaction, by
+// raw sqlite3 into the SQLite project, by raw libpq (COPY, as the layer
+// sends rows) into the server's (there the raw sqlite3 figure is shown
+// too); and the whole export's bare is raw sqlite3 reading the calculated
+// tables, inserting the same summary rows and the same 内訳明細 rows in one
+// transaction each, and QFile writing the same file bytes. Each pair runs
+// in turns and keeps its best time; the ratio is the counter "ratio".
 #include "app/schema/databases.h"
 #include "app/workfile.h"
+#include "bare_pg.h"
 #include "bench_pg.h"
 #include "export/by_room/steps.h"
 #include "export/by_room/summary.h"
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -184,20 +189,47 @@ std::unique_ptr<bench::raw::Rows> storedRows(const QString& file, const QString&
     return rows;
 }
 
-// Raw sqlite3: `rows` into `table` of a fresh copy of `templateFile`, in one
-// transaction.
-void rawInsert(const QString& fresh, const bench::raw::Rows& rows)
+// Raw sqlite3: each table of `tables` of the database `file` emptied and
+// given its rows again, in one transaction.
+void rawInsert(const QString& file, std::initializer_list<const bench::raw::Rows*> tables)
 {
-    sqlite3* h = bench::raw::open(fresh);
-    bench::raw::exec(h, QStringLiteral("DELETE FROM \"%1\"").arg(rows.table));
+    sqlite3* h = bench::raw::open(file);
     bench::raw::exec(h, QStringLiteral("BEGIN"));
-    {
-        bench::raw::Stmt ins(h, rows.insertSql());
-        bench::raw::insertAll(h, rows, ins.st);
+    for (const bench::raw::Rows* rows : tables) {
+        bench::raw::exec(h, QStringLiteral("DELETE FROM \"%1\"").arg(rows->table));
+        bench::raw::Stmt ins(h, rows->insertSql());
+        bench::raw::insertAll(h, *rows, ins.st);
     }
     bench::raw::exec(h, QStringLiteral("COMMIT"));
     sqlite3_close(h);
 }
+
+// The summary's two tables on the PostgreSQL server as raw libpq writes
+// them: their rows taken once in the server's text form, then each table
+// emptied and its rows copied in again, in one transaction.
+class RawPgSummary {
+public:
+    RawPgSummary()
+    {
+        pg_.use(QStringLiteral("Q80_BYROOMBENCH"));
+        for (const QByteArray& t : kTables)
+            rows_.push_back(pg_.copyOut("COPY \"" + t + "\" TO STDOUT"));
+    }
+    void write()
+    {
+        pg_.exec("BEGIN");
+        for (size_t i = 0; i < kTables.size(); ++i) {
+            pg_.exec("DELETE FROM \"" + kTables[i] + "\"");
+            pg_.copyIn("COPY \"" + kTables[i] + "\" FROM STDIN", rows_[i]);
+        }
+        pg_.exec("COMMIT");
+    }
+
+private:
+    inline static const std::array<QByteArray, 2> kTables{QByteArray("部位別部屋別集計"), QByteArray("部位別部屋別集計２")};
+    bench::bare::RawPg pg_;
+    std::vector<QByteArray> rows_;
+};
 
 void BM_Summary(benchmark::State& state, Backend backend)
 {
@@ -216,7 +248,9 @@ void BM_Summary(benchmark::State& state, Backend backend)
     }
     const QString projectFile = byRoomDir().filePath(QStringLiteral("Q80_BYROOMBENCH.db"));
     const auto rows = storedRows(projectFile, QStringLiteral("部位別部屋別集計"));
-    double best = 1e9, bestBare = 1e9;
+    const auto rows2 = storedRows(projectFile, QStringLiteral("部位別部屋別集計２"));
+    std::unique_ptr<RawPgSummary> rawPg;
+    double best = 1e9, bestBare = 1e9, bestSqliteBare = 1e9, bestFirstTable = 1e9;
     size_t count = 0;
     for (auto _ : state) {
         best = std::min(best, byRoomSeconds([&] {
@@ -226,13 +260,30 @@ void BM_Summary(benchmark::State& state, Backend backend)
             count = s.rows.size();
         }));
         state.PauseTiming();
-        bestBare = std::min(bestBare, byRoomSeconds([&] { rawInsert(projectFile, *rows); }));
+        bestSqliteBare = std::min(bestSqliteBare, byRoomSeconds([&] { rawInsert(projectFile, {rows.get(), rows2.get()}); }));
+        bestFirstTable = std::min(bestFirstTable, byRoomSeconds([&] { rawInsert(projectFile, {rows.get()}); }));
+        if (backend == Backend::Postgres) {
+            if (!rawPg)
+                rawPg = std::make_unique<RawPgSummary>();
+            bestBare = std::min(bestBare, byRoomSeconds([&] { rawPg->write(); }));
+        } else {
+            bestBare = bestSqliteBare;
+        }
         state.ResumeTiming();
     }
     state.counters["summary_ms"] = best * 1000;
     state.counters["bare_ms"] = bestBare * 1000;
     state.counters["ratio"] = best / bestBare;
+    if (backend == Backend::Postgres) {
+        state.counters["sqlite_bare_ms"] = bestSqliteBare * 1000;
+        state.counters["ratio_sqlite"] = best / bestSqliteBare;
+    }
+    // The first table's rows alone, the part of the write the bare once
+    // stood for.
+    state.counters["first_table_ms"] = bestFirstTable * 1000;
+    state.counters["ratio_first_table"] = best / bestFirstTable;
     state.counters["rows"] = double(count);
+    state.counters["rows2"] = double(rows2->rows.size());
 }
 
 void BM_Export(benchmark::State& state, Backend backend)
@@ -280,6 +331,7 @@ void BM_Export(benchmark::State& state, Backend backend)
         const QByteArray bytes = f.readAll();
         lines = bytes.size() / 2818;
         const auto summaryRows = storedRows(projectFile, QStringLiteral("部位別部屋別集計"));
+        const auto summaryRows2 = storedRows(projectFile, QStringLiteral("部位別部屋別集計２"));
         const auto statementRows = storedRows(env.workFile, QStringLiteral("内訳明細"));
         const QString work = freshWorkFile();
         const QString fresh = byRoomDir().filePath(QStringLiteral("bare.ud2"));
@@ -289,10 +341,10 @@ void BM_Export(benchmark::State& state, Backend backend)
             for (const char* t : {"C_仕上拾D9", "C_仕上拾D1", "O_仕上ﾘｽﾄB1"})
                 benchmark::DoNotOptimize(bench::raw::readAll(w, QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t), 0));
             sqlite3_close(w);
-            rawInsert(projectFile, *summaryRows);
+            rawInsert(projectFile, {summaryRows.get(), summaryRows2.get()});
             QFile::remove(fresh);
             QFile::copy(templateFile, fresh);
-            rawInsert(fresh, *statementRows);
+            rawInsert(fresh, {statementRows.get()});
             QFile o(out);
             o.open(QIODevice::WriteOnly | QIODevice::Truncate);
             const qsizetype block = 1 << 20;

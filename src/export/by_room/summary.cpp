@@ -754,7 +754,12 @@ void Run::finishes(int typeKbn)
         case Value::Type::Empty:
         case Value::Type::Null: return true;
         case Value::Type::Int: return a.asInt() == b.asInt();
-        case Value::Type::Text: return a.asText() == b.asText();
+        case Value::Type::Text: {
+            // The lines' texts are read shared (SharedTexts): lines of one
+            // code mostly hold the very same characters.
+            const QString &x = a.asText(), &y = b.asText();
+            return (x.size() == y.size() && x.constData() == y.constData()) || x == y;
+        }
         default: return false;
         }
     };
