@@ -460,6 +460,72 @@ inline double bareAttachCopy(Connection& fromDb, Connection& toDb, const QString
     return secs;
 }
 
+// The write-ahead log of the SQLite file `file` emptied into the file,
+// untimed, before each timed write of either side: a commit that fills the
+// log past its limit copies it back, and that copy would otherwise fall on
+// whichever side's commit happens to cross the limit.
+inline void emptyLog(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+        std::printf("the log of %s not emptied: %s\n", qPrintable(file), sqlite3_errmsg(db));
+    sqlite3_close(db);
+}
+
+// SQLite's bare bulk copy as a job writes: the rows of every table of
+// `tables` of the file `fromDb` into the same tables of the file `toDb` by
+// ATTACH and one INSERT ... SELECT a table over the columns both share, all
+// in one transaction, committed as durably as the program's own connections
+// commit (write-ahead log, normal sync, the same page cache and temporary
+// store). The rows the target held are deleted first in a commit of their
+// own and its log emptied, both untimed; the rows copied are the ones the
+// target held, so nothing has to be moved back. Seconds of the inserts and
+// the commit.
+inline double bareAttachCopyCommitted(Connection& fromDb, Connection& toDb, const QStringList& tables)
+{
+    std::vector<QByteArray> inserts, deletes;
+    for (const QString& table : tables) {
+        const QString sFrom = fromDb.storedTableName(table).value_or(table), sTo = toDb.storedTableName(table).value_or(table);
+        const auto [src, dst] = sharedColumns(fromDb, sFrom, toDb, sTo);
+        deletes.push_back("DELETE FROM main.\"" + sTo.toUtf8() + "\"");
+        inserts.push_back("INSERT INTO main.\"" + sTo.toUtf8() + "\" (" + quotedList(dst) + ") SELECT " + quotedList(src)
+                          + " FROM bare_src.\"" + sFrom.toUtf8() + "\"");
+    }
+    const QString file = toDb.settings().file;
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    platform::db::registerSqliteFunctions(db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; "
+                 "PRAGMA temp_store = MEMORY",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("ATTACH DATABASE '" + QFile::encodeName(fromDb.settings().file).replace("'", "''") + "' AS bare_src").constData(),
+                 nullptr, nullptr, nullptr);
+    const auto run = [&](const QByteArray& sql) {
+        char* error = nullptr;
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+        if (error) {
+            std::printf("bare committed copy: %s failed: %s\n", sql.left(80).constData(), error);
+            sqlite3_free(error);
+        }
+    };
+    run("BEGIN IMMEDIATE");
+    for (const QByteArray& d : deletes)
+        run(d);
+    run("COMMIT");
+    emptyLog(file);
+    QElapsedTimer t;
+    t.start();
+    run("BEGIN IMMEDIATE");
+    for (const QByteArray& i : inserts)
+        run(i);
+    run("COMMIT");
+    const double secs = t.nsecsElapsed() / 1e9;
+    sqlite3_close(db);
+    return secs;
+}
+
 // The databases of a benchmark's project: the masters a calculation reads
 // and the project itself, on SQLite files below `root` or on the PostgreSQL
 // server of TEV_TEST_PG (names made unique by the process and `tag`), and

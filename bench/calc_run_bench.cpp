@@ -9,7 +9,9 @@
 // -> project). Beside it, in the same run, the bare operation: the result
 // rows the run leaves in the project (C_仕上拾D1, C_仕上拾D9, 増減式,
 // 増減式新, 階構成) inserted by raw sqlite3 calls in one transaction; and each
-// table move of the import against a raw insert of its rows.
+// table move of the import against a raw insert of its rows. Job 0 on SQLite
+// is set beside its bare copy committed as the job commits (the project's
+// log emptied, untimed, before either).
 //
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server
 // (scripts/pg-test-server.sh). Prints the phases, the totals and the ratios.
@@ -48,6 +50,8 @@ using bench::calcproject::rawInsert;
 namespace {
 
 double now(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+// Job 0 and its committed bare copy run again this many times, alternated.
+constexpr int kJob0Rounds = 3;
 double cpuSeconds()
 {
     timespec ts{};
@@ -98,6 +102,9 @@ void runOne(Backend backend, const QString& root, int rooms)
     const int result = run.Calc_Main();
     const double tRun = now(t) - t0;
     const double cpuEnd = cpuSeconds();
+    // The project's log emptied untimed, as before the bare copy below.
+    if (backend == Backend::Sqlite)
+        bench::calcproject::emptyLog(p->settings().file);
     const double t1 = now(t);
     const auto job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
     const double tJob0 = now(t) - t1;
@@ -189,7 +196,37 @@ void runOne(Backend backend, const QString& root, int rooms)
             bare2 += bench::calcproject::bareCopyOut(*p, p->settings().database, table, fresh);
         }
     }
-    std::printf("[%s] job 0 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
+    if (backend == Backend::Sqlite) {
+        // The bare copy committed as job 0 commits (one transaction, the
+        // program's durability), beside the rolled-back one above.
+        QStringList tables;
+        for (const QString& table : mdlConvert::TblList_CalcResult())
+            if (work->storedTableName(table) && p->storedTableName(table))
+                tables << table;
+        const double committed = bench::calcproject::bareAttachCopyCommitted(*work, *p, tables);
+        std::printf("[%s] job 0 %8.3f s, bare bulk copy rolled back %8.3f s, ratio %.2f; committed %8.3f s, ratio %.2f (bar 1.5)\n",
+                    name, tJob0, bare0, tJob0 / bare0, committed, tJob0 / committed);
+        // Job 0 again (it writes the same rows) and its committed bare copy,
+        // alternated, each after the project's log is emptied: the pairs
+        // meet the same load.
+        double best0 = tJob0, bestBare = committed;
+        for (int round = 1; round <= kJob0Rounds; ++round) {
+            bench::calcproject::emptyLog(p->settings().file);
+            QElapsedTimer j;
+            j.start();
+            const bool ok = worktransfer::Convert_Main(s, names, {0, {}}, p.get()) == worktransfer::JobOutcome::Done;
+            const double again = now(j);
+            const double bare = bench::calcproject::bareAttachCopyCommitted(*work, *p, tables);
+            std::printf("[%s] job 0 round %d%s %8.3f s, committed bare copy %8.3f s, ratio %.2f\n", name, round, ok ? "" : " FAILED",
+                        again, bare, again / bare);
+            best0 = std::min(best0, again);
+            bestBare = std::min(bestBare, bare);
+        }
+        std::printf("[%s] job 0 best %8.3f s, committed bare copy best %8.3f s, ratio of the bests %.2f (bar 1.5)\n", name, best0,
+                    bestBare, best0 / bestBare);
+    } else {
+        std::printf("[%s] job 0 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob0, bare0, tJob0 / bare0);
+    }
     std::printf("[%s] job 2 %8.3f s, bare bulk copy %8.3f s, ratio %.2f (bar 1.5)\n", name, tJob2, bare2, tJob2 / bare2);
 
     // Each move of the import against a raw insert of its rows.
