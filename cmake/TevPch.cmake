@@ -67,11 +67,13 @@ option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity bu
 # The program's libraries likewise, in the build of the test command: about
 # two thirds of that build is compiling them. Each library's sources are
 # compiled in the groups of src/unity_separate.cmake (scripts/unity-separate.py
-# writes them), of up to eight sources none of whose file-local names
+# writes them), of up to sixteen sources none of whose file-local names
 # (unnamed namespace, static) or macros another source of its group uses or
 # defines, so that no name of one source can meet, or be chosen in place of,
-# another's. The program's own build (scripts/build.sh app) compiles every
-# source on its own.
+# another's. Groups of sixteen rather than eight compile the libraries about
+# a twentieth quicker: the headers and the inline code the sources of a group
+# share are parsed and optimised once for more sources. The program's own
+# build (scripts/build.sh app) compiles every source on its own.
 option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" ${TEV_CI_BUILD})
 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
@@ -225,6 +227,37 @@ function(tev_unity_groups t)
   endforeach()
 endfunction()
 
+# Whether a source of the target holds one of the macros moc acts on.
+function(tev_has_moc_macros t out)
+  get_target_property(srcs ${t} SOURCES)
+  get_target_property(dir ${t} SOURCE_DIR)
+  get_target_property(macros ${t} AUTOMOC_MACRO_NAMES)
+  if(NOT macros)
+    set(macros Q_OBJECT Q_GADGET Q_NAMESPACE Q_NAMESPACE_EXPORT)
+  endif()
+  list(APPEND macros Q_PLUGIN_METADATA)
+  list(JOIN macros "|" pattern)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(src ${srcs})
+    if(src MATCHES "\\$<" OR NOT src MATCHES "\\.(cpp|h|hpp|cxx|cc)$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${dir}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      # A generated source: leave moc to look at it.
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    file(STRINGS ${src} hits REGEX "(^|[^A-Za-z0-9_])(${pattern})([^A-Za-z0-9_]|$)" LIMIT_COUNT 1)
+    if(hits)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 function(tev_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -271,6 +304,17 @@ function(tev_build_settings)
     get_target_property(keep_automoc ${t} TEV_KEEP_AUTOMOC)
     if(test_code AND NOT keep_automoc)
       set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+    endif()
+    # Most logic libraries (and the program's wiring) declare no Qt object
+    # types either: moc would scan them and write an empty output that is
+    # then compiled with the precompiled header (half a second to a second
+    # for each such target, and a step its sources wait for).
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc AND NOT test_code)
+      tev_has_moc_macros(${t} needs_moc)
+      if(NOT needs_moc)
+        set_target_properties(${t} PROPERTIES AUTOMOC OFF)
+      endif()
     endif()
     if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
       tev_unity_batches(${t} ${PROJECT_SOURCE_DIR}/tests TEV_UNITY_SEPARATE)

@@ -2,7 +2,7 @@
 """Writes src/unity_separate.cmake: how the library sources are batched in the
 unity build of the libraries (TEV_UNITY_LIBS in cmake/TevPch.cmake).
 
-Each library's sources are put into groups of at most eight, compiled as one
+Each library's sources are put into groups of at most sixteen, compiled as one
 file each, so that no two sources of a group could meet: two sources may not
 share a group when one of them has a name of its own that the other one uses
 or defines as well, that is
@@ -51,10 +51,12 @@ def library_of(rel):
     return parts[0] + ('/ui' if 'ui' in parts[1:-1] else '')
 
 
-GROUP_SIZE = 8
+GROUP_SIZE = 16
 # A file-local constant or type at namespace scope: `struct X`, `class X`,
 # `enum [class] X`, `using X =`, or a variable with an initialiser.
-TYPE = re.compile(r'^\s*(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)\b(?!.*;\s*$)')
+# A line ending in a semicolon is a declaration unless it holds the body
+# (`enum Col { cA, cB };`).
+TYPE = re.compile(r'^\s*(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)\b(?:(?=.*\{)|(?!.*;\s*$))')
 ALIAS = re.compile(r'^\s*using\s+(\w+)\s*=')
 CONSTANT = re.compile(r'^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr\s+|const\s+)'
                       r'[\w:<>,\*&\s]+?\s+[\*&]?(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\{|\()')

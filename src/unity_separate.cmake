@@ -14,9 +14,7 @@ tev_unity_group(app_1
   app/editflags.cpp
   app/error_texts.cpp
   app/findmdf.cpp
-)
-tev_unity_group(app_2
-  app/dropdown_lists.cpp
+  app/finish_code_mend.cpp
   app/firststart.cpp
   app/inidefaults.cpp
   app/lockclear.cpp
@@ -25,17 +23,15 @@ tev_unity_group(app_2
   app/name_master_tables.cpp
   app/name_sources.cpp
 )
-tev_unity_group(app_3
+tev_unity_group(app_2
+  app/dropdown_lists.cpp
   app/locks.cpp
   app/name_caches.cpp
   app/open_project.cpp
-  app/option_copy.cpp
   app/options.cpp
   app/project_masters.cpp
   app/project_state.cpp
   app/recordlocks.cpp
-)
-tev_unity_group(app_4
   app/register.cpp
   app/rights.cpp
   app/serverconn.cpp
@@ -45,7 +41,8 @@ tev_unity_group(app_4
   app/upgrade_project.cpp
   app/upgrade_steps.cpp
 )
-tev_unity_group(app_5
+tev_unity_group(app_3
+  app/option_copy.cpp
   app/schema_facts.cpp
   app/shared_connections.cpp
   app/upgrade_workfile.cpp
@@ -54,20 +51,20 @@ tev_unity_group(app_5
   app/schema/fittings_tables.cpp
   app/schema/legacy_tables.cpp
   app/schema/master_tables.cpp
-)
-tev_unity_group(app_6
-  app/schema/builder.cpp
-  app/schema/check_texts.cpp
+  app/schema/option_tables.cpp
   app/schema/outline_tables.cpp
   app/schema/procedures.cpp
+  app/schema/system_tables.cpp
+)
+tev_unity_group(app_4
+  app/schema/builder.cpp
+  app/schema/check_texts.cpp
   app/schema/shipped_rows.cpp
   app/schema/summary_tables.cpp
-  app/schema/system_tables.cpp
   app/schema/takeoff_tables.cpp
 )
-tev_unity_group(app_7
+tev_unity_group(app_5
   app/schema/databases.cpp
-  app/schema/option_tables.cpp
   app/schema/timber_tables.cpp
 )
 tev_unity_group(app_ui_1
@@ -86,15 +83,15 @@ tev_unity_group(calc_1
   calc/proof/heya_cal_services.cpp
   calc/proof/k_errchk_tests.cpp
   calc/proof/moto_heya_chk.cpp
+  calc/proof/run_checks.cpp
+  calc/run/fittings_step.cpp
+  calc/run/summary_run.cpp
+  calc/saimoku/saimoku_step.cpp
 )
 tev_unity_group(calc_2
   calc/exchange/conv_d9cal_lines.cpp
   calc/proof/chksiaged1d9_rules.cpp
   calc/proof/k_errchk_errors.cpp
-  calc/proof/run_checks.cpp
-  calc/run/fittings_step.cpp
-  calc/run/summary_run.cpp
-  calc/saimoku/saimoku_step.cpp
 )
 tev_unity_group(calc_3
   calc/proof/a11a12_chk.cpp
@@ -163,19 +160,17 @@ tev_unity_group(common_1
   common/grid_undo.cpp
   common/key_filters.cpp
   common/kyotu_adofind.cpp
-)
-tev_unity_group(common_2
   common/kyotu_connerrors.cpp
   common/kyotu_copytable.cpp
   common/kyotu_endprogram.cpp
   common/logging.cpp
-  common/name_text.cpp
   common/path_parts.cpp
   common/pickers.cpp
   common/progress.cpp
-)
-tev_unity_group(common_3
   common/rounding.cpp
+)
+tev_unity_group(common_2
+  common/name_text.cpp
   common/settings_files.cpp
   common/sjis_text.cpp
   common/stack_string.cpp
@@ -192,102 +187,92 @@ tev_unity_group(common_ui_1
   common/ui/inp_seqno.cpp
   common/ui/modal_dialog.cpp
   common/ui/pickers.cpp
-)
-tev_unity_group(common_ui_2
   common/ui/placement.cpp
-  common/ui/progress.cpp
   common/ui/stack_string.cpp
   common/ui/window_helpers.cpp
+)
+tev_unity_group(common_ui_2
+  common/ui/progress.cpp
 )
 tev_unity_group(common_ui_3
   common/ui/zoom.cpp
 )
 tev_unity_group(exchange_1
   exchange/archive.cpp
+  exchange/archive_kind.cpp
+  exchange/formula_conversion_v5.cpp
   exchange/project_checks.cpp
   exchange/room_shape_conversion.cpp
-  exchange/texttables/text_format.cpp
-  exchange/texttables/text_tables.cpp
   exchange/docking/doc_picker.cpp
-  exchange/formula_conversion_v5.cpp
-  exchange/texttables/v5_layout.cpp
+  exchange/docking/docking_run.cpp
+  exchange/docking/other_takeoffs.cpp
+  exchange/docking/source_upgrade.cpp
+  exchange/legacy/ocr_codes.cpp
+  exchange/legacy/ocr_dbname.cpp
+  exchange/legacy/ocr_driver.cpp
+  exchange/legacy/ocr_finishlist.cpp
+  exchange/legacy/ocr_fittings.cpp
+  exchange/legacy/ocr_outline.cpp
+  exchange/legacy/ocr_takeoff.cpp
 )
 tev_unity_group(exchange_2
   exchange/master_archive.cpp
-  exchange/docking/docking_run.cpp
-  exchange/docking/source_upgrade.cpp
-  exchange/docking/other_takeoffs.cpp
-  exchange/outside/jx/jx_preread.cpp
-  exchange/outside/jx/jx_writer.cpp
+  exchange/legacy/ocr_text.cpp
+  exchange/legacy/ocr_work.cpp
+  exchange/legacy/record_file.cpp
+  exchange/legacy/tategu_c1.cpp
+  exchange/legacy/tategu_formula.cpp
+  exchange/legacy/tategu_rebuild.cpp
+  exchange/legacy/v2_file_kind.cpp
+  exchange/legacy/v2mst_import.cpp
+  exchange/legacy/ver1_conversion.cpp
+  exchange/legacy/ver2_conversion.cpp
+  exchange/legacy/ver2_master.cpp
+  exchange/older/vxm_data_file.cpp
+  exchange/older/vxm_import.cpp
+  exchange/older/vxm_source.cpp
   exchange/outside/conv_code.cpp
-  exchange/outside/conv_code_editor.cpp
 )
 tev_unity_group(exchange_3
+  exchange/older/vxm_export.cpp
+  exchange/older/vxm_layout.cpp
+  exchange/outside/conv_code_editor.cpp
+  exchange/outside/outside_line_totals.cpp
+  exchange/outside/outside_project.cpp
   exchange/outside/outside_text.cpp
   exchange/outside/sekisan_input.cpp
   exchange/outside/sekisan_message.cpp
   exchange/outside/sekisan_rows.cpp
   exchange/outside/sekisan_run.cpp
+  exchange/outside/work_types.cpp
+  exchange/outside/jx/jx_preread.cpp
+  exchange/outside/jx/jx_run.cpp
   exchange/outside/vantorix/vantorix_read.cpp
   exchange/outside/vantorix/vantorix_rows.cpp
   exchange/outside/vantorix/vantorix_run.cpp
 )
 tev_unity_group(exchange_4
-  exchange/outside/outside_project.cpp
-  exchange/outside/jx/jx_run.cpp
-  exchange/outside/work_types.cpp
-  exchange/archive_kind.cpp
-  exchange/outside/outside_line_totals.cpp
-  exchange/legacy/ocr_takeoff.cpp
-  exchange/legacy/ocr_work.cpp
-  exchange/legacy/v2_file_kind.cpp
-)
-tev_unity_group(exchange_5
-  exchange/legacy/record_file.cpp
-  exchange/legacy/tategu_formula.cpp
-  exchange/legacy/tategu_rebuild.cpp
-  exchange/legacy/ocr_finishlist.cpp
-  exchange/legacy/ocr_fittings.cpp
-  exchange/legacy/tategu_c1.cpp
-  exchange/legacy/ocr_outline.cpp
-  exchange/legacy/ocr_driver.cpp
-)
-tev_unity_group(exchange_6
-  exchange/legacy/ocr_codes.cpp
-  exchange/legacy/ocr_text.cpp
-  exchange/legacy/ver2_conversion.cpp
-  exchange/legacy/ver2_master.cpp
-  exchange/legacy/v2mst_import.cpp
-  exchange/older/vxm_data_file.cpp
-  exchange/older/vxm_export.cpp
-  exchange/older/vxm_layout.cpp
-)
-tev_unity_group(exchange_7
-  exchange/older/vxm_import.cpp
   exchange/older/vxm_runs.cpp
-  exchange/older/vxm_source.cpp
-)
-tev_unity_group(exchange_8
   exchange/older/vxm_surroundings.cpp
-  exchange/legacy/ver1_conversion.cpp
-  exchange/legacy/ocr_dbname.cpp
+  exchange/outside/jx/jx_writer.cpp
+  exchange/texttables/text_format.cpp
+  exchange/texttables/text_tables.cpp
+  exchange/texttables/v5_layout.cpp
 )
 tev_unity_group(exchange_ui_1
-  exchange/ui/frm_bukken_input.cpp
-  exchange/ui/master_screens.cpp
-  exchange/ui/screen_parts.cpp
   exchange/docking/ui/frm_doc.cpp
   exchange/docking/ui/frm_dokkingu.cpp
+  exchange/legacy/ui/ocr_conversion_view.cpp
+  exchange/legacy/ui/ocr_dbname.cpp
+  exchange/older/ui/frm_data_conv_in.cpp
+  exchange/older/ui/older_dialogs.cpp
+  exchange/outside/jx/ui/frm_load_file.cpp
   exchange/outside/ui/frm_conv_code.cpp
   exchange/outside/ui/frm_sekisan_message.cpp
   exchange/outside/ui/vantorix_screens.cpp
-)
-tev_unity_group(exchange_ui_2
-  exchange/outside/jx/ui/frm_load_file.cpp
-  exchange/legacy/ui/ocr_conversion_view.cpp
-  exchange/older/ui/frm_data_conv_in.cpp
-  exchange/older/ui/older_dialogs.cpp
-  exchange/legacy/ui/ocr_dbname.cpp
+  exchange/ui/frm_bukken_input.cpp
+  exchange/ui/master_screens.cpp
+  exchange/ui/screen_parts.cpp
 )
 tev_unity_group(export_1
   export/dialog_rules.cpp
@@ -298,20 +283,20 @@ tev_unity_group(export_1
   export/statement.cpp
   export/text_fields.cpp
   export/by_room/kubun.cpp
+  export/by_room/older_tree.cpp
+  export/by_room/pattern.cpp
+  export/by_room/steps.cpp
 )
 tev_unity_group(export_2
   export/kamoku_meisai.cpp
   export/out_settings.cpp
-  export/by_room/pattern.cpp
-  export/by_room/rows.cpp
-  export/by_room/steps.cpp
   export/by_room/older_layer.cpp
   export/by_room/older_sum.cpp
+  export/by_room/rows.cpp
 )
 tev_unity_group(export_3
   export/text_file.cpp
   export/by_room/hierarchy.cpp
-  export/by_room/older_tree.cpp
 )
 tev_unity_group(export_4
   export/by_room/summary.cpp
@@ -330,9 +315,6 @@ tev_unity_group(finishlist_1
   finishlist/engine_learning.cpp
   finishlist/kikaku_rows.cpp
   finishlist/s1new_undo.cpp
-)
-tev_unity_group(finishlist_2
-  finishlist/check_view.cpp
   finishlist/screen_colours.cpp
   finishlist/shiage_names.cpp
   finishlist/siryo_range.cpp
@@ -340,14 +322,17 @@ tev_unity_group(finishlist_2
   finishlist/unit_check.cpp
   finishlist/overview/bim_rooms.cpp
   finishlist/overview/element_groups.cpp
+  finishlist/overview/lookups.cpp
+)
+tev_unity_group(finishlist_2
+  finishlist/check_view.cpp
+  finishlist/overview/overview_clipboard.cpp
+  finishlist/overview/overview_colours.cpp
 )
 tev_unity_group(finishlist_3
   finishlist/checks.cpp
   finishlist/clipboard.cpp
   finishlist/code_search.cpp
-  finishlist/overview/lookups.cpp
-  finishlist/overview/overview_clipboard.cpp
-  finishlist/overview/overview_colours.cpp
 )
 tev_unity_group(finishlist_4
   finishlist/engine.cpp
@@ -385,8 +370,6 @@ tev_unity_group(finishlist_ui_1
   finishlist/ui/data_d9s1view.cpp
   finishlist/ui/data_s1new.cpp
   finishlist/ui/data_sl.cpp
-)
-tev_unity_group(finishlist_ui_2
   finishlist/ui/data_slist_s.cpp
   finishlist/ui/frm_edit_sselect.cpp
   finishlist/ui/frm_edit_ssub.cpp
@@ -396,57 +379,62 @@ tev_unity_group(finishlist_ui_2
   finishlist/ui/library_open.cpp
   finishlist/ui/list_host.cpp
 )
-tev_unity_group(finishlist_ui_3
+tev_unity_group(finishlist_ui_2
   finishlist/ui/list_tools.cpp
 )
 tev_unity_group(fittings_1
+  fittings/aids/floor_quantity.cpp
+  fittings/aids/standards_lines.cpp
+  fittings/aids/sugatazu.cpp
+  fittings/aids/symbol_joinery.cpp
+  fittings/aids/tategu_ikkatsu.cpp
+  fittings/aids/tategu_toso.cpp
   fittings/calc/tategu_module.cpp
+  fittings/commands/surroundings_delete.cpp
+  fittings/commands/symbol_replace.cpp
   fittings/editor/display_settings.cpp
   fittings/editor/editor_commands.cpp
   fittings/editor/row_ops.cpp
   fittings/editor/screen_settings.cpp
   fittings/editor/shape_geometry.cpp
   fittings/editor/whole_fittings.cpp
-  fittings/rules/kanren.cpp
+  fittings/imports/opening_import.cpp
 )
 tev_unity_group(fittings_2
   fittings/calc/tatehead.cpp
   fittings/editor/area_formulas.cpp
   fittings/editor/editor.cpp
   fittings/editor/mdl_tategu_spd.cpp
+  fittings/older/older_lists.cpp
+  fittings/older/older_quantity.cpp
+  fittings/older/older_store.cpp
+  fittings/rules/kanren.cpp
   fittings/rules/rules_editor.cpp
   fittings/store/auto_surroundings.cpp
   fittings/store/code_names.cpp
   fittings/store/edit_grids.cpp
-)
-tev_unity_group(fittings_3
-  fittings/store/codec.cpp
   fittings/store/fitting_copy.cpp
   fittings/store/kind.cpp
   fittings/store/reference_rows.cpp
   fittings/store/saimoku_rows.cpp
+)
+tev_unity_group(fittings_3
+  fittings/imports/workbook_import.cpp
   fittings/store/tategu_io.cpp
-  fittings/terms/minus_shiage.cpp
-  fittings/commands/surroundings_delete.cpp
 )
 tev_unity_group(fittings_4
+  fittings/store/codec.cpp
+  fittings/terms/minus_shiage.cpp
   fittings/terms/tategu_jyoho.cpp
-  fittings/commands/symbol_replace.cpp
-  fittings/imports/opening_import.cpp
-  fittings/aids/standards_lines.cpp
-  fittings/aids/tategu_ikkatsu.cpp
-  fittings/aids/tategu_toso.cpp
-  fittings/aids/symbol_joinery.cpp
-  fittings/older/older_quantity.cpp
-)
-tev_unity_group(fittings_5
-  fittings/imports/workbook_import.cpp
-  fittings/older/older_store.cpp
-  fittings/older/older_lists.cpp
-  fittings/aids/floor_quantity.cpp
-  fittings/aids/sugatazu.cpp
 )
 tev_unity_group(fittings_ui_1
+  fittings/aids/ui/data_c1s2_floor_quantity.cpp
+  fittings/aids/ui/data_c1s2_ikkatsu.cpp
+  fittings/aids/ui/data_c1s2_standards_lines.cpp
+  fittings/aids/ui/data_c1s2_sugatazu.cpp
+  fittings/aids/ui/data_c1s2_symbol_joinery.cpp
+  fittings/aids/ui/data_c1s2_toso.cpp
+  fittings/older/ui/data_c1s2.cpp
   fittings/rules/ui/frm_tategukanren_mst.cpp
   fittings/ui/data_c1s2_main.cpp
   fittings/ui/data_c1s2_main_commands.cpp
@@ -454,45 +442,36 @@ tev_unity_group(fittings_ui_1
   fittings/ui/data_c1s2_sub.cpp
   fittings/ui/data_c1s2_tategu_shape.cpp
   fittings/ui/frm_joinery_sort_conditions.cpp
-  fittings/ui/tategu_pictures.cpp
+  fittings/ui/frm_kd.cpp
+  fittings/ui/frm_tategu_all_delete.cpp
 )
 tev_unity_group(fittings_ui_2
-  fittings/ui/frm_tategu_all_delete.cpp
   fittings/ui/frm_tategu_all_replace.cpp
-  fittings/ui/frm_kd.cpp
   fittings/ui/frm_tategu_excel.cpp
-  fittings/aids/ui/data_c1s2_ikkatsu.cpp
-  fittings/aids/ui/data_c1s2_standards_lines.cpp
-  fittings/aids/ui/data_c1s2_toso.cpp
-  fittings/aids/ui/data_c1s2_symbol_joinery.cpp
-)
-tev_unity_group(fittings_ui_3
-  fittings/older/ui/data_c1s2.cpp
-  fittings/aids/ui/data_c1s2_floor_quantity.cpp
-  fittings/aids/ui/data_c1s2_sugatazu.cpp
+  fittings/ui/tategu_pictures.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
   main/cad_screens.cpp
   main/conditions_screens.cpp
+  main/docking_screens.cpp
   main/error_list_screens.cpp
   main/error_list_takeoff.cpp
   main/export_screens.cpp
   main/finishlist_screens.cpp
+  main/fittings_command_screens.cpp
   main/fittings_screens.cpp
-)
-tev_unity_group(main_2
-  main/calc_commands.cpp
   main/main.cpp
   main/master_screens.cpp
+  main/ocr_input_files.cpp
   main/outline_screens.cpp
   main/picker_screens.cpp
   main/print_screens.cpp
+)
+tev_unity_group(main_2
+  main/calc_commands.cpp
   main/program.cpp
   main/program_icon.cpp
-)
-tev_unity_group(main_3
-  main/kamsum_screens.cpp
   main/room_backups.cpp
   main/room_list_screens.cpp
   main/summary_editor_opening.cpp
@@ -500,16 +479,16 @@ tev_unity_group(main_3
   main/takeoff_recalc.cpp
   main/takeoff_screens.cpp
   main/takeoff_steps.cpp
-)
-tev_unity_group(main_4
-  main/overview_screens.cpp
   main/timber_screens.cpp
   main/translations.cpp
   main/type_screens.cpp
   main/v2_output_files.cpp
-  main/docking_screens.cpp
-  main/fittings_command_screens.cpp
-  main/ocr_input_files.cpp
+)
+tev_unity_group(main_3
+  main/kamsum_screens.cpp
+)
+tev_unity_group(main_4
+  main/overview_screens.cpp
 )
 tev_unity_group(masters_1
   masters/small_masters.cpp
@@ -520,21 +499,21 @@ tev_unity_group(masters_1
   masters/pickers/kikaku.cpp
   masters/pickers/mst_sansyo.cpp
   masters/pickers/picker_kinds.cpp
-)
-tev_unity_group(masters_2
-  masters/pickers/name_additions.cpp
-  masters/pickers/name_checks.cpp
   masters/pickers/picker_list.cpp
   masters/pickers/picker_state.cpp
   masters/pickers/transfer.cpp
   masters/settings/kamoku_set.cpp
-  masters/settings/kankyo_set.cpp
   masters/settings/opt_code.cpp
+  masters/settings/opt_switches.cpp
+  masters/settings/saimoku.cpp
+)
+tev_unity_group(masters_2
+  masters/pickers/name_additions.cpp
+  masters/pickers/name_checks.cpp
+  masters/settings/kankyo_set.cpp
 )
 tev_unity_group(masters_3
   masters/settings/gakushu.cpp
-  masters/settings/opt_switches.cpp
-  masters/settings/saimoku.cpp
 )
 tev_unity_group(masters_ui_1
   masters/ui/frm_kikaku.cpp
@@ -545,10 +524,10 @@ tev_unity_group(masters_ui_1
   masters/ui/linked_picker.cpp
   masters/ui/name_change.cpp
   masters/ui/opt_switch_dialogs.cpp
-)
-tev_unity_group(masters_ui_2
   masters/ui/picker_desk.cpp
   masters/ui/saimoku_set.cpp
+)
+tev_unity_group(masters_ui_2
   masters/ui/small_master_forms.cpp
 )
 tev_unity_group(outline_1
@@ -578,8 +557,6 @@ tev_unity_group(platform_1
   platform/log.cpp
   platform/messages.cpp
   platform/paths.cpp
-)
-tev_unity_group(platform_2
   platform/process_identity.cpp
   platform/process_start.cpp
   platform/progress.cpp
@@ -587,30 +564,30 @@ tev_unity_group(platform_2
   platform/userstore.cpp
   platform/value.cpp
   platform/db/attach.cpp
-  platform/db/keyed_update.cpp
-)
-tev_unity_group(platform_3
-  platform/db/connection.cpp
-  platform/db/recordset.cpp
   platform/db/schema.cpp
+)
+tev_unity_group(platform_2
+  platform/db/connection.cpp
+  platform/db/keyed_update.cpp
+  platform/db/recordset.cpp
   platform/db/storage_errors.cpp
   platform/db/translator.cpp
   platform/db/sql/emitter.cpp
   platform/db/sql/lexer.cpp
   platform/db/sql/parser.cpp
-)
-tev_unity_group(platform_4
-  platform/db/pg_driver.cpp
   platform/db/sql/postgres_emitter.cpp
   platform/db/sql/sqlite_emitter.cpp
   platform/drawing/scene.cpp
-  platform/grid/gridfile.cpp
-  platform/grid/gridmodel.cpp
   platform/grid/gridtypes.cpp
+  platform/jet/jet_file.cpp
+  platform/jet/program/jet_copy.cpp
+  platform/jet/program/main.cpp
   platform/lha/crc16.cpp
 )
-tev_unity_group(platform_5
-  platform/db/sqlite_driver.cpp
+tev_unity_group(platform_3
+  platform/db/pg_driver.cpp
+  platform/grid/gridfile.cpp
+  platform/grid/gridmodel.cpp
   platform/lha/archive.cpp
   platform/lha/lh5_encoder.cpp
   platform/report/csv.cpp
@@ -618,16 +595,14 @@ tev_unity_group(platform_5
   platform/report/layout.cpp
   platform/report/page.cpp
   platform/report/paint.cpp
-)
-tev_unity_group(platform_6
   platform/report/xlsx.cpp
   platform/workbook/workbook.cpp
+  platform/workbook/xls_reader/main.cpp
+)
+tev_unity_group(platform_4
+  platform/db/sqlite_driver.cpp
   platform/workbook/xls_process.cpp
   platform/workbook/xls_stream.cpp
-  platform/workbook/xls_reader/main.cpp
-  platform/jet/jet_file.cpp
-  platform/jet/program/jet_copy.cpp
-  platform/jet/program/main.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/drawingview.cpp
@@ -643,27 +618,27 @@ tev_unity_group(projects_1
   projects/compressed_save.cpp
   projects/copy_rename.cpp
   projects/edition_settings.cpp
+  projects/kd_sources.cpp
   projects/lzh_pieces.cpp
   projects/maintenance.cpp
+  projects/manager.cpp
+  projects/move_project.cpp
+  projects/ocr_input.cpp
+  projects/partner_programs.cpp
+  projects/project_files.cpp
+  projects/std_csv_output.cpp
+  projects/v2_input.cpp
 )
 tev_unity_group(projects_2
   projects/file_journal.cpp
   projects/lha_service.cpp
-  projects/manager.cpp
-  projects/move_project.cpp
   projects/new_project.cpp
   projects/option_defaults.cpp
-  projects/project_files.cpp
-  projects/std_csv_output.cpp
+  projects/trash.cpp
+  projects/v2_output.cpp
 )
 tev_unity_group(projects_3
   projects/master_files.cpp
-  projects/trash.cpp
-  projects/v2_output.cpp
-  projects/kd_sources.cpp
-  projects/partner_programs.cpp
-  projects/v2_input.cpp
-  projects/ocr_input.cpp
 )
 tev_unity_group(projects_ui_1
   projects/ui/archive_grid.cpp
@@ -674,14 +649,14 @@ tev_unity_group(projects_ui_1
   projects/ui/frm_bkcnv.cpp
   projects/ui/frm_fdd_read.cpp
   projects/ui/frm_fdd_writelist.cpp
-)
-tev_unity_group(projects_ui_2
   projects/ui/frm_mst_edit.cpp
   projects/ui/frm_select_write.cpp
-  projects/ui/frm_tat_in.cpp
   projects/ui/manager_dialogs.cpp
   projects/ui/name_field.cpp
   projects/ui/s_menu.cpp
+)
+tev_unity_group(projects_ui_2
+  projects/ui/frm_tat_in.cpp
 )
 tev_unity_group(reports_1
   reports/library_list.cpp
@@ -692,82 +667,82 @@ tev_unity_group(reports_1
   reports/buibet/buibet_layout.cpp
   reports/buibet/buibet_list_entry.cpp
   reports/buibet/buibet_list_excel.cpp
-)
-tev_unity_group(reports_2
-  reports/name_master_list.cpp
   reports/buibet/buibet_print.cpp
-  reports/buibet/page_buffer.cpp
   reports/calcsheet/room_block.cpp
-  reports/calcsheet/shiagek.cpp
   reports/calcsheet/shot_sheet.cpp
   reports/conditions/display_samples.cpp
   reports/conditions/name_cut.cpp
-)
-tev_unity_group(reports_3
-  reports/buibet/buibet_data.cpp
+  reports/conditions/opt_output.cpp
   reports/conditions/option_settings.cpp
   reports/conditions/part_codes.cpp
+)
+tev_unity_group(reports_2
+  reports/name_master_list.cpp
+  reports/buibet/page_buffer.cpp
+  reports/calcsheet/shiagek.cpp
+  reports/conditions/part_grids.cpp
   reports/cost_item/kamoku_compare.cpp
   reports/cost_item/kamoku_entry.cpp
   reports/cost_item/kamoku_excel.cpp
   reports/cost_item/kamoku_layout.cpp
   reports/cost_item/kasy_state.cpp
-)
-tev_unity_group(reports_4
-  reports/buibet/buibet_list.cpp
-  reports/conditions/opt_output.cpp
-  reports/conditions/part_grids.cpp
-  reports/cost_item/number_format.cpp
-  reports/cost_item/report_names.cpp
+  reports/csv/csv_create.cpp
   reports/csv/fitting_maps.cpp
   reports/csv/kamoku_sum_csv.cpp
   reports/csv/kd_list_sql.cpp
-)
-tev_unity_group(reports_5
-  reports/buibet/buihead.cpp
-  reports/csv/csv_create.cpp
   reports/csv/kd_report.cpp
+  reports/fittings/tategu_hon.cpp
+  reports/fittings/tategu_keisan.cpp
+)
+tev_unity_group(reports_3
+  reports/buibet/buibet_data.cpp
+  reports/cost_item/number_format.cpp
+  reports/fittings/tategu_kk.cpp
+  reports/fittings/tategu_s.cpp
   reports/fittings/tategu_summary.cpp
+  reports/lists/list_handler.cpp
+  reports/lists/peror.cpp
+  reports/lists/saglst.cpp
+  reports/lists/touroku.cpp
   reports/runtime/dispatch.cpp
   reports/runtime/field_helpers.cpp
   reports/runtime/naigai_sort.cpp
-  reports/runtime/print_csv_out.cpp
-)
-tev_unity_group(reports_6
-  reports/by_part_documents/bui_siryou.cpp
   reports/runtime/runtime.cpp
   reports/selection/csv_print_main.cpp
   reports/selection/print_copy.cpp
   reports/selection/print_info_row.cpp
+)
+tev_unity_group(reports_4
+  reports/buibet/buibet_list.cpp
+  reports/cost_item/report_names.cpp
+  reports/runtime/print_csv_out.cpp
   reports/selection/run_start.cpp
-  reports/fittings/tategu_kk.cpp
-  reports/fittings/tategu_hon.cpp
+)
+tev_unity_group(reports_5
+  reports/buibet/buihead.cpp
+  reports/lists/prulst.cpp
+  reports/selection/print_dispatch.cpp
+  reports/timber/mokuk.cpp
+)
+tev_unity_group(reports_6
+  reports/by_part_documents/bui_siryou.cpp
 )
 tev_unity_group(reports_7
   reports/calcsheet/room_range.cpp
   reports/calcsheet/sheet_model.cpp
   reports/calcsheet/sheet_rooms.cpp
   reports/calcsheet/siage_builder.cpp
-  reports/selection/print_dispatch.cpp
-  reports/fittings/tategu_keisan.cpp
-  reports/lists/list_handler.cpp
-  reports/lists/peror.cpp
+  reports/timber/mokzai.cpp
 )
 tev_unity_group(reports_8
   reports/comparison/shikaku.cpp
-  reports/lists/prulst.cpp
-  reports/lists/saglst.cpp
-  reports/lists/touroku.cpp
-  reports/timber/mokuk.cpp
 )
 tev_unity_group(reports_9
   reports/cost_item/kamoku_data.cpp
-  reports/fittings/tategu_s.cpp
 )
 tev_unity_group(reports_10
   reports/cost_item/kamoku_format.cpp
   reports/runtime/part_families.cpp
-  reports/timber/mokzai.cpp
 )
 tev_unity_group(reports_11
   reports/csv/bui_sum_csv.cpp
@@ -809,8 +784,6 @@ tev_unity_group(shell_ui_1
   shell/ui/mdi_data_main_menus.cpp
   shell/ui/menu_state.cpp
   shell/ui/project_opener.cpp
-)
-tev_unity_group(shell_ui_2
   shell/ui/restore_dialogs.cpp
   shell/ui/window_arrange.cpp
 )
@@ -822,20 +795,20 @@ tev_unity_group(summaries_1
   summaries/run_context.cpp
   summaries/summary_step.cpp
   summaries/by_part_editor/buisum_editor.cpp
+  summaries/by_part_editor/finish_entry.cpp
   summaries/by_part_editor/input_mode.cpp
+  summaries/by_part_editor/room_dialog.cpp
+  summaries/by_part_editor/room_edit.cpp
 )
 tev_unity_group(summaries_2
   summaries/bui_siryou.cpp
   summaries/kamoku_write.cpp
   summaries/by_part_editor/finish_view.cpp
   summaries/by_part_editor/quantity_cell.cpp
-  summaries/by_part_editor/room_edit.cpp
-  summaries/by_part_editor/finish_entry.cpp
 )
 tev_unity_group(summaries_3
   summaries/bui_sum_axes.cpp
   summaries/kamoku_number.cpp
-  summaries/by_part_editor/room_dialog.cpp
   summaries/by_part_editor/suu_edit.cpp
 )
 tev_unity_group(summaries_4
@@ -857,12 +830,12 @@ tev_unity_group(summaries_8
 tev_unity_group(summaries_ui_1
   summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_s1new.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_s4.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_suu.cpp
   summaries/by_part_editor/ui/frm_edit_buisum.cpp
   summaries/by_part_editor/ui/frm_opt_buisum_inpmode.cpp
   summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.cpp
-  summaries/by_part_editor/ui/dlg_edit_buisum_s1new.cpp
 )
 tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
@@ -876,65 +849,68 @@ tev_unity_group(takeoff_1
   takeoff/cadlink/siki_split.cpp
   takeoff/expand/eda_no_set.cpp
   takeoff/formula/cls_keisan.cpp
+  takeoff/reference/reference_view.cpp
+  takeoff/roomcalc/auto_shiki.cpp
+  takeoff/roomcalc/d9_kigo.cpp
+  takeoff/roomcalc/func_kobai.cpp
+  takeoff/roomcalc/heya_cal.cpp
+  takeoff/roomcalc/numtext.cpp
+  takeoff/roomcalc/siryo.cpp
+  takeoff/roomlist/overview_rooms.cpp
 )
 tev_unity_group(takeoff_2
   takeoff/aids/jido_enzan.cpp
   takeoff/cadlink/digitiser.cpp
   takeoff/formula/chkporland.cpp
   takeoff/formula/d9_cal.cpp
-  takeoff/roomcalc/auto_shiki.cpp
-  takeoff/roomcalc/d9_kigo.cpp
-  takeoff/roomcalc/heya_cal.cpp
-  takeoff/roomcalc/numtext.cpp
+  takeoff/roomlist/room_checks.cpp
+  takeoff/roomlist/room_clipboard.cpp
+  takeoff/roomlist/room_locks.cpp
+  takeoff/roomlist/room_sort.cpp
+  takeoff/screen/display_modes.cpp
+  takeoff/screen/error_lists.cpp
+  takeoff/screen/grid_lists.cpp
+  takeoff/screen/header_cells.cpp
+  takeoff/screen/js_info.cpp
+  takeoff/screen/line_totals.cpp
+  takeoff/screen/live_passes.cpp
+  takeoff/screen/room_view.cpp
 )
 tev_unity_group(takeoff_3
   takeoff/aids/room_totals.cpp
   takeoff/expand/moto_heya.cpp
   takeoff/expand/moto_heya_d9cal.cpp
-  takeoff/roomcalc/func_kobai.cpp
-  takeoff/roomcalc/siryo.cpp
-  takeoff/roomlist/overview_rooms.cpp
-  takeoff/roomlist/room_checks.cpp
-  takeoff/roomlist/room_clipboard.cpp
-)
-tev_unity_group(takeoff_4
-  takeoff/formula/conv_d9cal.cpp
-  takeoff/roomlist/room_locks.cpp
-  takeoff/roomlist/room_sort.cpp
-  takeoff/screen/display_modes.cpp
-  takeoff/screen/error_lists.cpp
-  takeoff/screen/js_info.cpp
-  takeoff/screen/live_passes.cpp
   takeoff/screen/memory_grid.cpp
-)
-tev_unity_group(takeoff_5
-  takeoff/formula/moda08_calc.cpp
-  takeoff/screen/entry.cpp
-  takeoff/screen/header_cells.cpp
-  takeoff/screen/room_view.cpp
+  takeoff/screen/rooms.cpp
   takeoff/screen/row_fixing.cpp
   takeoff/screen/screen_layout.cpp
   takeoff/screen/shape_rows.cpp
   takeoff/screen/sides.cpp
-)
-tev_unity_group(takeoff_6
-  takeoff/roomcalc/memory_cal.cpp
-  takeoff/screen/entry_leave.cpp
   takeoff/shape/dim_text.cpp
   takeoff/shape/heya_shape.cpp
   takeoff/shape/room_creation.cpp
   takeoff/shape/shape_paint.cpp
   takeoff/shape/shot_draw.cpp
   takeoff/shape/shot_outline.cpp
+  takeoff/shape/shot_pieces.cpp
+)
+tev_unity_group(takeoff_4
+  takeoff/formula/conv_d9cal.cpp
+  takeoff/shot/shot_set.cpp
+)
+tev_unity_group(takeoff_5
+  takeoff/formula/moda08_calc.cpp
+  takeoff/screen/entry.cpp
+  takeoff/shot/shot_files.cpp
+  takeoff/shot/shot_settings.cpp
+)
+tev_unity_group(takeoff_6
+  takeoff/roomcalc/memory_cal.cpp
+  takeoff/screen/entry_leave.cpp
+  takeoff/shot/side_lengths.cpp
 )
 tev_unity_group(takeoff_7
   takeoff/roomlist/room_store.cpp
-  takeoff/shape/shot_pieces.cpp
-  takeoff/shot/shot_files.cpp
-  takeoff/shot/side_lengths.cpp
-  takeoff/reference/reference_view.cpp
-  takeoff/screen/line_totals.cpp
-  takeoff/screen/grid_lists.cpp
 )
 tev_unity_group(takeoff_8
   takeoff/screen/lines.cpp
@@ -944,19 +920,13 @@ tev_unity_group(takeoff_9
   takeoff/screen/record.cpp
 )
 tev_unity_group(takeoff_10
-  takeoff/screen/rooms.cpp
-)
-tev_unity_group(takeoff_11
   takeoff/screen/save.cpp
 )
-tev_unity_group(takeoff_12
-  takeoff/shot/shot_set.cpp
-  takeoff/shot/shot_settings.cpp
-)
-tev_unity_group(takeoff_13
+tev_unity_group(takeoff_11
   takeoff/shot/shot_store.cpp
 )
 tev_unity_group(takeoff_ui_1
+  takeoff/reference/ui/data_d9_sansyo.cpp
   takeoff/ui/data_d9.cpp
   takeoff/ui/data_d9_aids.cpp
   takeoff/ui/data_d9_finishlist.cpp
@@ -965,34 +935,31 @@ tev_unity_group(takeoff_ui_1
   takeoff/ui/data_d9_pictures.cpp
   takeoff/ui/data_d9_rooms.cpp
   takeoff/ui/data_d9_roomshapezoom.cpp
-)
-tev_unity_group(takeoff_ui_2
-  takeoff/ui/data_d9_edit.cpp
   takeoff/ui/data_d9_seq_search.cpp
   takeoff/ui/data_d9_shape.cpp
   takeoff/ui/data_d9_shot.cpp
   takeoff/ui/data_d9_shotlength.cpp
   takeoff/ui/data_d9_shotset.cpp
-  takeoff/ui/data_d9_shotsub.cpp
   takeoff/ui/data_d9_zoom.cpp
-)
-tev_unity_group(takeoff_ui_3
-  takeoff/ui/data_d9_keys.cpp
-  takeoff/ui/data_s4.cpp
   takeoff/ui/data_s4_header.cpp
+)
+tev_unity_group(takeoff_ui_2
+  takeoff/ui/data_d9_edit.cpp
+  takeoff/ui/data_d9_shotsub.cpp
+  takeoff/ui/data_s4.cpp
   takeoff/ui/frm_confirmation_message.cpp
   takeoff/ui/frm_digitaiza.cpp
   takeoff/ui/frm_error_lists.cpp
   takeoff/ui/frm_js_info.cpp
-  takeoff/ui/room_list_opener.cpp
-)
-tev_unity_group(takeoff_ui_4
-  takeoff/ui/aids/fitting_picture.cpp
-  takeoff/ui/aids/fitting_windows.cpp
-  takeoff/ui/aids/memory_copy.cpp
-  takeoff/ui/aids/room_totalization.cpp
-  takeoff/reference/ui/data_d9_sansyo.cpp
   takeoff/ui/room_header_panels.cpp
+  takeoff/ui/room_list_opener.cpp
+  takeoff/ui/aids/fitting_picture.cpp
+  takeoff/ui/aids/room_totalization.cpp
+)
+tev_unity_group(takeoff_ui_3
+  takeoff/ui/data_d9_keys.cpp
+  takeoff/ui/aids/memory_copy.cpp
+  takeoff/ui/aids/fitting_windows.cpp
 )
 tev_unity_group(timber_1
   timber/formats.cpp
