@@ -10,13 +10,18 @@
 // The fittings summary by material class (建具集計表, the painting class)
 // reads Tatehead.txt, written once by its pre-step; reading that file into
 // its material columns is measured against a QFile read of the same bytes.
-// Times are the fastest of three runs in ms; "ratio" is report / bare. The
-// reports read the local work file, which is SQLite whatever the server.
+// The PDF and Tatehead.txt times are the fastest of three runs in ms. The
+// CSV and the first page are measured in rounds (nine; fifteen with "kind N"),
+// each the report and its bare one right after the other with the first
+// alternating, after one untimed run that gives the bare its bytes and page:
+// the median times, the median of the rounds' ratios and their range.
+// "ratio" is report / bare. The reports read the local work file, which is
+// SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made, with "first" only the
 // first preview pages (for a profiler; "csv N", "first N": kind N alone);
-// with "kind N" the measures of kind N alone, its CSV and first page the
-// fastest of ten runs.
+// with "kind N" the measures of kind N alone.
 // TEV_BENCH_CSV_OUT names a folder that keeps each kind's CSV files.
+#include "bench_rounds.h"
 #include "cost_item_bench_project.h"
 #include "report_bare.h"
 
@@ -254,7 +259,7 @@ int main(int argc, char** argv)
     const bool firstOnly = argc > 1 && QByteArray(argv[1]) == "first";
     const bool kindOnly = argc > 2 && QByteArray(argv[1]) == "kind";
     const int only = argc > 2 ? QByteArray(argv[2]).toInt() : -1; // "csv N": only kind N
-    const int runs = kindOnly ? 10 : 3;
+    const int rounds = kindOnly ? 15 : 9;
     if (!csvOnly && !firstOnly && !kindOnly) {
         // Tatehead.txt read into its material columns, 1,000 times.
         std::size_t n = 0;
@@ -306,11 +311,12 @@ int main(int argc, char** argv)
 
         const QString csvDir = dir.filePath(QStringLiteral("csv_") + QString::fromUtf8(k.name));
         QDir().mkpath(csvDir);
-        const double toCsv = best(runs, [&] {
+        const auto csvRun = [&] {
             mdlACT::RunContext c;
             c.services = &services;
             k.run(c, csvDir + QStringLiteral("/out.csv"));
-        });
+        };
+        csvRun(); // the bytes the bare writes
         const QByteArray bytes = filesUnder(csvDir);
         // TEV_BENCH_CSV_OUT=<folder>: the files kept there, to compare the
         // bytes of two builds.
@@ -322,26 +328,31 @@ int main(int argc, char** argv)
                 QFile::copy(from, keep + u'/' + QString::fromUtf8(k.name) + u'_' + it.fileName());
             }
         }
-        const double toCsvBare = best(runs, [&] {
+        const auto csvBare = [&] {
             rawRead(work, k.rawSql);
             QFile out(dir.filePath(QStringLiteral("b.csv")));
             out.open(QIODevice::WriteOnly);
             out.write(bytes);
             out.close();
-        });
+        };
+        bench::Rounds csv, preview;
+        for (int round = 0; round < rounds; ++round)
+            csv.measure(round, [&] { return best(1, csvRun); }, [&] { return best(1, csvBare); });
         std::printf("%s CSV: %lld bytes\n", k.name, qint64(bytes.size()));
-        report((std::string(k.name) + " to CSV").c_str(), toCsv, toCsvBare);
+        csv.print("SQLite", (std::string(k.name) + " to CSV").c_str());
 
-        platform::report::Page first;
-        const double preview = best(runs, [&] {
+        platform::report::Page first = k.firstPage(ctx); // the page the bare draws
+        const auto previewRun = [&] {
             first = k.firstPage(ctx);
             (void)platform::report::renderPage(first, 100);
-        });
-        const double previewBare = best(runs, [&] {
+        };
+        const auto previewBare = [&] {
             rawRead(work, k.rawSql);
             (void)bareImage(first);
-        });
-        report((std::string(k.name) + " first preview page").c_str(), preview, previewBare);
+        };
+        for (int round = 0; round < rounds; ++round)
+            preview.measure(round, [&] { return best(1, previewRun); }, [&] { return best(1, previewBare); });
+        preview.print("SQLite", (std::string(k.name) + " first preview page").c_str());
     }
     return 0;
 }

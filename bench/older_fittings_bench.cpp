@@ -13,10 +13,13 @@
 //   updated in one transaction, the list and the next fitting read again;
 // - pasting 100 fittings (100 bodies, 2,000 rows, 200 detail codes) against
 //   the same rows inserted raw.
-// Prints the medians of three runs and the ratios.
+// Each measure is taken in nine rounds, the operation and its bare one right
+// after the other with the first alternating, and printed as the median
+// times, the median of the rounds' ratios and their range.
 #include "app/appstate.h"
 #include "app/schema/databases.h"
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "fittings/older/ui/data_c1s2.h"
 #include "fittings_bench_project.h"
 #include "platform/db/transaction.h"
@@ -75,19 +78,27 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     fittings::codec::CostItemDefaults defaults;
     defaults.body = QStringLiteral("010");
 
-    std::vector<double> open, openBare, change, changeBare, editSave, editBare, paste, pasteBare;
+    constexpr int kRounds = 9;
+    bench::Rounds open, change, editSave, paste;
     int kept = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRounds; ++run) {
         older::ui::Data_C1S2* w = nullptr;
-        open.push_back(bench::secondsOf([&] {
-            w = older::ui::Data_C1S2::open(area, older::ui::Setup{s, *db, cs.database, defaults, {}, nullptr, nullptr});
-        }));
-        openBare.push_back(bench::secondsOf([&] {
-            readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
-            db->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
+        open.measure(
+            run,
+            [&] {
+                return bench::secondsOf([&] {
+                    w = older::ui::Data_C1S2::open(area, older::ui::Setup{s, *db, cs.database, defaults, {}, nullptr, nullptr});
+                });
+            },
+            [&] {
+                return bench::secondsOf([&] {
+                    readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
+                    db->execute(
+                        QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
                         {QStringLiteral("bench"), 1, QStringLiteral("bench")});
-            readFitting(*db, 1);
-        }));
+                    readFitting(*db, 1);
+                });
+            });
         if (!w) {
             std::printf("the window did not open\n");
             return;
@@ -100,7 +111,6 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->chooseRow(row);
         w->Txt_A->setText(QString::number(1700 + run));
         emit w->Txt_A->textEdited(w->Txt_A->text());
-        change.push_back(bench::secondsOf([&] { w->chooseRow(row + 1); }));
         QStringList cols;
         for (const auto& c : fittings::codec::ItemRow({}, 0, 1, {}, {}, {}, {}))
             cols << c.first;
@@ -114,7 +124,7 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                 r.push_back(v);
             items.push_back(r);
         }
-        changeBare.push_back(bench::secondsOf([&] {
+        const auto changeBare = [&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
             db->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体巾 = ?, 合計数量 = ? WHERE キー１ = ?"), {QStringLiteral("1800"), 2.16, row});
             for (int i = 1; i <= bench::kItems; ++i)
@@ -126,16 +136,17 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                 db->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = ? AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)"),
                             {holder, key, QStringLiteral("bench")});
             readFitting(*db, row + 1);
-        }));
+        };
+        change.measure(
+            run, [&] { return bench::secondsOf([&] { w->chooseRow(row + 1); }); }, [&] { return bench::secondsOf(changeBare); });
 
         // 編集: the whole list written when it is left.
         w->setEditMode(true);
         w->SpS2->item(run, older::ui::ListCol::Count)->setText(QStringLiteral("3"));
-        editSave.push_back(bench::secondsOf([&] { w->setEditMode(false); }));
         // What the save writes: the one changed body with its rows; the
         // list read before and after, the next fitting loaded.
         const int edited = run + 1;
-        editBare.push_back(bench::secondsOf([&] {
+        const auto editBare = [&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
             readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
             readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = ? ORDER BY キー２"), {edited}));
@@ -147,7 +158,9 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
             db->commitTrans();
             readAll(db->query(QStringLiteral("SELECT * FROM O_建具拾１ ORDER BY キー２")));
             readFitting(*db, edited);
-        }));
+        };
+        editSave.measure(
+            run, [&] { return bench::secondsOf([&] { w->setEditMode(false); }); }, [&] { return bench::secondsOf(editBare); });
 
         // 100 fittings copied and pasted before row 500.
         w->SpS2->clearSelection();
@@ -155,7 +168,6 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->copyFittings();
         w->SpS2->clearSelection();
         w->chooseRow(500);
-        paste.push_back(bench::secondsOf([&] { w->insertCopies(); }));
         std::vector<std::vector<platform::Value>> bodies, rows, codes;
         QStringList bodyCols;
         for (const auto& c : fittings::codec::BodyRow({}, 0, 0, {}))
@@ -181,17 +193,28 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                                      QStringLiteral("010"), QString(), QStringLiteral("D%1").arg(i), 1, 0});
             }
         }
-        pasteBare.push_back(bench::secondsOf([&] {
+        const auto pasteBare = [&] {
             db->beginTrans();
             db->bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
             db->bulkInsert(QStringLiteral("O_建具拾２"), cols, rows);
             db->bulkInsert(QStringLiteral("細目"),
                            QStringLiteral("拾い区分,仕上区分,内外,部位ｺｰﾄﾞ,仕上ｺｰﾄﾞ,枝番,キー１,キー２,科目,集計,細目,細目枝番,更新").split(u','), codes);
             db->commitTrans();
-        }));
-        db->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ >= 900000"));
-        db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー１ >= 900000"));
-        db->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ >= 900000"));
+        };
+        // The bare's rows leave again at once, untimed, so that whichever
+        // side goes second meets the same tables.
+        const auto dropBareRows = [&] {
+            db->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ >= 900000"));
+            db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー１ >= 900000"));
+            db->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ >= 900000"));
+        };
+        paste.measure(
+            run, [&] { return bench::secondsOf([&] { w->insertCopies(); }); },
+            [&] {
+                const double t = bench::secondsOf(pasteBare);
+                dropBareRows();
+                return t;
+            });
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->close();
         // The pasted fittings leave again, so that each run starts alike.
@@ -202,13 +225,11 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
     }
     std::printf("%s, %d fittings x %d rows (rows kept as stored: %d)\n", pg ? "PostgreSQL" : "SQLite", bench::kFittings,
                 bench::kItems, kept);
-    auto line = [](const char* what, const std::vector<double>& a, const std::vector<double>& b) {
-        std::printf("%-44s %9.5f s   bare %9.5f s   ratio %.2f\n", what, bench::medianOf(a), bench::medianOf(b), bench::medianOf(a) / bench::medianOf(b));
-    };
-    line("open (lock, list, first fitting)", open, openBare);
-    line("row change (save 20 rows with details, next)", change, changeBare);
-    line("leaving 編集 (1 of 1,000 fittings changed)", editSave, editBare);
-    line("pasting 100 fittings", paste, pasteBare);
+    const char* name = pg ? "PostgreSQL" : "SQLite";
+    open.print(name, "open (lock, list, first fitting)", 1e3);
+    change.print(name, "row change (save 20 rows with details, next)", 1e3);
+    editSave.print(name, "leaving 編集 (1 of 1,000 fittings changed)", 1e3);
+    paste.print(name, "pasting 100 fittings", 1e3);
     db.reset();
     sys.reset();
     if (pg)
