@@ -22,6 +22,7 @@
 // way in seven rounds of their own, after the opening.
 // Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "project_schema.h"
 
 #include "app/schema/databases.h"
@@ -158,13 +159,7 @@ public:
     QString className(int) const override { return QStringLiteral("一般"); }
 };
 
-double ms(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using bench::ms;
 
 // Raw sqlite3: every row of each statement stepped, its columns read.
 void rawRead(sqlite3* db, const char* sql)
@@ -342,30 +337,7 @@ Figures runBare(const QString& file, int round)
     return f;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// One measure's rounds: the editor's and the bare's times side by side.
-struct Rounds {
-    std::vector<double> editor, bare, ratio;
-    void add(double e, double b)
-    {
-        editor.push_back(e);
-        bare.push_back(b);
-        ratio.push_back(e / b);
-    }
-    // The median times, the median ratio of the rounds and their range.
-    void print(const char* backend, const char* what) const
-    {
-        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
-        std::printf("%-8s %-18s editor %8.1f ms  bare %7.1f ms  ratio %5.2f  (%zu rounds, %.2f-%.2f)\n", backend, what,
-                    median(editor), median(bare), median(ratio), ratio.size(), *lo, *hi);
-    }
-};
+using bench::Rounds;
 
 // The opening in rounds of its own, the bare read and the editor's opening
 // side by side in each (the first of the two alternating).
@@ -388,7 +360,7 @@ void printOpening(const char* backend, const QString& bareFile, Connection& c)
         open.add(e, b);
     }
     sqlite3_close(db);
-    open.print(backend, "open combination");
+    open.print(backend, "open combination", 1, "editor");
 }
 
 // The opening, then the writes in rounds of their own: each round the bare
@@ -411,8 +383,8 @@ void printRounds(const char* backend, const QString& bareFile, Connection& c, co
         save50.add(e.save50, b.save50);
         recode.add(e.recode, b.recode);
     }
-    save50.print(backend, "save 50 columns");
-    recode.print(backend, "code, 1,000 rooms");
+    save50.print(backend, "save 50 columns", 1, "editor");
+    recode.print(backend, "code, 1,000 rooms", 1, "editor");
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 // Versions 3.2, 3.5 and 4.0 on the calculation benchmark project (2,000
-// rooms x 60 lines) in the 4.0 layout, SQLite: the export (older template,
-// fill by column name, surroundings values, packing, volumes) beside raw
-// INSERT … SELECT of the same tables into the older template plus the bare
-// LHA write; the table conversion of the import beside raw INSERT … SELECT
-// of the same tables into a fresh project; the volume join beside a bare
-// copy of the same bytes; the export from the same project on PostgreSQL
-// beside the same bare write. Ratios printed at the end.
+// rooms x 60 lines) in the 4.0 layout, SQLite: the table conversion of the
+// import beside raw INSERT … SELECT of the same tables into a fresh project;
+// the volume join beside a bare copy of the same bytes (both as Google
+// Benchmark functions, ratios printed after them). Then the export (older
+// template, fill by column name, surroundings values, packing, volumes)
+// beside raw INSERT … SELECT of the same tables into the older template plus
+// the bare LHA write, in 11 rounds of its own: each round the export and the
+// bare one right after the other (which goes first alternates), so both meet
+// the same moment's load of a shared machine; the median times, the median of
+// the rounds' ratios and their range. The same for the export from a project
+// of the same rows on PostgreSQL when TEV_TEST_PG names a server (its bare
+// measured again beside its rounds). Times in ms; "ratio" is program / bare.
+#include "bench_rounds.h"
 #include "bench_times.h"
 #include "calc_bench_project.h"
 #include "exchange/older/vxm_export.h"
@@ -118,75 +124,99 @@ void rawInsertSelect(sqlite3* db, const char* into, const char* from, const plat
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void BM_Export(benchmark::State& state)
+// The files of the export `name` in the drive folder removed (untimed, before
+// and after each timed export).
+void removeVolumes(Fixture& f, const QString& name)
 {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        f.exportOnce();
-        state.PauseTiming();
-        for (const QString& v : QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files))
-            QFile::remove(f.target + u'/' + v);
-        state.ResumeTiming();
-    }
+    for (const QString& v : QDir(f.target).entryList({QStringLiteral("Q40_%1.*").arg(name)}, QDir::Files))
+        QFile::remove(f.target + u'/' + v);
 }
 
-// The same project on the PostgreSQL server of TEV_TEST_PG (skipped without it).
-void BM_ExportPg(benchmark::State& state)
+// One export of the SQLite project, in ms.
+double exportSqlite(Fixture& f)
 {
-    Fixture& f = fixture();
-    if (qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
-        state.SkipWithError("TEV_TEST_PG not set");
-        return;
-    }
-    static bool made = false;
-    const auto settings = bench::pgSettings(QStringLiteral("bench_older_%1").arg(QCoreApplication::applicationPid()));
-    if (!made) {
-        try {
-            platform::db::dropDatabase(settings);
-        } catch (...) {
-        }
-        platform::db::createDatabase(settings);
-        auto c = Connection::open(settings);
-        schema::buildDatabase(*c, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_BENCHPG")),
-                              schema::DatabaseKind::Project);
-        bench::calcproject::fillProject(*c);
-        made = true;
-    }
-    auto p = Connection::open(settings);
-    auto u = Connection::open(Fixture::sqlite(f.units, QString::fromUtf16(schema::kUnitMaster)));
-    for (auto _ : state) {
-        modVer3Conv::Ver3Conv_Out(*p, u.get(), {0, 40, QStringLiteral("P")}, {f.share, f.local, f.target});
-        state.PauseTiming();
-        for (const QString& v : QDir(f.target).entryList({QStringLiteral("Q40_P.*")}, QDir::Files))
-            QFile::remove(f.target + u'/' + v);
-        state.ResumeTiming();
-    }
-    p.reset();
-    platform::db::dropDatabase(settings);
-    made = false;
+    removeVolumes(f, QStringLiteral("B"));
+    const double t = bench::ms([&] { f.exportOnce(); });
+    removeVolumes(f, QStringLiteral("B"));
+    return t;
 }
 
-void BM_ExportBare(benchmark::State& state)
+// One export of the PostgreSQL project `p`, in ms.
+double exportPg(Fixture& f, Connection& p, Connection& units)
 {
-    Fixture& f = fixture();
-    const QString templ = modVer3Conv::WriteOlderTemplate(modVer3Conv::templateFolder(f.share), 0, 40);
+    removeVolumes(f, QStringLiteral("P"));
+    const double t = bench::ms(
+        [&] { modVer3Conv::Ver3Conv_Out(p, &units, {0, 40, QStringLiteral("P")}, {f.share, f.local, f.target}); });
+    removeVolumes(f, QStringLiteral("P"));
+    return t;
+}
+
+// The bare export, in ms: raw INSERT … SELECT of the project's tables into a
+// fresh copy of the older template (copied untimed), then the LHA write.
+double exportBare(Fixture& f)
+{
+    static const QString templ = modVer3Conv::WriteOlderTemplate(modVer3Conv::templateFolder(f.share), 0, 40);
+    static const auto older = modVer3Conv::olderDatabase(0, 40);
+    const auto& current = schema::systemDatabase(schema::kProjectTemplate)->def;
     const QString work = f.dir.filePath(QStringLiteral("bare/Q40_B.MDF"));
     QDir().mkpath(f.dir.filePath(QStringLiteral("bare")));
-    const auto older = modVer3Conv::olderDatabase(0, 40);
-    const auto& current = schema::systemDatabase(schema::kProjectTemplate)->def;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(work);
-        QFile::remove(f.dir.filePath(QStringLiteral("bare/Q40_B.lzh")));
-        QFile::copy(templ, work);
-        QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        state.ResumeTiming();
+    QFile::remove(work);
+    QFile::remove(f.dir.filePath(QStringLiteral("bare/Q40_B.lzh")));
+    QFile::copy(templ, work);
+    QFile(work).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return bench::ms([&] {
         sqlite3* db = rawOpen(f.project);
         sqlite3_exec(db, ("ATTACH '" + QFile::encodeName(work) + "' AS o").constData(), nullptr, nullptr, nullptr);
         rawInsertSelect(db, "o", "main", older, current);
         sqlite3_close(db);
         Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work, f.dir.filePath(QStringLiteral("bare")));
+    });
+}
+
+// `exporter` and the bare export in rounds, one right after the other, the
+// first of the two alternating.
+template <class Export>
+void printExportRounds(const char* backend, Fixture& f, Export exporter)
+{
+    constexpr int kRounds = 11;
+    bench::Rounds rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        double e = 0, b = 0;
+        if (round % 2) {
+            e = exporter();
+            b = exportBare(f);
+        } else {
+            b = exportBare(f);
+            e = exporter();
+        }
+        rounds.add(e, b);
     }
+    rounds.print(backend, "export", 1, "program");
+}
+
+// The export on SQLite, then on the PostgreSQL server of TEV_TEST_PG (when
+// set) from a project of the same rows, each against the bare export.
+void printExports()
+{
+    Fixture& f = fixture();
+    printExportRounds("SQLite", f, [&] { return exportSqlite(f); });
+    if (qEnvironmentVariable("TEV_TEST_PG").isEmpty())
+        return;
+    const auto settings = bench::pgSettings(QStringLiteral("bench_older_%1").arg(QCoreApplication::applicationPid()));
+    try {
+        platform::db::dropDatabase(settings);
+    } catch (...) {
+    }
+    platform::db::createDatabase(settings);
+    {
+        auto p = Connection::open(settings);
+        schema::buildDatabase(*p, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_BENCHPG")),
+                              schema::DatabaseKind::Project);
+        bench::calcproject::fillProject(*p);
+        auto u = Connection::open(Fixture::sqlite(f.units, QString::fromUtf16(schema::kUnitMaster)));
+        printExportRounds("Postgres", f, [&] { return exportPg(f, *p, *u); });
+    }
+    platform::db::dropDatabase(settings);
 }
 
 // An empty project database made anew in `file`, the target of one import.
@@ -290,9 +320,6 @@ void BM_JoinBare(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportPg)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -304,9 +331,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_Export/iterations:3", "BM_ExportBare/iterations:3");
-    reporter.printRatio("BM_ExportPg/iterations:3", "BM_ExportBare/iterations:3");
     reporter.printRatio("BM_Import/iterations:3", "BM_ImportBare/iterations:3");
     reporter.printRatio("BM_Join/iterations:200", "BM_JoinBare/iterations:200");
+    printExports();
     return 0;
 }
