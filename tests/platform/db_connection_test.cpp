@@ -208,6 +208,33 @@ TEST_P(DbConnection, ErrorNumbersOfTheLayer)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
 }
 
+// Statements that fail before they run (a table or column that is not
+// there, bad syntax), between writes of one transaction: each failure takes
+// back only itself, the writes before and after it commit, and the
+// connection goes on after the commit and outside a transaction.
+TEST_P(DbConnection, StatementsFailingToPrepareInATransactionKeepItsWrites)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const char* failing[] = {"SELECT * FROM 無い表", "UPDATE 品目 SET WHERE", "INSERT INTO 品目 (無い列) VALUES (1)",
+                             "DELETE FROM 無い表 WHERE ID = 1"};
+    c->beginTrans();
+    int id = 0;
+    for (const char* bad : failing) {
+        c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {++id});
+        EXPECT_EQ(errorNumberOf([&] { c->execute(QString::fromUtf8(bad)); }), err::ErrorsInCommand) << bad;
+        // A statement of its own text after the failure (prepared anew).
+        c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, '%1')").arg(id), {100 + id});
+        EXPECT_TRUE(c->inTransaction()) << bad;
+    }
+    c->commitTrans();
+    auto other = connect();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 2 * id);
+    for (const char* bad : failing)
+        EXPECT_EQ(errorNumberOf([&] { c->execute(QString::fromUtf8(bad)); }), err::ErrorsInCommand) << bad;
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID > 100")).toInt(), id);
+}
+
 TEST_P(DbConnection, CollectingErrorsReturnsInsteadOfThrowing)
 {
     auto c = newDatabase();

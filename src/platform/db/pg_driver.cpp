@@ -793,6 +793,76 @@ struct Session {
             fail(r);
         return r;
     }
+    // Prepares `sql` as statement `name` and returns its description (the
+    // caller clears it), else the first failed step's result; `prepared`
+    // tells whether the statement was made (and is to be deallocated). In a
+    // transaction the savepoint step goes first.
+    // The steps are sent together and answered in one round trip where
+    // each would otherwise wait for its own.
+    PGresult* prepareAndDescribe(const QByteArray& name, const QByteArray& sql, bool& prepared)
+    {
+        PGconn* pc = c();
+        prepared = false;
+        const char* step = guardStep();
+        if (!PQenterPipelineMode(pc)) {
+            if (step) simple(step);
+            PGresult* p = PQprepare(pc, name.constData(), sql.constData(), 0, nullptr);
+            if (PQresultStatus(p) != PGRES_COMMAND_OK) return p;
+            PQclear(p);
+            prepared = true;
+            return PQdescribePrepared(pc, name.constData());
+        }
+        // A savepoint step of two statements is sent as two: a pipeline
+        // takes one statement a query.
+        QList<QByteArray> steps;
+        if (step) steps = QByteArray(step).split(';');
+        int sent = 0;
+        bool ok = true;
+        for (const QByteArray& st : steps) {
+            ok = ok && PQsendQueryParams(pc, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            sent += ok ? 1 : 0;
+        }
+        ok = ok && PQsendPrepare(pc, name.constData(), sql.constData(), 0, nullptr);
+        sent += ok ? 1 : 0;
+        ok = ok && PQsendDescribePrepared(pc, name.constData());
+        sent += ok ? 1 : 0;
+        ok = PQpipelineSync(pc) && ok;
+        // Each step's result (followed by a null), then the sync's.
+        PGresult* failed = nullptr;
+        PGresult* described = nullptr;
+        for (int i = 0; i < sent; ++i) {
+            PGresult* x = PQgetResult(pc);
+            if (!x) break;
+            while (PGresult* more = PQgetResult(pc)) PQclear(more);
+            const auto st = PQresultStatus(x);
+            if (i == static_cast<int>(steps.size()) && st == PGRES_COMMAND_OK)
+                prepared = true;
+            if (i == sent - 1 && st == PGRES_COMMAND_OK && sent == static_cast<int>(steps.size()) + 2) {
+                described = x;
+            } else if (!failed && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+                failed = x;
+            } else {
+                PQclear(x);
+            }
+        }
+        while (PGresult* x = PQgetResult(pc)) {
+            const bool sync = PQresultStatus(x) == PGRES_PIPELINE_SYNC;
+            PQclear(x);
+            if (sync) break;
+        }
+        PQexitPipelineMode(pc);
+        if (failed) {
+            if (described) PQclear(described);
+            return failed;
+        }
+        if (!ok || !described) {
+            if (described) PQclear(described);
+            // A step could not be sent: the connection's own message.
+            return PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+        }
+        return described;
+    }
+
     // The statement that moves the schema version of this session's database
     // on (empty for the server database, which has none).
     QString schemaVersionStep() const
@@ -903,14 +973,10 @@ public:
         s_->dropUnusedStatements();
         name_ = QByteArray("tev_") + QByteArray::number(++s_->nextName);
         s_->drain();
-        s_->guard();
-        PGresult* r = PQprepare(s_->c(), name_.constData(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            s_->fail(r);
-        PQclear(r);
-        r = PQdescribePrepared(s_->c(), name_.constData());
+        bool prepared = false;
+        PGresult* r = s_->prepareAndDescribe(name_, withPhysicalNames(sql).toUtf8(), prepared);
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            s_->unusedStatements << QString::fromLatin1(name_);
+            if (prepared) s_->unusedStatements << QString::fromLatin1(name_);
             s_->fail(r);
         }
         params_.resize(static_cast<size_t>(PQnparams(r)));
