@@ -4,8 +4,9 @@
 // finish-list, fitting, timber and take-off numbers of the project, one
 // transaction) on projects of 200 and 1,000 rooms x 60 lines (12,000 and
 // 60,000 take-off lines), beside the bare set-based UPDATE of the same rows
-// (the take-off rooms' and lines' numbers, one statement per table) in the
-// same run; on SQLite and, when TEV_TEST_PG names a server, on PostgreSQL.
+// (the take-off rooms' and lines' numbers, one statement per table, the
+// same columns the numbering writes there) in the same run; on SQLite and,
+// when TEV_TEST_PG names a server, on PostgreSQL.
 // The bar: within 2 times the bare update. Prints the times and the ratios.
 #include "calc/run/presteps.h"
 
@@ -51,8 +52,11 @@ void runOne(Backend backend, const QString& root, int rooms)
         best = std::min(best, t.nsecsElapsed() / 1e9);
         t.restart();
         p->beginWriteTrans();
-        p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＳＥＱＮＯ = キー１ * 61"));
-        p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー１ * 61 + キー３, ＳＥＱＮＯＳｕｂ = キー１ * 61 + キー３"));
+        // The columns the numbering writes: a room's 連番, 枝番 and ＳＥＱＮＯ,
+        // a line's ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１ and 連番Ｄ９.
+        p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = キー１, 枝番 = キー１, ＳＥＱＮＯ = キー１ * 61"));
+        p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー１ * 61 + キー３, ＳＥＱＮＯＳｕｂ = キー１ * 61 + キー３, "
+                                  "連番Ｄ１ = キー１, 連番Ｄ９ = キー２"));
         p->commitTrans();
         bare = std::min(bare, t.nsecsElapsed() / 1e9);
     }

@@ -221,6 +221,45 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_仕上ﾘｽﾄB1 ORDER BY SEQNO")), listWanted);
 }
 
+// ＳＥＱＮＯＳｕｂ is a line's number when any item column holds more than
+// blanks, and Null otherwise; the same in the ordinary and the type take-off.
+TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
+{
+    auto project = newDatabase(QStringLiteral("Q80_項目"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_項目")));
+    Connection& p = *project;
+    const struct {
+        const char* column;
+        const char* value;
+        bool item;
+    } cases[] = {
+        {"場所名称ｺｰﾄﾞ", "001", true}, {"場所名称", "  ", false},    {"仕上名称ｺｰﾄﾞ科目", "A", true},
+        {"仕上名称ｺｰﾄﾞ材料", "   ", false}, {"振替科目", "12", true}, {"資料有無", " ", false},
+        {"資料有無", "1", true},          {"集計ｺｰﾄﾞ", "01", true},   {"仕上名称", "床", true},
+        {"規格名称ｺｰﾄﾞ分類", " 1", true},  {"規格名称ｺｰﾄﾞ規格", "9", true}, {"規格名称", "", false},
+        {"規格名称", "厚12", true},        {"単位", "3", true},        {"変換係数", "0", true},
+        {"変換係数", nullptr, false},
+    };
+    for (const char* table : {"O_仕上拾Ｄ１", "O_仕上拾D1TYPE"})
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２) VALUES (1, 1)").arg(QString::fromUtf8(table)));
+    QStringList wanted;
+    int k2 = 0;
+    for (const auto& c : cases) {
+        ++k2;
+        for (const char* table : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"})
+            p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３, %2) VALUES (1, ?, 1, ?)")
+                          .arg(QString::fromUtf8(table), QString::fromUtf8(c.column)),
+                      {k2, c.value ? Value(QString::fromUtf8(c.value)) : Value::null()});
+        // The room takes 1, its lines 2, 3, ...
+        wanted << QStringLiteral("%1|%2|%3").arg(k2).arg(k2 + 1).arg(c.item ? QString::number(k2 + 1) : QStringLiteral("<null>"));
+    }
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    for (const char* table : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"})
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ FROM %1 ORDER BY キー２").arg(QString::fromUtf8(table))),
+                  wanted)
+            << table;
+}
+
 // The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,
 // starting again with the type rows; an empty table is nothing to number.
 TEST_P(RunPrepareTest, FittingRowsOfTheWorkFileNumberedPerKind)

@@ -94,18 +94,21 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
                    : db.query(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ ORDER BY キー２, キー１"));
     for (; !rs->eof(); rs->moveNext())
         order.push_back(key(rs->value(0)));
+    // A line names an item when any item column holds more than blanks:
+    // one chain of comparisons, cheaper than joining the trimmed texts of
+    // all the columns and testing the whole for emptiness.
     QStringList items;
     for (const char* c : kItemColumns)
-        items << QStringLiteral("COALESCE(RTRIM(%1), '')").arg(QString::fromUtf8(c));
+        items << QStringLiteral("RTRIM(%1) <> ''").arg(QString::fromUtf8(c));
     struct Line {
         qint64 k2, k3;
         bool item;
     };
     QHash<qint64, std::vector<Line>> byRoom;
-    rs = db.query(QStringLiteral("SELECT キー１, キー２, キー３, ") + items.join(QStringLiteral(" + ")) + QStringLiteral(" FROM ")
-                  + lines + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
+    rs = db.query(QStringLiteral("SELECT キー１, キー２, キー３, CASE WHEN ") + items.join(QStringLiteral(" OR "))
+                  + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + lines + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
     for (; !rs->eof(); rs->moveNext())
-        byRoom[key(rs->value(0))].push_back({key(rs->value(1)), key(rs->value(2)), !text(rs->value(3)).isEmpty()});
+        byRoom[key(rs->value(0))].push_back({key(rs->value(1)), key(rs->value(2)), key(rs->value(3)) != 0});
     rs.reset();
     std::vector<std::vector<Value>> roomRows, lineRows;
     roomRows.reserve(order.size());
