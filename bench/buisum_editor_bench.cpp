@@ -22,6 +22,7 @@
 // way in seven rounds of their own, after the opening.
 // Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
+#include "bench_rounds.h"
 #include "project_schema.h"
 
 #include "app/schema/databases.h"
@@ -342,30 +343,7 @@ Figures runBare(const QString& file, int round)
     return f;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// One measure's rounds: the editor's and the bare's times side by side.
-struct Rounds {
-    std::vector<double> editor, bare, ratio;
-    void add(double e, double b)
-    {
-        editor.push_back(e);
-        bare.push_back(b);
-        ratio.push_back(e / b);
-    }
-    // The median times, the median ratio of the rounds and their range.
-    void print(const char* backend, const char* what) const
-    {
-        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
-        std::printf("%-8s %-18s editor %8.1f ms  bare %7.1f ms  ratio %5.2f  (%zu rounds, %.2f-%.2f)\n", backend, what,
-                    median(editor), median(bare), median(ratio), ratio.size(), *lo, *hi);
-    }
-};
+using bench::Rounds;
 
 // The opening in rounds of its own, the bare read and the editor's opening
 // side by side in each (the first of the two alternating).
