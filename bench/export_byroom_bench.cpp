@@ -3,16 +3,24 @@
 // an exterior, one further specification line per finish): the summary run
 // (the rows collected, added up by output pattern 4 and both tables written
 // in one transaction) and the whole export from the prepared work file to
-// the Ver.7 file (summary, statement, 内訳明細, file), on SQLite and on
-// PostgreSQL. Beside each, in the same run, the bare operation it stands on:
-// the summary writes both its tables, so its bare empties them and inserts
-// the same 部位別部屋別集計 and 部位別部屋別集計２ rows in one transaction, by
-// raw sqlite3 into the SQLite project, by raw libpq (COPY, as the layer
-// sends rows) into the server's (there the raw sqlite3 figure is shown
-// too); and the whole export's bare is raw sqlite3 reading the calculated
-// tables, inserting the same summary rows and the same 内訳明細 rows in one
-// transaction each, and QFile writing the same file bytes. Each pair runs
-// in turns and keeps its best time; the ratio is the counter "ratio".
+// the Ver.7 file (summary, statement, 内訳明細, file), on SQLite and, when
+// TEV_TEST_PG names a server, on PostgreSQL. Beside each, in the same run,
+// the bare operation it stands on:
+// - the summary writes both its tables, so its bare empties them and inserts
+//   the same 部位別部屋別集計 and 部位別部屋別集計２ rows in one transaction,
+//   by raw sqlite3 into the SQLite project, by raw libpq (COPY, as the layer
+//   sends rows) into the server's; shown beside it, the raw sqlite3 write of
+//   the first table alone and, on the server, the raw sqlite3 write of both;
+// - the whole export's bare is raw sqlite3 reading the calculated tables,
+//   inserting the same summary rows and the same 内訳明細 rows in one
+//   transaction each, and QFile writing the same file bytes (the SQLite
+//   project's summary rows: the SQLite export runs first).
+// Each measure runs in seven rounds, each the bare and the program one right
+// after the other (which goes first alternates; the further bares of the
+// summary sit on the bare's side of the pair), so both meet the same moment's
+// load: the median of the rounds' times and ratios and the range of the
+// ratios. Times in ms; "ratio" is program / bare. Every export is checked to
+// have ended done, and the rows and file lines written are printed.
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "bare_pg.h"
@@ -21,7 +29,7 @@
 #include "export/by_room/summary.h"
 #include "raw_sqlite.h"
 
-#include <benchmark/benchmark.h>
+#include "bench_rounds.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +37,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -56,11 +65,13 @@ QTemporaryDir& byRoomDir()
     return d;
 }
 
-double byRoomSeconds(const std::function<void()>& f)
+constexpr int kRounds = 7;
+
+double byRoomMs(const std::function<void()>& f)
 {
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The calculated work file, made once; each run works on a copy (the
@@ -231,12 +242,9 @@ private:
     std::vector<QByteArray> rows_;
 };
 
-void BM_Summary(benchmark::State& state, Backend backend)
+// The summary run beside its bares, in rounds.
+void summaryRounds(Backend backend, const char* name)
 {
-    if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
-        state.SkipWithError("TEV_TEST_PG is not set");
-        return;
-    }
     Connection& project = byRoomProject(backend);
     Connection& sqliteProject = byRoomProject(Backend::Sqlite);
     const auto units = byRoomUnits();
@@ -249,49 +257,57 @@ void BM_Summary(benchmark::State& state, Backend backend)
     const QString projectFile = byRoomDir().filePath(QStringLiteral("Q80_BYROOMBENCH.db"));
     const auto rows = storedRows(projectFile, QStringLiteral("部位別部屋別集計"));
     const auto rows2 = storedRows(projectFile, QStringLiteral("部位別部屋別集計２"));
-    std::unique_ptr<RawPgSummary> rawPg;
-    double best = 1e9, bestBare = 1e9, bestSqliteBare = 1e9, bestFirstTable = 1e9;
     size_t count = 0;
-    for (auto _ : state) {
-        best = std::min(best, byRoomSeconds([&] {
+    const auto program = [&] {
+        return byRoomMs([&] {
             const makeOtherKamokuSum::SumSources src{*work, project, units, nullptr};
             const makeOtherKamokuSum::Summary s = makeOtherKamokuSum::otherShuMain(src, kConditions);
             makeOtherKamokuSum::Summary_Write(project, s);
             count = s.rows.size();
-        }));
-        state.PauseTiming();
-        bestSqliteBare = std::min(bestSqliteBare, byRoomSeconds([&] { rawInsert(projectFile, {rows.get(), rows2.get()}); }));
-        bestFirstTable = std::min(bestFirstTable, byRoomSeconds([&] { rawInsert(projectFile, {rows.get()}); }));
-        if (backend == Backend::Postgres) {
-            if (!rawPg)
-                rawPg = std::make_unique<RawPgSummary>();
-            bestBare = std::min(bestBare, byRoomSeconds([&] { rawPg->write(); }));
+        });
+    };
+    const bool pg = backend == Backend::Postgres;
+    std::unique_ptr<RawPgSummary> rawPg;
+    if (pg) {
+        program(); // the server's tables filled, for the raw rows to copy
+        rawPg = std::make_unique<RawPgSummary>();
+    }
+    const auto sqliteBare = [&] { return byRoomMs([&] { rawInsert(projectFile, {rows.get(), rows2.get()}); }); };
+    const auto bare = [&] { return pg ? byRoomMs([&] { rawPg->write(); }) : sqliteBare(); };
+    const auto firstTable = [&] { return byRoomMs([&] { rawInsert(projectFile, {rows.get()}); }); };
+    bench::Rounds summary, first, lite;
+    for (int round = 0; round < kRounds; ++round) {
+        double p = 0, b = 0, f = 0, l = 0;
+        if (round % 2) {
+            p = program();
+            b = bare();
+            f = firstTable();
+            if (pg)
+                l = sqliteBare();
         } else {
-            bestBare = bestSqliteBare;
+            if (pg)
+                l = sqliteBare();
+            f = firstTable();
+            b = bare();
+            p = program();
         }
-        state.ResumeTiming();
+        summary.add(p, b);
+        first.add(p, f);
+        if (pg)
+            lite.add(p, l);
     }
-    state.counters["summary_ms"] = best * 1000;
-    state.counters["bare_ms"] = bestBare * 1000;
-    state.counters["ratio"] = best / bestBare;
-    if (backend == Backend::Postgres) {
-        state.counters["sqlite_bare_ms"] = bestSqliteBare * 1000;
-        state.counters["ratio_sqlite"] = best / bestSqliteBare;
-    }
+    summary.print(name, "summary", 1, "program");
+    if (pg)
+        lite.print(name, "summary, sqlite3 bare", 1, "program");
     // The first table's rows alone, the part of the write the bare once
     // stood for.
-    state.counters["first_table_ms"] = bestFirstTable * 1000;
-    state.counters["ratio_first_table"] = best / bestFirstTable;
-    state.counters["rows"] = double(count);
-    state.counters["rows2"] = double(rows2->rows.size());
+    first.print(name, "summary, first table bare", 1, "program");
+    std::printf("%-8s summary rows %zu, 部位別部屋別集計 %zu, 部位別部屋別集計２ %zu\n", name, count, rows->rows.size(), rows2->rows.size());
 }
 
-void BM_Export(benchmark::State& state, Backend backend)
+// The whole export beside its bare, in rounds; false when an export failed.
+bool exportRounds(Backend backend, const char* name)
 {
-    if (backend == Backend::Postgres && qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
-        state.SkipWithError("TEV_TEST_PG is not set");
-        return;
-    }
     Connection& project = byRoomProject(backend);
     byRoomProject(Backend::Sqlite);
     const QString templateFile = byRoomDir().filePath(QStringLiteral("Create.ud2"));
@@ -316,31 +332,36 @@ void BM_Export(benchmark::State& state, Backend backend)
     modOutTrv::ExportSteps steps(&source);
     modOutTrv::RunParts parts;
     parts.steps = &steps;
-    double best = 1e9, bestBare = 1e9;
-    int result = 0;
-    qsizetype lines = 0;
     const QString projectFile = byRoomDir().filePath(QStringLiteral("Q80_BYROOMBENCH.db"));
-    for (auto _ : state) {
-        state.PauseTiming();
+    bool done = true;
+    // What the bare writes, taken untimed from the program's last export.
+    QByteArray bytes;
+    std::unique_ptr<bench::raw::Rows> summaryRows, summaryRows2, statementRows;
+    const auto program = [&] {
         source.path = freshWorkFile();
-        state.ResumeTiming();
-        best = std::min(best, byRoomSeconds([&] { result = modOutTrv::TrvOut_Main(a, ch, env, parts); }));
-        state.PauseTiming();
+        int result = 0;
+        const double t = byRoomMs([&] { result = modOutTrv::TrvOut_Main(a, ch, env, parts); });
+        done = done && result == modOutTrv::RunDone;
         QFile f(a.outputPath);
         f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        lines = bytes.size() / 2818;
-        const auto summaryRows = storedRows(projectFile, QStringLiteral("部位別部屋別集計"));
-        const auto summaryRows2 = storedRows(projectFile, QStringLiteral("部位別部屋別集計２"));
-        const auto statementRows = storedRows(env.workFile, QStringLiteral("内訳明細"));
+        bytes = f.readAll();
+        summaryRows = storedRows(projectFile, QStringLiteral("部位別部屋別集計"));
+        summaryRows2 = storedRows(projectFile, QStringLiteral("部位別部屋別集計２"));
+        statementRows = storedRows(env.workFile, QStringLiteral("内訳明細"));
+        return t;
+    };
+    const QString fresh = byRoomDir().filePath(QStringLiteral("bare.ud2"));
+    const QString out = byRoomDir().filePath(QStringLiteral("bare.txt"));
+    const auto bare = [&] {
         const QString work = freshWorkFile();
-        const QString fresh = byRoomDir().filePath(QStringLiteral("bare.ud2"));
-        const QString out = byRoomDir().filePath(QStringLiteral("bare.txt"));
-        bestBare = std::min(bestBare, byRoomSeconds([&] {
+        return byRoomMs([&] {
             sqlite3* w = bench::raw::open(work);
+            long long read = 0;
             for (const char* t : {"C_仕上拾D9", "C_仕上拾D1", "O_仕上ﾘｽﾄB1"})
-                benchmark::DoNotOptimize(bench::raw::readAll(w, QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t), 0));
+                read += bench::raw::readAll(w, QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t), 0);
             sqlite3_close(w);
+            if (read == 0)
+                std::fprintf(stderr, "bare: the work file is empty\n");
             rawInsert(projectFile, {summaryRows.get(), summaryRows2.get()});
             QFile::remove(fresh);
             QFile::copy(templateFile, fresh);
@@ -351,29 +372,40 @@ void BM_Export(benchmark::State& state, Backend backend)
             for (qsizetype at = 0; at < bytes.size(); at += block)
                 o.write(bytes.constData() + at, qMin(block, bytes.size() - at));
             o.close();
-        }));
-        state.ResumeTiming();
+        });
+    };
+    program(); // untimed: the bare's rows and bytes before its first round
+    bench::Rounds whole;
+    for (int round = 0; round < kRounds; ++round) {
+        double p = 0, b = 0;
+        if (round % 2) {
+            p = program();
+            b = bare();
+        } else {
+            b = bare();
+            p = program();
+        }
+        whole.add(p, b);
     }
-    if (result != modOutTrv::RunDone)
-        state.SkipWithError("the export failed");
-    state.counters["export_ms"] = best * 1000;
-    state.counters["bare_ms"] = bestBare * 1000;
-    state.counters["ratio"] = best / bestBare;
-    state.counters["lines"] = double(lines);
+    whole.print(name, "whole export", 1, "program");
+    std::printf("%-8s export %s, %lld file lines, %zu 内訳明細 rows\n", name, done ? "done" : "FAILED", static_cast<long long>(bytes.size() / 2818),
+                statementRows->rows.size());
+    return done;
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Summary, sqlite, Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Summary, postgres, Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Export, sqlite, Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Export, postgres, Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const bool pg = !qEnvironmentVariableIsEmpty("TEV_TEST_PG");
+    summaryRounds(Backend::Sqlite, "SQLite");
+    if (pg)
+        summaryRounds(Backend::Postgres, "Postgres");
+    bool done = exportRounds(Backend::Sqlite, "SQLite");
+    if (pg)
+        done = exportRounds(Backend::Postgres, "Postgres") && done;
+    if (!pg)
+        std::printf("Postgres skipped: TEV_TEST_PG is not set\n");
+    return done ? 0 : 1;
 }
