@@ -12,7 +12,9 @@
 //   statements raw: the list read, the changed body and its 20 rows
 //   updated in one transaction, the list and the next fitting read again;
 // - pasting 100 fittings (100 bodies, 2,000 rows, 200 detail codes) against
-//   the same rows inserted raw.
+//   the same rows inserted raw: every stored column of the copied fittings'
+//   bodies, rows, specification lines and detail codes under new keys, in
+//   one transaction.
 // Each measure is taken in nine rounds, the operation and its bare one right
 // after the other with the first alternating, and printed as the median
 // times, the median of the rounds' ratios and their range.
@@ -21,6 +23,7 @@
 #include "bench_pg.h"
 #include "bench_rounds.h"
 #include "fittings/older/ui/data_c1s2.h"
+#include "fittings/store/fitting_copy.h"
 #include "fittings_bench_project.h"
 #include "platform/db/transaction.h"
 
@@ -168,43 +171,50 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
         w->copyFittings();
         w->SpS2->clearSelection();
         w->chooseRow(500);
-        std::vector<std::vector<platform::Value>> bodies, rows, codes;
-        QStringList bodyCols;
-        for (const auto& c : fittings::codec::BodyRow({}, 0, 0, {}))
-            bodyCols << c.first;
-        for (int k = 0; k < 100; ++k) {
-            fittings::codec::Body b;
-            b.symbol = QStringLiteral("P%1").arg(k);
-            std::vector<platform::Value> r;
-            for (const auto& [n, v] : fittings::codec::BodyRow(b, 900000 + run * 1000 + k, 900000 + k, {}))
-                r.push_back(v);
-            bodies.push_back(r);
-            for (int i = 1; i <= bench::kItems; ++i) {
-                fittings::codec::Item it;
-                it.materialClass = QStringLiteral("1");
-                it.formula = QStringLiteral("W*H");
-                std::vector<platform::Value> ir;
-                for (const auto& [n, v] : fittings::codec::ItemRow(it, 900000 + run * 1000 + k, i, {}, {}, {}, {}))
-                    ir.push_back(v);
-                rows.push_back(ir);
-                // The two detail codes of each copied fitting go in with it.
-                if (i <= 2)
-                    codes.push_back({3, 0, QStringLiteral("0"), QStringLiteral("   "), QStringLiteral(" "), 0, 900000 + run * 1000 + k, i,
-                                     QStringLiteral("010"), QString(), QStringLiteral("D%1").arg(i), 1, 0});
-            }
+        // The bare inserts the rows the paste inserts: every column of the
+        // copied fittings' bodies, items, specification lines and detail
+        // codes, as read untimed, under keys of their own.
+        std::vector<long long> copied;
+        {
+            auto rs = db->query(QStringLiteral("SELECT キー１ FROM O_建具拾１ ORDER BY キー２, キー１"));
+            for (; !rs->eof() && copied.size() < 100; rs->moveNext())
+                copied.push_back(rs->value(0).toInt());
         }
+        const fittings::store::CopiedFittings copy =
+            fittings::store::Copy_Tategu(*db, fittings::store::Kind::normal(), copied);
+        QHash<long long, long long> bareKey;
+        for (size_t k = 0; k < copied.size(); ++k)
+            bareKey.insert(copied[k], 900000 + run * 1000 + static_cast<long long>(k));
+        const auto rekeyed = [&](const fittings::store::CopiedTable& t, bool body) {
+            std::vector<std::vector<platform::Value>> out = t.rows;
+            const int k1 = t.indexOf(QStringLiteral("キー１")), k2 = t.indexOf(QStringLiteral("キー２"));
+            for (auto& r : out) {
+                const long long key = bareKey.value(r[size_t(k1)].toInt());
+                r[size_t(k1)] = key;
+                if (body && k2 >= 0)
+                    r[size_t(k2)] = key;
+            }
+            return out;
+        };
+        const auto bareBodies = rekeyed(copy.bodies, true), bareItems = rekeyed(copy.items, false),
+                   bareSpecs = rekeyed(copy.specs, false), bareCodes = rekeyed(copy.details, false);
+        if (run == 0)
+            std::printf("the paste's bare: %zu bodies, %zu rows, %zu specification lines, %zu detail codes\n",
+                        bareBodies.size(), bareItems.size(), bareSpecs.size(), bareCodes.size());
         const auto pasteBare = [&] {
             db->beginTrans();
-            db->bulkInsert(QStringLiteral("O_建具拾１"), bodyCols, bodies);
-            db->bulkInsert(QStringLiteral("O_建具拾２"), cols, rows);
-            db->bulkInsert(QStringLiteral("細目"),
-                           QStringLiteral("拾い区分,仕上区分,内外,部位ｺｰﾄﾞ,仕上ｺｰﾄﾞ,枝番,キー１,キー２,科目,集計,細目,細目枝番,更新").split(u','), codes);
+            db->bulkInsert(QStringLiteral("O_建具拾１"), copy.bodies.columns, bareBodies);
+            db->bulkInsert(QStringLiteral("O_建具拾２"), copy.items.columns, bareItems);
+            if (!bareSpecs.empty())
+                db->bulkInsert(QStringLiteral("O_建具拾３"), copy.specs.columns, bareSpecs);
+            db->bulkInsert(QStringLiteral("細目"), copy.details.columns, bareCodes);
             db->commitTrans();
         };
         // The bare's rows leave again at once, untimed, so that whichever
         // side goes second meets the same tables.
         const auto dropBareRows = [&] {
             db->execute(QStringLiteral("DELETE FROM 細目 WHERE キー１ >= 900000"));
+            db->execute(QStringLiteral("DELETE FROM O_建具拾３ WHERE キー１ >= 900000"));
             db->execute(QStringLiteral("DELETE FROM O_建具拾２ WHERE キー１ >= 900000"));
             db->execute(QStringLiteral("DELETE FROM O_建具拾１ WHERE キー１ >= 900000"));
         };
