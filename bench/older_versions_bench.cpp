@@ -1,8 +1,9 @@
 // Versions 3.2, 3.5 and 4.0 on the calculation benchmark project (2,000
 // rooms x 60 lines) in the 4.0 layout, SQLite: the table conversion of the
-// import beside raw INSERT … SELECT of the same tables into a fresh project;
-// the volume join beside a bare copy of the same bytes (both as Google
-// Benchmark functions, ratios printed after them). Then the export (older
+// import beside raw INSERT … SELECT of the same tables into a fresh project
+// (as Google Benchmark functions, the ratio printed after them); the volume
+// join beside a bare copy of the same bytes, in 15 rounds of ten each, taken
+// as the export's rounds below. Then the export (older
 // template, fill by column name, surroundings values, packing, volumes)
 // beside raw INSERT … SELECT of the same tables into the older template plus
 // the bare LHA write, in 11 rounds of its own: each round the export and the
@@ -180,17 +181,8 @@ void printExportRounds(const char* backend, Fixture& f, Export exporter)
 {
     constexpr int kRounds = 11;
     bench::Rounds rounds;
-    for (int round = 0; round < kRounds; ++round) {
-        double e = 0, b = 0;
-        if (round % 2) {
-            e = exporter();
-            b = exportBare(f);
-        } else {
-            b = exportBare(f);
-            e = exporter();
-        }
-        rounds.add(e, b);
-    }
+    for (int round = 0; round < kRounds; ++round)
+        rounds.measure(round, exporter, [&] { return exportBare(f); });
     rounds.print(backend, "export", 1, "program");
 }
 
@@ -262,35 +254,11 @@ void BM_ImportBare(benchmark::State& state)
     }
 }
 
-// The export's volumes, made again when an export case removed them; each
-// join case first runs once untimed, so that every case starts with the
-// volumes read and its output written once.
+// The export's volumes, made again when an export removed them.
 void ensureVolumes(Fixture& f)
 {
     if (!QFileInfo::exists(f.target + QStringLiteral("/Q40_B.001")))
         f.exportOnce();
-}
-
-template <class Join>
-void joinCase(benchmark::State& state, const QString& out, Join join)
-{
-    ensureVolumes(fixture());
-    QFile::remove(out);
-    join();
-    for (auto _ : state) {
-        QFile::remove(out);
-        join();
-    }
-}
-
-void BM_Join(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    const QString out = f.dir.filePath(QStringLiteral("join"));
-    QDir().mkpath(out);
-    joinCase(state, out + QStringLiteral("/Q40_B.lzh"),
-             [&] { lzhpieces::File_Joint(f.target + QStringLiteral("/Q40_B.001"), out, QStringLiteral("000")); });
-    state.counters["volumes"] = QDir(f.target).entryList({QStringLiteral("Q40_B.*")}, QDir::Files).size();
 }
 
 QStringList volumeFiles(Fixture& f)
@@ -302,28 +270,47 @@ QStringList volumeFiles(Fixture& f)
     return files;
 }
 
-void BM_JoinBare(benchmark::State& state)
+// The volume join in rounds, each ten joins and ten bare copies of the same
+// bytes one right after the other (the first alternating), every output
+// removed before it is written again; both run once untimed first, so that
+// every round starts with the volumes read and each output written once.
+void printJoins()
 {
     Fixture& f = fixture();
     const QStringList volumes = volumeFiles(f);
-    const QString out = f.dir.filePath(QStringLiteral("join_bare.lzh"));
-    joinCase(state, out, [&] {
-        QFile o(out);
+    const QString out = f.dir.filePath(QStringLiteral("join"));
+    QDir().mkpath(out);
+    const QString joined = out + QStringLiteral("/Q40_B.lzh"), bareOut = f.dir.filePath(QStringLiteral("join_bare.lzh"));
+    const auto join = [&] {
+        QFile::remove(joined);
+        lzhpieces::File_Joint(f.target + QStringLiteral("/Q40_B.001"), out, QStringLiteral("000"));
+    };
+    const auto bare = [&] {
+        QFile::remove(bareOut);
+        QFile o(bareOut);
         o.open(QIODevice::WriteOnly);
         for (const QString& v : volumes) {
             QFile in(v);
             in.open(QIODevice::ReadOnly);
             o.write(in.readAll());
         }
-    });
+    };
+    join();
+    bare();
+    constexpr int kRounds = 15, kEach = 10;
+    bench::Rounds rounds;
+    for (int round = 0; round < kRounds; ++round)
+        rounds.measure(
+            round, [&] { return bench::ms([&] { for (int i = 0; i < kEach; ++i) join(); }); },
+            [&] { return bench::ms([&] { for (int i = 0; i < kEach; ++i) bare(); }); });
+    std::printf("volume join: %lld volumes\n", static_cast<long long>(volumes.size()));
+    rounds.print("SQLite", "volume join (ten a round)", 1, "program");
 }
 
 } // namespace
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_JoinBare)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
@@ -332,7 +319,7 @@ int main(int argc, char** argv)
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_Import/iterations:3", "BM_ImportBare/iterations:3");
-    reporter.printRatio("BM_Join/iterations:200", "BM_JoinBare/iterations:200");
+    printJoins();
     printExports();
     return 0;
 }
