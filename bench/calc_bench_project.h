@@ -81,6 +81,23 @@ inline void fillProject(Connection& c, int roomCount = kRooms)
     c.commitTrans();
 }
 
+// A value bound to parameter `i` of a raw sqlite3 statement as the layer
+// stores it (a number as a number, a text as its characters, else Null).
+inline void bindValue(sqlite3_stmt* st, int i, const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Int: sqlite3_bind_int64(st, i, v.asInt()); break;
+    case Value::Type::Double: sqlite3_bind_double(st, i, v.asDouble()); break;
+    case Value::Type::Currency: sqlite3_bind_double(st, i, v.asCurrency().toDouble()); break;
+    case Value::Type::Text: {
+        const QString& s = v.asText();
+        sqlite3_bind_text16(st, i, s.constData(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_bind_null(st, i);
+    }
+}
+
 // The rows of `table` of `c` inserted by raw sqlite3 into the same table of
 // a fresh SQLite file, in one transaction: seconds. The connection has the
 // layer's SQL functions, which the table's width checks call.
@@ -120,20 +137,8 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
     const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr);
     for (const auto& row : rows) {
-        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-            const Value& v = row[static_cast<size_t>(i)];
-            switch (v.type()) {
-            case Value::Type::Int: sqlite3_bind_int64(st, i + 1, v.asInt()); break;
-            case Value::Type::Double: sqlite3_bind_double(st, i + 1, v.asDouble()); break;
-            case Value::Type::Currency: sqlite3_bind_double(st, i + 1, v.asCurrency().toDouble()); break;
-            case Value::Type::Text: {
-                const QString& s = v.asText();
-                sqlite3_bind_text16(st, i + 1, s.constData(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
-                break;
-            }
-            default: sqlite3_bind_null(st, i + 1);
-            }
-        }
+        for (int i = 0; i < static_cast<int>(row.size()); ++i)
+            bindValue(st, i + 1, row[static_cast<size_t>(i)]);
         sqlite3_step(st);
         sqlite3_reset(st);
     }

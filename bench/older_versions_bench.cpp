@@ -1,7 +1,8 @@
 // Versions 3.2, 3.5 and 4.0 on the calculation benchmark project (2,000
 // rooms x 60 lines) in the 4.0 layout, SQLite: the table conversion of the
 // import beside raw INSERT … SELECT of the same tables into a fresh project
-// (as Google Benchmark functions, the ratio printed after them); the volume
+// (as Google Benchmark functions, the ratio printed after them); pass 3 of
+// the fitting rebuild beside a bare prepared insert of its rows; the volume
 // join beside a bare copy of the same bytes, in 15 rounds of ten each, taken
 // as the export's rounds below. Then the export (older
 // template, fill by column name, surroundings values, packing, volumes)
@@ -15,6 +16,7 @@
 #include "bench_rounds.h"
 #include "bench_times.h"
 #include "calc_bench_project.h"
+#include "exchange/legacy/tategu_rebuild.h"
 #include "exchange/older/vxm_export.h"
 #include "exchange/older/vxm_import.h"
 #include "exchange/older/vxm_layout.h"
@@ -254,6 +256,61 @@ void BM_ImportBare(benchmark::State& state)
     }
 }
 
+// Pass 3 of the fitting rebuild (the 細目 rows of 拾い区分 1 written anew for
+// every finish-list line, finish class and kind) on a copy of the benchmark
+// project, in one transaction, in 11 rounds beside the bare: raw sqlite3
+// deleting those rows and inserting the same rows by one prepared statement,
+// in one transaction.
+void printPass3()
+{
+    Fixture& f = fixture();
+    const QString file = f.dir.filePath(QStringLiteral("pass3.MDF"));
+    QFile::remove(file);
+    QFile::copy(f.project, file);
+    auto c = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_BENCH")));
+    int written = 0;
+    const auto program = [&] {
+        return bench::ms([&] {
+            c->beginWriteTrans();
+            written = modVer3Conv::Tategu_SaimokuSet(*c, nullptr);
+            c->commitTrans();
+        });
+    };
+    program(); // once untimed: the rows the bare writes
+    const QString cols = QStringLiteral("拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, 更新");
+    std::vector<std::vector<platform::Value>> rows;
+    for (auto rs = c->query(QStringLiteral("SELECT %1 FROM 細目 WHERE 拾い区分 = 1").arg(cols)); !rs->eof(); rs->moveNext()) {
+        std::vector<platform::Value> row;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            row.push_back(rs->value(i));
+        rows.push_back(std::move(row));
+    }
+    sqlite3* db = rawOpen(file);
+    const QString insert = QStringLiteral("INSERT INTO 細目 (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(cols);
+    const auto bare = [&] {
+        return bench::ms([&] {
+            sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM 細目 WHERE 拾い区分 = 1", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare16_v2(db, insert.utf16(), -1, &st, nullptr);
+            for (const auto& row : rows) {
+                for (int i = 0; i < int(row.size()); ++i)
+                    bench::calcproject::bindValue(st, i + 1, row[size_t(i)]);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    };
+    constexpr int kRounds = 11;
+    bench::Rounds rounds;
+    for (int round = 0; round < kRounds; ++round)
+        rounds.measure(round, program, bare);
+    sqlite3_close(db);
+    std::printf("rebuild pass 3: %d rows written, %zu inserted by the bare\n", written, rows.size());
+    rounds.print("SQLite", "rebuild pass 3 (細目)", 1, "program");
+}
+
 // The export's volumes, made again when an export removed them.
 void ensureVolumes(Fixture& f)
 {
@@ -319,6 +376,7 @@ int main(int argc, char** argv)
     bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_Import/iterations:3", "BM_ImportBare/iterations:3");
+    printPass3();
     printJoins();
     printExports();
     return 0;
