@@ -268,6 +268,22 @@ void printPass3()
     QFile::remove(file);
     QFile::copy(f.project, file);
     auto c = Connection::open(Fixture::sqlite(file, QStringLiteral("Q80_BENCH")));
+    // The benchmark project carries no finish list: 1,000 lines of one, each
+    // with a detail code of every kind for the first finish class.
+    {
+        std::vector<std::vector<platform::Value>> list;
+        for (int i = 0; i < 1000; ++i)
+            list.push_back({1, i + 1, i + 1, 1, QStringLiteral("0%1").arg(10 * (1 + i % 5)),
+                            QString::number(i + 1).rightJustified(10, u'0'), QStringLiteral("190"), QStringLiteral("01"),
+                            QStringLiteral("D%1").arg(i % 7), QStringLiteral("G%1").arg(i % 3), QStringLiteral("Z%1").arg(i % 5),
+                            QStringLiteral("N%1").arg(i % 2)});
+        c->beginWriteTrans();
+        c->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
+                      QStringLiteral("区分,キー１,連番,枝番,仕上表部位ｺｰﾄﾞ,仕上表仕上ｺｰﾄﾞ,振替科目,集計ｺｰﾄﾞ,細目内1,細目外1,細目雑1,細目無1")
+                          .split(u','),
+                      list);
+        c->commitTrans();
+    }
     int written = 0;
     const auto program = [&] {
         return bench::ms([&] {
