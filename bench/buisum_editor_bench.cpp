@@ -348,17 +348,9 @@ void printOpening(const char* backend, const QString& bareFile, Connection& c)
     sqlite3_open(bareFile.toUtf8().constData(), &db);
     platform::db::registerSqliteFunctions(db);
     Rounds open;
-    for (int round = 0; round < kRounds; ++round) {
-        double e = 0, b = 0;
-        if (round % 2) {
-            e = openEditor(c);
-            b = openBare(db);
-        } else {
-            b = openBare(db);
-            e = openEditor(c);
-        }
-        open.add(e, b);
-    }
+    for (int round = 0; round < kRounds; ++round)
+        open.measure(
+            round, [&] { return openEditor(c); }, [&] { return openBare(db); });
     sqlite3_close(db);
     open.print(backend, "open combination", 1, "editor");
 }

@@ -376,17 +376,8 @@ bool exportRounds(Backend backend, const char* name)
     };
     program(); // untimed: the bare's rows and bytes before its first round
     bench::Rounds whole;
-    for (int round = 0; round < kRounds; ++round) {
-        double p = 0, b = 0;
-        if (round % 2) {
-            p = program();
-            b = bare();
-        } else {
-            b = bare();
-            p = program();
-        }
-        whole.add(p, b);
-    }
+    for (int round = 0; round < kRounds; ++round)
+        whole.measure(round, program, bare);
     whole.print(name, "whole export", 1, "program");
     std::printf("%-8s export %s, %lld file lines, %zu 内訳明細 rows\n", name, done ? "done" : "FAILED", static_cast<long long>(bytes.size() / 2818),
                 statementRows->rows.size());
