@@ -49,7 +49,6 @@ int whole(const Value& v)
     }
 }
 
-// One option column of the first row of `table`; 0 when missing.
 // The run's own files of this workstation, the local work file and the
 // calculation copy: job 2 writes the work file anew before every
 // calculation, and the copy is made anew by every run. Their commits skip
@@ -70,6 +69,7 @@ std::unique_ptr<Connection> openRunFile(const QString& file)
     return c;
 }
 
+// One option column of the first row of `table`; 0 when missing.
 int option(Connection& c, const QString& table, const QString& column)
 {
     try {

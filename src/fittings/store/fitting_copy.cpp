@@ -177,7 +177,7 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             const QString columns = answer ? after->columns.join(QStringLiteral(", ")) : QStringLiteral("キー１, キー２");
             read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY キー２, キー１").arg(columns, kind.body)));
             const platform::db::RowArray& a = read;
-            stored.reserve(static_cast<size_t>(a.rowCount) + copy.bodies.rows.size());
+            stored.reserve(static_cast<size_t>(a.rowCount));
             for (int r = 0; r < a.rowCount; ++r) {
                 stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
                 base = std::max(base, stored.back().first);
