@@ -23,6 +23,7 @@
 // Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
 #include "bench_rounds.h"
+#include "calc_bench_project.h"
 #include "project_schema.h"
 
 #include "app/schema/databases.h"
@@ -209,17 +210,11 @@ struct StepTimes : WriteProbe {
     }
 };
 
-// The write-ahead log of the SQLite file emptied into the file, untimed
-// before each timed write of either side: a commit that fills the log past its limit
-// copies it back, and that copy would otherwise fall on whichever side's
-// commit happens to cross the limit.
-void emptyLog(const QString& file)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
+// The write-ahead log of the SQLite file is emptied into the file, untimed,
+// before each timed write of either side (bench::calcproject::emptyLog): a
+// commit that fills the log past its limit copies it back, and that copy
+// would otherwise fall on whichever side's commit happens to cross it.
+using bench::calcproject::emptyLog;
 
 Figures runEditor(Connection& c, int round, const QString& file)
 {
