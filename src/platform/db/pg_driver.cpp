@@ -567,13 +567,22 @@ const QString& setupScript()
         // Shift-JIS bytes: one for ASCII and half-width katakana, two for
         // everything else (a character outside the BMP is two '?'). Not
         // STRICT: its body gives Null for Null by itself, and a function that
-        // is not strict is inlined into the width checks of the text columns,
-        // so a bulk insert does not call it once per column and row.
+        // is not strict is inlined into the query that calls it.
         s += QStringLiteral(
             "CREATE OR REPLACE FUNCTION public.tev_sjislen(s text) RETURNS integer LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS $tevf$ SELECT CASE WHEN octet_length(s) = length(s) THEN octet_length(s) "
             "ELSE length(s COLLATE \"C\") + length(regexp_replace(s COLLATE \"C\", "
             "'[\\u0001-\\u007f\\uff61-\\uff9f]+', '', 'g')) END $tevf$;\n");
+        // The same count for the width checks of the text columns (see
+        // checkSql), called rather than inlined: the server prepares every
+        // check of a table afresh for each statement that writes to it, and
+        // an inlined SQL function has its body parsed again each time, for
+        // every text column (on a table of a hundred text columns some
+        // milliseconds a written row). A PL/pgSQL function is never inlined,
+        // and the session keeps the plan of its body.
+        s += QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.tev_sjiswidth(s text) RETURNS integer LANGUAGE plpgsql IMMUTABLE "
+            "STRICT PARALLEL SAFE AS $tevf$ BEGIN RETURN public.tev_sjislen(s); END $tevf$;\n");
         s += QStringLiteral(
             "CREATE OR REPLACE FUNCTION public.tev_len(s text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
             "PARALLEL SAFE AS $tevf$ SELECT length(rtrim(s COLLATE \"C\", ' ')) $tevf$;\n"
@@ -2518,11 +2527,17 @@ private:
     static QString widthCheckName(const QString& column) { return quoteIdent(QStringLiteral("tev_w_") + shortHash(column)); }
 
     // The byte-width or range check of a column; empty when it has none.
+    // A text's Shift-JIS bytes are never more than its UTF-8 bytes, so a
+    // text whose UTF-8 fits (most texts, and every ASCII one) is let
+    // through without being counted; the count is a call (tev_sjiswidth),
+    // which the server prepares for each writing statement far faster than
+    // the inlined tev_sjislen.
     static QString checkSql(const ColumnDef& c)
     {
         const QString q = quoteIdent(c.name);
         if ((c.type == SqlType::VarChar || c.type == SqlType::Char) && c.size > 0)
-            return QStringLiteral("CONSTRAINT %1 CHECK (public.tev_sjislen(%2) <= %3)").arg(widthCheckName(c.name), q).arg(c.size);
+            return QStringLiteral("CONSTRAINT %1 CHECK (octet_length(%2) <= %3 OR public.tev_sjiswidth(%2) <= %3)")
+                .arg(widthCheckName(c.name), q, QString::number(c.size));
         if (c.type == SqlType::TinyInt)
             return QStringLiteral("CONSTRAINT %1 CHECK (%2 BETWEEN 0 AND 255)").arg(widthCheckName(c.name), q);
         return {};
