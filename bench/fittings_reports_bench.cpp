@@ -20,6 +20,10 @@
 // With the argument "csv" only the CSV runs are made, with "first" only the
 // first preview pages (for a profiler; "csv N", "first N": kind N alone);
 // with "kind N" the measures of kind N alone.
+// Beside the CSV's bare, a second line measures the same read with each of
+// the report's files written as the report writes it (a temporary file made
+// durable, then renamed over the file): the sync and the rename that the
+// first bare leaves out.
 // TEV_BENCH_CSV_OUT names a folder that keeps each kind's CSV files.
 #include "bench_rounds.h"
 #include "cost_item_bench_project.h"
@@ -38,6 +42,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 using platform::Value;
@@ -335,11 +340,29 @@ int main(int argc, char** argv)
             out.write(bytes);
             out.close();
         };
-        bench::Rounds csv, preview;
+        std::vector<QByteArray> files;
+        for (QDirIterator it(csvDir, QDir::Files); it.hasNext();) {
+            QFile f(it.next());
+            f.open(QIODevice::ReadOnly);
+            files.push_back(f.readAll());
+        }
+        const auto csvBareDurable = [&] {
+            rawRead(work, k.rawSql);
+            for (size_t i = 0; i < files.size(); ++i) {
+                QSaveFile out(dir.filePath(QStringLiteral("b%1.csv").arg(i)));
+                out.open(QIODevice::WriteOnly);
+                out.write(files[i]);
+                out.commit();
+            }
+        };
+        bench::Rounds csv, durable, preview;
         for (int round = 0; round < rounds; ++round)
             csv.measure(round, [&] { return best(1, csvRun); }, [&] { return best(1, csvBare); });
-        std::printf("%s CSV: %lld bytes\n", k.name, qint64(bytes.size()));
+        std::printf("%s CSV: %lld bytes in %zu files\n", k.name, qint64(bytes.size()), files.size());
         csv.print("SQLite", (std::string(k.name) + " to CSV").c_str());
+        for (int round = 0; round < rounds; ++round)
+            durable.measure(round, [&] { return best(1, csvRun); }, [&] { return best(1, csvBareDurable); });
+        durable.print("SQLite", (std::string(k.name) + " to CSV, bare durable").c_str());
 
         platform::report::Page first = k.firstPage(ctx); // the page the bare draws
         const auto previewRun = [&] {

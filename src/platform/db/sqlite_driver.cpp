@@ -1380,17 +1380,18 @@ private:
 
     std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
     {
-        auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid"));
-        st->bind(0, table);
-        st->bind(1, schema);
+        // The pragma itself, not its table-valued form: that form prepares
+        // the pragma again on every run and sorts its rows, while the pragma
+        // gives them in column order. The names are the catalogue's, quoted.
+        auto st = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(table)));
         st->execute();
         std::vector<ColumnInfo> out;
-        while (st->next()) {
+        while (st->next()) { // cid, name, type, notnull, dflt_value, pk
             ColumnInfo c;
-            c.name = st->value(0).asText();
-            if (!parseSqlTypeName(st->value(1).toText(), c.type, c.size, c.precision, c.scale))
+            c.name = st->value(1).asText();
+            if (!parseSqlTypeName(st->value(2).toText(), c.type, c.size, c.precision, c.scale))
                 c.type = SqlType::Text;
-            c.nullable = st->value(2).toInt() == 0;
+            c.nullable = st->value(3).toInt() == 0;
             c.table = table;
             out.push_back(c);
         }

@@ -399,20 +399,36 @@ void CsvWriter::openSide(int side)
 
 bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
 {
+    const size_t start = sectionStart(section);
+    size_t end = start;
+    while (end < items_.size() && items_[end].section == section)
+        ++end;
+    collectSide(start, end, side, [&](QByteArray& line, size_t i) { appendCell(line, i, layout); });
+    return start < items_.size();
+}
+
+void CsvWriter::putSide(const Bound& bound, int side, const QStringView* texts)
+{
+    collectSide(bound.start, bound.start + bound.slotOf.size(), side, [&](QByteArray& line, size_t i) {
+        const int slot = bound.slotOf[i - bound.start];
+        appendQuoted(line, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
+    });
+}
+
+void CsvWriter::collectSide(size_t i, size_t end, int side, const std::function<void(QByteArray&, size_t)>& cell)
+{
     if (sides_.empty())
         openSide(side);
     const int from = side == 1 ? title1From_ : titleNFrom_;
     const int to = side == 1 ? title1To_ : titleNTo_;
-    size_t i = sectionStart(section);
-    const bool found = i < items_.size();
-    while (i < items_.size() && items_[i].section == section) {
+    while (i < end) {
         const int row = items_[i].row;
         // The row is built in two reused buffers and kept as exact copies.
         QByteArray& title = sideTitle_;
         QByteArray& data = sideData_;
         title.truncate(0);
         data.truncate(0);
-        for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
+        for (; i < end && items_[i].row == row; ++i) {
             const int col = items_[i].col;
             const bool isTitle = col >= from && col <= to;
             QByteArray& line = isTitle ? title : data;
@@ -420,14 +436,13 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
                 line.truncate(0);
             else
                 line += ',';
-            appendCell(line, i, layout);
+            cell(line, i);
         }
         // The row titles come from side 1 alone.
         if (side == 1)
             titles_.push_back(finished(QByteArray(title.constData(), title.size())));
         sides_.back().push_back(finished(QByteArray(data.constData(), data.size())));
     }
-    return found;
 }
 
 bool CsvWriter::writeText(const QString& path, const QByteArray& text)

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -98,6 +99,9 @@ public:
     void openSide(int side);
     // Collects the section's rows, split into title and data cells.
     bool putSide(const QString& section, int side, const Layout& layout);
+    // The same with the section's cells taken from texts, as put() takes
+    // them for a bound section.
+    void putSide(const Bound& bound, int side, const QStringView* texts);
     // Writes the joined rows: one file, or with a split count files of that
     // many data fields each, named with "_1", "_2", ... before the
     // extension; each line is the row's title cells, a comma and its slice
@@ -127,6 +131,8 @@ private:
     // The control of item i in the layout: its place (section, control)
     // remembered from the last lookup and checked by name before use.
     const Control* controlOf(size_t i, const Layout& layout) const;
+    // The rows of items i to end for a side, each cell appended by `cell`.
+    void collectSide(size_t i, size_t end, int side, const std::function<void(QByteArray&, size_t)>& cell);
     // Item i's cell, quoted, appended to the line.
     void appendCell(QByteArray& line, size_t i, const Layout& layout) const;
     // The line built in line_, ended, appended to the file's text.

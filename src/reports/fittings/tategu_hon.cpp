@@ -44,8 +44,12 @@ Currency honCount(const QString& stored)
     return Currency::parse(stored.trimmed(), c) ? c : Currency{};
 }
 
+// The detail line's fields, in the order of the handler's field slots (the
+// CSV line writes the first ten).
 const char* const kHonFields[] = {"fld階", "fld集計名称", "fld建具記号", "fld材料名称", "fld規格名称", "fldタイプ計",
                                   "fld形状", "fld計算式", "fld個所", "fld建具面積", "fld建具総面積"};
+enum HonField { Floor, SummaryName, Symbol, Material, Spec, TypeTotal, Shape, Formula, Count, Area, TotalArea };
+constexpr int kHonCsvFields = 10;
 // The column rules; a left-aligned text starts at least 15 twips right of its rule.
 constexpr int kHonBorders[] = {0, 345, 2235, 2895, 5940, 8995, 9190, 12990, 13364, 14471, 15585};
 
@@ -112,6 +116,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         std::tuple<double, double, QString> floorKey;
         int seq = 0;
         MergeKey mergeKey{};
+        int furikaeRank = 0, shukeiRank = 0, floorRank = 0;
     };
     reports::ViewTextIds texts;
     std::vector<Read> read;
@@ -162,6 +167,31 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         read.push_back(std::move(r));
     }
 
+    // The sort keys as numbers: each distinct cost item and summary text,
+    // and each distinct floor order, numbered in its own order (a floor
+    // without an entry before every other), so that the sort compares
+    // numbers where it compared the texts.
+    std::vector<int> textRank(size_t(texts.size()), -1);
+    {
+        std::vector<int> ids;
+        for (const Read& r : read)
+            for (const int id : {r.mergeKey[2], r.mergeKey[3]})
+                if (textRank[size_t(id)] < 0) {
+                    textRank[size_t(id)] = 0;
+                    ids.push_back(id);
+                }
+        std::sort(ids.begin(), ids.end(), [&texts](int x, int y) { return texts.text(x) < texts.text(y); });
+        for (size_t i = 0; i < ids.size(); ++i)
+            textRank[size_t(ids[i])] = int(i);
+    }
+    std::vector<std::tuple<double, double, QString>> floorKeys(floorOrder.cbegin(), floorOrder.cend());
+    std::sort(floorKeys.begin(), floorKeys.end());
+    floorKeys.erase(std::unique(floorKeys.begin(), floorKeys.end()), floorKeys.end());
+    for (Read& r : read) {
+        r.furikaeRank = textRank[size_t(r.mergeKey[2])];
+        r.shukeiRank = textRank[size_t(r.mergeKey[3])];
+        r.floorRank = r.floorKnown ? 1 + int(std::lower_bound(floorKeys.begin(), floorKeys.end(), r.floorKey) - floorKeys.begin()) : 0;
+    }
     if (a.floorMode != 1 && a.floorMode != 2) {
         // One line per fitting over its floors: the first row's values, the
         // counts added, placed by its smallest SEQNO (the rows come in SEQNO
@@ -179,13 +209,13 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, Csv_Cre
         }
         read = std::move(merged);
         std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
-            return std::tie(x.rank, x.row.shiage, x.row.furikae, x.row.shukei, x.seq) <
-                   std::tie(y.rank, y.row.shiage, y.row.furikae, y.row.shukei, y.seq);
+            return std::tie(x.rank, x.row.shiage, x.furikaeRank, x.shukeiRank, x.seq) <
+                   std::tie(y.rank, y.row.shiage, y.furikaeRank, y.shukeiRank, y.seq);
         });
     } else {
         std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
-            return std::tie(x.rank, x.row.shiage, x.floorKnown, x.floorKey, x.row.furikae, x.row.shukei, x.seq) <
-                   std::tie(y.rank, y.row.shiage, y.floorKnown, y.floorKey, y.row.furikae, y.row.shukei, y.seq);
+            return std::tie(x.rank, x.row.shiage, x.floorRank, x.furikaeRank, x.shukeiRank, x.seq) <
+                   std::tie(y.rank, y.row.shiage, y.floorRank, y.furikaeRank, y.shukeiRank, y.seq);
         });
     }
     std::vector<Row> out;
@@ -329,9 +359,17 @@ void clsPrintTategu::initialize(Report& r)
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
     lines_ = 0;
+    Layout& l = r.layout();
+    for (size_t i = 0; i < fields_.size(); ++i)
+        fields_[i] = &l.control(QString::fromUtf8(kHonFields[i]));
+    last_ = &l.control(QStringLiteral("LineLast"));
     if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
         csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
-        csv_->CsvItemSet(r.layout());
+        csv_->CsvItemSet(l);
+        QStringList names;
+        for (int i = 0; i < kHonCsvFields; ++i)
+            names << fields_[size_t(i)]->name;
+        detailCsv_ = csv_->writer().bind(QStringLiteral("Detail"), names);
         classBreak_ = floorBreak_ = groupBreak_ = true;
         csvFirst_ = true;
         prevDetailEnd_ = false;
@@ -388,8 +426,14 @@ void clsPrintTategu::printed(Report&, const Section& s)
     if (s.kind != SectionKind::Detail || !csvRun())
         return;
     const bool fresh = csv_->ChkKeyBreak(key_, true);
-    if (fresh || !prevDetailEnd_)
-        csv_->CsvPut(QStringLiteral("Detail"));
+    if (fresh || !prevDetailEnd_) {
+        // The line's cells read from its fields in place (a hidden one empty).
+        std::array<QStringView, kHonCsvFields> texts{};
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (fields_[i]->visible)
+                texts[i] = fields_[i]->text;
+        csv_->CsvPut(detailCsv_, texts.data());
+    }
     prevDetailEnd_ = IsDetailEnd();
 }
 
@@ -429,25 +473,18 @@ void clsPrintTategu::setClassHead(Layout& l)
 void clsPrintTategu::detailFormat(Report& r, Section& s)
 {
     s.newPageAfter = false;
-    Layout& l = r.layout();
-    static const std::vector<QString> fields = [] {
-        std::vector<QString> v;
-        for (const char* f : kHonFields)
-            v.push_back(QString::fromUtf8(f));
-        return v;
-    }();
-    for (const QString& f : fields)
-        l.setText(f, QString());
+    for (platform::report::Control* f : fields_)
+        f->text.clear();
     if (lines_ >= kLinesPerPage && !current())
         return; // the last page is full: the report ends
     if (cancelWhilePrinting(r))
         return;
     ++lines_;
-    auto& last = l.control(QStringLiteral("LineLast"));
+    auto& last = *last_;
     last.visible = true;
     last.weight = LineWeight::Thin;
-    l.control(QStringLiteral("fld材料名称")).font.size = 8;
-    l.control(QStringLiteral("fld規格名称")).font.size = 8;
+    fields_[Material]->font.size = 8;
+    fields_[Spec]->font.size = 8;
     if (csvRun()) {
         classBreak_ = classBreak_ || grandPending_;
         floorBreak_ = floorBreak_ || floorPending_;
@@ -471,7 +508,7 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
         last.visible = false;
         if (!floorPending_ && grandPending_)
             heavyDue_ = true;
-        setTotalLine(l, 1);
+        setTotalLine(1);
     } else if (floorPending_) {
         floorPending_ = false;
         last.visible = false;
@@ -480,13 +517,13 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
             blankDue_ = true;
             heavyDue_ = true;
         }
-        setTotalLine(l, 2);
+        setTotalLine(2);
     } else if (typePending_) {
         typePending_ = false;
         last.visible = false;
         floorShown_ = false;
         blankDue_ = true;
-        setTotalLine(l, 3);
+        setTotalLine(3);
         heavyDue_ = true;
     } else if (grandPending_) {
         grandPending_ = false;
@@ -495,14 +532,14 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
         grandDone_ = true;
         if (!current())
             dataEnd_ = true;
-        setTotalLine(l, 4);
+        setTotalLine(4);
     } else if (current()) {
-        setDetailLine(l);
+        setDetailLine();
         if (csvRun()) {
             if (!floorBreak_ && !classBreak_)
-                l.setText(QStringLiteral("fld階"), QString());
+                fields_[Floor]->text.clear();
             if (!groupBreak_ && !classBreak_)
-                l.setText(QStringLiteral("fld集計名称"), QString());
+                fields_[SummaryName]->text.clear();
             classBreak_ = floorBreak_ = groupBreak_ = false;
         }
     }
@@ -517,12 +554,12 @@ void clsPrintTategu::detailFormat(Report& r, Section& s)
     }
 }
 
-void clsPrintTategu::setDetailLine(Layout& l)
+void clsPrintTategu::setDetailLine()
 {
     const Row& row = rows_[pos_];
     const bool floors = args_.floorMode == 1 || args_.floorMode == 2;
     if (floors && !floorShown_) {
-        l.setText(QStringLiteral("fld階"), row.floor);
+        fields_[Floor]->text = row.floor;
         floorShown_ = true;
     }
     curFloor_ = row.floor;
@@ -532,30 +569,30 @@ void clsPrintTategu::setDetailLine(Layout& l)
             name = names_.shukei.value(QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0')));
         else
             name = names_.kamoku.value(row.furikae.trimmed());
-        l.setText(QStringLiteral("fld集計名称"), name);
+        fields_[SummaryName]->text = name;
         nameShown_ = true;
     }
     curKey_ = row.furikae + row.shukei;
     QString symbol = row.symbol;
     if (names_.symbolConversion != 0)
         symbol.replace(u'_', u'-');
-    l.setText(QStringLiteral("fld建具記号"), symbol);
-    auto named = [&l](const char* field, const QString& text) {
-        auto& c = l.control(QString::fromUtf8(field));
+    fields_[Symbol]->text = symbol;
+    auto named = [this](HonField field, const QString& text) {
+        auto& c = *fields_[field];
         c.text = text;
         c.font.size = kyotu::SjisLenB(mdlACT::RTrimSpace(text)) < 41 ? 7.5 : 4.5;
     };
-    named("fld材料名称", row.material);
-    named("fld規格名称", row.spec);
-    l.setText(QStringLiteral("fld形状"), row.shape);
-    l.setText(QStringLiteral("fld計算式"), row.formula);
-    l.setText(QStringLiteral("fld個所"), row.count);
+    named(Material, row.material);
+    named(Spec, row.spec);
+    fields_[Shape]->text = row.shape;
+    fields_[Formula]->text = row.formula;
+    fields_[Count]->text = row.count;
     group_.count = group_.count + honCount(row.count);
     const Currency area = reports::CurrencyOf(row.area);
     if (!row.area.isNull() && area.scaled != 0) {
         const Currency lineArea = LineArea(row.count, row.area);
-        l.setText(QStringLiteral("fld建具面積"), reports::FormatNumber(area, kAreaPattern));
-        l.setText(QStringLiteral("fld建具総面積"), reports::FormatNumber(lineArea, kAreaPattern));
+        fields_[Area]->text = reports::FormatNumber(area, kAreaPattern);
+        fields_[TotalArea]->text = reports::FormatNumber(lineArea, kAreaPattern);
         group_.area = group_.area + lineArea;
     }
     curClass_ = row.shiage;
@@ -588,12 +625,12 @@ void clsPrintTategu::setDetailLine(Layout& l)
     }
 }
 
-void clsPrintTategu::setTotalLine(Layout& l, int kind)
+void clsPrintTategu::setTotalLine(int kind)
 {
-    auto show = [&l](const QString& label, const Acc& acc) {
-        l.setText(QStringLiteral("fld規格名称"), label);
-        l.setText(QStringLiteral("fld個所"), acc.count.scaled == 0 ? QString() : acc.count.toString());
-        l.setText(QStringLiteral("fld建具総面積"), acc.area.scaled == 0 ? QString() : reports::FormatNumber(acc.area, kAreaPattern));
+    auto show = [this](const QString& label, const Acc& acc) {
+        fields_[Spec]->text = label;
+        fields_[Count]->text = acc.count.scaled == 0 ? QString() : acc.count.toString();
+        fields_[TotalArea]->text = acc.area.scaled == 0 ? QString() : reports::FormatNumber(acc.area, kAreaPattern);
     };
     switch (kind) {
     case 1:
@@ -616,7 +653,7 @@ void clsPrintTategu::setTotalLine(Layout& l, int kind)
         const Currency units = Currency::fromScaled(qint64(t.count) * Currency::Scale);
         const Acc weighted{floorAcc_.count * units, floorAcc_.area * units};
         show(t.name, weighted);
-        l.setText(QStringLiteral("fldタイプ計"), QStringLiteral("合計") + reports::RightIn(QString::number(t.count), 6) + QStringLiteral("戸"));
+        fields_[TypeTotal]->text = QStringLiteral("合計") + reports::RightIn(QString::number(t.count), 6) + QStringLiteral("戸");
         grand_.count = grand_.count + weighted.count - floorAcc_.count;
         grand_.area = grand_.area + weighted.area - floorAcc_.area;
         floorAcc_ = {};

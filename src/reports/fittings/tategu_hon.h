@@ -10,9 +10,11 @@
 #include "reports/runtime/naigai_sort.h"
 #include "reports/runtime/runtime.h"
 
+#include "platform/report/csv.h"
 #include "platform/value.h"
 
 #include <QHash>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -102,8 +104,8 @@ private:
     void headFormat(platform::report::Report& r);
     void setClassHead(platform::report::Layout& l);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
-    void setDetailLine(platform::report::Layout& l);
-    void setTotalLine(platform::report::Layout& l, int kind);
+    void setDetailLine();
+    void setTotalLine(int kind);
     bool totalPending() const { return subPending_ || floorPending_ || typePending_ || grandPending_; }
     const Row* current() const { return pos_ < rows_.size() ? &rows_[pos_] : nullptr; }
 
@@ -131,6 +133,11 @@ private:
     // line after a grand total.
     bool classBreak_ = false, floorBreak_ = false, groupBreak_ = false;
     bool csvFirst_ = true, prevDetailEnd_ = false;
+    // The detail line's fields and its bottom rule, found once a run, and
+    // the CSV line bound to the fields' texts.
+    std::array<platform::report::Control*, 11> fields_{};
+    platform::report::Control* last_ = nullptr;
+    platform::report::CsvWriter::Bound detailCsv_;
 };
 
 class Entry : public mdlACT::ReportKind {

@@ -92,6 +92,9 @@ QString tsName(const char* prefix, int side, int k) { return QStringLiteral("%1%
 
 const char* const kSide1Fields[] = {"fld建具記号1", "fld階1", "fld形状", "fld寸法", "fld建具面積", "fld個所", "fld附属計算式", "fld符号"};
 const char* const kHeadingFields[] = {"fld計見出し", "fld計見出し1", "fld計見出し2", "fldタイプ倍1", "fldタイプ倍2"};
+// The detail sections of the CSV map: a side-1 line, a later side's line, a
+// total and a type total.
+const int kCsvDetailSections[] = {11, 12, 21, 31};
 
 } // namespace
 
@@ -790,6 +793,20 @@ void clsPrintTateguS::initialize(Report& r)
         csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
         csv_->CsvItemSet(r.layout());
         csv_->CsvSetTitle(args_.csvTempDir, args_.splitCount, 1, 13, 1, 3);
+        // The detail sections' cells bound to the texts of the detail
+        // controls they name.
+        csvControls_.clear();
+        QStringList names;
+        for (platform::report::Control* c : side1Fields_)
+            csvControls_.push_back(c);
+        for (const auto* v : {&values1_, &values2_})
+            csvControls_.insert(csvControls_.end(), v->begin(), v->end());
+        for (const char* f : kHeadingFields)
+            csvControls_.push_back(&l.control(QString::fromUtf8(f)));
+        for (platform::report::Control* c : csvControls_)
+            names << c->name;
+        for (size_t k = 0; k < csvDetail_.size(); ++k)
+            csvDetail_[k] = csv_->writer().bind(QStringLiteral("Detail_%1").arg(kCsvDetailSections[k]), names);
         csvFirst_ = true;
         csvMade_ = false;
     }
@@ -926,16 +943,22 @@ void clsPrintTateguS::printed(Report&, const Section& s)
     if (s.kind != SectionKind::Detail || !csvRun() || printedLine_ < 0)
         return;
     const LineKind k = part().lines[size_t(printedLine_)].kind;
-    QString sec;
+    // The sections in the order of kCsvDetailSections.
+    size_t sec = 0;
     if (printedSide_ > 1)
-        sec = QStringLiteral("Detail_12");
+        sec = 1;
     else if (k == LineKind::Detail || k == LineKind::Blank)
-        sec = QStringLiteral("Detail_11");
+        sec = 0;
     else if (k == LineKind::TypeTotal)
-        sec = QStringLiteral("Detail_31");
+        sec = 3;
     else
-        sec = QStringLiteral("Detail_21");
-    csv_->TempPut(sec, printedSide_);
+        sec = 2;
+    // The cells read from the controls in place (a hidden one empty).
+    csvTexts_.assign(csvControls_.size(), QStringView());
+    for (size_t i = 0; i < csvControls_.size(); ++i)
+        if (csvControls_[i]->visible)
+            csvTexts_[i] = csvControls_[i]->text;
+    csv_->TempPut(csvDetail_[sec], printedSide_, csvTexts_.data());
 }
 
 void clsPrintTateguS::headFormat(Report& r)

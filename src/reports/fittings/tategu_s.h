@@ -14,6 +14,7 @@
 #include "reports/fittings/tategu_hon.h"
 #include "reports/runtime/runtime.h"
 
+#include "platform/report/csv.h"
 #include "platform/value.h"
 
 #include <QByteArray>
@@ -205,6 +206,11 @@ private:
     };
     std::array<std::vector<HeadControls>, 2> headControls_;
     int headedPart_ = -1, headedSide_ = -1;
+    // The CSV: the controls the detail sections name, the sections bound
+    // to their texts, and the texts of the line being written.
+    std::vector<platform::report::Control*> csvControls_;
+    std::array<platform::report::CsvWriter::Bound, 4> csvDetail_;
+    std::vector<QStringView> csvTexts_;
 };
 
 // The report of the rows of a run read from its work file, on the material

@@ -95,6 +95,14 @@ void CsvMap::TempPut(const QString& section, int nSideNo)
         messages_.msgBox(kTempWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
 }
 
+void CsvMap::TempPut(const CsvWriter::Bound& section, int nSideNo, const QStringView* texts)
+{
+    if (section.slotOf.empty())
+        messages_.msgBox(kTempWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
+    else
+        writer_.putSide(section, nSideNo, texts);
+}
+
 void CsvMap::CsvMake(const QString& suffix, int /*nSplitColNum*/)
 {
     // The split count is the one given to CsvSetTitle (the callers pass the

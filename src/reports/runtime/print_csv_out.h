@@ -71,6 +71,8 @@ public:
                      int nNSideTitleCol1, int nNSideTitleCol2);
     void TempOpen(int nSideNo);
     void TempPut(const QString& section, int nSideNo);
+    // The same with the section's cells taken from texts (a bound section).
+    void TempPut(const platform::report::CsvWriter::Bound& section, int nSideNo, const QStringView* texts);
     // The rows of a side are kept in memory until CsvMake: nothing to close.
     void TempClose() {}
     void CsvMake(const QString& suffix, int nSplitColNum);

@@ -136,7 +136,8 @@ TEST(ReportCsv, SectionsToShiftJisLinesOfTheirOwnCellsWithQuotesDoubled)
 
 // Texts bound in place of the controls give the bytes the controls give:
 // blanks of both widths trimmed, quotes doubled, carriage returns dropped,
-// empty cells and a row that starts in column 2.
+// empty cells and a row that starts in column 2; on one file and on the rows
+// of page sides joined.
 TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
 {
     Layout l = LayoutBuilder(QStringLiteral("apCsv"))
@@ -177,6 +178,30 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
     const QByteArray bytes = b.readAll();
     EXPECT_EQ(bytes, a.readAll());
     EXPECT_TRUE(bytes.startsWith(platform::cp932::encode(QStringLiteral("\"12.50\",\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\"\r\n"))));
+
+    // The same for the rows of page sides (the title column from side 1,
+    // the data of both sides joined).
+    w.setTitleInfo(0, 1, 1, 1, 1);
+    auto wide = [&](bool bySection) {
+        for (int side = 1; side <= 2; ++side) {
+            w.openSide(side);
+            for (const QString& n : names) {
+                l.setText(QStringLiteral("fld名称"), n);
+                const QStringView texts[] = {n, u" 12.50 ", QStringView()};
+                if (bySection)
+                    EXPECT_TRUE(w.putSide(QStringLiteral("Detail"), side, l));
+                else
+                    w.putSide(bound, side, texts);
+            }
+        }
+        const QString path = dir.filePath(bySection ? QStringLiteral("wide1.csv") : QStringLiteral("wide2.csv"));
+        EXPECT_TRUE(w.makeWide(path));
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray wideBytes = wide(true);
+    EXPECT_FALSE(wideBytes.isEmpty());
+    EXPECT_EQ(wide(false), wideBytes);
 
     // Only plain cells of bound controls can be bound.
     EXPECT_THROW(w.bind(QStringLiteral("Detail"), {QStringLiteral("fld名称")}), std::invalid_argument);
