@@ -61,9 +61,17 @@ endif()
 # in about a quarter of the time of its sources one by one; a batch of
 # sixteen parses the shared headers once for twice as many sources (two
 # batches of eight merged: 6.1 s of parsing become 3.8, the code generated
-# the same). On in the build of the test command. A test source whose file-local names clash with another's
-# in a batch is compiled on its own: tests/unity_separate.cmake lists them.
+# the same). Batches of thirty-two rather than sixteen compile the test
+# objects about a fifth quicker again: the test support headers' fixtures,
+# GoogleTest's assertions and the containers they instantiate are compiled
+# once for twice as many sources (two batches of the program tests merged:
+# 58 CPU-s become 43). Such a batch peaks at up to about 2.1 GB of compiler
+# memory, so at most one for each 2.5 GB of the machine's memory is compiled
+# at a time (the job pool tev_test_batches). On in the build of the test command.
+# A test source whose file-local names clash with another's in a batch is
+# compiled on its own: tests/unity_separate.cmake lists them.
 option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ${TEV_CI_BUILD})
+set(TEV_UNITY_TEST_BATCH 32 CACHE STRING "Sources in one unity batch of a test program (TEV_UNITY_TESTS)")
 # The program's libraries likewise, in the build of the test command: about
 # two thirds of that build is compiling them. Each library's sources are
 # compiled in the groups of src/unity_separate.cmake (scripts/unity-separate.py
@@ -190,11 +198,13 @@ function(tev_test_code_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# A test program compiled in unity batches of sixteen, but for its sources named
-# (relative to base) in the list variable separate: a fixture or helper in an
-# unnamed namespace is then in an included file, hence -Wno-subobject-linkage.
+# A test program compiled in unity batches of TEV_UNITY_TEST_BATCH sources,
+# but for its sources named (relative to base) in the list variable separate:
+# a fixture or helper in an unnamed namespace is then in an included file,
+# hence -Wno-subobject-linkage.
 function(tev_unity_batches t base separate)
-  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TEV_UNITY_TEST_BATCH}
+                        JOB_POOL_COMPILE tev_test_batches)
   target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
   get_target_property(srcs ${t} SOURCES)
   foreach(src ${srcs})
@@ -271,6 +281,14 @@ endfunction()
 # Applies the settings to every compiled target of the project.
 function(tev_build_settings)
   tev_collect_targets(${PROJECT_SOURCE_DIR} all)
+  if(TEV_UNITY_TESTS)
+    cmake_host_system_information(RESULT memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+    math(EXPR batch_jobs "${memory_mb} / 2560")
+    if(batch_jobs LESS 1)
+      set(batch_jobs 1)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY JOB_POOLS tev_test_batches=${batch_jobs})
+  endif()
   if(TEV_UNITY_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/unity_separate.cmake)
     include(${PROJECT_SOURCE_DIR}/tests/unity_separate.cmake)
   endif()

@@ -11,7 +11,7 @@
 #                  libraries without debug information, the tests and
 #                  benchmarks also without optimisation; OFF: as the build
 #                  type gives (unset: as the build folder has it, else OFF)
-# TEV_UNITY_TESTS  ON: the test programs compiled in batches of sixteen sources
+# TEV_UNITY_TESTS  ON: the test programs compiled in batches of 32 sources
 #                  (unset: as TEV_CI_BUILD, else as the build folder has it)
 # TEV_UNITY_LIBS   ON: the libraries likewise, but for the sources listed in
 #                  src/unity_separate.cmake (unset: as TEV_UNITY_TESTS)
