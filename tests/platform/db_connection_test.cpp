@@ -345,6 +345,46 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }
 
+// Rows written again under new keys: the overlay's values replace the
+// rows' own in its columns only (a text by Null and Null by a text too),
+// are checked as the rows' are, and come from one buffer the caller fills
+// again for every row.
+TEST_P(DbConnection, BulkInsertLaysTheOverlayOverTheRowsOwnValues)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const QStringList cols = {QStringLiteral("ID"), QStringLiteral("コード"), QStringLiteral("名称"), QStringLiteral("数量")};
+    const std::vector<std::vector<Value>> kept = {{1, QStringLiteral("A1"), QStringLiteral("扉"), 1.5},
+                                                  {2, Value::null(), QStringLiteral("窓"), 2.5},
+                                                  {3, QStringLiteral("C3"), Value::null(), 3.5}};
+    std::vector<Value> over;
+    const auto rekeyed = [&](int base, int tooLongAt) {
+        return Driver::RowOverlay{{0, 1}, [&, base, tooLongAt](size_t i) {
+                                      const int n = static_cast<int>(i);
+                                      over = {base + n, n == 0 ? Value::null() : Value(n == tooLongAt ? QString(11, u'Z') : QStringLiteral("新%1").arg(n))};
+                                      return std::span<const Value>(over);
+                                  }};
+    };
+    const auto rowAt = [&](size_t i) { return std::span<const Value>(kept[i]); };
+    const auto overlay = rekeyed(10, -1);
+    c->bulkInsert(QStringLiteral("品目"), cols, kept.size(), rowAt, &overlay);
+    const auto a = c->query(QStringLiteral("SELECT ID, コード, 名称, 数量 FROM 品目 ORDER BY ID"))->getRows();
+    ASSERT_EQ(a.rowCount, 3);
+    const std::vector<std::vector<Value>> expected = {{10, Value::null(), QStringLiteral("扉"), 1.5},
+                                                      {11, QStringLiteral("新1"), QStringLiteral("窓"), 2.5},
+                                                      {12, QStringLiteral("新2"), Value::null(), 3.5}};
+    for (int r = 0; r < 3; ++r)
+        for (int f = 0; f < 4; ++f)
+            EXPECT_EQ(a.at(f, r), expected[size_t(r)][size_t(f)]) << r << "," << f;
+    // An overlay value too wide for its column refuses the call; so does a
+    // column the insert does not name. Nothing of either call stays.
+    const auto tooWide = rekeyed(20, 2);
+    EXPECT_EQ(errorNumberOf([&] { c->bulkInsert(QStringLiteral("品目"), cols, kept.size(), rowAt, &tooWide); }), err::DataOverflow);
+    const Driver::RowOverlay outside{{4}, [&](size_t) { return std::span<const Value>(over); }};
+    EXPECT_EQ(errorNumberOf([&] { c->bulkInsert(QStringLiteral("品目"), cols, kept.size(), rowAt, &outside); }), err::ErrorsInCommand);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
+}
+
 // A caller that writes in batches calls the same insert again and again;
 // each call writes into the table as it stands at that call: one made
 // again with a narrower column and a check of its own between two calls

@@ -185,13 +185,30 @@ std::vector<std::pair<QString, Surrounding>> OlderStore::referenceRows(long long
 namespace {
 
 // The list's fittings of bodies read in kOsBodyColumns: those with a symbol.
+void osAddListed(std::vector<Fitting>& out, const platform::db::RowArray& a, int r)
+{
+    if (!osTrim(a.at(2, r)).isEmpty())
+        out.push_back(osBodyOf(a, r));
+}
+
 std::vector<Fitting> osListOf(const platform::db::RowArray& a)
 {
     std::vector<Fitting> out;
     out.reserve(size_t(a.rowCount));
     for (int r = 0; r < a.rowCount; ++r)
-        if (!osTrim(a.at(2, r)).isEmpty())
-            out.push_back(osBodyOf(a, r));
+        osAddListed(out, a, r);
+    return out;
+}
+
+// The same of the bodies as a paste leaves them, in their new order.
+std::vector<Fitting> osListOf(const store::BodiesAfterPaste& after)
+{
+    std::vector<Fitting> out;
+    out.reserve(after.order.size());
+    for (int entry : after.order) {
+        const auto [rows, r] = after.row(entry);
+        osAddListed(out, *rows, r);
+    }
     return out;
 }
 
@@ -688,7 +705,7 @@ std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int bef
     store::BodiesAfterPaste after;
     after.columns = kOsBodyColumns.split(QStringLiteral(", "));
     std::vector<long long> keys = store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before, &after);
-    *listAfter = after.answered ? osListOf(after.rows) : list();
+    *listAfter = after.answered ? osListOf(after) : list();
     return keys;
 }
 

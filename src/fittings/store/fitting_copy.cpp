@@ -127,27 +127,48 @@ public:
         for (const char* c : {"LOGIN", "排他区分", "SEQNO"})
             if (const int i = t.indexOf(QString::fromUtf8(c)); i >= 0)
                 cleared_.push_back(i);
+        for (int c : {k1_, k2_, renban_})
+            if (c >= 0)
+                changed_.push_back(c);
+        changed_.insert(changed_.end(), cleared_.begin(), cleared_.end());
     }
     long long oldKey(const std::vector<Value>& row) const { return keyValue(row[static_cast<size_t>(k1_)]); }
     void apply(std::vector<Value>& row, long long key, long long place) const
     {
-        row[static_cast<size_t>(k1_)] = key;
-        if (items_ && renban_ >= 0)
-            row[static_cast<size_t>(renban_)] = key;
-        if (place > 0) {
-            const Value p(place);
-            row[static_cast<size_t>(k2_)] = p;
-            if (renban_ >= 0)
-                row[static_cast<size_t>(renban_)] = p;
-        }
-        for (int c : cleared_)
-            row[static_cast<size_t>(c)] = Value::null();
+        set([&](int c) -> Value& { return row[static_cast<size_t>(c)]; }, key, place);
+    }
+    // The columns a row may take new values in, and the row's values there
+    // as stored again (in that order).
+    const std::vector<int>& changedColumns() const { return changed_; }
+    void changedValues(const std::vector<Value>& row, long long key, long long place, std::vector<Value>& out) const
+    {
+        out.resize(changed_.size());
+        for (size_t k = 0; k < changed_.size(); ++k)
+            out[k] = row[static_cast<size_t>(changed_[k])];
+        set([&](int c) -> Value& { return out[static_cast<size_t>(std::find(changed_.begin(), changed_.end(), c) - changed_.begin())]; },
+            key, place);
     }
 
 private:
+    template <class Cell>
+    void set(Cell cell, long long key, long long place) const
+    {
+        cell(k1_) = key;
+        if (items_ && renban_ >= 0)
+            cell(renban_) = key;
+        if (place > 0) {
+            const Value p(place);
+            cell(k2_) = p;
+            if (renban_ >= 0)
+                cell(renban_) = p;
+        }
+        for (int c : cleared_)
+            cell(c) = Value::null();
+    }
+
     int k1_, k2_, renban_;
     bool items_;
-    std::vector<int> cleared_;
+    std::vector<int> cleared_, changed_;
 };
 
 // `shown` null: the stored fittings are the list.
@@ -162,7 +183,9 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
     const bool answer = after && after->columns.size() >= 2 && after->columns[0] == QStringLiteral("キー１") &&
                         after->columns[1] == QStringLiteral("キー２");
     if (after) {
-        after->rows = {};
+        after->stored = {};
+        after->pasted = {};
+        after->order.clear();
         after->answered = false;
     }
     bool distinct = answer; // every stored body one key of its own (> 0)
@@ -240,8 +263,9 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             }
         }
         // The rows of a table that belong to a copied fitting, rekeyed, in
-        // one bulk insert. Each row is put together in one scratch row as the
-        // insert reads it, so the copy is not copied whole again.
+        // one bulk insert: each row is written from the copy as it stands,
+        // with only its changed columns (keys, place, lock, SEQNO) laid over
+        // it, so no row of the copy is copied again.
         const auto insertRekeyed = [&](const QString& table, const CopiedTable& t, bool items, bool bodies) {
             const Rekeyed rekey(t, items);
             std::vector<std::pair<const std::vector<Value>*, long long>> rows;
@@ -251,12 +275,14 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                     rows.emplace_back(&r, it.value());
             if (rows.empty())
                 return;
-            std::vector<Value> scratch;
-            db.bulkInsert(table, t.columns, rows.size(), [&](size_t i) {
-                scratch = *rows[i].first;
-                rekey.apply(scratch, rows[i].second, bodies ? pastedPlace.value(rows[i].second) : 0);
-                return std::span<const Value>(scratch);
-            });
+            std::vector<Value> changed;
+            const platform::db::Driver::RowOverlay overlay{rekey.changedColumns(), [&](size_t i) {
+                                                               rekey.changedValues(*rows[i].first, rows[i].second,
+                                                                                   bodies ? pastedPlace.value(rows[i].second) : 0, changed);
+                                                               return std::span<const Value>(changed);
+                                                           }};
+            db.bulkInsert(
+                table, t.columns, rows.size(), [&](size_t i) { return std::span<const Value>(*rows[i].first); }, &overlay);
         };
         insertRekeyed(kind.body, copy.bodies, false, true);
         insertRekeyed(kind.items, copy.items, true, false);
@@ -277,26 +303,31 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             // Not when a column is not the copy's or two copied bodies share a key.
             if (std::find(fromCopy.begin(), fromCopy.end(), -1) == fromCopy.end() && width == static_cast<int>(fromCopy.size()) &&
                 pastedAt.size() == static_cast<qsizetype>(copy.bodies.rows.size())) {
-                platform::db::RowArray& out = after->rows;
-                out.fieldCount = width;
-                out.cells.reserve(static_cast<size_t>(width) * (static_cast<size_t>(read.rowCount) + copy.bodies.rows.size()));
+                platform::db::RowArray& pasted = after->pasted;
+                pasted.fieldCount = width;
+                pasted.cells.reserve(static_cast<size_t>(width) * copy.bodies.rows.size());
+                after->order.reserve(order.size());
                 std::vector<Value> scratch;
+                long long place = 0;
                 for (long long k : order) {
-                    const long long place = out.rowCount + 1;
+                    Value* placeCell = nullptr;
                     if (const auto r = readAt.constFind(k); r != readAt.cend()) {
-                        const auto first = read.cells.begin() + static_cast<std::ptrdiff_t>(r.value()) * width;
-                        out.cells.insert(out.cells.end(), first, first + width);
+                        after->order.push_back(r.value());
+                        placeCell = &read.cells[static_cast<size_t>(r.value()) * static_cast<size_t>(width) + 1];
                     } else if (const auto p = pastedAt.constFind(k); p != pastedAt.cend()) {
                         scratch = copy.bodies.rows[p.value()];
-                        bodyRekey.apply(scratch, k, place);
+                        bodyRekey.apply(scratch, k, place + 1);
                         for (int c : fromCopy)
-                            out.cells.push_back(scratch[static_cast<size_t>(c)]);
+                            pasted.cells.push_back(scratch[static_cast<size_t>(c)]);
+                        after->order.push_back(-(pasted.rowCount + 1));
+                        placeCell = &pasted.cells[static_cast<size_t>(pasted.rowCount) * static_cast<size_t>(width) + 1];
+                        ++pasted.rowCount;
                     } else {
                         continue; // a listed key no longer stored
                     }
-                    out.cells[static_cast<size_t>(out.rowCount) * static_cast<size_t>(width) + 1] = Value(place);
-                    ++out.rowCount;
+                    *placeCell = Value(++place);
                 }
+                after->stored = std::move(read);
             }
         }
         // Runs of consecutive places moved by one distance.
@@ -365,7 +396,7 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
             db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
     });
     if (after)
-        after->answered = after->rows.rowCount > 0;
+        after->answered = !after->order.empty();
     return added;
 }
 

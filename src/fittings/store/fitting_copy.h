@@ -58,15 +58,25 @@ CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<l
 std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const CopiedFittings& copy,
                                     const std::vector<long long>& listed, int at);
 // The stored bodies as a paste leaves them, read with the paste's own read
-// under its lock: `columns` (キー１ and キー２ first) of every stored body,
-// the pasted ones among them, in their new order with their new places.
-// `answered` is false (rows empty) when the stored keys are not one number
-// of their own each, or a column is not one of the copy's: the caller then
-// reads the bodies again.
+// under its lock: `columns` (キー１ and キー２ first) of every stored body
+// as read (`stored`, in the read's order) and of every pasted one as written
+// (`pasted`, in the copy's order), each with its new place in キー２;
+// `order` gives the rows in their new order, a row of `stored` by its index
+// and a row i of `pasted` as -(i + 1). The rows are not put together again
+// in that order, which would move every value of the list once more.
+// `answered` is false (everything empty) when the stored keys are not one
+// number of their own each, or a column is not one of the copy's: the
+// caller then reads the bodies again.
 struct BodiesAfterPaste {
     QStringList columns;
-    platform::db::RowArray rows;
+    platform::db::RowArray stored, pasted;
+    std::vector<int> order;
     bool answered = false;
+    // The row of `order`'s entry: its table and its row there.
+    std::pair<const platform::db::RowArray*, int> row(int entry) const
+    {
+        return entry >= 0 ? std::pair{&stored, entry} : std::pair{&pasted, -entry - 1};
+    }
 };
 
 // The same with every stored fitting as the list, in its stored order

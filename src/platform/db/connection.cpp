@@ -553,19 +553,23 @@ void Connection::bulkInsert(const QString& table, const QStringList& columns, co
 }
 
 void Connection::bulkInsert(const QString& table, const QStringList& columns, size_t rowCount,
-                            const Driver::RowSource& rowAt)
+                            const Driver::RowSource& rowAt, const Driver::RowOverlay* overlay)
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {
         const QString stored = impl_->requireTable(table);
         QStringList cols;
         for (const QString& c : columns)
             cols << impl_->requireColumn(stored, c);
+        if (overlay)
+            for (int c : overlay->columns)
+                if (c < 0 || c >= cols.size())
+                    throw commandError(QStringLiteral("列番号 %1 が無効です。").arg(c));
         Driver& d = driver();
         const bool own = !d.inTransaction();
         if (own)
             d.begin();
         try {
-            d.bulkInsertRows(stored, cols, rowCount, rowAt);
+            d.bulkInsertRows(stored, cols, rowCount, rowAt, overlay);
         } catch (...) {
             if (own)
                 d.rollback();

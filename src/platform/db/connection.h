@@ -120,7 +120,10 @@ public:
     // The same for rows kept in the caller's own structures: row i has the
     // values rowAt(i), in the order of `columns` (no copy of every value
     // into a list first).
-    void bulkInsert(const QString& table, const QStringList& columns, size_t rowCount, const Driver::RowSource& rowAt);
+    // With `overlay`, the rows' values of its columns are replaced by its
+    // own (Driver::RowOverlay); a column index outside `columns` is refused.
+    void bulkInsert(const QString& table, const QStringList& columns, size_t rowCount, const Driver::RowSource& rowAt,
+                    const Driver::RowOverlay* overlay = nullptr);
     // TRUNCATE TABLE with one meaning on both backends.
     void truncateTable(const QString& table);
 

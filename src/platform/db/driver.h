@@ -136,8 +136,17 @@ public:
     // The rows are asked for in order, and a row's values are taken before
     // the next is asked for: a caller may give every row from one buffer.
     using RowSource = std::function<std::span<const Value>(size_t)>;
+    // Values laid over a few columns of every row: row i takes
+    // valuesAt(i)[k] for its column columns[k] (an index into the insert's
+    // columns) and its own values elsewhere, so rows that differ from kept
+    // ones only there (new keys) are written without a copy of each row.
+    // Both spans of a row are taken before the next row is asked for.
+    struct RowOverlay {
+        std::vector<int> columns;
+        RowSource valuesAt;
+    };
     virtual void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount,
-                                const RowSource& rowAt) = 0;
+                                const RowSource& rowAt, const RowOverlay* overlay = nullptr) = 0;
     void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
     {
         bulkInsertRows(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });

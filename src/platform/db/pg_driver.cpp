@@ -2238,9 +2238,15 @@ public:
 
     QString rowIdExpression() const override { return QStringLiteral("ctid"); }
 
-    void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt) override
+    void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
+                        const RowOverlay* overlay) override
     {
         if (rowCount == 0) return;
+        // Each column's place in the overlay's values (-1: the row's own).
+        std::vector<int> overAt(static_cast<size_t>(columns.size()), -1);
+        if (overlay)
+            for (size_t k = 0; k < overlay->columns.size(); ++k)
+                overAt[static_cast<size_t>(overlay->columns[k])] = static_cast<int>(k);
         QStringList cols;
         for (const QString& c : columns) cols << quoteIdent(c);
         const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
@@ -2254,9 +2260,11 @@ public:
         buf.reserve(1 << 17);
         bool ok = true;
         for (size_t n = 0; n < rowCount; ++n) {
-            std::span<const Value> row;
+            std::span<const Value> row, over;
             try {
                 row = rowAt(n);
+                if (overlay)
+                    over = overlay->valuesAt(n);
             } catch (...) {
                 // The rows' own failure ends the copy; the server forgets it.
                 PQputCopyEnd(s_->conn, "the rows could not be read");
@@ -2270,9 +2278,11 @@ public:
                 ok = false;
                 break;
             }
+            static const Value missing = Value::null();
             for (size_t i = 0; i < row.size(); ++i) {
                 if (i) buf += '\t';
-                appendCopyField(buf, row[i]);
+                const int k = overAt[i];
+                appendCopyField(buf, k < 0 ? row[i] : static_cast<size_t>(k) < over.size() ? over[static_cast<size_t>(k)] : missing);
             }
             buf += '\n';
             if (buf.size() >= (1 << 16)) {

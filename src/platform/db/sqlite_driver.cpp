@@ -1206,7 +1206,8 @@ public:
     QString rowIdExpression() const override { return QStringLiteral("rowid"); }
     Value lastInsertRowId() override { return Value(static_cast<long long>(sqlite3_last_insert_rowid(db_))); }
 
-    void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt) override
+    void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt,
+                        const RowOverlay* overlay) override
     {
         QStringList names, marks;
         for (const QString& c : columns) {
@@ -1256,6 +1257,12 @@ public:
                 startCommand();
                 for (int i = 0; i < n; ++i)
                     bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
+                if (overlay) {
+                    // Bound again: the overlay's value replaces the row's.
+                    const std::span<const Value> over = overlay->valuesAt(r);
+                    for (size_t k = 0; k < overlay->columns.size(); ++k)
+                        bindValue(st, overlay->columns[k], k < over.size() ? over[k] : missing, nullptr);
+                }
                 rc = sqlite3_step(st);
                 if (rc != SQLITE_DONE) {
                     Error e = sqliteError(db_, rc, timeoutSeconds_);

@@ -1157,6 +1157,7 @@ void Data_C1S2::fillListAfterInserts(const std::vector<Fitting>& before)
     QSet<long long> held;
     for (const Fitting& f : before)
         held.insert(f.key1);
+    const auto isNew = [&](const Fitting& f) { return f.key1 != 0 && !held.contains(f.key1); };
     size_t old = 0;
     for (int r = 0; r < int(list_.size()); ++r) {
         const Fitting& f = list_[size_t(r)];
@@ -1164,12 +1165,18 @@ void Data_C1S2::fillListAfterInserts(const std::vector<Fitting>& before)
             if (!ocSameListRow(before[old], f))
                 fillListRow(r);
             ++old;
-        } else if (held.contains(f.key1) || f.key1 == 0) {
+        } else if (!isNew(f)) {
             fillList(); // the list moved otherwise: filled again whole
             return;
         } else {
-            SpS2->insertRow(r);
-            fillListRow(r);
+            // The new fittings that follow one another go in as one block of rows.
+            int last = r;
+            while (last + 1 < int(list_.size()) && isNew(list_[size_t(last + 1)]))
+                ++last;
+            SpS2->model()->insertRows(r, last - r + 1);
+            for (int k = r; k <= last; ++k)
+                fillListRow(k);
+            r = last;
         }
     }
     if (old != before.size()) {
