@@ -47,12 +47,19 @@ void copyDatabaseFile(const QString& from, const QString& to)
     }
 }
 
-std::unique_ptr<Connection> openFile(const QString& path)
+// `staged`: a staged copy of a job, filled and then put in place whole (or
+// removed when the job fails), whose commits skip the flush to disk from
+// the open on.
+std::unique_ptr<Connection> openFile(const QString& path, bool staged = false)
 {
     if (!QFileInfo::exists(path))
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + path);
-    return Connection::open(kyotu::JetSettings(path));
+    platform::db::ConnectionSettings cs = kyotu::JetSettings(path);
+    cs.scratch = staged;
+    return Connection::open(cs);
 }
+
+std::unique_ptr<Connection> openStaged(const QString& path) { return openFile(path, true); }
 
 std::unique_ptr<Connection> openServer(app::AppState& s, const QString& database)
 {
@@ -171,7 +178,7 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
 {
     for (const Master& m : masters) {
         auto from = openServer(s, m.database);
-        auto to = openFile(temp + masterFile(m.name));
+        auto to = openStaged(temp + masterFile(m.name));
         TableMover mover(*from, *to);
         for (const QString& t : m.tables) {
             if (!move(mover, t, *from, *to))
@@ -187,17 +194,16 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
 // then the option row.
 JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w)
 {
-    auto target = openFile(staged);
+    auto target = openStaged(staged);
     // The staged file is this job's scratch copy: the work file is replaced
     // by it in one step only when it is complete, and a job that fails or
     // dies leaves it to be written anew. Its commits therefore keep their
-    // undo log in memory and skip the flush to disk: each page is written
-    // once, into the file, instead of into a log, then into the file again.
-    // (Only a speed setting: where the file cannot take it, the commits
-    // stay as they are.)
+    // undo log in memory as well as skipping the flush to disk: each page is
+    // written once, into the file, instead of into a log, then into the file
+    // again. (Only a speed setting: where the file cannot take it, the
+    // commits stay as they are.)
     try {
         target->driver().exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        target->driver().exec(QStringLiteral("PRAGMA synchronous = OFF"));
     } catch (const platform::Error&) {
     }
     kyotu::WorkDB_Upgrade(*target);
@@ -301,7 +307,7 @@ JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Con
         return JobOutcome::Stopped;
     for (const Master& m : unit) {
         auto from = openServer(s, m.database);
-        auto to = openFile(temp + masterFile(m.name));
+        auto to = openStaged(temp + masterFile(m.name));
         TableMover mover(*from, *to);
         for (const QString& t : m.tables)
             if (!move(mover, t, *from, *to))
@@ -312,7 +318,7 @@ JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Con
     const ProjectDb project(s, p.database, given);
     {
         const QStringList tables = mdlConvert::TblList_All();
-        auto target = openFile(temp + work);
+        auto target = openStaged(temp + work);
         kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         for (int i = 0; i < tables.size(); ++i) {
@@ -380,7 +386,7 @@ JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, 
         return JobOutcome::Stopped;
     const ProjectDb project(s, p.database, given);
     {
-        auto target = openFile(temp + work);
+        auto target = openStaged(temp + work);
         kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
         for (int i = 0; i < tables.size(); ++i) {

@@ -138,6 +138,44 @@ TEST_P(DbHandleReuse, TemporaryTablesStayWithTheirConnectionAndTheFileIsFreeWhen
     EXPECT_EQ(itemCount(*d), 1);
 }
 
+// A scratch file (a job's staged copy, the calculation's own files) skips
+// the flush to disk from its open on, the switch of a copied file to the
+// log included; a durable open that takes its idle handle back flushes
+// again, and a scratch open of a durable file's handle does not.
+TEST_P(DbHandleReuse, AScratchOpenSkipsTheFlushAndADurableOpenOfItsHandleFlushesAgain)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "the durability of a SQLite data file";
+    {
+        auto made = newDatabase();
+        fillItems(*made, 3);
+    }
+    ConnectionSettings durable = settingsFor(QStringLiteral("testdb"));
+    const QString copy = durable.file + QStringLiteral(".copy");
+    copySqliteFile(durable.file, copy); // left to the rollback journal
+    durable.file = copy;
+    ConnectionSettings scratch = durable;
+    scratch.scratch = true;
+    const auto pragma = [](Connection& c, const char* name) {
+        auto st = c.driver().prepare(QStringLiteral("PRAGMA ") + QString::fromLatin1(name));
+        st->execute();
+        return st->next() ? st->value(0).toDisplayText() : QString();
+    };
+    const HandleReuseScope reuse;
+    struct Case {
+        const ConnectionSettings* settings;
+        const char* synchronous; // 0 OFF, 1 NORMAL
+    };
+    for (const Case& k : {Case{&scratch, "0"}, Case{&durable, "1"}, Case{&scratch, "0"}, Case{&durable, "1"}}) {
+        auto c = Connection::open(*k.settings);
+        EXPECT_EQ(pragma(*c, "synchronous"), QString::fromLatin1(k.synchronous)) << (k.settings->scratch ? "scratch" : "durable");
+        EXPECT_EQ(pragma(*c, "journal_mode"), QStringLiteral("wal"));
+        c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = (SELECT MIN(ID) FROM 品目)"));
+    }
+    auto last = Connection::open(durable);
+    EXPECT_EQ(itemCount(*last), 0) << "every commit kept";
+}
+
 TEV_DB_TEST_SUITE(DbHandleReuse);
 
 } // namespace

@@ -60,13 +60,9 @@ int whole(const Value& v)
 // the disk twice over.
 std::unique_ptr<Connection> openRunFile(const QString& file)
 {
-    auto c = Connection::open(kyotu::JetSettings(file));
-    try {
-        c->driver().exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    } catch (const platform::Error&) {
-        // (only a speed setting: a file that refuses it commits as before)
-    }
-    return c;
+    platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+    cs.scratch = true;
+    return Connection::open(cs);
 }
 
 // One option column of the first row of `table`; 0 when missing.

@@ -31,6 +31,12 @@ struct ConnectionSettings {
     // that builds a new database from the schema sets it).
     QString file;
     bool createIfMissing = false;
+    // SQLite: a file this workstation makes anew for one job and replaces
+    // whole (a staged copy, the calculation's own files). Its commits skip
+    // the flush to disk from the open on, the switch to the write-ahead log
+    // included: a crash of the machine can only cost a file the next job
+    // makes again, and a killed job still leaves each commit whole or absent.
+    bool scratch = false;
     // SQLite: where other databases named in statements are found (database name -> file).
     std::function<QString(const QString& database)> locateDatabase;
     // PostgreSQL: libpq connection parameters of the server's one database;

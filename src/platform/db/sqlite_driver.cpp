@@ -1832,8 +1832,13 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     // on every open: a file made by an earlier open that wrote nothing gets
     // it too, a file with content keeps its own.
     sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
-    // Reading the header here tells a file that is not a database.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    // Reading the header here tells a file that is not a database. A scratch
+    // file is set to skip the flush before the switch to the log, which
+    // otherwise flushes the rollback journal, the folder and the file.
+    rc = sqlite3_exec(db,
+                      s.scratch ? "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL"
+                                : "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL",
+                      nullptr, nullptr, nullptr);
     // A read-only file keeps its journal mode: it reads, and a write is
     // refused as read-only when it comes.
     if ((rc & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
@@ -1882,7 +1887,9 @@ std::unique_ptr<Driver> makeSqliteDriver(const ConnectionSettings& s)
     }();
     (void)configured;
     sqlite3* db = s.createIfMissing ? nullptr : takeIdle(QFileInfo(s.file).absoluteFilePath());
-    if (!db)
+    if (db) // an idle handle takes this open's durability, whatever its last one had
+        sqlite3_exec(db, s.scratch ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    else
         db = openFile(s, s.createIfMissing);
     auto d = std::make_unique<SqliteDriver>(db, s);
     d->allowReuse(s);
