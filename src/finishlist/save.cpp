@@ -60,12 +60,28 @@ const QString kTakeoffRefers = QStringLiteral(
     "EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE (d.仕上部位ｺｰﾄﾞ = ? AND d.仕上仕上ｺｰﾄﾞ = ?)"
     " OR (d.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND d.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?))");
 
-bool takeoffRefers(Connection& c, const QString& part, const QString& finish)
+// Whether a take-off line refers to each finish, asked for a chunk of
+// finishes a statement (one test a column) rather than a statement each: a
+// save of many finishes on a server otherwise waits a round trip a finish.
+std::vector<bool> takeoffRefers(Connection& c, const std::vector<std::pair<QString, QString>>& finishes)
 {
-    return c.scalar(QStringLiteral("SELECT CASE WHEN ") + kTakeoffRefers + QStringLiteral(" THEN 1 ELSE 0 END"),
-                    {Value(part), Value(finish), Value(part), Value(finish)})
-               .toInt()
-           == 1;
+    std::vector<bool> out;
+    out.reserve(finishes.size());
+    const QString one = QStringLiteral("CASE WHEN ") + kTakeoffRefers + QStringLiteral(" THEN 1 ELSE 0 END");
+    for (size_t i = 0; i < finishes.size(); i += platform::db::kKeyPairChunk) {
+        const size_t end = std::min(finishes.size(), i + platform::db::kKeyPairChunk);
+        QStringList tests;
+        Params p;
+        for (size_t k = i; k < end; ++k) {
+            tests << one;
+            const Value part(finishes[k].first), finish(finishes[k].second);
+            p.insert(p.end(), {part, finish, part, finish});
+        }
+        auto rs = c.query(QStringLiteral("SELECT ") + tests.join(QStringLiteral(", ")), p);
+        for (size_t k = i; k < end; ++k)
+            out.push_back(rs->value(static_cast<int>(k - i)).toInt() == 1);
+    }
+    return out;
 }
 
 const QStringList& lineColumns()
@@ -189,10 +205,11 @@ void deleteRemoved(Engine& e, Connection& c)
                                                             QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
         c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + cond, p);
     }
-    for (const auto& [part, finish] : removed)
-        if (e.host() == HostLibrary || !takeoffRefers(c, part, finish))
+    const std::vector<bool> refers = e.host() == HostLibrary ? std::vector<bool>(removed.size()) : takeoffRefers(c, removed);
+    for (size_t k = 0; k < removed.size(); ++k)
+        if (!refers[k])
             c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ?"),
-                      {Value(part), Value(finish)});
+                      {Value(removed[k].first), Value(removed[k].second)});
 }
 
 } // namespace
@@ -277,10 +294,14 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
         const QString k = pairKey(f.part, f.finish);
         if (refers.contains(k))
             continue;
-        const bool keep = e.host() != HostLibrary && takeoffRefers(c, f.part, f.finish);
-        refers.insert(k, keep);
+        refers.insert(k, false);
         distinct.emplace_back(f.part, f.finish);
-        (keep ? referred : unreferred).emplace_back(f.part, f.finish);
+    }
+    const std::vector<bool> kept =
+        e.host() == HostLibrary ? std::vector<bool>(distinct.size()) : takeoffRefers(c, distinct);
+    for (size_t k = 0; k < distinct.size(); ++k) {
+        refers[pairKey(distinct[k].first, distinct[k].second)] = kept[k];
+        (kept[k] ? referred : unreferred).push_back(distinct[k]);
     }
     const auto deleteChunks = [&c](const QString& table, const QString& partCol, const QString& finishCol,
                                    const std::vector<std::pair<QString, QString>>& keys, const QString& more) {

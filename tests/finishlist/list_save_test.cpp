@@ -301,6 +301,69 @@ TEST_P(ListSaveTest, RemovedFinishKeepsSpecLinesATakeoffLineUses)
     EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000013'"), 0);
 }
 
+// Many finishes saved or removed at once, of two parts and past the size
+// of one statement's chunk: each keeps or loses its spec-line rows by
+// whether the take-off uses it (by either pair of its codes), and a finish
+// of the same part that was not edited keeps its line and its rows.
+TEST_P(ListSaveTest, ManyFinishesKeepSpecLinesByTheirOwnTakeoffUse)
+{
+    const auto code = [](int i) { return QString::number(i).rightJustified(10, u'0'); };
+    const auto partOf = [](int i) { return i % 4 == 0 ? QStringLiteral("002") : QStringLiteral("001"); };
+    const auto used = [](int i) { return i % 3 == 0; };
+    constexpr int kFinishes = 150, kUntouched = 999;
+    line("001", code(kUntouched), 1, "untouched");
+    for (int i = 1; i <= kFinishes; ++i)
+        line(partOf(i), code(i), 1, QStringLiteral("m%1").arg(i));
+    for (int i = 1; i <= kFinishes; ++i) {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES (?, ?, 0, 'x')"),
+                     {Value(partOf(i)), Value(code(i))});
+        if (used(i))
+            db_->execute(i % 2 ? QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ) "
+                                                "VALUES (?, 1, 1, 1, ?, ?)")
+                               : QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                                "仕上ﾘｽﾄｺｰﾄﾞ仕上) VALUES (?, 1, 1, 1, ?, ?)"),
+                         {Value(i), Value(partOf(i)), Value(code(i))});
+    }
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES ('001', ?, 0, 'x')"),
+                 {Value(code(kUntouched))});
+    const auto kept = [&] {
+        std::vector<int> out;
+        auto rs = db_->query(QStringLiteral("SELECT 仕上コード FROM O_仕上ﾘｽﾄB2 WHERE 枝番 = 0 ORDER BY 仕上コード"));
+        for (; !rs->eof(); rs->moveNext())
+            out.push_back(int(rs->value(0).toInt()));
+        return out;
+    };
+    std::vector<int> expected;
+    for (int i = 1; i <= kFinishes; ++i)
+        if (used(i))
+            expected.push_back(i);
+    expected.push_back(kUntouched);
+
+    for (int part : {1, 2}) {
+        host_.chosen = QStringLiteral("00%1").arg(part);
+        load();
+        for (int r = 1; r <= grid_->lastDataRow(); ++r)
+            if (grid_->text(col::CarriedFinish, r).trimmed() != code(kUntouched))
+                grid_->setText(col::Changed, r, "1");
+        ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    }
+    EXPECT_EQ(kept(), expected);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"), kFinishes + 1);
+    EXPECT_EQ(stored(code(kUntouched)).size(), 1u);
+
+    // Every edited finish removed: the same rows stay.
+    for (int part : {1, 2}) {
+        host_.chosen = QStringLiteral("00%1").arg(part);
+        load();
+        for (int r = grid_->lastDataRow(); r >= 1; --r)
+            if (grid_->text(col::CarriedFinish, r).trimmed() != code(kUntouched))
+                grid_->clearBlock(platform::CellRange::rows(r, r));
+        ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    }
+    EXPECT_EQ(kept(), expected);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"), 1);
+}
+
 TEST_P(ListSaveTest, SaveRewritesTheTakeoffAndSetsItsFlag)
 {
     line("001", F12, 1, "old");
