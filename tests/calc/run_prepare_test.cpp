@@ -222,7 +222,8 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
 }
 
 // ＳＥＱＮＯＳｕｂ is a line's number when any item column holds more than
-// blanks, and Null otherwise; the same in the ordinary and the type take-off.
+// blanks, and Null otherwise; the same in the ordinary and the type
+// take-off. A second run mends numbers changed in between.
 TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
 {
     auto project = newDatabase(QStringLiteral("Q80_項目"));
@@ -251,13 +252,21 @@ TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
                           .arg(QString::fromUtf8(table), QString::fromUtf8(c.column)),
                       {k2, c.value ? Value(QString::fromUtf8(c.value)) : Value::null()});
         // The room takes 1, its lines 2, 3, ...
-        wanted << QStringLiteral("%1|%2|%3").arg(k2).arg(k2 + 1).arg(c.item ? QString::number(k2 + 1) : QStringLiteral("<null>"));
+        wanted << QStringLiteral("%1|%2|%3|%1").arg(k2).arg(k2 + 1).arg(c.item ? QString::number(k2 + 1) : QStringLiteral("<null>"));
     }
-    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
-    for (const char* table : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"})
-        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ FROM %1 ORDER BY キー２").arg(QString::fromUtf8(table))),
-                  wanted)
-            << table;
+    // Stale numbers for the next run to mend: an item number where none
+    // belongs and none where one does; no item number.
+    const char* const stale[] = {"ＳＥＱＮＯＳｕｂ = CASE WHEN ＳＥＱＮＯＳｕｂ IS NULL THEN 7 ELSE NULL END", "連番Ｄ９ = NULL", nullptr};
+    for (const char* next : stale) {
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        for (const char* table : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
+            const QString t = QString::fromUtf8(table);
+            EXPECT_EQ(rows(p, QStringLiteral("SELECT キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ９ FROM %1 ORDER BY キー２").arg(t)), wanted)
+                << table << " before " << (next ? next : "the end");
+            if (next)
+                p.execute(QStringLiteral("UPDATE %1 SET %2").arg(t, QString::fromUtf8(next)));
+        }
+    }
 }
 
 // One running number over the rooms in their order, each followed by its

@@ -94,7 +94,8 @@ QString itemTest(const QString& alias)
 }
 
 // One kind of the finish take-off (0 ordinary, 1 type): the database works
-// out the numbers and each table takes them by one joined update.
+// out the numbers and each table takes them by one joined update that
+// leaves the rows already numbered so alone.
 bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progress)
 {
     const QString rooms = kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
@@ -160,17 +161,20 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
     db.execute(QStringLiteral("INSERT INTO ") + work + QStringLiteral(" (d, k1, k2, k3, f) ") + sequence);
     db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = w.f FROM ") + rooms
                + QStringLiteral(" a JOIN ") + work
-               + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１"));
+               + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１ WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> w.f "
+                                "OR a.連番 IS NULL OR a.連番 <> a.キー１ OR a.枝番 IS NULL OR a.枝番 <> a.キー１"));
     if (progress.stopRequested())
         return false;
     const QString item = itemTest(QStringLiteral("a"));
     const QString n = QStringLiteral("w.f + a.キー３");
-    // Every line is written, also one whose numbers stand already: the
-    // calculation's copy of the lines on the server is read in stored order,
-    // which a rewrite of only some of them would change there.
+    // The new values of a line; a line that holds them already is not
+    // written again.
     const QString update =
         QStringLiteral("UPDATE a SET ＳＥＱＮＯ = %1, ＳＥＱＮＯＳｕｂ = CASE WHEN %2 THEN %1 ELSE NULL END, 連番Ｄ１ = a.キー１, "
-                       "連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 w ON w.d = %5 AND w.k1 = a.キー１ AND w.k2 = a.キー２%6");
+                       "連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 w ON w.d = %5 AND w.k1 = a.キー１ AND w.k2 = a.キー２%6 "
+                       "WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> %1 OR a.連番Ｄ１ IS NULL OR a.連番Ｄ１ <> a.キー１ "
+                       "OR a.連番Ｄ９ IS NULL OR a.連番Ｄ９ <> a.キー２ OR CASE WHEN %2 THEN CASE WHEN a.ＳＥＱＮＯＳｕｂ IS NULL "
+                       "OR a.ＳＥＱＮＯＳｕｂ <> %1 THEN 1 ELSE 0 END WHEN a.ＳＥＱＮＯＳｕｂ IS NULL THEN 0 ELSE 1 END = 1");
     db.execute(update.arg(n, item, lines, work, QStringLiteral("1"), QString()));
     if (gap)
         db.execute(update.arg(n, item, lines, work, QStringLiteral("2"), QStringLiteral(" AND w.k3 = a.キー３")));
