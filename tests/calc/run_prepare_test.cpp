@@ -222,7 +222,8 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
 }
 
 // ＳＥＱＮＯＳｕｂ is a line's number when any item column holds more than
-// blanks, and Null otherwise; the same in the ordinary and the type take-off.
+// blanks, and Null otherwise; the same in the ordinary and the type
+// take-off. A second run mends numbers changed in between.
 TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
 {
     auto project = newDatabase(QStringLiteral("Q80_項目"));
@@ -251,13 +252,72 @@ TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
                           .arg(QString::fromUtf8(table), QString::fromUtf8(c.column)),
                       {k2, c.value ? Value(QString::fromUtf8(c.value)) : Value::null()});
         // The room takes 1, its lines 2, 3, ...
-        wanted << QStringLiteral("%1|%2|%3").arg(k2).arg(k2 + 1).arg(c.item ? QString::number(k2 + 1) : QStringLiteral("<null>"));
+        wanted << QStringLiteral("%1|%2|%3|%1").arg(k2).arg(k2 + 1).arg(c.item ? QString::number(k2 + 1) : QStringLiteral("<null>"));
     }
-    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
-    for (const char* table : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"})
-        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ FROM %1 ORDER BY キー２").arg(QString::fromUtf8(table))),
-                  wanted)
-            << table;
+    // Stale numbers for the next run to mend: an item number where none
+    // belongs and none where one does; no item number.
+    const char* const stale[] = {"ＳＥＱＮＯＳｕｂ = CASE WHEN ＳＥＱＮＯＳｕｂ IS NULL THEN 7 ELSE NULL END", "連番Ｄ９ = NULL", nullptr};
+    for (const char* next : stale) {
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        for (const char* table : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
+            const QString t = QString::fromUtf8(table);
+            EXPECT_EQ(rows(p, QStringLiteral("SELECT キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ９ FROM %1 ORDER BY キー２").arg(t)), wanted)
+                << table << " before " << (next ? next : "the end");
+            if (next)
+                p.execute(QStringLiteral("UPDATE %1 SET %2").arg(t, QString::fromUtf8(next)));
+        }
+    }
+}
+
+// One running number over the rooms in their order, each followed by its
+// lines in key order: items whose キー３ run without a gap and items with a
+// gap (numbered by their keys' rank) alike; a type room of several types
+// keeps the numbers of its last type. A second run, full or not, gives the
+// same numbers.
+TEST_P(RunPrepareTest, TakeoffNumbersOverRoomsTypesAndItemsWithGaps)
+{
+    auto project = newDatabase(QStringLiteral("Q80_連番"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_連番")));
+    Connection& p = *project;
+    const struct {
+        const char *rooms, *lines, *links;
+        QStringList roomsWanted, linesWanted;
+    } kinds[] = {
+        {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", nullptr,
+         // Room 2 first (キー２ 1); its item 2 has a gap, item 3 a lower キー３.
+         {"2|1", "1|8"},
+         {"2|1|1|2", "2|1|2|3", "2|1|3|4", "2|2|5|5", "2|2|9|6", "2|3|4|7", "1|1|10|9", "1|1|11|10"}},
+        {"O_仕上拾D1TYPE", "O_仕上拾D9TYPE", "O_仕上TYPEﾘﾝｸ",
+         // Type 1: room 2 (1, line 2), room 1 (3, lines 4 5); type 2: room 1 again (6, lines 7 8).
+         {"2|1", "1|6"},
+         {"2|1|1|2", "1|1|1|7", "1|1|3|8"}},
+    };
+    for (const auto& k : kinds) {
+        const QString rooms = QString::fromUtf8(k.rooms), lines = QString::fromUtf8(k.lines);
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0)").arg(rooms));
+        if (k.links) {
+            p.execute(QStringLiteral("INSERT INTO %1 (ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES (2, 1), (1, 1), (1, 2)").arg(QString::fromUtf8(k.links)));
+            p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３) VALUES (1, 1, 1), (1, 1, 3), (2, 1, 1)").arg(lines));
+        } else {
+            p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３) VALUES (2, 1, 1), (2, 1, 2), (2, 1, 3), (2, 2, 5), "
+                                     "(2, 2, 9), (2, 3, 4), (1, 1, 10), (1, 1, 11)")
+                          .arg(lines));
+        }
+    }
+    for (bool full : {true, false, true}) {
+        SCOPED_TRACE(full);
+        ASSERT_TRUE(calc::PrepareProject(p, full, progress_));
+        for (const auto& k : kinds) {
+            EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM %1 ORDER BY ＳＥＱＮＯ").arg(QString::fromUtf8(k.rooms))),
+                      k.roomsWanted);
+            EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ FROM %1 ORDER BY ＳＥＱＮＯ")
+                                  .arg(QString::fromUtf8(k.lines))),
+                      k.linesWanted);
+        }
+        // Stale numbers for the next run to mend.
+        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 0 WHERE キー２ = 2"));
+        p.execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＳＥＱＮＯ = NULL"));
+    }
 }
 
 // The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,

@@ -7,6 +7,7 @@
 #include "app/open_project.h"
 #include "app/register.h"
 #include "app/schema/databases.h"
+#include "calc/run/calc_run.h"
 #include "calc/ui/frm_error_list.h"
 #include "common/progress.h"
 #include "common/ui/progress.h"
@@ -206,6 +207,79 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_EQ(list->grid().lastDataRow(), errors);
     list->close();
     c.reset();
+    EXPECT_TRUE(w->close());
+}
+
+// The calculation reads the take-off in its keys' order, not in the order
+// the database happens to keep the rows in: a server keeps an updated row
+// at a new place, so a saved room would otherwise move its lines (and the
+// registers and continuation lines they carry) before the other rooms'. The
+// rooms and lines stored again in reverse give the same results, table by
+// table and row by row.
+TEST_P(CalcCommandTest, TheTakeoffsStoredOrderLeavesTheResultsAsTheyAre)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    const auto calculate = [&] {
+        messages_->clear();
+        messages_->answer(mb::OK); // the minus warning
+        messages_->answer(mb::No); // no printing now
+        QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    };
+    // Each result table's rows, each row its cells, in sorted order.
+    const auto results = [&] {
+        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        std::map<QString, QStringList> out;
+        for (const QString& t : calc::CalcRun::ResultTargets()) {
+            if (!c->tableExists(t))
+                continue;
+            QStringList& rows = out[t];
+            for (auto rs = c->query(QStringLiteral("SELECT * FROM ") + t); !rs->eof(); rs->moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    cells << rs->field(i).name + u'=' + rs->value(i).toDisplayText();
+                rows << cells.join(u'|');
+            }
+            rows.sort();
+        }
+        return out;
+    };
+    calculate();
+    if (HasFatalFailure())
+        return;
+    const auto before = results();
+    ASSERT_FALSE(before.at(QStringLiteral("C_仕上拾Ｄ９")).isEmpty());
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        c->beginWriteTrans();
+        for (const QString& t : {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９")}) {
+            auto rs = c->query(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY キー１ DESC")
+                               + (t.endsWith(u'９') ? QStringLiteral(", キー２ DESC, キー３ DESC") : QString()));
+            QStringList cols;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cols << rs->field(i).name;
+            std::vector<std::vector<Value>> rows;
+            for (; !rs->eof(); rs->moveNext()) {
+                rows.emplace_back();
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    rows.back().push_back(rs->value(i));
+            }
+            rs.reset();
+            c->execute(QStringLiteral("DELETE FROM ") + t);
+            c->bulkInsert(t, cols, rows);
+        }
+        c->commitTrans();
+    }
+    calculate();
+    if (HasFatalFailure())
+        return;
+    const auto after = results();
+    for (const auto& [table, rows] : before)
+        EXPECT_EQ(after.at(table).join(u'\n').toStdString(), rows.join(u'\n').toStdString()) << table.toStdString();
+    // Item 2's second line reads AB, which its first line sets.
+    EXPECT_EQ(quantities(*s_.openDatabase(QStringLiteral("Q80_計算")), QStringLiteral(" 1")).at(QStringLiteral("2")),
+              QStringLiteral("82.80"));
     EXPECT_TRUE(w->close());
 }
 

@@ -211,6 +211,11 @@ TEST(Translator, LayerFunctions)
          R"(SELECT CAST("Ｎｏ" AS TEXT), CAST(?1 AS TEXT), CAST("Ｎｏ" AS NUMERIC), CAST("Ｎｏ" AS REAL), CAST("Ｎｏ" AS INTEGER), CAST("Ｎｏ" AS REAL) FROM "ABC表")",
          R"(SELECT CAST("Ｎｏ" AS text), CAST($1 AS timestamp(3)), CAST("Ｎｏ" AS numeric(10,2)), CAST("Ｎｏ" AS double precision), CAST("Ｎｏ" AS smallint), CAST("Ｎｏ" AS numeric(19,4)) FROM "ABC表")"},
         // SUM of money exact on SQLite (also of a money expression); COUNT(DISTINCT text) trimmed on PostgreSQL
+        // window functions: the keys compare as ORDER BY keys do
+        {"SELECT ROW_NUMBER() OVER (PARTITION BY ｺｰﾄﾞ ORDER BY Ｎｏ DESC, ｺｰﾄﾞ) AS n, "
+         "SUM(Ｎｏ + 1) OVER (ORDER BY Ｎｏ) - Ｎｏ, COUNT(*) OVER (PARTITION BY ｺｰﾄﾞ) FROM ABC表",
+         R"(SELECT row_number() OVER (PARTITION BY "ｺｰﾄﾞ" ORDER BY "Ｎｏ" DESC, "ｺｰﾄﾞ") AS "n", sum("Ｎｏ" + 1) OVER (ORDER BY "Ｎｏ") - "Ｎｏ", count(*) OVER (PARTITION BY "ｺｰﾄﾞ") FROM "ABC表")",
+         R"(SELECT row_number() OVER (PARTITION BY rtrim("ｺｰﾄﾞ") ORDER BY "Ｎｏ" DESC, rtrim("ｺｰﾄﾞ")) AS "n", sum("Ｎｏ" + 1) OVER (ORDER BY "Ｎｏ") - "Ｎｏ", count(*) OVER (PARTITION BY rtrim("ｺｰﾄﾞ")) FROM "ABC表")"},
         {"SELECT SUM(金額 * 2), SUM(ショットコード), MAX(ｺｰﾄﾞ), COUNT(DISTINCT ｺｰﾄﾞ), AVG(金額) FROM O_ショット, ABC表",
          R"(SELECT tev_money_sum("金額" * 2), sum("ショットコード"), max("ｺｰﾄﾞ"), count(DISTINCT "ｺｰﾄﾞ"), avg("金額") FROM "O_ショット", "ABC表")",
          R"(SELECT sum("金額" * 2), sum("ショットコード"), max("ｺｰﾄﾞ"), count(DISTINCT rtrim("ｺｰﾄﾞ")), avg("金額") FROM "O_ショット", "ABC表")"},
@@ -352,6 +357,11 @@ TEST(Translator, StatementsOutsideTheSubsetAreRefusedWithThePlace)
         {"SELECT * FROM x.y.z.w", "修飾"},
         {"SELECT * FROM sys.objects", "dbo"},
         {"SELECT 1 ^ 2", "使えない文字"},
+        {"SELECT ROW_NUMBER() FROM ABC表", "OVER"},
+        {"SELECT ROW_NUMBER(Ｎｏ) OVER (ORDER BY Ｎｏ) FROM ABC表", "引数"},
+        {"SELECT AVG(Ｎｏ) OVER (ORDER BY Ｎｏ) FROM ABC表", "ROW_NUMBER"},
+        {"SELECT SUM(金額) OVER (ORDER BY ショットコード) FROM O_ショット", "SUM"},
+        {"SELECT ROW_NUMBER() OVER (ORDER BY Ｎｏ ROWS UNBOUNDED PRECEDING) FROM ABC表", "「)」"},
     };
     FakeCatalog cat;
     for (const Bad& b : bad) {

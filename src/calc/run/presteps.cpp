@@ -20,10 +20,12 @@ namespace {
 QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 qint64 key(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(v.toDouble()); }
 
+// The rooms looked for once each, not once a line; the lines of the rooms
+// not found are then found by their key.
 void deleteLinesWithoutRoom(Connection& db)
 {
-    db.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE NOT EXISTS "
-                              "(SELECT 1 FROM O_仕上拾Ｄ１ r WHERE r.キー１ = O_仕上拾Ｄ９.キー１)"));
+    db.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ IN (SELECT k FROM (SELECT キー１ AS k FROM O_仕上拾Ｄ９ "
+                              "GROUP BY キー１) h WHERE NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ１ r WHERE r.キー１ = h.k))"));
 }
 
 // A code that holds blanks only (or nothing) and is shorter than its width
@@ -42,17 +44,29 @@ void fillBlankCodes(Connection& db)
         {u"O_仕上拾D9TYPE", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
         {u"O_木材拾E1", {{u"部屋NO", 4}, {u"元の部屋部屋NO", 4}}},
     };
+    // One pass over each table for all its codes.
     for (const auto& t : tables) {
-        if (!db.tableExists(QString::fromUtf16(t.table)))
+        const QString table = QString::fromUtf16(t.table);
+        if (!db.tableExists(table))
             continue;
+        QStringList set, where;
+        platform::db::Params params;
         for (const auto& [c, w] : t.columns) {
             const QString col = QString::fromUtf16(c);
-            if (!db.columnExists(QString::fromUtf16(t.table), col))
+            if (!db.columnExists(table, col))
                 continue;
-            db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT NULL AND RTRIM(%2) = '' AND %2 <> ?")
-                           .arg(QString::fromUtf16(t.table), col),
-                       {QString(w, QLatin1Char(' ')), QString(w, QLatin1Char(' '))});
+            const QString blank = QStringLiteral("%1 IS NOT NULL AND RTRIM(%1) = '' AND %1 <> ?").arg(col);
+            set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
+            where << QStringLiteral("(%1)").arg(blank);
+            params.insert(params.begin() + static_cast<std::ptrdiff_t>(2 * (set.size() - 1)),
+                          {QString(w, QLatin1Char(' ')), QString(w, QLatin1Char(' '))});
+            params.push_back(QString(w, QLatin1Char(' ')));
         }
+        if (set.isEmpty())
+            continue;
+        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
+                   params);
     }
 }
 
@@ -69,67 +83,102 @@ const char* const kItemColumns[] = {"場所名称ｺｰﾄﾞ", "場所名称", 
                                     "資料有無", "集計ｺｰﾄﾞ", "仕上名称", "規格名称ｺｰﾄﾞ分類", "規格名称ｺｰﾄﾞ規格",
                                     "規格名称", "単位", "変換係数"};
 
-// One kind of the finish take-off (0 ordinary, 1 type).
-bool renumberFinish(Connection& db, int kind, RunProgress& progress)
+// A line names an item when any item column holds more than blanks: one
+// chain of comparisons on the columns of `alias`.
+QString itemTest(const QString& alias)
+{
+    QStringList items;
+    for (const char* c : kItemColumns)
+        items << QStringLiteral("RTRIM(%1.%2) <> ''").arg(alias, QString::fromUtf8(c));
+    return items.join(QStringLiteral(" OR "));
+}
+
+// One kind of the finish take-off (0 ordinary, 1 type): the database works
+// out the numbers and each table takes them by one joined update that
+// leaves the rows already numbered so alone.
+bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progress)
 {
     const QString rooms = kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
     const QString lines = kind ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
-    db.execute(QStringLiteral("UPDATE ") + rooms + QStringLiteral(" SET 連番 = キー１, 枝番 = キー１"));
-    // 連番Ｄ１ and 連番Ｄ９ take their line's keys: a line of a room is given
-    // them with its numbers below, in the one keyed update of the lines;
-    // here only the lines no room holds (none after a full run's clean-up).
-    db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT EXISTS "
-                                                                  "(SELECT 1 FROM ") + rooms
-               + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
+    // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９ here
+    // (a full run has just removed those of the ordinary rooms); the others
+    // below with their numbers.
+    if (kind != 0 || !fullRun)
+        db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT EXISTS "
+                                                                      "(SELECT 1 FROM ") + rooms
+                   + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
     if (kind == 0) {
         // Below the limits only, so that a second run moves nothing.
         db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
         db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
     }
-    // Rooms in their order (type rooms type by type; a room of several
-    // types keeps the number of its last type).
-    std::vector<qint64> order;
-    auto rs = kind ? db.query(QStringLiteral("SELECT r.キー１ FROM O_仕上拾D1TYPE r LEFT JOIN O_仕上TYPEﾘﾝｸ k "
-                                             "ON k.仕上ﾘﾝｸｷｰ = r.キー１ ORDER BY k.ﾀｲﾌﾟﾘﾝｸｷｰ, r.キー２, r.キー１"))
-                   : db.query(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ ORDER BY キー２, キー１"));
-    for (; !rs->eof(); rs->moveNext())
-        order.push_back(key(rs->value(0)));
-    // A line names an item when any item column holds more than blanks:
-    // one chain of comparisons, cheaper than joining the trimmed texts of
-    // all the columns and testing the whole for emptiness.
-    QStringList items;
-    for (const char* c : kItemColumns)
-        items << QStringLiteral("RTRIM(%1) <> ''").arg(QString::fromUtf8(c));
-    struct Line {
-        qint64 k2, k3;
-        bool item;
-    };
-    QHash<qint64, std::vector<Line>> byRoom;
-    rs = db.query(QStringLiteral("SELECT キー１, キー２, キー３, CASE WHEN ") + items.join(QStringLiteral(" OR "))
-                  + QStringLiteral(" THEN 1 ELSE 0 END FROM ") + lines + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
-    for (; !rs->eof(); rs->moveNext())
-        byRoom[key(rs->value(0))].push_back({key(rs->value(1)), key(rs->value(2)), key(rs->value(3)) != 0});
-    rs.reset();
-    std::vector<std::vector<Value>> roomRows, lineRows;
-    roomRows.reserve(order.size());
-    qint64 n = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i % 256 == 0 && progress.stopRequested())
-            return false;
-        const qint64 room = order[i];
-        roomRows.push_back({room, ++n});
-        for (const Line& l : byRoom.value(room)) {
-            ++n;
-            lineRows.push_back({room, l.k2, l.k3, n, l.item ? Value(n) : Value::null(), room, l.k2});
-        }
-    }
-    byRoom.clear();
     if (progress.stopRequested())
         return false;
-    numberByKeys(db, rooms, {QStringLiteral("キー１")}, {QStringLiteral("ＳＥＱＮＯ")}, roomRows);
-    numberByKeys(db, lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
-                 {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９")},
-                 lineRows);
+    // One running number over the rooms in their order, each followed by its
+    // lines in key order. Type rooms go type by type, so that a room of
+    // several types comes once for each and keeps the numbers (its own and
+    // its lines') of its last type, the greatest. The lines of one item
+    // (キー２) whose キー３ run without a gap (as saved) are numbered from the
+    // item's first number on by their キー３, so that the database counts
+    // and looks up one row an item; the lines of an item with a gap come one
+    // by one in their place. Each row of the sequence gives `f`, the number
+    // less キー３ of its lines (of a room: its number).
+    const QString items = QStringLiteral("(SELECT キー１ AS k1, キー２ AS k2, COUNT(*) AS c, MIN(キー３) AS lo, MAX(キー３) AS hi FROM ")
+                          + lines + QStringLiteral(" GROUP BY キー１, キー２) i");
+    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE i.hi - i.lo + 1 <> i.c"));
+    const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
+    gaps.reset();
+    const QString link = kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
+    const QString type = kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
+    // d: 0 a room, 1 an item without a gap, 2 a line of an item with one.
+    const QString parts =
+        QStringLiteral("SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, 0 AS t, 0 AS d, 0 AS k2, 0 AS k3, 1 AS c, 0 AS lo FROM %2 r%3 "
+                       "UNION ALL SELECT %1, r.キー２, r.キー１, 1, 1, i.k2, 0, i.c, i.lo FROM %4 JOIN %2 r ON r.キー１ = i.k1%3 "
+                       "WHERE i.hi - i.lo + 1 = i.c")
+            .arg(type, rooms, link, items)
+        + (gap ? QStringLiteral(" UNION ALL SELECT %1, r.キー２, r.キー１, 1, 2, l.キー２, l.キー３, 1, l.キー３ FROM %4 JOIN %5 l "
+                                "ON l.キー１ = i.k1 AND l.キー２ = i.k2 JOIN %2 r ON r.キー１ = i.k1%3 WHERE i.hi - i.lo + 1 <> i.c")
+                     .arg(type, rooms, link, items, lines)
+               : QString());
+    const QString running = QStringLiteral("SELECT d, k1, k2, k3, SUM(c) OVER (ORDER BY g, o, k1, t, k2, k3) - c + 1 - lo AS f FROM (")
+                            + parts + QStringLiteral(") e");
+    const QString sequence = kind ? QStringLiteral("SELECT d, k1, k2, k3, MAX(f) AS f FROM (") + running
+                                        + QStringLiteral(") m GROUP BY d, k1, k2, k3")
+                                  : running;
+    // The sequence is worked out once, into a work table of the transaction.
+    const QString work = QStringLiteral("WK_番号振り");
+    if (db.tableExists(work))
+        db.dropTable(work);
+    platform::db::TableDef wt;
+    wt.name = work;
+    for (const char* c : {"d", "k1", "k2", "k3", "f"}) {
+        platform::db::ColumnDef col;
+        col.name = QString::fromUtf8(c);
+        col.type = platform::db::SqlType::Int;
+        wt.columns.push_back(col);
+    }
+    db.createTable(wt);
+    db.execute(QStringLiteral("INSERT INTO ") + work + QStringLiteral(" (d, k1, k2, k3, f) ") + sequence);
+    db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = w.f FROM ") + rooms
+               + QStringLiteral(" a JOIN ") + work
+               + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１ WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> w.f "
+                                "OR a.連番 IS NULL OR a.連番 <> a.キー１ OR a.枝番 IS NULL OR a.枝番 <> a.キー１"));
+    if (progress.stopRequested())
+        return false;
+    const QString item = itemTest(QStringLiteral("a"));
+    const QString n = QStringLiteral("w.f + a.キー３");
+    // The new values of a line; a line that holds them already is not
+    // written again.
+    const QString update =
+        QStringLiteral("UPDATE a SET ＳＥＱＮＯ = %1, ＳＥＱＮＯＳｕｂ = CASE WHEN %2 THEN %1 ELSE NULL END, 連番Ｄ１ = a.キー１, "
+                       "連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 w ON w.d = %5 AND w.k1 = a.キー１ AND w.k2 = a.キー２%6 "
+                       "WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> %1 OR a.連番Ｄ１ IS NULL OR a.連番Ｄ１ <> a.キー１ "
+                       "OR a.連番Ｄ９ IS NULL OR a.連番Ｄ９ <> a.キー２ OR CASE WHEN %2 THEN CASE WHEN a.ＳＥＱＮＯＳｕｂ IS NULL "
+                       "OR a.ＳＥＱＮＯＳｕｂ <> %1 THEN 1 ELSE 0 END WHEN a.ＳＥＱＮＯＳｕｂ IS NULL THEN 0 ELSE 1 END = 1");
+    db.execute(update.arg(n, item, lines, work, QStringLiteral("1"), QString()));
+    if (gap)
+        db.execute(update.arg(n, item, lines, work, QStringLiteral("2"), QStringLiteral(" AND w.k3 = a.キー３")));
+    db.dropTable(work);
     return true;
 }
 
@@ -481,7 +530,7 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
         renumberTimber(project);
         progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));
-        const bool done = renumberFinish(project, 0, progress) && renumberFinish(project, 1, progress)
+        const bool done = renumberFinish(project, 0, fullRun, progress) && renumberFinish(project, 1, fullRun, progress)
                           && !progress.stopRequested();
         if (!done) {
             project.rollbackTrans();

@@ -506,10 +506,14 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     ctx.Cal_DblMode = 1;
     ctx.Opt_MulSign = options.jyosanKigo == 1 ? u'*' : u'X';
     ctx.Opt_LoneLetterZero = true;
+    // Lines of equal 枝番 (none given, or copied in from elsewhere) follow
+    // their キー３: the rows' stored order is no order (a server keeps an
+    // updated row at a new place), and an item's later lines read the
+    // registers its first line sets.
     auto lines = copy.query(QStringLiteral(
         "SELECT 連番Ｄ１, ＳＥＱＮＯ, キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 単位, 増減式, 自動演算, メモ, "
         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計 FROM ") + lineTable
-                            + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"));
+                            + QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番, キー３"));
     bool havePrev = false, skipRoom = false;
     qint64 prevRoom = 0;
     const Room* room = nullptr;

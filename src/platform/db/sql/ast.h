@@ -10,6 +10,12 @@
 namespace platform::db::sql {
 
 struct Select;
+struct Expr;
+
+struct OrderItem {
+    Expr* expr = nullptr;
+    bool desc = false;
+};
 
 struct Expr {
     enum Kind {
@@ -19,7 +25,7 @@ struct Expr {
         Star,      // parts: qualifier parts (empty for a bare *)
         Unary,     // op: "-", "+", "NOT"; args[0]
         Binary,    // op: = <> != < > <= >= + - * / % || AND OR; args[0], args[1]
-        Func,      // name (upper case); args; distinct; star for COUNT(*)
+        Func,      // name (upper case); args; distinct; star for COUNT(*); over, partition, windowOrder
         Case,      // args: [operand,] when, then, when, then ..., [else]; hasOperand, hasElse
         Cast,      // args[0] AS typeName (CONVERT(type, x) too)
         IsNull,    // args[0] IS [NOT] NULL
@@ -46,6 +52,10 @@ struct Expr {
     bool star = false;
     bool hasOperand = false;
     bool hasElse = false;
+    // A window function: OVER ([PARTITION BY partition] [ORDER BY windowOrder]).
+    bool over = false;
+    std::vector<Expr*> partition;
+    std::vector<OrderItem> windowOrder;
 };
 
 struct TableRef {
@@ -70,11 +80,6 @@ struct SelectItem {
     Expr* expr = nullptr;
     QString alias;          // empty when none
     int pos = 0;
-};
-
-struct OrderItem {
-    Expr* expr = nullptr;
-    bool desc = false;
 };
 
 struct Select {

@@ -1064,6 +1064,8 @@ Out Emitter::arithmetic(const Expr* e, Scope& s)
 Out Emitter::func(const Expr* e, Scope& s)
 {
     const QString& name = e->text;
+    if (e->over || name == QLatin1String("ROW_NUMBER"))
+        return window(e, s);
     if (isAggregate(name)) {
         if (e->star) {
             Out o = call(QStringLiteral("count"), {QStringLiteral("*")}, VT::Int);
@@ -1112,6 +1114,53 @@ Out Emitter::func(const Expr* e, Scope& s)
     if (!handled)
         fail(e->pos, QStringLiteral("関数 %1 は使えません").arg(name));
     o.aggregate = o.aggregate || aggregate;
+    return o;
+}
+
+// A window function: ROW_NUMBER() OVER ([PARTITION BY ...] ORDER BY ...),
+// or SUM, COUNT, MIN or MAX of a number OVER (...) with the frame both
+// backends take by default (from the partition's first row to the current
+// row and its peers). The keys compare as those of ORDER BY do.
+Out Emitter::window(const Expr* e, Scope& s)
+{
+    const QString& name = e->text;
+    Out o;
+    if (name == QLatin1String("ROW_NUMBER")) {
+        if (!e->over || e->windowOrder.empty())
+            fail(e->pos, QStringLiteral("ROW_NUMBER() には OVER (ORDER BY ...) が必要です"));
+        if (!e->args.empty() || e->star || e->distinct)
+            fail(e->pos, QStringLiteral("ROW_NUMBER() は引数をとりません"));
+        o = call(QStringLiteral("row_number"), std::initializer_list<QString>{}, VT::Int);
+    } else if (name != QLatin1String("AVG") && isAggregate(name)) {
+        if (e->distinct)
+            fail(e->pos, QStringLiteral("OVER (...) の集計に DISTINCT は使えません"));
+        if (e->star) {
+            o = call(QStringLiteral("count"), {QStringLiteral("*")}, VT::Int);
+        } else {
+            std::vector<Out> args;
+            for (const Expr* a : e->args)
+                args.push_back(expr(a, s));
+            arity(e, args, 1, 1);
+            if (args[0].type == VT::Money || args[0].type == VT::Text)
+                fail(e->pos, QStringLiteral("OVER (...) の %1 には数値の式を書きます").arg(name));
+            o = call(name.toLower(), args, name == QLatin1String("COUNT") ? VT::Int : args[0].type);
+        }
+    } else {
+        fail(e->pos, QStringLiteral("OVER (...) は ROW_NUMBER, SUM, COUNT, MIN, MAX でだけ使えます"));
+    }
+    o.sql += QLatin1String(" OVER (");
+    for (size_t i = 0; i < e->partition.size(); ++i) {
+        o.sql += i ? QLatin1String(", ") : QLatin1String("PARTITION BY ");
+        o.sql += keyOf(e->partition[i], s).sql;
+    }
+    for (size_t i = 0; i < e->windowOrder.size(); ++i) {
+        o.sql += i ? QLatin1String(", ") : e->partition.empty() ? QLatin1String("ORDER BY ") : QLatin1String(" ORDER BY ");
+        o.sql += keyOf(e->windowOrder[i].expr, s).sql;
+        if (e->windowOrder[i].desc)
+            o.sql += QLatin1String(" DESC");
+    }
+    o.sql += QLatin1Char(')');
+    o.aggregate = false;
     return o;
 }
 

@@ -136,6 +136,7 @@ private:
     Out between(const Expr* e, Scope& s);
     Out caseExpr(const Expr* e, Scope& s);
     Out func(const Expr* e, Scope& s);
+    Out window(const Expr* e, Scope& s);
     Out arithmetic(const Expr* e, Scope& s);
     Out keyOf(const Expr* e, Scope& s);
     void starColumns(const Expr* e, Scope& sc, std::vector<std::pair<const Binding*, const ColumnInfo*>>& out,

@@ -131,21 +131,26 @@ private:
         }
         if (cur().isKeyword("EXCEPT") || cur().isKeyword("INTERSECT"))
             fail(QStringLiteral("EXCEPT / INTERSECT は使えません"));
-        if (acceptKeyword("ORDER")) {
-            expectKeyword("BY");
-            do {
-                OrderItem o;
-                o.expr = expr();
-                if (acceptKeyword("DESC"))
-                    o.desc = true;
-                else
-                    acceptKeyword("ASC");
-                first->orderBy.push_back(o);
-            } while (acceptOp(","));
-        }
+        if (acceptKeyword("ORDER"))
+            orderItems(first->orderBy);
         if (cur().isKeyword("OPTION") || cur().isKeyword("FOR") || cur().isKeyword("LIMIT") || cur().isKeyword("OFFSET"))
             fail(QStringLiteral("この句は使えません（件数の制限は TOP n で書きます）"));
         return first;
+    }
+
+    // The keys after ORDER (BY is next).
+    void orderItems(std::vector<OrderItem>& items)
+    {
+        expectKeyword("BY");
+        do {
+            OrderItem o;
+            o.expr = expr();
+            if (acceptKeyword("DESC"))
+                o.desc = true;
+            else
+                acceptKeyword("ASC");
+            items.push_back(o);
+        } while (acceptOp(","));
     }
 
     Select* selectCore()
@@ -697,27 +702,43 @@ private:
         Expr* e = node(Expr::Func, cur().pos);
         e->text = cur().text.toUpper();
         i_ += 2;
-        if (acceptOp(")"))
-            return e;
         if (cur().isOp("*")) {
             if (e->text != QLatin1String("COUNT"))
                 fail(QStringLiteral("* は COUNT(*) でだけ使えます"));
             ++i_;
             e->star = true;
             expectOp(")");
-            return e;
+        } else if (!acceptOp(")")) {
+            if (acceptKeyword("DISTINCT"))
+                e->distinct = true;
+            else
+                acceptKeyword("ALL");
+            do
+                e->args.push_back(expr());
+            while (acceptOp(","));
+            expectOp(")");
         }
-        if (acceptKeyword("DISTINCT"))
-            e->distinct = true;
-        else
-            acceptKeyword("ALL");
-        do
-            e->args.push_back(expr());
-        while (acceptOp(","));
-        expectOp(")");
         if (cur().isKeyword("OVER"))
-            fail(QStringLiteral("OVER (...) は使えません"));
+            window(e);
         return e;
+    }
+
+    // OVER ([PARTITION BY a, b] ORDER BY c [DESC], ...); a window frame or a
+    // named window is outside the subset.
+    void window(Expr* e)
+    {
+        ++i_;
+        e->over = true;
+        expectOp("(");
+        if (acceptKeyword("PARTITION")) {
+            expectKeyword("BY");
+            do
+                e->partition.push_back(expr());
+            while (acceptOp(","));
+        }
+        if (acceptKeyword("ORDER"))
+            orderItems(e->windowOrder);
+        expectOp(")");
     }
 
     // Type of CAST/CONVERT kept as text: name and optional (n[, m]).
