@@ -67,10 +67,13 @@ void BukkenDB_Upgrade(Connection& c)
         st.createTable(t);
     // The level elements hold "AB": two characters.
     upgrade::WidenLevelElements(st);
-    // The finish-code indexes of the line tables.
-    for (const QString& t : names({u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"}))
+    // The finish-code indexes of the line tables, and the room their pages
+    // keep for the lines' updates.
+    for (const QString& t : names({u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"})) {
         for (const QString& ix : names({u"_仕上", u"_ﾘｽﾄ"}))
             st.createIndex(t, QStringLiteral("IX_") + t + ix);
+        st.setFillFactor(t);
+    }
     // The formula lines found by their item.
     for (const QString& t : names({u"増減式", u"増減式新"}))
         st.createIndex(t, QStringLiteral("IX_") + t + QStringLiteral("_D9seq"));

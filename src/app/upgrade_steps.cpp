@@ -312,6 +312,17 @@ void Steps::createIndex(const QString& tableName, const QString& index)
     missing_ << tableName + QLatin1Char('.') + index;
 }
 
+void Steps::setFillFactor(const QString& tableName)
+{
+    const TableDef* def = table(tableName);
+    if (!def || !def->fillFactor)
+        return;
+    ignoreErrors([&] {
+        if (c_.fillFactor(tableName) != def->fillFactor)
+            c_.setFillFactor(tableName, *def->fillFactor);
+    });
+}
+
 bool Steps::execute(const QString& sql, const platform::db::Params& params)
 {
     return ignoreErrors([&] { c_.execute(sql, params); });

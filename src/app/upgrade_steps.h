@@ -88,6 +88,10 @@ public:
     // name exists, and makes it again when the table's index of that name
     // has other columns.
     void createIndex(const QString& table, const QString& index);
+    // Gives an existing table the template's fill factor when it carries
+    // another (nothing on a backend without the option): the pages written
+    // from then on keep the room, the rows stored stay where they are.
+    void setFillFactor(const QString& table);
     // Runs a statement of the portable subset, errors ignored.
     bool execute(const QString& sql, const platform::db::Params& params = {});
 

@@ -209,6 +209,53 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeWidensShortFinishCodesWithoutJoiningTwo)
     EXPECT_EQ(codes(), widened);
 }
 
+// The take-off lines, which the by-part editor's save rewrites in bulk, keep
+// room on their pages on the server: a new project carries the template's
+// fill factor, the open-time upgrade gives it to a project made without it,
+// once, and leaves the lines where they are; the copies of the lines keep
+// full pages. SQLite has no such option and is left as it is.
+TEST_P(ProjectUpgrade, TheLineTablesGetTheTemplatesFillFactor)
+{
+    auto fresh = project(QStringLiteral("fresh"));
+    auto old = project(QStringLiteral("old"));
+    const bool server = backend() == Backend::Postgres;
+    // The storage options the server's catalogue holds for the table.
+    const auto options = [&](Connection& c, const QString& table) -> QString {
+        if (!server)
+            return {};
+        auto st = c.driver().prepare(QStringLiteral("SELECT COALESCE(array_to_string(reloptions, ','), '') "
+                                                    "FROM pg_class WHERE oid = to_regclass($1)"));
+        st->bind(0, Value(QStringLiteral("\"%1\"").arg(table)));
+        st->execute();
+        const QString r = st->next() ? st->value(0).toText() : QStringLiteral("(no table)");
+        c.driver().statementFinished();
+        return r;
+    };
+    const QStringList lines{q(u"O_仕上拾Ｄ９"), q(u"O_仕上拾D9TYPE")};
+    for (const QString& t : lines) {
+        old->execute(QStringLiteral("INSERT INTO [%1] (キー１, キー２, キー３, 増減式) VALUES (1, 2, 3, '1.5*2')").arg(t));
+        if (server)
+            old->driver().exec(QStringLiteral("ALTER TABLE \"%1\" RESET (fillfactor)").arg(t));
+        EXPECT_EQ(options(*old, t), QString()) << qPrintable(t);
+    }
+
+    kyotu::BukkenDB_Upgrade(*old);
+    const std::optional<long long> upgraded = old->driver().schemaVersion();
+    kyotu::BukkenDB_Upgrade(*old);
+    EXPECT_EQ(old->driver().schemaVersion(), upgraded) << "the second opening changes the schema again";
+    for (const QString& t : lines) {
+        const std::optional<int> percent = templ().table(t)->fillFactor;
+        ASSERT_TRUE(percent && *percent < 100) << qPrintable(t);
+        const QString expected = server ? QStringLiteral("fillfactor=%1").arg(*percent) : QString();
+        EXPECT_EQ(options(*fresh, t), expected) << qPrintable(t);
+        EXPECT_EQ(options(*old, t), expected) << qPrintable(t);
+        EXPECT_EQ(old->fillFactor(t), server ? percent : std::nullopt) << qPrintable(t);
+        EXPECT_EQ(cell(*old, QStringLiteral("SELECT 増減式 FROM [%1] WHERE キー３ = 3").arg(t)).toText(), QStringLiteral("1.5*2"));
+    }
+    for (const char16_t* copy : {u"O_仕上拾Ｄ９Backup", u"O_仕上拾Ｄ９BK", u"O_仕上拾Ｄ９ワーク"})
+        EXPECT_EQ(options(*fresh, q(copy)), QString()) << qPrintable(q(copy));
+}
+
 TEST_P(ProjectUpgrade, OnlyTheMissingTableOfAPairIsMade)
 {
     auto c = project(QStringLiteral("p"));

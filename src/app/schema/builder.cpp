@@ -137,6 +137,7 @@ TableDef copyOf(const TableDef& source, const QString& name, const std::vector<C
     TableDef t = twinWith(source, name, extra);
     t.primaryKey.reset();
     t.indexes.clear();
+    t.fillFactor.reset();
     if (!key.isEmpty())
         setKey(t, QStringLiteral("PK_") + name, key);
     return t;

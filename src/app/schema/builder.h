@@ -89,7 +89,8 @@ TableDef twinWith(const TableDef& t, const QString& newName, const std::vector<C
 void setKey(TableDef& t, const QString& name, const QStringList& columns);
 
 // A table of whole copies of the rows of `source`: its columns and then
-// `extra`, no index, keyed by `key` as `PK_<name>` (no key when empty).
+// `extra`, no index, keyed by `key` as `PK_<name>` (no key when empty),
+// full pages (copies are written once).
 TableDef copyOf(const TableDef& source, const QString& name, const std::vector<ColumnDef>& extra,
                 const QStringList& key);
 

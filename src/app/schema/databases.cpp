@@ -265,6 +265,8 @@ QByteArray databaseDigest(const DatabaseDef& def, DatabaseKind kind)
             t += c.defaultValue ? valueText(*c.defaultValue) : QStringLiteral("-");
             t += u'|' + c.defaultName + u'\n';
         }
+        if (table.fillFactor)
+            t += QStringLiteral("fillfactor %1\n").arg(*table.fillFactor);
         if (table.primaryKey)
             index("key", *table.primaryKey);
         for (const IndexDef& ix : table.indexes)

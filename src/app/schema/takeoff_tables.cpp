@@ -7,6 +7,9 @@ namespace schema {
 
 namespace {
 
+// Percent of a page the take-off lines of the project fill (see takeoffTables).
+constexpr int kTakeoffLineFillFactor = 70;
+
 ColumnDef column(const QString& name, SqlType type, int size = 0)
 {
     ColumnDef c;
@@ -535,11 +538,18 @@ std::vector<TableDef> takeoffTables()
     const TableDef room = takeoffRoomTable();
     const TableDef line = takeoffLineTable();
     const TableDef formulas = formulaLineTable();
+    // The by-part editor's save rewrites the lines of the rooms it edits,
+    // thousands at a time: pages filled only so far keep room for each
+    // line's new version beside the old one, so that the update writes no
+    // new index entries. The copies of the lines are written once and keep
+    // full pages.
+    TableDef rewritten = line;
+    rewritten.fillFactor = kTakeoffLineFillFactor;
     std::vector<TableDef> r;
     r.push_back(room);
-    r.push_back(line);
+    r.push_back(rewritten);
     r.push_back(roomTypeTable(room));
-    r.push_back(lineTypeTable(line));
+    r.push_back(lineTypeTable(rewritten));
     addCommonTables(r, room, line);
     // In the project the formula lines are found by their item: the
     // by-part editor rewrites one item's lines in every room it edits. The

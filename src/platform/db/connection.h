@@ -148,6 +148,12 @@ public:
     void createTrigger(const TriggerDef& trigger);
     void dropTable(const QString& table);
     void createDatabaseObjects(const DatabaseDef& db); // every table and trigger
+    // The fill factor (TableDef::fillFactor) a table carries now, none for
+    // the backend's own; and setting it, for the pages written from then on
+    // (the rows stored stay where they are). A backend without the option
+    // answers none and ignores the setting. Names up to the server's length.
+    std::optional<int> fillFactor(const QString& table);
+    void setFillFactor(const QString& table, int percent);
 
     // A database made once, copied into this connection's database, which
     // must be empty (no tables, no functions) and not in a transaction:

@@ -2137,7 +2137,8 @@ public:
             parts << columnSql(c);
             notes += commentOnColumn(t.name, c);
         }
-        QString sql = QStringLiteral("CREATE TABLE %1 (%2);\n").arg(qualified(t.name), parts.join(QStringLiteral(", ")));
+        const QString storage = t.fillFactor ? QStringLiteral(" WITH (fillfactor = %1)").arg(*t.fillFactor) : QString();
+        QString sql = QStringLiteral("CREATE TABLE %1 (%2)%3;\n").arg(qualified(t.name), parts.join(QStringLiteral(", ")), storage);
         if (physicalName(t.name) != t.name)
             sql += QStringLiteral("COMMENT ON TABLE %1 IS %2;\n").arg(qualified(t.name), quoteLiteral(tableNoteText(t.name)));
         sql += notes;

@@ -66,6 +66,12 @@ struct TableDef {
     std::vector<ColumnDef> columns;
     std::optional<IndexDef> primaryKey; // name and columns of the primary key
     std::vector<IndexDef> indexes;
+    // How full (percent) the backend fills a page of the table's rows when
+    // it writes them, leaving the rest for later updates of those rows, so
+    // that an update stays on its row's page and needs no new index entries.
+    // For tables whose rows are rewritten in bulk again and again. None: the
+    // backend's own (full pages). A backend without such an option ignores it.
+    std::optional<int> fillFactor{};
 
     const ColumnDef* column(QStringView name) const; // by the width fold
 };
