@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 
 using platform::Value;
 using platform::db::Backend;
@@ -90,6 +91,10 @@ void runOne(Backend backend, const QString& root, int rooms)
 
     QElapsedTimer t;
     t.start();
+    // The program holds one handle reuse scope over job 2, the run and job
+    // 0 (KeisanMain): a file the steps open again takes its idle handle
+    // back. Its end, which closes those handles, is timed with the rest.
+    std::optional<platform::db::HandleReuseScope> reuse(std::in_place);
     const auto job2 = worktransfer::Convert_Main(s, names, {2, {}}, p.get());
     const double tJob2 = now(t);
     calc::RunSettings rs;
@@ -107,6 +112,7 @@ void runOne(Backend backend, const QString& root, int rooms)
         bench::calcproject::emptyLog(p->settings().file);
     const double t1 = now(t);
     const auto job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
+    reuse.reset();
     const double tJob0 = now(t) - t1;
     const double total = now(t);
     std::printf("[%s] job2 %s, run %d, job0 %s; lines %lld\n", name, job2 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",

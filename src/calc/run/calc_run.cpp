@@ -877,11 +877,20 @@ void CalcRun::finishCheck(int result)
 {
     const int flag = result == 0 ? 5 : result == 2 ? 6 : result == 9 ? 3 : 7;
     writeOutcome(flag, result == 9 || result == 1);
+    releaseFiles();
 }
 
 void CalcRun::finish(int result)
 {
     writeOutcome(result == 0 ? (s_.rtnSelect == 1 ? 10 : 1) : result == 9 ? 3 : 4, result != 0);
+    releaseFiles();
+}
+
+void CalcRun::releaseFiles()
+{
+    mover_.reset();
+    copy_.reset();
+    work_.reset();
 }
 
 void CalcRun::writeOutcome(int flag, bool clearProject)

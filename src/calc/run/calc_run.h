@@ -108,8 +108,13 @@ private:
     void naigaiNames();
     // The local copy of the name master; nullptr when there is none.
     std::unique_ptr<platform::db::Connection> nameMaster() const;
+    // The outcome flag written, then the run's files closed: the import
+    // that follows reads the work file, and inside a handle reuse scope it
+    // takes this run's handle of it back instead of reading its schema
+    // again. Nothing of the run reads a file after its outcome.
     void finish(int result);
     void finishCheck(int result);
+    void releaseFiles();
     void writeOutcome(int flag, bool clearProject);
 
     platform::db::Connection& project_;
