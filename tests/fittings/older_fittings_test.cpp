@@ -634,22 +634,35 @@ TEST_P(OlderFittingsTest, ThePasteGivesTheListAsStoredAfterIt)
                        .join(u'|');
         return out;
     };
-    for (const int before : {0, 2, 99}) {
-        SCOPED_TRACE(before);
-        for (const char* t : {"細目", "O_建具拾３", "O_建具拾２", "O_建具拾１"})
-            db_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
-        storeEditorFitting();
-        storeBodies({2, 3, 4, 5});
-        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = '佐藤', SEQNO = 7 WHERE キー１ = 3"));
-        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = 2 WHERE キー１ = 4"));
-        db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 建具記号 = ' ' WHERE キー１ = 5"));
-        OlderStore os(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
-        const fittings::store::CopiedFittings copied = os.copy({3, 1});
-        std::vector<Fitting> after;
-        EXPECT_EQ(os.paste(copied, before, &after), (std::vector<long long>{6, 7}));
-        EXPECT_EQ(shown(after), shown(os.list()));
-        EXPECT_EQ(after.size(), 6u);
-    }
+    // With the list read first, the changes are another login's between
+    // that read and the paste (a size, a name and the symbol of a listed
+    // body too), and the entries of the bodies it left alone are taken again.
+    for (const bool listedFirst : {false, true})
+        for (const int before : {0, 2, 99}) {
+            SCOPED_TRACE(before);
+            SCOPED_TRACE(listedFirst);
+            for (const char* t : {"細目", "O_建具拾３", "O_建具拾２", "O_建具拾１"})
+                db_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+            storeEditorFitting();
+            storeBodies({2, 3, 4, 5});
+            OlderStore os(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+            if (listedFirst) {
+                EXPECT_EQ(os.list().size(), 5u);
+            }
+            db_->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = '佐藤', SEQNO = 7 WHERE キー１ = 3"));
+            db_->execute(QStringLiteral("UPDATE O_建具拾１ SET キー２ = 2 WHERE キー１ = 4"));
+            db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 建具記号 = ' ' WHERE キー１ = 5"));
+            if (listedFirst)
+                db_->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体巾 = '1250', 本体材料名称 = '鋼製' WHERE キー１ = 2"));
+            const fittings::store::CopiedFittings copied = os.copy({3, 1});
+            std::vector<Fitting> after;
+            EXPECT_EQ(os.paste(copied, before, &after), (std::vector<long long>{6, 7}));
+            EXPECT_EQ(shown(after), shown(os.list()));
+            EXPECT_EQ(after.size(), 6u);
+            // A second paste takes the entries of the first's list at their new places.
+            EXPECT_EQ(os.paste(copied, 1, &after), (std::vector<long long>{8, 9}));
+            EXPECT_EQ(shown(after), shown(OlderStore(*db_, QStringLiteral("tanaka"), defaults_, 0, {}).list()));
+        }
 }
 
 // 編集: refused while another login has the take-off open; in it the list

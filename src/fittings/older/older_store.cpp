@@ -182,42 +182,49 @@ std::vector<std::pair<QString, Surrounding>> OlderStore::referenceRows(long long
     return out;
 }
 
-namespace {
-
-// The list's fittings of bodies read in kOsBodyColumns: those with a symbol.
-void osAddListed(std::vector<Fitting>& out, const platform::db::RowArray& a, int r)
+std::vector<Fitting> OlderStore::listOf(const std::vector<std::pair<const platform::db::RowArray*, int>>& rows)
 {
-    if (!osTrim(a.at(2, r)).isEmpty())
-        out.push_back(osBodyOf(a, r));
-}
-
-std::vector<Fitting> osListOf(const platform::db::RowArray& a)
-{
+    // Bodies read in kOsBodyColumns; the list holds those with a symbol.
     std::vector<Fitting> out;
-    out.reserve(size_t(a.rowCount));
-    for (int r = 0; r < a.rowCount; ++r)
-        osAddListed(out, a, r);
-    return out;
-}
-
-// The same of the bodies as a paste leaves them, in their new order.
-std::vector<Fitting> osListOf(const store::BodiesAfterPaste& after)
-{
-    std::vector<Fitting> out;
-    out.reserve(after.order.size());
-    for (int entry : after.order) {
-        const auto [rows, r] = after.row(entry);
-        osAddListed(out, *rows, r);
+    out.reserve(rows.size());
+    QHash<long long, MadeEntry> made;
+    made.reserve(qsizetype(rows.size()));
+    for (const auto& [a, r] : rows) {
+        const long long key = osKey(a->at(0, r));
+        const auto same = [&](const std::vector<Value>& values) {
+            if (int(values.size()) != a->fieldCount)
+                return false;
+            for (int c = 0; c < a->fieldCount; ++c)
+                if (c != 1 && !(values[size_t(c)] == a->at(c, r)))
+                    return false;
+            return true;
+        };
+        // (An entry taken is left empty, so a key read twice makes its second anew.)
+        if (const auto it = made_.find(key); it != made_.end() && same(it->values)) {
+            it->entry.key2 = osKey(a->at(1, r));
+            out.push_back(it->entry);
+            made.insert(key, std::move(*it));
+            continue;
+        }
+        if (osTrim(a->at(2, r)).isEmpty())
+            continue;
+        out.push_back(osBodyOf(*a, r));
+        const Value* first = &a->cells[size_t(r) * size_t(a->fieldCount)];
+        made.insert(key, MadeEntry{std::vector<Value>(first, first + a->fieldCount), out.back()});
     }
+    made_ = std::move(made);
     return out;
 }
-
-} // namespace
 
 std::vector<Fitting> OlderStore::list()
 {
-    return osListOf(codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") + kOsBody +
-                                           QStringLiteral(" ORDER BY キー２")));
+    const platform::db::RowArray a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") +
+                                                           kOsBody + QStringLiteral(" ORDER BY キー２"));
+    std::vector<std::pair<const platform::db::RowArray*, int>> rows;
+    rows.reserve(size_t(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r)
+        rows.emplace_back(&a, r);
+    return listOf(rows);
 }
 
 Fitting OlderStore::load(long long key1)
@@ -704,8 +711,17 @@ std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int bef
     // lock (nobody else writes them until its commit) with its own writes.
     store::BodiesAfterPaste after;
     after.columns = kOsBodyColumns.split(QStringLiteral(", "));
+    after.expected = made_.size();
     std::vector<long long> keys = store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before, &after);
-    *listAfter = after.answered ? osListOf(after) : list();
+    if (after.answered) {
+        std::vector<std::pair<const platform::db::RowArray*, int>> rows;
+        rows.reserve(after.order.size());
+        for (int entry : after.order)
+            rows.push_back(after.row(entry));
+        *listAfter = listOf(rows);
+    } else {
+        *listAfter = list();
+    }
     return keys;
 }
 

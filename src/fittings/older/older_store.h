@@ -16,6 +16,7 @@
 #include "fittings/store/fitting_copy.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -161,11 +162,23 @@ private:
     // specification row, made when there is none; lines 21 to 50 stay.
     void writeLines(long long key1, long long key2, const SpecLines& lines);
     void renumber(const std::vector<long long>& order);
+    // The list of the bodies read at (array, row), in that order.
+    std::vector<Fitting> listOf(const std::vector<std::pair<const platform::db::RowArray*, int>>& rows);
     platform::db::Connection& db_;
     QString login_;
     codec::CostItemDefaults defaults_;
     int d_;
     QSet<QString> countOnlyUnits_;
+    // The entries of the list last made, by キー１, each with the values
+    // read that it was made from: a body read again with the same values
+    // (its place aside) takes its entry again instead of one made anew, so
+    // the list after a paste makes only the entries of pasted or changed
+    // bodies, and their texts are shared with the list it replaces.
+    struct MadeEntry {
+        std::vector<platform::Value> values;
+        Fitting entry;
+    };
+    QHash<long long, MadeEntry> made_;
 };
 
 // The names of the material tabs (一覧 and the classes 1 to 6).

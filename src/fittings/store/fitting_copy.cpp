@@ -76,11 +76,11 @@ long long keyValue(const Value& v)
 
 } // namespace
 
-platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs)
+platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs, long long roomFor)
 {
     if (!rs || rs->eof())
         return {};
-    return rs->getRows();
+    return rs->getRows(-1, roomFor);
 }
 
 CopiedFittings Copy_Tategu(Connection& db, const Kind& kind, const std::vector<long long>& keys)
@@ -198,7 +198,8 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         long long base = 0;
         {
             const QString columns = answer ? after->columns.join(QStringLiteral(", ")) : QStringLiteral("キー１, キー２");
-            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY キー２, キー１").arg(columns, kind.body)));
+            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY キー２, キー１").arg(columns, kind.body)),
+                          answer ? after->expected : 0);
             const platform::db::RowArray& a = read;
             stored.reserve(static_cast<size_t>(a.rowCount));
             for (int r = 0; r < a.rowCount; ++r) {

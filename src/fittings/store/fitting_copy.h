@@ -40,8 +40,9 @@ struct CopiedFittings {
     void clear() { *this = CopiedFittings{}; }
 };
 
-// Every row of a record set (none at its end: an empty array).
-platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs);
+// Every row of a record set (none at its end: an empty array); `roomFor`
+// the rows the caller expects (a hint for this read, see getRows).
+platform::db::RowArray RowsOf(std::unique_ptr<platform::db::Recordset> rs, long long roomFor = 0);
 
 // Copy_TateguBuf: the fittings `keys` (in that order; keys not stored are
 // left out) read from the tables of `kind`. An empty result when none is
@@ -66,9 +67,11 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
 // in that order, which would move every value of the list once more.
 // `answered` is false (everything empty) when the stored keys are not one
 // number of their own each, or a column is not one of the copy's: the
-// caller then reads the bodies again.
+// caller then reads the bodies again. `expected`: how many bodies the caller
+// last saw stored (its list), room made for them in the read.
 struct BodiesAfterPaste {
     QStringList columns;
+    long long expected = 0;
     platform::db::RowArray stored, pasted;
     std::vector<int> order;
     bool answered = false;

@@ -314,7 +314,10 @@ public:
     bool seek(const Params& keyValues, SeekOption option = SeekOption::FirstEQ);
 
     // The remaining rows from the current one (rows < 0: all), and moves past them.
-    RowArray getRows(long long rows = -1);
+    // `roomFor`: the rows the caller expects (what it knows of the table,
+    // for this one read): the array makes room for them up front instead of
+    // growing step by step; it still takes every row there is.
+    RowArray getRows(long long rows = -1, long long roomFor = 0);
 
 private:
     friend class Connection;

@@ -1186,7 +1186,7 @@ bool Recordset::seek(const Params& keyValues, SeekOption option)
     return true;
 }
 
-RowArray Recordset::getRows(long long count)
+RowArray Recordset::getRows(long long count, long long roomFor)
 {
     Impl& r = *impl_;
     Impl::Nav::checkOpen(r);
@@ -1204,10 +1204,10 @@ RowArray Recordset::getRows(long long count)
         // statement into the array (a field already read for the current
         // row is moved over), never through a copy.
         const size_t fields = r.shape->fields.size();
-        // Room for the rows asked for up front (a few thousand at most, as
-        // a count may stand for "many").
-        if (count > 0)
-            a.cells.reserve(static_cast<size_t>(std::min<long long>(count, 4096)) * fields);
+        // Room for the rows asked for or expected up front (a few thousand
+        // at most, as a count may stand for "many").
+        if (const long long room = count > 0 ? (roomFor > 0 ? std::min(count, roomFor) : count) : roomFor; room > 0)
+            a.cells.reserve(static_cast<size_t>(std::min<long long>(room, 4096)) * fields);
         while (!r.streamEof && (count < 0 || a.rowCount < count)) {
             for (size_t i = 0; i < fields; ++i) {
                 if (i < r.currentRead.size() && r.currentRead[i])
