@@ -50,23 +50,24 @@ void fillBlankCodes(Connection& db)
         if (!db.tableExists(table))
             continue;
         QStringList set, where;
-        platform::db::Params params;
+        platform::db::Params setParams, whereParams; // in the order of their marks
         for (const auto& [c, w] : t.columns) {
             const QString col = QString::fromUtf16(c);
             if (!db.columnExists(table, col))
                 continue;
             const QString blank = QStringLiteral("%1 IS NOT NULL AND RTRIM(%1) = '' AND %1 <> ?").arg(col);
+            const Value full(QString(w, QLatin1Char(' ')));
             set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
+            setParams.insert(setParams.end(), {full, full});
             where << QStringLiteral("(%1)").arg(blank);
-            params.insert(params.begin() + static_cast<std::ptrdiff_t>(2 * (set.size() - 1)),
-                          {QString(w, QLatin1Char(' ')), QString(w, QLatin1Char(' '))});
-            params.push_back(QString(w, QLatin1Char(' ')));
+            whereParams.push_back(full);
         }
         if (set.isEmpty())
             continue;
+        setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
         db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                        .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
-                   params);
+                   setParams);
     }
 }
 
