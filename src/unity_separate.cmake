@@ -472,8 +472,8 @@ tev_unity_group(main_2
   main/calc_commands.cpp
   main/program.cpp
   main/program_icon.cpp
-  main/room_backups.cpp
   main/room_list_screens.cpp
+  main/shell_room_backups.cpp
   main/summary_editor_opening.cpp
   main/takeoff_aids.cpp
   main/takeoff_recalc.cpp

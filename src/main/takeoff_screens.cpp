@@ -3,7 +3,7 @@
 
 #include "app/locks.h"
 #include "app/open_project.h"
-#include "main/room_backups.h"
+#include "main/shell_room_backups.h"
 #include "main/finishlist_screens.h"
 #include "finishlist/ui/data_b1shot.h"
 #include "finishlist/ui/list_host.h"

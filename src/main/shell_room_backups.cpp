@@ -1,4 +1,4 @@
-#include "main/room_backups.h"
+#include "main/shell_room_backups.h"
 
 #include "app/open_project.h"
 #include "shell/room_backup.h"
