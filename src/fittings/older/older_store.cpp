@@ -187,32 +187,42 @@ std::vector<Fitting> OlderStore::listOf(const std::vector<std::pair<const platfo
     // Bodies read in kOsBodyColumns; the list holds those with a symbol.
     std::vector<Fitting> out;
     out.reserve(rows.size());
-    QHash<long long, MadeEntry> made;
-    made.reserve(qsizetype(rows.size()));
+    const unsigned list = ++lists_;
+    qsizetype kept = 0; // the entries this list took or made
+    made_.reserve(std::max(made_.size(), qsizetype(rows.size())));
     for (const auto& [a, r] : rows) {
         const long long key = osKey(a->at(0, r));
+        const Value* first = &a->cells[size_t(r) * size_t(a->fieldCount)];
         const auto same = [&](const std::vector<Value>& values) {
             if (int(values.size()) != a->fieldCount)
                 return false;
             for (int c = 0; c < a->fieldCount; ++c)
-                if (c != 1 && !(values[size_t(c)] == a->at(c, r)))
+                if (c != 1 && !(values[size_t(c)] == first[c]))
                     return false;
             return true;
         };
-        // (An entry taken is left empty, so a key read twice makes its second anew.)
-        if (const auto it = made_.find(key); it != made_.end() && same(it->values)) {
+        auto it = made_.find(key);
+        // (An entry this list took already is made anew for a key read twice.)
+        if (it != made_.end() && it->made != list && same(it->values)) {
             it->entry.key2 = osKey(a->at(1, r));
+            it->made = list;
+            ++kept;
             out.push_back(it->entry);
-            made.insert(key, std::move(*it));
             continue;
         }
         if (osTrim(a->at(2, r)).isEmpty())
             continue;
         out.push_back(osBodyOf(*a, r));
-        const Value* first = &a->cells[size_t(r) * size_t(a->fieldCount)];
-        made.insert(key, MadeEntry{std::vector<Value>(first, first + a->fieldCount), out.back()});
+        if (it == made_.end())
+            it = made_.emplace(key);
+        if (it->made != list)
+            ++kept;
+        it->values.assign(first, first + a->fieldCount);
+        it->entry = out.back();
+        it->made = list;
     }
-    made_ = std::move(made);
+    if (kept != made_.size())
+        made_.removeIf([list](const auto& e) { return e.value().made != list; });
     return out;
 }
 

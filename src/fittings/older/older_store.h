@@ -173,12 +173,17 @@ private:
     // read that it was made from: a body read again with the same values
     // (its place aside) takes its entry again instead of one made anew, so
     // the list after a paste makes only the entries of pasted or changed
-    // bodies, and their texts are shared with the list it replaces.
+    // bodies, and their texts are shared with the list it replaces. The
+    // entries stay where they are from one list to the next (`made` the
+    // list that last took or made one); those of bodies no longer listed
+    // leave.
     struct MadeEntry {
         std::vector<platform::Value> values;
         Fitting entry;
+        unsigned made = 0;
     };
     QHash<long long, MadeEntry> made_;
+    unsigned lists_ = 0; // the lists made so far
 };
 
 // The names of the material tabs (一覧 and the classes 1 to 6).

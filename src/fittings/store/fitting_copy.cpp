@@ -171,6 +171,35 @@ private:
     std::vector<int> cleared_, changed_;
 };
 
+// The rows of a read starting with キー１, キー２ in the order of ORDER BY
+// キー２, キー１ on `backend` (a Null キー２ first on SQLite, last on
+// PostgreSQL; キー１ is never Null).
+std::vector<int> storedOrder(const platform::db::RowArray& a, platform::db::Backend backend)
+{
+    struct Place {
+        bool null;
+        long long key2, key1;
+        int row;
+    };
+    std::vector<Place> places;
+    places.reserve(static_cast<size_t>(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r) {
+        const Value& k2 = a.at(1, r);
+        places.push_back({k2.isNull(), k2.isNull() ? 0 : keyValue(k2), keyValue(a.at(0, r)), r});
+    }
+    const bool nullFirst = backend != platform::db::Backend::Postgres;
+    std::stable_sort(places.begin(), places.end(), [nullFirst](const Place& x, const Place& y) {
+        if (x.null != y.null)
+            return x.null == nullFirst;
+        return x.key2 != y.key2 ? x.key2 < y.key2 : x.key1 < y.key1;
+    });
+    std::vector<int> rows;
+    rows.reserve(places.size());
+    for (const Place& p : places)
+        rows.push_back(p.row);
+    return rows;
+}
+
 // `shown` null: the stored fittings are the list.
 std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedFittings& copy, const std::vector<long long>* shown,
                                  int at, BodiesAfterPaste* after)
@@ -198,11 +227,13 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         long long base = 0;
         {
             const QString columns = answer ? after->columns.join(QStringLiteral(", ")) : QStringLiteral("キー１, キー２");
-            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY キー２, キー１").arg(columns, kind.body)),
-                          answer ? after->expected : 0);
+            // Read in the table's own order and put in the stored order
+            // (キー２, then キー１) here: the database would sort every
+            // column of every body.
+            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2").arg(columns, kind.body)), answer ? after->expected : 0);
             const platform::db::RowArray& a = read;
             stored.reserve(static_cast<size_t>(a.rowCount));
-            for (int r = 0; r < a.rowCount; ++r) {
+            for (int r : storedOrder(read, db.backend())) {
                 stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
                 base = std::max(base, stored.back().first);
                 if (distinct) {
