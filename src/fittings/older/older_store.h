@@ -162,8 +162,15 @@ private:
     // specification row, made when there is none; lines 21 to 50 stay.
     void writeLines(long long key1, long long key2, const SpecLines& lines);
     void renumber(const std::vector<long long>& order);
-    // The list of the bodies read at (array, row), in that order.
-    std::vector<Fitting> listOf(const std::vector<std::pair<const platform::db::RowArray*, int>>& rows);
+    // A body of a list: read at (array, row), or (`a` null) the body `key1`
+    // read before with the same values, now at place `key2`.
+    struct ListRow {
+        const platform::db::RowArray* a = nullptr;
+        int r = 0;
+        long long key1 = 0, key2 = 0;
+    };
+    // The list of those bodies, in that order.
+    std::vector<Fitting> listOf(const std::vector<ListRow>& rows);
     platform::db::Connection& db_;
     QString login_;
     codec::CostItemDefaults defaults_;

@@ -171,33 +171,83 @@ private:
     std::vector<int> cleared_, changed_;
 };
 
-// The rows of a read starting with キー１, キー２ in the order of ORDER BY
-// キー２, キー１ on `backend` (a Null キー２ first on SQLite, last on
-// PostgreSQL; キー１ is never Null).
-std::vector<int> storedOrder(const platform::db::RowArray& a, platform::db::Backend backend)
+// A stored body as the paste reads it under its lock: its keys, and its
+// row of the read (`row` -1: not read again, the caller knew its values).
+struct ReadBody {
+    long long key1 = 0, key2 = 0;
+    bool key1Null = false, key2Null = false;
+    int row = -1;
+};
+
+// Whether the current row of `rs` holds `known` in its fields from `from`
+// on, each as value() would read it. A text or a whole number is compared
+// where the backend holds it, without making its value.
+bool holdsKnown(const platform::db::Recordset& rs, const std::vector<Value>& known, int from)
 {
-    struct Place {
-        bool null;
-        long long key2, key1;
-        int row;
-    };
-    std::vector<Place> places;
-    places.reserve(static_cast<size_t>(a.rowCount));
-    for (int r = 0; r < a.rowCount; ++r) {
-        const Value& k2 = a.at(1, r);
-        places.push_back({k2.isNull(), k2.isNull() ? 0 : keyValue(k2), keyValue(a.at(0, r)), r});
+    using platform::db::SqlType;
+    for (int c = from; c < static_cast<int>(known.size()); ++c) {
+        const Value& k = known[static_cast<size_t>(c)];
+        const SqlType t = rs.field(c).type;
+        if (k.isText() && !k.asText().isEmpty() &&
+            (t == SqlType::Char || t == SqlType::VarChar || t == SqlType::NChar || t == SqlType::NVarChar || t == SqlType::Text)) {
+            // A text column holding the same characters reads them as its value (Null shows none).
+            if (rs.textView(c) != k.asText())
+                return false;
+            continue;
+        }
+        std::int64_t n = 0;
+        if (k.type() == Value::Type::Int &&
+            (t == SqlType::TinyInt || t == SqlType::SmallInt || t == SqlType::Int || t == SqlType::BigInt) && rs.numberAt(c, n)) {
+            if (n != k.asInt())
+                return false;
+            continue;
+        }
+        if (!(rs.value(c) == k))
+            return false;
     }
-    const bool nullFirst = backend != platform::db::Backend::Postgres;
-    std::stable_sort(places.begin(), places.end(), [nullFirst](const Place& x, const Place& y) {
-        if (x.null != y.null)
-            return x.null == nullFirst;
+    return true;
+}
+
+// The stored bodies of `sql` (キー１, キー２ first), in the order of ORDER
+// BY キー２, キー１ on the connection's backend (a Null キー２ first on
+// SQLite, last on PostgreSQL), read in the table's own order and put in
+// order here: the database would sort every column of every body. A body
+// whose fields past its keys still hold what `known` gives for its キー１
+// is not read again; every other one goes whole into `read`.
+std::vector<ReadBody> readBodies(Connection& db, const QString& sql, const BodiesAfterPaste* after,
+                                 platform::db::RowArray& read)
+{
+    std::vector<ReadBody> bodies;
+    read = {};
+    auto rs = db.query(sql);
+    if (rs->eof())
+        return bodies;
+    const int width = rs->fieldCount();
+    read.fieldCount = width;
+    if (after && after->expected > 0)
+        bodies.reserve(static_cast<size_t>(after->expected) + 128);
+    for (; !rs->eof(); rs->moveNext()) {
+        ReadBody b;
+        const Value k1 = rs->value(0), k2 = rs->value(1);
+        b.key1 = keyValue(k1);
+        b.key1Null = k1.isNull();
+        b.key2 = k2.isNull() ? 0 : keyValue(k2);
+        b.key2Null = k2.isNull();
+        const std::vector<Value>* known = after && after->known && !b.key1Null ? after->known(b.key1) : nullptr;
+        if (!known || static_cast<int>(known->size()) != width || !holdsKnown(*rs, *known, 2)) {
+            b.row = read.rowCount++;
+            for (int c = 0; c < width; ++c)
+                read.cells.push_back(rs->value(c));
+        }
+        bodies.push_back(b);
+    }
+    const bool nullFirst = db.backend() != platform::db::Backend::Postgres;
+    std::stable_sort(bodies.begin(), bodies.end(), [nullFirst](const ReadBody& x, const ReadBody& y) {
+        if (x.key2Null != y.key2Null)
+            return x.key2Null == nullFirst;
         return x.key2 != y.key2 ? x.key2 < y.key2 : x.key1 < y.key1;
     });
-    std::vector<int> rows;
-    rows.reserve(places.size());
-    for (const Place& p : places)
-        rows.push_back(p.row);
-    return rows;
+    return bodies;
 }
 
 // `shown` null: the stored fittings are the list.
@@ -214,11 +264,13 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
     if (after) {
         after->stored = {};
         after->pasted = {};
+        after->kept.clear();
         after->order.clear();
         after->answered = false;
     }
     bool distinct = answer; // every stored body one key of its own (> 0)
-    QHash<long long, int> readAt; // stored キー１ -> its row in `read`
+    QHash<long long, size_t> readAt; // stored キー１ -> its body of `bodies`
+    std::vector<ReadBody> bodies;
     platform::db::RowArray read;
     platform::db::inLockedTransaction(db, kind.body, [&] {
         // The stored keys and places, read once under the lock: the new keys
@@ -227,18 +279,15 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         long long base = 0;
         {
             const QString columns = answer ? after->columns.join(QStringLiteral(", ")) : QStringLiteral("キー１, キー２");
-            // Read in the table's own order and put in the stored order
-            // (キー２, then キー１) here: the database would sort every
-            // column of every body.
-            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2").arg(columns, kind.body)), answer ? after->expected : 0);
-            const platform::db::RowArray& a = read;
-            stored.reserve(static_cast<size_t>(a.rowCount));
-            for (int r : storedOrder(read, db.backend())) {
-                stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
-                base = std::max(base, stored.back().first);
+            bodies = readBodies(db, QStringLiteral("SELECT %1 FROM %2").arg(columns, kind.body), answer ? after : nullptr, read);
+            stored.reserve(bodies.size());
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                const ReadBody& b = bodies[i];
+                stored.emplace_back(b.key1, b.key2);
+                base = std::max(base, b.key1);
                 if (distinct) {
-                    distinct = !a.at(0, r).isNull() && stored.back().first > 0 && !readAt.contains(stored.back().first);
-                    readAt.insert(stored.back().first, r);
+                    distinct = !b.key1Null && b.key1 > 0 && !readAt.contains(b.key1);
+                    readAt.insert(b.key1, i);
                 }
             }
         }
@@ -344,14 +393,21 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                 for (long long k : order) {
                     Value* placeCell = nullptr;
                     if (const auto r = readAt.constFind(k); r != readAt.cend()) {
-                        after->order.push_back(r.value());
-                        placeCell = &read.cells[static_cast<size_t>(r.value()) * static_cast<size_t>(width) + 1];
+                        const int row = bodies[r.value()].row;
+                        if (row < 0) {
+                            // Known to the caller: its key and new place alone.
+                            after->order.push_back({BodiesAfterPaste::Kept, static_cast<int>(after->kept.size())});
+                            after->kept.emplace_back(k, ++place);
+                            continue;
+                        }
+                        after->order.push_back({BodiesAfterPaste::Stored, row});
+                        placeCell = &read.cells[static_cast<size_t>(row) * static_cast<size_t>(width) + 1];
                     } else if (const auto p = pastedAt.constFind(k); p != pastedAt.cend()) {
                         scratch = copy.bodies.rows[p.value()];
                         bodyRekey.apply(scratch, k, place + 1);
                         for (int c : fromCopy)
                             pasted.cells.push_back(scratch[static_cast<size_t>(c)]);
-                        after->order.push_back(-(pasted.rowCount + 1));
+                        after->order.push_back({BodiesAfterPaste::Pasted, pasted.rowCount});
                         placeCell = &pasted.cells[static_cast<size_t>(pasted.rowCount) * static_cast<size_t>(width) + 1];
                         ++pasted.rowCount;
                     } else {
