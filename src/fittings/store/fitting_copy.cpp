@@ -343,6 +343,72 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                 pastedPlace.insert(k, ++n);
             }
         }
+        // The stored fittings moved to their new places first, while the
+        // pasted ones are not stored yet (they go in at theirs).
+        const auto renumber = [&] {
+            // Runs of consecutive places moved by one distance.
+            struct Run {
+                long long first, last, distance; // the places held before
+                bool alone; // every place of the run held by this one fitting
+            };
+            std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
+            std::vector<Run> runs;
+            std::vector<std::pair<size_t, size_t>> runMoves; // the moves of each run, [first, last)
+            for (size_t i = 0; i < moves.size();) {
+                size_t j = i + 1;
+                const long long d = moves[i].to - moves[i].from;
+                while (j < moves.size() && moves[j].from == moves[j - 1].from + 1 && moves[j].to - moves[j].from == d)
+                    ++j;
+                bool alone = moves[i].from > 0;
+                for (size_t m = i; m < j && alone; ++m)
+                    alone = atPlace.value(moves[m].from) == 1;
+                runs.push_back({moves[i].from, moves[j - 1].from, d, alone});
+                runMoves.emplace_back(i, j);
+                i = j;
+            }
+            constexpr size_t kRunsByOneStatement = 16;
+            const bool oneStatement = !runs.empty() && runs.size() <= kRunsByOneStatement &&
+                                      std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.alone; });
+            if (oneStatement) {
+                // A paste moves a few blocks of places (the fittings behind the
+                // pasted ones): one statement moves every block, each row by the
+                // place it held before the statement.
+                QStringList whens, where;
+                Params cases, ranges;
+                for (const Run& r : runs) {
+                    whens << QStringLiteral("WHEN キー２ >= ? AND キー２ <= ? THEN キー２ + ?");
+                    cases.insert(cases.end(), {Value(r.first), Value(r.last), Value(r.distance)});
+                    where << QStringLiteral("(キー２ >= ? AND キー２ <= ?)");
+                    ranges.insert(ranges.end(), {Value(r.first), Value(r.last)});
+                }
+                const QString place = QStringLiteral("CASE ") + whens.join(u' ') + QStringLiteral(" ELSE キー２ END");
+                Params p = cases;
+                p.insert(p.end(), cases.begin(), cases.end());
+                p.insert(p.end(), ranges.begin(), ranges.end());
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE %3")
+                               .arg(kind.body, place, where.join(QStringLiteral(" OR "))),
+                           p);
+                return;
+            }
+            // Otherwise runs holding no other fitting move in one statement, the
+            // rest one by one. Each first goes to its new place negated, so that
+            // no later range meets a fitting moved already; one statement then
+            // turns them positive.
+            for (size_t ri = 0; ri < runs.size(); ++ri) {
+                const Run& r = runs[ri];
+                const auto [i, j] = runMoves[ri];
+                if (r.alone && j - i > 1) {
+                    db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ?").arg(kind.body),
+                               {r.distance, r.first, r.last});
+                } else {
+                    for (size_t m = i; m < j; ++m)
+                        db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
+                }
+            }
+            if (!moves.empty())
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
+        };
+        renumber();
         // The rows of a table that belong to a copied fitting, rekeyed, in
         // one bulk insert: each row is written from the copy as it stands,
         // with only its changed columns (keys, place, lock, SEQNO) laid over
@@ -418,70 +484,6 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                 after->stored = std::move(read);
             }
         }
-        // Runs of consecutive places moved by one distance.
-        struct Run {
-            long long first, last, distance; // the places held before
-            bool alone; // every place of the run held by this one fitting
-        };
-        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
-        std::vector<Run> runs;
-        std::vector<std::pair<size_t, size_t>> runMoves; // the moves of each run, [first, last)
-        for (size_t i = 0; i < moves.size();) {
-            size_t j = i + 1;
-            const long long d = moves[i].to - moves[i].from;
-            while (j < moves.size() && moves[j].from == moves[j - 1].from + 1 && moves[j].to - moves[j].from == d)
-                ++j;
-            bool alone = moves[i].from > 0;
-            for (size_t m = i; m < j && alone; ++m)
-                alone = atPlace.value(moves[m].from) == 1;
-            runs.push_back({moves[i].from, moves[j - 1].from, d, alone});
-            runMoves.emplace_back(i, j);
-            i = j;
-        }
-        constexpr size_t kRunsByOneStatement = 16;
-        const bool oneStatement = !runs.empty() && runs.size() <= kRunsByOneStatement &&
-                                  std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.alone; });
-        if (oneStatement) {
-            // A paste moves a few blocks of places (the fittings behind the
-            // pasted ones): one statement moves every block, each row by the
-            // place it held before the statement; the pasted rows, at their
-            // places already, are left out by their keys.
-            QStringList whens, where;
-            Params cases, ranges;
-            for (const Run& r : runs) {
-                whens << QStringLiteral("WHEN キー２ >= ? AND キー２ <= ? THEN キー２ + ?");
-                cases.insert(cases.end(), {Value(r.first), Value(r.last), Value(r.distance)});
-                where << QStringLiteral("(キー２ >= ? AND キー２ <= ?)");
-                ranges.insert(ranges.end(), {Value(r.first), Value(r.last)});
-            }
-            const QString place = QStringLiteral("CASE ") + whens.join(u' ') + QStringLiteral(" ELSE キー２ END");
-            Params p = cases;
-            p.insert(p.end(), cases.begin(), cases.end());
-            p.insert(p.end(), ranges.begin(), ranges.end());
-            p.emplace_back(base);
-            db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE (%3) AND キー１ <= ?")
-                           .arg(kind.body, place, where.join(QStringLiteral(" OR "))),
-                       p);
-            return;
-        }
-        // Otherwise runs holding no other fitting move in one statement, the
-        // rest one by one. Each first goes to its new place negated, so that
-        // no later range meets a fitting moved already; one statement then
-        // turns them positive.
-        for (size_t ri = 0; ri < runs.size(); ++ri) {
-            const Run& r = runs[ri];
-            const auto [i, j] = runMoves[ri];
-            if (r.alone && j - i > 1) {
-                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ? AND キー１ <= ?")
-                               .arg(kind.body),
-                           {r.distance, r.first, r.last, base});
-            } else {
-                for (size_t m = i; m < j; ++m)
-                    db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
-            }
-        }
-        if (!moves.empty())
-            db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
     });
     if (after)
         after->answered = !after->order.empty();

@@ -6,10 +6,10 @@
 // stored, and stored again as new fittings at a place of the list.
 //
 // A paste is one transaction under the update lock of the body table: the
-// new keys are taken inside it, every row of the copy goes in under its new
-// キー１ (a body at its place in the list), and every stored fitting is then
-// renumbered (連番 and キー２ its place, 1, 2, 3 …), so that no two fittings
-// share a place. A failure rolls
+// new keys are taken inside it, every stored fitting is renumbered (連番 and
+// キー２ its place, 1, 2, 3 …, those whose place changes), and every row of
+// the copy goes in under its new キー１ (a body at its place in the list),
+// so that no two fittings share a place. A failure rolls
 // everything back and the tables stay as they were. The copy holds typed
 // values, so the stored rows equal the copied ones but for their keys, the
 // row lock (LOGIN, 排他区分) and the calculation's SEQNO.
