@@ -182,12 +182,14 @@ struct ReadBody {
 // Whether the current row of `rs` holds `known` in its fields from `from`
 // on, each as value() would read it. A text or a whole number is compared
 // where the backend holds it, without making its value.
-bool holdsKnown(const platform::db::Recordset& rs, const std::vector<Value>& known, int from)
+// `types`: the fields' types.
+bool holdsKnown(const platform::db::Recordset& rs, const std::vector<platform::db::SqlType>& types, const std::vector<Value>& known,
+                int from)
 {
     using platform::db::SqlType;
     for (int c = from; c < static_cast<int>(known.size()); ++c) {
         const Value& k = known[static_cast<size_t>(c)];
-        const SqlType t = rs.field(c).type;
+        const SqlType t = types[static_cast<size_t>(c)];
         if (k.isText() && !k.asText().isEmpty() &&
             (t == SqlType::Char || t == SqlType::VarChar || t == SqlType::NChar || t == SqlType::NVarChar || t == SqlType::Text)) {
             // A text column holding the same characters reads them as its value (Null shows none).
@@ -224,6 +226,9 @@ std::vector<ReadBody> readBodies(Connection& db, const QString& sql, const Bodie
         return bodies;
     const int width = rs->fieldCount();
     read.fieldCount = width;
+    std::vector<platform::db::SqlType> types;
+    for (int c = 0; c < width; ++c)
+        types.push_back(rs->field(c).type);
     if (after && after->expected > 0)
         bodies.reserve(static_cast<size_t>(after->expected) + 128);
     for (; !rs->eof(); rs->moveNext()) {
@@ -234,7 +239,7 @@ std::vector<ReadBody> readBodies(Connection& db, const QString& sql, const Bodie
         b.key2 = k2.isNull() ? 0 : keyValue(k2);
         b.key2Null = k2.isNull();
         const std::vector<Value>* known = after && after->known && !b.key1Null ? after->known(b.key1) : nullptr;
-        if (!known || static_cast<int>(known->size()) != width || !holdsKnown(*rs, *known, 2)) {
+        if (!known || static_cast<int>(known->size()) != width || !holdsKnown(*rs, types, *known, 2)) {
             b.row = read.rowCount++;
             for (int c = 0; c < width; ++c)
                 read.cells.push_back(rs->value(c));
