@@ -29,11 +29,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -55,6 +57,34 @@ void readFitting(Connection& db, int key)
     readAll(db.query(QStringLiteral("SELECT * FROM O_建具拾２ WHERE キー１ = ? ORDER BY キー２"), {key}));
     readAll(db.query(QStringLiteral("SELECT * FROM O_建具拾３ WHERE キー１ = ?"), {key}));
     readAll(db.query(QStringLiteral("SELECT * FROM 細目 WHERE キー１ = ?"), {key}));
+}
+
+// With TEV_OLDER_BENCH_DUMP naming a file, every stored row of the fittings'
+// tables and of 細目 after the first paste, each value with its type, into
+// that file (".sqlite" or ".pg" added): two builds' pastes compared.
+void dumpPasted(Connection& db, bool pg)
+{
+    const QString path = qEnvironmentVariable("TEV_OLDER_BENCH_DUMP");
+    if (path.isEmpty())
+        return;
+    QFile f(path + (pg ? QStringLiteral(".pg") : QStringLiteral(".sqlite")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３", "細目"}) {
+        const QString table = QString::fromUtf8(t);
+        const QString order =
+            table == QStringLiteral("細目") ? QStringLiteral("拾い区分, キー１, キー２") : QStringLiteral("キー１, キー２");
+        auto rs = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY ") + order);
+        for (; !rs->eof(); rs->moveNext()) {
+            out << table;
+            for (int c = 0; c < rs->fieldCount(); ++c) {
+                const platform::Value v = rs->value(c);
+                out << u'|' << rs->field(c).name << u'=' << int(v.type()) << u':' << (v.isNull() ? QString() : v.toDisplayText());
+            }
+            out << u'\n';
+        }
+    }
 }
 
 void runOlderBench(platform::db::Backend backend, const QString& folder)
@@ -225,6 +255,8 @@ void runOlderBench(platform::db::Backend backend, const QString& folder)
                 dropBareRows();
                 return t;
             });
+        if (run == 0)
+            dumpPasted(*db, pg);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->close();
         // The pasted fittings leave again, so that each run starts alike.

@@ -270,6 +270,17 @@ protected:
     {
         w.menuBar()->findChild<QAction*>(QLatin1String(name))->trigger();
     }
+    // The list's bodies, every field the list shows or keeps.
+    static QStringList shown(const std::vector<Fitting>& list)
+    {
+        QStringList out;
+        for (const Fitting& f : list)
+            out << QStringList{QString::number(f.key1), QString::number(f.key2), f.symbol, f.shape, f.W, f.H, f.A, f.B, f.count, f.naigai,
+                               f.materialName, f.specName, f.materialCode, f.specCode, f.costItem, f.summary, f.floor, f.seq, f.login,
+                               QString::number(f.finishClass), f.skirting ? QStringLiteral("1") : QStringLiteral("0"), f.manualFormula}
+                       .join(u'|');
+        return out;
+    }
     void storeBodies(std::initializer_list<int> keys)
     {
         for (int k : keys) {
@@ -625,15 +636,6 @@ TEST_P(OlderFittingsTest, CopiedFittingsAreInsertedWithNewKeysAndRenumbered)
 // symbol (left off the list), at the top, in the middle and past the end.
 TEST_P(OlderFittingsTest, ThePasteGivesTheListAsStoredAfterIt)
 {
-    const auto shown = [](const std::vector<Fitting>& list) {
-        QStringList out;
-        for (const Fitting& f : list)
-            out << QStringList{QString::number(f.key1), QString::number(f.key2), f.symbol, f.shape, f.W, f.H, f.A, f.B, f.count, f.naigai,
-                               f.materialName, f.specName, f.materialCode, f.specCode, f.costItem, f.summary, f.floor, f.seq, f.login,
-                               QString::number(f.finishClass), f.skirting ? QStringLiteral("1") : QStringLiteral("0"), f.manualFormula}
-                       .join(u'|');
-        return out;
-    };
     // With the list read first, the changes are another login's between
     // that read and the paste (a size, a name and the symbol of a listed
     // body too), and the entries of the bodies it left alone are taken again.
@@ -663,6 +665,46 @@ TEST_P(OlderFittingsTest, ThePasteGivesTheListAsStoredAfterIt)
             EXPECT_EQ(os.paste(copied, 1, &after), (std::vector<long long>{8, 9}));
             EXPECT_EQ(shown(after), shown(OlderStore(*db_, QStringLiteral("tanaka"), defaults_, 0, {}).list()));
         }
+}
+
+// A body another login changed after the list was read is read again by the
+// paste, whatever the kind of change: text to text, text to Null, Null to
+// text, number to number, number to Null, Null to number.
+TEST_P(OlderFittingsTest, ThePasteReadsAgainABodyChangedSinceTheList)
+{
+    using platform::Value;
+    struct Case {
+        const char* column;
+        Value listed, changed;
+    };
+    const Case cases[] = {
+        {"本体巾", QStringLiteral("800"), QStringLiteral("900")},
+        {"本体材料名称", QStringLiteral("鋼製"), Value::null()},
+        {"本体集計コード", Value::null(), QStringLiteral("03")},
+        {"仕上区分ｺｰﾄﾞ", 2, 5},
+        {"仕上区分ｺｰﾄﾞ", 3, Value::null()},
+        {"SEQNO", Value::null(), 12},
+        {"計算式", QStringLiteral("W*H"), QStringLiteral("W*H*2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        for (const char* t : {"細目", "O_建具拾３", "O_建具拾２", "O_建具拾１"})
+            db_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        storeBodies({1, 2, 3});
+        const QString set = QStringLiteral("UPDATE O_建具拾１ SET %1 = ? WHERE キー１ = 2").arg(QString::fromUtf8(c.column));
+        db_->execute(set, {c.listed});
+        OlderStore os(*db_, QStringLiteral("tanaka"), defaults_, 0, {});
+        std::vector<Fitting> listed = os.list();
+        db_->execute(set, {c.changed});
+        std::vector<Fitting> after;
+        os.paste(os.copy({1}), 1, &after);
+        const QStringList stored = shown(OlderStore(*db_, QStringLiteral("tanaka"), defaults_, 0, {}).list());
+        EXPECT_EQ(shown(after), stored);
+        ASSERT_EQ(after.size(), 4u);
+        // The changed body, now third, shows the change (not only its new place).
+        listed[1].key2 = 3;
+        EXPECT_NE(shown({after[2]}), shown({listed[1]}));
+    }
 }
 
 // 編集: refused while another login has the take-off open; in it the list

@@ -182,37 +182,62 @@ std::vector<std::pair<QString, Surrounding>> OlderStore::referenceRows(long long
     return out;
 }
 
-std::vector<Fitting> OlderStore::listOf(const std::vector<std::pair<const platform::db::RowArray*, int>>& rows)
+std::vector<Fitting> OlderStore::listOf(const std::vector<ListRow>& rows)
 {
     // Bodies read in kOsBodyColumns; the list holds those with a symbol.
     std::vector<Fitting> out;
     out.reserve(rows.size());
-    QHash<long long, MadeEntry> made;
-    made.reserve(qsizetype(rows.size()));
-    for (const auto& [a, r] : rows) {
+    const unsigned list = ++lists_;
+    qsizetype kept = 0; // the entries this list took or made
+    // Room for a list that grows by a paste or two without the entries moving.
+    if (made_.capacity() < qsizetype(rows.size()))
+        made_.reserve(qsizetype(rows.size()) + qsizetype(rows.size()) / 2);
+    for (const ListRow& row : rows) {
+        if (!row.a) {
+            // Known unchanged: its entry at its new place (a body the list
+            // left out for its blank symbol has none).
+            if (const auto it = made_.find(row.key1); it != made_.end() && it->made != list) {
+                it->entry.key2 = row.key2;
+                it->made = list;
+                ++kept;
+                out.push_back(it->entry);
+            }
+            continue;
+        }
+        const platform::db::RowArray* a = row.a;
+        const int r = row.r;
         const long long key = osKey(a->at(0, r));
+        const Value* first = &a->cells[size_t(r) * size_t(a->fieldCount)];
         const auto same = [&](const std::vector<Value>& values) {
             if (int(values.size()) != a->fieldCount)
                 return false;
             for (int c = 0; c < a->fieldCount; ++c)
-                if (c != 1 && !(values[size_t(c)] == a->at(c, r)))
+                if (c != 1 && !(values[size_t(c)] == first[c]))
                     return false;
             return true;
         };
-        // (An entry taken is left empty, so a key read twice makes its second anew.)
-        if (const auto it = made_.find(key); it != made_.end() && same(it->values)) {
+        auto it = made_.find(key);
+        // (An entry this list took already is made anew for a key read twice.)
+        if (it != made_.end() && it->made != list && same(it->values)) {
             it->entry.key2 = osKey(a->at(1, r));
+            it->made = list;
+            ++kept;
             out.push_back(it->entry);
-            made.insert(key, std::move(*it));
             continue;
         }
         if (osTrim(a->at(2, r)).isEmpty())
             continue;
         out.push_back(osBodyOf(*a, r));
-        const Value* first = &a->cells[size_t(r) * size_t(a->fieldCount)];
-        made.insert(key, MadeEntry{std::vector<Value>(first, first + a->fieldCount), out.back()});
+        if (it == made_.end())
+            it = made_.emplace(key);
+        if (it->made != list)
+            ++kept;
+        it->values.assign(first, first + a->fieldCount);
+        it->entry = out.back();
+        it->made = list;
     }
-    made_ = std::move(made);
+    if (kept != made_.size())
+        made_.removeIf([list](const auto& e) { return e.value().made != list; });
     return out;
 }
 
@@ -220,10 +245,10 @@ std::vector<Fitting> OlderStore::list()
 {
     const platform::db::RowArray a = codec::RowsOf(db_, QStringLiteral("SELECT ") + kOsBodyColumns + QStringLiteral(" FROM ") +
                                                            kOsBody + QStringLiteral(" ORDER BY キー２"));
-    std::vector<std::pair<const platform::db::RowArray*, int>> rows;
+    std::vector<ListRow> rows;
     rows.reserve(size_t(a.rowCount));
     for (int r = 0; r < a.rowCount; ++r)
-        rows.emplace_back(&a, r);
+        rows.push_back({&a, r});
     return listOf(rows);
 }
 
@@ -712,12 +737,23 @@ std::vector<long long> OlderStore::paste(const store::CopiedFittings& c, int bef
     store::BodiesAfterPaste after;
     after.columns = kOsBodyColumns.split(QStringLiteral(", "));
     after.expected = made_.size();
+    after.known = [this](long long key1) -> const std::vector<Value>* {
+        const auto it = made_.constFind(key1);
+        return it == made_.cend() ? nullptr : &it->values;
+    };
     std::vector<long long> keys = store::Paste_TateguInStoredOrder(db_, store::Kind::normal(), c, before, &after);
     if (after.answered) {
-        std::vector<std::pair<const platform::db::RowArray*, int>> rows;
+        std::vector<ListRow> rows;
         rows.reserve(after.order.size());
-        for (int entry : after.order)
-            rows.push_back(after.row(entry));
+        for (const store::BodiesAfterPaste::Entry& e : after.order) {
+            if (e.from == store::BodiesAfterPaste::Kept) {
+                const auto& [key1, place] = after.kept[size_t(e.index)];
+                rows.push_back({nullptr, 0, key1, place});
+            } else {
+                const auto [a, r] = after.row(e);
+                rows.push_back({a, r});
+            }
+        }
         *listAfter = listOf(rows);
     } else {
         *listAfter = list();

@@ -162,8 +162,15 @@ private:
     // specification row, made when there is none; lines 21 to 50 stay.
     void writeLines(long long key1, long long key2, const SpecLines& lines);
     void renumber(const std::vector<long long>& order);
-    // The list of the bodies read at (array, row), in that order.
-    std::vector<Fitting> listOf(const std::vector<std::pair<const platform::db::RowArray*, int>>& rows);
+    // A body of a list: read at (array, row), or (`a` null) the body `key1`
+    // read before with the same values, now at place `key2`.
+    struct ListRow {
+        const platform::db::RowArray* a = nullptr;
+        int r = 0;
+        long long key1 = 0, key2 = 0;
+    };
+    // The list of those bodies, in that order.
+    std::vector<Fitting> listOf(const std::vector<ListRow>& rows);
     platform::db::Connection& db_;
     QString login_;
     codec::CostItemDefaults defaults_;
@@ -173,12 +180,17 @@ private:
     // read that it was made from: a body read again with the same values
     // (its place aside) takes its entry again instead of one made anew, so
     // the list after a paste makes only the entries of pasted or changed
-    // bodies, and their texts are shared with the list it replaces.
+    // bodies, and their texts are shared with the list it replaces. The
+    // entries stay where they are from one list to the next (`made` the
+    // list that last took or made one); those of bodies no longer listed
+    // leave.
     struct MadeEntry {
         std::vector<platform::Value> values;
         Fitting entry;
+        unsigned made = 0;
     };
     QHash<long long, MadeEntry> made_;
+    unsigned lists_ = 0; // the lists made so far
 };
 
 // The names of the material tabs (一覧 and the classes 1 to 6).

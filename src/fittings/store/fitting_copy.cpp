@@ -171,6 +171,90 @@ private:
     std::vector<int> cleared_, changed_;
 };
 
+// A stored body as the paste reads it under its lock: its keys, and its
+// row of the read (`row` -1: not read again, the caller knew its values).
+struct ReadBody {
+    long long key1 = 0, key2 = 0;
+    bool key1Null = false, key2Null = false;
+    int row = -1;
+};
+
+// Whether the current row of `rs` holds `known` in its fields from `from`
+// on, each as value() would read it. A text or a whole number is compared
+// where the backend holds it, without making its value.
+// `types`: the fields' types.
+bool holdsKnown(const platform::db::Recordset& rs, const std::vector<platform::db::SqlType>& types, const std::vector<Value>& known,
+                int from)
+{
+    using platform::db::SqlType;
+    for (int c = from; c < static_cast<int>(known.size()); ++c) {
+        const Value& k = known[static_cast<size_t>(c)];
+        const SqlType t = types[static_cast<size_t>(c)];
+        if (k.isText() && !k.asText().isEmpty() &&
+            (t == SqlType::Char || t == SqlType::VarChar || t == SqlType::NChar || t == SqlType::NVarChar || t == SqlType::Text)) {
+            // A text column holding the same characters reads them as its value (Null shows none).
+            if (rs.textView(c) != k.asText())
+                return false;
+            continue;
+        }
+        std::int64_t n = 0;
+        if (k.type() == Value::Type::Int &&
+            (t == SqlType::TinyInt || t == SqlType::SmallInt || t == SqlType::Int || t == SqlType::BigInt) && rs.numberAt(c, n)) {
+            if (n != k.asInt())
+                return false;
+            continue;
+        }
+        if (!(rs.value(c) == k))
+            return false;
+    }
+    return true;
+}
+
+// The stored bodies of `sql` (キー１, キー２ first), in the order of ORDER
+// BY キー２, キー１ on the connection's backend (a Null キー２ first on
+// SQLite, last on PostgreSQL), read in the table's own order and put in
+// order here: the database would sort every column of every body. A body
+// whose fields past its keys still hold what `known` gives for its キー１
+// is not read again; every other one goes whole into `read`.
+std::vector<ReadBody> readBodies(Connection& db, const QString& sql, const BodiesAfterPaste* after,
+                                 platform::db::RowArray& read)
+{
+    std::vector<ReadBody> bodies;
+    read = {};
+    auto rs = db.query(sql);
+    if (rs->eof())
+        return bodies;
+    const int width = rs->fieldCount();
+    read.fieldCount = width;
+    std::vector<platform::db::SqlType> types;
+    for (int c = 0; c < width; ++c)
+        types.push_back(rs->field(c).type);
+    if (after && after->expected > 0)
+        bodies.reserve(static_cast<size_t>(after->expected) + 128);
+    for (; !rs->eof(); rs->moveNext()) {
+        ReadBody b;
+        const Value k1 = rs->value(0), k2 = rs->value(1);
+        b.key1 = keyValue(k1);
+        b.key1Null = k1.isNull();
+        b.key2 = k2.isNull() ? 0 : keyValue(k2);
+        b.key2Null = k2.isNull();
+        const std::vector<Value>* known = after && after->known && !b.key1Null ? after->known(b.key1) : nullptr;
+        if (!known || static_cast<int>(known->size()) != width || !holdsKnown(*rs, types, *known, 2)) {
+            b.row = read.rowCount++;
+            for (int c = 0; c < width; ++c)
+                read.cells.push_back(rs->value(c));
+        }
+        bodies.push_back(b);
+    }
+    const bool nullFirst = db.backend() != platform::db::Backend::Postgres;
+    std::stable_sort(bodies.begin(), bodies.end(), [nullFirst](const ReadBody& x, const ReadBody& y) {
+        if (x.key2Null != y.key2Null)
+            return x.key2Null == nullFirst;
+        return x.key2 != y.key2 ? x.key2 < y.key2 : x.key1 < y.key1;
+    });
+    return bodies;
+}
+
 // `shown` null: the stored fittings are the list.
 std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedFittings& copy, const std::vector<long long>* shown,
                                  int at, BodiesAfterPaste* after)
@@ -185,11 +269,13 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
     if (after) {
         after->stored = {};
         after->pasted = {};
+        after->kept.clear();
         after->order.clear();
         after->answered = false;
     }
     bool distinct = answer; // every stored body one key of its own (> 0)
-    QHash<long long, int> readAt; // stored キー１ -> its row in `read`
+    QHash<long long, size_t> readAt; // stored キー１ -> its body of `bodies`
+    std::vector<ReadBody> bodies;
     platform::db::RowArray read;
     platform::db::inLockedTransaction(db, kind.body, [&] {
         // The stored keys and places, read once under the lock: the new keys
@@ -198,16 +284,15 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
         long long base = 0;
         {
             const QString columns = answer ? after->columns.join(QStringLiteral(", ")) : QStringLiteral("キー１, キー２");
-            read = RowsOf(db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY キー２, キー１").arg(columns, kind.body)),
-                          answer ? after->expected : 0);
-            const platform::db::RowArray& a = read;
-            stored.reserve(static_cast<size_t>(a.rowCount));
-            for (int r = 0; r < a.rowCount; ++r) {
-                stored.emplace_back(keyValue(a.at(0, r)), keyValue(a.at(1, r)));
-                base = std::max(base, stored.back().first);
+            bodies = readBodies(db, QStringLiteral("SELECT %1 FROM %2").arg(columns, kind.body), answer ? after : nullptr, read);
+            stored.reserve(bodies.size());
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                const ReadBody& b = bodies[i];
+                stored.emplace_back(b.key1, b.key2);
+                base = std::max(base, b.key1);
                 if (distinct) {
-                    distinct = !a.at(0, r).isNull() && stored.back().first > 0 && !readAt.contains(stored.back().first);
-                    readAt.insert(stored.back().first, r);
+                    distinct = !b.key1Null && b.key1 > 0 && !readAt.contains(b.key1);
+                    readAt.insert(b.key1, i);
                 }
             }
         }
@@ -263,6 +348,72 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                 pastedPlace.insert(k, ++n);
             }
         }
+        // The stored fittings moved to their new places first, while the
+        // pasted ones are not stored yet (they go in at theirs).
+        const auto renumber = [&] {
+            // Runs of consecutive places moved by one distance.
+            struct Run {
+                long long first, last, distance; // the places held before
+                bool alone; // every place of the run held by this one fitting
+            };
+            std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
+            std::vector<Run> runs;
+            std::vector<std::pair<size_t, size_t>> runMoves; // the moves of each run, [first, last)
+            for (size_t i = 0; i < moves.size();) {
+                size_t j = i + 1;
+                const long long d = moves[i].to - moves[i].from;
+                while (j < moves.size() && moves[j].from == moves[j - 1].from + 1 && moves[j].to - moves[j].from == d)
+                    ++j;
+                bool alone = moves[i].from > 0;
+                for (size_t m = i; m < j && alone; ++m)
+                    alone = atPlace.value(moves[m].from) == 1;
+                runs.push_back({moves[i].from, moves[j - 1].from, d, alone});
+                runMoves.emplace_back(i, j);
+                i = j;
+            }
+            constexpr size_t kRunsByOneStatement = 16;
+            const bool oneStatement = !runs.empty() && runs.size() <= kRunsByOneStatement &&
+                                      std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.alone; });
+            if (oneStatement) {
+                // A paste moves a few blocks of places (the fittings behind the
+                // pasted ones): one statement moves every block, each row by the
+                // place it held before the statement.
+                QStringList whens, where;
+                Params cases, ranges;
+                for (const Run& r : runs) {
+                    whens << QStringLiteral("WHEN キー２ >= ? AND キー２ <= ? THEN キー２ + ?");
+                    cases.insert(cases.end(), {Value(r.first), Value(r.last), Value(r.distance)});
+                    where << QStringLiteral("(キー２ >= ? AND キー２ <= ?)");
+                    ranges.insert(ranges.end(), {Value(r.first), Value(r.last)});
+                }
+                const QString place = QStringLiteral("CASE ") + whens.join(u' ') + QStringLiteral(" ELSE キー２ END");
+                Params p = cases;
+                p.insert(p.end(), cases.begin(), cases.end());
+                p.insert(p.end(), ranges.begin(), ranges.end());
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE %3")
+                               .arg(kind.body, place, where.join(QStringLiteral(" OR "))),
+                           p);
+                return;
+            }
+            // Otherwise runs holding no other fitting move in one statement, the
+            // rest one by one. Each first goes to its new place negated, so that
+            // no later range meets a fitting moved already; one statement then
+            // turns them positive.
+            for (size_t ri = 0; ri < runs.size(); ++ri) {
+                const Run& r = runs[ri];
+                const auto [i, j] = runMoves[ri];
+                if (r.alone && j - i > 1) {
+                    db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ?").arg(kind.body),
+                               {r.distance, r.first, r.last});
+                } else {
+                    for (size_t m = i; m < j; ++m)
+                        db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
+                }
+            }
+            if (!moves.empty())
+                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
+        };
+        renumber();
         // The rows of a table that belong to a copied fitting, rekeyed, in
         // one bulk insert: each row is written from the copy as it stands,
         // with only its changed columns (keys, place, lock, SEQNO) laid over
@@ -313,14 +464,21 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                 for (long long k : order) {
                     Value* placeCell = nullptr;
                     if (const auto r = readAt.constFind(k); r != readAt.cend()) {
-                        after->order.push_back(r.value());
-                        placeCell = &read.cells[static_cast<size_t>(r.value()) * static_cast<size_t>(width) + 1];
+                        const int row = bodies[r.value()].row;
+                        if (row < 0) {
+                            // Known to the caller: its key and new place alone.
+                            after->order.push_back({BodiesAfterPaste::Kept, static_cast<int>(after->kept.size())});
+                            after->kept.emplace_back(k, ++place);
+                            continue;
+                        }
+                        after->order.push_back({BodiesAfterPaste::Stored, row});
+                        placeCell = &read.cells[static_cast<size_t>(row) * static_cast<size_t>(width) + 1];
                     } else if (const auto p = pastedAt.constFind(k); p != pastedAt.cend()) {
                         scratch = copy.bodies.rows[p.value()];
                         bodyRekey.apply(scratch, k, place + 1);
                         for (int c : fromCopy)
                             pasted.cells.push_back(scratch[static_cast<size_t>(c)]);
-                        after->order.push_back(-(pasted.rowCount + 1));
+                        after->order.push_back({BodiesAfterPaste::Pasted, pasted.rowCount});
                         placeCell = &pasted.cells[static_cast<size_t>(pasted.rowCount) * static_cast<size_t>(width) + 1];
                         ++pasted.rowCount;
                     } else {
@@ -331,70 +489,6 @@ std::vector<long long> pasteCopy(Connection& db, const Kind& kind, const CopiedF
                 after->stored = std::move(read);
             }
         }
-        // Runs of consecutive places moved by one distance.
-        struct Run {
-            long long first, last, distance; // the places held before
-            bool alone; // every place of the run held by this one fitting
-        };
-        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.from < b.from; });
-        std::vector<Run> runs;
-        std::vector<std::pair<size_t, size_t>> runMoves; // the moves of each run, [first, last)
-        for (size_t i = 0; i < moves.size();) {
-            size_t j = i + 1;
-            const long long d = moves[i].to - moves[i].from;
-            while (j < moves.size() && moves[j].from == moves[j - 1].from + 1 && moves[j].to - moves[j].from == d)
-                ++j;
-            bool alone = moves[i].from > 0;
-            for (size_t m = i; m < j && alone; ++m)
-                alone = atPlace.value(moves[m].from) == 1;
-            runs.push_back({moves[i].from, moves[j - 1].from, d, alone});
-            runMoves.emplace_back(i, j);
-            i = j;
-        }
-        constexpr size_t kRunsByOneStatement = 16;
-        const bool oneStatement = !runs.empty() && runs.size() <= kRunsByOneStatement &&
-                                  std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.alone; });
-        if (oneStatement) {
-            // A paste moves a few blocks of places (the fittings behind the
-            // pasted ones): one statement moves every block, each row by the
-            // place it held before the statement; the pasted rows, at their
-            // places already, are left out by their keys.
-            QStringList whens, where;
-            Params cases, ranges;
-            for (const Run& r : runs) {
-                whens << QStringLiteral("WHEN キー２ >= ? AND キー２ <= ? THEN キー２ + ?");
-                cases.insert(cases.end(), {Value(r.first), Value(r.last), Value(r.distance)});
-                where << QStringLiteral("(キー２ >= ? AND キー２ <= ?)");
-                ranges.insert(ranges.end(), {Value(r.first), Value(r.last)});
-            }
-            const QString place = QStringLiteral("CASE ") + whens.join(u' ') + QStringLiteral(" ELSE キー２ END");
-            Params p = cases;
-            p.insert(p.end(), cases.begin(), cases.end());
-            p.insert(p.end(), ranges.begin(), ranges.end());
-            p.emplace_back(base);
-            db.execute(QStringLiteral("UPDATE %1 SET キー２ = %2, 連番 = %2 WHERE (%3) AND キー１ <= ?")
-                           .arg(kind.body, place, where.join(QStringLiteral(" OR "))),
-                       p);
-            return;
-        }
-        // Otherwise runs holding no other fitting move in one statement, the
-        // rest one by one. Each first goes to its new place negated, so that
-        // no later range meets a fitting moved already; one statement then
-        // turns them positive.
-        for (size_t ri = 0; ri < runs.size(); ++ri) {
-            const Run& r = runs[ri];
-            const auto [i, j] = runMoves[ri];
-            if (r.alone && j - i > 1) {
-                db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - (キー２ + ?) WHERE キー２ >= ? AND キー２ <= ? AND キー１ <= ?")
-                               .arg(kind.body),
-                           {r.distance, r.first, r.last, base});
-            } else {
-                for (size_t m = i; m < j; ++m)
-                    db.execute(QStringLiteral("UPDATE %1 SET キー２ = ? WHERE キー１ = ?").arg(kind.body), {-moves[m].to, moves[m].key});
-            }
-        }
-        if (!moves.empty())
-            db.execute(QStringLiteral("UPDATE %1 SET キー２ = 0 - キー２, 連番 = 0 - キー２ WHERE キー２ < 0").arg(kind.body));
     });
     if (after)
         after->answered = !after->order.empty();

@@ -6,10 +6,10 @@
 // stored, and stored again as new fittings at a place of the list.
 //
 // A paste is one transaction under the update lock of the body table: the
-// new keys are taken inside it, every row of the copy goes in under its new
-// キー１ (a body at its place in the list), and every stored fitting is then
-// renumbered (連番 and キー２ its place, 1, 2, 3 …), so that no two fittings
-// share a place. A failure rolls
+// new keys are taken inside it, every stored fitting is renumbered (連番 and
+// キー２ its place, 1, 2, 3 …, those whose place changes), and every row of
+// the copy goes in under its new キー１ (a body at its place in the list),
+// so that no two fittings share a place. A failure rolls
 // everything back and the tables stay as they were. The copy holds typed
 // values, so the stored rows equal the copied ones but for their keys, the
 // row lock (LOGIN, 排他区分) and the calculation's SEQNO.
@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace fittings::store {
@@ -61,9 +62,11 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
 // The stored bodies as a paste leaves them, read with the paste's own read
 // under its lock: `columns` (キー１ and キー２ first) of every stored body
 // as read (`stored`, in the read's order) and of every pasted one as written
-// (`pasted`, in the copy's order), each with its new place in キー２;
-// `order` gives the rows in their new order, a row of `stored` by its index
-// and a row i of `pasted` as -(i + 1). The rows are not put together again
+// (`pasted`, in the copy's order), each with its new place in キー２. A
+// stored body whose columns past its keys hold what `known` gives for its
+// キー１ (the values the caller last read of it, in `columns`; null: none)
+// is not read again: `kept` gives its キー１ and its new place. `order`
+// gives the rows in their new order. The rows are not put together again
 // in that order, which would move every value of the list once more.
 // `answered` is false (everything empty) when the stored keys are not one
 // number of their own each, or a column is not one of the copy's: the
@@ -72,13 +75,20 @@ std::vector<long long> Paste_Tategu(Connection& db, const Kind& kind, const Copi
 struct BodiesAfterPaste {
     QStringList columns;
     long long expected = 0;
+    std::function<const std::vector<platform::Value>*(long long key1)> known;
     platform::db::RowArray stored, pasted;
-    std::vector<int> order;
+    std::vector<std::pair<long long, long long>> kept; // キー１, new place
+    enum From : unsigned char { Stored, Pasted, Kept };
+    struct Entry {
+        From from;
+        int index; // the row of `stored` or `pasted`, the body of `kept`
+    };
+    std::vector<Entry> order;
     bool answered = false;
-    // The row of `order`'s entry: its table and its row there.
-    std::pair<const platform::db::RowArray*, int> row(int entry) const
+    // The row of a Stored or Pasted entry: its table and its row there.
+    std::pair<const platform::db::RowArray*, int> row(const Entry& e) const
     {
-        return entry >= 0 ? std::pair{&stored, entry} : std::pair{&pasted, -entry - 1};
+        return {e.from == Stored ? &stored : &pasted, e.index};
     }
 };
 

@@ -1169,13 +1169,20 @@ void Data_C1S2::fillListAfterInserts(const std::vector<Fitting>& before)
             fillList(); // the list moved otherwise: filled again whole
             return;
         } else {
-            // The new fittings that follow one another go in as one block of rows.
+            // The new fittings that follow one another go in as one block of
+            // rows, their cells told to the view as one change of the block
+            // instead of one a cell.
             int last = r;
             while (last + 1 < int(list_.size()) && isNew(list_[size_t(last + 1)]))
                 ++last;
-            SpS2->model()->insertRows(r, last - r + 1);
-            for (int k = r; k <= last; ++k)
-                fillListRow(k);
+            QAbstractItemModel* m = SpS2->model();
+            m->insertRows(r, last - r + 1);
+            {
+                const QSignalBlocker quiet(m);
+                for (int k = r; k <= last; ++k)
+                    fillListRow(k);
+            }
+            emit m->dataChanged(m->index(r, 0), m->index(last, ListCol::Count_ - 1));
             r = last;
         }
     }
@@ -1206,10 +1213,11 @@ void Data_C1S2::fillListRow(int r)
 
 void Data_C1S2::forgetListLines(int r)
 {
-    if (QTableWidgetItem* it = SpS2->item(r, ListCol::SpecName)) {
-        it->setData(kOcLinesRole, QVariant());
-        it->setData(kOcLinesEditedRole, QVariant());
-    }
+    // (A cell that holds none is left alone: each data set is a change the view hears.)
+    if (QTableWidgetItem* it = SpS2->item(r, ListCol::SpecName))
+        for (const int role : {kOcLinesRole, kOcLinesEditedRole})
+            if (it->data(role).isValid())
+                it->setData(role, QVariant());
 }
 
 SpecLines Data_C1S2::listLines(int r)
