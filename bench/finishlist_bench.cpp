@@ -10,6 +10,7 @@
 // "bytes_per_cell" the grid's storage per filled cell.
 #include "app/schema/databases.h"
 #include "bench_pg.h"
+#include "table_dump.h"
 #include "finishlist/detail_items.h"
 #include "finishlist/engine.h"
 #include "finishlist/save.h"
@@ -251,6 +252,9 @@ void BM_Save1000(benchmark::State& state)
         finishlist::SaveList(e, *db.conn);
         saveTime = since(t);
         state.PauseTiming();
+        bench::dumpTables(*db.conn, {QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("O_仕上拾Ｄ９"),
+                                     QStringLiteral("細目"), QStringLiteral("入力編集ﾁｪｯｸ")},
+                          QStringLiteral("save1000_%1_%2").arg(state.range(0)).arg(state.range(1)));
         // The bare writes: every row the save replaces deleted and inserted
         // again by one prepared statement each, in one transaction.
         t = Clock::now();

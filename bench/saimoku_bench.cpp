@@ -12,6 +12,7 @@
 #include "app/schema/summary_tables.h"
 #include "app/workfile.h"
 #include "bench_pg.h"
+#include "table_dump.h"
 #include "calc/proof/formula_check.h"
 #include "calc/saimoku/saimoku_set.h"
 #include "platform/db/connection.h"
@@ -202,6 +203,7 @@ void runOne(platform::db::Backend backend, const QString& folder)
                                   QStringLiteral("D9"));
         }));
     }
+    bench::dumpTables(project, {QStringLiteral("細目")}, pg ? QStringLiteral("saimoku_pg") : QStringLiteral("saimoku_sqlite"));
     const long long codes = project.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")).toInt();
     const long long errors = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt();
     std::printf("%s project, %d rooms x %d lines; %lld detail codes, %lld proof rows of the formula check\n",

@@ -353,10 +353,11 @@ std::unordered_map<QString, std::vector<ListLine>> readListLinesOf(Connection& c
     return out;
 }
 
-// The rewrite of many finishes at once: their list lines are read for all
-// of them together (through the list's index), the rooms holding an item that copies
-// any of them are found through the line table's list-code index and their
-// lines read in key order, and each item copying one of the finishes is
+// The rewrite of many finishes at once: the rooms holding an item that
+// copies any of them are found through the line table's list-code index and
+// their lines read in key order, then the list lines of the finishes those
+// items copy are read together (through the list's index; a finish no item
+// copies costs no read), and each item copying one of the finishes is
 // replaced. An item that copies several of the finishes takes the one
 // listed first: rewriting them one after the other, the first rewrite
 // leaves it copying that finish alone. The items of the rooms in `skipped`
@@ -369,26 +370,18 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         QString part, finish;
         std::vector<ListLine> lines;
     };
-    std::vector<Finish> list;
-    std::unordered_map<QString, size_t> byKey;
+    // The finishes asked for, by codeKey; `list` holds those with list
+    // lines that an item copies, once the items are read.
     std::vector<std::pair<QString, QString>> codes;
-    std::set<QString> seen;
+    std::unordered_map<QString, size_t> byKey;
     for (const auto& [p, f] : finishes) {
         const QString part = partCodeOf(p), finish = normalised(f, 10);
-        if (seen.insert(codeKey(part, finish)).second)
+        if (byKey.emplace(codeKey(part, finish), codes.size()).second)
             codes.emplace_back(part, finish);
     }
-    auto lines = readListLinesOf(c, codes);
-    for (const auto& [part, finish] : codes) {
-        const QString key = codeKey(part, finish);
-        auto l = lines.find(key);
-        if (l == lines.end() || l->second.empty())
-            continue;
-        byKey[key] = list.size();
-        list.push_back(Finish{part, finish, std::move(l->second)});
-    }
-    if (byKey.empty())
+    if (codes.empty())
         return;
+    std::vector<Finish> list;
 
     // The columns a line written in place takes from the list (the codes of
     // the indexes, the keys and the formula columns stay), with the
@@ -416,20 +409,8 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     // of an item with a formula line more than the finish has lines: line
     // l of the finish for l up to its count, the line after them for every
     // line beyond (those differ only in `枝番`, which is the line number).
-    const KeptLine filled{std::vector<QString>(std::size(kFormulaCols), QStringLiteral("x")), {}};
-    std::vector<std::vector<Params>> finishValues(list.size());
-    for (size_t fi = 0; fi < list.size(); ++fi) {
-        const Finish& f = list[fi];
-        const std::vector<KeptLine> withFormulas(f.lines.size() + 1, filled);
-        for (const Params& row : itemRows(f.part, f.finish, f.lines, 0, 0, withFormulas, total)) {
-            Params values;
-            for (qsizetype i : setIndex)
-                values.push_back(row[size_t(i)]);
-            for (qsizetype i = 0; i < cleared.size(); ++i)
-                values.push_back(Value::null());
-            finishValues[fi].push_back(std::move(values));
-        }
-    }
+    // Filled in once the list lines are read.
+    std::vector<std::vector<Params>> finishValues;
     const QStringList names = setNames + cleared;
     const qsizetype lineNumber = names.indexOf(QStringLiteral("枝番"));
     std::map<std::pair<long, qint32>, Params> beyond;
@@ -494,7 +475,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     struct Item {
         qint32 key1 = 0, key2 = 0;
         std::vector<KeptLine> kept;
-        long finish = -1;
+        long finish = -1; // in `list`
     };
     // One stored line while its item is read: line number, index codes,
     // whether its formula texts need no cleaning, the text of the written
@@ -505,6 +486,14 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         bool clean = true;
         QString digest;
     };
+    // An item as read: the finishes its lines copy (in `codes`, in order)
+    // and its stored lines.
+    struct Read {
+        Item item;
+        std::vector<long> copies;
+        std::vector<Stored> stored;
+    };
+    std::vector<Read> found;
     std::map<std::pair<qint32, qint32>, Item> renew;
     std::map<std::pair<long, qint32>, std::vector<std::pair<qint32, qint32>>> inPlace;
 
@@ -527,19 +516,19 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         }
         return it->second;
     };
-    for (size_t f0 = 0; f0 < list.size(); f0 += kFinishesPerStatement) {
+    for (size_t f0 = 0; f0 < codes.size(); f0 += kFinishesPerStatement) {
         // The finishes of the run grouped by part: one part test and one
         // list of finish codes each, so that a line is tested against its
         // part once (the same lines as a test per finish).
         std::map<QString, std::vector<QString>> byPart;
-        for (size_t f = f0; f < std::min(list.size(), f0 + kFinishesPerStatement); ++f)
-            byPart[list[f].part].push_back(list[f].finish);
+        for (size_t f = f0; f < std::min(codes.size(), f0 + kFinishesPerStatement); ++f)
+            byPart[codes[f].first].push_back(codes[f].second);
         QStringList terms;
         Params p;
-        for (const auto& [part, codes] : byPart) {
+        for (const auto& [part, partCodes] : byPart) {
             QStringList marks;
             p.push_back(Value(part));
-            for (const QString& code : codes) {
+            for (const QString& code : partCodes) {
                 marks << QStringLiteral("?");
                 p.push_back(Value(code));
             }
@@ -564,59 +553,31 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         // stored and kept lines only once the item proves to copy one of
         // the finishes: the other items of a room cost no conversion.
         std::vector<Value> pending;
-        std::vector<Stored> stored;
+        std::vector<long> copies;
         bool open = false;
         std::set<std::pair<qint32, qint32>> itemsNow;
         const auto close = [&] {
-            if (!open || cur.finish < 0 || itemsRead.count({cur.key1, cur.key2})) {
+            if (!open || copies.empty() || itemsRead.count({cur.key1, cur.key2})) {
                 cur = Item();
                 pending.clear();
+                copies.clear();
                 return;
             }
-            if (skipped.count(cur.key1)) {
-                if (leftOut)
-                    leftOut->insert(cur.key1);
-                cur = Item();
-                pending.clear();
-                return;
-            }
-            stored.clear();
+            Read got;
+            std::sort(copies.begin(), copies.end());
+            copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
+            got.copies = std::move(copies);
+            copies.clear();
             for (size_t r0 = 0; r0 < pending.size(); r0 += size_t(fieldCount)) {
                 Value* row = pending.data() + r0;
                 Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true,
                           text(row[14])};
                 cur.kept.push_back(keptAt(row + 4, st.clean));
-                stored.push_back(std::move(st));
+                got.stored.push_back(std::move(st));
             }
             pending.clear();
-            const Finish& f = list[size_t(cur.finish)];
-            // The lines the item will have (itemRows drops trailing
-            // formula lines without data) and whether they keep what the
-            // stored lines hold.
-            size_t m = cur.kept.size();
-            while (m > 0 && cur.kept[m - 1].empty())
-                --m;
-            const size_t n = f.lines.size(), count = std::max(n, m);
-            bool same = count == stored.size();
-            for (size_t l = 0; same && l < count; ++l) {
-                const Stored& st = stored[l];
-                same = st.key3 == qint32(l + 1) && st.clean && st.part == f.part && st.finish == f.finish
-                       && st.listPart == (l < n ? f.lines[l].listPart : blanks(3))
-                       && st.listFinish == (l < n ? f.lines[l].listFinish : blanks(3));
-            }
-            const std::pair<qint32, qint32> key{cur.key1, cur.key2};
-            if (same) {
-                // A line that differs takes every written column: those
-                // already the same keep their value.
-                for (size_t l = 0; l < count; ++l) {
-                    const qint32 line = qint32(l + 1);
-                    const std::optional<QString>& wanted = wantedDigest(cur.finish, line);
-                    if (!wanted || stored[l].digest != *wanted)
-                        inPlace[{cur.finish, line}].push_back(key);
-                }
-            } else {
-                renew.emplace(key, std::move(cur));
-            }
+            got.item = std::move(cur);
+            found.push_back(std::move(got));
             cur = Item();
         };
         // The rows come over in runs, each value moved out of the run once.
@@ -639,15 +600,96 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                     continue;
                 const QString listFinish = text(row[3]);
                 if (!listFinish.trimmed().isEmpty()) {
-                    const long f = finishOf(text(row[2]), listFinish);
-                    if (f >= 0 && (cur.finish < 0 || f < cur.finish))
-                        cur.finish = f;
+                    if (const long f = finishOf(text(row[2]), listFinish); f >= 0)
+                        copies.push_back(f);
                 }
                 std::move(row, row + fieldCount, std::back_inserter(pending));
             }
         }
         close();
         itemsRead.insert(itemsNow.begin(), itemsNow.end());
+    }
+
+    // The list lines of the finishes the items copy, and the finish each
+    // item takes: the first of those it copies that has list lines.
+    std::vector<bool> copied(codes.size());
+    for (const Read& r : found)
+        for (long f : r.copies)
+            copied[size_t(f)] = true;
+    std::vector<std::pair<QString, QString>> copiedCodes;
+    for (size_t f = 0; f < codes.size(); ++f)
+        if (copied[f])
+            copiedCodes.push_back(codes[f]);
+    auto lines = readListLinesOf(c, copiedCodes);
+    std::vector<long> listOf(codes.size(), -1);
+    for (size_t f = 0; f < codes.size(); ++f) {
+        if (!copied[f])
+            continue;
+        auto l = lines.find(codeKey(codes[f].first, codes[f].second));
+        if (l == lines.end() || l->second.empty())
+            continue;
+        listOf[f] = long(list.size());
+        list.push_back(Finish{codes[f].first, codes[f].second, std::move(l->second)});
+    }
+    if (list.empty())
+        return;
+    const KeptLine filled{std::vector<QString>(std::size(kFormulaCols), QStringLiteral("x")), {}};
+    finishValues.resize(list.size());
+    for (size_t fi = 0; fi < list.size(); ++fi) {
+        const Finish& f = list[fi];
+        const std::vector<KeptLine> withFormulas(f.lines.size() + 1, filled);
+        for (const Params& row : itemRows(f.part, f.finish, f.lines, 0, 0, withFormulas, total)) {
+            Params values;
+            for (qsizetype i : setIndex)
+                values.push_back(row[size_t(i)]);
+            for (qsizetype i = 0; i < cleared.size(); ++i)
+                values.push_back(Value::null());
+            finishValues[fi].push_back(std::move(values));
+        }
+    }
+    for (Read& r : found) {
+        Item& item = r.item;
+        for (long f : r.copies)
+            if (listOf[size_t(f)] >= 0) {
+                item.finish = listOf[size_t(f)];
+                break;
+            }
+        if (item.finish < 0)
+            continue;
+        if (skipped.count(item.key1)) {
+            if (leftOut)
+                leftOut->insert(item.key1);
+            continue;
+        }
+        const std::vector<Stored>& stored = r.stored;
+        const Finish& f = list[size_t(item.finish)];
+        // The lines the item will have (itemRows drops trailing
+        // formula lines without data) and whether they keep what the
+        // stored lines hold.
+        size_t m = item.kept.size();
+        while (m > 0 && item.kept[m - 1].empty())
+            --m;
+        const size_t n = f.lines.size(), count = std::max(n, m);
+        bool same = count == stored.size();
+        for (size_t l = 0; same && l < count; ++l) {
+            const Stored& st = stored[l];
+            same = st.key3 == qint32(l + 1) && st.clean && st.part == f.part && st.finish == f.finish
+                   && st.listPart == (l < n ? f.lines[l].listPart : blanks(3))
+                   && st.listFinish == (l < n ? f.lines[l].listFinish : blanks(3));
+        }
+        const std::pair<qint32, qint32> key{item.key1, item.key2};
+        if (same) {
+            // A line that differs takes every written column: those
+            // already the same keep their value.
+            for (size_t l = 0; l < count; ++l) {
+                const qint32 line = qint32(l + 1);
+                const std::optional<QString>& wanted = wantedDigest(item.finish, line);
+                if (!wanted || stored[l].digest != *wanted)
+                    inPlace[{item.finish, line}].push_back(key);
+            }
+        } else {
+            renew.emplace(key, std::move(item));
+        }
     }
 
     for (auto& [at, keys] : inPlace) {

@@ -67,6 +67,11 @@ std::vector<bool> takeoffRefers(Connection& c, const std::vector<std::pair<QStri
 {
     std::vector<bool> out;
     out.reserve(finishes.size());
+    // A take-off without lines (a finish list made before the take-off)
+    // refers to none: one look at the table instead of a test a finish.
+    if (finishes.empty()
+        || c.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM O_仕上拾Ｄ９) THEN 1 ELSE 0 END")).toInt() == 0)
+        return std::vector<bool>(finishes.size(), false);
     const QString one = QStringLiteral("CASE WHEN ") + kTakeoffRefers + QStringLiteral(" THEN 1 ELSE 0 END");
     for (size_t i = 0; i < finishes.size(); i += platform::db::kKeyPairChunk) {
         const size_t end = std::min(finishes.size(), i + platform::db::kKeyPairChunk);

@@ -185,6 +185,43 @@ TEST_P(SaimokuTest, SettingNumbersAlikeItemsInTheirGroups)
     EXPECT_EQ(codes(*db), want.join(u'\n').toStdString());
 }
 
+// Each kind of item the setting visits is enough for it to run: with only
+// the take-off lines, only the fitting bodies or only the timber rooms left,
+// their codes are set as with all of them.
+TEST_P(SaimokuTest, EachKindOfItemAloneIsSet)
+{
+    const struct {
+        const char* left;
+        std::vector<const char16_t*> emptied;
+        QStringList kinds; // first fields of the codes kept from the golden list
+    } cases[] = {
+        {"take-off lines", {u"O_建具拾１", u"O_建具拾２", u"O_木材拾E1", u"O_木材拾E9"}, {QStringLiteral("1")}},
+        {"fitting bodies", {u"O_仕上拾Ｄ９ワーク", u"O_木材拾E1", u"O_木材拾E9"}, {QStringLiteral("2"), QStringLiteral("3")}},
+        {"timber rooms", {u"O_仕上拾Ｄ９ワーク", u"O_建具拾１", u"O_建具拾２"}, {QStringLiteral("4"), QStringLiteral("5")}},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.left);
+        const QString name = QStringLiteral("Q80_細目単独%1").arg(++n);
+        auto c = newDatabase(name);
+        schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, name));
+        fill(*c);
+        lines(*c, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+        for (const char16_t* t : k.emptied)
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+        ASSERT_EQ(SaimokuSet_Main(*c, settings(*c), {}, false), Outcome::Done);
+        QStringList want;
+        for (const QString& line : kGoldenList)
+            if (k.kinds.contains(line.section(u' ', 0, 0)))
+                want << line;
+        QStringList got;
+        for (const QString& line : codeList(*c))
+            if (k.kinds.contains(line.section(u' ', 0, 0)))
+                got << line;
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST_P(SaimokuTest, OptionDigitsAndClearing)
 {
     db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1234"));

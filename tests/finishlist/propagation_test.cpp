@@ -224,7 +224,8 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
 // The rewrite of many finishes at once leaves the take-off as rewriting
 // them one after the other does: items of either finish, an item copying
 // both, an item copying neither, codes stored with other trailing blanks or
-// case, and a finish without list lines.
+// case, and a finish without list lines (alone, and listed before another
+// finish of the same item).
 TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
 {
     listLine(1, QStringLiteral("十二の一"));
@@ -243,8 +244,10 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     copyOf(2, 1, 2, "001", "0000000012", "E");
     copyOf(3, 1, 1, "002", "0000000012", "F");        // another part: neither
     copyOf(3, 2, 1, "001", "0000000099", "G");        // a finish without list lines
+    copyOf(3, 3, 1, "001", "0000000099", "H");        // listed first but without list lines: finish 12 wins
+    copyOf(3, 3, 2, "001", "0000000012", "I");
     const std::vector<std::pair<QString, QString>> finishes{
-        {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
+        {"001", "99"}, {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
     const auto [oneByOne, atOnce] = oneByOneAndAtOnce(finishes);
     EXPECT_EQ(atOnce, oneByOne);
     EXPECT_NE(atOnce, (QStringList{})) << "the items were rewritten";

@@ -41,16 +41,20 @@ TEST_P(DbCollation, ComparisonsUnderEachCollation)
         {u"が", u"ガ", true, true, false},
         {u"か", u"が", false, false, false},
         {u"AB", u"AB  ", true, true, true},
+        {u"AB  ", u"AB", true, true, true},
+        {u"  AB", u"AB", false, false, false}, // leading blanks count
         {u"ab", u"ab", true, true, true},
     };
-    const char* where[] = {"v = ?", "v COLLATE Japanese_CS_AS = ?", "v COLLATE Japanese_CS_AS_KS_WS = ?"};
+    // The list form as a server reuses its plan for it (a statement run more than five times).
+    const char* where[] = {"v = ?", "v COLLATE Japanese_CS_AS = ?", "v COLLATE Japanese_CS_AS_KS_WS = ?",
+                           "v IN ('zz', ?, 'yy')"};
     int id = 0;
     for (const Case& k : cases) {
         ++id;
         c->execute(QStringLiteral("DELETE FROM 文字"));
         c->execute(QStringLiteral("INSERT INTO 文字 (ID, v) VALUES (?, ?)"), {id, QString::fromUtf16(k.stored)});
-        const bool expected[] = {k.byDefault, k.caseOnly, k.exact};
-        for (int w = 0; w < 3; ++w) {
+        const bool expected[] = {k.byDefault, k.caseOnly, k.exact, k.byDefault};
+        for (int w = 0; w < 4; ++w) {
             const long long n =
                 c->scalar(QStringLiteral("SELECT COUNT(*) FROM 文字 WHERE ") + QLatin1String(where[w]), {QString::fromUtf16(k.asked)})
                     .toInt();

@@ -70,6 +70,42 @@ TEST_P(DbStatementReuse, RecordsetsOfOneTextOpenAtOnceKeepTheirOwnRows)
     EXPECT_EQ(errorNumberOf([&] { (void)first->value(QStringLiteral("名称")); }), err::NoCurrentRecord);
 }
 
+// A statement comparing with a list of many values (which the server side
+// plans for its values each time) read and run more often than a prepared
+// plan is kept for the values it was first run with: every run reads and
+// deletes the rows of its own values, and a column another connection adds
+// in between shows.
+TEST_P(DbStatementReuse, ManyValueListsRunAgainFollowTheirValuesAndTheTable)
+{
+    auto c = newDatabase();
+    fillItems(*c, 120);
+    QStringList marks(20, QStringLiteral("?"));
+    const QString list = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const auto namesFrom = [](int first) {
+        Params p;
+        for (int i = 0; i < 20; ++i)
+            p.push_back(Value(QStringLiteral("品目%1  ").arg(first + i))); // trailing blanks do not count
+        return p;
+    };
+    const QString select = QStringLiteral("SELECT * FROM 品目 WHERE 名称") + list + QStringLiteral(" ORDER BY ID");
+    auto other = connect();
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        if (run == 6)
+            other->addColumn(QStringLiteral("品目"), col(QStringLiteral("備考"), SqlType::VarChar, 10));
+        auto rs = c->query(select, namesFrom(1 + 5 * run));
+        EXPECT_EQ(rs->fieldCount(), run >= 6 ? 6 : 5);
+        std::vector<long long> want;
+        for (int i = 0; i < 20; ++i)
+            want.push_back(1 + 5 * run + i);
+        EXPECT_EQ(ids(*rs), want);
+    }
+    const QString del = QStringLiteral("DELETE FROM 品目 WHERE 名称") + list;
+    for (int run = 0; run < 6; ++run)
+        EXPECT_EQ(c->execute(del, namesFrom(1 + 20 * run)), 20) << run;
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
+}
+
 TEV_DB_TEST_SUITE(DbStatementReuse);
 
 } // namespace

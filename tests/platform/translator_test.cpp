@@ -136,7 +136,7 @@ TEST(Translator, StatementsIdentifiersAndParameters)
         {"UPDATE O_仕上ﾘｽﾄB1 SET Name = B2.仕上コード FROM O_仕上ﾘｽﾄB1 INNER JOIN O_仕上ﾘｽﾄB2 B2 "
          "ON O_仕上ﾘｽﾄB1.枝番 = B2.枝番 WHERE B2.部位コード = ?",
          R"(UPDATE "O_仕上ﾘｽﾄB1" SET "Name" = "B2"."仕上コード" FROM "O_仕上ﾘｽﾄB2" AS "B2" WHERE "O_仕上ﾘｽﾄB1"."枝番" = "B2"."枝番" AND "B2"."部位コード" = ?1)",
-         R"(UPDATE "O_仕上ﾘｽﾄB1" SET "Name" = "B2"."仕上コード" FROM "O_仕上ﾘｽﾄB2" AS "B2" WHERE "O_仕上ﾘｽﾄB1"."枝番" = "B2"."枝番" AND rtrim("B2"."部位コード") = rtrim($1))"},
+         R"(UPDATE "O_仕上ﾘｽﾄB1" SET "Name" = "B2"."仕上コード" FROM "O_仕上ﾘｽﾄB2" AS "B2" WHERE "O_仕上ﾘｽﾄB1"."枝番" = "B2"."枝番" AND rtrim("B2"."部位コード") = $1)"},
         {"DELETE ABC表 WHERE Ｎｏ = ?", R"(DELETE FROM "ABC表" WHERE "Ｎｏ" = ?1)",
          R"(DELETE FROM "ABC表" WHERE "Ｎｏ" = $1)"},
         {"DELETE * FROM ABC表", R"(DELETE FROM "ABC表")", nullptr},
@@ -163,7 +163,7 @@ TEST(Translator, StatementsIdentifiersAndParameters)
         // derived table: its columns resolve through the alias
         {"SELECT x.n FROM (SELECT ｺｰﾄﾞ AS n FROM ABC表) x WHERE x.N = ?",
          R"(SELECT "x"."n" FROM (SELECT "ｺｰﾄﾞ" AS "n" FROM "ABC表") AS "x" WHERE "x"."n" = ?1)",
-         R"(SELECT "x"."n" FROM (SELECT "ｺｰﾄﾞ" AS "n" FROM "ABC表") AS "x" WHERE rtrim("x"."n") = rtrim($1))"},
+         R"(SELECT "x"."n" FROM (SELECT "ｺｰﾄﾞ" AS "n" FROM "ABC表") AS "x" WHERE rtrim("x"."n") = $1)"},
         {"SELECT ｺｰﾄﾞ FROM ABC表 a WHERE EXISTS (SELECT * FROM O_仕上ﾘｽﾄB2 b WHERE b.部位コード = a.ｺｰﾄﾞ) AND NOT ｺｰﾄﾞ IS NULL",
          R"(SELECT "ｺｰﾄﾞ" FROM "ABC表" AS "a" WHERE EXISTS (SELECT * FROM "O_仕上ﾘｽﾄB2" AS "b" WHERE "b"."部位コード" = "a"."ｺｰﾄﾞ") AND NOT "ｺｰﾄﾞ" IS NULL)",
          R"(SELECT "ｺｰﾄﾞ" FROM "ABC表" AS "a" WHERE EXISTS (SELECT * FROM "O_仕上ﾘｽﾄB2" AS "b" WHERE rtrim("b"."部位コード") = rtrim("a"."ｺｰﾄﾞ")) AND NOT "ｺｰﾄﾞ" IS NULL)"},
@@ -225,11 +225,12 @@ TEST(Translator, LayerFunctions)
 TEST(Translator, TextComparisonAndKeys)
 {
     runCases({
-        // a comparison without a column gets tev_ci; PostgreSQL trims every text operand (literals here)
+        // a comparison without a column gets tev_ci; PostgreSQL trims every text operand (literals here,
+        // a parameter compared with a column when it is bound)
         {"SELECT Name FROM O_仕上ﾘｽﾄB1 WHERE ? = 'abc ' OR SUBSTRING(Name,1,1) <> '0' OR Name IN ('a', ?) "
          "OR Name BETWEEN 'a' AND 'b' OR 枝番 = ?",
          R"(SELECT "Name" FROM "O_仕上ﾘｽﾄB1" WHERE ?1 COLLATE tev_ci = 'abc ' OR substr("Name", 1, 1) COLLATE tev_ci <> '0' OR "Name" IN ('a', ?2) OR "Name" BETWEEN 'a' AND 'b' OR "枝番" = ?3)",
-         R"(SELECT "Name" FROM "O_仕上ﾘｽﾄB1" WHERE rtrim($1) COLLATE tev_ci = 'abc' OR rtrim(substr("Name" COLLATE "C", 1, 1) COLLATE tev_ci) <> '0' OR rtrim("Name") IN ('a', rtrim($2)) OR rtrim("Name") BETWEEN 'a' AND 'b' OR "枝番" = $3)"},
+         R"(SELECT "Name" FROM "O_仕上ﾘｽﾄB1" WHERE rtrim($1) COLLATE tev_ci = 'abc' OR rtrim(substr("Name" COLLATE "C", 1, 1) COLLATE tev_ci) <> '0' OR rtrim("Name") IN ('a', $2) OR rtrim("Name") BETWEEN 'a' AND 'b' OR "枝番" = $3)"},
         // IN (SELECT ...): the subquery's text column trimmed too
         {"DELETE FROM ABC表 WHERE ｺｰﾄﾞ IN (SELECT 部位コード FROM O_仕上ﾘｽﾄB2)",
          R"(DELETE FROM "ABC表" WHERE "ｺｰﾄﾞ" IN (SELECT "部位コード" FROM "O_仕上ﾘｽﾄB2"))",
@@ -251,6 +252,18 @@ TEST(Translator, TextComparisonAndKeys)
          R"(SELECT "Name" FROM "O_仕上ﾘｽﾄB1" ORDER BY "Name" DESC)",
          R"(SELECT "Name" FROM "O_仕上ﾘｽﾄB1" ORDER BY rtrim("Name") DESC)"},
     });
+}
+
+// The parameters PostgreSQL compares bare, to be bound without their
+// trailing blanks: only those compared with a column or a collated text.
+TEST(Translator, ParametersComparedWithTextColumnsAreBoundTrimmed)
+{
+    FakeCatalog cat;
+    const Translation t = translate(u"SELECT Name FROM O_仕上ﾘｽﾄB1 WHERE ? = 'abc' OR Name IN (?, ?) OR 枝番 = ? "
+                                    u"OR ? = ? OR Name COLLATE Japanese_CS_AS = ? OR 仕上表部位ｺｰﾄﾞ BETWEEN ? AND 'z'",
+                                    Dialect::Postgres, cat);
+    EXPECT_EQ(t.trimmedParams, (std::vector<int>{1, 2, 6, 7}));
+    EXPECT_TRUE(translate(u"SELECT Name FROM O_仕上ﾘｽﾄB1 WHERE Name = ?", Dialect::Sqlite, cat).trimmedParams.empty());
 }
 
 TEST(Translator, LikeAndCollations)

@@ -763,19 +763,40 @@ FinishList readFinishList(Connection& db, const Settings& s)
     return fl;
 }
 
+// The FROM texts of what the setting visits: the take-off lines of the
+// floor-wise and the type take-off joined with their rooms and finish-list
+// lines, the fitting bodies of both, the timber rooms (counted twice).
+QStringList visitedSources()
+{
+    QStringList out;
+    for (const auto& [rooms, lines] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９ワーク")},
+                                       {QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク")}})
+        out << rooms + QStringLiteral(" d INNER JOIN ") + lines +
+                   QStringLiteral(" w ON d.キー１ = w.キー１ INNER JOIN O_仕上ﾘｽﾄB1 b ON w.仕上部位ｺｰﾄﾞ = "
+                                  "b.仕上表部位ｺｰﾄﾞ AND w.仕上仕上ｺｰﾄﾞ = b.仕上表仕上ｺｰﾄﾞ");
+    out << QStringLiteral("O_建具拾１") << QStringLiteral("O_建具拾1TYPE") << QStringLiteral("O_木材拾E1");
+    return out;
+}
+
+// Whether the setting visits anything: one statement, each test ending at
+// its first row, rather than counting every joined line.
+bool anythingToSet(Connection& project)
+{
+    QStringList tests;
+    for (const QString& from : visitedSources())
+        tests << QStringLiteral("EXISTS (SELECT 1 FROM ") + from + QLatin1Char(')');
+    return longOf(project.scalar(QStringLiteral("SELECT CASE WHEN ") + tests.join(QStringLiteral(" OR ")) +
+                                 QStringLiteral(" THEN 1 ELSE 0 END"))) == 1;
+}
+
 } // namespace
 
 long long SaimokuSet_Count(Connection& project)
 {
     long long n = 0;
-    for (const auto& [rooms, lines] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９ワーク")},
-                                       {QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク")}})
-        n += longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + rooms + QStringLiteral(" d INNER JOIN ") + lines +
-                                   QStringLiteral(" w ON d.キー１ = w.キー１ INNER JOIN O_仕上ﾘｽﾄB1 b ON w.仕上部位ｺｰﾄﾞ = "
-                                                  "b.仕上表部位ｺｰﾄﾞ AND w.仕上仕上ｺｰﾄﾞ = b.仕上表仕上ｺｰﾄﾞ")));
-    n += longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")));
-    n += longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾1TYPE")));
-    n += 2 * longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")));
+    const QStringList sources = visitedSources();
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        n += (i == sources.size() - 1 ? 2 : 1) * longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sources[i]));
     return n;
 }
 
@@ -795,7 +816,7 @@ public:
             clearAll();
         else if (mode == 0)
             removeStale();
-        if (SaimokuSet_Count(db_) == 0)
+        if (!anythingToSet(db_))
             return Outcome::Done;
         marks_ = loadMarks(db_, s_.SaiSyukeiType);
         if (finishList() == Outcome::Stopped || fittings() == Outcome::Stopped || timber() == Outcome::Stopped)

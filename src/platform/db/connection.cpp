@@ -402,6 +402,31 @@ void guardedVoid(Connection& c, ErrorCollection& errors, bool collect, F&& f)
 
 } // namespace
 
+namespace {
+
+// The values as bound: those the translation compares trimmed lose their
+// trailing blanks here.
+Params boundParams(const Translation& t, const Params& params)
+{
+    if (t.trimmedParams.empty())
+        return params;
+    Params out = params;
+    for (int i : t.trimmedParams) {
+        Value& v = out[static_cast<size_t>(i)];
+        if (!v.isText())
+            continue;
+        const QString s = v.toText();
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+            --n;
+        if (n < s.size())
+            v = Value(s.left(n));
+    }
+    return out;
+}
+
+} // namespace
+
 long long Connection::execute(const QString& sql, const Params& params)
 {
     return guarded(*this, errors_, collectErrors_, -1LL, [&]() -> long long {
@@ -414,8 +439,9 @@ long long Connection::execute(const QString& sql, const Params& params)
         if (!p->statement)
             p->statement = d.prepare(p->translation.sql);
         DriverStatement& st = *p->statement;
-        for (size_t i = 0; i < params.size(); ++i)
-            st.bind(static_cast<int>(i), params[i]);
+        const Params bound = boundParams(p->translation, params);
+        for (size_t i = 0; i < bound.size(); ++i)
+            st.bind(static_cast<int>(i), bound[i]);
         long long n = 0;
         try {
             st.execute();
@@ -441,7 +467,7 @@ std::unique_ptr<Recordset> Connection::query(const QString& sql, const Params& p
                                    .arg(params.size()));
         RecordsetSource src;
         src.sql = p->translation.sql;
-        src.params = params;
+        src.params = boundParams(p->translation, params);
         src.knownColumns = p->translation.resultColumns;
         if (p->translation.isQuery())
             src.baseTable = p->translation.singleTable;

@@ -975,6 +975,34 @@ bool readsThroughCursor(const QString& sql)
     return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("("));
 }
 
+// Whether a statement compares with a list of many bound values
+// ("IN ($2, $3, …)"). Such a statement is sent with its values each time
+// and planned for them: the plan a prepared statement settles on for
+// unknown values (from its sixth run on) builds the list again for every
+// row it tests and compares the row with each value in turn, where a plan
+// for the values looks them up.
+bool holdsValueList(const QByteArray& sql)
+{
+    constexpr int kMany = 16;
+    for (qsizetype at = sql.indexOf("IN ($"); at >= 0; at = sql.indexOf("IN ($", at + 1)) {
+        int n = 0;
+        qsizetype i = at + 4;
+        while (i < sql.size() && sql.at(i) == '$') {
+            ++i;
+            while (i < sql.size() && sql.at(i) >= '0' && sql.at(i) <= '9')
+                ++i;
+            ++n;
+            if (i + 1 < sql.size() && sql.at(i) == ',' && sql.at(i + 1) == ' ')
+                i += 2;
+            else
+                break;
+        }
+        if (n >= kMany)
+            return true;
+    }
+    return false;
+}
+
 class PgStatement final : public DriverStatement {
 public:
     PgStatement(std::shared_ptr<Session> s, const QString& sql, bool writes) : s_(std::move(s)), writes_(writes)
@@ -992,8 +1020,10 @@ public:
         const int n = PQnfields(r);
         returnsRows_ = n > 0;
         cursorOk_ = returnsRows_ && !writes_ && readsThroughCursor(sql);
-        if (cursorOk_)
-            physicalSql_ = withPhysicalNames(sql).toUtf8();
+        const QByteArray physical = withPhysicalNames(sql).toUtf8();
+        oneShot_ = holdsValueList(physical);
+        if (cursorOk_ || oneShot_)
+            physicalSql_ = physical;
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
             c.name = declaredName(QString::fromUtf8(PQfname(r, i)));
@@ -1054,8 +1084,10 @@ public:
         for (const auto& p : params_)
             ptrs.push_back(p ? p->constData() : nullptr);
         if (!returnsRows_) {
-            PGresult* r = PQexecPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
-                                         nullptr, nullptr, 0);
+            PGresult* r = oneShot_ ? PQexecParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
+                                                  nullptr, ptrs.data(), nullptr, nullptr, 0)
+                                   : PQexecPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
+                                                    nullptr, nullptr, 0);
             if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
                 s_->fail(r);
             affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
@@ -1067,9 +1099,13 @@ public:
             openCursor(ptrs);
             return;
         }
-        if (!PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(), nullptr,
-                                 nullptr, 0))
+        const bool sent = oneShot_ ? PQsendQueryParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
+                                                       nullptr, ptrs.data(), nullptr, nullptr, 0)
+                                   : PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()),
+                                                         ptrs.data(), nullptr, nullptr, 0);
+        if (!sent)
             s_->fail(nullptr);
+        shapeChecked_ = !oneShot_;
         PQsetSingleRowMode(s_->conn);
         streaming_ = true;
         s_->streaming = this;
@@ -1204,14 +1240,18 @@ private:
         bool ok = true;
         if (ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'B';
-        if (ok && !declarePrepared_) {
-            const QByteArray declare = "DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + physicalSql_;
-            if ((ok = PQsendPrepare(conn, declareName().constData(), declare.constData(), 0, nullptr)))
+        const QByteArray declare = "DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + physicalSql_;
+        if (ok && oneShot_) {
+            if ((ok = PQsendQueryParams(conn, declare.constData(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(),
+                                        nullptr, nullptr, 0)))
+                sent += 'D';
+        } else {
+            if (ok && !declarePrepared_ && (ok = PQsendPrepare(conn, declareName().constData(), declare.constData(), 0, nullptr)))
                 sent += 'P';
+            if (ok && (ok = PQsendQueryPrepared(conn, declareName().constData(), static_cast<int>(ptrs.size()),
+                                                ptrs.data(), nullptr, nullptr, 0)))
+                sent += 'D';
         }
-        if (ok && (ok = PQsendQueryPrepared(conn, declareName().constData(), static_cast<int>(ptrs.size()), ptrs.data(),
-                                            nullptr, nullptr, 0)))
-            sent += 'D';
         const QByteArray fetch = "FETCH " + QByteArray::number(kFirstBatch) + " FROM " + cursorName();
         if (ok && (ok = PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'F';
@@ -1378,7 +1418,23 @@ private:
             return;
         }
         switch (PQresultStatus(r)) {
-        case PGRES_SINGLE_TUPLE: rows_.push_back(r); return;
+        case PGRES_SINGLE_TUPLE:
+            if (!shapeChecked_) {
+                shapeChecked_ = true;
+                if (!sameShape(r)) {
+                    // As a prepared statement is refused when its tables changed.
+                    const QString state = QStringLiteral("0A000");
+                    deferred_ = ErrorInfo{numberForState(state, QString()), QStringLiteral("cached plan must not change result type"),
+                                          kSource, state, packSqlState(state)};
+                    PQclear(r);
+                    while ((r = PQgetResult(s_->conn)))
+                        PQclear(r);
+                    endStream();
+                    return;
+                }
+            }
+            rows_.push_back(r);
+            return;
         case PGRES_TUPLES_OK:
         case PGRES_COMMAND_OK:
             affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
@@ -1461,6 +1517,11 @@ private:
     // (and how many rows, 0 for all), whether the rest is read at once or
     // let pass.
     bool cursorOk_ = false;
+    // Sent with its values each time (holdsValueList), its text in
+    // physicalSql_; whether the first row read so far had the columns the
+    // statement was prepared with.
+    bool oneShot_ = false;
+    bool shapeChecked_ = true;
     QByteArray physicalSql_;
     bool declarePrepared_ = false;
     bool cursor_ = false;

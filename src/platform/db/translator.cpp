@@ -14,7 +14,12 @@ Translation translate(QStringView portableSql, Dialect dialect, TranslatorCatalo
     const std::unique_ptr<sql::Emitter> emitter = dialect == Dialect::Postgres
         ? sql::makePostgresEmitter(portableSql, catalog)
         : sql::makeSqliteEmitter(portableSql, catalog);
-    return emitter->run(parsed);
+    Translation t = emitter->run(parsed);
+    if (!emitter->trimConflict())
+        return t;
+    const std::unique_ptr<sql::Emitter> plain = sql::makePostgresEmitter(portableSql, catalog);
+    plain->clientTrim = false;
+    return plain->run(parsed);
 }
 
 } // namespace platform::db

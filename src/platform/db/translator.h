@@ -34,6 +34,7 @@ struct Translation {
     int parameterCount = 0;                // '?' placeholders, in order
     std::vector<ColumnInfo> resultColumns; // what is known of each result column (type for computed ones)
     QString singleTable;                   // stored name when a SELECT reads exactly one table with no join, group or union
+    std::vector<int> trimmedParams;        // parameters whose text values are bound without trailing blanks, ascending
     bool isQuery() const { return kind == Kind::Select; }
 };
 

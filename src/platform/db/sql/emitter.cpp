@@ -2,6 +2,8 @@
 
 #include "platform/textfold.h"
 
+#include <algorithm>
+
 namespace platform::db::sql {
 
 using textfold::identifierFold;
@@ -303,6 +305,18 @@ Translation Emitter::run(const Parsed& parsed)
         t.sql = truncate(bindNamed(st.target, sc)->sqlName);
         break;
     }
+    }
+    // A parameter is trimmed before binding only when every use of it in
+    // the statement is a trimmed one.
+    std::sort(clientTrimmed_.begin(), clientTrimmed_.end());
+    for (size_t k = 0; k < clientTrimmed_.size();) {
+        const int i = clientTrimmed_[k];
+        size_t n = 0;
+        while (k < clientTrimmed_.size() && clientTrimmed_[k] == i)
+            ++k, ++n;
+        if (static_cast<int>(n) != paramUses_[i])
+            trimConflict_ = true;
+        t.trimmedParams.push_back(i);
     }
     return t;
 }
@@ -825,6 +839,8 @@ Out Emitter::expr(const Expr* e, Scope& s)
         Out o;
         o.sql = param(e->paramIndex);
         o.untyped = true;
+        o.param = e->paramIndex;
+        ++paramUses_[e->paramIndex];
         return o;
     }
     case Expr::Column:

@@ -7,6 +7,7 @@
 #include "platform/db/translator.h"
 
 #include <QHash>
+#include <map>
 #include <deque>
 #include <memory>
 
@@ -27,6 +28,7 @@ struct Out {
     bool aggregate = false;   // contains an aggregate function
     bool untyped = false;     // a parameter or NULL: takes the type of the other operand
     bool textLiteral = false; // a text literal; literal holds its content
+    int param = -1;           // a bare parameter: its index
     QString literal;
     const ColumnInfo* info = nullptr; // plain column of a table
     QString table;            // stored table of info
@@ -71,6 +73,10 @@ public:
     Emitter(QStringView source, TranslatorCatalog& catalog) : src_(source), cat_(catalog) {}
     virtual ~Emitter() = default;
     Translation run(const Parsed& parsed);
+    // Whether the last run trimmed a parameter in one place and used it as
+    // it is in another; run again with `clientTrim` false for such a statement.
+    bool trimConflict() const { return trimConflict_; }
+    bool clientTrim = true;
     static QString quote(const QString& name);       // "name", "" doubled
     static QString quoteText(const QString& text);   // 'text', '' doubled
 
@@ -118,6 +124,12 @@ protected:
 
     QStringView src_;
     TranslatorCatalog& cat_;
+    // Parameters whose text values are compared with their trailing blanks
+    // removed: the connection removes them before binding, in place of the
+    // statement trimming them on the server for every row it tests.
+    std::vector<int> clientTrimmed_; // one entry a trimmed use
+    std::map<int, int> paramUses_;
+    bool trimConflict_ = false;
 
 private:
     QString select(const Select* sel, Scope* parent, std::vector<ColumnInfo>* columns, QString* singleTable,

@@ -40,10 +40,22 @@ protected:
 
     void textOperands(std::vector<Out*>& ops) override
     {
+        // A bare parameter compared with a text that is not itself a
+        // parameter or literal (so the server types it as text) is bound
+        // trimmed: the server would otherwise trim it again for every row a
+        // plan tests, which for a list of many values in a reused plan costs
+        // more than the rest of the statement.
+        bool typed = false;
+        for (const Out* o : ops)
+            typed = typed || (o->type == VT::Text && !o->untyped && !o->textLiteral && (o->colColl || o->collated));
         bool collation = false;
         for (Out* o : ops) {
-            if (o->type == VT::Text || o->untyped)
+            if (clientTrim && typed && o->param >= 0 && !o->trimmed) {
+                o->trimmed = true;
+                clientTrimmed_.push_back(o->param);
+            } else if (o->type == VT::Text || o->untyped) {
                 *o = trimmed(*o);
+            }
             collation = collation || o->colColl || o->collated;
         }
         // No column gives the comparison its collation: the default one is written out.
