@@ -127,9 +127,8 @@ void makeWorkTable(Connection& db, const QString& name, const QStringList& colum
 void makeNumberingTables(Connection& db)
 {
     makeWorkTable(db, QString::fromUtf16(kItemsTable),
-                  {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"),
-                   QStringLiteral("hi"), QStringLiteral("f")},
-                  {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2")});
+                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi")},
+                  {QStringLiteral("k1"), QStringLiteral("k2")});
     makeWorkTable(db, QString::fromUtf16(kNumbersTable),
                   {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("f")});
 }
@@ -170,21 +169,21 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
     // and looks up one row an item; the lines of an item with a gap come one
     // by one in their place.
     //
-    // The items (d 3: room, item, count, least and greatest キー３) are
-    // grouped once, into a work table of the transaction, and the rooms'
-    // numbers (d 0, `f`) put beside them; the numbers of the items and lines
-    // go into a second one, which the updates join: `f` of each row the
-    // number less キー３ of its lines, d 1 an item without a gap, 2 a line of
-    // an item with one. (A statement that reads the table it fills makes
-    // SQLite copy what it reads first.)
+    // The items (room, item, count, least and greatest キー３) are grouped
+    // once, into a work table of the transaction; the numbers go into a
+    // second one, `f` of each row being the number less キー３ of its lines
+    // (of a room: its number), d 0 a room, 1 an item without a gap, 2 a line
+    // of an item with one.
     const QString items = QString::fromUtf16(kItemsTable);
     const QString work = QString::fromUtf16(kNumbersTable);
-    db.execute(QStringLiteral("DELETE FROM ") + items);
-    db.execute(QStringLiteral("DELETE FROM ") + work);
-    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, c, lo, hi) SELECT 3, キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) "
+    if (kind != 0) { // the ordinary kind's rows; made empty for it
+        db.truncateTable(items);
+        db.truncateTable(work);
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (k1, k2, c, lo, hi) SELECT キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) "
                               "FROM %2 GROUP BY キー１, キー２")
                    .arg(items, lines));
-    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE d = 3 AND hi - lo + 1 <> c"));
+    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE hi - lo + 1 <> c"));
     const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
     gaps.reset();
     const QString link = kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
@@ -194,26 +193,26 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
     // keeps the greatest.
     const QString starts =
         QStringLiteral("SELECT k1, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
-                       "1 + COALESCE(SUM(i.c), 0) AS n FROM %2 r%3 LEFT JOIN %4 i ON i.d = 3 AND i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e")
+                       "1 + COALESCE(SUM(i.c), 0) AS n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e")
             .arg(type, rooms, link, items, kind ? type + QStringLiteral(", ") : QString());
-    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, f) ").arg(items)
-               + (kind ? QStringLiteral("SELECT 0, k1, 0, MAX(s) FROM (%1) m GROUP BY k1").arg(starts)
-                       : QStringLiteral("SELECT 0, k1, 0, s FROM (%1) m").arg(starts)));
+    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) ").arg(work)
+               + (kind ? QStringLiteral("SELECT 0, k1, 0, 0, MAX(s) FROM (%1) m GROUP BY k1").arg(starts)
+                       : QStringLiteral("SELECT 0, k1, 0, 0, s FROM (%1) m").arg(starts)));
     // An item's (or a line's) number: its room's, then the lines before it
     // in the room by a running sum over the room's items; for a room of
     // several types the greatest room number gives the greatest.
     const QString entries =
-        QStringLiteral("SELECT 1 AS d, k1, k2, 0 AS k3, c, lo FROM %1 WHERE d = 3 AND hi - lo + 1 = c").arg(items)
+        QStringLiteral("SELECT 1 AS d, k1, k2, 0 AS k3, c, lo FROM %1 WHERE hi - lo + 1 = c").arg(items)
         + (gap ? QStringLiteral(" UNION ALL SELECT 2, i.k1, i.k2, l.キー３, 1, l.キー３ FROM %1 i JOIN %2 l ON l.キー１ = i.k1 "
-                                "AND l.キー２ = i.k2 WHERE i.d = 3 AND i.hi - i.lo + 1 <> i.c")
+                                "AND l.キー２ = i.k2 WHERE i.hi - i.lo + 1 <> i.c")
                      .arg(items, lines)
                : QString());
     db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
                               "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (%2) x) e "
-                              "JOIN %3 w ON w.d = 0 AND w.k1 = e.k1 AND w.k2 = 0")
-                   .arg(work, entries, items));
+                              "JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
+                   .arg(work, entries));
     db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = w.f FROM ") + rooms
-               + QStringLiteral(" a JOIN ") + items
+               + QStringLiteral(" a JOIN ") + work
                + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１ WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> w.f "
                                 "OR a.連番 IS NULL OR a.連番 <> a.キー１ OR a.枝番 IS NULL OR a.枝番 <> a.キー１"));
     if (progress.stopRequested())
