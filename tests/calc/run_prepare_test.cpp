@@ -271,9 +271,9 @@ TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
 
 // One running number over the rooms in their order, each followed by its
 // lines in key order: items whose キー３ run without a gap and items with a
-// gap (numbered by their keys' rank) alike; a type room of several types
-// keeps the numbers of its last type. A second run, full or not, gives the
-// same numbers.
+// gap (numbered by their keys' rank) alike, a room without lines taking one
+// number; a type room of several types keeps the numbers of its last type.
+// A second run, full or not, gives the same numbers.
 TEST_P(RunPrepareTest, TakeoffNumbersOverRoomsTypesAndItemsWithGaps)
 {
     auto project = newDatabase(QStringLiteral("Q80_連番"));
@@ -284,19 +284,21 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverRoomsTypesAndItemsWithGaps)
         QStringList roomsWanted, linesWanted;
     } kinds[] = {
         {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", nullptr,
-         // Room 2 first (キー２ 1); its item 2 has a gap, item 3 a lower キー３.
-         {"2|1", "1|8"},
-         {"2|1|1|2", "2|1|2|3", "2|1|3|4", "2|2|5|5", "2|2|9|6", "2|3|4|7", "1|1|10|9", "1|1|11|10"}},
+         // Room 2 first (キー２ 1); its item 2 has a gap, item 3 a lower
+         // キー３; room 3 (キー２ 1 too) has no lines.
+         {"2|1", "3|8", "1|9"},
+         {"2|1|1|2", "2|1|2|3", "2|1|3|4", "2|2|5|5", "2|2|9|6", "2|3|4|7", "1|1|10|10", "1|1|11|11"}},
         {"O_仕上拾D1TYPE", "O_仕上拾D9TYPE", "O_仕上TYPEﾘﾝｸ",
-         // Type 1: room 2 (1, line 2), room 1 (3, lines 4 5); type 2: room 1 again (6, lines 7 8).
-         {"2|1", "1|6"},
-         {"2|1|1|2", "1|1|1|7", "1|1|3|8"}},
+         // Type 1: room 2 (1, line 2), room 3 (3, no lines), room 1 (4,
+         // lines 5 6); type 2: room 1 again (7, lines 8 9).
+         {"2|1", "3|3", "1|7"},
+         {"2|1|1|2", "1|1|1|8", "1|1|3|9"}},
     };
     for (const auto& k : kinds) {
         const QString rooms = QString::fromUtf8(k.rooms), lines = QString::fromUtf8(k.lines);
-        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0)").arg(rooms));
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0), (3, 1, 0)").arg(rooms));
         if (k.links) {
-            p.execute(QStringLiteral("INSERT INTO %1 (ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES (2, 1), (1, 1), (1, 2)").arg(QString::fromUtf8(k.links)));
+            p.execute(QStringLiteral("INSERT INTO %1 (ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES (2, 1), (1, 1), (1, 2), (1, 3)").arg(QString::fromUtf8(k.links)));
             p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３) VALUES (1, 1, 1), (1, 1, 3), (2, 1, 1)").arg(lines));
         } else {
             p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３) VALUES (2, 1, 1), (2, 1, 2), (2, 1, 3), (2, 2, 5), "

@@ -29,7 +29,9 @@ void deleteLinesWithoutRoom(Connection& db)
 }
 
 // A code that holds blanks only (or nothing) and is shorter than its width
-// becomes `width` blanks; Null stays Null.
+// becomes `width` blanks; Null stays Null. The comparison with '' ignores
+// trailing blanks on both backends, so a code of blanks is found as it
+// stands, without trimming each one first.
 void fillBlankCodes(Connection& db)
 {
     const struct {
@@ -55,7 +57,7 @@ void fillBlankCodes(Connection& db)
             const QString col = QString::fromUtf16(c);
             if (!db.columnExists(table, col))
                 continue;
-            const QString blank = QStringLiteral("%1 IS NOT NULL AND RTRIM(%1) = '' AND %1 <> ?").arg(col);
+            const QString blank = QStringLiteral("%1 IS NOT NULL AND %1 = '' AND %1 <> ?").arg(col);
             const Value full(QString(w, QLatin1Char(' ')));
             set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
             setParams.insert(setParams.end(), {full, full});
@@ -85,13 +87,56 @@ const char* const kItemColumns[] = {"場所名称ｺｰﾄﾞ", "場所名称", 
                                     "規格名称", "単位", "変換係数"};
 
 // A line names an item when any item column holds more than blanks: one
-// chain of comparisons on the columns of `alias`.
+// chain of comparisons on the columns of `alias`. The comparison ignores
+// trailing blanks on both backends, so a column is compared as it stands.
 QString itemTest(const QString& alias)
 {
     QStringList items;
     for (const char* c : kItemColumns)
-        items << QStringLiteral("RTRIM(%1.%2) <> ''").arg(alias, QString::fromUtf8(c));
+        items << QStringLiteral("%1.%2 <> ''").arg(alias, QString::fromUtf8(c));
     return items.join(QStringLiteral(" OR "));
+}
+
+// The work tables of the take-off numbering: the items, and the numbers.
+// Made once for both kinds inside the run's transaction and dropped at its
+// end, so that the schema changes (each makes the next statement read the
+// whole schema again) stay two a table.
+constexpr const char16_t* kItemsTable = u"WK_番号振り項目";
+constexpr const char16_t* kNumbersTable = u"WK_番号振り";
+
+// A work table of the transaction with integer columns `columns` (and
+// `key` as its primary key when given), made afresh.
+void makeWorkTable(Connection& db, const QString& name, const QStringList& columns, const QStringList& key = {})
+{
+    if (db.tableExists(name))
+        db.dropTable(name);
+    platform::db::TableDef wt;
+    wt.name = name;
+    for (const QString& c : columns) {
+        platform::db::ColumnDef col;
+        col.name = c;
+        col.type = platform::db::SqlType::Int;
+        col.nullable = !key.contains(c);
+        wt.columns.push_back(col);
+    }
+    if (!key.isEmpty())
+        wt.primaryKey = platform::db::IndexDef{QStringLiteral("PK_") + name, key};
+    db.createTable(wt);
+}
+
+void makeNumberingTables(Connection& db)
+{
+    makeWorkTable(db, QString::fromUtf16(kItemsTable),
+                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi")},
+                  {QStringLiteral("k1"), QStringLiteral("k2")});
+    makeWorkTable(db, QString::fromUtf16(kNumbersTable),
+                  {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("f")});
+}
+
+void dropNumberingTables(Connection& db)
+{
+    db.dropTable(QString::fromUtf16(kItemsTable));
+    db.dropTable(QString::fromUtf16(kNumbersTable));
 }
 
 // One kind of the finish take-off (0 ordinary, 1 type): the database works
@@ -122,44 +167,50 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
     // (キー２) whose キー３ run without a gap (as saved) are numbered from the
     // item's first number on by their キー３, so that the database counts
     // and looks up one row an item; the lines of an item with a gap come one
-    // by one in their place. Each row of the sequence gives `f`, the number
-    // less キー３ of its lines (of a room: its number).
-    const QString items = QStringLiteral("(SELECT キー１ AS k1, キー２ AS k2, COUNT(*) AS c, MIN(キー３) AS lo, MAX(キー３) AS hi FROM ")
-                          + lines + QStringLiteral(" GROUP BY キー１, キー２) i");
-    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE i.hi - i.lo + 1 <> i.c"));
+    // by one in their place.
+    //
+    // The items (room, item, count, least and greatest キー３) are grouped
+    // once, into a work table of the transaction; the numbers go into a
+    // second one, `f` of each row being the number less キー３ of its lines
+    // (of a room: its number), d 0 a room, 1 an item without a gap, 2 a line
+    // of an item with one.
+    const QString items = QString::fromUtf16(kItemsTable);
+    const QString work = QString::fromUtf16(kNumbersTable);
+    if (kind != 0) { // the ordinary kind's rows; made empty for it
+        db.truncateTable(items);
+        db.truncateTable(work);
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (k1, k2, c, lo, hi) SELECT キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) "
+                              "FROM %2 GROUP BY キー１, キー２")
+                   .arg(items, lines));
+    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE hi - lo + 1 <> c"));
     const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
     gaps.reset();
     const QString link = kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
     const QString type = kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
-    // d: 0 a room, 1 an item without a gap, 2 a line of an item with one.
-    const QString parts =
-        QStringLiteral("SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, 0 AS t, 0 AS d, 0 AS k2, 0 AS k3, 1 AS c, 0 AS lo FROM %2 r%3 "
-                       "UNION ALL SELECT %1, r.キー２, r.キー１, 1, 1, i.k2, 0, i.c, i.lo FROM %4 JOIN %2 r ON r.キー１ = i.k1%3 "
-                       "WHERE i.hi - i.lo + 1 = i.c")
-            .arg(type, rooms, link, items)
-        + (gap ? QStringLiteral(" UNION ALL SELECT %1, r.キー２, r.キー１, 1, 2, l.キー２, l.キー３, 1, l.キー３ FROM %4 JOIN %5 l "
-                                "ON l.キー１ = i.k1 AND l.キー２ = i.k2 JOIN %2 r ON r.キー１ = i.k1%3 WHERE i.hi - i.lo + 1 <> i.c")
-                     .arg(type, rooms, link, items, lines)
+    // A room's number: the rooms before it (type by type) and their lines
+    // counted by one running sum over the rooms; a room of several types
+    // keeps the greatest.
+    const QString starts =
+        QStringLiteral("SELECT k1, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
+                       "1 + COALESCE(SUM(i.c), 0) AS n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e")
+            .arg(type, rooms, link, items, kind ? type + QStringLiteral(", ") : QString());
+    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) ").arg(work)
+               + (kind ? QStringLiteral("SELECT 0, k1, 0, 0, MAX(s) FROM (%1) m GROUP BY k1").arg(starts)
+                       : QStringLiteral("SELECT 0, k1, 0, 0, s FROM (%1) m").arg(starts)));
+    // An item's (or a line's) number: its room's, then the lines before it
+    // in the room by a running sum over the room's items; for a room of
+    // several types the greatest room number gives the greatest.
+    const QString entries =
+        QStringLiteral("SELECT 1 AS d, k1, k2, 0 AS k3, c, lo FROM %1 WHERE hi - lo + 1 = c").arg(items)
+        + (gap ? QStringLiteral(" UNION ALL SELECT 2, i.k1, i.k2, l.キー３, 1, l.キー３ FROM %1 i JOIN %2 l ON l.キー１ = i.k1 "
+                                "AND l.キー２ = i.k2 WHERE i.hi - i.lo + 1 <> i.c")
+                     .arg(items, lines)
                : QString());
-    const QString running = QStringLiteral("SELECT d, k1, k2, k3, SUM(c) OVER (ORDER BY g, o, k1, t, k2, k3) - c + 1 - lo AS f FROM (")
-                            + parts + QStringLiteral(") e");
-    const QString sequence = kind ? QStringLiteral("SELECT d, k1, k2, k3, MAX(f) AS f FROM (") + running
-                                        + QStringLiteral(") m GROUP BY d, k1, k2, k3")
-                                  : running;
-    // The sequence is worked out once, into a work table of the transaction.
-    const QString work = QStringLiteral("WK_番号振り");
-    if (db.tableExists(work))
-        db.dropTable(work);
-    platform::db::TableDef wt;
-    wt.name = work;
-    for (const char* c : {"d", "k1", "k2", "k3", "f"}) {
-        platform::db::ColumnDef col;
-        col.name = QString::fromUtf8(c);
-        col.type = platform::db::SqlType::Int;
-        wt.columns.push_back(col);
-    }
-    db.createTable(wt);
-    db.execute(QStringLiteral("INSERT INTO ") + work + QStringLiteral(" (d, k1, k2, k3, f) ") + sequence);
+    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
+                              "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (%2) x) e "
+                              "JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
+                   .arg(work, entries));
     db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = w.f FROM ") + rooms
                + QStringLiteral(" a JOIN ") + work
                + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１ WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> w.f "
@@ -179,7 +230,6 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
     db.execute(update.arg(n, item, lines, work, QStringLiteral("1"), QString()));
     if (gap)
         db.execute(update.arg(n, item, lines, work, QStringLiteral("2"), QStringLiteral(" AND w.k3 = a.キー３")));
-    db.dropTable(work);
     return true;
 }
 
@@ -531,12 +581,14 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
         renumberTimber(project);
         progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));
+        makeNumberingTables(project);
         const bool done = renumberFinish(project, 0, fullRun, progress) && renumberFinish(project, 1, fullRun, progress)
                           && !progress.stopRequested();
         if (!done) {
             project.rollbackTrans();
             return false;
         }
+        dropNumberingTables(project);
         project.commitTrans();
         return true;
     } catch (...) {
