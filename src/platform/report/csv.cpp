@@ -352,6 +352,17 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
     return b;
 }
 
+qsizetype CsvWriter::rowRoom(const Bound& bound, size_t i, const QStringView* texts) const
+{
+    const size_t end = bound.start + bound.slotOf.size();
+    qsizetype room = 0;
+    for (size_t k = i; k < end && items_[k].row == items_[i].row; ++k) {
+        const int slot = bound.slotOf[k - bound.start];
+        room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
+    }
+    return room;
+}
+
 void CsvWriter::put(const Bound& bound, const QStringView* texts)
 {
     // The lines are written straight into the file's text: room for the
@@ -364,11 +375,7 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
     const size_t end = bound.start + bound.slotOf.size();
     while (i < end) {
         const int row = items_[i].row;
-        qsizetype room = 2;
-        for (size_t k = i; k < end && items_[k].row == row; ++k) {
-            const int slot = bound.slotOf[k - bound.start];
-            room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
-        }
+        const qsizetype room = 2 + rowRoom(bound, i, texts);
         const qsizetype at = body_.size();
         if (body_.capacity() < at + room)
             body_.reserve(std::max(at + room, 2 * body_.capacity()));
@@ -429,11 +436,7 @@ void CsvWriter::putSide(const Bound& bound, int side, const QStringView* texts)
     const size_t end = bound.start + bound.slotOf.size();
     while (i < end) {
         const int row = items_[i].row;
-        qsizetype room = 0;
-        for (size_t k = i; k < end && items_[k].row == row; ++k) {
-            const int slot = bound.slotOf[k - bound.start];
-            room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
-        }
+        const qsizetype room = rowRoom(bound, i, texts);
         sideTitle_.resize(room);
         sideData_.resize(room);
         char* const titleStart = sideTitle_.data();
@@ -529,7 +532,9 @@ bool CsvWriter::makeWide(const QString& path)
     // data line of every further side that has one.
     if (sides_.empty())
         sides_.emplace_back();
-    std::vector<QByteArray> joined = sides_.front();
+    // The tolerant join is made whole; the strict one row by row as it is
+    // written, in one reused buffer.
+    std::vector<QByteArray> joined;
     if (tolerant_) {
         size_t rows = titles_.size();
         for (const auto& side : sides_)
@@ -547,32 +552,40 @@ bool CsvWriter::makeWide(const QString& path)
                     joined[r] += ',' + line;
             }
         }
-    }
-    if (!tolerant_) {
+    } else {
         for (size_t k = 1; k < sides_.size(); ++k)
-            if (sides_[k].size() < joined.size())
+            if (sides_[k].size() < sides_.front().size())
                 return false;
-        // Each row's line is sized once for all its sides.
-        for (size_t r = 0; r < joined.size() && sides_.size() > 1; ++r) {
-            QByteArray& line = joined[r];
-            qsizetype size = line.size();
-            for (size_t k = 1; k < sides_.size(); ++k)
-                if (!sides_[k][r].isEmpty())
-                    size += 1 + sides_[k][r].size();
-            line.reserve(size);
-            for (size_t k = 1; k < sides_.size(); ++k)
-                if (!sides_[k][r].isEmpty()) {
-                    line += ',';
-                    line += sides_[k][r];
-                }
-        }
     }
+    QByteArray joinedRow;
+    const auto dataOf = [&](size_t r) -> QByteArrayView {
+        if (tolerant_)
+            return r < joined.size() ? QByteArrayView(joined[r]) : QByteArrayView();
+        if (r >= sides_.front().size())
+            return {};
+        if (sides_.size() == 1)
+            return sides_.front()[r];
+        joinedRow.truncate(0);
+        joinedRow += sides_.front()[r];
+        for (size_t k = 1; k < sides_.size(); ++k)
+            if (!sides_[k][r].isEmpty()) {
+                joinedRow += ',';
+                joinedRow += sides_[k][r];
+            }
+        return joinedRow;
+    };
     // The write-out: each file holds every row's titles, a comma and the
     // row's next slice of data fields; the last row decides whether a
     // further file follows.
     qsizetype most = 0; // the longest a file's text can be
-    for (size_t r = 0; r < titles_.size(); ++r)
-        most += titles_[r].size() + (r < joined.size() ? joined[r].size() : 0) + 3;
+    for (size_t r = 0; r < titles_.size(); ++r) {
+        most += titles_[r].size() + 3;
+        if (tolerant_)
+            most += r < joined.size() ? joined[r].size() : 0;
+        else
+            for (const auto& side : sides_)
+                most += r < side.size() ? side[r].size() + 1 : 0;
+    }
     int from = 1;
     for (int k = 1;; ++k) {
         QByteArray text; // the file's lines, each ended
@@ -580,7 +593,7 @@ bool CsvWriter::makeWide(const QString& path)
         int taken = 0;
         bool ended = true;
         for (size_t r = 0; r < titles_.size(); ++r) {
-            QByteArrayView data = r < joined.size() ? QByteArrayView(joined[r]) : QByteArrayView();
+            QByteArrayView data = dataOf(r);
             if (data.startsWith(','))
                 data = data.sliced(1);
             // Without a split count the slice is the whole line.

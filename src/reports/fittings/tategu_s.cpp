@@ -463,6 +463,14 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
     }
     const bool floors = a.floorMode == 1 || a.floorMode == 2;
     const bool perimeter = a.materialClass == 3 || a.materialClass == 4;
+    // The column texts a row's material is matched on, trimmed once.
+    struct Trimmed {
+        QString name, spec, unit;
+    };
+    std::vector<Trimmed> trimmed;
+    trimmed.reserve(heads.size());
+    for (const Head& h : heads)
+        trimmed.push_back({h.name.trimmed(), h.spec.trimmed(), h.unit.trimmed()});
     std::vector<Part> parts;
     // First every part not inside (outside, then shared, within a finish
     // class), then the inside parts.
@@ -533,10 +541,12 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
                         l.count = reports::RoundHalfUp(r.count, 0);
                         if (r.hasMaterial) {
                             l.quantity = reports::RoundHalfUp(r.quantity, 2);
+                            const QStringView material = QStringView(r.material).trimmed(), spec = QStringView(r.spec).trimmed(),
+                                             unit = QStringView(r.unit).trimmed();
                             for (int h = p.firstHead; h < p.firstHead + p.heads; ++h) {
                                 const Head& hd = heads[size_t(h)];
-                                if (hd.name.trimmed() == r.material.trimmed() && hd.spec.trimmed() == r.spec.trimmed() &&
-                                    hd.unit.trimmed() == r.unit.trimmed() &&
+                                const Trimmed& t = trimmed[size_t(h)];
+                                if (t.name == material && t.spec == spec && t.unit == unit &&
                                     (!o.detailCodes || (hd.nameCodes == r.nameCodes && hd.specCodes == r.specCodes))) {
                                     l.column = h - p.firstHead;
                                     break;
@@ -1125,6 +1135,16 @@ void clsPrintTateguS::detailFormat(Report& r, Section& s)
     }
 }
 
+const QString& clsPrintTateguS::valueText(int column, Currency v)
+{
+    if (size_t(column) >= valueTexts_.size())
+        valueTexts_.resize(size_t(column) + 1);
+    auto& last = valueTexts_[size_t(column)];
+    if (!last || last->first != v)
+        last.emplace(v, tsValue(v));
+    return last->second;
+}
+
 void clsPrintTateguS::detailSet(Layout& l)
 {
     const bool one = side_ == 1;
@@ -1145,7 +1165,7 @@ void clsPrintTateguS::detailSet(Layout& l)
         if (col < first || col >= first + n)
             return;
         if (size_t(col - first) < values.size())
-            values[size_t(col - first)]->text = tsValue(v);
+            values[size_t(col - first)]->text = valueText(col, v);
         else
             l.setText(tsName("fld値", one ? 1 : 2, col - first + 1), tsValue(v)); // no such column: the layout's error
     };
@@ -1184,8 +1204,12 @@ void clsPrintTateguS::detailSet(Layout& l)
             }
             lastSymbol_ = row.symbol;
         }
-        if (one)
-            side1Fields_[6]->text = sym(tsCut(row.matFormula, 32, 37));
+        if (one) {
+            // The item formulas repeat from line to line: cut once a text.
+            if (!cutFormula_ || cutFormula_->first != row.matFormula)
+                cutFormula_.emplace(row.matFormula, sym(tsCut(row.matFormula, 32, 37)));
+            side1Fields_[6]->text = cutFormula_->second;
+        }
         if (line.column >= first && line.column < first + n) {
             sub_[size_t(line.column)] = sub_[size_t(line.column)] + line.quantity;
             value(line.column, line.quantity);
