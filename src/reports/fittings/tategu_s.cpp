@@ -227,7 +227,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     // Tatehead.txt: a blank mark is shared ("2").
     // Each field's texts are looked up by its last few first (codes,
     // names and symbols repeat from row to row).
-    using FieldIds = std::array<reports::LastTextId, 18>;
+    using FieldIds = std::array<reports::LastTextId, 17>;
     auto naigaiId = [&texts](reports::LastTextId& field, QStringView stored) {
         const QStringView t = stored.trimmed();
         return field.id(texts, t.isEmpty() ? QStringView(u"2") : t);
@@ -254,12 +254,12 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     {
         const QString sql = QStringLiteral(
             "SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 附属材料名称, 附属規格名称, 単位, 符号, 附属計算式, 名称科目ｺｰﾄﾞ, "
-            "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 個所, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
+            "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
             "ORDER BY SEQNO");
         QString codes;
         FieldIds last;
         for (auto rs = work.query(sql, {Value(a.typeKbn)}); !rs->eof(); rs->moveNext()) {
-            const QStringView mk = rs->textView(17).trimmed();
+            const QStringView mk = rs->textView(16).trimmed();
             const bool match = (cls == 3 || cls == 4) ? (mk == u"3" || mk == u"4") : mk == clsText;
             if (!match)
                 continue;
@@ -282,7 +282,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             grp[11] = last[13].id(texts, rs->textView(13));
             grp[12] = tsWhole(*rs, 14);
             std::int64_t scaled = 0;
-            const Currency quantity = rs->numberAt(16, scaled) ? Currency::fromScaled(scaled) : tsCur(rs->value(16));
+            const Currency quantity = rs->numberAt(15, scaled) ? Currency::fromScaled(scaled) : tsCur(rs->value(15));
             if (size_t(naigai) >= sides.size())
                 sides.resize(size_t(naigai) + 1, 0);
             sides[size_t(naigai)] = 1;
