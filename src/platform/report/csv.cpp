@@ -122,11 +122,26 @@ QStringView trimmedBlanks(QStringView s)
     return s.sliced(b, e - b);
 }
 
+// A cell text with a double quote, a carriage return or a character past
+// ASCII written at `p` (writeQuoted's other cases), without its quotes.
+char* writeEncoded(char* p, QStringView text, bool special)
+{
+    if (!special)
+        return p + cp932::encodeWithin(text, p, 2 * text.size());
+    // A quote or a carriage return: the cell's own quoting rule, the
+    // carriage return left out.
+    QByteArray quoted;
+    appendQuoted(quoted, text);
+    quoted.replace("\r", "");
+    return std::copy(quoted.cbegin() + 1, quoted.cend() - 1, p);
+}
+
 // The bytes of a bound cell written at `p`, which has room for two quotes
 // and two bytes a character: the text in double quotes, a double quote
 // inside doubled and a carriage return left out (as finished() leaves it
-// out of a built line). The end of what was written.
-char* writeQuoted(char* p, QStringView text)
+// out of a built line). The end of what was written. Inline: it runs for
+// every cell.
+Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 {
     *p++ = '"';
     // Most cells are empty or short ASCII texts: copied as they stand.
@@ -142,15 +157,8 @@ char* writeQuoted(char* p, QStringView text)
     if (!special && ascii) {
         for (const QChar c : text)
             *p++ = char(c.unicode());
-    } else if (!special) {
-        p += cp932::encodeWithin(text, p, 2 * text.size());
     } else {
-        // A quote or a carriage return: the cell's own quoting rule, the
-        // carriage return left out.
-        QByteArray quoted;
-        appendQuoted(quoted, text);
-        quoted.replace("\r", "");
-        p = std::copy(quoted.cbegin() + 1, quoted.cend() - 1, p);
+        p = writeEncoded(p, text, special);
     }
     *p++ = '"';
     return p;
