@@ -25,6 +25,10 @@
 // durable, then renamed over the file): the sync and the rename that the
 // first bare leaves out.
 // TEV_BENCH_CSV_OUT names a folder that keeps each kind's CSV files.
+// TEV_BENCH_MODE=N runs 建具集計表 and 建具本体集計表 in floor mode N
+// (else 0 and 1) and 建具階別集計表 with inside/outside cell N (else 0), to
+// compare the bytes of two builds in every mode; TEV_BENCH_SPLIT=N gives
+// 建具集計表 the split count N (else 0).
 #include "bench_rounds.h"
 #include "cost_item_bench_project.h"
 #include "report_bare.h"
@@ -181,11 +185,14 @@ int main(int argc, char** argv)
         f.open(QIODevice::ReadOnly);
         return PrintTateguS::ReadHeads(f.readAll(), headFile);
     };
+    const QString mode = qEnvironmentVariable("TEV_BENCH_MODE");
+    const auto modeOr = [&mode](const char* fallback) { return mode.isEmpty() ? QString::fromLatin1(fallback) : mode; };
+    const QString split = qEnvironmentVariable("TEV_BENCH_SPLIT", QStringLiteral("0"));
     bench::QuietReportServices services;
     const std::vector<Kind> kinds = {
         {"建具階別集計表",
          [&](mdlACT::RunContext& ctx, const QString& csv) {
-             PrintTateguKK::Entry().ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), csv,
+             PrintTateguKK::Entry().ActMain(ctx, head({modeOr("0"), QStringLiteral("0"), QStringLiteral("0"), csv,
                                                        QStringLiteral("0")}));
          },
          {QStringLiteral("SELECT 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所 FROM O_建具拾１")},
@@ -202,7 +209,7 @@ int main(int argc, char** argv)
          }},
         {"建具本体集計表",
          [&](mdlACT::RunContext& ctx, const QString& csv) {
-             PrintTategu::Entry().ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), csv,
+             PrintTategu::Entry().ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), modeOr("1"), csv,
                                                      QStringLiteral("0")}));
          },
          {QStringLiteral("SELECT * FROM C_建具拾 WHERE タイプ区分 = 0 ORDER BY SEQNO"), QStringLiteral("SELECT * FROM 階構成")},
@@ -237,8 +244,8 @@ int main(int argc, char** argv)
          }},
         {"建具集計表",
          [&](mdlACT::RunContext& ctx, const QString& csv) {
-             PrintTateguS::Entry(headFile).ActMain(ctx, head({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), csv,
-                                                               QStringLiteral("0"), QString(), QStringLiteral("1"), QStringLiteral("0")}));
+             PrintTateguS::Entry(headFile).ActMain(ctx, head({QStringLiteral("0"), modeOr("0"), QStringLiteral("0"), csv, split,
+                                                               QString(), QStringLiteral("1"), QStringLiteral("0")}));
          },
          {QStringLiteral("SELECT * FROM C_建具廻 WHERE タイプ区分 = 0 ORDER BY SEQNO"),
           QStringLiteral("SELECT * FROM C_建具拾 WHERE タイプ区分 = 0")},

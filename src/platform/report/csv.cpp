@@ -122,6 +122,48 @@ QStringView trimmedBlanks(QStringView s)
     return s.sliced(b, e - b);
 }
 
+// A cell text with a double quote, a carriage return or a character past
+// ASCII written at `p` (writeQuoted's other cases), without its quotes.
+char* writeEncoded(char* p, QStringView text, bool special)
+{
+    if (!special)
+        return p + cp932::encodeWithin(text, p, 2 * text.size());
+    // A quote or a carriage return: the cell's own quoting rule, the
+    // carriage return left out.
+    QByteArray quoted;
+    appendQuoted(quoted, text);
+    quoted.replace("\r", "");
+    return std::copy(quoted.cbegin() + 1, quoted.cend() - 1, p);
+}
+
+// The bytes of a bound cell written at `p`, which has room for two quotes
+// and two bytes a character: the text in double quotes, a double quote
+// inside doubled and a carriage return left out (as finished() leaves it
+// out of a built line). The end of what was written. Inline: it runs for
+// every cell.
+Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
+{
+    *p++ = '"';
+    // Most cells are empty or short ASCII texts: copied as they stand.
+    bool ascii = true, special = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\r') {
+            special = true;
+            break;
+        }
+        ascii = ascii && u < 0x80;
+    }
+    if (!special && ascii) {
+        for (const QChar c : text)
+            *p++ = char(c.unicode());
+    } else {
+        p = writeEncoded(p, text, special);
+    }
+    *p++ = '"';
+    return p;
+}
+
 // A built line as it is written: every carriage return removed (a line feed
 // inside a cell stays).
 QByteArray finished(QByteArray line)
@@ -135,7 +177,7 @@ QByteArray finished(QByteArray line)
 // fields separated by the commas outside double quotes (every double quote
 // switches between outside and inside). `taken` gets the fields taken,
 // `ended` whether the slice reached the end of the line.
-QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& ended)
+QByteArrayView slice(QByteArrayView line, int from, int count, int& taken, bool& ended)
 {
     qsizetype at = 0;
     bool inside = false;
@@ -165,13 +207,13 @@ QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& 
     } else {
         taken = commas + 1;
     }
-    return line.mid(at, end - at);
+    return line.sliced(at, end - at);
 }
 
 // Nothing but spaces, commas and double quotes, half or full width. The
 // bytes before the first of a double-byte character are characters of
 // their own, so a line is decoded only when none of those is telling.
-bool blankText(const QByteArray& line)
+bool blankText(QByteArrayView line)
 {
     for (const char ch : line) {
         if (uchar(ch) >= 0x80)
@@ -318,6 +360,17 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
     return b;
 }
 
+qsizetype CsvWriter::rowRoom(const Bound& bound, size_t i, const QStringView* texts) const
+{
+    const size_t end = bound.start + bound.slotOf.size();
+    qsizetype room = 0;
+    for (size_t k = i; k < end && items_[k].row == items_[i].row; ++k) {
+        const int slot = bound.slotOf[k - bound.start];
+        room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
+    }
+    return room;
+}
+
 void CsvWriter::put(const Bound& bound, const QStringView* texts)
 {
     // The lines are written straight into the file's text: room for the
@@ -330,11 +383,7 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
     const size_t end = bound.start + bound.slotOf.size();
     while (i < end) {
         const int row = items_[i].row;
-        qsizetype room = 2;
-        for (size_t k = i; k < end && items_[k].row == row; ++k) {
-            const int slot = bound.slotOf[k - bound.start];
-            room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
-        }
+        const qsizetype room = 2 + rowRoom(bound, i, texts);
         const qsizetype at = body_.size();
         if (body_.capacity() < at + room)
             body_.reserve(std::max(at + room, 2 * body_.capacity()));
@@ -347,32 +396,7 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
             else
                 *p++ = ',';
             const int slot = bound.slotOf[i - bound.start];
-            const QStringView text = slot < 0 ? QStringView() : trimmedBlanks(texts[slot]);
-            *p++ = '"';
-            // Most cells are empty or short ASCII texts: copied as they stand.
-            bool ascii = true, special = false;
-            for (const QChar c : text) {
-                const char16_t u = c.unicode();
-                if (u == u'"' || u == u'\r') {
-                    special = true;
-                    break;
-                }
-                ascii = ascii && u < 0x80;
-            }
-            if (!special && ascii) {
-                for (const QChar c : text)
-                    *p++ = char(c.unicode());
-            } else if (!special) {
-                p += cp932::encodeWithin(text, p, 2 * text.size());
-            } else {
-                // A quote or a carriage return: the cell's own quoting rule,
-                // the carriage return left out as endLine() leaves it out.
-                QByteArray quoted;
-                appendQuoted(quoted, text);
-                quoted.replace("\r", "");
-                p = std::copy(quoted.cbegin() + 1, quoted.cend() - 1, p);
-            }
-            *p++ = '"';
+            p = writeQuoted(p, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
         }
         *p++ = '\r';
         *p++ = '\n';
@@ -409,10 +433,39 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
 
 void CsvWriter::putSide(const Bound& bound, int side, const QStringView* texts)
 {
-    collectSide(bound.start, bound.start + bound.slotOf.size(), side, [&](QByteArray& line, size_t i) {
-        const int slot = bound.slotOf[i - bound.start];
-        appendQuoted(line, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
-    });
+    // The rows as collectSide() builds them, each cell written in place
+    // into the title and data buffers sized once a row (as put() writes a
+    // bound line).
+    if (sides_.empty())
+        openSide(side);
+    const int from = side == 1 ? title1From_ : titleNFrom_;
+    const int to = side == 1 ? title1To_ : titleNTo_;
+    size_t i = bound.start;
+    const size_t end = bound.start + bound.slotOf.size();
+    while (i < end) {
+        const int row = items_[i].row;
+        const qsizetype room = rowRoom(bound, i, texts);
+        sideTitle_.resize(room);
+        sideData_.resize(room);
+        char* const titleStart = sideTitle_.data();
+        char* const dataStart = sideData_.data();
+        char *title = titleStart, *data = dataStart;
+        for (; i < end && items_[i].row == row; ++i) {
+            const int col = items_[i].col;
+            const bool isTitle = col >= from && col <= to;
+            char*& p = isTitle ? title : data;
+            if (col == (isTitle ? from : to + 1))
+                p = isTitle ? titleStart : dataStart;
+            else
+                *p++ = ',';
+            const int slot = bound.slotOf[i - bound.start];
+            p = writeQuoted(p, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
+        }
+        // The row titles come from side 1 alone.
+        if (side == 1)
+            titles_.emplace_back(titleStart, title - titleStart);
+        sides_.back().emplace_back(dataStart, data - dataStart);
+    }
 }
 
 void CsvWriter::collectSide(size_t i, size_t end, int side, const std::function<void(QByteArray&, size_t)>& cell)
@@ -487,7 +540,9 @@ bool CsvWriter::makeWide(const QString& path)
     // data line of every further side that has one.
     if (sides_.empty())
         sides_.emplace_back();
-    std::vector<QByteArray> joined = sides_.front();
+    // The tolerant join is made whole; the strict one row by row as it is
+    // written, in one reused buffer.
+    std::vector<QByteArray> joined;
     if (tolerant_) {
         size_t rows = titles_.size();
         for (const auto& side : sides_)
@@ -505,39 +560,52 @@ bool CsvWriter::makeWide(const QString& path)
                     joined[r] += ',' + line;
             }
         }
-    }
-    if (!tolerant_) {
+    } else {
         for (size_t k = 1; k < sides_.size(); ++k)
-            if (sides_[k].size() < joined.size())
+            if (sides_[k].size() < sides_.front().size())
                 return false;
-        // Each row's line is sized once for all its sides.
-        for (size_t r = 0; r < joined.size() && sides_.size() > 1; ++r) {
-            QByteArray& line = joined[r];
-            qsizetype size = line.size();
-            for (size_t k = 1; k < sides_.size(); ++k)
-                if (!sides_[k][r].isEmpty())
-                    size += 1 + sides_[k][r].size();
-            line.reserve(size);
-            for (size_t k = 1; k < sides_.size(); ++k)
-                if (!sides_[k][r].isEmpty()) {
-                    line += ',';
-                    line += sides_[k][r];
-                }
-        }
     }
+    QByteArray joinedRow;
+    const auto dataOf = [&](size_t r) -> QByteArrayView {
+        if (tolerant_)
+            return r < joined.size() ? QByteArrayView(joined[r]) : QByteArrayView();
+        if (r >= sides_.front().size())
+            return {};
+        if (sides_.size() == 1)
+            return sides_.front()[r];
+        joinedRow.truncate(0);
+        joinedRow += sides_.front()[r];
+        for (size_t k = 1; k < sides_.size(); ++k)
+            if (!sides_[k][r].isEmpty()) {
+                joinedRow += ',';
+                joinedRow += sides_[k][r];
+            }
+        return joinedRow;
+    };
     // The write-out: each file holds every row's titles, a comma and the
     // row's next slice of data fields; the last row decides whether a
     // further file follows.
+    qsizetype most = 0; // the longest a file's text can be
+    for (size_t r = 0; r < titles_.size(); ++r) {
+        most += titles_[r].size() + 3;
+        if (tolerant_)
+            most += r < joined.size() ? joined[r].size() : 0;
+        else
+            for (const auto& side : sides_)
+                most += r < side.size() ? side[r].size() + 1 : 0;
+    }
     int from = 1;
     for (int k = 1;; ++k) {
         QByteArray text; // the file's lines, each ended
+        text.reserve(most);
         int taken = 0;
         bool ended = true;
         for (size_t r = 0; r < titles_.size(); ++r) {
-            QByteArray data = r < joined.size() ? joined[r] : QByteArray();
+            QByteArrayView data = dataOf(r);
             if (data.startsWith(','))
-                data.remove(0, 1);
-            const QByteArray part = slice(data, from, split_, taken, ended);
+                data = data.sliced(1);
+            // Without a split count the slice is the whole line.
+            const QByteArrayView part = split_ > 0 ? slice(data, from, split_, taken, ended) : data;
             const int j = int(r) + 1;
             // Blank texts are looked for only in the rows a drop range covers.
             const bool titleRow = inRange(j, drop_.titleFrom, drop_.titleTo), qtyRow = inRange(j, drop_.qtyFrom, drop_.qtyTo);
@@ -548,7 +616,7 @@ bool CsvWriter::makeWide(const QString& path)
             }
             text += titles_[r];
             text += ',';
-            text += part;
+            text.append(part);
             text += "\r\n";
         }
         const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k)) : path;

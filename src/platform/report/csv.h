@@ -133,6 +133,9 @@ private:
     const Control* controlOf(size_t i, const Layout& layout) const;
     // The rows of items i to end for a side, each cell appended by `cell`.
     void collectSide(size_t i, size_t end, int side, const std::function<void(QByteArray&, size_t)>& cell);
+    // The most bytes the cells of a bound section's row from item i on
+    // take: a comma, two quotes and two bytes a character each.
+    qsizetype rowRoom(const Bound& bound, size_t i, const QStringView* texts) const;
     // Item i's cell, quoted, appended to the line.
     void appendCell(QByteArray& line, size_t i, const Layout& layout) const;
     // The line built in line_, ended, appended to the file's text.

@@ -220,81 +220,81 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     // The material rows of the class, summed by their group. The fields
     // are read as views of the stored texts; each distinct text becomes a
     // string once, shared by the rows, and the groups are keyed by the
-    // texts' numbers.
+    // texts' numbers. A material keeps only the numbers of its texts until
+    // the rows are made.
     reports::ViewTextIds texts;
     // The inside/outside code of a row, as the pre-step writes it into
     // Tatehead.txt: a blank mark is shared ("2").
     // Each field's texts are looked up by its last few first (codes,
     // names and symbols repeat from row to row).
-    using FieldIds = std::array<reports::LastTextId, 18>;
+    using FieldIds = std::array<reports::LastTextId, 17>;
     auto naigaiId = [&texts](reports::LastTextId& field, QStringView stored) {
         const QStringView t = stored.trimmed();
         return field.id(texts, t.isEmpty() ? QStringView(u"2") : t);
     };
+    // The texts of a material: name, specification, unit, sign, formula,
+    // name codes and specification codes; the next material of its
+    // fitting in reading order, -1 the last.
     struct Mat {
-        Row m;
-        int seq = 0;
+        std::array<int, 7> text{};
+        Currency quantity;
+        int next = -1;
+    };
+    struct Chain {
+        int first = -1, last = -1;
     };
     using FitKey = std::array<int, 4>; // inside/outside, symbol, finish class, floor
     const int cls = a.materialClass;
-    std::unordered_map<FitKey, std::vector<Mat>, reports::IdKeyHash> mats;
-    std::unordered_map<std::array<int, 13>, size_t, reports::IdKeyHash> matAt;
-    std::unordered_set<int> sides;
+    const QString clsText = QString::number(cls);
+    std::vector<Mat> mats;
+    std::unordered_map<FitKey, Chain, reports::IdKeyHash> matsOf;
+    std::unordered_map<std::array<int, 13>, int, reports::IdKeyHash> matAt;
+    std::vector<char> sides; // by the text number of an inside/outside code
     const int noFloor = texts.id(QStringView());
     {
         const QString sql = QStringLiteral(
             "SELECT 内外指示, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 附属材料名称, 附属規格名称, 単位, 符号, 附属計算式, 名称科目ｺｰﾄﾞ, "
-            "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 個所, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
+            "名称材料ｺｰﾄﾞ, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 指示係数, SEQNO, 数量, 材料区分 FROM C_建具廻 WHERE タイプ区分 = ? "
             "ORDER BY SEQNO");
         QString codes;
         FieldIds last;
         for (auto rs = work.query(sql, {Value(a.typeKbn)}); !rs->eof(); rs->moveNext()) {
-            const QStringView mk = rs->textView(17).trimmed();
-            const bool match = (cls == 3 || cls == 4) ? (mk == u"3" || mk == u"4") : mk == QString::number(cls);
+            const QStringView mk = rs->textView(16).trimmed();
+            const bool match = (cls == 3 || cls == 4) ? (mk == u"3" || mk == u"4") : mk == clsText;
             if (!match)
                 continue;
-            Mat x;
             const int naigai = naigaiId(last[0], rs->textView(0));
             const int symbol = last[1].id(texts, rs->textView(1));
-            x.m.naigai = texts.text(naigai);
-            x.m.symbol = texts.text(symbol);
-            x.m.shiage = tsWhole(*rs, 2);
+            const int shiage = tsWhole(*rs, 2);
             const int floor = floors ? last[3].id(texts, rs->textView(3)) : noFloor;
-            x.m.floor = texts.text(floor);
-            std::array<int, 13> grp{naigai, symbol, x.m.shiage, floor};
-            auto take = [&](int at, int field, QString& into) {
-                grp[size_t(at)] = last[size_t(field)].id(texts, rs->textView(field));
-                into = texts.text(grp[size_t(at)]);
-            };
-            take(4, 4, x.m.material);
-            take(5, 5, x.m.spec);
-            take(6, 6, x.m.unit);
-            take(7, 7, x.m.sign);
-            take(8, 8, x.m.matFormula);
+            std::array<int, 13> grp{naigai, symbol, shiage, floor};
+            for (int f = 4; f <= 8; ++f)
+                grp[size_t(f)] = last[size_t(f)].id(texts, rs->textView(f));
             // The name and specification codes, each two fields in one text.
-            auto joined = [&](int at, int first, QString& into) {
+            auto joined = [&](int at, int first) {
                 codes.resize(0); // its buffer reused
                 codes += rs->textView(first);
                 codes += rs->textView(first + 1);
                 grp[size_t(at)] = last[size_t(first)].id(texts, codes);
-                into = texts.text(grp[size_t(at)]);
             };
-            joined(9, 9, x.m.nameCodes);
-            joined(10, 11, x.m.specCodes);
+            joined(9, 9);
+            joined(10, 11);
             grp[11] = last[13].id(texts, rs->textView(13));
-            x.seq = tsWhole(*rs, 14);
-            grp[12] = x.seq;
+            grp[12] = tsWhole(*rs, 14);
             std::int64_t scaled = 0;
-            x.m.quantity = rs->numberAt(16, scaled) ? Currency::fromScaled(scaled) : tsCur(rs->value(16));
-            x.m.hasMaterial = true;
-            sides.insert(naigai);
-            std::vector<Mat>& ofFit = mats[FitKey{naigai, symbol, x.m.shiage, floor}];
-            if (const auto [it, fresh] = matAt.try_emplace(grp, ofFit.size()); !fresh) {
-                Mat& s = ofFit[it->second];
-                s.m.quantity = s.m.quantity + x.m.quantity;
+            const Currency quantity = rs->numberAt(15, scaled) ? Currency::fromScaled(scaled) : tsCur(rs->value(15));
+            if (size_t(naigai) >= sides.size())
+                sides.resize(size_t(naigai) + 1, 0);
+            sides[size_t(naigai)] = 1;
+            if (const auto [it, fresh] = matAt.try_emplace(grp, int(mats.size())); !fresh) {
+                Mat& s = mats[size_t(it->second)];
+                s.quantity = s.quantity + quantity;
                 continue;
             }
-            ofFit.push_back(std::move(x));
+            Chain& ofFit = matsOf[FitKey{naigai, symbol, shiage, floor}];
+            (ofFit.last < 0 ? ofFit.first : mats[size_t(ofFit.last)].next) = int(mats.size());
+            ofFit.last = int(mats.size());
+            mats.push_back({{grp[4], grp[5], grp[6], grp[7], grp[8], grp[9], grp[10]}, quantity, -1});
         }
     }
 
@@ -318,21 +318,34 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         }
         sql += QStringLiteral(" ORDER BY SEQNO");
         FieldIds last;
+        // The floor order of a floor's text number: -1 not looked up yet,
+        // 0 not in the order, 1 its key in `floorKeys`.
+        std::vector<signed char> floorFound;
+        std::vector<double> floorKeys;
         for (auto rs = work.query(sql, p); !rs->eof(); rs->moveNext()) {
-            Fit x;
             const QStringView stored = rs->textView(0);
             if (naigaiOnly && stored != *naigaiOnly)
                 continue;
             const int naigai = naigaiId(last[0], stored);
-            if (!sides.contains(naigai))
+            if (size_t(naigai) >= sides.size() || !sides[size_t(naigai)])
                 continue;
-            x.f.naigai = texts.text(naigai);
             const int symbol = last[1].id(texts, rs->textView(1));
-            x.f.symbol = texts.text(symbol);
-            x.f.shiage = tsWhole(*rs, 2);
+            const int shiage = tsWhole(*rs, 2);
             const int floor = floors ? last[3].id(texts, rs->textView(3)) : noFloor;
-            x.f.floor = texts.text(floor);
             const int shukei = last[4].id(texts, rs->textView(4));
+            Currency c;
+            const Currency count = Currency::parse(rs->textView(12).trimmed(), c) ? c : Currency{};
+            if (const auto [it, fresh] = fitAt.try_emplace(std::array<int, 5>{shiage, naigai, symbol, shukei, floor}, fits.size());
+                !fresh) {
+                Row& f = fits[it->second].f;
+                f.count = f.count + count;
+                continue;
+            }
+            Fit& x = fits.emplace_back();
+            x.f.naigai = texts.text(naigai);
+            x.f.symbol = texts.text(symbol);
+            x.f.shiage = shiage;
+            x.f.floor = texts.text(floor);
             x.f.shukei = texts.text(shukei);
             x.f.shape = texts.text(last[5].id(texts, rs->textView(5)));
             x.f.formula = texts.text(last[6].id(texts, rs->textView(6)));
@@ -341,44 +354,53 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
             x.f.extraWidth = rs->value(9);
             x.f.extraHeight = rs->value(10);
             x.f.area = rs->value(11);
-            Currency c;
-            x.f.count = Currency::parse(rs->textView(12).trimmed().toString(), c) ? c : Currency{};
+            x.f.count = count;
             x.seq = tsWhole(*rs, 13);
-            const auto fo = floorOrder.constFind(x.f.floor);
-            x.floorKnown = fo != floorOrder.constEnd();
-            x.floorKey = x.floorKnown ? *fo : 0.0;
-            x.key = FitKey{naigai, symbol, x.f.shiage, floor};
-            if (const auto [it, fresh] = fitAt.try_emplace(std::array<int, 5>{x.f.shiage, naigai, symbol, shukei, floor}, fits.size());
-                !fresh) {
-                fits[it->second].f.count = fits[it->second].f.count + x.f.count;
-                continue;
+            if (size_t(floor) >= floorFound.size()) {
+                floorFound.resize(size_t(floor) + 1, -1);
+                floorKeys.resize(size_t(floor) + 1, 0.0);
             }
-            fits.push_back(std::move(x));
+            if (floorFound[size_t(floor)] < 0) {
+                const auto fo = floorOrder.constFind(x.f.floor);
+                floorFound[size_t(floor)] = fo != floorOrder.constEnd() ? 1 : 0;
+                floorKeys[size_t(floor)] = fo != floorOrder.constEnd() ? *fo : 0.0;
+            }
+            x.floorKnown = floorFound[size_t(floor)] == 1;
+            x.floorKey = floorKeys[size_t(floor)];
+            x.key = FitKey{naigai, symbol, shiage, floor};
         }
     }
-    std::stable_sort(fits.begin(), fits.end(), [](const Fit& x, const Fit& y) {
+    // The fittings in print order: their numbers sorted, stable.
+    std::vector<int> order(fits.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&fits](int i, int j) {
+        const Fit& x = fits[size_t(i)];
+        const Fit& y = fits[size_t(j)];
         return std::tie(x.f.shiage, x.f.naigai, x.floorKnown, x.floorKey, x.f.shukei, x.seq) <
                std::tie(y.f.shiage, y.f.naigai, y.floorKnown, y.floorKey, y.f.shukei, y.seq);
     });
     std::vector<Row> out;
-    for (const Fit& x : fits) {
-        const auto it = mats.find(x.key);
-        if (it == mats.end()) {
+    out.reserve(mats.size() + fits.size());
+    for (const int i : order) {
+        const Fit& x = fits[size_t(i)];
+        const auto it = matsOf.find(x.key);
+        if (it == matsOf.end()) {
             out.push_back(x.f);
             continue;
         }
-        for (const Mat& m : it->second) {
-            Row r = x.f;
+        for (int m = it->second.first; m >= 0; m = mats[size_t(m)].next) {
+            const Mat& mt = mats[size_t(m)];
+            Row& r = out.emplace_back(x.f);
             r.hasMaterial = true;
-            r.material = m.m.material;
-            r.spec = m.m.spec;
-            r.unit = m.m.unit;
-            r.sign = m.m.sign;
-            r.matFormula = m.m.matFormula;
-            r.nameCodes = m.m.nameCodes;
-            r.specCodes = m.m.specCodes;
-            r.quantity = m.m.quantity;
-            out.push_back(std::move(r));
+            r.material = texts.text(mt.text[0]);
+            r.spec = texts.text(mt.text[1]);
+            r.unit = texts.text(mt.text[2]);
+            r.sign = texts.text(mt.text[3]);
+            r.matFormula = texts.text(mt.text[4]);
+            r.nameCodes = texts.text(mt.text[5]);
+            r.specCodes = texts.text(mt.text[6]);
+            r.quantity = mt.quantity;
         }
     }
     return out;
@@ -441,6 +463,14 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
     }
     const bool floors = a.floorMode == 1 || a.floorMode == 2;
     const bool perimeter = a.materialClass == 3 || a.materialClass == 4;
+    // The column texts a row's material is matched on, trimmed once.
+    struct Trimmed {
+        QString name, spec, unit;
+    };
+    std::vector<Trimmed> trimmed;
+    trimmed.reserve(heads.size());
+    for (const Head& h : heads)
+        trimmed.push_back({h.name.trimmed(), h.spec.trimmed(), h.unit.trimmed()});
     std::vector<Part> parts;
     // First every part not inside (outside, then shared, within a finish
     // class), then the inside parts.
@@ -511,10 +541,12 @@ std::vector<Part> BuildParts(const std::vector<Row>& rows, const std::vector<Hea
                         l.count = reports::RoundHalfUp(r.count, 0);
                         if (r.hasMaterial) {
                             l.quantity = reports::RoundHalfUp(r.quantity, 2);
+                            const QStringView material = QStringView(r.material).trimmed(), spec = QStringView(r.spec).trimmed(),
+                                             unit = QStringView(r.unit).trimmed();
                             for (int h = p.firstHead; h < p.firstHead + p.heads; ++h) {
                                 const Head& hd = heads[size_t(h)];
-                                if (hd.name.trimmed() == r.material.trimmed() && hd.spec.trimmed() == r.spec.trimmed() &&
-                                    hd.unit.trimmed() == r.unit.trimmed() &&
+                                const Trimmed& t = trimmed[size_t(h)];
+                                if (t.name == material && t.spec == spec && t.unit == unit &&
                                     (!o.detailCodes || (hd.nameCodes == r.nameCodes && hd.specCodes == r.specCodes))) {
                                     l.column = h - p.firstHead;
                                     break;
@@ -1103,6 +1135,16 @@ void clsPrintTateguS::detailFormat(Report& r, Section& s)
     }
 }
 
+const QString& clsPrintTateguS::valueText(int column, Currency v)
+{
+    if (size_t(column) >= valueTexts_.size())
+        valueTexts_.resize(size_t(column) + 1);
+    auto& last = valueTexts_[size_t(column)];
+    if (!last || last->first != v)
+        last.emplace(v, tsValue(v));
+    return last->second;
+}
+
 void clsPrintTateguS::detailSet(Layout& l)
 {
     const bool one = side_ == 1;
@@ -1123,7 +1165,7 @@ void clsPrintTateguS::detailSet(Layout& l)
         if (col < first || col >= first + n)
             return;
         if (size_t(col - first) < values.size())
-            values[size_t(col - first)]->text = tsValue(v);
+            values[size_t(col - first)]->text = valueText(col, v);
         else
             l.setText(tsName("fld値", one ? 1 : 2, col - first + 1), tsValue(v)); // no such column: the layout's error
     };
@@ -1162,8 +1204,12 @@ void clsPrintTateguS::detailSet(Layout& l)
             }
             lastSymbol_ = row.symbol;
         }
-        if (one)
-            side1Fields_[6]->text = sym(tsCut(row.matFormula, 32, 37));
+        if (one) {
+            // The item formulas repeat from line to line: cut once a text.
+            if (!cutFormula_ || cutFormula_->first != row.matFormula)
+                cutFormula_.emplace(row.matFormula, sym(tsCut(row.matFormula, 32, 37)));
+            side1Fields_[6]->text = cutFormula_->second;
+        }
         if (line.column >= first && line.column < first + n) {
             sub_[size_t(line.column)] = sub_[size_t(line.column)] + line.quantity;
             value(line.column, line.quantity);

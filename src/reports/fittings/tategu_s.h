@@ -21,6 +21,7 @@
 #include <QHash>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -163,6 +164,9 @@ private:
     void detailSet(platform::report::Layout& l);
     void detailLayout(platform::report::Layout& l);
     bool listRead();
+    // The text of a value of a material column, kept per column as long as
+    // the column's next value is the same.
+    const QString& valueText(int column, platform::Currency v);
     const Part& part() const { return parts_[size_t(partIdx_)]; }
     int sideFirst() const;
     int sideCount() const;
@@ -183,6 +187,9 @@ private:
     int keyedPart_ = -1;
     QHash<QString, int> keyUses_;
     int printedLine_ = -1; // the line of the detail being printed, -1 a fill line
+    std::vector<std::optional<std::pair<platform::Currency, QString>>> valueTexts_;
+    // The last item formula cut for its field: the formula and its text.
+    std::optional<std::pair<QString, QString>> cutFormula_;
     int printedSide_ = 1;
     int blankWeight_ = 0;
     std::vector<platform::Currency> sub_, floor_, grand_;

@@ -297,6 +297,54 @@ TEST(ReportCsv, PageSidesJoinedAfterTheRowTitlesAndSplitIntoFiles)
               QStringLiteral("/x/out_内部集計.csv"));
 }
 
+// A row's joined data that starts with a comma (side 1 without data cells,
+// or a row whose data starts past the first data column) loses that one
+// comma after its titles; bound texts give the bytes the controls give.
+TEST(ReportCsv, JoinedRowsStartingWithACommaLoseIt)
+{
+    Layout l = LayoutBuilder(QStringLiteral("apJoin"))
+                   .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                   .field(QStringLiteral("t"), 0, 0, 10, 10)
+                   .field(QStringLiteral("d"), 0, 0, 10, 10)
+                   .build();
+    CsvWriter w;
+    int col = 1;
+    w.addItem(1, col, QStringLiteral("TitleOnly"), QStringLiteral("t"));
+    col = 1;
+    w.addItem(1, col, QStringLiteral("Late"), QStringLiteral("t"));
+    col = 3; // no cell in the first data column
+    w.addItem(1, col, QStringLiteral("Late"), QStringLiteral("d"));
+    col = 1;
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("t"));
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("d"));
+    w.setTitleInfo(0, 1, 1, 1, 1);
+    const QStringList controls{QStringLiteral("t"), QStringLiteral("d")};
+    QTemporaryDir dir;
+    auto run = [&](bool bound, const char* first) {
+        l.setText(QStringLiteral("t"), QStringLiteral("行"));
+        for (int side = 1; side <= 2; ++side) {
+            const QString section = QString::fromLatin1(side == 1 ? first : "Detail");
+            l.setText(QStringLiteral("d"), QStringLiteral("値%1").arg(side));
+            const QString d = l.control(QStringLiteral("d")).text;
+            const QStringView texts[] = {u"行", d};
+            w.openSide(side);
+            if (bound)
+                w.putSide(w.bind(section, controls), side, texts);
+            else
+                EXPECT_TRUE(w.putSide(section, side, l));
+        }
+        const QString path = dir.filePath(QStringLiteral("j.csv"));
+        EXPECT_TRUE(w.makeWide(path));
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? platform::cp932::decode(f.readAll()) : QStringLiteral("(missing)");
+    };
+    for (const bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "bound texts" : "controls");
+        EXPECT_EQ(run(bound, "TitleOnly"), QStringLiteral("\"行\",\"値2\"\r\n"));
+        EXPECT_EQ(run(bound, "Late"), QStringLiteral("\"行\",\"値1\",\"値2\"\r\n"));
+    }
+}
+
 // The split write-out: rows of 12 or 3 data fields (one title column) in
 // files of five fields; the last row decides whether a further file comes,
 // and a row with fewer fields than a file's first gets its titles and a comma.
