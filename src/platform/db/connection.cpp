@@ -365,6 +365,8 @@ void Connection::setCommandTimeout(int seconds)
         driver_->setCommandTimeout(seconds);
 }
 
+QString Connection::rowIdColumn() { return driver().rowIdExpression(); }
+
 Driver& Connection::driver()
 {
     if (!driver_)
