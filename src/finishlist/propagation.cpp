@@ -255,6 +255,9 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
     writeItem(c, table, part, finish, list, key1, key2, std::move(kept), total);
 }
 
+// The values a statement of the rewrite binds at most.
+constexpr size_t kMaxStatementParams = 400;
+
 // Runs `statement` (text before the key condition, its values first) over
 // the items (key1, key2), given in key order, in as few statements as the
 // two forms allow, a few hundred values bound at most. Rooms holding the
@@ -267,7 +270,7 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
 void forItemKeys(Connection& c, const QString& statement, const Params& first,
                  const std::vector<std::pair<qint32, qint32>>& keys)
 {
-    constexpr size_t kMaxParams = 400;
+    constexpr size_t kMaxParams = kMaxStatementParams;
     if (keys.empty())
         return;
     std::map<std::vector<qint32>, std::vector<qint32>> roomsByItems;
@@ -479,12 +482,18 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     };
     // One stored line while its item is read: line number, index codes,
     // whether its formula texts need no cleaning, the text of the written
-    // columns.
+    // columns, the row's identity.
     struct Stored {
         qint32 key3 = 0;
         QString part, finish, listPart, listFinish;
         bool clean = true;
         QString digest;
+        Value rowId;
+    };
+    // A line written in place: its item and the row's identity.
+    struct InPlaceLine {
+        qint32 key1 = 0, key2 = 0;
+        Value rowId;
     };
     // An item as read: the finishes its lines copy (in `codes`, in order)
     // and its stored lines.
@@ -495,7 +504,8 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     };
     std::vector<Read> found;
     std::map<std::pair<qint32, qint32>, Item> renew;
-    std::map<std::pair<long, qint32>, std::vector<std::pair<qint32, qint32>>> inPlace;
+    std::map<std::pair<long, qint32>, std::vector<InPlaceLine>> inPlace;
+    const QString rowId = c.rowIdColumn();
 
     // The items are found by one statement per run of finishes: an item
     // whose lines name several of them comes back in more than one run, and
@@ -541,7 +551,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                                 QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ")};
         for (QString& name : selected)
             name.prepend(QStringLiteral("a."));
-        selected << digestTerm;
+        selected << digestTerm << QStringLiteral("a.") + rowId;
         auto rs = c.query(QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
                               + QStringLiteral(" a INNER JOIN (SELECT DISTINCT キー１ AS mk1, キー２ AS mk2 FROM ") + table
                               + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "))
@@ -571,7 +581,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             for (size_t r0 = 0; r0 < pending.size(); r0 += size_t(fieldCount)) {
                 Value* row = pending.data() + r0;
                 Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true,
-                          text(row[14])};
+                          text(row[14]), std::move(row[15])};
                 cur.kept.push_back(keptAt(row + 4, st.clean));
                 got.stored.push_back(std::move(st));
             }
@@ -661,7 +671,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 leftOut->insert(item.key1);
             continue;
         }
-        const std::vector<Stored>& stored = r.stored;
+        std::vector<Stored>& stored = r.stored;
         const Finish& f = list[size_t(item.finish)];
         // The lines the item will have (itemRows drops trailing
         // formula lines without data) and whether they keep what the
@@ -685,25 +695,50 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 const qint32 line = qint32(l + 1);
                 const std::optional<QString>& wanted = wantedDigest(item.finish, line);
                 if (!wanted || stored[l].digest != *wanted)
-                    inPlace[{item.finish, line}].push_back(key);
+                    inPlace[{item.finish, line}].push_back({key.first, key.second, std::move(stored[l].rowId)});
             }
         } else {
             renew.emplace(key, std::move(item));
         }
     }
 
-    for (auto& [at, keys] : inPlace) {
+    // The lines written in place, one statement per finish and line number
+    // for a run of lines found by their row identity, read above in this
+    // transaction: no lookup of their keys and a plan that costs the
+    // server next to nothing to make. A run in which a line is no longer
+    // where it was read (another writer's update moved it) finds fewer rows
+    // than it was given, and is written again by the lines' keys. The runs
+    // are padded to a few lengths (a value repeated finds its row once), so
+    // that the statements prepared stay few.
+    QStringList sets;
+    for (const QString& name : names)
+        sets << name + QStringLiteral(" = ?");
+    const QString update =
+        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE キー３ = ? AND ");
+    constexpr size_t kRowIdsStep = 32;
+    const size_t maxRowIds = (kMaxStatementParams - size_t(names.size()) - 1) / kRowIdsStep * kRowIdsStep;
+    for (auto& [at, lines] : inPlace) {
         const auto& [finish, line] = at;
-        std::sort(keys.begin(), keys.end());
         Params first = valuesOf(finish, line);
-        QStringList sets;
-        for (const QString& name : names)
-            sets << name + QStringLiteral(" = ?");
         first.push_back(Value(line));
-        forItemKeys(c,
-                    QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                        + QStringLiteral(" WHERE キー３ = ? AND "),
-                    first, keys);
+        std::sort(lines.begin(), lines.end(),
+                  [](const InPlaceLine& a, const InPlaceLine& b) { return std::tie(a.key1, a.key2) < std::tie(b.key1, b.key2); });
+        for (size_t i0 = 0; i0 < lines.size(); i0 += maxRowIds) {
+            const size_t n = std::min(maxRowIds, lines.size() - i0);
+            const size_t padded = std::min(maxRowIds, (n + kRowIdsStep - 1) / kRowIdsStep * kRowIdsStep);
+            Params p = first;
+            for (size_t k = 0; k < padded; ++k)
+                p.push_back(lines[i0 + std::min(k, n - 1)].rowId);
+            QStringList marks;
+            for (size_t k = 0; k < padded; ++k)
+                marks << QStringLiteral("?");
+            if (c.execute(update + rowId + QStringLiteral(" IN (") + marks.join(u',') + QStringLiteral(")"), p) == qint64(n))
+                continue;
+            std::vector<std::pair<qint32, qint32>> keys;
+            for (size_t k = i0; k < i0 + n; ++k)
+                keys.emplace_back(lines[k].key1, lines[k].key2);
+            forItemKeys(c, update, first, keys);
+        }
     }
     std::vector<std::pair<qint32, qint32>> renewed;
     std::vector<Params> rows;

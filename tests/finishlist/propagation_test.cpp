@@ -6,6 +6,7 @@
 #include "app/shared_connections.h"
 
 #include "app/schema/databases.h"
+#include "platform/db/driver.h"
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
 #include "support/schema_check.h"
@@ -361,6 +362,51 @@ TEST_P(PropagationTest, InPlaceLinesTakeEveryColumnThatDiffers)
     const auto [oneByOne, atOnce] = oneByOneAndAtOnce(finish);
     EXPECT_EQ(atOnce.join(u'\n').toStdString(), oneByOne.join(u'\n').toStdString());
     EXPECT_EQ(atOnce.join(u'\n').toStdString(), asList.join(u'\n').toStdString()) << "every difference was written back";
+}
+
+// The lines written in place are found again by the row identity read
+// with them; a line that identity no longer reaches (another login's
+// update moved it in between) is written by its keys: here a trigger
+// makes the first update of a line find nothing, once. Every item copies
+// the list afterwards all the same.
+TEST_P(PropagationTest, ALineItsRowIdentityMissesIsWrittenByItsKeys)
+{
+    listLine(1, QStringLiteral("ビニル床"));
+    constexpr int kRooms = 40;
+    for (int room = 1; room <= kRooms; ++room) {
+        takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 1, true, QStringLiteral("m"), QStringLiteral("A"));
+        takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), room, 1, 2, false, QString(), QStringLiteral("B"));
+    }
+    const std::vector<std::pair<QString, QString>> finish{{QStringLiteral("001"), QStringLiteral("0000000012")}};
+    func::Read_SiageListsIn(*db_, finish, false);
+    db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '長尺シート'"));
+    platform::db::TableDef flag;
+    flag.name = QStringLiteral("skip_once");
+    flag.columns.emplace_back();
+    flag.columns.back().name = QStringLiteral("x");
+    flag.columns.back().type = platform::db::SqlType::Int;
+    db_->createTable(flag);
+    db_->execute(QStringLiteral("INSERT INTO skip_once (x) VALUES (1)"));
+    platform::db::Driver& d = db_->driver();
+    if (backend() == platform::db::Backend::Postgres) {
+        d.exec(QStringLiteral("CREATE FUNCTION skip_once_f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                              "IF EXISTS (SELECT 1 FROM skip_once) THEN DELETE FROM skip_once; RETURN NULL; END IF; "
+                              "RETURN NEW; END $$"));
+        d.exec(QStringLiteral("CREATE TRIGGER skip_once_t BEFORE UPDATE ON \"O_仕上拾Ｄ９\" FOR EACH ROW EXECUTE FUNCTION skip_once_f()"));
+    } else {
+        d.exec(QStringLiteral("CREATE TRIGGER skip_once_t BEFORE UPDATE ON \"O_仕上拾Ｄ９\" "
+                              "WHEN (SELECT COUNT(*) FROM skip_once) > 0 BEGIN DELETE FROM skip_once; SELECT RAISE(IGNORE); END"));
+    }
+    db_->beginTrans();
+    func::Read_SiageListsIn(*db_, finish, false);
+    db_->commitTrans();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM skip_once")).toInt(), 0) << "the trigger skipped a line";
+    for (int room = 1; room <= kRooms; ++room) {
+        const std::vector<Line> lines = item(room, 1);
+        ASSERT_EQ(lines.size(), 2u) << room;
+        EXPECT_EQ(lines[0].name, QStringLiteral("長尺シート")) << room;
+        EXPECT_EQ(lines[1].formula, QStringLiteral("B")) << room;
+    }
 }
 
 // The rebuild of every room but those another login holds: the other rooms

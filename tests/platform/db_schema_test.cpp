@@ -545,6 +545,43 @@ TEST_P(DbSchema, TextCopiedFromAStoredRowIsMeasuredAsABoundOne)
         }
 }
 
+// The room a table's pages keep (TableDef::fillFactor) is read and set on
+// the table of the own database, found by its declared name however long
+// (over the server's name length) or quoted, never on a table of the same
+// name in another database; a percent outside 10-100 is refused and nothing
+// changes. SQLite has no such option: none is answered, the setting ignored.
+TEST_P(DbSchema, FillFactorIsReadAndSetOnTheOwnTableByItsDeclaredName)
+{
+    const bool server = backend() == Backend::Postgres;
+    const auto table = [](const QString& name, std::optional<int> percent) {
+        TableDef t;
+        t.name = name;
+        t.columns = {col(QStringLiteral("キー"), SqlType::Int, 0, false)};
+        t.fillFactor = percent;
+        return t;
+    };
+    const QString longName = QStringLiteral("充\"填") + QString(30, QChar(0x62FE)) + QStringLiteral("Ｄ９");
+    ASSERT_GT(longName.toUtf8().size(), 63);
+    auto other = newDatabase(QStringLiteral("other"));
+    other->createTable(table(longName, 90));
+    auto c = newDatabase();
+    c->createTable(table(longName, 70));
+    c->createTable(table(QStringLiteral("満杯"), std::nullopt));
+    const auto expect = [&](std::optional<int> percent) { return server ? percent : std::nullopt; };
+    EXPECT_EQ(c->fillFactor(longName), expect(70));
+    EXPECT_EQ(c->fillFactor(QStringLiteral("満杯")), std::nullopt);
+    c->setFillFactor(longName, 50);
+    EXPECT_EQ(c->fillFactor(longName), expect(50));
+    EXPECT_EQ(other->fillFactor(longName), expect(90));
+    c->setFillFactor(QStringLiteral("満杯"), 100);
+    EXPECT_EQ(c->fillFactor(QStringLiteral("満杯")), expect(100));
+    for (int bad : {5, 101})
+        EXPECT_EQ(errorNumberOf([&] { c->setFillFactor(longName, bad); }), err::ErrorsInCommand) << bad;
+    EXPECT_EQ(c->fillFactor(longName), expect(50));
+    c->execute(QStringLiteral("INSERT INTO [%1] (キー) VALUES (?)").arg(longName), {1});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(longName)).toInt(), 1);
+}
+
 TEV_DB_TEST_SUITE(DbSchema);
 
 } // namespace

@@ -365,6 +365,8 @@ void Connection::setCommandTimeout(int seconds)
         driver_->setCommandTimeout(seconds);
 }
 
+QString Connection::rowIdColumn() { return driver().rowIdExpression(); }
+
 Driver& Connection::driver()
 {
     if (!driver_)
@@ -758,27 +760,8 @@ void Connection::dropTable(const QString& table)
 
 std::optional<int> Connection::fillFactor(const QString& table)
 {
-    return guarded(*this, errors_, collectErrors_, std::optional<int>(), [&]() -> std::optional<int> {
-        const QString stored = impl_->requireTable(table);
-        Driver& d = driver();
-        if (d.dialect() != Dialect::Postgres)
-            return std::nullopt;
-        auto st = d.prepare(QStringLiteral("SELECT option_value FROM pg_options_to_table("
-                                           "(SELECT reloptions FROM pg_class WHERE oid = to_regclass($1))) "
-                                           "WHERE option_name = 'fillfactor'"));
-        st->bind(0, Value(quoteIdent(stored)));
-        std::optional<int> r;
-        try {
-            st->execute();
-            if (st->next())
-                r = static_cast<int>(st->value(0).toInt());
-        } catch (...) {
-            d.statementFinished();
-            throw;
-        }
-        d.statementFinished();
-        return r;
-    });
+    return guarded(*this, errors_, collectErrors_, std::optional<int>(),
+                   [&] { return driver().fillFactor(impl_->requireTable(table)); });
 }
 
 void Connection::setFillFactor(const QString& table, int percent)
@@ -787,11 +770,10 @@ void Connection::setFillFactor(const QString& table, int percent)
         const QString stored = impl_->requireTable(table);
         if (percent < 10 || percent > 100)
             throw commandError(QStringLiteral("テーブル '%1' の充てん率 %2 は 10 から 100 の間にありません。").arg(stored).arg(percent));
-        Driver& d = driver();
-        if (d.dialect() != Dialect::Postgres)
-            return;
-        impl_->changeSchema(
-            [&] { d.exec(QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(quoteIdent(stored)).arg(percent)); });
+        // Nothing to change (and no cached statement to drop) on a backend
+        // without the option.
+        if (driver().keepsFillFactor())
+            impl_->changeSchema([&] { driver().setFillFactor(stored, percent); });
     });
 }
 

@@ -93,6 +93,12 @@ public:
 
     // Statements in the portable subset, values bound to '?' in order.
     long long execute(const QString& sql, const Params& params = {});
+    // The column a statement names to read a table row's identity (the
+    // backend's own), and to find that row again by it in the same
+    // transaction: cheaper than by its keys, and valid only while nobody
+    // else writes the row (an update through it then finds fewer rows than
+    // it was given, which the caller checks).
+    QString rowIdColumn();
     std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {},
                                      CursorType cursor = CursorType::ForwardOnly,
                                      LockType lock = LockType::ReadOnly);

@@ -116,6 +116,21 @@ public:
     virtual void dropIndex(const QString& table, const QString& indexName) = 0;
     virtual void createTrigger(const TriggerDef& trigger) = 0;
     virtual void dropTable(const QString& table) = 0;
+    // The table's storage option for free room on its pages (percent), as
+    // the catalogue holds it now: none for the backend's own value and for a
+    // backend without the option (keepsFillFactor false), which also ignores
+    // the setting.
+    virtual bool keepsFillFactor() const { return false; }
+    virtual std::optional<int> fillFactor(const QString& storedTableName)
+    {
+        (void)storedTableName;
+        return std::nullopt;
+    }
+    virtual void setFillFactor(const QString& storedTableName, int percent)
+    {
+        (void)storedTableName;
+        (void)percent;
+    }
 
     // Other databases named in statements: makes `database` addressable under
     // its alias until the transaction ends (SQLite: ATTACH of its file;

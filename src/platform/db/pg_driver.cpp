@@ -2210,6 +2210,27 @@ public:
         s_->runDdl(sql);
     }
 
+    bool keepsFillFactor() const override { return true; }
+
+    std::optional<int> fillFactor(const QString& table) override
+    {
+        PGresult* r = s_->run(QStringLiteral("SELECT o.option_value FROM pg_class c "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "CROSS JOIN LATERAL pg_options_to_table(c.reloptions) o "
+                                             "WHERE n.nspname = $1 AND c.relname = $2 AND o.option_name = 'fillfactor'"),
+                              {s_->schema, physicalName(table)});
+        std::optional<int> out;
+        if (PQntuples(r) > 0)
+            out = text(r, 0, 0).toInt();
+        PQclear(r);
+        return out;
+    }
+
+    void setFillFactor(const QString& table, int percent) override
+    {
+        s_->runDdl(QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(qualified(table)).arg(percent));
+    }
+
     void addColumn(const QString& table, const ColumnDef& c) override
     {
         s_->runDdl(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;\n").arg(qualified(table), columnSql(c)) +
