@@ -165,9 +165,11 @@ QString text(const Rows& rows, int col, int r)
     return Mkamoku::cellText(rows.at(col, r));
 }
 
+// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
+// copy is made.
 bool blank(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 template <class Rows>

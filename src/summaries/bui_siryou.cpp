@@ -30,9 +30,11 @@ QString text(const Rows& rows, int col, int r)
     return Mkamoku::cellText(rows.at(col, r));
 }
 
+// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
+// copy is made.
 bool blank(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 // A value as a number: numbers as they are, a text by its leading number;

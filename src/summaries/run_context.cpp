@@ -151,19 +151,32 @@ const platform::db::RowArray& finishLines(Connection& work, const RunContext& ct
     platform::db::RowArray all{flKey2 + 1, 0, {}};
     all.cells.reserve(static_cast<size_t>(from.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()) *
                       static_cast<size_t>(all.fieldCount));
+    // A line's text is mostly its column's text of the line before (the
+    // same floor, room, part): that one is tried before the set.
     QSet<QString> texts;
+    std::array<QString, flKey2 + 1> last;
+    std::array<bool, flKey2 + 1> hasLast{};
     while (read.next()) {
         const platform::db::RowArray& block = read.block();
         all.rowCount += block.rowCount;
+        size_t col = 0;
         for (const Value& v : block.cells) {
+            const size_t c = col;
+            col = col + 1 == last.size() ? 0 : col + 1;
             if (!v.isText()) {
                 all.cells.push_back(v);
+                continue;
+            }
+            if (hasLast[c] && last[c] == v.asText()) {
+                all.cells.emplace_back(last[c]);
                 continue;
             }
             auto kept = texts.constFind(v.asText());
             if (kept == texts.cend())
                 kept = texts.insert(v.asText());
             all.cells.emplace_back(*kept);
+            last[c] = *kept;
+            hasLast[c] = true;
         }
     }
     ctx.finishLines = std::move(all);
@@ -172,23 +185,9 @@ const platform::db::RowArray& finishLines(Connection& work, const RunContext& ct
 
 namespace {
 
-// Order of two values of one column as an ORDER BY gives it: Null first,
-// numbers before texts, texts by the default collation.
-int compareCells(const Value& a, const Value& b)
-{
-    const bool an = a.isNull() || a.isEmpty(), bn = b.isNull() || b.isEmpty();
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
-    if (a.isText() && b.isText())
-        return platform::textfold::compare(a.asText(), b.asText(), platform::textfold::Collation::Default);
-    if (a.isText() != b.isText())
-        return a.isText() ? 1 : -1;
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
 // The rank of each row's value of `field` among the column's distinct
-// values in ORDER BY order; values the collation holds equal share a rank.
+// values in ORDER BY order (Null first, numbers before texts, texts by the
+// default collation); values the collation holds equal share a rank.
 std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
 {
     QHash<QString, int> textIds;
@@ -210,8 +209,27 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
             distinct.push_back(&v);
         ids[static_cast<size_t>(i)] = id;
     }
+    // What the order asks of each distinct value, worked out once before
+    // the sort: its class (Null, number, text) and its number.
+    struct Cell {
+        int cls;   // 0 Null, 1 a number, 2 a text
+        double number;
+        const Value* v;
+    };
+    std::vector<Cell> cells;
+    cells.reserve(distinct.size());
+    for (const Value* v : distinct) {
+        const bool none = v->isNull() || v->isEmpty();
+        cells.push_back({none ? 0 : v->isText() ? 2 : 1, none || v->isText() ? 0.0 : v->toDouble(), v});
+    }
     const std::vector<int> rank = ranksInOrder(distinct.size(), [&](int a, int b) {
-        return compareCells(*distinct[static_cast<size_t>(a)], *distinct[static_cast<size_t>(b)]) < 0;
+        const Cell& x = cells[static_cast<size_t>(a)];
+        const Cell& y = cells[static_cast<size_t>(b)];
+        if (x.cls != y.cls)
+            return x.cls < y.cls;
+        if (x.cls == 2)
+            return platform::textfold::compare(x.v->asText(), y.v->asText(), platform::textfold::Collation::Default) < 0;
+        return x.number < y.number;
     });
     for (int& id : ids)
         id = rank[static_cast<size_t>(id)];
