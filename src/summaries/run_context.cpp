@@ -271,6 +271,23 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
 
 } // namespace detail
 
+QString joinedKey(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = static_cast<qsizetype>(parts.size());
+    for (const QStringView p : parts)
+        size += p.size();
+    QString key;
+    key.reserve(size);
+    bool first = true;
+    for (const QStringView p : parts) {
+        if (!first)
+            key += u'\x1f';
+        key += p;
+        first = false;
+    }
+    return key;
+}
+
 Currency leadingNumber(QStringView text)
 {
     int i = 0;
