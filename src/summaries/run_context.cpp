@@ -4,7 +4,9 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace summaries {
 
@@ -252,12 +254,38 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
             rank = columnRanks(all, field);
         ranks.push_back(&rank);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        for (const std::vector<int>* k : ranks)
-            if ((*k)[static_cast<size_t>(a)] != (*k)[static_cast<size_t>(b)])
-                return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
-        return false;
-    });
+    // The ranks of a row taken together as one number (the first key the
+    // most significant) when their ranges fit in 63 bits, and the rows
+    // sorted by it and their place: the same order, one comparison a pair.
+    std::vector<std::uint64_t> spans;
+    spans.reserve(ranks.size());
+    unsigned __int128 range = 1;
+    for (const std::vector<int>* k : ranks) {
+        const std::uint64_t span = k->empty() ? 1 : static_cast<std::uint64_t>(*std::max_element(k->begin(), k->end())) + 1;
+        spans.push_back(span);
+        range *= span;
+    }
+    if (range < (static_cast<unsigned __int128>(1) << 63)) {
+        std::vector<std::pair<std::uint64_t, size_t>> keyed(rows.size());
+        for (size_t p = 0; p < rows.size(); ++p) {
+            std::uint64_t key = 0;
+            for (size_t k = 0; k < ranks.size(); ++k)
+                key = key * spans[k] + static_cast<std::uint64_t>((*ranks[k])[static_cast<size_t>(rows[p])]);
+            keyed[p] = {key, p};
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<int> sorted(rows.size());
+        for (size_t p = 0; p < keyed.size(); ++p)
+            sorted[p] = rows[keyed[p].second];
+        rows = std::move(sorted);
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (const std::vector<int>* k : ranks)
+                if ((*k)[static_cast<size_t>(a)] != (*k)[static_cast<size_t>(b)])
+                    return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
+            return false;
+        });
+    }
     FinishLinePick out;
     if (columns.size() > out.columns.size())
         throw std::logic_error("more finish-line columns asked for than there are");
