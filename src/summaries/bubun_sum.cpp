@@ -165,9 +165,11 @@ QString text(const Rows& rows, int col, int r)
     return Mkamoku::cellText(rows.at(col, r));
 }
 
+// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
+// copy is made.
 bool blank(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 template <class Rows>
@@ -742,10 +744,10 @@ void Collector::timber()
         const RowArray& lines = read.block();
         for (int r = 0; r < lines.rowCount; ++r) {
             const QString kai = text(lines, eKai1, r);
-            const QString room = roomPortion.value(kai + u'\x1f' + text(lines, eRoom, r), QStringLiteral(" "));
+            const QString room = roomPortion.value(joinedKey({kai, text(lines, eRoom, r)}), QStringLiteral(" "));
             typeRate(kai, lastKai);
             const Currency m = Currency::fromScaled(rate_ * Currency::Scale);
-            const Currency c = roomCount(places.value(kai + u'\x1f' + text(lines, eKai2, r) + u'\x1f' + text(lines, eRoom, r)), true);
+            const Currency c = roomCount(places.value(joinedKey({kai, text(lines, eKai2, r), text(lines, eRoom, r)})), true);
             const PortionCodes portion = portionOf(room);
             const QString unit = text(lines, eUnit, r);
             const int u = static_cast<int>(leadingNumber(unit).scaled / Currency::Scale);

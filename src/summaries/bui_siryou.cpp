@@ -30,9 +30,11 @@ QString text(const Rows& rows, int col, int r)
     return Mkamoku::cellText(rows.at(col, r));
 }
 
+// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
+// copy is made.
 bool blank(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 // A value as a number: numbers as they are, a text by its leading number;
@@ -299,8 +301,7 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
         if (groups.empty() || groups.back().exterior != exterior || groups.back().part != part ||
             groups.back().finish != finish)
             groups.push_back({exterior, part, finish, {}});
-        const auto room = places.constFind(text(lines, dType, r) + u'\x1f' + text(lines, dKai, r) + u'\x1f' +
-                                           text(lines, dRoom, r));
+        const auto room = places.constFind(joinedKey({text(lines, dType, r), text(lines, dKai, r), text(lines, dRoom, r)}));
         if (room == places.cend())
             continue;
         Currency count = kOne;

@@ -284,7 +284,7 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         const Cell& cell = cellList[i];
         CellOut& o = cellOuts[i];
         const bool out = outside(cell.kai);
-        const auto room = roomOf.constFind(QString::number(cell.siage) + u'\x1f' + cell.kai + u'\x1f' + cell.room);
+        const auto room = roomOf.constFind(joinedKey({QString::number(cell.siage), cell.kai, cell.room}));
         if (room != roomOf.cend()) {
             o.room = *room;
             o.qty = roomPlaces(rooms.at(rKosho, o.room)) * cell.sum;

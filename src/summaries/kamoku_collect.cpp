@@ -76,6 +76,8 @@ Currency cellNumber(const Value& v)
 
 QString cellText(const Value& v)
 {
+    if (v.isText())   // most cells: the text itself, without the conversion's calls
+        return v.asText();
     return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
 }
 

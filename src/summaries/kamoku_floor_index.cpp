@@ -110,6 +110,13 @@ struct Node {
     bool portion = false;
 };
 
+// Whether a value that is not Null reads as `text` (its display text),
+// without a copy of a text value.
+bool sameText(const Value& v, const QString& text)
+{
+    return v.isText() ? v.asText() == text : v.toDisplayText() == text;
+}
+
 QString nodeKey(int level, const Codes& codes)
 {
     QString k = QString::number(level);
@@ -219,21 +226,31 @@ private:
         auto text = [](const WorkRow& r, W c) { return r[c].isNull() ? QString() : r.text(c); };
         std::vector<std::pair<const WorkRow*, Combination>> found;
         QSet<QString> seen;
+        QString key;
         for (const WorkRow& r : work_) {
             bool ok = true;
             for (const auto& [col, level] : l_.filter)
-                ok = ok && !r[col].isNull() && r.text(col) == a[static_cast<size_t>(level - 1)];
+                ok = ok && !r[col].isNull() && sameText(r[col], a[static_cast<size_t>(level - 1)]);
             if (!ok)
                 continue;
-            Combination e{text(r, W_K_Naigai), text(r, W_K_Kai),    text(r, W_K_Shumoku), text(r, W_K_Kamoku),
-                          text(r, W_K_Shukei), text(r, W_K_Siage), text(r, W_Kai),       static_cast<int>(r.num(W_TypeKbn)),
-                          {}};
-            QString key;
-            for (W c : {W_K_Naigai, W_K_Kai, W_K_Shumoku, W_K_Kamoku, W_K_Shukei, W_K_Siage, W_Kai, W_TypeKbn})
-                key += (r[c].isNull() ? QStringLiteral("\x1e") : r.text(c)) + u'\x1f';
+            // The row's key first: most rows repeat a combination already found.
+            key.resize(0);   // keeps the buffer for the next row
+            for (W c : {W_K_Naigai, W_K_Kai, W_K_Shumoku, W_K_Kamoku, W_K_Shukei, W_K_Siage, W_Kai, W_TypeKbn}) {
+                const Value& v = r[c];
+                if (v.isNull())
+                    key += u'\x1e';
+                else if (v.isText())
+                    key += v.asText();
+                else
+                    key += v.toDisplayText();
+                key += u'\x1f';
+            }
             if (seen.contains(key))
                 continue;
             seen.insert(key);
+            Combination e{text(r, W_K_Naigai), text(r, W_K_Kai),    text(r, W_K_Shumoku), text(r, W_K_Kamoku),
+                          text(r, W_K_Shukei), text(r, W_K_Siage), text(r, W_Kai),       static_cast<int>(r.num(W_TypeKbn)),
+                          {}};
             switch (l_.type * 10 + l_.option) {
             case 10:
                 e.codes = {e.sy, e.io, e.fl, e.ka, e.su, z3()};

@@ -16,16 +16,22 @@ namespace {
 // blank as two half-width ones.
 QString nameNorm(const QString& name)
 {
-    QString r = name;
-    while (!r.isEmpty() && r.back() == u' ')
-        r.chop(1);
-    r.replace(QChar(0x3000), QStringLiteral("  "));
+    // Cut once at the last non-blank: chopping a blank at a time copied and
+    // resized a padded name once for every blank.
+    qsizetype end = name.size();
+    while (end > 0 && name[end - 1] == u' ')
+        --end;
+    QString r = end == name.size() ? name : name.left(end);
+    if (r.contains(QChar(0x3000)))
+        r.replace(QChar(0x3000), QStringLiteral("  "));
     return r;
 }
 
+// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
+// copy is made.
 bool blank(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 QString extra(const std::vector<QString>& list, int i)

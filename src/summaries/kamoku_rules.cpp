@@ -105,9 +105,19 @@ constexpr W kKeyColumns[15] = {W_NaigaiSum, W_SiageSum, W_S_Shumoku, W_S_Kamoku,
 
 SyukeiFlag SummaryKeyCache::apply(const RunContext& ctx, WorkRow& row, FloorList floors, KeyRules rules)
 {
-    const QString key = row.text(W_Kamoku) + u'\x1f' + row.text(W_Shukei) + u'\x1f' + row.text(W_Naigai) + u'\x1f' +
-                        row.text(W_SiageKbn) + u'\x1f' + row.text(W_Kai) + (floors == FloorList::Code ? u'c' : u't') +
-                        (rules == KeyRules::Fitting ? u'f' : u'g');
+    // The key in one buffer: a chain of + made a text for every step.
+    QString key;
+    key.reserve(40);
+    for (const W c : {W_Kamoku, W_Shukei, W_Naigai, W_SiageKbn, W_Kai}) {
+        const Value& v = row[c];
+        if (v.isText())
+            key += v.asText();
+        else if (!v.isNull())
+            key += v.toDisplayText();
+        key += u'\x1f';
+    }
+    key += floors == FloorList::Code ? u'c' : u't';
+    key += rules == KeyRules::Fitting ? u'f' : u'g';
     auto it = entries_.constFind(key);
     if (it == entries_.cend()) {
         Entry e;

@@ -1,5 +1,6 @@
 #include "summaries/kamoku_write.h"
 
+#include "platform/error.h"
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
@@ -79,16 +80,40 @@ private:
     std::unordered_map<const WorkRow*, QString> keys_;
 };
 
+// A value of an order column with what its comparison asks of it worked
+// out once: sorting a node's groups compared the same values many times,
+// and a text's number was parsed again at every comparison.
+struct OrderCell {
+    const Value* v = nullptr;
+    bool null = false, numeric = false;
+    bool outOfRange = false;   // a number beyond the fixed-point range: compared, it fails as before
+    Currency number;
+    explicit OrderCell(const Value& value) : v(&value), null(value.isNull())
+    {
+        if (null || !value.isNumeric())
+            return;
+        numeric = true;
+        try {
+            number = value.toCurrency();
+        } catch (const platform::Error&) {
+            outOfRange = true;
+        }
+    }
+};
+
 // Ascending order of one column: Null first, numbers as numbers, texts as texts.
-int compareValues(const Value& a, const Value& b)
+int compareCells(const OrderCell& a, const OrderCell& b)
 {
-    if (a.isNull() || b.isNull())
-        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
-    if (a.isNumeric() && b.isNumeric()) {
-        const Currency x = a.toCurrency(), y = b.toCurrency();
+    if (a.null || b.null)
+        return (a.null ? 0 : 1) - (b.null ? 0 : 1);
+    if (a.numeric && b.numeric) {
+        const Currency x = a.outOfRange ? a.v->toCurrency() : a.number;
+        const Currency y = b.outOfRange ? b.v->toCurrency() : b.number;
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    return QString::compare(a.toDisplayText(), b.toDisplayText());
+    if (a.v->isText() && b.v->isText())
+        return QString::compare(a.v->asText(), b.v->asText());
+    return QString::compare(a.v->toDisplayText(), b.v->toDisplayText());
 }
 
 QString blanks(int n)
@@ -224,12 +249,25 @@ public:
     FilterIndex(const std::vector<WorkRow>& work, const std::vector<Cond>& conds) : conds_(conds)
     {
         const bool single = std::all_of(conds.begin(), conds.end(), [](const Cond& c) { return c.alt == W_Count; });
+        // The rows of one line share the key when no level is a column a
+        // row holds itself: it is made once a line.
+        const bool byLine =
+            std::none_of(conds.begin(), conds.end(), [](const Cond& c) { return WorkRow::ownColumn(c.col); });
+        std::unordered_map<const WorkRow*, int> slotOfLine;
+        QString key;
         for (int i = 0; !conds.empty() && i < static_cast<int>(work.size()); ++i) {
+            const WorkRow& r = work[static_cast<size_t>(i)];
             if (single) {
                 // One code a level: one key, or none when a level is Null.
-                const WorkRow& r = work[static_cast<size_t>(i)];
-                QString key;
-                key.reserve(static_cast<qsizetype>(conds.size()) * 4);
+                const WorkRow* line = byLine ? r.line() : nullptr;
+                if (line) {
+                    if (const auto known = slotOfLine.find(line); known != slotOfLine.end()) {
+                        if (known->second >= 0)
+                            slots_[static_cast<size_t>(known->second)].push_back(i);
+                        continue;
+                    }
+                }
+                key.resize(0);
                 bool answers = true;
                 for (const Cond& c : conds) {
                     const Value& v = r[c.col];
@@ -240,13 +278,16 @@ public:
                     appendText(key, v);
                     key += u'\x1f';
                 }
-                if (answers)
-                    rows_[key].push_back(i);
+                const int slot = answers ? slotOf(key) : -1;
+                if (line)
+                    slotOfLine.emplace(line, slot);
+                if (slot >= 0)
+                    slots_[static_cast<size_t>(slot)].push_back(i);
                 continue;
             }
             QStringList keys = {QString()};
             for (const Cond& c : conds) {
-                const QStringList codes = levelCodes(work[static_cast<size_t>(i)], c);
+                const QStringList codes = levelCodes(r, c);
                 QStringList next;
                 for (const QString& k : keys)
                     for (const QString& code : codes)
@@ -254,7 +295,7 @@ public:
                 keys = next;
             }
             for (const QString& k : keys)
-                rows_[k].push_back(i);
+                slots_[static_cast<size_t>(slotOf(k))].push_back(i);
         }
     }
     bool empty() const { return conds_.empty(); }
@@ -263,13 +304,25 @@ public:
         QString key;
         for (const Cond& c : conds_)
             key += codes[static_cast<size_t>(c.level - 1)] + u'\x1f';
-        const auto it = rows_.constFind(key);
-        return it == rows_.cend() ? nullptr : &*it;
+        const auto it = slotByKey_.constFind(key);
+        return it == slotByKey_.cend() ? nullptr : &slots_[static_cast<size_t>(*it)];
     }
 
 private:
+    // The slot of a key's rows, a new one for a new key.
+    int slotOf(const QString& key)
+    {
+        auto it = slotByKey_.constFind(key);
+        if (it == slotByKey_.cend()) {
+            it = slotByKey_.insert(key, static_cast<int>(slots_.size()));
+            slots_.emplace_back();
+        }
+        return *it;
+    }
+
     std::vector<Cond> conds_;
-    QHash<QString, std::vector<int>> rows_;
+    QHash<QString, int> slotByKey_;
+    std::vector<std::vector<int>> slots_;   // the rows of each key, in work order
 };
 
 constexpr W kPortionGroupCols[] = {W_NaigaiSum, W_SiageSum, W_Kbn1,   W_Kbn2,     W_DaiBuiCode, W_HyoBui,
@@ -324,6 +377,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
         struct Group {
             int first;
             Currency qty, conv, qty2, conv2;
+            int cells = 0;   // its first order cell
         };
         std::vector<Group> groups;
         QHash<QString, int> groupOf;
@@ -338,7 +392,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             if (g == groupOf.cend()) {
                 gi = static_cast<int>(groups.size());
                 groupOf.insert(k, gi);
-                groups.push_back({i, {}, {}, {}, {}});
+                groups.push_back({i, {}, {}, {}, {}, 0});
             } else {
                 gi = *g;
             }
@@ -364,11 +418,20 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
                 orderSize = std::size(kSeqOrder);
             }
         }
+        // Sorted through the groups' order cells, made once a group.
+        std::vector<OrderCell> cells;
+        cells.reserve(groups.size() * orderSize);
+        for (Group& g : groups) {
+            const WorkRow& x = work[static_cast<size_t>(g.first)];
+            g.cells = static_cast<int>(cells.size());
+            for (size_t i = 0; i < orderSize; ++i)
+                cells.emplace_back(x[order[i]]);
+        }
         std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-            const WorkRow& x = work[static_cast<size_t>(a.first)];
-            const WorkRow& y = work[static_cast<size_t>(b.first)];
+            const OrderCell* x = cells.data() + a.cells;
+            const OrderCell* y = cells.data() + b.cells;
             for (size_t i = 0; i < orderSize; ++i) {
-                const int d = compareValues(x[order[i]], y[order[i]]);
+                const int d = compareCells(x[i], y[i]);
                 if (d != 0)
                     return d < 0;
             }

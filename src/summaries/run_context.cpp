@@ -4,7 +4,9 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace summaries {
 
@@ -151,19 +153,32 @@ const platform::db::RowArray& finishLines(Connection& work, const RunContext& ct
     platform::db::RowArray all{flKey2 + 1, 0, {}};
     all.cells.reserve(static_cast<size_t>(from.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()) *
                       static_cast<size_t>(all.fieldCount));
+    // A line's text is mostly its column's text of the line before (the
+    // same floor, room, part): that one is tried before the set.
     QSet<QString> texts;
+    std::array<QString, flKey2 + 1> last;
+    std::array<bool, flKey2 + 1> hasLast{};
     while (read.next()) {
         const platform::db::RowArray& block = read.block();
         all.rowCount += block.rowCount;
+        size_t col = 0;
         for (const Value& v : block.cells) {
+            const size_t c = col;
+            col = col + 1 == last.size() ? 0 : col + 1;
             if (!v.isText()) {
                 all.cells.push_back(v);
+                continue;
+            }
+            if (hasLast[c] && last[c] == v.asText()) {
+                all.cells.emplace_back(last[c]);
                 continue;
             }
             auto kept = texts.constFind(v.asText());
             if (kept == texts.cend())
                 kept = texts.insert(v.asText());
             all.cells.emplace_back(*kept);
+            last[c] = *kept;
+            hasLast[c] = true;
         }
     }
     ctx.finishLines = std::move(all);
@@ -172,23 +187,9 @@ const platform::db::RowArray& finishLines(Connection& work, const RunContext& ct
 
 namespace {
 
-// Order of two values of one column as an ORDER BY gives it: Null first,
-// numbers before texts, texts by the default collation.
-int compareCells(const Value& a, const Value& b)
-{
-    const bool an = a.isNull() || a.isEmpty(), bn = b.isNull() || b.isEmpty();
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
-    if (a.isText() && b.isText())
-        return platform::textfold::compare(a.asText(), b.asText(), platform::textfold::Collation::Default);
-    if (a.isText() != b.isText())
-        return a.isText() ? 1 : -1;
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
 // The rank of each row's value of `field` among the column's distinct
-// values in ORDER BY order; values the collation holds equal share a rank.
+// values in ORDER BY order (Null first, numbers before texts, texts by the
+// default collation); values the collation holds equal share a rank.
 std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
 {
     QHash<QString, int> textIds;
@@ -210,8 +211,27 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
             distinct.push_back(&v);
         ids[static_cast<size_t>(i)] = id;
     }
+    // What the order asks of each distinct value, worked out once before
+    // the sort: its class (Null, number, text) and its number.
+    struct Cell {
+        int cls;   // 0 Null, 1 a number, 2 a text
+        double number;
+        const Value* v;
+    };
+    std::vector<Cell> cells;
+    cells.reserve(distinct.size());
+    for (const Value* v : distinct) {
+        const bool none = v->isNull() || v->isEmpty();
+        cells.push_back({none ? 0 : v->isText() ? 2 : 1, none || v->isText() ? 0.0 : v->toDouble(), v});
+    }
     const std::vector<int> rank = ranksInOrder(distinct.size(), [&](int a, int b) {
-        return compareCells(*distinct[static_cast<size_t>(a)], *distinct[static_cast<size_t>(b)]) < 0;
+        const Cell& x = cells[static_cast<size_t>(a)];
+        const Cell& y = cells[static_cast<size_t>(b)];
+        if (x.cls != y.cls)
+            return x.cls < y.cls;
+        if (x.cls == 2)
+            return platform::textfold::compare(x.v->asText(), y.v->asText(), platform::textfold::Collation::Default) < 0;
+        return x.number < y.number;
     });
     for (int& id : ids)
         id = rank[static_cast<size_t>(id)];
@@ -234,12 +254,38 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
             rank = columnRanks(all, field);
         ranks.push_back(&rank);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        for (const std::vector<int>* k : ranks)
-            if ((*k)[static_cast<size_t>(a)] != (*k)[static_cast<size_t>(b)])
-                return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
-        return false;
-    });
+    // The ranks of a row taken together as one number (the first key the
+    // most significant) when their ranges fit in 63 bits, and the rows
+    // sorted by it and their place: the same order, one comparison a pair.
+    std::vector<std::uint64_t> spans;
+    spans.reserve(ranks.size());
+    unsigned __int128 range = 1;
+    for (const std::vector<int>* k : ranks) {
+        const std::uint64_t span = k->empty() ? 1 : static_cast<std::uint64_t>(*std::max_element(k->begin(), k->end())) + 1;
+        spans.push_back(span);
+        range *= span;
+    }
+    if (range < (static_cast<unsigned __int128>(1) << 63)) {
+        std::vector<std::pair<std::uint64_t, size_t>> keyed(rows.size());
+        for (size_t p = 0; p < rows.size(); ++p) {
+            std::uint64_t key = 0;
+            for (size_t k = 0; k < ranks.size(); ++k)
+                key = key * spans[k] + static_cast<std::uint64_t>((*ranks[k])[static_cast<size_t>(rows[p])]);
+            keyed[p] = {key, p};
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<int> sorted(rows.size());
+        for (size_t p = 0; p < keyed.size(); ++p)
+            sorted[p] = rows[keyed[p].second];
+        rows = std::move(sorted);
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (const std::vector<int>* k : ranks)
+                if ((*k)[static_cast<size_t>(a)] != (*k)[static_cast<size_t>(b)])
+                    return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
+            return false;
+        });
+    }
     FinishLinePick out;
     if (columns.size() > out.columns.size())
         throw std::logic_error("more finish-line columns asked for than there are");
@@ -252,6 +298,23 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
 }
 
 } // namespace detail
+
+QString joinedKey(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = static_cast<qsizetype>(parts.size());
+    for (const QStringView p : parts)
+        size += p.size();
+    QString key;
+    key.reserve(size);
+    bool first = true;
+    for (const QStringView p : parts) {
+        if (!first)
+            key += u'\x1f';
+        key += p;
+        first = false;
+    }
+    return key;
+}
 
 Currency leadingNumber(QStringView text)
 {

@@ -271,6 +271,10 @@ FinishLinePick FinishLineRows(Connection& work, const RunContext& ctx, std::init
     return detail::pickRows(ctx, std::move(rows), columns, by);
 }
 
+// Texts joined by U+001F, as a + u'\x1f' + b + … joins them, in one buffer
+// made to size (a chain of + made a text at every step).
+QString joinedKey(std::initializer_list<QStringView> parts);
+
 // The number at the start of a text (sign, digits, decimals), 0 when none.
 Currency leadingNumber(QStringView text);
 // Trimmed and left-padded with "0" to three characters.

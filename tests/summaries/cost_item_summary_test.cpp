@@ -954,6 +954,37 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
                                   "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 階ｺｰﾄﾞ1, D9seq, タイプ区分, 部屋NO")));
 }
 
+TEST_P(CostItemSummary, FinishLinesOfWideKeysComeInTheOrderOfTheirQuery)
+{
+    // 1,500 lines whose sort keys but the first take over a thousand
+    // values each: taken together their ranges pass 2^63, so the lines are
+    // sorted key by key; four item numbers that the collation orders
+    // otherwise than their characters.
+    const char* parts[] = {"b02", "A01", "B01", "a01"};
+    auto twoChars = [](int n) {   // one of 1,296 floor codes
+        const QString digits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        return QString(digits[n % 1296 / 36]) + digits[n % 36];
+    };
+    std::vector<std::vector<Value>> lines;
+    for (int i = 0; i < 1500; ++i)
+        lines.push_back({0, (i * 7919) % 1500, 20000 + (i * 13) % 1500, twoChars(i * 37), twoChars(i * 41),
+                         QStringLiteral("%1").arg((i * 43) % 1500, 4, 10, QLatin1Char('0')), QString::fromLatin1(parts[i % 4]),
+                         QString::number((i * 47) % 1500), 1.0, i, 1});
+    db->bulkInsert(QStringLiteral("C_仕上拾D9"),
+                   {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                    QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
+                    QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("数量"), QStringLiteral("キー１"), QStringLiteral("キー２")},
+                   lines);
+    using namespace summaries;
+    RunContext ctx;
+    const FinishLinePick pick = FinishLineRows(*db, ctx, {flPart, flSeq, flKey1},
+                                               {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(0));
+    QStringList got;
+    for (int r = 0; r < pick.rowCount; ++r)
+        got << pick.at(0, r).toDisplayText() + u'|' + pick.at(1, r).toDisplayText() + u'|' + pick.at(2, r).toDisplayText();
+    EXPECT_EQ(got, rows(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, キー１ FROM C_仕上拾D9 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq")));
+}
+
 TEST(PortionRules, LookupsAndSums)
 {
     using platform::Currency;
