@@ -91,13 +91,20 @@ option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" 
 # source not in the cache is compiled straight away, its headers read from
 # the compiler's dependency file (-MD), where ccache otherwise first runs the
 # preprocessor over it to look it up once more (a tenth to a third of a
-# second a source, for an entry that a cold build never finds).
+# second a source, for an entry that a cold build never finds). Each lookup
+# and each store hashes every header a source includes, the precompiled
+# header (130 to 195 MB) among them: about 0.3 of the 0.4 s of a hit. The
+# inode cache keeps a file's hash by its device, inode, size and times for
+# the next compile, so the precompiled header is read once a build (a hit
+# then takes 0.1 s; a header rewritten is a new inode or new times, never a
+# stale hash).
 find_program(TEV_CCACHE ccache)
 if(TEV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       CCACHE_DEPEND=1
+      CCACHE_INODECACHE=1
       ${TEV_CCACHE})
 endif()
 
@@ -268,6 +275,49 @@ function(tev_has_moc_macros t out)
   endforeach()
 endfunction()
 
+# moc reads every header a header includes, through every include folder of
+# its target: for a screen's header that is most of Qt Widgets and the
+# standard library, nearly all of its 0.2 s, and on every fresh build (the
+# compiler cache does not hold moc's output). The macros moc acts on are its
+# own keywords and those of the project's headers (an interface a class
+# names with Q_INTERFACES, say), so tev_moc_wrapper() writes a moc that drops
+# the include folders outside the source and build folders and runs Qt's
+# moc: the 130 headers and sources moc reads give byte for byte the same
+# output, in 0.7 s instead of 28 s. A header of Qt or the system is then no
+# dependency of moc's output (a new Qt brings a new moc, which runs again).
+option(TEV_MOC_OWN_INCLUDES "Run moc with the project's include folders only" ON)
+function(tev_moc_wrapper out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT TEV_MOC_OWN_INCLUDES OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  foreach(prop IMPORTED_LOCATION IMPORTED_LOCATION_NONE IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_RELWITHDEBINFO)
+    get_target_property(moc Qt6::moc ${prop})
+    if(moc)
+      break()
+    endif()
+  endforeach()
+  if(NOT moc)
+    return()
+  endif()
+  set(wrapper ${CMAKE_BINARY_DIR}/tev_moc/moc)
+  file(CONFIGURE OUTPUT ${wrapper} @ONLY CONTENT [=[#!/bin/sh
+# Qt's moc with the include folders of the source and build folders only
+# (cmake/TevPch.cmake, tev_moc_wrapper).
+for arg do
+  shift
+  case $arg in
+    -I"@PROJECT_SOURCE_DIR@"|-I"@PROJECT_SOURCE_DIR@"/*|-I"@CMAKE_BINARY_DIR@"|-I"@CMAKE_BINARY_DIR@"/*) set -- "$@" "$arg" ;;
+    -I*) ;;
+    *) set -- "$@" "$arg" ;;
+  esac
+done
+exec "@moc@" "$@"
+]=])
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${out} ${wrapper} PARENT_SCOPE)
+endfunction()
+
 function(tev_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -298,6 +348,7 @@ function(tev_build_settings)
   if(TEV_PCH)
     tev_pch_hosts()
   endif()
+  tev_moc_wrapper(moc_wrapper)
   foreach(t ${all})
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -333,6 +384,10 @@ function(tev_build_settings)
       if(NOT needs_moc)
         set_target_properties(${t} PROPERTIES AUTOMOC OFF)
       endif()
+    endif()
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc AND moc_wrapper)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${moc_wrapper})
     endif()
     if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
       tev_unity_batches(${t} ${PROJECT_SOURCE_DIR}/tests TEV_UNITY_SEPARATE)
