@@ -149,9 +149,30 @@ set(TEV_PCH_BENCH_HEADERS ${TEV_PCH_HEADERS}
   [["platform/db/sqlite_driver.h"]] [["platform/grid/gridmodel.h"]]
   [["platform/messages.h"]] [["platform/report/paint.h"]])
 
+# A host of the header of Qt Core and the standard headers.
+function(tev_pch_core_host host)
+  target_link_libraries(${host} PRIVATE Qt6::Core)
+  target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
+  set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+endfunction()
+
+# The header of the tests' and benchmarks' code in the build of the test
+# command, made when a target needs it: the test programs, the test support
+# library (which links GoogleTest) and the benchmarks take headers of their
+# own, so a build of them all has no use for it (its build took 6 CPU-s,
+# and the support library compiles as fast with the test programs' header).
+function(tev_pch_test_lib_host)
+  if(NOT TARGET tev_pch_test_lib)
+    add_library(tev_pch_test_lib STATIC ${CMAKE_BINARY_DIR}/tev_pch/pch_lib.cpp)
+    tev_test_code_options(tev_pch_test_lib)
+    tev_pch_core_host(tev_pch_test_lib)
+  endif()
+endfunction()
+
 # One precompiled header is built for the libraries and programs, one for
 # the screens' libraries, and with TEV_CI_BUILD one for the tests' and
-# benchmarks' code (compiled with other options); every other target reuses
+# benchmarks' code (compiled with other options) when a target of it needs
+# one (tev_pch_test_lib_host); every other target reuses
 # the one that fits. Qt's targets compile whatever links them with -fPIC
 # (Qt6::Core's interface options), programs included, so a program's sources
 # take the libraries' header. The test programs (executables of tests/) and
@@ -160,18 +181,8 @@ function(tev_pch_hosts)
   set(dir ${CMAKE_BINARY_DIR}/tev_pch)
   file(WRITE ${dir}/pch_lib.cpp "// Builds the shared precompiled header of the libraries.\n")
   file(WRITE ${dir}/pch_exe.cpp "// Builds the shared precompiled header of the programs.\nint main() { return 0; }\n")
-  set(hosts tev_pch_lib)
   add_library(tev_pch_lib STATIC ${dir}/pch_lib.cpp)
-  if(TEV_CI_BUILD)
-    add_library(tev_pch_test_lib STATIC ${dir}/pch_lib.cpp)
-    list(APPEND hosts tev_pch_test_lib)
-    tev_test_code_options(tev_pch_test_lib)
-  endif()
-  foreach(host ${hosts})
-    target_link_libraries(${host} PRIVATE Qt6::Core)
-    target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
-    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
-  endforeach()
+  tev_pch_core_host(tev_pch_lib)
   add_library(tev_pch_ui_lib STATIC ${dir}/pch_lib.cpp)
   target_link_libraries(tev_pch_ui_lib PRIVATE Qt6::Widgets)
   target_precompile_headers(tev_pch_ui_lib PRIVATE ${TEV_PCH_UI_HEADERS})
@@ -437,13 +448,16 @@ function(tev_build_settings)
       # the screens' header.
       get_target_property(links ${t} LINK_LIBRARIES)
       file(RELATIVE_PATH rel_dir ${PROJECT_SOURCE_DIR} ${dir})
-      if(test_program)
+      if(test_program OR (test_code AND TARGET tev_pch_tests_exe AND links AND "GTest::gtest" IN_LIST links))
         target_precompile_headers(${t} REUSE_FROM tev_pch_tests_exe)
       elseif(rel_dir STREQUAL "bench" AND TARGET tev_pch_bench_lib AND links AND "benchmark::benchmark" IN_LIST links)
         target_precompile_headers(${t} REUSE_FROM tev_pch_bench_lib)
       elseif(NOT test_code AND type STREQUAL "STATIC_LIBRARY" AND links AND "Qt6::Widgets" IN_LIST links)
         target_precompile_headers(${t} REUSE_FROM tev_pch_ui_lib)
       else()
+        if(pch STREQUAL "tev_pch_test")
+          tev_pch_test_lib_host()
+        endif()
         target_precompile_headers(${t} REUSE_FROM ${pch}_lib)
       endif()
     endif()
