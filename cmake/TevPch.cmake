@@ -91,13 +91,20 @@ option(TEV_UNITY_LIBS "Compile each library's sources in batches (unity build)" 
 # source not in the cache is compiled straight away, its headers read from
 # the compiler's dependency file (-MD), where ccache otherwise first runs the
 # preprocessor over it to look it up once more (a tenth to a third of a
-# second a source, for an entry that a cold build never finds).
+# second a source, for an entry that a cold build never finds). Each lookup
+# and each store hashes every header a source includes, the precompiled
+# header (130 to 195 MB) among them: about 0.3 of the 0.4 s of a hit. The
+# inode cache keeps a file's hash by its device, inode, size and times for
+# the next compile, so the precompiled header is read once a build (a hit
+# then takes 0.1 s; a header rewritten is a new inode or new times, never a
+# stale hash).
 find_program(TEV_CCACHE ccache)
 if(TEV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       CCACHE_DEPEND=1
+      CCACHE_INODECACHE=1
       ${TEV_CCACHE})
 endif()
 
@@ -129,29 +136,53 @@ set(TEV_PCH_UI_HEADERS ${TEV_PCH_HEADERS}
   <QMenu> <QMenuBar> <QPointer> <QPushButton> <QRadioButton> <QScreen>
   <QTableWidget> <QVBoxLayout> <QWidget>)
 
+# The benchmarks add Google Benchmark, the Qt and SQLite headers most of
+# them include and the project headers that most of their programs include
+# (each a program of its own, so each parses them): the 74 benchmark
+# objects with their header compile in 146-157 instead of 160-180 CPU-s.
+# The project headers in it are found through the include folders of the
+# libraries that the header's host links, as the benchmarks find them.
+set(TEV_PCH_BENCH_HEADERS ${TEV_PCH_HEADERS}
+  <benchmark/benchmark.h> <QApplication> <QCoreApplication> <QElapsedTimer>
+  <QGuiApplication> <QTemporaryDir> <chrono> <cstdio> <sqlite3.h>
+  [["app/schema/databases.h"]] [["app/workfile.h"]] [["platform/db/connection.h"]]
+  [["platform/db/sqlite_driver.h"]] [["platform/grid/gridmodel.h"]]
+  [["platform/messages.h"]] [["platform/report/paint.h"]])
+
+# A host of the header of Qt Core and the standard headers.
+function(tev_pch_core_host host)
+  target_link_libraries(${host} PRIVATE Qt6::Core)
+  target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
+  set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+endfunction()
+
+# The header of the tests' and benchmarks' code in the build of the test
+# command, made when a target needs it: the test programs, the test support
+# library (which links GoogleTest) and the benchmarks take headers of their
+# own, so a build of them all has no use for it (its build took 6 CPU-s,
+# and the support library compiles as fast with the test programs' header).
+function(tev_pch_test_lib_host)
+  if(NOT TARGET tev_pch_test_lib)
+    add_library(tev_pch_test_lib STATIC ${CMAKE_BINARY_DIR}/tev_pch/pch_lib.cpp)
+    tev_test_code_options(tev_pch_test_lib)
+    tev_pch_core_host(tev_pch_test_lib)
+  endif()
+endfunction()
+
 # One precompiled header is built for the libraries and programs, one for
 # the screens' libraries, and with TEV_CI_BUILD one for the tests' and
-# benchmarks' code (compiled with other options); every other target reuses
+# benchmarks' code (compiled with other options) when a target of it needs
+# one (tev_pch_test_lib_host); every other target reuses
 # the one that fits. Qt's targets compile whatever links them with -fPIC
 # (Qt6::Core's interface options), programs included, so a program's sources
-# take the libraries' header. The test programs (executables of tests/) have
-# one more of their own, with the test headers above.
+# take the libraries' header. The test programs (executables of tests/) and
+# the benchmarks (bench/) have one more each, with the headers above.
 function(tev_pch_hosts)
   set(dir ${CMAKE_BINARY_DIR}/tev_pch)
   file(WRITE ${dir}/pch_lib.cpp "// Builds the shared precompiled header of the libraries.\n")
   file(WRITE ${dir}/pch_exe.cpp "// Builds the shared precompiled header of the programs.\nint main() { return 0; }\n")
-  set(hosts tev_pch_lib)
   add_library(tev_pch_lib STATIC ${dir}/pch_lib.cpp)
-  if(TEV_CI_BUILD)
-    add_library(tev_pch_test_lib STATIC ${dir}/pch_lib.cpp)
-    list(APPEND hosts tev_pch_test_lib)
-    tev_test_code_options(tev_pch_test_lib)
-  endif()
-  foreach(host ${hosts})
-    target_link_libraries(${host} PRIVATE Qt6::Core)
-    target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
-    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
-  endforeach()
+  tev_pch_core_host(tev_pch_lib)
   add_library(tev_pch_ui_lib STATIC ${dir}/pch_lib.cpp)
   target_link_libraries(tev_pch_ui_lib PRIVATE Qt6::Widgets)
   target_precompile_headers(tev_pch_ui_lib PRIVATE ${TEV_PCH_UI_HEADERS})
@@ -164,6 +195,15 @@ function(tev_pch_hosts)
     target_link_libraries(tev_pch_tests_exe PRIVATE Qt6::Widgets GTest::gtest)
     target_precompile_headers(tev_pch_tests_exe PRIVATE ${TEV_PCH_TEST_HEADERS})
     set_target_properties(tev_pch_tests_exe PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+  endif()
+  if(TARGET benchmark::benchmark AND TARGET tev_app)
+    add_library(tev_pch_bench_lib STATIC ${dir}/pch_lib.cpp)
+    if(TEV_CI_BUILD)
+      tev_test_code_options(tev_pch_bench_lib)
+    endif()
+    target_link_libraries(tev_pch_bench_lib PRIVATE tev_app tev_platform tev_platform_ui benchmark::benchmark)
+    target_precompile_headers(tev_pch_bench_lib PRIVATE ${TEV_PCH_BENCH_HEADERS})
+    set_target_properties(tev_pch_bench_lib PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
   endif()
 endfunction()
 
@@ -268,6 +308,49 @@ function(tev_has_moc_macros t out)
   endforeach()
 endfunction()
 
+# moc reads every header a header includes, through every include folder of
+# its target: for a screen's header that is most of Qt Widgets and the
+# standard library, nearly all of its 0.2 s, and on every fresh build (the
+# compiler cache does not hold moc's output). The macros moc acts on are its
+# own keywords and those of the project's headers (an interface a class
+# names with Q_INTERFACES, say), so tev_moc_wrapper() writes a moc that drops
+# the include folders outside the source and build folders and runs Qt's
+# moc: the 130 headers and sources moc reads give byte for byte the same
+# output, in 0.7 s instead of 28 s. A header of Qt or the system is then no
+# dependency of moc's output (a new Qt brings a new moc, which runs again).
+option(TEV_MOC_OWN_INCLUDES "Run moc with the project's include folders only" ON)
+function(tev_moc_wrapper out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT TEV_MOC_OWN_INCLUDES OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  foreach(prop IMPORTED_LOCATION IMPORTED_LOCATION_NONE IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_RELWITHDEBINFO)
+    get_target_property(moc Qt6::moc ${prop})
+    if(moc)
+      break()
+    endif()
+  endforeach()
+  if(NOT moc)
+    return()
+  endif()
+  set(wrapper ${CMAKE_BINARY_DIR}/tev_moc/moc)
+  file(CONFIGURE OUTPUT ${wrapper} @ONLY CONTENT [=[#!/bin/sh
+# Qt's moc with the include folders of the source and build folders only
+# (cmake/TevPch.cmake, tev_moc_wrapper).
+for arg do
+  shift
+  case $arg in
+    -I"@PROJECT_SOURCE_DIR@"|-I"@PROJECT_SOURCE_DIR@"/*|-I"@CMAKE_BINARY_DIR@"|-I"@CMAKE_BINARY_DIR@"/*) set -- "$@" "$arg" ;;
+    -I*) ;;
+    *) set -- "$@" "$arg" ;;
+  esac
+done
+exec "@moc@" "$@"
+]=])
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${out} ${wrapper} PARENT_SCOPE)
+endfunction()
+
 function(tev_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -298,6 +381,7 @@ function(tev_build_settings)
   if(TEV_PCH)
     tev_pch_hosts()
   endif()
+  tev_moc_wrapper(moc_wrapper)
   foreach(t ${all})
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -334,6 +418,10 @@ function(tev_build_settings)
         set_target_properties(${t} PROPERTIES AUTOMOC OFF)
       endif()
     endif()
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc AND moc_wrapper)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${moc_wrapper})
+    endif()
     if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
       tev_unity_batches(${t} ${PROJECT_SOURCE_DIR}/tests TEV_UNITY_SEPARATE)
     endif()
@@ -352,18 +440,24 @@ function(tev_build_settings)
     get_target_property(no_pch ${t} TEV_NO_PCH)
     if(TEV_PCH AND NOT no_pch)
       tev_is_test_program(${t} test_program)
-      # The benchmarks keep the libraries' header, not the test programs'
-      # larger one: loading that takes about 0.8 s more per source than the
-      # widget headers it spares a benchmark, whose compile is mostly its own
-      # code and the project headers it includes. The screens' libraries and
+      # The benchmarks take their own header, not the test programs' larger
+      # one: loading that takes about 0.8 s more per source than the widget
+      # headers it spares a benchmark, whose compile is mostly its own code
+      # and the project headers it includes. The screens' libraries and
       # the wiring (libraries of src/ that link Qt Widgets themselves) take
       # the screens' header.
       get_target_property(links ${t} LINK_LIBRARIES)
-      if(test_program)
+      file(RELATIVE_PATH rel_dir ${PROJECT_SOURCE_DIR} ${dir})
+      if(test_program OR (test_code AND TARGET tev_pch_tests_exe AND links AND "GTest::gtest" IN_LIST links))
         target_precompile_headers(${t} REUSE_FROM tev_pch_tests_exe)
+      elseif(rel_dir STREQUAL "bench" AND TARGET tev_pch_bench_lib AND links AND "benchmark::benchmark" IN_LIST links)
+        target_precompile_headers(${t} REUSE_FROM tev_pch_bench_lib)
       elseif(NOT test_code AND type STREQUAL "STATIC_LIBRARY" AND links AND "Qt6::Widgets" IN_LIST links)
         target_precompile_headers(${t} REUSE_FROM tev_pch_ui_lib)
       else()
+        if(pch STREQUAL "tev_pch_test")
+          tev_pch_test_lib_host()
+        endif()
         target_precompile_headers(${t} REUSE_FROM ${pch}_lib)
       endif()
     endif()
