@@ -95,8 +95,10 @@ void runOne(Backend backend, const QString& root, int rooms)
     // 0 (KeisanMain): a file the steps open again takes its idle handle
     // back. Its end, which closes those handles, is timed with the rest.
     std::optional<platform::db::HandleReuseScope> reuse(std::in_place);
+    const double cpuJob2 = cpuSeconds();
     const auto job2 = worktransfer::Convert_Main(s, names, {2, {}}, p.get());
     const double tJob2 = now(t);
+    const double cpuJob2End = cpuSeconds();
     calc::RunSettings rs;
     rs.workFile = worktransfer::LocalWorkFile(project);
     rs.copyFile = worktransfer::CalcCopyFile();
@@ -111,14 +113,16 @@ void runOne(Backend backend, const QString& root, int rooms)
     if (backend == Backend::Sqlite)
         bench::calcproject::emptyLog(p->settings().file);
     const double t1 = now(t);
+    const double cpuJob0 = cpuSeconds();
     const auto job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
     reuse.reset();
     const double tJob0 = now(t) - t1;
+    const double cpuJob0End = cpuSeconds();
     const double total = now(t);
     std::printf("[%s] job2 %s, run %d, job0 %s; lines %lld\n", name, job2 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",
                 result, job0 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",
                 p->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新")).toInt() + 0LL);
-    std::printf("[%s] job 2 (project -> work file)   %8.3f s\n", name, tJob2);
+    std::printf("[%s] job 2 (project -> work file)   %8.3f s (this process's CPU %.3f s)\n", name, tJob2, cpuJob2End - cpuJob2);
     // Each phase of the run from its step text to the next one.
     double prev = 0;
     QString prevText = QStringLiteral("(start)");
@@ -154,7 +158,7 @@ void runOne(Backend backend, const QString& root, int rooms)
                     writeBack, writeBackCpu, bare, writeBack / bare);
     }
     std::printf("[%s] run                            %8.3f s (this process's CPU %.3f s)\n", name, tRun, cpuEnd - cpuStart);
-    std::printf("[%s] job 0 (work file -> project)   %8.3f s\n", name, tJob0);
+    std::printf("[%s] job 0 (work file -> project)   %8.3f s (this process's CPU %.3f s)\n", name, tJob0, cpuJob0End - cpuJob0);
     std::printf("[%s] whole, first job to import     %8.3f s\n", name, total);
 
     // The bare operation: the result rows inserted by raw sqlite3.

@@ -8,7 +8,9 @@
 #include "platform/textfold.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -116,6 +118,102 @@ std::vector<FieldMap> mapFields(const std::vector<ColumnInfo>& src, const std::v
     }
     return out;
 }
+
+// The width checks this program writes into a CREATE statement, by the
+// column's name: `CHECK (tev_sjislen("<column>") <= <width>)`.
+QHash<QString, int> widthChecks(const QString& createSql)
+{
+    static const QRegularExpression check(QStringLiteral(R"re(CHECK \(tev_sjislen\("((?:[^"]|"")*)"\) <= (\d+)\))re"));
+    QHash<QString, int> out;
+    for (auto it = check.globalMatch(createSql); it.hasNext();) {
+        const auto m = it.next();
+        QString column = m.captured(1);
+        column.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        out.insert(column, m.captured(2).toInt());
+    }
+    return out;
+}
+
+// Whether the column `name` of a CREATE statement is declared without a
+// default (its definition, up to the next column, holds neither DEFAULT nor
+// a literal).
+bool withoutDefault(const QString& createSql, const QString& name)
+{
+    QString quotedName = name;
+    quotedName.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    quotedName = QLatin1Char('"') + quotedName + QStringLiteral("\" ");
+    qsizetype at = -1;
+    for (const QString& lead : {QStringLiteral("("), QStringLiteral(", ")})
+        if (const qsizetype i = createSql.indexOf(lead + quotedName); i >= 0) {
+            if (at >= 0)
+                return false;
+            at = i + lead.size();
+        }
+    if (at < 0)
+        return false;
+    const qsizetype next = createSql.indexOf(QStringLiteral(", \""), at);
+    const QStringView definition = QStringView(createSql).mid(at, next < 0 ? -1 : next - at);
+    return !definition.contains(QLatin1String("DEFAULT"), Qt::CaseInsensitive) && !definition.contains(QLatin1Char('\''));
+}
+
+// Whether every check of the target holds for each row that the column-wise
+// statement writes, so that SQLite need not evaluate them again: the
+// target's checks are all width checks, each one either on a column left
+// out and declared without a default, or held already by the source column
+// (a width no larger, which the source evaluated when the row was written),
+// or on a cut column whose widths the caller has looked at (`cutLookedAt`);
+// a Null's stand-in fits the width.
+bool checksHeldBySource(const QString& sourceSql, const QString& targetSql, const std::vector<ColumnInfo>& src,
+                        const std::vector<FieldMap>& fields, bool cutLookedAt)
+{
+    const QHash<QString, int> target = widthChecks(targetSql);
+    if (targetSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) != target.size())
+        return false;
+    if (target.isEmpty())
+        return false;
+    const QHash<QString, int> source = widthChecks(sourceSql);
+    for (auto it = target.constBegin(); it != target.constEnd(); ++it) {
+        const auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldMap& m) { return m.target.name == it.key(); });
+        if (f == fields.end()) {
+            // A column the statement leaves out holds Null, which passes,
+            // unless it is declared with a default.
+            if (!withoutDefault(targetSql, it.key()))
+                return false;
+            continue;
+        }
+        if (f->cut) {
+            if (!cutLookedAt || f->target.size != it.value())
+                return false;
+            continue;
+        }
+        if (f->nullValue && !f->nullValue->isNull()
+            && (!f->nullValue->isText() || kyotu::SjisLenB(f->nullValue->toText()) > it.value()))
+            return false;
+        const auto held = source.constFind(src[static_cast<size_t>(f->source)].name);
+        if (held == source.constEnd() || *held > it.value())
+            return false;
+    }
+    return true;
+}
+
+// Checks left unevaluated on the connection of `d` for as long as it lives
+// (PRAGMA ignore_check_constraints; statements prepared meanwhile skip them).
+class ChecksHeld {
+public:
+    explicit ChecksHeld(platform::db::Driver& d) : d_(d) { d_.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")); }
+    ~ChecksHeld()
+    {
+        try {
+            d_.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        } catch (const platform::Error&) {
+        }
+    }
+    ChecksHeld(const ChecksHeld&) = delete;
+    ChecksHeld& operator=(const ChecksHeld&) = delete;
+
+private:
+    platform::db::Driver& d_;
+};
 
 std::atomic<int> aliasCounter{0};
 
@@ -240,6 +338,10 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     QStringList wider;
     platform::db::Params widths;
     const QString targetSql = storedSql(QStringLiteral("main"), dstStored);
+    // Where the source already holds every check of the target (the
+    // narrower fields looked at first), the statement writes without
+    // evaluating them again.
+    const bool held = checksHeldBySource(storedSql(alias_, srcStored), targetSql, src, fields, true);
     bool targetChecks = true;
     for (const FieldMap& f : fields) {
         if (!f.cut)
@@ -252,7 +354,7 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
                        && targetSql.contains(
                            QStringLiteral("CHECK (tev_sjislen(%1) <= %2)").arg(quoted(f.target.name)).arg(f.target.size));
     }
-    const bool tried = !wider.isEmpty() && targetChecks;
+    const bool tried = !wider.isEmpty() && targetChecks && !held;
     if (!wider.isEmpty() && !tried) {
         auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 LIMIT 1")
                                                .arg(alias_, quoted(srcStored), wider.join(QStringLiteral(" OR "))));
@@ -285,6 +387,9 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
                             .arg(quoted(dstStored), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
                                  alias_, quoted(srcStored));
     try {
+        std::optional<ChecksHeld> unchecked;
+        if (held)
+            unchecked.emplace(target_.driver());
         auto st = target_.driver().prepare(sql);
         for (int i = 0; i < static_cast<int>(params.size()); ++i)
             st->bind(i, params[static_cast<size_t>(i)]);

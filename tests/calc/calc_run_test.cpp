@@ -390,6 +390,8 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
                                   "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
                                   "(1, 7, 1, 10, '002', '0000000007', '2', '', 1, 7, 1, '001', '0000000001'), "
                                   "(1, 8, 1, 11, '002', '0000000008', 'u+1.5', '', 1, 8, 1, NULL, NULL)"));
+        // An error mark in a row of no kind.
+        w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 999, 1, 'エラー')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
         w->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (1)"));
     }
@@ -406,6 +408,13 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
                   .toDisplayText()
                   .trimmed(),
               QStringLiteral("-2.00"));
+    // Error marks blanked: the row of no kind (a second run below: also a
+    // line's own mark).
+    const auto marks = [](Connection& c) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'")).toInt();
+    };
+    EXPECT_EQ(marks(*w), 0);
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE D9seq = 999 AND ﾏｲﾅｽ仕上計 = ' '")).toInt(), 1);
     auto rs = w->query(QStringLiteral("SELECT 増減式計算, 増減式2 FROM 増減式 WHERE D9seq = 1 AND SEQ = 1 AND 部屋NO = ' 1'"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("5.40*3.20"));
@@ -421,6 +430,18 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_EQ(row, QStringList({"D91230", "6", "6", "D9", "仕上拾い", "0"}));
     rs->moveNext();
     EXPECT_TRUE(rs->eof());
+    rs.reset();
+    w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ﾏｲﾅｽ仕上計 = 'ｴﾗｰ' WHERE ＳＥＱＮＯ = 11"));
+    w->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, seq, ﾏｲﾅｽ仕上計) VALUES (NULL, 998, 1, 'エラー')"));
+    w.reset();
+    {
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun again(*project_, settings(), {}, progress_);
+        ASSERT_EQ(again.Calc_Main(), 0) << again.failure().toStdString();
+    }
+    w = work();
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE D9seq = 11")).toInt(), 1);
+    EXPECT_EQ(marks(*w), 0);
 }
 
 // A line of seventy A*B terms: its calculation text (699 characters) is

@@ -172,6 +172,64 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
     }
 }
 
+// A work file's long text into a project's field of its width (the source
+// holding every other check of the target): the rows that fit arrive whole
+// by the statement, a text too wide is still found and cut, and the
+// target's checks hold again for every later write.
+TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
+{
+    for (const bool tooWide : {false, true}) {
+        SCOPED_TRACE(tooWide);
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+        src_ = file(QStringLiteral("src"));
+        dst_ = newDatabase(QStringLiteral("dst"));
+        TableDef s;
+        s.name = QStringLiteral("移動表");
+        s.columns = {col(u"キー", SqlType::Int, 0, false), col(u"名称", SqlType::VarChar, 10), col(u"備考", SqlType::Text),
+                     col(u"数量", SqlType::Float)};
+        TableDef d = s;
+        d.columns[2] = col(u"備考", SqlType::VarChar, 6);
+        d.columns[3] = col(u"数量", SqlType::Float, 0, false);
+        d.columns.push_back(col(u"先だけ", SqlType::VarChar, 4)); // left out: Null
+        src_->createTable(s);
+        dst_->createTable(d);
+        src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (1, '壁', ?, 1.5), (2, NULL, NULL, NULL), "
+                                     "(3, 'あいうえお', 'ab', 2)"),
+                      {tooWide ? QStringLiteral("あいうえ") : QStringLiteral("あいう")});
+        TableMover mover(*src_, *dst_);
+        dst_->beginWriteTrans();
+        const auto r = mover.move(QStringLiteral("移動表"));
+        dst_->commitTrans();
+        EXPECT_EQ(r.path, backend() == Backend::Sqlite && !tooWide ? MovePath::Attach : MovePath::Stream);
+        auto rs = dst_->query(QStringLiteral("SELECT キー, 名称, 備考, 数量, 先だけ FROM 移動表 ORDER BY キー"));
+        QStringList got;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList row;
+            for (int i = 0; i < 5; ++i)
+                row << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            got << row.join(u'|');
+        }
+        rs.reset();
+        EXPECT_EQ(got, (QStringList{"1|壁|あいう|1.5|<null>", "2|<null>||0|<null>", "3|あいうえお|ab|2|<null>"}));
+        // Every width checked again after the move.
+        for (const char16_t* sql : {u"INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (4, 'あいうえおか', '', 0)",
+                                    u"INSERT INTO 移動表 (キー, 名称, 備考, 数量) VALUES (5, '', 'あいうえ', 0)",
+                                    u"INSERT INTO 移動表 (キー, 名称, 備考, 数量, 先だけ) VALUES (6, '', '', 0, 'あいう')"}) {
+            try {
+                dst_->execute(QString::fromUtf16(sql));
+                ADD_FAILURE() << "a text too wide was stored: " << QString::fromUtf16(sql).toStdString();
+            } catch (const platform::Error& e) {
+                EXPECT_EQ(e.number(), platform::err::DataOverflow) << e.description().toStdString();
+            }
+        }
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表")).toInt(), 3);
+    }
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
 // A text too wide for a work file's field, moved inside the caller's
 // transaction: cut and streamed whether the target checks its widths
 // itself (a table this program made) or not (one made by other means),

@@ -214,9 +214,19 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
 }
 
 void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const SiageCalcOptions& options,
-                      const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out)
+                      const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out,
+                      bool kindBlank)
 {
-    results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'"));
+    // An error mark left in a line's total is blanked. Rows of the kind that
+    // hold only blanks there (as the calculation just wrote them, mostly)
+    // cannot hold one, so then only the other rows are looked at.
+    const QString marked = QStringLiteral("(ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ')");
+    if (kindBlank)
+        results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 <> ? OR タイプ区分 IS NULL) AND ")
+                            + marked,
+                        {kind});
+    else
+        results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ") + marked);
     const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + lineTable
                     + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"))
@@ -437,6 +447,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     auto& formulaNewRows = batches.formulasNew;
     auto& itemRows = batches.items;
 
+    // Whether every row written holds only blanks in ﾏｲﾅｽ仕上計.
+    bool totalsBlank = true;
     // Item state.
     qint64 itemRoom = 0, itemSeqNo = 0, itemKey1 = 0, itemKey2 = 0, lineSeqNo = 0;
     QString itemPart, itemFinish, itemMemo;
@@ -472,6 +484,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         if (exp.isEmpty())
             exp = QStringLiteral(" ");
         const QString memoShown = memo.trimmed().isEmpty() ? kTenBlanks : memo;
+        totalsBlank = totalsBlank && mTotal.trimmed().isEmpty();
         Row row = {kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, code(itemPart), code(itemFinish),
                    formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter,
                    memoShown, exp, itemKey1, itemKey2, mPart, mFinish, mTotal};
@@ -653,7 +666,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         categories.insert(r.key1, r.floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
                                   : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
                                                                      : QStringLiteral("0"));
-    MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out);
+    MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out, totalsBlank);
     writeFindings(copy, kind, options, out);
     for (const Room& r : rooms)
         batches.rooms.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,

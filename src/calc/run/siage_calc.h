@@ -95,10 +95,12 @@ using LineValues = std::unordered_multimap<LineKey, double, LineKeyHash>;
 // floor) there. The take-off lines are read from `copy`.
 // `categories` gives the category of a room by its キー１ ("0" interior,
 // "1" exterior, " " miscellaneous; missing: "0"). Runs inside the callers'
-// transactions; throws platform::Error.
+// transactions; throws platform::Error. First an error mark ("エラー",
+// "ｴﾗｰ") in ﾏｲﾅｽ仕上計 of 増減式新 is blanked; `kindBlank`: the kind's rows
+// there hold only blanks, so only the other rows are looked at.
 void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& results, int kind,
                       const SiageCalcOptions& options, const QHash<qint64, QString>& categories,
-                      const LineValues& values, SiageCalcResult& out);
+                      const LineValues& values, SiageCalcResult& out, bool kindBlank = false);
 
 // The failure of a calculation that meets two rooms of one kind with the
 // same finish class, floors and room number: they would be one row of the
