@@ -11,6 +11,7 @@
 // Prints the medians of three runs and the ratios.
 #include "app/schema/databases.h"
 #include "bench_pg.h"
+#include "table_dump.h"
 #include "fittings_bench_project.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/tategu_io.h"
@@ -140,6 +141,9 @@ void runOne(platform::db::Backend backend, const QString& folder)
 
         store.Read_IkkatuList();
         batch.push_back(timed([&] { store.Save_IkkatuAll(area); }));
+        if (batch.size() == 1)
+            bench::dumpTables(*db, {QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("細目")},
+                              pg ? QStringLiteral("fittings_batch_pg") : QStringLiteral("fittings_batch_sqlite"));
         // The same columns written by 1,000 prepared updates, their values made beforehand.
         QStringList cols;
         std::vector<platform::db::Params> values;

@@ -21,6 +21,7 @@
 // After the runs the program prints each command's ratio to its bare
 // operation.
 #include "bench_pg.h"
+#include "table_dump.h"
 #include "app/schema/takeoff_tables.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
@@ -136,6 +137,15 @@ void BM_RoomList_Load_Bare(benchmark::State& state)
     }
 }
 
+// With TEV_BENCH_DUMP set, the rooms and shape rows a save wrote (the first
+// round's), for comparing two builds.
+void dumpRooms(Connection& db, Backend backend, const QString& name)
+{
+    bench::dumpTables(db, {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_部屋形状")},
+                      QStringLiteral("roomlist_%1_%2").arg(name, backend == Backend::Postgres ? QStringLiteral("pg")
+                                                                                             : QStringLiteral("sqlite")));
+}
+
 void saveRun(benchmark::State& state, Backend backend)
 {
     Project p(backend, 500, 0);
@@ -151,6 +161,11 @@ void saveRun(benchmark::State& state, Backend backend)
         // reverse the order: every room renumbered
         std::reverse(rows.begin(), rows.end());
         store.save(Interior, rows);
+        if (round == 1) {
+            state.PauseTiming();
+            dumpRooms(*p.db, backend, QStringLiteral("save"));
+            state.ResumeTiming();
+        }
     }
 }
 
@@ -187,6 +202,7 @@ void saveNewRun(benchmark::State& state, Backend backend)
     for (auto _ : state) {
         store.save(Interior, rows);
         state.PauseTiming();
+        dumpRooms(*p.db, backend, QStringLiteral("save_new"));
         for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_部屋形状"})
             p.db->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
         state.ResumeTiming();

@@ -419,6 +419,55 @@ TEST_P(StoreTest, BatchSave)
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 連番, キー２ FROM O_建具拾１ ORDER BY キー２"))), lines({"3|1|1", "2|2|2", "1|3|3"}));
 }
 
+// Enough stored rows for the updates to be written together: a row another
+// login holds, or one deleted meanwhile, refuses the save with nothing
+// written; without them every row takes its new values.
+TEST_P(StoreTest, BatchSaveOfManyRowsRefusesAHeldOrMissingOne)
+{
+    constexpr int kRows = 70;
+    for (int r = 1; r <= kRows; ++r) {
+        typeBody(QStringLiteral("W%1").arg(r), QStringLiteral("900"), QStringLiteral("900"), QStringLiteral("1"));
+        grids_.list->setText(ListCol::Symbol, r, QStringLiteral("W%1").arg(r));
+        ASSERT_TRUE(store_->Save_IkkatuRow(r));
+    }
+    auto other = connect(kProject);
+    other->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki' WHERE キー１ = 66"));
+    store_->Read_IkkatuList();
+    platform::GridModel& g = *grids_.list;
+    ASSERT_EQ(g.lastDataRow(), kRows);
+    for (int r = 1; r <= kRows; ++r)
+        g.setText(ListCol::W, r, QStringLiteral("1000"));
+    ProductArea area;
+    const auto widened = [&] {
+        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE LTRIM(RTRIM(本体巾)) = '1000'")).toInt();
+    };
+    const struct {
+        const char* change;
+        const char* message;
+    } refusals[] = {{"UPDATE O_建具拾１ SET LOGIN = 'suzuki' WHERE キー１ = 66", "建具記号「W66」は他のユーザーが編集中です。保存できません。"},
+                    {"UPDATE O_建具拾１ SET LOGIN = NULL WHERE キー１ = 66", nullptr},
+                    {"DELETE FROM O_建具拾１ WHERE キー１ = 67", "データの取得に失敗致しました．"}};
+    for (const auto& c : refusals) {
+        other->execute(QString::fromUtf8(c.change));
+        if (!c.message)
+            continue;
+        messages_->clear();
+        const QStringList now = stored();
+        EXPECT_FALSE(store_->Save_IkkatuAll(area)) << c.change;
+        ASSERT_FALSE(messages_->calls().empty());
+        EXPECT_EQ(messages_->calls().back().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(stored(), now);
+        EXPECT_EQ(widened(), 0);
+    }
+    store_->Read_IkkatuList();
+    ASSERT_EQ(g.lastDataRow(), kRows - 1);
+    for (int r = 1; r < kRows; ++r)
+        g.setText(ListCol::W, r, QStringLiteral("1000"));
+    ASSERT_TRUE(store_->Save_IkkatuAll(area)) << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(widened(), kRows - 1);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE LOGIN = 'suzuki'")).toInt(), 0);
+}
+
 TEST_P(StoreTest, ListsSortAndOptions)
 {
     struct F {

@@ -160,6 +160,59 @@ TEST_P(DbSchema, CatalogueKeptBetweenQuestionsFollowsEveryChange)
     EXPECT_FALSE(other->tableExists(QStringLiteral("一時表")));
 }
 
+// A transaction that makes and drops tables of its own (as a save's work
+// tables) sees them at once beside the tables it did not touch, answered as
+// other connections read them; a change it failed to make is not seen, a
+// column another connection adds meanwhile is, and after the rollback only
+// the committed tables remain.
+TEST_P(DbSchema, OwnTransactionsTablesMadeAndDroppedAreSeenBesideTheOthers)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    TableDef extra;
+    extra.name = QStringLiteral("別表");
+    extra.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    c->createTable(extra);
+    auto other = connect();
+    const auto ask = [&](Connection& db) {
+        QStringList a;
+        for (const char16_t* t : {u"品目", u"別表", u"作業表", u"Ａ表", u"不正表"})
+            a << (db.tableExists(QString::fromUtf16(t)) ? QString::number(db.tableColumns(QString::fromUtf16(t)).size())
+                                                         : QStringLiteral("-"));
+        return a.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(ask(*c), QStringLiteral("5 1 - - -"));
+    EXPECT_EQ(ask(*other), QStringLiteral("5 1 - - -"));
+    c->beginTrans();
+    TableDef work;
+    work.name = QStringLiteral("作業表");
+    work.columns = {col(QStringLiteral("k0"), SqlType::Int), col(QStringLiteral("n0"), SqlType::VarChar, 8)};
+    c->createTable(work);
+    EXPECT_EQ(ask(*c), QStringLiteral("5 1 2 - -"));
+    TableDef bad;
+    bad.name = QStringLiteral("不正表");
+    bad.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::Int), col(QStringLiteral("ｺｰﾄﾞ"), SqlType::Int)};
+    EXPECT_THROW(c->createTable(bad), Error);
+    c->dropTable(QStringLiteral("別表"));
+    TableDef wide;
+    wide.name = QStringLiteral("Ａ表");
+    wide.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::Int)};
+    c->createTable(wide);
+    EXPECT_EQ(ask(*c), QStringLiteral("5 - 2 1 -"));
+    EXPECT_EQ(c->storedTableName(QStringLiteral("ａ表")).value_or(QString()), QStringLiteral("Ａ表"));
+    if (backend() == Backend::Postgres) { // (a SQLite file is locked to others by its writer)
+        EXPECT_EQ(ask(*other), QStringLiteral("5 1 - - -"));
+        other->addColumn(QStringLiteral("品目"), col(QStringLiteral("追加"), SqlType::Int));
+        EXPECT_EQ(ask(*c), QStringLiteral("6 - 2 1 -"));
+    }
+    c->dropTable(QStringLiteral("作業表"));
+    EXPECT_EQ(ask(*c).mid(1), QStringLiteral(" - - 1 -"));
+    c->rollbackTrans();
+    const QString after = backend() == Backend::Postgres ? QStringLiteral("6 1 - - -") : QStringLiteral("5 1 - - -");
+    EXPECT_EQ(ask(*c), after);
+    EXPECT_EQ(ask(*other), after);
+}
+
 // A database whose every table was asked about (enough questions for the
 // catalogue to read all column lists at once): a table another connection
 // then drops and makes again with other columns, and one it adds, are seen

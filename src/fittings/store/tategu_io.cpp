@@ -1,6 +1,7 @@
 #include "fittings/store/tategu_io.h"
 
 #include "app/schema/builder.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/recordset_impl.h"
 #include "platform/db/transaction.h"
 #include "platform/messages.h"
@@ -729,7 +730,6 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
             long long next = -1;
             // The stored counts, read once: the items' multipliers follow a changed count.
             QStringList updateColumns;
-            QString updateSql;
             std::unordered_map<long long, QString> storedCounts;
             {
                 const RowArray counts = allRows(db_.query(QStringLiteral("SELECT キー１, 本体個所 FROM %1").arg(kind_.body)));
@@ -737,6 +737,18 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 for (int i = 0; i < counts.rowCount; ++i)
                     storedCounts[counts.at(0, i).toInt()] = raw(counts.at(1, i)).trimmed();
             }
+            // The stored rows another login holds (the condition the
+            // single row's update takes), read once under the table's lock:
+            // the updates are written together after the rows, by set.
+            std::unordered_map<long long, QString> heldBy;
+            {
+                const RowArray held = allRows(db_.query(QStringLiteral("SELECT キー１, 建具記号 FROM %1 WHERE キー１ IS NOT NULL").arg(kind_.body) +
+                                                            kHeld.left(5) + QStringLiteral("NOT ") + kHeld.mid(5),
+                                                        {login_}));
+                for (int i = 0; i < held.rowCount; ++i)
+                    heldBy[held.at(0, i).toInt()] = raw(held.at(1, i));
+            }
+            std::map<QStringList, std::vector<std::vector<Value>>> updates;
             for (int r = 1; r <= last; ++r) {
                 if (bodyBlank(r))
                     continue;
@@ -803,8 +815,13 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                             return false;
                     return true;
                 };
-                Params p;
-                p.reserve(row.size() + 2);
+                if (!storedCounts.count(key))
+                    throw Refusal{QStringLiteral("データの取得に失敗致しました．")};
+                if (const auto held = heldBy.find(key); held != heldBy.end())
+                    throw Refusal{heldMessage(held->second)};
+                std::vector<Value> p;
+                p.reserve(row.size() + 1);
+                p.emplace_back(key);
                 bool sameColumns = true;
                 qsizetype n = 0;
                 for (auto& c : row) {
@@ -824,16 +841,16 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                         if (written(c.first))
                             names << c.first;
                     updateColumns = names;
-                    updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE キー１ = ?")
-                                    .arg(kind_.body, names.join(QStringLiteral(" = ?, "))) +
-                                kHeld;
                 }
-                p.push_back(key);
-                p.push_back(login_);
-                updateHeld(updateSql, p, key);
+                updates[updateColumns].push_back(std::move(p));
                 if (const QString place = QString::number(r); g.text(ListCol::Key2, r) != place)
                     pending.set(&g, ListCol::Key2, r, place);
             }
+            // One keyed update per set of columns (a statement per row on
+            // SQLite, one joined update on a server).
+            for (const auto& [columns, rows] : updates)
+                platform::db::updateByKeys(db_, {kind_.body, {QStringLiteral("キー１")}, columns, {}, QStringLiteral("WK_建具保存"), true},
+                                           rows);
             stepDone(Step::Body);
             saimoku::SweepBodies(db_, kind_);
         });

@@ -50,6 +50,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -659,6 +660,13 @@ struct Session {
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     bool schemaChangedInTx = false; // the commit moves the schema version on
+    // What the transaction's own schema changes touched (while
+    // schemaChangedInTx): the tables created or dropped, by folded name,
+    // each with its name and whether it exists after the last of them; and
+    // whether any other change was made (then every table counts as
+    // touched).
+    QHash<QString, std::pair<QString, bool>> tablesChangedInTx;
+    bool otherChangeInTx = false;
     // The schema version read for the catalogue question under way (see
     // Driver::holdSchemaVersion); dropped by the session's own schema
     // changes, commits and rollbacks.
@@ -880,7 +888,9 @@ struct Session {
         return QStringLiteral("UPDATE public.tev_databases SET schema_version = schema_version + 1 WHERE schema_name = %1")
             .arg(quoteLiteral(schema));
     }
-    void runDdl(const QString& sql)
+    // The change creates (`exists`) or drops the one table `table`; without
+    // a name it may touch any.
+    void runDdl(const QString& sql, const QString& table = QString(), bool exists = false)
     {
         // Several statements as one: a multi-statement text is one implicit
         // transaction outside BEGIN, and one savepoint step inside it.
@@ -897,15 +907,22 @@ struct Session {
             text = QLatin1String(step) + QStringLiteral(";\n");
         versionHeld = false;
         text += sql;
-        if (inTx)
-            schemaChangedInTx = true;
-        else if (const QString step = schemaVersionStep(); !step.isEmpty())
+        if (inTx) {
+            if (!std::exchange(schemaChangedInTx, true)) {
+                tablesChangedInTx.clear();
+                otherChangeInTx = false;
+            }
+            if (table.isNull())
+                otherChangeInTx = true;
+        } else if (const QString step = schemaVersionStep(); !step.isEmpty())
             text += QStringLiteral(";\n") + step;
         PGresult* r = PQexec(c(), text.toUtf8().constData());
         const auto st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
             fail(r);
         PQclear(r);
+        if (inTx && !table.isNull()) // (a change that failed was taken back)
+            tablesChangedInTx.insert(textfold::identifierFold(table), {table, exists});
         wrote();
         tables.clear();
     }
@@ -1909,6 +1926,22 @@ public:
         return v;
     }
 
+    // The kept answer, when there is one; nothing is read or kept.
+    template <class T>
+    std::optional<T> find(PgSharedCatalogue& c, std::optional<T> PgSharedCatalogue::*slot)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return c.*slot;
+    }
+    template <class T>
+    std::optional<T> find(PgSharedCatalogue& c, QHash<QString, T> PgSharedCatalogue::*map, const QString& table)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = (c.*map).constFind(table);
+        if (it == (c.*map).constEnd()) return std::nullopt;
+        return *it;
+    }
+
     // Whether every relation's columns are to be read at once now: once per
     // catalogue, at its sixteenth column question. Reading them all costs
     // about what a dozen tables' lists cost one by one: a schema being built
@@ -2100,12 +2133,44 @@ public:
 
     QStringList tables() override
     {
+        if (s_->schemaChangedInTx) {
+            // The tables committed at the schema version now, as other
+            // sessions read them, with the transaction's own creations and
+            // drops laid over, in the catalogue's order (stored names'
+            // bytes).
+            if (!s_->otherChangeInTx)
+                if (const auto shared = sharedCatalogue(true))
+                    if (auto kept = sharedCatalogues().find(*shared, &PgSharedCatalogue::tables)) {
+                        QStringList out = std::move(*kept);
+                        out.removeIf([&](const QString& t) { return s_->tablesChangedInTx.contains(textfold::identifierFold(t)); });
+                        const auto before = [](const QString& a, const QString& b) {
+                            return physicalName(a).toUtf8() < physicalName(b).toUtf8();
+                        };
+                        for (const auto& [name, exists] : std::as_const(s_->tablesChangedInTx))
+                            if (exists)
+                                out.insert(std::lower_bound(out.begin(), out.end(), name, before), name);
+                        return out;
+                    }
+            return tablesIn(s_->schema);
+        }
         const auto shared = sharedCatalogue();
         if (!shared) return tablesIn(s_->schema);
         return sharedCatalogues().get(*shared, &PgSharedCatalogue::tables, [&] { return tablesIn(s_->schema); });
     }
     std::vector<ColumnInfo> columns(const QString& table) override
     {
+        if (s_->schemaChangedInTx) {
+            // A table the transaction's own changes did not touch has the
+            // columns committed at the schema version now: what other
+            // sessions read of them serves (a save creating and dropping
+            // its work tables asks about its own table again after each),
+            // and nothing this transaction reads is kept for them.
+            if (!s_->otherChangeInTx && !s_->tablesChangedInTx.contains(textfold::identifierFold(table)))
+                if (const auto shared = sharedCatalogue(true))
+                    if (auto kept = sharedCatalogues().find(*shared, &PgSharedCatalogue::columns, table))
+                        return std::move(*kept);
+            return columnsIn(s_->schema, table);
+        }
         const auto shared = sharedCatalogue();
         if (!shared) return columnsIn(s_->schema, table);
         return sharedCatalogues().get(*shared, &PgSharedCatalogue::columns, table, [&] {
@@ -2207,7 +2272,7 @@ public:
             sql += keySql(t, *t.primaryKey, true);
         for (const IndexDef& ix : t.indexes)
             sql += keySql(t, ix, false);
-        s_->runDdl(sql);
+        s_->runDdl(sql, t.name, true);
     }
 
     bool keepsFillFactor() const override { return true; }
@@ -2306,7 +2371,7 @@ public:
 
     void dropTable(const QString& table) override
     {
-        s_->runDdl(QStringLiteral("DROP TABLE %1").arg(qualified(table)));
+        s_->runDdl(QStringLiteral("DROP TABLE %1").arg(qualified(table)), table);
     }
 
     QString qualifierFor(const QString& database) override
@@ -2428,10 +2493,11 @@ private:
     // with the process's other sessions to it; null when nothing may be
     // kept: a database without a version (the server database), or a
     // transaction holding a schema change of its own (it may still be
-    // rolled back without the version moving).
-    std::shared_ptr<PgSharedCatalogue> sharedCatalogue()
+    // rolled back without the version moving) unless `besideOwnChanges`
+    // (the caller then only reads what is kept, of tables it did not touch).
+    std::shared_ptr<PgSharedCatalogue> sharedCatalogue(bool besideOwnChanges = false)
     {
-        if (s_->schemaChangedInTx) return nullptr;
+        if (s_->schemaChangedInTx && !besideOwnChanges) return nullptr;
         const std::optional<long long> now = schemaVersion();
         if (!now) return nullptr;
         const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")

@@ -138,6 +138,13 @@ void insert(Connection& db, const QString& table, const std::vector<std::pair<QS
 
 const QString kRoomsD1 = QStringLiteral("O_仕上拾Ｄ１");
 
+// The number (連番 and キー２) of the room at place `index` (from 0) of a
+// category's list.
+long long positionOf(int category, size_t index)
+{
+    return category * 10000LL + static_cast<long long>(index) + 1;
+}
+
 } // namespace
 
 int categoryOf(const QString& floor1)
@@ -371,12 +378,17 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
                     deleted = true;
                     continue;
                 }
-                if (updatedColumns.isEmpty())
+                if (updatedColumns.isEmpty()) {
                     for (const auto& [c, val] : values)
                         updatedColumns << c;
+                    updatedColumns << QStringLiteral("連番") << QStringLiteral("キー２");
+                }
                 std::vector<Value> u{Value(k)};
                 for (const auto& [c, val] : values)
                     u.push_back(val);
+                const long long position = positionOf(category, order.size());
+                u.emplace_back(position);
+                u.emplace_back(position);
                 updated.push_back(std::move(u));
                 if (category != Misc)
                     pending.push_back({k, dims, shot, shot ? 0 : pillars.value(k), describe()});
@@ -387,12 +399,13 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
                 if (next == 0)
                     next = nextRoomKey();
                 const long long k = next++;
+                const long long position = positionOf(category, order.size());
                 auto all = values;
                 all.insert(all.begin(), {{QStringLiteral("区分"), Value(QStringLiteral("D1"))},
-                                         {QStringLiteral("連番"), Value(1)},
+                                         {QStringLiteral("連番"), Value(position)},
                                          {QStringLiteral("枝番"), Value(0)},
                                          {QStringLiteral("キー１"), Value(k)},
-                                         {QStringLiteral("キー２"), Value(1)}});
+                                         {QStringLiteral("キー２"), Value(position)}});
                 if (newColumns.isEmpty())
                     for (const auto& [c, val] : all)
                         newColumns << c;
@@ -422,7 +435,8 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
             result.tooManySides << room;
         if (deleted && cleanup_)
             cleanup_->unusedDelete(db_);
-        renumber(category, order);
+        // Every kept room already took its number (連番 and キー２ by its
+        // place in the list) with its values or its insert: no renumbering.
         return result;
     });
 }
@@ -665,10 +679,9 @@ void RoomStore::renumber(int category, const std::vector<long long>& keys)
     inTransaction([&] {
         std::vector<std::vector<Value>> rows;
         rows.reserve(keys.size());
-        long long n = 0;
-        for (long long k : keys) {
-            const long long v = category * 10000LL + (++n);
-            rows.push_back({Value(k), Value(v), Value(v)});
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const long long v = positionOf(category, i);
+            rows.push_back({Value(keys[i]), Value(v), Value(v)});
         }
         platform::db::updateByKeys(db_, {rooms(), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("キー２")}, {},
                                          QStringLiteral("WK_部屋番号")},
