@@ -2,11 +2,18 @@
 
 #include "platform/cp932.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
-
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace platform::report {
 
@@ -498,11 +505,57 @@ void CsvWriter::collectSide(size_t i, size_t end, int side, const std::function<
     }
 }
 
-bool CsvWriter::writeText(const QString& path, const QByteArray& text)
+namespace {
+
+// The file a durable write replaces, held open across the rename so that
+// the rename only relinks the name: freeing the replaced file's blocks
+// (a millisecond or more for a few hundred kilobytes on a disk that
+// discards) happens when the last descriptor closes, which a thread of its
+// own does after the new file is in place. Nothing is held where the path
+// names no file.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const QString& path)
+    {
+#ifdef Q_OS_UNIX
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+#else
+        Q_UNUSED(path);
+#endif
+    }
+    ~ReplacedFile()
+    {
+#ifdef Q_OS_UNIX
+        if (fd_ < 0)
+            return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            ::close(fd_); // no thread to be had: closed here
+        }
+#endif
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// `text` written to `path` durably: a temporary file synced, then renamed
+// over the path.
+bool writeDurably(const QString& path, const QByteArray& text)
 {
     QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        return false;
+    const ReplacedFile replaced(path);
+    return f.commit();
 }
+
+} // namespace
+
+bool CsvWriter::writeText(const QString& path, const QByteArray& text) { return writeDurably(path, text); }
 
 QString CsvWriter::nameWithSuffix(const QString& path, const QString& suffix)
 {
@@ -635,8 +688,7 @@ bool CsvWriter::close()
 {
     if (!file_)
         return false;
-    QSaveFile f(*file_);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(body_) == body_.size() && f.commit();
+    const bool ok = writeDurably(*file_, body_);
     file_.reset();
     body_.clear();
     return ok;
