@@ -15,7 +15,19 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// The text a CSV file gathers before it is handed to the file.
+constexpr qsizetype kPassOnBytes = 128 * 1024;
+
+} // namespace
+
 namespace platform::report {
+
+CsvWriter::CsvWriter() = default;
+CsvWriter::~CsvWriter() = default;
+CsvWriter::CsvWriter(CsvWriter&&) noexcept = default;
+CsvWriter& CsvWriter::operator=(CsvWriter&&) noexcept = default;
 
 void CsvWriter::initialize()
 {
@@ -46,13 +58,33 @@ void CsvWriter::addItem(int row, int& col, const QString& section, const QString
 
 bool CsvWriter::open(const QString& path)
 {
-    QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
+    // The temporary file the text goes to; a file that cannot be made fails
+    // the open, before any line is built. Without a close it is discarded.
+    auto out = std::make_unique<QSaveFile>(path);
+    if (!out->open(QIODevice::WriteOnly))
         return false;
-    probe.cancelWriting();
+    out_ = std::move(out);
+    passed_ = 0;
+    passFailed_ = false;
     file_ = path;
     body_.clear();
     return true;
+}
+
+void CsvWriter::passOn()
+{
+    if (!out_ || body_.size() < kPassOnBytes)
+        return;
+    if (passFailed_ || out_->write(body_) != body_.size() || !out_->flush()) {
+        passFailed_ = true; // close() tells it
+    } else {
+#ifdef Q_OS_LINUX
+        // Its write-out to disk started now, not waited for.
+        ::sync_file_range(out_->handle(), passed_, body_.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+        passed_ += body_.size();
+    }
+    body_.truncate(0);
 }
 
 QString CsvWriter::cellText(const Item& item, const Layout& layout)
@@ -341,6 +373,7 @@ bool CsvWriter::put(const QString& section, const Layout& layout)
         }
         endLine();
     }
+    passOn();
     return found;
 }
 
@@ -409,6 +442,7 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
         *p++ = '\n';
         body_.truncate(p - body_.constData());
     }
+    passOn();
 }
 
 void CsvWriter::setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
@@ -542,15 +576,21 @@ private:
     int fd_ = -1;
 };
 
-// `text` written to `path` durably: a temporary file synced, then renamed
-// over the path.
-bool writeDurably(const QString& path, const QByteArray& text)
+// The rest of a file's text written to its open temporary file, which is
+// then made durable (synced) and renamed over `path`.
+bool commitDurably(QSaveFile& f, const QString& path, const QByteArray& rest)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+    if (f.write(rest) != rest.size())
         return false;
     const ReplacedFile replaced(path);
     return f.commit();
+}
+
+// `text` written to `path` durably.
+bool writeDurably(const QString& path, const QByteArray& text)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && commitDurably(f, path, text);
 }
 
 } // namespace
@@ -688,7 +728,8 @@ bool CsvWriter::close()
 {
     if (!file_)
         return false;
-    const bool ok = writeDurably(*file_, body_);
+    const bool ok = out_ && !passFailed_ && commitDurably(*out_, *file_, body_);
+    out_.reset(); // a temporary file not committed is discarded
     file_.reset();
     body_.clear();
     return ok;
