@@ -183,24 +183,21 @@ char* writeEncoded(char* p, QStringView text, bool special)
 Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 {
     *p++ = '"';
-    // Most cells are empty or short ASCII texts: copied as they stand.
-    bool ascii = true, special = false;
+    // Most cells are empty or short ASCII texts: copied as they stand in
+    // one pass, which stops at the first character that is not plain; the
+    // cell is then written again from its start by writeEncoded.
+    char* q = p;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\r') {
-            special = true;
+        if (u >= 0x80 || u == u'"' || u == u'\r') {
+            const bool special = text.contains(u'"') || text.contains(u'\r');
+            q = writeEncoded(p, text, special);
             break;
         }
-        ascii = ascii && u < 0x80;
+        *q++ = char(u);
     }
-    if (!special && ascii) {
-        for (const QChar c : text)
-            *p++ = char(c.unicode());
-    } else {
-        p = writeEncoded(p, text, special);
-    }
-    *p++ = '"';
-    return p;
+    *q++ = '"';
+    return q;
 }
 
 // A built line as it is written: every carriage return removed (a line feed
