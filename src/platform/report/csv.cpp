@@ -2,13 +2,32 @@
 
 #include "platform/cp932.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
-
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The text a CSV file gathers before it is handed to the file.
+constexpr qsizetype kPassOnBytes = 128 * 1024;
+
+} // namespace
 
 namespace platform::report {
+
+CsvWriter::CsvWriter() = default;
+CsvWriter::~CsvWriter() = default;
+CsvWriter::CsvWriter(CsvWriter&&) noexcept = default;
+CsvWriter& CsvWriter::operator=(CsvWriter&&) noexcept = default;
 
 void CsvWriter::initialize()
 {
@@ -39,13 +58,33 @@ void CsvWriter::addItem(int row, int& col, const QString& section, const QString
 
 bool CsvWriter::open(const QString& path)
 {
-    QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
+    // The temporary file the text goes to; a file that cannot be made fails
+    // the open, before any line is built. Without a close it is discarded.
+    auto out = std::make_unique<QSaveFile>(path);
+    if (!out->open(QIODevice::WriteOnly))
         return false;
-    probe.cancelWriting();
+    out_ = std::move(out);
+    passed_ = 0;
+    passFailed_ = false;
     file_ = path;
     body_.clear();
     return true;
+}
+
+void CsvWriter::passOn()
+{
+    if (!out_ || body_.size() < kPassOnBytes)
+        return;
+    if (passFailed_ || out_->write(body_) != body_.size() || !out_->flush()) {
+        passFailed_ = true; // close() tells it
+    } else {
+#ifdef Q_OS_LINUX
+        // Its write-out to disk started now, not waited for.
+        ::sync_file_range(out_->handle(), passed_, body_.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+        passed_ += body_.size();
+    }
+    body_.truncate(0);
 }
 
 QString CsvWriter::cellText(const Item& item, const Layout& layout)
@@ -144,24 +183,21 @@ char* writeEncoded(char* p, QStringView text, bool special)
 Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 {
     *p++ = '"';
-    // Most cells are empty or short ASCII texts: copied as they stand.
-    bool ascii = true, special = false;
+    // Most cells are empty or short ASCII texts: copied as they stand in
+    // one pass, which stops at the first character that is not plain; the
+    // cell is then written again from its start by writeEncoded.
+    char* q = p;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\r') {
-            special = true;
+        if (u >= 0x80 || u == u'"' || u == u'\r') {
+            const bool special = text.contains(u'"') || text.contains(u'\r');
+            q = writeEncoded(p, text, special);
             break;
         }
-        ascii = ascii && u < 0x80;
+        *q++ = char(u);
     }
-    if (!special && ascii) {
-        for (const QChar c : text)
-            *p++ = char(c.unicode());
-    } else {
-        p = writeEncoded(p, text, special);
-    }
-    *p++ = '"';
-    return p;
+    *q++ = '"';
+    return q;
 }
 
 // A built line as it is written: every carriage return removed (a line feed
@@ -334,6 +370,7 @@ bool CsvWriter::put(const QString& section, const Layout& layout)
         }
         endLine();
     }
+    passOn();
     return found;
 }
 
@@ -402,6 +439,7 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
         *p++ = '\n';
         body_.truncate(p - body_.constData());
     }
+    passOn();
 }
 
 void CsvWriter::setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
@@ -498,11 +536,63 @@ void CsvWriter::collectSide(size_t i, size_t end, int side, const std::function<
     }
 }
 
-bool CsvWriter::writeText(const QString& path, const QByteArray& text)
+namespace {
+
+// The file a durable write replaces, held open across the rename so that
+// the rename only relinks the name: freeing the replaced file's blocks
+// (a millisecond or more for a few hundred kilobytes on a disk that
+// discards) happens when the last descriptor closes, which a thread of its
+// own does after the new file is in place. Nothing is held where the path
+// names no file.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const QString& path)
+    {
+#ifdef Q_OS_UNIX
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+#else
+        Q_UNUSED(path);
+#endif
+    }
+    ~ReplacedFile()
+    {
+#ifdef Q_OS_UNIX
+        if (fd_ < 0)
+            return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+        } catch (const std::system_error&) {
+            ::close(fd_); // no thread to be had: closed here
+        }
+#endif
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// The rest of a file's text written to its open temporary file, which is
+// then made durable (synced) and renamed over `path`.
+bool commitDurably(QSaveFile& f, const QString& path, const QByteArray& rest)
+{
+    if (f.write(rest) != rest.size())
+        return false;
+    const ReplacedFile replaced(path);
+    return f.commit();
+}
+
+// `text` written to `path` durably.
+bool writeDurably(const QString& path, const QByteArray& text)
 {
     QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.commit();
+    return f.open(QIODevice::WriteOnly) && commitDurably(f, path, text);
 }
+
+} // namespace
+
+bool CsvWriter::writeText(const QString& path, const QByteArray& text) { return writeDurably(path, text); }
 
 QString CsvWriter::nameWithSuffix(const QString& path, const QString& suffix)
 {
@@ -635,8 +725,8 @@ bool CsvWriter::close()
 {
     if (!file_)
         return false;
-    QSaveFile f(*file_);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(body_) == body_.size() && f.commit();
+    const bool ok = out_ && !passFailed_ && commitDurably(*out_, *file_, body_);
+    out_.reset(); // a temporary file not committed is discarded
     file_.reset();
     body_.clear();
     return ok;

@@ -16,13 +16,20 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSaveFile;
 
 namespace platform::report {
 
 class CsvWriter {
 public:
+    CsvWriter();
+    ~CsvWriter();
+    CsvWriter(CsvWriter&&) noexcept;
+    CsvWriter& operator=(CsvWriter&&) noexcept;
     // How a cell's text is trimmed: Blanks, leading and trailing blanks of
     // the prefix, the text and the suffix (half and full width); Right, the
     // text's trailing blanks and the whole cell's; Keep, nothing.
@@ -148,7 +155,15 @@ private:
     bool tolerant_ = false;
     std::vector<QByteArray> titles_;
     std::vector<std::vector<QByteArray>> sides_;
-    QByteArray body_; // the text of the open file, lines ended
+    // The text of the open file not yet handed to `out_`, lines ended.
+    QByteArray body_;
+    // Past a chunk of text the lines go to the open file's temporary file
+    // as they come and its write-out to disk starts, so that the sync at
+    // close waits for the last chunk only.
+    void passOn();
+    std::unique_ptr<QSaveFile> out_;
+    qint64 passed_ = 0;     // bytes handed to out_
+    bool passFailed_ = false;
     QByteArray line_; // the row put() is building
     QByteArray sideTitle_, sideData_; // the title and data cells putSide() is building
     std::optional<QString> file_;

@@ -56,8 +56,8 @@ constexpr int kSymbolRight = 850;
 constexpr int kTotalRight = 1498;
 constexpr int kRight = 15874;
 
-// A count's text; the small counts of a grid's cells share their strings.
-QString kkNum(int n)
+// The shared text of a small count (0 to 999), else null.
+const QString* kkSmallNum(int n)
 {
     static const std::vector<QString> small = [] {
         std::vector<QString> v;
@@ -65,7 +65,38 @@ QString kkNum(int n)
             v.push_back(QString::number(i));
         return v;
     }();
-    return n >= 0 && n < int(small.size()) ? small[size_t(n)] : QString::number(n);
+    return n >= 0 && n < int(small.size()) ? &small[size_t(n)] : nullptr;
+}
+
+// A count's text; the small counts of a grid's cells share their strings.
+QString kkNum(int n)
+{
+    const QString* shared = kkSmallNum(n);
+    return shared ? *shared : QString::number(n);
+}
+
+// A count's text as a view: a small count's shared text, else `keep` made
+// its text.
+QStringView kkNumView(int n, QString& keep)
+{
+    if (const QString* shared = kkSmallNum(n))
+        return *shared;
+    keep = QString::number(n);
+    return keep;
+}
+
+// The grid row of detail line `line` of a page (from 0), null on a filler line.
+const GridRow* kkLineRow(const Grid& g, const PagePlan& p, int line)
+{
+    return line < p.rowCount ? &g.rows[size_t(p.firstRow + line)] : nullptr;
+}
+
+// The count a detail line shows in count column k of its side (from 1),
+// none where the column has no count (or is past the grid's columns).
+const std::optional<int>* kkLineCell(const GridRow& row, const PagePlan& p, int k)
+{
+    const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
+    return c < row.cells.size() && row.cells[c] ? &row.cells[c] : nullptr;
 }
 
 // The names of the side controls ("fld値1" to "fld値22" and the rest), made once.
@@ -668,16 +699,28 @@ void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, D
 {
     // The row's texts, or empty on a filler line, a later side's total and
     // a column without a count.
-    const GridRow* row = line < p.rowCount ? &g.rows[size_t(p.firstRow + line)] : nullptr;
+    const GridRow* row = kkLineRow(g, p, line);
     out[0] = row ? row->symbol : QString();
     out[1] = row && p.side == 1 ? kkNum(row->total) : QString();
     for (int k = 1; k <= kColumnsPerSide; ++k) {
-        const size_t c = size_t((p.side - 1) * kColumnsPerSide + k - 1);
         QString& text = out[size_t(k + 1)];
-        if (row && c < row->cells.size() && row->cells[c])
-            text = kkNum(*row->cells[c]);
+        if (const std::optional<int>* cell = row ? kkLineCell(*row, p, k) : nullptr)
+            text = kkNum(**cell);
         else
             text.clear();
+    }
+}
+
+void clsPrintTateguKK::DetailViews(const Grid& g, const PagePlan& p, int line, DetailLineViews& out, DetailLine& keep)
+{
+    // DetailTexts' texts as views: of the grid's symbol, the shared small
+    // counts, or a larger count's text made in `keep`.
+    const GridRow* row = kkLineRow(g, p, line);
+    out[0] = row ? QStringView(row->symbol) : QStringView();
+    out[1] = row && p.side == 1 ? kkNumView(row->total, keep[1]) : QStringView();
+    for (int k = 1; k <= kColumnsPerSide; ++k) {
+        const std::optional<int>* cell = row ? kkLineCell(*row, p, k) : nullptr;
+        out[size_t(k + 1)] = cell ? kkNumView(**cell, keep[size_t(k + 1)]) : QStringView();
     }
 }
 
@@ -693,8 +736,8 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
         controls << v;
     const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
     PageControls pageControls(layout);
-    DetailLine line;
-    std::array<QStringView, std::tuple_size_v<DetailLine>> views{};
+    DetailLine keep;
+    DetailLineViews views{};
     bool opened = false;
     int pageNo = mdlACT::FirstPageNumber(ctx, a.startPage);
     for (const PagePlan& p : plan) {
@@ -707,9 +750,7 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
         }
         map.CsvPut(QStringLiteral("PageHeader"));
         for (int i = 0; i < kRowsPerPage; ++i) {
-            DetailTexts(grid, p, i, line);
-            for (size_t k = 0; k < line.size(); ++k)
-                views[k] = line[k];
+            DetailViews(grid, p, i, views, keep);
             map.CsvPut(detail, views.data());
         }
         FillFooter(pageControls, grid, &p);

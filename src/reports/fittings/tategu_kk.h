@@ -142,6 +142,10 @@ public:
     };
     static void FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
     static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);
+    // The same texts as views (for the CSV lines), valid while the grid
+    // and `keep` are; `keep` holds the texts of counts over 999.
+    using DetailLineViews = std::array<QStringView, std::tuple_size_v<DetailLine>>;
+    static void DetailViews(const Grid& g, const PagePlan& p, int line, DetailLineViews& out, DetailLine& keep);
     static void FillFooter(PageControls& c, const Grid& g, const PagePlan* p);
     // The CSV file of a run (ctx.CsvFileName) straight from the page plan,
     // without pages formatted: the lines the report's bands give, page by

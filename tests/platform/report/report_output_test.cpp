@@ -134,6 +134,45 @@ TEST(ReportCsv, SectionsToShiftJisLinesOfTheirOwnCellsWithQuotesDoubled)
     EXPECT_FALSE(w.open(dir.filePath(QStringLiteral("no/such/out.csv"))));
 }
 
+// A file written again over an earlier, longer one holds the new bytes
+// alone, with no temporary file left beside it, while a reader that had the
+// earlier file open still reads it whole.
+TEST(ReportCsv, AFileWrittenAgainReplacesTheEarlierOneWhole)
+{
+    Layout l = LayoutBuilder(QStringLiteral("apCsv"))
+                   .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                   .field(QStringLiteral("fld名称"), 0, 0, 10, 10)
+                   .build();
+    CsvWriter w;
+    w.initialize();
+    int col = 1;
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("fld名称"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    auto write = [&](const QString& text) {
+        ASSERT_TRUE(w.open(path));
+        l.setText(QStringLiteral("fld名称"), text);
+        EXPECT_TRUE(w.put(QStringLiteral("Detail"), l));
+        ASSERT_TRUE(w.close());
+    };
+    auto read = [](QFile& f) {
+        f.close();
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray earlier = "\"" + QByteArray(300000, 'x') + "\"\r\n";
+    write(QString(300000, u'x'));
+    QFile reader(path), f(path);
+    EXPECT_EQ(read(reader), earlier);
+    write(QStringLiteral("新"));
+    EXPECT_EQ(read(f), platform::cp932::encode(QStringLiteral("\"新\"\r\n")));
+    EXPECT_EQ(reader.readAll(), QByteArray()); // at its end, still the earlier file's reader
+    reader.seek(0);
+    EXPECT_EQ(reader.readAll(), earlier);
+    write(QString());
+    EXPECT_EQ(read(f), QByteArrayLiteral("\"\"\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.csv")});
+}
+
 // Texts bound in place of the controls give the bytes the controls give:
 // blanks of both widths trimmed, quotes doubled, carriage returns dropped,
 // empty cells and a row that starts in column 2; on one file and on the rows
