@@ -102,6 +102,20 @@ bool FirstStartNeeded(app::AppState& s, const QString& server)
     }
 }
 
+namespace {
+
+// The sign-in window's server box starts on `server` when the user has
+// chosen none yet (the window gives "(local)" as an empty name, so a user
+// store without a choice would show an empty box).
+void RememberServer(const QString& server)
+{
+    platform::UserStore store;
+    if (store.getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer")).isEmpty())
+        store.saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer"), server);
+}
+
+} // namespace
+
 void FillWorkstationCommon(const QString& serverDrive)
 {
     platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
@@ -154,9 +168,7 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
 
     if (server == kEmbeddedServer)
         FillWorkstationCommon(serverDrive);
-    platform::UserStore store;
-    if (store.getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer")).isEmpty())
-        store.saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer"), server);
+    RememberServer(server);
     return built;
 }
 
@@ -341,8 +353,10 @@ void RunFirstStart(app::AppState& s)
         if (FirstStartNeeded(s))
             SetUpServer(s, kEmbeddedServer, serverDrive);
         if (!FirstStartNeeded(s)) {
-            // A workstation joining a server another one set up.
+            // A workstation joining a server another one set up, or a
+            // user of this one whose settings are new.
             FillWorkstationCommon(serverDrive);
+            RememberServer(kEmbeddedServer);
             OfferFirstAdministrator(s);
         }
     } catch (const std::exception& e) {

@@ -819,7 +819,8 @@ TEST(SignInRights, HandOverEnablesByRights)
 // embedded server at a share another workstation set up: its first start
 // finds the server's databases there, writes the [Common] keys naming that
 // share, and the sign-in window loads (it ended the program with
-// "ＩＮＩファイル取得エラー" before). The embedded server is SQLite.
+// "ＩＮＩファイル取得エラー" before) with "(local)" in its server box (it was
+// empty: only the set-up remembered the server). The embedded server is SQLite.
 TEST(SignInFirstStart, AWorkstationJoiningASetUpEmbeddedServerFindsItsShare)
 {
     TestDataRoot first;
@@ -859,6 +860,7 @@ TEST(SignInFirstStart, AWorkstationJoiningASetUpEmbeddedServerFindsItsShare)
         EXPECT_TRUE(w.Form_Load());
         for (const auto& c : ui->calls())
             EXPECT_NE(c.text, QStringLiteral("ＩＮＩファイル取得エラー"));
+        EXPECT_EQ(w.cmbSrv->currentText(), QStringLiteral("(local)"));
         mdlChgSQL::CloseSystem(s);
     }
     platform::Messages::install(nullptr);
