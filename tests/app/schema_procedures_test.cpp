@@ -10,6 +10,7 @@
 #include "platform/db/driver.h"
 #include "platform/textfold.h"
 #include "support/dbtest.h"
+#include "support/stored_password.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,14 @@ TEST(Passwords, HashedAndPlainForms)
     const QString damaged = a.left(a.size() - 3);
     EXPECT_FALSE(passwordMatches(damaged, damaged));
     EXPECT_FALSE(passwordMatches(QString::fromUtf16(kPasswordMarker), QString()));
+    // A hash of another cost (a later version's, or the tests' stored
+    // passwords at libsodium's least) is checked at its own.
+    const QString cheap = testsupport::storedPassword(QStringLiteral(" abc "));
+    EXPECT_TRUE(isHashedPassword(cheap));
+    EXPECT_LE(cheap.size(), storedPasswordWidth());
+    EXPECT_TRUE(passwordMatches(cheap, QStringLiteral("abc")));
+    EXPECT_FALSE(passwordMatches(cheap, QStringLiteral("abd")));
+    EXPECT_FALSE(passwordMatches(cheap, QString()));
 }
 
 TEV_DB_TEST_SUITE(Procedures);
