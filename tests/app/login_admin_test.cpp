@@ -10,6 +10,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/stored_password.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -57,8 +58,8 @@ protected:
         schema::createDatabase(*sys_, schema::systemDatabase(schema::kBasicInfoDatabase)->def);
         s_.cnSystem = sys_.get();
         s_.loginName = kMe;
-        addLogin(kMe, schema::hashPassword(QStringLiteral("root")), QStringLiteral("11111"), QStringLiteral("1"));
-        addLogin(kOther, schema::hashPassword(QStringLiteral("pw")), QStringLiteral("1 11 "), QStringLiteral("1"));
+        addLogin(kMe, testsupport::storedPassword(QStringLiteral("root")), QStringLiteral("11111"), QStringLiteral("1"));
+        addLogin(kOther, testsupport::storedPassword(QStringLiteral("pw")), QStringLiteral("1 11 "), QStringLiteral("1"));
         addLogin(kPlain, QStringLiteral("plain"), QStringLiteral("   1 "), {});
     }
     void TearDown() override

@@ -10,6 +10,7 @@
 #include "platform/db/driver.h"
 #include "platform/textfold.h"
 #include "support/dbtest.h"
+#include "support/stored_password.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,20 @@ TEST_P(Procedures, ProjectProceduresExistOnceCreated)
         }(), err::ErrorsInCommand);
     }
     createProcedures(*c, DatabaseKind::Project);
-    createProcedures(*c, DatabaseKind::Project); // the second run finds them all
+    // The second run finds them all and writes none again (on PostgreSQL the
+    // function's catalogue row keeps its version).
+    const auto version = [&] {
+        if (backend() != Backend::Postgres)
+            return QString();
+        auto st = c->driver().prepare(QStringLiteral("SELECT p.xmin::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                                     "WHERE n.nspname = current_schema() AND p.proname = $1"));
+        st->bind(0, platform::Value(QStringLiteral("sp_B1SEQ_Set")));
+        st->execute();
+        return st->next() ? st->value(0).toDisplayText() : QStringLiteral("missing");
+    };
+    const QString before = version();
+    createProcedures(*c, DatabaseKind::Project);
+    EXPECT_EQ(version(), before);
     const QStringList names = procedureNames(DatabaseKind::Project);
     EXPECT_EQ(names.size(), 5);
     for (const QString& n : names)
@@ -329,6 +343,14 @@ TEST(Passwords, HashedAndPlainForms)
     const QString damaged = a.left(a.size() - 3);
     EXPECT_FALSE(passwordMatches(damaged, damaged));
     EXPECT_FALSE(passwordMatches(QString::fromUtf16(kPasswordMarker), QString()));
+    // A hash of another cost (a later version's, or the tests' stored
+    // passwords at libsodium's least) is checked at its own.
+    const QString cheap = testsupport::storedPassword(QStringLiteral(" abc "));
+    EXPECT_TRUE(isHashedPassword(cheap));
+    EXPECT_LE(cheap.size(), storedPasswordWidth());
+    EXPECT_TRUE(passwordMatches(cheap, QStringLiteral("abc")));
+    EXPECT_FALSE(passwordMatches(cheap, QStringLiteral("abd")));
+    EXPECT_FALSE(passwordMatches(cheap, QString()));
 }
 
 TEV_DB_TEST_SUITE(Procedures);

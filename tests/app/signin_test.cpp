@@ -20,6 +20,7 @@
 #include "platform/process_identity.h"
 #include "platform/userstore.h"
 #include "support/dbtest.h"
+#include "support/stored_password.h"
 #include "../platform/test_data_root.h"
 
 #include <QComboBox>
@@ -170,7 +171,7 @@ TEST_P(SignInTest, FirstStartBuildsTheServerAndAsksOnceForTheAdministrator)
 
 TEST_P(SignInTest, ConfirmationSignsInMarksTheLoginAndHandsOver)
 {
-    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")), QStringLiteral("11 1 "));
+    addLogin(QStringLiteral("田中"), testsupport::storedPassword(QStringLiteral("pw")), QStringLiteral("11 1 "));
     addLogin(QStringLiteral("佐藤"), QStringLiteral("plain"));
     writeCommon(kServer);
     platform::UserStore().saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("login"), QStringLiteral("user"),
@@ -245,7 +246,7 @@ TEST_P(SignInTest, SignInReadsTheEditionAndLogsIntoTheLoginsOwnFile)
     const QString share = root_->temp() + QStringLiteral("/share");
     ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/TEV8SVQZ")));
     ASSERT_TRUE(platform::paths::setShareRoot(kServer, share));
-    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")), QStringLiteral("1    "));
+    addLogin(QStringLiteral("田中"), testsupport::storedPassword(QStringLiteral("pw")), QStringLiteral("1    "));
     basic()->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報Opt = 4"));
     writeCommon(kServer);
     const QString file = share + QStringLiteral("/TEV8SVQZ/QZ/TEMP/LOG/田中/TEVQZ80.log");
@@ -333,7 +334,7 @@ TEST_P(SignInTest, LegacyPasswordsAreRehashedAtTheFirstSignInAndAnEmptyOneNeedsT
     addLogin(QStringLiteral("旧空"), QString(""));
     addLogin(QStringLiteral("旧NULL"), QString(""));
     basic()->execute(QStringLiteral("UPDATE ログイン SET PASSWORD = NULL WHERE ユーザー名 = '旧NULL'"));
-    addLogin(QStringLiteral("空不可"), schema::hashPassword(QString()));
+    addLogin(QStringLiteral("空不可"), testsupport::storedPassword(QString()));
     mdlChgSQL::SetConnStr(s_, kServer, true);
     const auto stored = [this](const QString& name) {
         return basic()->scalar(QStringLiteral("SELECT PASSWORD FROM ログイン WHERE ユーザー名 = ?"), {name}).toDisplayText();
@@ -375,8 +376,8 @@ TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginWait)
     const QString share = root_->temp() + QStringLiteral("/share");
     ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/TEV8SVQZ")));
     ASSERT_TRUE(platform::paths::setShareRoot(kServer, share));
-    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
-    addLogin(QStringLiteral("佐藤"), schema::hashPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("田中"), testsupport::storedPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("佐藤"), testsupport::storedPassword(QStringLiteral("pw")));
     mdlChgSQL::SetConnStr(s_, kServer, true);
     QDateTime t(QDate(2024, 5, 1), QTime(9, 0, 0));
     const auto clock = [&t] { return t; };
@@ -434,7 +435,7 @@ TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginWait)
 
 TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
 {
-    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("田中"), testsupport::storedPassword(QStringLiteral("pw")));
     writeCommon(kServer);
     ASSERT_TRUE(platform::db::setServerMapping(QStringLiteral("registered"), platform::db::ServerMapping{}));
     // A setting the server settings refuse, written by hand into the file:
@@ -566,7 +567,7 @@ TEST_P(SignInTest, HiddenEntryStoresTheServerPasswordSealed)
 
 TEST_P(SignInTest, LockClearerOpensAfterThePasswordWithoutMarkingTheLogin)
 {
-    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("田中"), testsupport::storedPassword(QStringLiteral("pw")));
     writeCommon(kServer);
     auto w = window();
     QStringList opened;
@@ -598,8 +599,8 @@ TEST_P(SignInTest, ALoginLeftInUseByAnEndedProgramOfThisWorkstationIsTakenOverAf
             }
         }
     } drop{settingsFor(names)};
-    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
-    addLogin(QStringLiteral("佐藤"), schema::hashPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("田中"), testsupport::storedPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("佐藤"), testsupport::storedPassword(QStringLiteral("pw")));
     writeCommon(kServer);
     const QString ended = QStringLiteral("2147483646-1"); // a process that runs no more
     basic()->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1', 使用端末 = ?, 使用プロセス = ? WHERE ユーザー名 = ?"),

@@ -19,6 +19,7 @@
 #include "shell/edition.h"
 #include "shell/ui/restore_dialogs.h"
 #include "shell_fixture.h"
+#include "support/stored_password.h"
 #include "../platform/test_data_root.h"
 
 #include <QCheckBox>
@@ -60,7 +61,7 @@ protected:
         sys_->execute(QStringLiteral("INSERT INTO 基本情報 (キー, ServerDrive) VALUES (0, '/srv/share/')"));
         // Rights 1 to 4, not 5.
         sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
-                      {Value(shelltest::kMe), Value(schema::hashPassword(QStringLiteral("pw"))),
+                      {Value(shelltest::kMe), Value(testsupport::storedPassword(QStringLiteral("pw"))),
                        Value(QStringLiteral("1111").leftJustified(20))});
         platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
         ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerDrive"), QStringLiteral("/srv/share/"));

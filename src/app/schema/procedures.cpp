@@ -2,10 +2,12 @@
 
 #include "platform/db/driver.h"
 #include "platform/error.h"
+#include "platform/textfold.h"
 
 #include <sodium.h>
 
 #include <QByteArray>
+#include <QSet>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -428,8 +430,13 @@ void createProcedures(Connection& db, DatabaseKind kind)
     if (db.backend() != Backend::Postgres)
         return;
     Driver& d = db.driver();
+    // The names there asked once, not once a procedure (each question a
+    // round trip reading the catalogue of the schema and of public).
+    QSet<QString> there;
+    for (const QString& name : d.procedureNames())
+        there.insert(platform::textfold::identifierFold(name));
     for (const Procedure& p : procedures())
-        if (p.kind == kind && !d.procedureExists(p.name))
+        if (p.kind == kind && !there.contains(platform::textfold::identifierFold(p.name)))
             d.exec(p.postgresSql());
 }
 

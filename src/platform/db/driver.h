@@ -184,6 +184,9 @@ public:
     }
     // True when the backend holds a procedure (function) of that name.
     virtual bool procedureExists(const QString& name) { (void)name; return false; }
+    // The stored names of every procedure procedureExists finds, read in one
+    // question: for a caller that asks about many names in a row.
+    virtual QStringList procedureNames() { return {}; }
     // Catalogue of another database named in statements ("" = the own one):
     // tables in their stored spelling, and the columns of one of them.
     virtual QStringList tablesOf(const QString& database)

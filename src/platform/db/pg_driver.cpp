@@ -2482,6 +2482,20 @@ public:
 
     bool procedureExists(const QString& name) override { return findProcedure(name).has_value(); }
 
+    // The own schema's functions and public's, but the layer's own (tev_):
+    // what findProcedure looks through, in one question.
+    QStringList procedureNames() override
+    {
+        PGresult* r = s_->runCatalogue("tev_cat_procedures",
+                                       "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                       "WHERE n.nspname IN ($1, 'public') AND p.proname NOT LIKE 'tev\\_%'",
+                                       {s_->schema});
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
+        PQclear(r);
+        return out;
+    }
+
     Session& session() { return *s_; }
 
 private:
