@@ -269,8 +269,7 @@ TEST_P(StoreTest, ItemSizesTypedInTheOlderWindowSurviveTheEditorsSaves)
     // The same rows saved as a new fitting.
     grids_.hontai1->setText(Hontai1Col::Symbol, 1, QStringLiteral("SD2"));
     ASSERT_TRUE(store_->Save_IkkatuRow(2));
-    EXPECT_EQ(lines(testsupport::valueRows(*db_, QStringLiteral("SELECT DISTINCT 附属巾, 附属高さ FROM O_建具拾２ WHERE キー１ = 2"))),
-              "      |      ");
+    EXPECT_EQ(sizes(), moved + '\n' + lines({"2|1|      |      ", "2|2|      |      ", "2|3|      |      ", "2|4|      |      "}));
     EXPECT_TRUE(messages_->calls().empty());
 }
 
