@@ -2566,11 +2566,19 @@ TEST_P(FittingsEditorTest, SizesTypedInTheOlderWindowSurviveTheEditor)
     ASSERT_TRUE(w->chooseRow(w->SpS2->rowCount() - 1));
     typeOlderBodyNW1(*w);
     namespace M = fittings::older::ui::MeiCol;
-    w->TabZ->setCurrentIndex(2);
-    for (const auto& [c, text] : {std::pair{M::MaterialName, "透明ガラス"}, {M::Unit, "2"}, {M::CostItem, "010"},
-                                  {M::Width, "500"}, {M::Height, "500"}})
-        w->SpC1MeiEdit->item(0, c)->setText(QString::fromUtf8(text));
-    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Quantity)->text(), QStringLiteral("0.25"));
+    const auto cells = [w](int tab, int row, std::initializer_list<std::pair<int, const char*>> typed) {
+        w->TabZ->setCurrentIndex(tab);
+        for (const auto& [c, text] : typed)
+            w->SpC1MeiEdit->item(row, c)->setText(QString::fromUtf8(text));
+        return w->SpC1MeiEdit->item(row, M::Quantity)->text();
+    };
+    // Painting by a coefficient, glass of its own size with a deduction, hardware by count.
+    EXPECT_EQ(cells(1, 0, {{M::MaterialName, "ＳＯＰ"}, {M::Unit, "2"}, {M::CostItem, "010"}, {M::Coefficient, "1.5"}}),
+              QStringLiteral("5.40"));
+    EXPECT_EQ(cells(2, 0, {{M::MaterialName, "透明ガラス"}, {M::Unit, "2"}, {M::CostItem, "010"}, {M::Width, "500"}, {M::Height, "500"}}),
+              QStringLiteral("0.25"));
+    EXPECT_EQ(cells(2, 1, {{M::Sign, "-"}, {M::Width, "300"}, {M::Count, "1"}}), QStringLiteral("-0.30"));
+    EXPECT_EQ(cells(5, 0, {{M::MaterialName, "丁番"}, {M::Unit, "4"}, {M::Count, "3"}}), QStringLiteral("3.00"));
     w->c1n_end->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr) << boxes().toStdString();
@@ -2591,8 +2599,9 @@ TEST_P(FittingsEditorTest, SizesTypedInTheOlderWindowSurviveTheEditor)
         return lines(all);
     };
     const std::string stored = nw1Rows();
-    ASSERT_EQ(lines(testsupport::valueRows(*db(), QStringLiteral("SELECT 附属巾, 附属高さ FROM O_建具拾２ WHERE 附属巾 <> '      '"))),
-              "   500|   500");
+    ASSERT_EQ(lines(testsupport::valueRows(*db(), QStringLiteral("SELECT 附属巾, 附属高さ FROM O_建具拾２ WHERE 附属巾 <> '      ' "
+                                                                 "ORDER BY キー１, キー２"))),
+              lines({"   500|   500", "   300|      "}));
 
     Data_C1S2_Main* editor = openEditor(*shell);
     ASSERT_NE(editor, nullptr) << boxes().toStdString();
@@ -2603,7 +2612,11 @@ TEST_P(FittingsEditorTest, SizesTypedInTheOlderWindowSurviveTheEditor)
             nw1 = r;
     ASSERT_GT(nw1, 1);
     moveToFittingRow(*editor, nw1);
-    EXPECT_EQ(fst::Cell(*editor->editor().grids().mawari, fst::MawariCol::Width, 1), QStringLiteral("500"));
+    const platform::GridModel& m = *editor->editor().grids().mawari;
+    QStringList sizes;
+    for (int r = 1; r <= m.lastDataRow(); ++r)
+        sizes << fst::Cell(m, fst::MawariCol::Width, r) + u'x' + fst::Cell(m, fst::MawariCol::Height, r);
+    EXPECT_EQ(sizes, (QStringList{u"x"_s, u"500x500"_s, u"300x"_s, u"x"_s}));
     moveToFittingRow(*editor, 1);
     EXPECT_EQ(nw1Rows(), stored);
     moveToFittingRow(*editor, nw1);
@@ -2618,7 +2631,11 @@ TEST_P(FittingsEditorTest, SizesTypedInTheOlderWindowSurviveTheEditor)
     w->TabZ->setCurrentIndex(2);
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Width)->text(), QStringLiteral("500"));
     EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Height)->text(), QStringLiteral("500"));
-    EXPECT_TRUE(w->SpC1MeiEdit->item(0, M::Width)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Width)->text(), QStringLiteral("300"));
+    for (int r : {0, 1})
+        EXPECT_TRUE(w->SpC1MeiEdit->item(r, M::Width)->flags() & Qt::ItemIsEditable) << r;
+    for (const fittings::older::Surrounding& s : w->fitting().rows)
+        EXPECT_FALSE(s.kept);
     w->c1n_end->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr) << boxes().toStdString();
