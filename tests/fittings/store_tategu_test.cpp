@@ -9,6 +9,7 @@
 #include "fittings/store/fitting_copy.h"
 #include "fittings/store/tategu_io.h"
 #include "support/dbtest.h"
+#include "support/fittings_rows.h"
 #include "support/run_rows.h"
 #include "support/scripted_messages.h"
 
@@ -218,6 +219,60 @@ TEST_P(StoreTest, DetailCodesFollowTheirLines)
 }
 
 // A save that fails after the body row was written keeps what was stored and what was typed.
+// Widths and heights of items as the older fittings window stores them
+// (right-aligned in six): the editor shows them and never sets them. A save
+// of the fitting loaded writes every row back as it stood, also after the
+// rows moved and again after that; a row new to the grid (a pasted copy)
+// and a new fitting made from the rows store blanks.
+TEST_P(StoreTest, ItemSizesTypedInTheOlderWindowSurviveTheEditorsSaves)
+{
+    fittings::codec::Body b;
+    b.symbol = QStringLiteral("SD1");
+    b.W = QStringLiteral("900");
+    b.H = QStringLiteral("2000");
+    b.count = b.multiplier = QStringLiteral("1");
+    fittings::codec::Item paint;
+    paint.materialClass = QStringLiteral("1");
+    paint.materialName = QStringLiteral("ＯＰ");
+    paint.unit = QStringLiteral("2");
+    paint.formula = QStringLiteral("W*H");
+    fittings::codec::Item glass = paint;
+    glass.materialClass = QStringLiteral("2");
+    glass.materialName = QStringLiteral("透明ガラス");
+    glass.width = QStringLiteral("500");
+    glass.height = QStringLiteral("400");
+    glass.formula = QStringLiteral("0.5*0.4");
+    testsupport::insertFitting(*db_, false, 1, 1, b, {paint, glass}, defaults_);
+    const auto sizes = [&] {
+        return lines(testsupport::valueRows(*db_, QStringLiteral("SELECT キー１, キー２, 附属巾, 附属高さ FROM O_建具拾２ ORDER BY キー１, キー２")));
+    };
+    ASSERT_EQ(sizes(), lines({"1|1|      |      ", "1|2|   500|   400"}));
+    const QStringList before = stored();
+
+    ASSERT_TRUE(store_->Read_Tategu(QStringLiteral("1")));
+    platform::GridModel& m = *grids_.mawari;
+    EXPECT_EQ(Cell(m, MawariCol::Width, 2) + u'x' + Cell(m, MawariCol::Height, 2), QStringLiteral("500x400"));
+    ASSERT_TRUE(store_->Save_IkkatuRow(1));
+    EXPECT_EQ(lines(stored()), lines(before));
+
+    // A row typed above moves both; a copy of the glass row comes below it.
+    m.insertRows(1, 1);
+    typeItem(1, QStringLiteral("ｺｰｷﾝｸﾞ"), QStringLiteral("10005"), QStringLiteral("シーリング"), QStringLiteral("(W+H)*2"));
+    for (int c = 1; c <= MawariCol::SeqNo; ++c)
+        m.setText(c, 4, m.text(c, 3));
+    ASSERT_TRUE(store_->Save_IkkatuRow(1));
+    const std::string moved = lines({"1|1|      |      ", "1|2|      |      ", "1|3|   500|   400", "1|4|      |      "});
+    EXPECT_EQ(sizes(), moved);
+    ASSERT_TRUE(store_->Save_IkkatuRow(1));
+    EXPECT_EQ(sizes(), moved);
+
+    // The same rows saved as a new fitting.
+    grids_.hontai1->setText(Hontai1Col::Symbol, 1, QStringLiteral("SD2"));
+    ASSERT_TRUE(store_->Save_IkkatuRow(2));
+    EXPECT_EQ(sizes(), moved + '\n' + lines({"2|1|      |      ", "2|2|      |      ", "2|3|      |      ", "2|4|      |      "}));
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 class FailingStore : public TateguStore {
 public:
     using TateguStore::TateguStore;

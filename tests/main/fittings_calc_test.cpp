@@ -11,6 +11,7 @@
 #include "exchange/docking/docking_run.h"
 #include "exchange/docking/other_takeoffs.h"
 #include "app/schema/builder.h"
+#include "app/schema/databases.h"
 #include "common/settings_files.h"
 #include "app/shared_connections.h"
 #include "fittings/imports/opening_import.h"
@@ -440,6 +441,22 @@ protected:
             {{u"1", u"010003", u"ＳＯＰ", u"(W+H)*2", u""}, {u"2", u"010004", u"透明ガラス", u"W*H", u"2"}});
         set(KeyOf(1, QStringLiteral("2"), cost, summary, QString(), false), {{u"4", u"010005", u"シーリング", u"(W+H)*2", u""}});
         set(KeyOf(0, QStringLiteral("0"), cost, summary, QStringLiteral("1"), true), {{u"5", u"010006", u"丁番", u"1", u"3"}});
+    }
+    // The body of a new fitting NW1 typed into the older window: 1800 × 2000
+    // in one place, cost item 010, summary 01, 木製建具.
+    static void typeOlderBodyNW1(fittings::older::ui::Data_C1S2& w)
+    {
+        const auto type = [](QLineEdit* e, const char* text) {
+            e->setText(QString::fromUtf8(text));
+            emit e->textEdited(e->text());
+        };
+        type(w.Txt_Kigou, "NW1");
+        type(w.Txt_A, "1800");
+        type(w.Txt_B, "2000");
+        type(w.Txt_Kasyo, "1");
+        type(w.Txt_KC, "010");
+        type(w.Txt_SC, "01");
+        type(w.Txt_ZName, "木製建具");
     }
     // The list's row change as a click on the row.
     static void moveToFittingRow(Data_C1S2_Main& w, int row)
@@ -2502,17 +2519,7 @@ TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
     QCoreApplication::processEvents();
     messages_->clear();
     ASSERT_TRUE(w->chooseRow(w->SpS2->rowCount() - 1));
-    const auto type = [](QLineEdit* e, const char* text) {
-        e->setText(QString::fromUtf8(text));
-        emit e->textEdited(e->text());
-    };
-    type(w->Txt_Kigou, "NW1");
-    type(w->Txt_A, "1800");
-    type(w->Txt_B, "2000");
-    type(w->Txt_Kasyo, "1");
-    type(w->Txt_KC, "010");
-    type(w->Txt_SC, "01");
-    type(w->Txt_ZName, "木製建具");
+    typeOlderBodyNW1(*w);
     namespace M = fittings::older::ui::MeiCol;
     const auto cells = [w](int tab, std::initializer_list<std::pair<int, const char*>> typed) {
         w->TabZ->setCurrentIndex(tab);
@@ -2541,6 +2548,97 @@ TEST_P(FittingsEditorTest, TheOlderWindowFromTheMenuCalculatesToWhatItShowed)
     EXPECT_FALSE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr);
+}
+
+// Glass typed with its width and height in the older window: the current
+// editor shows the fitting, leaves it for another and closes, and its
+// stored rows stay as they were; the older window then shows the glass
+// editable with its sizes.
+TEST_P(FittingsEditorTest, SizesTypedInTheOlderWindowSurviveTheEditor)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QAction* older = shell->action(QStringLiteral("mnu_TATEGU_HIROI_OLD"));
+    ASSERT_NE(older, nullptr);
+    older->trigger();
+    auto* w = fittings::older::ui::Data_C1S2::find(*shell->mdiArea);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(w->chooseRow(w->SpS2->rowCount() - 1));
+    typeOlderBodyNW1(*w);
+    namespace M = fittings::older::ui::MeiCol;
+    const auto cells = [w](int tab, int row, std::initializer_list<std::pair<int, const char*>> typed) {
+        w->TabZ->setCurrentIndex(tab);
+        for (const auto& [c, text] : typed)
+            w->SpC1MeiEdit->item(row, c)->setText(QString::fromUtf8(text));
+        return w->SpC1MeiEdit->item(row, M::Quantity)->text();
+    };
+    // Painting by a coefficient, glass of its own size with a deduction, hardware by count.
+    EXPECT_EQ(cells(1, 0, {{M::MaterialName, "ＳＯＰ"}, {M::Unit, "2"}, {M::CostItem, "010"}, {M::Coefficient, "1.5"}}),
+              QStringLiteral("5.40"));
+    EXPECT_EQ(cells(2, 0, {{M::MaterialName, "透明ガラス"}, {M::Unit, "2"}, {M::CostItem, "010"}, {M::Width, "500"}, {M::Height, "500"}}),
+              QStringLiteral("0.25"));
+    EXPECT_EQ(cells(2, 1, {{M::Sign, "-"}, {M::Width, "300"}, {M::Count, "1"}}), QStringLiteral("-0.30"));
+    EXPECT_EQ(cells(5, 0, {{M::MaterialName, "丁番"}, {M::Unit, "4"}, {M::Count, "3"}}), QStringLiteral("3.00"));
+    w->c1n_end->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr) << boxes().toStdString();
+    // Every stored column of NW1's body (but its row lock) and rows.
+    QStringList bodyColumns;
+    for (const platform::db::TableDef& t : schema::systemDatabase(schema::kProjectTemplate)->def.tables)
+        if (t.name == u"O_建具拾１")
+            for (const platform::db::ColumnDef& c : t.columns)
+                if (c.name != u"LOGIN")
+                    bodyColumns << c.name;
+    const auto nw1Rows = [&] {
+        QStringList all;
+        for (const QString& table : {u"O_建具拾１"_s, u"O_建具拾２"_s, u"O_建具拾３"_s})
+            all += testsupport::valueRows(*db(), u"SELECT "_s + (table == u"O_建具拾１" ? bodyColumns.join(u", ") : u"*"_s) +
+                                                     u" FROM "_s + table +
+                                                     u" WHERE キー１ = (SELECT キー１ FROM O_建具拾１ WHERE RTRIM(建具記号) = 'NW1') "
+                                                     u"ORDER BY キー２"_s);
+        return lines(all);
+    };
+    const std::string stored = nw1Rows();
+    ASSERT_EQ(lines(testsupport::valueRows(*db(), QStringLiteral("SELECT 附属巾, 附属高さ FROM O_建具拾２ WHERE 附属巾 <> '      ' "
+                                                                 "ORDER BY キー１, キー２"))),
+              lines({"   500|   500", "   300|      "}));
+
+    Data_C1S2_Main* editor = openEditor(*shell);
+    ASSERT_NE(editor, nullptr) << boxes().toStdString();
+    const platform::GridModel& list = *editor->editor().grids().list;
+    int nw1 = 0;
+    for (int r = 1; r <= list.lastDataRow(); ++r)
+        if (list.text(fst::ListCol::Symbol, r).trimmed() == u"NW1")
+            nw1 = r;
+    ASSERT_GT(nw1, 1);
+    moveToFittingRow(*editor, nw1);
+    const platform::GridModel& m = *editor->editor().grids().mawari;
+    QStringList sizes;
+    for (int r = 1; r <= m.lastDataRow(); ++r)
+        sizes << fst::Cell(m, fst::MawariCol::Width, r) + u'x' + fst::Cell(m, fst::MawariCol::Height, r);
+    EXPECT_EQ(sizes, (QStringList{u"x"_s, u"500x500"_s, u"300x"_s, u"x"_s}));
+    moveToFittingRow(*editor, 1);
+    EXPECT_EQ(nw1Rows(), stored);
+    moveToFittingRow(*editor, nw1);
+    EXPECT_TRUE(editor->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(nw1Rows(), stored);
+
+    older->trigger();
+    w = fittings::older::ui::Data_C1S2::find(*shell->mdiArea);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(w->chooseRow(nw1 - 1));
+    ASSERT_EQ(w->Txt_Kigou->text(), QStringLiteral("NW1"));
+    w->TabZ->setCurrentIndex(2);
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Width)->text(), QStringLiteral("500"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(0, M::Height)->text(), QStringLiteral("500"));
+    EXPECT_EQ(w->SpC1MeiEdit->item(1, M::Width)->text(), QStringLiteral("300"));
+    for (int r : {0, 1})
+        EXPECT_TRUE(w->SpC1MeiEdit->item(r, M::Width)->flags() & Qt::ItemIsEditable) << r;
+    for (const fittings::older::Surrounding& s : w->fitting().rows)
+        EXPECT_FALSE(s.kept);
+    w->c1n_end->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fittings::older::ui::Data_C1S2::find(*shell->mdiArea), nullptr) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

@@ -291,6 +291,8 @@ void TateguStore::Read_Mawari(long long key)
                                          .arg(kind_.items),
                                      {key})
                               );
+    sizesKey1_ = key;
+    storedSizes_.clear();
     if (items.rowCount == 0)
         return;
     QStringList cols;
@@ -335,6 +337,8 @@ void TateguStore::Read_Mawari(long long key)
         row[MawariCol::ShownFormula] = rt(v(18));
         row[MawariCol::SeqNo] = rt(v(19));
         row[MawariCol::OldKey2] = rt(v(20));
+        if (!row[MawariCol::Width].trimmed().isEmpty() || !row[MawariCol::Height].trimmed().isEmpty())
+            storedSizes_[v(20).toInt()] = {v(16), v(17)};
         rows.push_back(row);
         summaryLists.push_back(names_.syukeiList(cost));
         const auto s = specOf.find(v(20).toInt());
@@ -517,7 +521,20 @@ QString TateguStore::checkItems() const
     return {};
 }
 
-void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long long>>& key2s)
+const TateguStore::StoredSizes* TateguStore::keptSizes(int row) const
+{
+    const platform::GridModel& g = *grids_.mawari;
+    long long old = 0;
+    if (!keyOf(g.text(MawariCol::OldKey2, row), old))
+        return nullptr;
+    const auto s = storedSizes_.find(old);
+    if (s == storedSizes_.end() || Cell(g, MawariCol::Width, row) != rt(s->second.width).trimmed() ||
+        Cell(g, MawariCol::Height, row) != rt(s->second.height).trimmed())
+        return nullptr;
+    return &s->second;
+}
+
+void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long long>>& key2s, SizesByKey2* kept)
 {
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(kind_.items), {key1});
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ <> 0").arg(kind_.specs), {key1});
@@ -566,9 +583,14 @@ void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long 
         codec::Row row = codec::ItemRow(it, int(key1), int(n), symbol, bodyCost, bodySummary, defaults_);
         setColumn(row, QStringLiteral("附属材料名称"), codec::TwoLineName(g.text(MawariCol::MaterialName1, r), g.text(MawariCol::MaterialName2, r)));
         setColumn(row, QStringLiteral("附属規格名称"), codec::TwoLineName(g.text(MawariCol::SpecName1, r), g.text(MawariCol::SpecName2, r)));
-        // The widths and heights of an item are shown, never stored.
-        setColumn(row, QStringLiteral("附属巾"), QString(codec::kSizeWidth, u' '));
-        setColumn(row, QStringLiteral("附属高さ"), QString(codec::kSizeWidth, u' '));
+        // The editor shows an item's width and height and never sets them:
+        // a row loaded with them keeps them as stored, any other row
+        // stores blanks.
+        const StoredSizes* sizes = kept ? keptSizes(r) : nullptr;
+        setColumn(row, QStringLiteral("附属巾"), sizes ? sizes->width : Value(QString(codec::kSizeWidth, u' ')));
+        setColumn(row, QStringLiteral("附属高さ"), sizes ? sizes->height : Value(QString(codec::kSizeWidth, u' ')));
+        if (sizes)
+            (*kept)[n] = *sizes;
         const QString seq = Cell(g, MawariCol::SeqNo, r);
         setColumn(row, QStringLiteral("SEQNO"), seq.isEmpty() ? Value::null() : Value(seq.toInt()));
         if (it.materialClass.isEmpty() && !Cell(g, MawariCol::Class, r).isEmpty())
@@ -605,6 +627,7 @@ bool TateguStore::Save_IkkatuRow(int row)
 bool TateguStore::Ins_Tategu(int row)
 {
     Pending pending;
+    long long newKey1 = 0;
     const bool ok = guarded([&] {
         if (const QString why = checkItems(); !why.isEmpty())
             throw Refusal{why};
@@ -617,22 +640,28 @@ bool TateguStore::Ins_Tategu(int row)
             Ins_HontaiKikaku(key1);
             stepDone(Step::BodySpecs);
             std::vector<std::pair<int, long long>> key2s;
-            Ins_MawariAll(key1, key2s);
+            Ins_MawariAll(key1, key2s, nullptr);
             stepDone(Step::Items);
             saimoku::SweepBodies(db_, kind_);
+            newKey1 = key1;
             pending.set(grids_.list.get(), ListCol::Key1, row, QString::number(key1));
             for (const auto& [r, k] : key2s)
                 pending.set(grids_.mawari.get(), MawariCol::OldKey2, r, QString::number(k));
         });
     });
-    if (ok)
+    if (ok) {
         pending.apply();
+        // The new fitting's rows hold no stored sizes.
+        sizesKey1_ = newKey1;
+        storedSizes_.clear();
+    }
     return ok;
 }
 
 bool TateguStore::Upd_Tategu(long long key)
 {
     Pending pending;
+    SizesByKey2 kept;
     const bool ok = guarded([&] {
         if (const QString why = checkItems(); !why.isEmpty())
             throw Refusal{why};
@@ -645,14 +674,18 @@ bool TateguStore::Upd_Tategu(long long key)
             Ins_HontaiKikaku(key);
             stepDone(Step::BodySpecs);
             std::vector<std::pair<int, long long>> key2s;
-            Ins_MawariAll(key, key2s);
+            Ins_MawariAll(key, key2s, key == sizesKey1_ ? &kept : nullptr);
             stepDone(Step::Items);
             for (const auto& [r, k] : key2s)
                 pending.set(grids_.mawari.get(), MawariCol::OldKey2, r, QString::number(k));
         });
     });
-    if (ok)
+    if (ok) {
         pending.apply();
+        // The rows now carry their new キー２s; their sizes follow them.
+        if (key == sizesKey1_)
+            storedSizes_ = std::move(kept);
+    }
     return ok;
 }
 

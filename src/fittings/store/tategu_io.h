@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -118,10 +119,21 @@ private:
     void writeBody(long long key1, long long key2, bool insert);
     // The body's further specification lines rewritten.
     void Ins_HontaiKikaku(long long key1);
+    // The widths and heights (附属巾, 附属高さ) of items as stored, by the
+    // item's キー２.
+    struct StoredSizes {
+        platform::Value width, height;
+    };
+    using SizesByKey2 = std::map<long long, StoredSizes>;
     // The items and their specification lines rewritten, the detail-item
     // rows moved with their items and swept; `key2s` gets the grid rows
-    // whose column 27 changes.
-    void Ins_MawariAll(long long key1, std::vector<std::pair<int, long long>>& key2s);
+    // whose column 27 changes. With `kept` (a rewrite of the fitting
+    // loaded), a row that still shows the sizes stored under its loaded
+    // キー２ writes them back as they stood, and `kept` gets them under
+    // the row's new キー２; every other row writes blanks.
+    void Ins_MawariAll(long long key1, std::vector<std::pair<int, long long>>& key2s, SizesByKey2* kept);
+    // The stored sizes of surroundings row `row` when it still shows them; nullptr otherwise.
+    const StoredSizes* keptSizes(int row) const;
     void updateHeld(const QString& sql, const platform::db::Params& params, long long key1);
     bool guarded(const std::function<void()>& work);
 
@@ -131,6 +143,12 @@ private:
     const CodeNames& names_;
     QString login_;
     codec::CostItemDefaults defaults_;
+    // The fitting whose surroundings were loaded last, and their sizes as
+    // stored: the editor shows them and never sets them, so a save of that
+    // fitting writes them back unchanged (the older fittings window types
+    // and reads them).
+    long long sizesKey1_ = 0;
+    SizesByKey2 storedSizes_;
 };
 
 // A refusal of a save: the message says why; nothing is written.
