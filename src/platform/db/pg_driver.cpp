@@ -774,11 +774,13 @@ struct Session {
     PGresult* run(const QString& sql, const QStringList& params = {}, bool writes = false)
     {
         drain();
-        guard();
+        const QByteArray text = sql.toUtf8();
         const TextValues v(params);
-        PGresult* r = PQexecParams(c(), sql.toUtf8().constData(), v.count(), nullptr, v.values(), nullptr, nullptr, 0);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        int failedAt = -1;
+        PGresult* r = guarded(1, failedAt, [&](PGconn* pc, int) {
+            return PQsendQueryParams(pc, text.constData(), v.count(), nullptr, v.values(), nullptr, nullptr, 0);
+        });
+        if (failedAt >= 0)
             fail(r);
         if (writes) wrote();
         return r;
@@ -788,68 +790,94 @@ struct Session {
     PGresult* runCatalogue(const char* name, const char* sql, const QStringList& params)
     {
         drain();
-        guard();
-        if (!catalogueStatements.contains(name)) {
-            PGresult* p = PQprepare(c(), name, sql, 0, nullptr);
-            if (PQresultStatus(p) != PGRES_COMMAND_OK)
-                fail(p);
-            PQclear(p);
-            catalogueStatements.insert(name);
-        }
         const TextValues v(params);
-        PGresult* r = PQexecPrepared(c(), name, v.count(), v.values(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        const bool prepare = !catalogueStatements.contains(name);
+        int failedAt = -1;
+        PGresult* r = guarded(prepare ? 2 : 1, failedAt, [&](PGconn* pc, int i) {
+            if (prepare && i == 0)
+                return PQsendPrepare(pc, name, sql, 0, nullptr);
+            return PQsendQueryPrepared(pc, name, v.count(), v.values(), nullptr, nullptr, 0);
+        });
+        if (prepare && failedAt != 0)
+            catalogueStatements.insert(name);
+        if (failedAt >= 0)
             fail(r);
         return r;
     }
     // Prepares `sql` as statement `name` and returns its description (the
     // caller clears it), else the first failed step's result; `prepared`
     // tells whether the statement was made (and is to be deallocated). In a
-    // transaction the savepoint step goes first.
-    // The steps are sent together and answered in one round trip where
-    // each would otherwise wait for its own.
+    // transaction the savepoint step goes first, in the same round trip.
     PGresult* prepareAndDescribe(const QByteArray& name, const QByteArray& sql, bool& prepared)
     {
+        int failedAt = -1;
+        PGresult* r = guarded(2, failedAt, [&](PGconn* pc, int i) {
+            return i == 0 ? PQsendPrepare(pc, name.constData(), sql.constData(), 0, nullptr)
+                          : PQsendDescribePrepared(pc, name.constData());
+        });
+        prepared = failedAt != 0;
+        return r;
+    }
+
+    // Sends `count` commands (`send(conn, i)` sends the i-th), in a
+    // transaction after guard()'s savepoint step, and returns the last
+    // one's result (the caller clears it), or the first failed command's
+    // result with `failedAt` its place (-1: none failed; a command after a
+    // failed one is not run). The step and the commands go to the server
+    // together and are answered in one round trip where each would
+    // otherwise wait for its own (libpq's pipeline mode; where it cannot be
+    // entered, one after the other). A failed savepoint step throws as
+    // simple() does: the transaction is not taken back to the savepoint,
+    // which was set before the statement before, whose writes stay.
+    template <class Send>
+    PGresult* guarded(int count, int& failedAt, Send&& send)
+    {
         PGconn* pc = c();
-        prepared = false;
+        failedAt = -1;
         const char* step = guardStep();
-        if (!PQenterPipelineMode(pc)) {
+        if ((!step && count == 1) || !PQenterPipelineMode(pc)) {
             if (step) simple(step);
-            PGresult* p = PQprepare(pc, name.constData(), sql.constData(), 0, nullptr);
-            if (PQresultStatus(p) != PGRES_COMMAND_OK) return p;
-            PQclear(p);
-            prepared = true;
-            return PQdescribePrepared(pc, name.constData());
+            PGresult* r = nullptr;
+            for (int i = 0; i < count; ++i) {
+                if (r) PQclear(r);
+                r = send(pc, i) ? PQgetResult(pc) : nullptr;
+                while (PGresult* more = r ? PQgetResult(pc) : nullptr) PQclear(more);
+                if (!r || !succeeded(r)) {
+                    failedAt = i;
+                    return r ? r : PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+                }
+            }
+            return r;
         }
         // A savepoint step of two statements is sent as two: a pipeline
-        // takes one statement a query.
+        // takes one statement a command.
         QList<QByteArray> steps;
         if (step) steps = QByteArray(step).split(';');
+        const int stepCount = static_cast<int>(steps.size());
         int sent = 0;
         bool ok = true;
         for (const QByteArray& st : steps) {
             ok = ok && PQsendQueryParams(pc, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             sent += ok ? 1 : 0;
         }
-        ok = ok && PQsendPrepare(pc, name.constData(), sql.constData(), 0, nullptr);
-        sent += ok ? 1 : 0;
-        ok = ok && PQsendDescribePrepared(pc, name.constData());
-        sent += ok ? 1 : 0;
+        for (int i = 0; ok && i < count; ++i) {
+            ok = send(pc, i);
+            sent += ok ? 1 : 0;
+        }
         ok = PQpipelineSync(pc) && ok;
-        // Each step's result (followed by a null), then the sync's.
+        // Each command's result (followed by a null), then the sync's.
         PGresult* failed = nullptr;
-        PGresult* described = nullptr;
+        PGresult* last = nullptr;
+        int at = -1;
         for (int i = 0; i < sent; ++i) {
             PGresult* x = PQgetResult(pc);
             if (!x) break;
             while (PGresult* more = PQgetResult(pc)) PQclear(more);
-            const auto st = PQresultStatus(x);
-            if (i == static_cast<int>(steps.size()) && st == PGRES_COMMAND_OK)
-                prepared = true;
-            if (i == sent - 1 && st == PGRES_COMMAND_OK && sent == static_cast<int>(steps.size()) + 2) {
-                described = x;
-            } else if (!failed && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            if (!failed && !succeeded(x)) {
                 failed = x;
+                at = i;
+            } else if (!failed && i == stepCount + count - 1) {
+                last = x;
             } else {
                 PQclear(x);
             }
@@ -859,17 +887,28 @@ struct Session {
             PQclear(x);
             if (sync) break;
         }
-        PQexitPipelineMode(pc);
-        if (failed) {
-            if (described) PQclear(described);
-            return failed;
+        for (int i = 0; i < 8 && PQpipelineStatus(pc) != PQ_PIPELINE_OFF && !PQexitPipelineMode(pc); ++i)
+            PQclear(PQgetResult(pc));
+        if (!failed && !last) {
+            // A command could not be sent or was not answered: the
+            // connection's own message.
+            failed = PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+            at = std::max(sent, stepCount);
         }
-        if (!ok || !described) {
-            if (described) PQclear(described);
-            // A step could not be sent: the connection's own message.
-            return PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+        if (!failed)
+            return last;
+        if (at < stepCount) {
+            ErrorInfo e = errorOf(failed, pc);
+            PQclear(failed);
+            throw Error(e);
         }
-        return described;
+        failedAt = std::min(at - stepCount, count - 1);
+        return failed;
+    }
+    static bool succeeded(const PGresult* r)
+    {
+        const auto st = PQresultStatus(r);
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     }
 
     // The statement that moves the schema version of this session's database
@@ -1079,16 +1118,19 @@ public:
     {
         reset();
         s_->drain();
-        s_->guard();
         std::vector<const char*> ptrs;
         for (const auto& p : params_)
             ptrs.push_back(p ? p->constData() : nullptr);
         if (!returnsRows_) {
-            PGresult* r = oneShot_ ? PQexecParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
-                                                  nullptr, ptrs.data(), nullptr, nullptr, 0)
-                                   : PQexecPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
-                                                    nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            // The savepoint step and the statement in one round trip.
+            int failedAt = -1;
+            PGresult* r = s_->guarded(1, failedAt, [&](PGconn* pc, int) {
+                return oneShot_ ? PQsendQueryParams(pc, physicalSql_.constData(), static_cast<int>(ptrs.size()), nullptr,
+                                                    ptrs.data(), nullptr, nullptr, 0)
+                                : PQsendQueryPrepared(pc, name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
+                                                      nullptr, nullptr, 0);
+            });
+            if (failedAt >= 0)
                 s_->fail(r);
             affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
             PQclear(r);
@@ -1099,6 +1141,7 @@ public:
             openCursor(ptrs);
             return;
         }
+        s_->guard();
         const bool sent = oneShot_ ? PQsendQueryParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
                                                        nullptr, ptrs.data(), nullptr, nullptr, 0)
                                    : PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()),
@@ -1233,12 +1276,20 @@ private:
     {
         PGconn* conn = s_->c();
         ownTx_ = !s_->inTx;
-        if (!PQenterPipelineMode(conn))
+        // In the caller's transaction the savepoint step goes first.
+        const char* step = s_->guardStep();
+        if (!PQenterPipelineMode(conn)) {
+            if (step) s_->simple(step);
             s_->fail(nullptr);
-        // What was sent, in order: B(EGIN), P(repare of the DECLARE), D(ECLARE), F(ETCH).
+        }
+        // What was sent, in order: S(avepoint step), B(EGIN), P(repare of the
+        // DECLARE), D(ECLARE), F(ETCH).
         QByteArray sent;
         bool ok = true;
-        if (ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
+        for (const QByteArray& st : step ? QByteArray(step).split(';') : QList<QByteArray>())
+            if (ok && (ok = PQsendQueryParams(conn, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)))
+                sent += 'S';
+        if (ok && ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'B';
         const QByteArray declare = "DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + physicalSql_;
         if (ok && oneShot_) {
@@ -1256,6 +1307,7 @@ private:
         if (ok && (ok = PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'F';
         std::optional<ErrorInfo> failure;
+        bool stepFailed = false;
         if (!ok || !PQpipelineSync(conn))
             failure = errorOf(nullptr, conn);
         // The results up to the sync point, one a command: the batch, or the
@@ -1285,8 +1337,10 @@ private:
                 batch = r;
                 continue;
             }
-            if (st != PGRES_COMMAND_OK && st != PGRES_PIPELINE_ABORTED && !failure)
+            if (st != PGRES_COMMAND_OK && st != PGRES_PIPELINE_ABORTED && !failure) {
                 failure = errorOf(r, conn);
+                stepFailed = what == 'S';
+            }
             PQclear(r);
         }
         for (int i = 0; i < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn); ++i)
@@ -1302,7 +1356,7 @@ private:
         }
         if (failure) {
             if (batch) PQclear(batch);
-            cursorFailed();
+            cursorFailed(!stepFailed);
             throw Error(*failure);
         }
         cursor_ = true;
@@ -1388,7 +1442,9 @@ private:
     }
     // After a failure of the cursor: its transaction rolled back, or the
     // caller's back to its savepoint (which the cursor was declared after).
-    void cursorFailed()
+    // A failed savepoint step (`toSavepoint` false) leaves the caller's
+    // transaction as simple() does.
+    void cursorFailed(bool toSavepoint = true)
     {
         step_ = CursorStep::None;
         endStream();
@@ -1396,7 +1452,7 @@ private:
         if (ownTx_) {
             if (PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
                 PQclear(PQexec(s_->conn, "ROLLBACK"));
-        } else {
+        } else if (toSavepoint) {
             s_->recover();
         }
     }
@@ -1963,14 +2019,7 @@ public:
             s_->runDdl(withPhysicalNames(sql));
             return;
         }
-        s_->drain();
-        s_->guard();
-        PGresult* r = PQexecParams(s_->c(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            s_->fail(r);
-        PQclear(r);
-        if (statementWrites(sql)) s_->wrote();
+        PQclear(s_->run(withPhysicalNames(sql), {}, statementWrites(sql)));
     }
 
     void begin() override
