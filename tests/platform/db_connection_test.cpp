@@ -310,7 +310,7 @@ TEST_P(DbConnection, StatementsFailingAsTheyRunInATransactionKeepItsWrites)
     c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID")}, many);
     EXPECT_GE(readFails(QStringLiteral("SELECT ID, 10 / (ID - 1900) FROM 品目 WHERE ID BETWEEN 1001 AND 2000"), {}), 500);
     c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5002)"));
-    const QString shortRead = QStringLiteral("SELECT ID, 10 / (ID - ?) FROM 品目 WHERE ID >= 5000");
+    const QString shortRead = QStringLiteral("SELECT ID, 10 / (ID - ?) FROM 品目 WHERE ID >= 5000 ORDER BY ID");
     long long rows = 0;
     for (auto rs = c->query(shortRead, {0}); !rs->eof(); rs->moveNext())
         ++rows;
@@ -318,6 +318,11 @@ TEST_P(DbConnection, StatementsFailingAsTheyRunInATransactionKeepItsWrites)
     c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5003)"));
     readFails(shortRead, {5000});
     c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5004)"));
+    // The plain query after a write reads all its rows.
+    std::vector<int> ids;
+    for (auto rs = c->query(shortRead, {1}); !rs->eof(); rs->moveNext())
+        ids.push_back(rs->value(0).toInt());
+    EXPECT_EQ(ids, (std::vector<int>{5000, 5001, 5002, 5003, 5004}));
     c->commitTrans();
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID >= 5000")).toInt(), 5);
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID BETWEEN 1001 AND 2000")).toInt(), 1000);

@@ -849,17 +849,10 @@ struct Session {
             }
             return r;
         }
-        // A savepoint step of two statements is sent as two: a pipeline
-        // takes one statement a command.
-        QList<QByteArray> steps;
-        if (step) steps = QByteArray(step).split(';');
-        const int stepCount = static_cast<int>(steps.size());
-        int sent = 0;
-        bool ok = true;
-        for (const QByteArray& st : steps) {
-            ok = ok && PQsendQueryParams(pc, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-            sent += ok ? 1 : 0;
-        }
+        const int stepCount = step ? static_cast<int>(QByteArray(step).count(';')) + 1 : 0;
+        int sent = sendStep(step);
+        bool ok = sent >= 0;
+        sent = std::max(sent, 0);
         for (int i = 0; ok && i < count; ++i) {
             ok = send(pc, i);
             sent += ok ? 1 : 0;
@@ -882,13 +875,7 @@ struct Session {
                 PQclear(x);
             }
         }
-        while (PGresult* x = PQgetResult(pc)) {
-            const bool sync = PQresultStatus(x) == PGRES_PIPELINE_SYNC;
-            PQclear(x);
-            if (sync) break;
-        }
-        for (int i = 0; i < 8 && PQpipelineStatus(pc) != PQ_PIPELINE_OFF && !PQexitPipelineMode(pc); ++i)
-            PQclear(PQgetResult(pc));
+        leavePipeline();
         if (!failed && !last) {
             // A command could not be sent or was not answered: the
             // connection's own message.
@@ -904,6 +891,32 @@ struct Session {
         }
         failedAt = std::min(at - stepCount, count - 1);
         return failed;
+    }
+    // Out of pipeline mode: the answers up to the sync point let pass
+    // (`synced`: read already), then the mode left.
+    void leavePipeline(bool synced = false)
+    {
+        if (!conn) return;
+        for (int i = 0; i < 16 && !synced; ++i) {
+            PGresult* x = PQgetResult(conn);
+            synced = x && PQresultStatus(x) == PGRES_PIPELINE_SYNC;
+            if (x) PQclear(x);
+            else if (PQstatus(conn) == CONNECTION_BAD || PQpipelineStatus(conn) == PQ_PIPELINE_OFF) break;
+        }
+        for (int i = 0; i < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn); ++i)
+            PQclear(PQgetResult(conn));
+    }
+    // Sends the statements of a savepoint step (a pipeline takes one
+    // statement a command); how many were sent, -1 when one could not be.
+    int sendStep(const char* step)
+    {
+        int sent = 0;
+        for (const QByteArray& st : step ? QByteArray(step).split(';') : QList<QByteArray>()) {
+            if (!PQsendQueryParams(conn, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+                return -1;
+            ++sent;
+        }
+        return sent;
     }
     static bool succeeded(const PGresult* r)
     {
@@ -1141,13 +1154,34 @@ public:
             openCursor(ptrs);
             return;
         }
-        s_->guard();
-        const bool sent = oneShot_ ? PQsendQueryParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
-                                                       nullptr, ptrs.data(), nullptr, nullptr, 0)
-                                   : PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()),
-                                                         ptrs.data(), nullptr, nullptr, 0);
-        if (!sent)
+        // In a transaction the savepoint step goes first, in the same round
+        // trip; its answers are read before the rows.
+        const char* step = s_->guardStep();
+        pipelined_ = step && PQenterPipelineMode(s_->c());
+        if (step && !pipelined_) s_->simple(step);
+        const int steps = pipelined_ ? s_->sendStep(step) : 0;
+        bool sent = steps >= 0 &&
+                    (oneShot_ ? PQsendQueryParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
+                                                  nullptr, ptrs.data(), nullptr, nullptr, 0)
+                              : PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()),
+                                                    ptrs.data(), nullptr, nullptr, 0));
+        if (pipelined_) sent = PQpipelineSync(s_->conn) && sent;
+        std::optional<ErrorInfo> stepFailure;
+        for (int i = 0; sent && i < steps; ++i) {
+            PGresult* r = PQgetResult(s_->conn);
+            if (!stepFailure && (!r || !Session::succeeded(r)))
+                stepFailure = errorOf(r, s_->conn);
+            if (r) PQclear(r);
+            while ((r = PQgetResult(s_->conn)))
+                PQclear(r);
+        }
+        if (!sent || stepFailure) {
+            if (!stepFailure) stepFailure = errorOf(nullptr, s_->conn);
+            leavePipeline();
+            // A failed savepoint step leaves the transaction as simple() does.
+            if (sent) throw Error(*stepFailure);
             s_->fail(nullptr);
+        }
         shapeChecked_ = !oneShot_;
         PQsetSingleRowMode(s_->conn);
         streaming_ = true;
@@ -1286,9 +1320,9 @@ private:
         // DECLARE), D(ECLARE), F(ETCH).
         QByteArray sent;
         bool ok = true;
-        for (const QByteArray& st : step ? QByteArray(step).split(';') : QList<QByteArray>())
-            if (ok && (ok = PQsendQueryParams(conn, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)))
-                sent += 'S';
+        const int steps = s_->sendStep(step);
+        ok = steps >= 0;
+        sent += QByteArray(std::max(steps, 0), 'S');
         if (ok && ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'B';
         const QByteArray declare = "DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + physicalSql_;
@@ -1343,8 +1377,7 @@ private:
             }
             PQclear(r);
         }
-        for (int i = 0; i < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn); ++i)
-            PQclear(PQgetResult(conn));
+        s_->leavePipeline(true);
         if (!batch && !failure)
             failure = errorOf(nullptr, conn);
         if (batch && !failure && !sameShape(batch)) {
@@ -1508,9 +1541,17 @@ private:
     }
     void endStream()
     {
+        leavePipeline();
         streaming_ = false;
         if (s_->streaming == this) s_->streaming = nullptr;
         if (writes_ && !deferred_) s_->wrote();
+    }
+    // The stream's pipeline (its savepoint step) ended: the sync read.
+    void leavePipeline()
+    {
+        if (!pipelined_) return;
+        pipelined_ = false;
+        s_->leavePipeline();
     }
     void throwDeferred()
     {
@@ -1533,6 +1574,7 @@ private:
                     PQresultStatus(r) != PGRES_COMMAND_OK) {
                     PQclear(r);
                     while ((r = PQgetResult(s_->conn))) PQclear(r);
+                    leavePipeline();
                     streaming_ = false;
                     if (s_->streaming == this) s_->streaming = nullptr;
                     s_->recover();
@@ -1541,6 +1583,7 @@ private:
                 PQclear(r);
             }
         }
+        leavePipeline();
         streaming_ = false;
         if (s_->streaming == this) s_->streaming = nullptr;
         if (current_) PQclear(current_);
@@ -1567,6 +1610,7 @@ private:
     std::vector<PendingColumn> pending_;
     bool returnsRows_ = false;
     bool streaming_ = false;
+    bool pipelined_ = false; // the stream was sent after its savepoint step in pipeline mode
     // Reading through a cursor: whether the statement may (a plain SELECT),
     // its text for the DECLARE, whether that is prepared; of the execution:
     // whether it does, in a transaction of its own, what was asked for last
