@@ -280,13 +280,21 @@ TEST_P(DbConnection, StatementsFailingAsTheyRunInATransactionKeepItsWrites)
             EXPECT_TRUE(c->inTransaction()) << k.sql;
         }
     }
+    // Runs of writes longer than the savepoints the server holds at once
+    // (PostgreSQL nests them and releases them all now and then), each
+    // followed by a failure: every write stays.
+    for (int run = 0; run < 3; ++run) {
+        for (int i = 0; i < 20; ++i)
+            c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {3000 + 20 * run + i});
+        failsAsIt(failing[static_cast<size_t>(run)]);
+    }
     c->commitTrans();
     auto other = connect();
-    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1 + 2 * (id - 1));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1 + 2 * (id - 1) + 60);
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT コード FROM 品目 WHERE ID = 1")), Value(QStringLiteral("A")));
     for (const Case& k : failing)
         failsAsIt(k);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID > 100")).toInt(), id - 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID BETWEEN 101 AND 2999")).toInt(), id - 1);
     if (backend() != Backend::Postgres)
         return; // SQLite reads a division by zero as null: no read fails there
     const auto readFails = [&](const QString& sql, const Params& params) {

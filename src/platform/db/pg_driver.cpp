@@ -656,6 +656,7 @@ struct Session {
 
     bool inTx = false;
     bool savepoint = false;      // a savepoint is set in the transaction
+    int savepointDepth = 0;      // savepoints nested under the base one (see guardStep)
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     bool schemaChangedInTx = false; // the commit moves the schema version on
@@ -712,14 +713,24 @@ struct Session {
     // What guard() sends, or null when nothing is to be sent; the savepoint
     // counts as set from here on. A text of several statements sends it
     // first in the same round trip (runDdl).
+    // The transaction's first savepoint is the base (tev_sp0); after a
+    // write the next one is set inside the one before (tev_sp, the name
+    // reused: the newest is the one a rollback goes to), one command where
+    // a release and a new savepoint would be two. At kNestedSavepoints deep
+    // the base is released, which releases all set inside it, and set
+    // again: the server never holds more than kNestedSavepoints + 1.
+    static constexpr int kNestedSavepoints = 15;
     const char* guardStep()
     {
         if (!inTx) return nullptr;
         const char* step = nullptr;
-        if (!savepoint)
+        if (!savepoint || (savepointDirty && savepointDepth >= kNestedSavepoints)) {
+            step = savepoint ? "RELEASE SAVEPOINT tev_sp0; SAVEPOINT tev_sp0" : "SAVEPOINT tev_sp0";
+            savepointDepth = 0;
+        } else if (savepointDirty) {
             step = "SAVEPOINT tev_sp";
-        else if (savepointDirty)
-            step = "RELEASE SAVEPOINT tev_sp; SAVEPOINT tev_sp";
+            ++savepointDepth;
+        }
         savepoint = true;
         savepointDirty = false;
         return step;
@@ -730,7 +741,7 @@ struct Session {
     {
         if (!inTx || !conn) return;
         if (savepoint) {
-            PGresult* r = PQexec(conn, "ROLLBACK TO SAVEPOINT tev_sp");
+            PGresult* r = PQexec(conn, savepointDepth > 0 ? "ROLLBACK TO SAVEPOINT tev_sp" : "ROLLBACK TO SAVEPOINT tev_sp0");
             PQclear(r);
             savepointDirty = false;
             restoreTimeout();
