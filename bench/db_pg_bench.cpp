@@ -1,8 +1,12 @@
 #include "bench_pg.h"
 // Inserting take-off lines into PostgreSQL: the layer's bulk path (COPY)
-// against row-by-row prepared INSERTs in one transaction. Needs the server
+// against row-by-row prepared INSERTs in one transaction, and beside the
+// row-by-row path the bare one: raw libpq running the same INSERT prepared
+// once, the same rows' values as texts, in one transaction (no savepoints;
+// the layer sets one before each statement, sent with it). Needs the server
 // named by TEV_TEST_PG (scripts/pg-test-server.sh); without it the program
 // says so and exits 0.
+#include "bare_pg.h"
 #include "platform/db/pg_driver.h"
 
 #include <QCoreApplication>
@@ -122,6 +126,38 @@ void BM_RowByRowPreparedInsert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The bare row-by-row insert: the rows' values as texts made beforehand.
+void BM_BareRowByRowInsert(benchmark::State& state)
+{
+    std::vector<std::vector<QByteArray>> texts;
+    texts.reserve(kRows);
+    for (const auto& row : takeoffRows()) {
+        std::vector<QByteArray> t;
+        t.push_back(QByteArray::number(row[0].toInt()));
+        t.push_back(row[1].toText().toUtf8());
+        t.push_back(row[2].toText().toUtf8());
+        t.push_back(QByteArray::number(row[3].toDouble(), 'g', 17));
+        t.push_back(row[4].toText().toUtf8());
+        t.push_back(QByteArray::number(row[5].toCurrency().toDouble(), 'f', 4));
+        t.push_back(QByteArray::number(row[6].toCurrency().toDouble(), 'f', 4));
+        t.push_back(QByteArrayLiteral("2024-04-01 09:30:00.250"));
+        texts.push_back(std::move(t));
+    }
+    for (auto _ : state) {
+        Fixture f;
+        bench::bare::RawPg raw;
+        raw.use(f.s.database);
+        const auto start = Clock::now();
+        raw.exec("BEGIN");
+        raw.prepare("bare_insert", "INSERT INTO \"拾い明細\" VALUES ($1, $2, $3, $4, $5, $6, $7, $8)", 8);
+        for (const auto& t : texts)
+            raw.execPrepared("bare_insert", t);
+        raw.exec("COMMIT");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -146,6 +182,7 @@ public:
 
 BENCHMARK(BM_CopyBulkInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_RowByRowPreparedInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareRowByRowInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -162,13 +199,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "db_pg_bench: %s\n", e.what());
         return 1;
     }
-    double copy = 0, single = 0;
+    double copy = 0, single = 0, bare = 0;
     for (const auto& [name, rate] : g_rates) {
         if (name == "BM_CopyBulkInsert") copy = rate.value();
         if (name == "BM_RowByRowPreparedInsert") single = rate.value();
+        if (name == "BM_BareRowByRowInsert") bare = rate.value();
     }
     if (copy > 0 && single > 0)
         std::printf("%d rows: COPY %.0f rows/s, row-by-row %.0f rows/s, COPY is %.1fx faster\n", kRows, copy, single, copy / single);
+    if (single > 0 && bare > 0)
+        std::printf("row-by-row %.0f rows/s, bare %.0f rows/s, ratio (time) %.2f\n", single, bare, bare / single);
     benchmark::Shutdown();
     return 0;
 }

@@ -235,6 +235,107 @@ TEST_P(DbConnection, StatementsFailingToPrepareInATransactionKeepItsWrites)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID > 100")).toInt(), id);
 }
 
+// Statements that fail as they run (a key already there, a text too wide,
+// a null where none is allowed), between writes of one transaction, each
+// twice (new, then prepared already): each failure takes back only itself
+// and shows its own error, and the writes before and after it commit. On
+// PostgreSQL also reads that fail: at once, after some of their rows (a
+// cursor's later batch), and a short read run again (then a plain query)
+// that fails in its rows.
+TEST_P(DbConnection, StatementsFailingAsTheyRunInATransactionKeepItsWrites)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (1, 'A')"));
+    struct Case {
+        const char* sql;
+        Params params;
+        long number;
+        const char* state; // PostgreSQL's
+    };
+    const std::vector<Case> failing = {
+        {"INSERT INTO 品目 (ID, コード) VALUES (?, ?)", {1, QStringLiteral("x")}, err::IntegrityViolation, "23505"},
+        {"UPDATE 品目 SET ID = 1 WHERE ID = (SELECT MAX(ID) FROM 品目)", {}, err::IntegrityViolation, "23505"},
+        {"UPDATE 品目 SET コード = ? WHERE ID = 1", {QStringLiteral("１２３４５６")}, err::DataOverflow, "23514"},
+        {"INSERT INTO 品目 (ID, コード) VALUES (?, ?)", {Value::null(), QStringLiteral("n")}, err::IntegrityViolation, "23502"},
+    };
+    const auto failsAsIt = [&](const Case& k) {
+        try {
+            c->execute(QString::fromUtf8(k.sql), k.params);
+            ADD_FAILURE() << k.sql << " ran";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), k.number) << k.sql << ": " << e.description().toStdString();
+            if (backend() == Backend::Postgres) {
+                EXPECT_EQ(e.info().sqlState, QLatin1String(k.state)) << k.sql << ": " << e.description().toStdString();
+            }
+        }
+    };
+    c->beginTrans();
+    int id = 1;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& k : failing) {
+            c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {++id});
+            failsAsIt(k);
+            c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, '%1')").arg(id), {100 + id});
+            EXPECT_TRUE(c->inTransaction()) << k.sql;
+        }
+    }
+    // Runs of writes longer than the savepoints the server holds at once
+    // (PostgreSQL nests them and releases them all now and then), each
+    // followed by a failure: every write stays.
+    for (int run = 0; run < 3; ++run) {
+        for (int i = 0; i < 20; ++i)
+            c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {3000 + 20 * run + i});
+        failsAsIt(failing[static_cast<size_t>(run)]);
+    }
+    c->commitTrans();
+    auto other = connect();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1 + 2 * (id - 1) + 60);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT コード FROM 品目 WHERE ID = 1")), Value(QStringLiteral("A")));
+    for (const Case& k : failing)
+        failsAsIt(k);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID BETWEEN 101 AND 2999")).toInt(), id - 1);
+    if (backend() != Backend::Postgres)
+        return; // SQLite reads a division by zero as null: no read fails there
+    const auto readFails = [&](const QString& sql, const Params& params) {
+        long long read = 0;
+        try {
+            for (auto rs = c->query(sql, params); !rs->eof(); rs->moveNext())
+                ++read;
+            ADD_FAILURE() << sql.toStdString() << " read " << read << " rows";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.info().sqlState, QLatin1String("22012")) << sql.toStdString() << ": " << e.description().toStdString();
+        }
+        return read;
+    };
+    c->beginTrans();
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5000)"));
+    EXPECT_EQ(readFails(QStringLiteral("SELECT 10 / (ID - ID) FROM 品目"), {}), 0);
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5001)"));
+    std::vector<std::vector<Value>> many;
+    for (int i = 1001; i <= 2000; ++i)
+        many.push_back({i});
+    c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID")}, many);
+    EXPECT_GE(readFails(QStringLiteral("SELECT ID, 10 / (ID - 1900) FROM 品目 WHERE ID BETWEEN 1001 AND 2000"), {}), 500);
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5002)"));
+    const QString shortRead = QStringLiteral("SELECT ID, 10 / (ID - ?) FROM 品目 WHERE ID >= 5000 ORDER BY ID");
+    long long rows = 0;
+    for (auto rs = c->query(shortRead, {0}); !rs->eof(); rs->moveNext())
+        ++rows;
+    EXPECT_EQ(rows, 3);
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5003)"));
+    readFails(shortRead, {5000});
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (5004)"));
+    // The plain query after a write reads all its rows.
+    std::vector<int> ids;
+    for (auto rs = c->query(shortRead, {1}); !rs->eof(); rs->moveNext())
+        ids.push_back(rs->value(0).toInt());
+    EXPECT_EQ(ids, (std::vector<int>{5000, 5001, 5002, 5003, 5004}));
+    c->commitTrans();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID >= 5000")).toInt(), 5);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID BETWEEN 1001 AND 2000")).toInt(), 1000);
+}
+
 TEST_P(DbConnection, CollectingErrorsReturnsInsteadOfThrowing)
 {
     auto c = newDatabase();

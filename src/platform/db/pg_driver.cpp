@@ -657,6 +657,7 @@ struct Session {
 
     bool inTx = false;
     bool savepoint = false;      // a savepoint is set in the transaction
+    int savepointDepth = 0;      // savepoints nested under the base one (see guardStep)
     bool savepointDirty = false; // something was written since it was set
     bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     bool schemaChangedInTx = false; // the commit moves the schema version on
@@ -720,14 +721,24 @@ struct Session {
     // What guard() sends, or null when nothing is to be sent; the savepoint
     // counts as set from here on. A text of several statements sends it
     // first in the same round trip (runDdl).
+    // The transaction's first savepoint is the base (tev_sp0); after a
+    // write the next one is set inside the one before (tev_sp, the name
+    // reused: the newest is the one a rollback goes to), one command where
+    // a release and a new savepoint would be two. At kNestedSavepoints deep
+    // the base is released, which releases all set inside it, and set
+    // again: the server never holds more than kNestedSavepoints + 1.
+    static constexpr int kNestedSavepoints = 15;
     const char* guardStep()
     {
         if (!inTx) return nullptr;
         const char* step = nullptr;
-        if (!savepoint)
+        if (!savepoint || (savepointDirty && savepointDepth >= kNestedSavepoints)) {
+            step = savepoint ? "RELEASE SAVEPOINT tev_sp0; SAVEPOINT tev_sp0" : "SAVEPOINT tev_sp0";
+            savepointDepth = 0;
+        } else if (savepointDirty) {
             step = "SAVEPOINT tev_sp";
-        else if (savepointDirty)
-            step = "RELEASE SAVEPOINT tev_sp; SAVEPOINT tev_sp";
+            ++savepointDepth;
+        }
         savepoint = true;
         savepointDirty = false;
         return step;
@@ -738,7 +749,7 @@ struct Session {
     {
         if (!inTx || !conn) return;
         if (savepoint) {
-            PGresult* r = PQexec(conn, "ROLLBACK TO SAVEPOINT tev_sp");
+            PGresult* r = PQexec(conn, savepointDepth > 0 ? "ROLLBACK TO SAVEPOINT tev_sp" : "ROLLBACK TO SAVEPOINT tev_sp0");
             PQclear(r);
             savepointDirty = false;
             restoreTimeout();
@@ -782,11 +793,13 @@ struct Session {
     PGresult* run(const QString& sql, const QStringList& params = {}, bool writes = false)
     {
         drain();
-        guard();
+        const QByteArray text = sql.toUtf8();
         const TextValues v(params);
-        PGresult* r = PQexecParams(c(), sql.toUtf8().constData(), v.count(), nullptr, v.values(), nullptr, nullptr, 0);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        int failedAt = -1;
+        PGresult* r = guarded(1, failedAt, [&](PGconn* pc, int) {
+            return PQsendQueryParams(pc, text.constData(), v.count(), nullptr, v.values(), nullptr, nullptr, 0);
+        });
+        if (failedAt >= 0)
             fail(r);
         if (writes) wrote();
         return r;
@@ -796,88 +809,138 @@ struct Session {
     PGresult* runCatalogue(const char* name, const char* sql, const QStringList& params)
     {
         drain();
-        guard();
-        if (!catalogueStatements.contains(name)) {
-            PGresult* p = PQprepare(c(), name, sql, 0, nullptr);
-            if (PQresultStatus(p) != PGRES_COMMAND_OK)
-                fail(p);
-            PQclear(p);
-            catalogueStatements.insert(name);
-        }
         const TextValues v(params);
-        PGresult* r = PQexecPrepared(c(), name, v.count(), v.values(), nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        const bool prepare = !catalogueStatements.contains(name);
+        int failedAt = -1;
+        PGresult* r = guarded(prepare ? 2 : 1, failedAt, [&](PGconn* pc, int i) {
+            if (prepare && i == 0)
+                return PQsendPrepare(pc, name, sql, 0, nullptr);
+            return PQsendQueryPrepared(pc, name, v.count(), v.values(), nullptr, nullptr, 0);
+        });
+        if (prepare && failedAt != 0)
+            catalogueStatements.insert(name);
+        if (failedAt >= 0)
             fail(r);
         return r;
     }
     // Prepares `sql` as statement `name` and returns its description (the
     // caller clears it), else the first failed step's result; `prepared`
     // tells whether the statement was made (and is to be deallocated). In a
-    // transaction the savepoint step goes first.
-    // The steps are sent together and answered in one round trip where
-    // each would otherwise wait for its own.
+    // transaction the savepoint step goes first, in the same round trip.
     PGresult* prepareAndDescribe(const QByteArray& name, const QByteArray& sql, bool& prepared)
     {
+        int failedAt = -1;
+        PGresult* r = guarded(2, failedAt, [&](PGconn* pc, int i) {
+            return i == 0 ? PQsendPrepare(pc, name.constData(), sql.constData(), 0, nullptr)
+                          : PQsendDescribePrepared(pc, name.constData());
+        });
+        prepared = failedAt != 0;
+        return r;
+    }
+
+    // Sends `count` commands (`send(conn, i)` sends the i-th), in a
+    // transaction after guard()'s savepoint step, and returns the last
+    // one's result (the caller clears it), or the first failed command's
+    // result with `failedAt` its place (-1: none failed; a command after a
+    // failed one is not run). The step and the commands go to the server
+    // together and are answered in one round trip where each would
+    // otherwise wait for its own (libpq's pipeline mode; where it cannot be
+    // entered, one after the other). A failed savepoint step throws as
+    // simple() does: the transaction is not taken back to the savepoint,
+    // which was set before the statement before, whose writes stay.
+    template <class Send>
+    PGresult* guarded(int count, int& failedAt, Send&& send)
+    {
         PGconn* pc = c();
-        prepared = false;
+        failedAt = -1;
         const char* step = guardStep();
-        if (!PQenterPipelineMode(pc)) {
+        if ((!step && count == 1) || !PQenterPipelineMode(pc)) {
             if (step) simple(step);
-            PGresult* p = PQprepare(pc, name.constData(), sql.constData(), 0, nullptr);
-            if (PQresultStatus(p) != PGRES_COMMAND_OK) return p;
-            PQclear(p);
-            prepared = true;
-            return PQdescribePrepared(pc, name.constData());
+            PGresult* r = nullptr;
+            for (int i = 0; i < count; ++i) {
+                if (r) PQclear(r);
+                r = send(pc, i) ? PQgetResult(pc) : nullptr;
+                while (PGresult* more = r ? PQgetResult(pc) : nullptr) PQclear(more);
+                if (!r || !succeeded(r)) {
+                    failedAt = i;
+                    return r ? r : PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+                }
+            }
+            return r;
         }
-        // A savepoint step of two statements is sent as two: a pipeline
-        // takes one statement a query.
-        QList<QByteArray> steps;
-        if (step) steps = QByteArray(step).split(';');
-        int sent = 0;
-        bool ok = true;
-        for (const QByteArray& st : steps) {
-            ok = ok && PQsendQueryParams(pc, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const int stepCount = step ? static_cast<int>(QByteArray(step).count(';')) + 1 : 0;
+        int sent = sendStep(step);
+        bool ok = sent >= 0;
+        sent = std::max(sent, 0);
+        for (int i = 0; ok && i < count; ++i) {
+            ok = send(pc, i);
             sent += ok ? 1 : 0;
         }
-        ok = ok && PQsendPrepare(pc, name.constData(), sql.constData(), 0, nullptr);
-        sent += ok ? 1 : 0;
-        ok = ok && PQsendDescribePrepared(pc, name.constData());
-        sent += ok ? 1 : 0;
         ok = PQpipelineSync(pc) && ok;
-        // Each step's result (followed by a null), then the sync's.
+        // Each command's result (followed by a null), then the sync's.
         PGresult* failed = nullptr;
-        PGresult* described = nullptr;
+        PGresult* last = nullptr;
+        int at = -1;
         for (int i = 0; i < sent; ++i) {
             PGresult* x = PQgetResult(pc);
             if (!x) break;
             while (PGresult* more = PQgetResult(pc)) PQclear(more);
-            const auto st = PQresultStatus(x);
-            if (i == static_cast<int>(steps.size()) && st == PGRES_COMMAND_OK)
-                prepared = true;
-            if (i == sent - 1 && st == PGRES_COMMAND_OK && sent == static_cast<int>(steps.size()) + 2) {
-                described = x;
-            } else if (!failed && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            if (!failed && !succeeded(x)) {
                 failed = x;
+                at = i;
+            } else if (!failed && i == stepCount + count - 1) {
+                last = x;
             } else {
                 PQclear(x);
             }
         }
-        while (PGresult* x = PQgetResult(pc)) {
-            const bool sync = PQresultStatus(x) == PGRES_PIPELINE_SYNC;
-            PQclear(x);
-            if (sync) break;
+        leavePipeline();
+        if (!failed && !last) {
+            // A command could not be sent or was not answered: the
+            // connection's own message.
+            failed = PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+            at = std::max(sent, stepCount);
         }
-        PQexitPipelineMode(pc);
-        if (failed) {
-            if (described) PQclear(described);
-            return failed;
+        if (!failed)
+            return last;
+        if (at < stepCount) {
+            ErrorInfo e = errorOf(failed, pc);
+            PQclear(failed);
+            throw Error(e);
         }
-        if (!ok || !described) {
-            if (described) PQclear(described);
-            // A step could not be sent: the connection's own message.
-            return PQmakeEmptyPGresult(pc, PGRES_FATAL_ERROR);
+        failedAt = std::min(at - stepCount, count - 1);
+        return failed;
+    }
+    // Out of pipeline mode: the answers up to the sync point let pass
+    // (`synced`: read already), then the mode left.
+    void leavePipeline(bool synced = false)
+    {
+        if (!conn) return;
+        for (int i = 0; i < 16 && !synced; ++i) {
+            PGresult* x = PQgetResult(conn);
+            synced = x && PQresultStatus(x) == PGRES_PIPELINE_SYNC;
+            if (x) PQclear(x);
+            else if (PQstatus(conn) == CONNECTION_BAD || PQpipelineStatus(conn) == PQ_PIPELINE_OFF) break;
         }
-        return described;
+        for (int i = 0; i < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn); ++i)
+            PQclear(PQgetResult(conn));
+    }
+    // Sends the statements of a savepoint step (a pipeline takes one
+    // statement a command); how many were sent, -1 when one could not be.
+    int sendStep(const char* step)
+    {
+        int sent = 0;
+        for (const QByteArray& st : step ? QByteArray(step).split(';') : QList<QByteArray>()) {
+            if (!PQsendQueryParams(conn, st.trimmed().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+                return -1;
+            ++sent;
+        }
+        return sent;
+    }
+    static bool succeeded(const PGresult* r)
+    {
+        const auto st = PQresultStatus(r);
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     }
 
     // The statement that moves the schema version of this session's database
@@ -1096,16 +1159,19 @@ public:
     {
         reset();
         s_->drain();
-        s_->guard();
         std::vector<const char*> ptrs;
         for (const auto& p : params_)
             ptrs.push_back(p ? p->constData() : nullptr);
         if (!returnsRows_) {
-            PGresult* r = oneShot_ ? PQexecParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
-                                                  nullptr, ptrs.data(), nullptr, nullptr, 0)
-                                   : PQexecPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
-                                                    nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            // The savepoint step and the statement in one round trip.
+            int failedAt = -1;
+            PGresult* r = s_->guarded(1, failedAt, [&](PGconn* pc, int) {
+                return oneShot_ ? PQsendQueryParams(pc, physicalSql_.constData(), static_cast<int>(ptrs.size()), nullptr,
+                                                    ptrs.data(), nullptr, nullptr, 0)
+                                : PQsendQueryPrepared(pc, name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
+                                                      nullptr, nullptr, 0);
+            });
+            if (failedAt >= 0)
                 s_->fail(r);
             affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
             PQclear(r);
@@ -1116,12 +1182,34 @@ public:
             openCursor(ptrs);
             return;
         }
-        const bool sent = oneShot_ ? PQsendQueryParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
-                                                       nullptr, ptrs.data(), nullptr, nullptr, 0)
-                                   : PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()),
-                                                         ptrs.data(), nullptr, nullptr, 0);
-        if (!sent)
+        // In a transaction the savepoint step goes first, in the same round
+        // trip; its answers are read before the rows.
+        const char* step = s_->guardStep();
+        pipelined_ = step && PQenterPipelineMode(s_->c());
+        if (step && !pipelined_) s_->simple(step);
+        const int steps = pipelined_ ? s_->sendStep(step) : 0;
+        bool sent = steps >= 0 &&
+                    (oneShot_ ? PQsendQueryParams(s_->c(), physicalSql_.constData(), static_cast<int>(ptrs.size()),
+                                                  nullptr, ptrs.data(), nullptr, nullptr, 0)
+                              : PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()),
+                                                    ptrs.data(), nullptr, nullptr, 0));
+        if (pipelined_) sent = PQpipelineSync(s_->conn) && sent;
+        std::optional<ErrorInfo> stepFailure;
+        for (int i = 0; sent && i < steps; ++i) {
+            PGresult* r = PQgetResult(s_->conn);
+            if (!stepFailure && (!r || !Session::succeeded(r)))
+                stepFailure = errorOf(r, s_->conn);
+            if (r) PQclear(r);
+            while ((r = PQgetResult(s_->conn)))
+                PQclear(r);
+        }
+        if (!sent || stepFailure) {
+            if (!stepFailure) stepFailure = errorOf(nullptr, s_->conn);
+            leavePipeline();
+            // A failed savepoint step leaves the transaction as simple() does.
+            if (sent) throw Error(*stepFailure);
             s_->fail(nullptr);
+        }
         shapeChecked_ = !oneShot_;
         PQsetSingleRowMode(s_->conn);
         streaming_ = true;
@@ -1250,12 +1338,20 @@ private:
     {
         PGconn* conn = s_->c();
         ownTx_ = !s_->inTx;
-        if (!PQenterPipelineMode(conn))
+        // In the caller's transaction the savepoint step goes first.
+        const char* step = s_->guardStep();
+        if (!PQenterPipelineMode(conn)) {
+            if (step) s_->simple(step);
             s_->fail(nullptr);
-        // What was sent, in order: B(EGIN), P(repare of the DECLARE), D(ECLARE), F(ETCH).
+        }
+        // What was sent, in order: S(avepoint step), B(EGIN), P(repare of the
+        // DECLARE), D(ECLARE), F(ETCH).
         QByteArray sent;
         bool ok = true;
-        if (ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
+        const int steps = s_->sendStep(step);
+        ok = steps >= 0;
+        sent += QByteArray(std::max(steps, 0), 'S');
+        if (ok && ownTx_ && (ok = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'B';
         const QByteArray declare = "DECLARE " + cursorName() + " NO SCROLL CURSOR FOR " + physicalSql_;
         if (ok && oneShot_) {
@@ -1273,6 +1369,7 @@ private:
         if (ok && (ok = PQsendQueryParams(conn, fetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)))
             sent += 'F';
         std::optional<ErrorInfo> failure;
+        bool stepFailed = false;
         if (!ok || !PQpipelineSync(conn))
             failure = errorOf(nullptr, conn);
         // The results up to the sync point, one a command: the batch, or the
@@ -1302,12 +1399,13 @@ private:
                 batch = r;
                 continue;
             }
-            if (st != PGRES_COMMAND_OK && st != PGRES_PIPELINE_ABORTED && !failure)
+            if (st != PGRES_COMMAND_OK && st != PGRES_PIPELINE_ABORTED && !failure) {
                 failure = errorOf(r, conn);
+                stepFailed = what == 'S';
+            }
             PQclear(r);
         }
-        for (int i = 0; i < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(conn); ++i)
-            PQclear(PQgetResult(conn));
+        s_->leavePipeline(true);
         if (!batch && !failure)
             failure = errorOf(nullptr, conn);
         if (batch && !failure && !sameShape(batch)) {
@@ -1319,7 +1417,7 @@ private:
         }
         if (failure) {
             if (batch) PQclear(batch);
-            cursorFailed();
+            cursorFailed(!stepFailed);
             throw Error(*failure);
         }
         cursor_ = true;
@@ -1405,7 +1503,9 @@ private:
     }
     // After a failure of the cursor: its transaction rolled back, or the
     // caller's back to its savepoint (which the cursor was declared after).
-    void cursorFailed()
+    // A failed savepoint step (`toSavepoint` false) leaves the caller's
+    // transaction as simple() does.
+    void cursorFailed(bool toSavepoint = true)
     {
         step_ = CursorStep::None;
         endStream();
@@ -1413,7 +1513,7 @@ private:
         if (ownTx_) {
             if (PQtransactionStatus(s_->conn) != PQTRANS_IDLE)
                 PQclear(PQexec(s_->conn, "ROLLBACK"));
-        } else {
+        } else if (toSavepoint) {
             s_->recover();
         }
     }
@@ -1469,9 +1569,17 @@ private:
     }
     void endStream()
     {
+        leavePipeline();
         streaming_ = false;
         if (s_->streaming == this) s_->streaming = nullptr;
         if (writes_ && !deferred_) s_->wrote();
+    }
+    // The stream's pipeline (its savepoint step) ended: the sync read.
+    void leavePipeline()
+    {
+        if (!pipelined_) return;
+        pipelined_ = false;
+        s_->leavePipeline();
     }
     void throwDeferred()
     {
@@ -1494,6 +1602,7 @@ private:
                     PQresultStatus(r) != PGRES_COMMAND_OK) {
                     PQclear(r);
                     while ((r = PQgetResult(s_->conn))) PQclear(r);
+                    leavePipeline();
                     streaming_ = false;
                     if (s_->streaming == this) s_->streaming = nullptr;
                     s_->recover();
@@ -1502,6 +1611,7 @@ private:
                 PQclear(r);
             }
         }
+        leavePipeline();
         streaming_ = false;
         if (s_->streaming == this) s_->streaming = nullptr;
         if (current_) PQclear(current_);
@@ -1528,6 +1638,7 @@ private:
     std::vector<PendingColumn> pending_;
     bool returnsRows_ = false;
     bool streaming_ = false;
+    bool pipelined_ = false; // the stream was sent after its savepoint step in pipeline mode
     // Reading through a cursor: whether the statement may (a plain SELECT),
     // its text for the DECLARE, whether that is prepared; of the execution:
     // whether it does, in a transaction of its own, what was asked for last
@@ -1996,14 +2107,7 @@ public:
             s_->runDdl(withPhysicalNames(sql));
             return;
         }
-        s_->drain();
-        s_->guard();
-        PGresult* r = PQexecParams(s_->c(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-        const auto st = PQresultStatus(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            s_->fail(r);
-        PQclear(r);
-        if (statementWrites(sql)) s_->wrote();
+        PQclear(s_->run(withPhysicalNames(sql), {}, statementWrites(sql)));
     }
 
     void begin() override
