@@ -3,8 +3,10 @@
 // outcome flags of each ending, and the write-back that is all or nothing.
 #include "app/register.h"
 #include "app/schema/databases.h"
+#include "app/schema/master_tables.h"
 #include "app/workfile.h"
 #include "calc/proof/formula_check.h"
+#include "calc/proof/k_errchk_errors.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/calc_run.h"
 #include "common/progress.h"
@@ -15,6 +17,8 @@
 #include "support/failing_vfs.h"
 #include "takeoff/roomcalc/memory_cal.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace calc_run_test {
@@ -442,6 +446,57 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     w = work();
     EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新 WHERE D9seq = 11")).toInt(), 1);
     EXPECT_EQ(marks(*w), 0);
+}
+
+// The local copy of the error texts is read once a run: the detail-code
+// check reads it, and the finish calculation words its D91230 finding with
+// the same texts even though the file is gone by then (a second read would
+// have found no file and fallen back to the delivered texts).
+TEST_P(CalcRunTest, TheLocalErrorTextsAreReadOnceARunForAllItsSteps)
+{
+    const QString file = tempPath() + QStringLiteral("/master/Q80_仕上エラー.Q80");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        for (const auto& t : schema::errorTextTables())
+            c->createTable(t);
+        c->execute(QStringLiteral("INSERT INTO エラーファイル (エラーコード, 区分, エラー内容, エラー対処) "
+                                  "VALUES ('D91230', 'W', '数量がマイナス（手元）', '確認して下さい')"));
+    }
+    struct ReadingCheck : calc::DetailCodeSteps {
+        QString file;
+        QString seen; // the D91230 text the check read
+        int checks = 0;
+        calc::StepStatus assign(calc::StepContext&) override { return calc::StepStatus::Done; }
+        calc::StepStatus check(calc::StepContext& ctx) override
+        {
+            ++checks;
+            const K_ERRCHK::ErrorTexts* texts = calc::LocalErrorTexts(ctx);
+            EXPECT_EQ(calc::LocalErrorTexts(ctx), texts); // the same texts on the next ask
+            if (const K_ERRCHK::ErrorText* t = texts ? texts->find(u"D91230") : nullptr)
+                seen = t->content;
+            EXPECT_TRUE(QFile::remove(file));
+            return calc::StepStatus::Done;
+        }
+    } detail;
+    detail.file = file;
+    calc::RunSteps steps;
+    steps.detailCodes = &detail;
+    calc::RunSettings s = settings();
+    s.errorTextPath = file;
+    ui_->answer(platform::mb::OK); // the minus warning
+    calc::CalcRun run(*project_, s, steps, progress_);
+    ASSERT_EQ(run.CheckCalc_Main(0), 0) << run.failure().toStdString();
+    ASSERT_EQ(detail.checks, 1);
+    EXPECT_EQ(detail.seen, QStringLiteral("数量がマイナス（手元）"));
+    EXPECT_EQ(workRows(QStringLiteral("SELECT レベル, ｴﾗｰﾒｯｾｰｼﾞ, 内容 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91230'"), u'|'),
+              QStringList({QStringLiteral("W|数量がマイナス（手元）|確認して下さい")}));
+
+    // No local copy (the file is gone): nothing is read.
+    calc::StepContext ctx{*project_, *project_, *project_, QString(), QString(), file, 0, false, false, progress_, {}};
+    EXPECT_EQ(calc::LocalErrorTexts(ctx), nullptr);
 }
 
 // A line of seventy A*B terms: its calculation text (699 characters) is

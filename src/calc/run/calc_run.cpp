@@ -177,6 +177,17 @@ void CalcRun::KaiKousei_Write(Connection& work, const motoHeya::FloorList& floor
     }
 }
 
+const K_ERRCHK::ErrorTexts* LocalErrorTexts(StepContext& ctx)
+{
+    if (!ctx.localErrorTexts && !ctx.errorTextPath.isEmpty() && QFileInfo::exists(ctx.errorTextPath)) {
+        auto texts = std::make_shared<K_ERRCHK::ErrorTexts>();
+        const auto db = Connection::open(kyotu::JetSettings(ctx.errorTextPath));
+        texts->load(*db);
+        ctx.localErrorTexts = std::move(texts);
+    }
+    return ctx.localErrorTexts.get();
+}
+
 namespace {
 
 // Two calculated rooms that would be one row: its text names floor and room.
@@ -637,13 +648,9 @@ int CalcRun::calculate(StepContext& ctx)
     so.tateguKaiko = bo.tateguKaiko;
     so.tatKigoInputX = resolver.dataSetOptions().tatKigoInputX;
     // The texts of the findings of the finish calculation: the local copy of
-    // the error texts when it is there, else those delivered with the program.
-    K_ERRCHK::ErrorTexts texts;
-    if (!s_.errorTextPath.isEmpty() && QFileInfo::exists(s_.errorTextPath)) {
-        auto errorDb = Connection::open(kyotu::JetSettings(s_.errorTextPath));
-        texts.load(*errorDb);
-        so.errorTexts = &texts;
-    }
+    // the error texts when it is there (read once a run, shared with the
+    // detail-code check), else those delivered with the program.
+    so.errorTexts = LocalErrorTexts(ctx);
     // The work file's transaction of the results begins here: the formula
     // rows go straight into it as they are calculated (written once), the
     // other results follow at the end; all are committed with the outcome

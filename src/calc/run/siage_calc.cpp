@@ -47,6 +47,9 @@ struct Room {
     QString roomNo, floor1, floor2, finishClass, nameCode, name, type, portion;
     double count = 0, maxX = 0, maxY = 0, incX = 0, incY = 0, ceiling = 0, skirting = 0;
     int classCode = 0;
+    // The floors its rows are written for when they go out over the floors
+    // of their ranges (FloorsOfRange of floor1 and floor2), worked out once.
+    std::optional<std::vector<QString>> range;
 };
 
 // 部屋NO, 階ｺｰﾄﾞ1 and 仕上区分ｺｰﾄﾞ: rooms that agree share their registers.
@@ -130,30 +133,36 @@ struct Batches {
 
 // The columns of a row of 増減式新 and of C_仕上拾D9 that hold its floors.
 constexpr size_t kFloor1 = 3, kFloor2 = 4;
+// The column of a row of 増減式新 that 増減式 lacks (行計).
+constexpr std::ptrdiff_t kLineValue = 12;
 
 } // namespace
 
 namespace {
 
 // A row of room `r` (増減式新 or C_仕上拾D9) into `to`: as calculated when
-// no floors are given; else written once as the floor multiplication leaves
-// it, for its own floor or once for each floor of its range, the last
-// floor blank.
-void pushOverFloors(std::vector<Row>& to, Row row, const Room& r, const motoHeya::FloorList* floors)
+// the rows do not go out over floors; else written once as the floor
+// multiplication leaves it, for its own floor or once for each floor of its
+// range (r.range), the last floor blank.
+void pushOverFloors(std::vector<Row>& to, Row row, const Room& r, bool overFloors)
 {
-    if (!floors) {
+    if (!overFloors) {
         to.push_back(std::move(row));
         return;
     }
-    const auto range = FloorsOfRange(r.floor1, r.floor2, *floors);
     row[kFloor2] = QStringLiteral("  ");
-    if (!range) {
+    if (!r.range) {
         to.push_back(std::move(row));
         return;
     }
-    for (const QString& floor : *range) {
+    const std::vector<QString>& range = *r.range;
+    for (size_t i = 0; i + 1 < range.size(); ++i) {
         to.push_back(row);
-        to.back()[kFloor1] = floor;
+        to.back()[kFloor1] = range[i];
+    }
+    if (!range.empty()) {
+        row[kFloor1] = range.back();
+        to.push_back(std::move(row));
     }
 }
 
@@ -430,6 +439,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     Connection& formulaTarget = options.formulaTarget ? *options.formulaTarget : copy;
     const motoHeya::FloorList* expandOver = options.formulaTarget ? options.floors : nullptr;
     Connection& linesTarget = expandOver ? formulaTarget : copy;
+    if (expandOver)
+        for (Room& r : rooms)
+            r.range = FloorsOfRange(r.floor1, r.floor2, *expandOver);
     formulaTarget.execute(QStringLiteral("DELETE FROM 増減式 WHERE タイプ区分 = ?"), {kind});
     for (const QString& t : {QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D9")})
         linesTarget.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
@@ -452,6 +464,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     // Item state.
     qint64 itemRoom = 0, itemSeqNo = 0, itemKey1 = 0, itemKey2 = 0, lineSeqNo = 0;
     QString itemPart, itemFinish, itemMemo;
+    // The item's part and finish codes as its rows hold them.
+    Value itemPartCode = code(itemPart), itemFinishCode = code(itemFinish);
     double itemTotal = 0;
     int rowCounter = 0;
     Identity itemIdentity, roomIdentity;
@@ -485,14 +499,18 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             exp = QStringLiteral(" ");
         const QString memoShown = memo.trimmed().isEmpty() ? kTenBlanks : memo;
         totalsBlank = totalsBlank && mTotal.trimmed().isEmpty();
-        Row row = {kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, code(itemPart), code(itemFinish),
+        // The row of 増減式新, and the same without the line value (行計,
+        // its 13th column) for 増減式.
+        Row row = {kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode,
                    formula.trimmed().isEmpty() ? QStringLiteral(" ") : formula.trimmed(), calcShown, rowCounter,
-                   memoShown, exp, itemKey1, itemKey2, mPart, mFinish, mTotal};
-        formulaRows.push_back(row);
-        row.insert(row.begin() + 12, Value(lineValue));
+                   memoShown, Value(lineValue), exp, itemKey1, itemKey2, mPart, mFinish, mTotal};
+        Row& plain = formulaRows.emplace_back();
+        plain.reserve(row.size() - 1);
+        plain.insert(plain.end(), row.begin(), row.begin() + kLineValue);
+        plain.insert(plain.end(), row.begin() + kLineValue + 1, row.end());
         if (deductingRooms.contains(itemKey1))
             lineValues.emplace(LineKey{itemKey1, itemKey2, rowCounter}, lineValue);
-        pushOverFloors(formulaNewRows, std::move(row), *r, expandOver);
+        pushOverFloors(formulaNewRows, std::move(row), *r, expandOver != nullptr);
         return true;
     };
 
@@ -509,9 +527,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             out.findings.emplace_back(QStringLiteral("D91230"), itemSeqNo);
             out.warnMinus = true;
         }
-        Row row{kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, code(itemPart), code(itemFinish), quantity,
+        Row row{kind, itemSeqNo, r->classCode, r->floor1, r->floor2, r->roomNo, itemPartCode, itemFinishCode, quantity,
                 itemMemo.isEmpty() ? Value::null() : Value(itemMemo), itemKey1, itemKey2};
-        pushOverFloors(itemRows, std::move(row), *r, expandOver);
+        pushOverFloors(itemRows, std::move(row), *r, expandOver != nullptr);
     };
 
     D9_Cal::Context ctx;
@@ -584,6 +602,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             itemRoom = roomSeq;
             itemPart = part;
             itemFinish = finish;
+            itemPartCode = code(itemPart);
+            itemFinishCode = code(itemFinish);
             itemSeqNo = std::llabs(static_cast<qint64>(number(lines->value(1))));
             itemKey1 = static_cast<qint64>(number(lines->value(2)));
             itemKey2 = static_cast<qint64>(number(lines->value(3)));

@@ -15,7 +15,10 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace platform::db { class Connection; }
+namespace K_ERRCHK { class ErrorTexts; }
 
 namespace calc {
 
@@ -47,7 +50,16 @@ struct StepContext {
     // not in the copy: the calculation writes them once, into the work
     // file's open transaction of its results. Null: the copy.
     platform::db::Connection* finishLines = nullptr;
+    // The texts of errorTextPath once a step has read them (see
+    // LocalErrorTexts); the steps of the run share them.
+    std::shared_ptr<const K_ERRCHK::ErrorTexts> localErrorTexts = nullptr;
 };
+
+// The error texts of the run's local copy (ctx.errorTextPath): read on the
+// first ask of the run and kept in ctx for the steps after; nullptr when
+// there is no such file. Throws platform::Error when the file cannot be
+// read (the next ask tries again).
+const K_ERRCHK::ErrorTexts* LocalErrorTexts(StepContext& ctx);
 
 // The proof checks of a full run, in the run's order. open() opens what the
 // checks share on the calculation copy (the shared recordsets and the

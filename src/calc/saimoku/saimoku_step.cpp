@@ -5,7 +5,6 @@
 #include "calc/saimoku/saimoku_set.h"
 #include "platform/error.h"
 
-#include <QFileInfo>
 
 namespace Frm_SaimokuSet {
 
@@ -56,12 +55,7 @@ calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
 calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)
 {
     return framed(ctx, QStringLiteral("細目チェック"), QStringLiteral("細目チェックに失敗しました。"), [&](const Settings& s) {
-        K_ERRCHK::ErrorTexts texts;
-        if (!ctx.errorTextPath.isEmpty() && QFileInfo::exists(ctx.errorTextPath)) {
-            const auto db = platform::db::Connection::open(kyotu::JetSettings(ctx.errorTextPath));
-            texts.load(*db);
-        }
-        ErrorSink sink{&ctx.copy, texts.isLoaded() ? &texts : nullptr};
+        ErrorSink sink{&ctx.copy, calc::LocalErrorTexts(ctx)};
         return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress});
     });
 }
