@@ -162,7 +162,8 @@ bool withoutDefault(const QString& createSql, const QString& name)
 // out and declared without a default, or held already by the source column
 // (a width no larger, which the source evaluated when the row was written),
 // or on a cut column whose widths the caller has looked at (`cutLookedAt`);
-// a Null's stand-in fits the width.
+// and the value a field writes in place of a Null (`nullValue`) fits the
+// width.
 bool checksHeldBySource(const QString& sourceSql, const QString& targetSql, const std::vector<ColumnInfo>& src,
                         const std::vector<FieldMap>& fields, bool cutLookedAt)
 {
