@@ -152,7 +152,9 @@ const QString kListColumns = QStringLiteral(
 enum LField { FSymbol, FShape, FW, FH, FA, FB, FNaigai, FCount, FMaterial, FSpec, FCost, FSummary, FSkirting, FClass,
               FFloor, FSeq, FKey1, FKey2, FLogin, FListEnd };
 
-const QString kHeld = QStringLiteral(" AND (LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)");
+// A row free for this login (bound: the login): unlocked or locked by it.
+const QString kFreeForLogin = QStringLiteral("(LOGIN IS NULL OR LOGIN = '' OR LOGIN = ?)");
+const QString kHeld = QStringLiteral(" AND ") + kFreeForLogin;
 
 // A grid filled with its redraw off: one update when done instead of one
 // per cell, also when the read throws.
@@ -776,7 +778,7 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
             std::unordered_map<long long, QString> heldBy;
             {
                 const RowArray held = allRows(db_.query(QStringLiteral("SELECT キー１, 建具記号 FROM %1 WHERE キー１ IS NOT NULL").arg(kind_.body) +
-                                                            kHeld.left(5) + QStringLiteral("NOT ") + kHeld.mid(5),
+                                                            QStringLiteral(" AND NOT ") + kFreeForLogin,
                                                         {login_}));
                 for (int i = 0; i < held.rowCount; ++i)
                     heldBy[held.at(0, i).toInt()] = raw(held.at(1, i));
