@@ -107,14 +107,6 @@ unsigned foldsOf(Collation c)
     return 0;
 }
 
-QStringView withoutTrailingBlanks(QStringView s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.first(n);
-}
-
 // One collator per collation per thread (a UCollator is not safe to share
 // between threads for comparisons with state).
 class Collators {
@@ -288,6 +280,14 @@ std::vector<FoldPair> buildPairs(unsigned what)
 }
 
 } // namespace
+
+QStringView withoutTrailingBlanks(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.first(n);
+}
 
 QString identifierFold(QStringView s)
 {

@@ -26,6 +26,9 @@ QString identifierFold(QStringView s);
 
 enum class Collation { Default, CaseSensitive, Exact };
 
+// `s` without its trailing U+0020 (the blanks every collation ignores).
+QStringView withoutTrailingBlanks(QStringView s);
+
 // <0, 0, >0. Trailing U+0020 of both sides are removed first.
 int compare(QStringView a, QStringView b, Collation c);
 

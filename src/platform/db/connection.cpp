@@ -418,11 +418,9 @@ Params boundParams(const Translation& t, const Params& params)
         if (!v.isText())
             continue;
         const QString s = v.toText();
-        qsizetype n = s.size();
-        while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-            --n;
-        if (n < s.size())
-            v = Value(s.left(n));
+        const QStringView kept = textfold::withoutTrailingBlanks(s);
+        if (kept.size() < s.size())
+            v = Value(kept.toString());
     }
     return out;
 }
