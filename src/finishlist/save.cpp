@@ -594,11 +594,22 @@ void AddFinishBatch::write(Connection& c)
                       p);
         }
     }
-    if (!lines_.empty())
-        c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), lineColumns() + lineColumns_, lines_);
+    // A few rows cost a server fewer round trips as statements (the
+    // statements the calls would have sent) than as a bulk insert.
+    const auto insert = [&c](const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) {
+        if (rows.size() >= 4) {
+            c.bulkInsert(table, columns, rows);
+            return;
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, columns.join(QStringLiteral(", ")),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+        for (const auto& r : rows)
+            c.execute(sql, r);
+    };
+    insert(QStringLiteral("O_仕上ﾘｽﾄB1"), lineColumns() + lineColumns_, lines_);
     for (int target = 0; target <= 1; ++target)
-        if (!specs_[target].empty())
-            c.bulkInsert(B2Table(target), B2_Columns(), specs_[target]);
+        insert(B2Table(target), B2_Columns(), specs_[target]);
     *this = AddFinishBatch{};
 }
 

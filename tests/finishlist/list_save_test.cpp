@@ -579,7 +579,7 @@ TEST_P(ListSaveTest, SpreadsheetNamesFillTheNameColumnsRowByRow)
 // columns; a value too wide is refused alike and leaves nothing.
 TEST_P(ListSaveTest, AddedFinishesGatheredInABatchStoreWhatTheirOwnStatementsStore)
 {
-    platform::GridModel g(col::kCols, 6);
+    platform::GridModel g(col::kCols, 11);
     const QString fullName = QString(32, QChar(0x5E8A)); // 64 bytes, the column's width
     g.setText(col::LocName, 1, QStringLiteral("O'Neil \"A\" ; --"));
     g.setText(col::MatName, 1, fullName);
@@ -592,8 +592,11 @@ TEST_P(ListSaveTest, AddedFinishesGatheredInABatchStoreWhatTheirOwnStatementsSto
     g.setText(col::SpecName, 3, fullName);
     g.setText(col::MatName, 4, QStringLiteral("下地"));   // no spec rows, Null 改行数 and SEQNO
     g.setText(col::MatName, 5, QStringLiteral("Ｂ仕上"));
-    g.setText(col::SpecFlag, 6, "1");
-    g.setText(col::SpecName, 6, QStringLiteral("Ｂ規格"));
+    for (int r = 6; r <= 10; r += 2) { // lines 7, 9, 11 between spec rows
+        g.setText(col::SpecFlag, r, "1");
+        g.setText(col::SpecName, r, QStringLiteral("Ｂ規格%1").arg(r));
+        g.setText(col::MatName, r + 1, QStringLiteral("線%1").arg(r + 1));
+    }
     const QString a = QStringLiteral("0000000021"), b = QStringLiteral("0000000022");
     const auto dump = [&] {
         QStringList out;
@@ -628,9 +631,9 @@ TEST_P(ListSaveTest, AddedFinishesGatheredInABatchStoreWhatTheirOwnStatementsSto
         db_->beginTrans();
         try {
             int key = finishlist::B1L_AddFinish(*db_, g, 1, 4, "001", a, 1, plain);
-            key = finishlist::B1L_AddFinish(*db_, g, 5, 6, "001", b, key, plain);
+            key = finishlist::B1L_AddFinish(*db_, g, 5, 11, "001", b, key, plain);
             key = finishlist::B1L_AddFinish(*db_, g, 1, 3, "001", a, key, extra); // again, one line, print copy
-            key = finishlist::B1L_AddFinish(*db_, g, 4, 6, "002", b, key, extra);
+            key = finishlist::B1L_AddFinish(*db_, g, 4, 11, "002", b, key, extra);
             if (batched)
                 batch.write(*db_);
             db_->commitTrans();
@@ -657,9 +660,9 @@ TEST_P(ListSaveTest, AddedFinishesGatheredInABatchStoreWhatTheirOwnStatementsSto
             EXPECT_EQ(own.size(), 2 + 4); // only the stale rows, as they were
             EXPECT_EQ(own.filter(QStringLiteral("|[旧]")).size(), 4);
         } else {
-            EXPECT_EQ(own.filter(QStringLiteral("O_仕上ﾘｽﾄB1|")).size(), 6);
-            EXPECT_EQ(own.filter(QStringLiteral("O_仕上ﾘｽﾄB2|")).size(), 4);
-            EXPECT_EQ(own.filter(QStringLiteral("P_仕上ﾘｽﾄB2|")).size(), 2);
+            EXPECT_EQ(own.filter(QStringLiteral("O_仕上ﾘｽﾄB1|")).size(), 12);
+            EXPECT_EQ(own.filter(QStringLiteral("O_仕上ﾘｽﾄB2|")).size(), 8);
+            EXPECT_EQ(own.filter(QStringLiteral("P_仕上ﾘｽﾄB2|")).size(), 4);
             EXPECT_EQ(own.filter(QStringLiteral("|[旧]")).size(), 1); // the stale row past the lines
             EXPECT_EQ(own.filter(c.slot).size(), 2); // the first line of each call with further columns
         }
