@@ -31,6 +31,7 @@
 //
 // Each save also reports `write_ms`, its write transaction alone (begin to
 // commit). After the runs the program prints the ratios.
+#include "table_dump.h"
 #include "bench_pg.h"
 #include "raw_sqlite.h"
 #include "app/schema/finishlist_tables.h"
@@ -185,6 +186,9 @@ void save(benchmark::State& state, Backend backend, int newFinishes, const char*
     }
     if (saved != int(state.iterations()))
         state.SkipWithError("a save failed");
+    bench::dumpTables(*p.db, {QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("O_仕上拾Ｄ９"),
+                              QStringLiteral("ﾒﾓﾘ式物件")},
+                      QString::fromUtf8(name) + QStringLiteral("_") + QString::number(state.iterations()));
     state.counters["write_ms"] = writeMs / double(std::max<int>(1, int(state.iterations())));
     g_ms[std::string("write ") + name] = state.counters["write_ms"];
 }

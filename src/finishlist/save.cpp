@@ -10,6 +10,7 @@
 #include "platform/db/key_pairs.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/textfold.h"
 
 #include <QHash>
 #include <QSet>
@@ -490,10 +491,25 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
             ++lines;
     if (lines == 0)
         return key;
-    for (int target = 0; target <= (o.printCopy ? 1 : 0); ++target)
-        c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 >= 1 AND 枝番 <= ?")
-                      .arg(B2Table(target)),
-                  {Value(part), Value(finish), Value(lines)});
+    AddFinishBatch* batch = o.batch;
+    if (batch) {
+        // Folded as the database compares codes, so that two spellings of
+        // one finish count as one.
+        using platform::textfold::Collation;
+        const QString fk = platform::textfold::likeFold(part.trimmed(), Collation::Default) + QChar(0x1f)
+                           + platform::textfold::likeFold(finish.trimmed(), Collation::Default);
+        if (batch->finishes_.contains(fk) || (!batch->lines_.empty() && batch->lineColumns_ != o.lineColumns))
+            batch->write(c);
+        batch->finishes_.insert(fk);
+        batch->lineColumns_ = o.lineColumns;
+        for (int target = 0; target <= (o.printCopy ? 1 : 0); ++target)
+            batch->cleared_[target].push_back({part, finish, lines});
+    } else {
+        for (int target = 0; target <= (o.printCopy ? 1 : 0); ++target)
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 >= 1 AND 枝番 <= ?")
+                          .arg(B2Table(target)),
+                      {Value(part), Value(finish), Value(lines)});
+    }
 
     const bool extra = !o.lineColumns.isEmpty();
     const QString insert =
@@ -505,11 +521,17 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
     bool pending = false;
     int eda = 0, next = 2;
     const auto flush = [&] {
-        if (pending && (next > 2 || o.oneFinish)) {
-            B2_BufWrite(c, buf, 1, 0);
+        if (!pending || !(next > 2 || o.oneFinish))
+            return;
+        if (batch) {
+            batch->specs_[0].push_back(B2_RowValues(buf));
             if (o.printCopy)
-                B2_BufWrite(c, buf, 1, 1);
+                batch->specs_[1].push_back(batch->specs_[0].back());
+            return;
         }
+        B2_BufWrite(c, buf, 1, 0);
+        if (o.printCopy)
+            B2_BufWrite(c, buf, 1, 1);
     };
     for (int r = first; r <= last; ++r) {
         if (o.oneFinish && blankLine(r))
@@ -542,13 +564,53 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
             else
                 v.resize(v.size() + size_t(o.lineColumns.size()), Value::null());
         }
-        c.execute(insert, v);
+        if (batch)
+            batch->lines_.push_back(std::move(v));
+        else
+            c.execute(insert, v);
         if (o.lineRows)
             o.lineRows->push_back(r);
         pending = true;
     }
     flush();
     return key;
+}
+
+void AddFinishBatch::write(Connection& c)
+{
+    // The stale spec rows first: each DELETE met only rows of its own
+    // finish, and no finish is held twice.
+    for (int target = 0; target <= 1; ++target) {
+        const auto& cleared = cleared_[target];
+        for (size_t i = 0; i < cleared.size(); i += platform::db::kKeyPairChunk) {
+            Params p;
+            QStringList terms;
+            for (size_t k = i; k < std::min(cleared.size(), i + platform::db::kKeyPairChunk); ++k) {
+                terms << QStringLiteral("(部位コード = ? AND 仕上コード = ? AND 枝番 <= ?)");
+                p.insert(p.end(), {Value(cleared[k].part), Value(cleared[k].finish), Value(cleared[k].lines)});
+            }
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE 枝番 >= 1 AND (%2)")
+                          .arg(B2Table(target), terms.join(QStringLiteral(" OR "))),
+                      p);
+        }
+    }
+    // A few rows cost a server fewer round trips as statements (the
+    // statements the calls would have sent) than as a bulk insert.
+    const auto insert = [&c](const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) {
+        if (rows.size() >= 4) {
+            c.bulkInsert(table, columns, rows);
+            return;
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, columns.join(QStringLiteral(", ")),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+        for (const auto& r : rows)
+            c.execute(sql, r);
+    };
+    insert(QStringLiteral("O_仕上ﾘｽﾄB1"), lineColumns() + lineColumns_, lines_);
+    for (int target = 0; target <= 1; ++target)
+        insert(B2Table(target), B2_Columns(), specs_[target]);
+    *this = AddFinishBatch{};
 }
 
 bool CheckBeforeSave(Engine& e, const QString& remedy)

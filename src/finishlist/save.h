@@ -14,6 +14,9 @@
 #include "finishlist/engine.h"
 #include "platform/error.h"
 
+#include <QSet>
+#include <QStringList>
+
 namespace finishlist {
 
 // Walks the grid: carried codes into columns 750 and 746, the
@@ -44,6 +47,8 @@ std::vector<Module2::SaimokuRec> B1L_SaiRecords(const Engine& e, int r, const Mo
 // skipped, the list codes and the rule on the first line only, an empty
 // document flag of the first line filled, and the spec rows kept in the
 // print copy `P_仕上ﾘｽﾄB2` as well.
+class AddFinishBatch;
+
 struct AddFinishOptions {
     bool oneFinish = false;
     QString emptyShiryo; // document flag of 枝番 1 when its cell is empty
@@ -55,6 +60,37 @@ struct AddFinishOptions {
     std::vector<platform::db::Params> lineValues;
     // When given: the grid row of each line written (枝番 i at index i - 1).
     std::vector<int>* lineRows = nullptr;
+    // When given, the rows are gathered there instead of written; the
+    // caller writes them with `AddFinishBatch::write` before it reads the
+    // list again or commits.
+    AddFinishBatch* batch = nullptr;
+};
+
+// The writes of several `B1L_AddFinish` calls of one transaction, held
+// until `write` sends them as one set-based DELETE of the stale spec rows
+// per table and a chunk of finishes, and one bulk insert per table: the
+// same rows as the calls' own statements, in the same order, at a few
+// round trips to a database server instead of some per line. A call for a
+// finish already held (or with other further columns) writes what is held
+// first, so that its DELETE meets the rows it would have met.
+class AddFinishBatch {
+public:
+    // Sends what is held (nothing held: nothing sent) and empties the batch.
+    void write(platform::db::Connection& c);
+    bool empty() const { return lines_.empty() && cleared_[0].empty() && cleared_[1].empty(); }
+
+private:
+    friend int B1L_AddFinish(platform::db::Connection&, const platform::GridModel&, int, int, const QString&,
+                             const QString&, int, const AddFinishOptions&);
+    struct Cleared {
+        QString part, finish;
+        int lines = 0;
+    };
+    std::vector<Cleared> cleared_[2];                     // per target: the spec rows 1..lines of a finish go
+    QStringList lineColumns_;                             // the further columns of the held lines
+    std::vector<std::vector<platform::Value>> lines_;     // rows of `O_仕上ﾘｽﾄB1`
+    std::vector<std::vector<platform::Value>> specs_[2];  // rows of `O_仕上ﾘｽﾄB2` / `P_仕上ﾘｽﾄB2`
+    QSet<QString> finishes_;                              // the finishes held
 };
 int B1L_AddFinish(platform::db::Connection& c, const platform::GridModel& g, int first, int last,
                   const QString& part, const QString& finish, int key, const AddFinishOptions& o = {});

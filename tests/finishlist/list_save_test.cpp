@@ -62,7 +62,7 @@ protected:
         db_ = newDatabase(kProject);
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"細目", u"O_概要２",
-                                   u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+                                   u"入力編集ﾁｪｯｸ", u"オプションＶ５", u"P_仕上ﾘｽﾄB2"});
         grid_ = std::make_unique<platform::GridModel>(col::kDesignCols, 100);
         engine_ = std::make_unique<finishlist::Engine>(finishlist::HostList, *grid_, host_);
         engine_->SaiColsAdd();
@@ -570,6 +570,103 @@ TEST_P(ListSaveTest, SpreadsheetNamesFillTheNameColumnsRowByRow)
     EXPECT_EQ(finishlist::B1L_XlsPaste(*engine_, QString(40, QChar(u'x')), 1), 1);
     EXPECT_EQ(grid_->text(col::SpecName, 2), QString(32, QChar(u'x')));
     EXPECT_EQ(grid_->text(col::MatName, 2), "two");
+}
+
+// Added finishes gathered in a batch store exactly the rows their own
+// statements store: texts with quotes, full-width texts at their widths,
+// Nulls, spec rows replacing stale ones under the new lines (those past them
+// kept), a finish added twice in one transaction, the print copy and further
+// columns; a value too wide is refused alike and leaves nothing.
+TEST_P(ListSaveTest, AddedFinishesGatheredInABatchStoreWhatTheirOwnStatementsStore)
+{
+    platform::GridModel g(col::kCols, 11);
+    const QString fullName = QString(32, QChar(0x5E8A)); // 64 bytes, the column's width
+    g.setText(col::LocName, 1, QStringLiteral("O'Neil \"A\" ; --"));
+    g.setText(col::MatName, 1, fullName);
+    g.setText(col::SpecName, 1, QStringLiteral("ｶﾀｶﾅ'') 規格"));
+    g.setText(col::Biko, 1, QStringLiteral("備考'\"\\"));
+    g.setText(col::SpecFlag, 2, "1");
+    g.setText(col::SpecName, 2, QStringLiteral("規格'2"));
+    g.setText(col::SpecCode, 2, "7001");
+    g.setText(col::SpecFlag, 3, "1");
+    g.setText(col::SpecName, 3, fullName);
+    g.setText(col::MatName, 4, QStringLiteral("下地"));   // no spec rows, Null 改行数 and SEQNO
+    g.setText(col::MatName, 5, QStringLiteral("Ｂ仕上"));
+    for (int r = 6; r <= 10; r += 2) { // lines 7, 9, 11 between spec rows
+        g.setText(col::SpecFlag, r, "1");
+        g.setText(col::SpecName, r, QStringLiteral("Ｂ規格%1").arg(r));
+        g.setText(col::MatName, r + 1, QStringLiteral("線%1").arg(r + 1));
+    }
+    const QString a = QStringLiteral("0000000021"), b = QStringLiteral("0000000022");
+    const auto dump = [&] {
+        QStringList out;
+        for (const auto& [table, order] :
+             {std::pair{"O_仕上ﾘｽﾄB1", "キー１"}, std::pair{"O_仕上ﾘｽﾄB2", "部位コード, 仕上コード, 枝番"},
+              std::pair{"P_仕上ﾘｽﾄB2", "部位コード, 仕上コード, 枝番"}}) {
+            auto rs = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QString::fromUtf8(table), QString::fromUtf8(order)));
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList row{QString::fromUtf8(table)};
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    row << (rs->value(i).isNull() ? QStringLiteral("<null>") : u'[' + rs->value(i).toDisplayText() + u']');
+                out << row.join(u'|');
+            }
+        }
+        return out;
+    };
+    const auto run = [&](bool batched, const QString& slot) {
+        for (const char* t : {"O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2"})
+            db_->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        // Stale spec rows: under the new lines (replaced or gone) and past them (kept).
+        for (const auto& [table, eda] : {std::pair{"O_仕上ﾘｽﾄB2", 1}, std::pair{"O_仕上ﾘｽﾄB2", 2},
+                                         std::pair{"O_仕上ﾘｽﾄB2", 9}, std::pair{"P_仕上ﾘｽﾄB2", 1}})
+            db_->execute(QStringLiteral("INSERT INTO %1 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES ('001', ?, ?, '旧')")
+                             .arg(QString::fromUtf8(table)),
+                         {Value(a), Value(eda)});
+        finishlist::AddFinishBatch batch;
+        finishlist::AddFinishOptions plain, extra;
+        plain.batch = extra.batch = batched ? &batch : nullptr;
+        extra.printCopy = true;
+        extra.lineColumns = {finishlist::SlotName(1), finishlist::SlotName(1) + QStringLiteral("枝番")};
+        extra.lineValues = {{Value(slot), Value(3)}, {Value::null(), Value::null()}};
+        db_->beginTrans();
+        try {
+            int key = finishlist::B1L_AddFinish(*db_, g, 1, 4, "001", a, 1, plain);
+            key = finishlist::B1L_AddFinish(*db_, g, 5, 11, "001", b, key, plain);
+            key = finishlist::B1L_AddFinish(*db_, g, 1, 3, "001", a, key, extra); // again, one line, print copy
+            key = finishlist::B1L_AddFinish(*db_, g, 4, 11, "002", b, key, extra);
+            if (batched)
+                batch.write(*db_);
+            db_->commitTrans();
+        } catch (const platform::Error& e) {
+            db_->rollbackTrans();
+            return QStringList{QString::number(e.number()), e.description()} + dump();
+        }
+        return dump();
+    };
+    struct Case {
+        const char* name;
+        QString slot;
+        bool refused;
+    };
+    for (const Case& c : {Case{"a full-width code at the width", QStringLiteral("ＡＢ1"), false},
+                          Case{"a quote and a blank", QStringLiteral("'  "), false},
+                          Case{"a code one byte too wide", QStringLiteral("ＡＢＣ"), true}}) {
+        SCOPED_TRACE(c.name);
+        const QStringList own = run(false, c.slot);
+        EXPECT_EQ(run(true, c.slot), own);
+        if (c.refused) {
+            ASSERT_GE(own.size(), 2);
+            EXPECT_EQ(own[0].toLong(), platform::err::DataOverflow);
+            EXPECT_EQ(own.size(), 2 + 4); // only the stale rows, as they were
+            EXPECT_EQ(own.filter(QStringLiteral("|[旧]")).size(), 4);
+        } else {
+            EXPECT_EQ(own.filter(QStringLiteral("O_仕上ﾘｽﾄB1|")).size(), 12);
+            EXPECT_EQ(own.filter(QStringLiteral("O_仕上ﾘｽﾄB2|")).size(), 8);
+            EXPECT_EQ(own.filter(QStringLiteral("P_仕上ﾘｽﾄB2|")).size(), 4);
+            EXPECT_EQ(own.filter(QStringLiteral("|[旧]")).size(), 1); // the stale row past the lines
+            EXPECT_EQ(own.filter(c.slot).size(), 2); // the first line of each call with further columns
+        }
+    }
 }
 
 TEV_DB_TEST_SUITE(ListSaveTest);

@@ -211,6 +211,75 @@ TEST_P(DbKeyedUpdate, AWriteTransactionThatReadsFirstWaitsForAnotherWriter)
     EXPECT_EQ(b->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("長")));
 }
 
+// Many rows written in one statement store exactly what a statement a row
+// stores, for every kind of column and for texts that a list of values must
+// carry unchanged (quotes, backslashes, braces, commas, the word NULL, empty
+// texts, trailing blanks, full-width texts at the column's width, tabs and
+// line ends) and Nulls; a text one byte too wide is refused alike.
+TEST_P(DbKeyedUpdate, ManyRowsAtOnceStoreWhatAStatementARowStores)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("値表");
+    t.columns = {col(QStringLiteral("番号"), SqlType::Int),         col(QStringLiteral("組"), SqlType::Int),
+                 col(QStringLiteral("名"), SqlType::VarChar, 10),    col(QStringLiteral("額"), SqlType::Money),
+                 col(QStringLiteral("率"), SqlType::Float),          col(QStringLiteral("日"), SqlType::DateTime),
+                 col(QStringLiteral("小"), SqlType::TinyInt),        col(QStringLiteral("旗"), SqlType::Bit)};
+    c->createTable(t);
+    const QStringList texts{QStringLiteral("\""),         QStringLiteral("\\"),       QStringLiteral("{a,b}"),
+                            QStringLiteral("NULL"),       QStringLiteral("''x'"),     QString(),
+                            QStringLiteral("ab  "),       QStringLiteral("全角全角全"), QStringLiteral("ｶﾀｶﾅ ｶﾞ"),
+                            QStringLiteral("a\"b\\c{d}"), QStringLiteral("\t\r\n"),    QStringLiteral(" ")};
+    const KeyedUpdate u{QStringLiteral("値表"),
+                        {QStringLiteral("番号"), QStringLiteral("組")},
+                        {QStringLiteral("名"), QStringLiteral("額"), QStringLiteral("率"), QStringLiteral("日"), QStringLiteral("小"),
+                         QStringLiteral("旗")}};
+    const auto rowsFor = [&](int group, const QString& wide) {
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < 120; ++i) {
+            const int k = i % int(texts.size());
+            const bool null = i % 7 == 3;
+            rows.push_back({i, group, i == 60 ? Value(wide) : null ? Value::null() : Value(texts[k]),
+                            null ? Value::null() : Value(Currency::fromDouble(i * 1234.5678 - 50000)),
+                            null ? Value::null() : Value(i * 0.1 + 1e-9),
+                            null ? Value::null() : Value(QDateTime(QDate(2026, 1 + i % 12, 1 + i % 28), QTime(i % 24, 5, 7, 250))),
+                            null ? Value::null() : Value(255 - i), null ? Value::null() : Value(i % 2 == 0)});
+        }
+        return rows;
+    };
+    for (const QString& wide : {QStringLiteral("全角全角全"), QStringLiteral("全角全角全a")}) {
+        SCOPED_TRACE(wide.toStdString());
+        c->execute(QStringLiteral("DELETE FROM 値表"));
+        std::vector<std::vector<Value>> stored;
+        for (int group : {1, 2})
+            for (int i = 0; i < 120; ++i)
+                stored.push_back({i, group, QStringLiteral("旧"), Value::null(), Value::null(), Value::null(), 0, false});
+        c->bulkInsert(QStringLiteral("値表"), {QStringLiteral("番号"), QStringLiteral("組"), QStringLiteral("名"), QStringLiteral("額"),
+                                               QStringLiteral("率"), QStringLiteral("日"), QStringLiteral("小"), QStringLiteral("旗")},
+                      stored);
+        // Group 1 all at once, group 2 a statement a row.
+        c->beginWriteTrans();
+        const long at = errorNumberOf([&] { updateByKeys(*c, u, rowsFor(1, wide)); });
+        long each = 0;
+        for (const auto& r : rowsFor(2, wide))
+            if (!each)
+                each = errorNumberOf([&] { updateByKeys(*c, u, {r}); });
+        c->commitTrans();
+        EXPECT_EQ(at, each);
+        const auto group = [&](int g) {
+            return rowsOf(*c, QStringLiteral("SELECT 番号, 名, 額, 率, 日, 小, 旗 FROM 値表 WHERE 組 = %1 ORDER BY 番号").arg(g));
+        };
+        if (wide.endsWith(u'a')) { // 11 bytes
+            EXPECT_EQ(at, err::DataOverflow);
+            EXPECT_EQ(group(1).filter(QStringLiteral("|旧|")).size(), 120) << "group 1 kept whole";
+        } else {
+            EXPECT_EQ(at, 0);
+            EXPECT_EQ(group(1), group(2));
+            EXPECT_EQ(group(1).filter(QStringLiteral("|旧|")).size(), 0);
+        }
+    }
+}
+
 TEV_DB_TEST_SUITE(DbKeyedUpdate);
 
 } // namespace

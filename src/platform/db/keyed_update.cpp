@@ -1,5 +1,7 @@
 #include "platform/db/keyed_update.h"
 
+#include "platform/db/keyed_arrays.h"
+
 #include "platform/textfold.h"
 
 #include <QHash>
@@ -52,9 +54,35 @@ void updateRow(Connection& db, const KeyedUpdate& u, const std::vector<Value>& r
     db.execute(rowStatement(u, &r), params);
 }
 
-// The rows through the work table and one joined update. The work table's
-// columns have the types of the table's own, so that the join compares
-// like with like.
+// One statement carrying the rows as arrays, where the driver can; the
+// failure recorded as the connection's own operations record theirs.
+// False: the driver cannot.
+bool updateByArrays(Connection& db, const KeyedUpdate& u, const std::vector<ColumnDef>& defs,
+                    const std::vector<const std::vector<Value>*>& rows)
+{
+    auto* arrays = dynamic_cast<KeyedArrayUpdates*>(&db.driver());
+    if (!arrays)
+        return false;
+    const auto nk = static_cast<size_t>(u.keys.size()), nc = static_cast<size_t>(u.columns.size());
+    const std::vector<ColumnDef> keys(defs.begin(), defs.begin() + static_cast<std::ptrdiff_t>(nk));
+    const std::vector<ColumnDef> columns(defs.begin() + static_cast<std::ptrdiff_t>(nk),
+                                         defs.begin() + static_cast<std::ptrdiff_t>(nk + nc));
+    const std::vector<ColumnDef> matches(defs.begin() + static_cast<std::ptrdiff_t>(nk + nc), defs.end());
+    try {
+        arrays->updateByKeyArrays(db.storedTableName(u.table).value_or(u.table), keys, columns, matches, rows.size(),
+                                  [&rows](size_t i) { return std::span<const Value>(*rows[i]); });
+    } catch (const Error& e) {
+        db.errors().clear();
+        db.errors().add(e.info());
+        if (!db.collectErrors())
+            throw;
+    }
+    return true;
+}
+
+// The rows through the work table and one joined update (or the driver's
+// arrays). The work table's columns have the types of the table's own, so
+// that the join compares like with like.
 void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const std::vector<Value>*>& rows)
 {
     QHash<QString, ColumnInfo> stored;
@@ -63,6 +91,7 @@ void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const 
     TableDef work;
     work.name = u.workTable;
     QStringList names, set, on;
+    std::vector<ColumnDef> own; // the same columns under the table's names
     auto add = [&](const QString& from, const QString& as) {
         const auto it = stored.constFind(textfold::identifierFold(from));
         if (it == stored.cend())
@@ -75,6 +104,8 @@ void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const 
         d.precision = it->precision;
         d.scale = it->scale;
         work.columns.push_back(d);
+        d.name = it->name;
+        own.push_back(d);
         names << as;
     };
     for (qsizetype k = 0; k < u.keys.size(); ++k) {
@@ -89,6 +120,8 @@ void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const 
         add(u.matches[m], QStringLiteral("o%1").arg(m));
         on << QStringLiteral("a.%1 COLLATE Japanese_BIN = w.o%2").arg(u.matches[m]).arg(m);
     }
+    if (updateByArrays(db, u, own, rows))
+        return;
     if (db.tableExists(u.workTable))
         db.dropTable(u.workTable);
     db.createTable(work);

@@ -1,9 +1,11 @@
 #pragma once
 // New values for many rows of one table, each row found by its keys: one
 // statement per row costs a database server a round trip each, so beyond a
-// few rows they go into a work table of the caller's transaction and one
-// joined update writes them all. Both backends take the same path, so that
-// a transaction holds its locks for a time that does not grow with one
+// few rows one statement writes them all: on PostgreSQL an update joined
+// with the rows sent as one array a column (no work table, no schema
+// change), elsewhere through a work table of the caller's transaction and
+// one joined update. Every backend writes them in one statement, so that a
+// transaction holds its locks for a time that does not grow with one
 // statement per row, unless the caller asks for statements on SQLite.
 #include "platform/db/connection.h"
 
@@ -20,7 +22,8 @@ struct KeyedUpdate {
     // Rows that share their keys are told apart by these further columns,
     // compared as stored (binary) with the old value the row gives.
     QStringList matches{};
-    // The work table of the joined update (dropped again before the end).
+    // The work table of the joined update (dropped again before the end),
+    // where the driver cannot take the rows as arrays.
     QString workTable = QStringLiteral("WK_キー更新");
     // On SQLite (a file of this process, no round trips) one prepared
     // statement per row, in the order given, costs less than filling the

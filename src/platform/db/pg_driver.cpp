@@ -37,6 +37,7 @@
 // unique index over rtrim() of its text columns, which a PRIMARY KEY
 // constraint cannot be).
 #include "platform/db/pg_driver.h"
+#include "platform/db/keyed_arrays.h"
 #include "platform/db/storage_errors.h"
 
 #include "platform/textfold.h"
@@ -2087,7 +2088,7 @@ PgSharedCatalogues& sharedCatalogues()
     return c;
 }
 
-class PgDriver final : public Driver {
+class PgDriver final : public Driver, public KeyedArrayUpdates {
 public:
     explicit PgDriver(std::shared_ptr<Session> s) : s_(std::move(s)) {}
     ~PgDriver() override { s_->close(); }
@@ -2565,6 +2566,68 @@ public:
         PQclear(r);
         s_->wrote();
         advanceIdentities(table, columns);
+    }
+
+    // UPDATE … FROM unnest($1::type[], …): each column's values as one
+    // array literal of their texts (as a bound value or COPY sends them),
+    // the element types those of a work table of the columns.
+    void updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
+                           const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt) override
+    {
+        const size_t width = keys.size() + columns.size() + matches.size();
+        std::vector<QByteArray> arrays(width, QByteArray("{"));
+        for (size_t n = 0; n < rowCount; ++n) {
+            const std::span<const Value> row = rowAt(n);
+            if (row.size() != width)
+                throw Error(err::ErrorsInCommand, QStringLiteral("更新する行の値の数が項目の数と合いません。"), kSource);
+            for (size_t i = 0; i < width; ++i) {
+                QByteArray& a = arrays[i];
+                if (n) a += ',';
+                const auto t = valueText(row[i]);
+                if (!t) {
+                    a += "NULL";
+                    continue;
+                }
+                a += '"';
+                for (char ch : *t) {
+                    if (ch == '"' || ch == '\\') a += '\\';
+                    a += ch;
+                }
+                a += '"';
+            }
+        }
+        QStringList params, types, names, set, where;
+        for (QByteArray& a : arrays) {
+            a += '}';
+            params << QString::fromUtf8(a);
+        }
+        int at = 0;
+        const auto add = [&](const std::vector<ColumnDef>& cols, char tag) {
+            for (size_t k = 0; k < cols.size(); ++k) {
+                const QString w = QStringLiteral("%1%2").arg(QLatin1Char(tag)).arg(k);
+                types << QStringLiteral("$%1::%2[]").arg(++at).arg(baseTypeSql(cols[k]));
+                names << w;
+                // Texts compared without their trailing blanks, as the
+                // layer's statements compare them.
+                const bool text = isTextType(cols[k].type);
+                const QString col = QStringLiteral("a.") + quoteIdent(cols[k].name);
+                const QString trimmedCol = text ? QStringLiteral("rtrim(%1)").arg(col) : col;
+                const QString trimmedW = text ? QStringLiteral("rtrim(w.%1)").arg(w) : QStringLiteral("w.") + w;
+                if (tag == 'n')
+                    set << quoteIdent(cols[k].name) + QStringLiteral(" = w.") + w;
+                else if (tag == 'k')
+                    where << trimmedCol + QStringLiteral(" = ") + trimmedW;
+                else
+                    where << (text ? QStringLiteral("rtrim(%1 COLLATE \"C\")").arg(col) : col) + QStringLiteral(" = ") + trimmedW;
+            }
+        };
+        add(keys, 'k');
+        add(columns, 'n');
+        add(matches, 'o');
+        const QString sql = QStringLiteral("UPDATE %1 AS a SET %2 FROM unnest(%3) AS w(%4) WHERE %5")
+                                .arg(qualified(table), set.join(QStringLiteral(", ")), types.join(QStringLiteral(", ")),
+                                     names.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        PQclear(s_->run(sql, params, true));
     }
 
     QString description() const override

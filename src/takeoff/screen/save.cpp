@@ -407,9 +407,9 @@ int maxListKey(Connection& c)
 
 // Registers the rows of one occurrence under (part, finish); returns the next key.
 int registerOccurrence(Connection& c, const GridCopy& copy, const Occurrence& occ, const QString& part,
-                       const QString& finish, int key)
+                       const QString& finish, int key, finishlist::AddFinishBatch& batch)
 {
-    return registerRows(c, copy, occurrenceRows(copy, occ.start, spanEnd(copy, occ.start)), part, finish, key);
+    return registerRows(c, copy, occurrenceRows(copy, occ.start, spanEnd(copy, occ.start)), part, finish, key, &batch);
 }
 
 // The detail-code slots a take-off row carries.
@@ -443,7 +443,7 @@ void showFailure(const platform::Error& e)
 } // namespace
 
 int registerRows(Connection& c, const GridCopy& copy, const std::vector<int>& rows, const QString& part,
-                 const QString& finish, int key)
+                 const QString& finish, int key, finishlist::AddFinishBatch* batch)
 {
     if (rows.empty())
         return key;
@@ -467,7 +467,10 @@ int registerRows(Connection& c, const GridCopy& copy, const std::vector<int>& ro
         }
         o.lineValues.push_back(std::move(values));
     }
+    finishlist::AddFinishBatch own;
+    o.batch = batch ? batch : &own;
     const int next = finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key, o);
+    own.write(c);
     return next;
 }
 
@@ -643,13 +646,17 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 calls.beforeStep(WriteStep::Register);
                 int key = maxListKey(c) + 1;
                 int registered = 0;
+                // The new finishes' rows go in a few statements, each time
+                // before the list is read again.
+                finishlist::AddFinishBatch batch;
                 for (const FinishKey& k : plan.index) {
                     if (!isFinishKey(k) || k.occurrences.front().state != 0)
                         continue;
                     const auto lk = listKey(k, misc);
-                    key = registerOccurrence(c, plan.copy, k.occurrences.front(), lk.first, lk.second, key);
+                    key = registerOccurrence(c, plan.copy, k.occurrences.front(), lk.first, lk.second, key, batch);
                     ++registered;
                 }
+                batch.write(c);
 
                 std::vector<std::pair<int, QString>> renumbered; // start row, new finish code (10)
                 if (choice == 2) {
@@ -674,10 +681,11 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                             const QString stored = codeW(next, 10);
                             highest[part] = stored;
                             plan.copy.at(ss::SiageCode, occ.start) = stored;
-                            key = registerOccurrence(c, plan.copy, occ, part, stored, key);
+                            key = registerOccurrence(c, plan.copy, occ, part, stored, key, batch);
                             renumbered.push_back({occ.start, stored});
                         }
                     }
+                    batch.write(c);
                 }
 
                 calls.beforeStep(WriteStep::Header);

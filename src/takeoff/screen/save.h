@@ -28,6 +28,10 @@
 #include <QString>
 #include <vector>
 
+namespace finishlist {
+class AddFinishBatch;
+}
+
 namespace modMstBuf { class MstBuf; }
 
 namespace takeoff::screen {
@@ -118,9 +122,11 @@ QString nextFinishCode(const QString& code, bool autoNum);
 // Registers rows of the (normalised) copy, in order, as the lines of the
 // finish (part, finish) through the finish list's writer, keys from `key`
 // on (rows marked "1" in column 33 become spec lines of the line above).
-// Inside the caller's transaction; returns the next free key.
+// Inside the caller's transaction; returns the next free key. With a
+// batch the rows are gathered there (the caller writes it); without, they
+// are written before the return.
 int registerRows(platform::db::Connection& c, const GridCopy& copy, const std::vector<int>& rows, const QString& part,
-                 const QString& finish, int key);
+                 const QString& finish, int key, finishlist::AddFinishBatch* batch = nullptr);
 
 // `Chk_SListCode_B1_Main`.
 SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, platform::db::Connection& c, SaveMode mode, SaveCalls& calls,
