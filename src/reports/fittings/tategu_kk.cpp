@@ -295,10 +295,6 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         quint64 prefix;  // the symbol's first four characters packed (a shorter one first)
         int column;
         int qty;
-        int at;          // the body's place in the read
-        // The group in the report's order, packed once the code texts are
-        // ranked: the rank and the finish class, then the two code ranks.
-        quint64 high = 0, low = 0;
     };
     std::vector<Body> bodies;
     std::u16string symbols;
@@ -363,8 +359,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
                           int(symbol.size()),
                           prefix(symbol),
                           column,
-                          qty,
-                          int(bodies.size())});
+                          qty});
         symbols.append(reinterpret_cast<const char16_t*>(symbol.utf16()), size_t(symbol.size()));
     }
     // In the order of the inside/outside rank, finish class, then the cost
@@ -380,17 +375,29 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         for (size_t i = 0; i < byText.size(); ++i)
             textRank[size_t(byText[i])] = int(i);
     }
-    // Two whole numbers packed in the order of their values.
+    // The bodies put in order by their keys: the group packed (the rank
+    // and the finish class, then the two code ranks), the symbol's packed
+    // first characters and the body's place in the read.
+    struct Key {
+        quint64 high, low, prefix;
+        int at;
+    };
     auto ordered = [](int x, int y) { return quint64(quint32(x) ^ 0x80000000u) << 32 | (quint32(y) ^ 0x80000000u); };
-    for (Body& b : bodies) {
-        b.high = ordered(b.group[0], b.group[1]);
-        b.low = ordered(textRank[size_t(b.group[2])], textRank[size_t(b.group[3])]);
+    std::vector<Key> order;
+    order.reserve(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const Body& b = bodies[i];
+        order.push_back({ordered(b.group[0], b.group[1]), ordered(textRank[size_t(b.group[2])], textRank[size_t(b.group[3])]),
+                         b.prefix, int(i)});
     }
-    auto symbolOf = [&symbols](const Body& b) { return QStringView(symbols.data() + b.symbolAt, b.symbolSize); };
-    auto sameRow = [&](const Body& x, const Body& y) {
+    auto symbolOf = [&](const Key& k) {
+        const Body& b = bodies[size_t(k.at)];
+        return QStringView(symbols.data() + b.symbolAt, b.symbolSize);
+    };
+    auto sameRow = [&](const Key& x, const Key& y) {
         return x.high == y.high && x.low == y.low && x.prefix == y.prefix && symbolOf(x) == symbolOf(y);
     };
-    std::sort(bodies.begin(), bodies.end(), [&](const Body& x, const Body& y) {
+    std::sort(order.begin(), order.end(), [&](const Key& x, const Key& y) {
         if (x.high != y.high)
             return x.high < y.high;
         if (x.low != y.low)
@@ -404,16 +411,18 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // The rows' cells in one store, each row's columns in turn.
     auto store = std::make_shared<std::vector<std::optional<int>>>();
     const size_t width = g.columns.size();
-    for (size_t i = 0; i < bodies.size();) {
-        const Body& first = bodies[i];
+    for (size_t i = 0; i < order.size();) {
+        const Key& firstKey = order[i];
+        const Body& first = bodies[size_t(firstKey.at)];
         GridRow row{texts.text(first.naigai), first.group[1], texts.text(first.group[2]), texts.text(first.group[3]),
-                    symbolOf(first).toString(), 0, {}};
+                    symbolOf(firstKey).toString(), 0, {}};
         const size_t at = store->size();
         store->resize(at + width);
-        for (; i < bodies.size() && sameRow(bodies[i], first); ++i) {
-            auto& cell = (*store)[at + size_t(bodies[i].column)];
-            cell = cell.value_or(0) + bodies[i].qty; // two bodies of one cell add up
-            row.total += bodies[i].qty;
+        for (; i < order.size() && sameRow(order[i], firstKey); ++i) {
+            const Body& b = bodies[size_t(order[i].at)];
+            auto& cell = (*store)[at + size_t(b.column)];
+            cell = cell.value_or(0) + b.qty; // two bodies of one cell add up
+            row.total += b.qty;
         }
         g.rows.push_back(std::move(row));
     }
