@@ -411,6 +411,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // The rows' cells in one store, each row's columns in turn.
     auto store = std::make_shared<std::vector<std::optional<int>>>();
     const size_t width = g.columns.size();
+    g.rows.reserve(order.size()); // a row a body at most
     for (size_t i = 0; i < order.size();) {
         const Key& firstKey = order[i];
         const Body& first = bodies[size_t(firstKey.at)];
