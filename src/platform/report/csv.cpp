@@ -406,6 +406,20 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
         // A fixed cell's text as cellText() gives it.
         b.fixed.push_back(slot < 0 && affixed ? cellText(item, Layout()) : QString());
     }
+    for (size_t i = 0; i < b.places.size();) {
+        const int row = b.places[i].row;
+        Bound::Line line{i, i, true, 2}; // the line end
+        for (; i < b.places.size() && b.places[i].row == row; ++i) {
+            if (b.places[i].col == 1) { // a cell of column 1 starts the line afresh
+                line.first = i;
+                line.leadingComma = false;
+            }
+        }
+        line.end = i;
+        for (size_t k = line.first; k < line.end; ++k)
+            line.room += 3 + 2 * b.fixed[k].size(); // a comma, two quotes, a fixed text
+        b.lines.push_back(line);
+    }
     return b;
 }
 
@@ -429,24 +443,22 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
     // line end) and the text cut to what was written. A carriage return
     // inside a cell is left out as it is written, as endLine() removes it;
     // a double quote inside is doubled.
-    // Item i from the section's first (the bound section's places and slots).
-    size_t i = 0;
-    const size_t end = bound.slotOf.size();
-    while (i < end) {
-        const int row = bound.places[i].row;
-        const qsizetype room = 2 + rowRoom(bound, i, texts);
+    // Items counted from the section's first (the bound section's lines,
+    // slots and fixed texts).
+    for (const Bound::Line& line : bound.lines) {
+        qsizetype room = line.room;
+        for (size_t k = line.first; k < line.end; ++k)
+            if (const int slot = bound.slotOf[k]; slot >= 0)
+                room += 2 * texts[slot].size();
         const qsizetype at = body_.size();
         if (body_.capacity() < at + room)
             body_.reserve(std::max(at + room, 2 * body_.capacity()));
         body_.resize(at + room);
-        char* const lineStart = body_.data() + at;
-        char* p = lineStart;
-        for (; i < end && bound.places[i].row == row; ++i) {
-            if (bound.places[i].col == 1)
-                p = lineStart;
-            else
+        char* p = body_.data() + at;
+        for (size_t k = line.first; k < line.end; ++k) {
+            if (k > line.first || line.leadingComma)
                 *p++ = ',';
-            p = writeQuoted(p, boundText(bound, i, texts));
+            p = writeQuoted(p, boundText(bound, k, texts));
         }
         *p++ = '\r';
         *p++ = '\n';

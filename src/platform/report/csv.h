@@ -86,6 +86,16 @@ public:
             int row = 0, col = 0;
         };
         std::vector<Place> places; // per item of the section: its row and column
+        // The lines put() writes, one a row: the items from `first` (the
+        // row's last cell of column 1, else its first, the line then
+        // starting with a comma) to `end`, and the room they take beside
+        // their slots' texts.
+        struct Line {
+            size_t first = 0, end = 0;
+            bool leadingComma = false;
+            qsizetype room = 0;
+        };
+        std::vector<Line> lines;
     };
     Bound bind(const QString& section, const QStringList& controls) const;
     // The section's lines from the texts (an empty view for a hidden
