@@ -18,7 +18,8 @@
 // "ratio" is report / bare. The reports read the local work file, which is
 // SQLite whatever the server.
 // With the argument "csv" only the CSV runs are made, with "first" only the
-// first preview pages (for a profiler; "csv N", "first N": kind N alone);
+// first preview pages (for a profiler; "csv N", "first N": kind N alone,
+// "csv N R": R runs instead of five);
 // with "kind N" the measures of kind N alone.
 // Beside the CSV's bare, a second line measures the same read with each of
 // the report's files written as the report writes it (a temporary file made
@@ -301,7 +302,8 @@ int main(int argc, char** argv)
             continue;
         }
         if (csvOnly) {
-            for (int i = 0; i < 5; ++i) {
+            const int runs = argc > 3 ? std::max(1, QByteArray(argv[3]).toInt()) : 5;
+            for (int i = 0; i < runs; ++i) {
                 mdlACT::RunContext c;
                 c.services = &services;
                 k.run(c, dir.filePath(QStringLiteral("p.csv")));

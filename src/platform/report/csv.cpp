@@ -200,6 +200,14 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
     return q;
 }
 
+// The text of item i of a bound section: its slot's text trimmed, or its fixed text.
+// (i counted from the section's first item).
+QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
+{
+    const int slot = bound.slotOf[i];
+    return slot < 0 ? QStringView(bound.fixed[i]) : trimmedBlanks(texts[slot]);
+}
+
 // A built line as it is written: every carriage return removed (a line feed
 // inside a cell stays).
 QByteArray finished(QByteArray line)
@@ -390,20 +398,39 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
         const int slot = item.control.isEmpty() ? -1 : int(controls.indexOf(item.control));
         if (!item.control.isEmpty() && slot < 0)
             throw std::invalid_argument(("CSV section " + section + " names a control not bound: " + item.control).toStdString());
-        if (!item.extra.isEmpty() || !item.prefix.isEmpty() || !item.suffix.isEmpty() || item.trim != Trim::Blanks)
+        const bool affixed = !item.prefix.isEmpty() || !item.suffix.isEmpty();
+        if (!item.extra.isEmpty() || (affixed && slot >= 0) || item.trim != Trim::Blanks)
             throw std::invalid_argument(("CSV section " + section + " has a cell that is not a plain text").toStdString());
         b.slotOf.push_back(slot);
+        b.places.push_back({item.row, item.col});
+        // A fixed cell's text as cellText() gives it.
+        b.fixed.push_back(slot < 0 && affixed ? cellText(item, Layout()) : QString());
+    }
+    for (size_t i = 0; i < b.places.size();) {
+        const int row = b.places[i].row;
+        Bound::Line line{i, i, true, 2}; // the line end
+        for (; i < b.places.size() && b.places[i].row == row; ++i) {
+            if (b.places[i].col == 1) { // a cell of column 1 starts the line afresh
+                line.first = i;
+                line.leadingComma = false;
+            }
+        }
+        line.end = i;
+        for (size_t k = line.first; k < line.end; ++k)
+            line.room += 3 + 2 * b.fixed[k].size(); // a comma, two quotes, a fixed text
+        b.lines.push_back(line);
     }
     return b;
 }
 
 qsizetype CsvWriter::rowRoom(const Bound& bound, size_t i, const QStringView* texts) const
 {
-    const size_t end = bound.start + bound.slotOf.size();
+    const size_t end = bound.slotOf.size();
+    const int row = bound.places[i].row;
     qsizetype room = 0;
-    for (size_t k = i; k < end && items_[k].row == items_[i].row; ++k) {
-        const int slot = bound.slotOf[k - bound.start];
-        room += 3 + (slot < 0 ? 0 : 2 * texts[slot].size());
+    for (size_t k = i; k < end && bound.places[k].row == row; ++k) {
+        const int slot = bound.slotOf[k];
+        room += 3 + 2 * (slot < 0 ? bound.fixed[k].size() : texts[slot].size());
     }
     return room;
 }
@@ -416,24 +443,22 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
     // line end) and the text cut to what was written. A carriage return
     // inside a cell is left out as it is written, as endLine() removes it;
     // a double quote inside is doubled.
-    size_t i = bound.start;
-    const size_t end = bound.start + bound.slotOf.size();
-    while (i < end) {
-        const int row = items_[i].row;
-        const qsizetype room = 2 + rowRoom(bound, i, texts);
+    // Items counted from the section's first (the bound section's lines,
+    // slots and fixed texts).
+    for (const Bound::Line& line : bound.lines) {
+        qsizetype room = line.room;
+        for (size_t k = line.first; k < line.end; ++k)
+            if (const int slot = bound.slotOf[k]; slot >= 0)
+                room += 2 * texts[slot].size();
         const qsizetype at = body_.size();
         if (body_.capacity() < at + room)
             body_.reserve(std::max(at + room, 2 * body_.capacity()));
         body_.resize(at + room);
-        char* const lineStart = body_.data() + at;
-        char* p = lineStart;
-        for (; i < end && items_[i].row == row; ++i) {
-            if (items_[i].col == 1)
-                p = lineStart;
-            else
+        char* p = body_.data() + at;
+        for (size_t k = line.first; k < line.end; ++k) {
+            if (k > line.first || line.leadingComma)
                 *p++ = ',';
-            const int slot = bound.slotOf[i - bound.start];
-            p = writeQuoted(p, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
+            p = writeQuoted(p, boundText(bound, k, texts));
         }
         *p++ = '\r';
         *p++ = '\n';
@@ -478,26 +503,25 @@ void CsvWriter::putSide(const Bound& bound, int side, const QStringView* texts)
         openSide(side);
     const int from = side == 1 ? title1From_ : titleNFrom_;
     const int to = side == 1 ? title1To_ : titleNTo_;
-    size_t i = bound.start;
-    const size_t end = bound.start + bound.slotOf.size();
+    size_t i = 0; // as in put()
+    const size_t end = bound.slotOf.size();
     while (i < end) {
-        const int row = items_[i].row;
+        const int row = bound.places[i].row;
         const qsizetype room = rowRoom(bound, i, texts);
         sideTitle_.resize(room);
         sideData_.resize(room);
         char* const titleStart = sideTitle_.data();
         char* const dataStart = sideData_.data();
         char *title = titleStart, *data = dataStart;
-        for (; i < end && items_[i].row == row; ++i) {
-            const int col = items_[i].col;
+        for (; i < end && bound.places[i].row == row; ++i) {
+            const int col = bound.places[i].col;
             const bool isTitle = col >= from && col <= to;
             char*& p = isTitle ? title : data;
             if (col == (isTitle ? from : to + 1))
                 p = isTitle ? titleStart : dataStart;
             else
                 *p++ = ',';
-            const int slot = bound.slotOf[i - bound.start];
-            p = writeQuoted(p, slot < 0 ? QStringView() : trimmedBlanks(texts[slot]));
+            p = writeQuoted(p, boundText(bound, i, texts));
         }
         // The row titles come from side 1 alone.
         if (side == 1)

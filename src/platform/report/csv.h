@@ -74,13 +74,28 @@ public:
     bool put(const QString& section, const Layout& layout);
     // A section's cells bound to texts given in place of its controls:
     // slot k of the texts put() is given stands for controls[k]. Its cells
-    // must be plain: each a control among `controls` or an empty cell,
-    // without prefix, suffix, extra control or other trim
-    // (std::invalid_argument otherwise).
+    // must be plain: each a control among `controls` without prefix or
+    // suffix, or a fixed text (a cell without a control), without extra
+    // control or other trim (std::invalid_argument otherwise).
     struct Bound {
         QString section;
         size_t start = 0;       // the section's first item
-        std::vector<int> slotOf; // per item of the section: its slot, -1 for an empty cell
+        std::vector<int> slotOf; // per item of the section: its slot, -1 for a fixed text
+        std::vector<QString> fixed; // per item of the section: its fixed text as written (empty for a control)
+        struct Place {
+            int row = 0, col = 0;
+        };
+        std::vector<Place> places; // per item of the section: its row and column
+        // The lines put() writes, one a row: the items from `first` (the
+        // row's last cell of column 1, else its first, the line then
+        // starting with a comma) to `end`, and the room they take beside
+        // their slots' texts.
+        struct Line {
+            size_t first = 0, end = 0;
+            bool leadingComma = false;
+            qsizetype room = 0;
+        };
+        std::vector<Line> lines;
     };
     Bound bind(const QString& section, const QStringList& controls) const;
     // The section's lines from the texts (an empty view for a hidden
@@ -141,7 +156,8 @@ private:
     // The rows of items i to end for a side, each cell appended by `cell`.
     void collectSide(size_t i, size_t end, int side, const std::function<void(QByteArray&, size_t)>& cell);
     // The most bytes the cells of a bound section's row from item i on
-    // take: a comma, two quotes and two bytes a character each.
+    // (counted from the section's first) take: a comma, two quotes and two
+    // bytes a character each.
     qsizetype rowRoom(const Bound& bound, size_t i, const QStringView* texts) const;
     // Item i's cell, quoted, appended to the line.
     void appendCell(QByteArray& line, size_t i, const Layout& layout) const;

@@ -295,7 +295,6 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         quint64 prefix;  // the symbol's first four characters packed (a shorter one first)
         int column;
         int qty;
-        int at;          // the body's place in the read
     };
     std::vector<Body> bodies;
     std::u16string symbols;
@@ -303,7 +302,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     reports::ViewTextIds floors;
     std::vector<int> columnOfFloor;
     reports::LastTextId lastFloor, lastKamoku, lastShukei, lastNaigai;
-    int rankOf = -1, rank = 0; // the rank of the last inside/outside text number
+    std::vector<std::optional<int>> rankOfText; // the inside/outside rank by text number, once known
     const QString wantedNaigai = a.naigai != 0 ? QString::number(a.naigai - 1) : QString();
     auto prefix = [](QStringView t) {
         quint64 p = 0;
@@ -316,7 +315,8 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         if (symbol.isEmpty())
             continue;
         std::int64_t number = 0;
-        const int shiage = rs->numberAt(1, number) ? int(number) : kkNumber(rs->value(1));
+        // A Null or an empty text (no text to show) is 0 without its value made.
+        const int shiage = rs->numberAt(1, number) ? int(number) : rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
         // The inside/outside code: one blank is 共用 ("2"); Null (nothing
         // chosen) is inside.
         QStringView naigai = rs->textView(5).trimmed();
@@ -345,10 +345,12 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         if (column < 0)
             continue; // a floor or type without a column: in no cell and no total
         const int naigaiId = lastNaigai.id(texts, naigai);
-        if (naigaiId != rankOf) {
-            rankOf = naigaiId;
-            rank = kkNaigaiRank(naigai, sort.order);
-        }
+        if (size_t(naigaiId) >= rankOfText.size())
+            rankOfText.resize(size_t(naigaiId) + 1);
+        std::optional<int>& rankOf = rankOfText[size_t(naigaiId)];
+        if (!rankOf)
+            rankOf = kkNaigaiRank(naigai, sort.order);
+        const int rank = *rankOf;
         const QStringView count = rs->textView(6).trimmed();
         const int qty = count.isEmpty() ? 1 : kkCount(count);
         bodies.push_back({{rank, shiage, lastKamoku.id(texts, rs->textView(3).trimmed()), lastShukei.id(texts, rs->textView(4).trimmed())},
@@ -357,8 +359,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
                           int(symbol.size()),
                           prefix(symbol),
                           column,
-                          qty,
-                          int(bodies.size())});
+                          qty});
         symbols.append(reinterpret_cast<const char16_t*>(symbol.utf16()), size_t(symbol.size()));
     }
     // In the order of the inside/outside rank, finish class, then the cost
@@ -374,34 +375,61 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         for (size_t i = 0; i < byText.size(); ++i)
             textRank[size_t(byText[i])] = int(i);
     }
-    auto symbolOf = [&symbols](const Body& b) { return QStringView(symbols.data() + b.symbolAt, b.symbolSize); };
-    auto sameRow = [&](const Body& x, const Body& y) {
-        return x.group == y.group && x.prefix == y.prefix && symbolOf(x) == symbolOf(y);
+    // The bodies put in order by their keys: the group packed (the rank
+    // and the finish class, then the two code ranks), the symbol's packed
+    // first characters and the body's place in the read.
+    struct Key {
+        quint64 high, low, prefix;
+        int at;
     };
-    std::sort(bodies.begin(), bodies.end(), [&](const Body& x, const Body& y) {
-        if (x.group[0] != y.group[0] || x.group[1] != y.group[1])
-            return std::tie(x.group[0], x.group[1]) < std::tie(y.group[0], y.group[1]);
-        for (size_t i = 2; i < 4; ++i)
-            if (x.group[i] != y.group[i])
-                return textRank[size_t(x.group[i])] < textRank[size_t(y.group[i])];
+    auto ordered = [](int x, int y) { return quint64(quint32(x) ^ 0x80000000u) << 32 | (quint32(y) ^ 0x80000000u); };
+    std::vector<Key> order;
+    order.reserve(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const Body& b = bodies[i];
+        order.push_back({ordered(b.group[0], b.group[1]), ordered(textRank[size_t(b.group[2])], textRank[size_t(b.group[3])]),
+                         b.prefix, int(i)});
+    }
+    auto symbolOf = [&](const Key& k) {
+        const Body& b = bodies[size_t(k.at)];
+        return QStringView(symbols.data() + b.symbolAt, b.symbolSize);
+    };
+    auto sameRow = [&](const Key& x, const Key& y) {
+        return x.high == y.high && x.low == y.low && x.prefix == y.prefix && symbolOf(x) == symbolOf(y);
+    };
+    std::sort(order.begin(), order.end(), [&](const Key& x, const Key& y) {
+        if (x.high != y.high)
+            return x.high < y.high;
+        if (x.low != y.low)
+            return x.low < y.low;
         if (x.prefix != y.prefix)
             return x.prefix < y.prefix;
         if (const int c = symbolOf(x).compare(symbolOf(y)); c != 0)
             return c < 0;
         return x.at < y.at;
     });
-    for (size_t i = 0; i < bodies.size();) {
-        const Body& first = bodies[i];
+    // The rows' cells in one store, each row's columns in turn.
+    auto store = std::make_shared<std::vector<std::optional<int>>>();
+    const size_t width = g.columns.size();
+    g.rows.reserve(order.size()); // a row a body at most
+    for (size_t i = 0; i < order.size();) {
+        const Key& firstKey = order[i];
+        const Body& first = bodies[size_t(firstKey.at)];
         GridRow row{texts.text(first.naigai), first.group[1], texts.text(first.group[2]), texts.text(first.group[3]),
-                    symbolOf(first).toString(), 0, {}};
-        row.cells.assign(g.columns.size(), std::nullopt);
-        for (; i < bodies.size() && sameRow(bodies[i], first); ++i) {
-            auto& cell = row.cells[size_t(bodies[i].column)];
-            cell = cell.value_or(0) + bodies[i].qty; // two bodies of one cell add up
-            row.total += bodies[i].qty;
+                    symbolOf(firstKey).toString(), 0, {}};
+        const size_t at = store->size();
+        store->resize(at + width);
+        for (; i < order.size() && sameRow(order[i], firstKey); ++i) {
+            const Body& b = bodies[size_t(order[i].at)];
+            auto& cell = (*store)[at + size_t(b.column)];
+            cell = cell.value_or(0) + b.qty; // two bodies of one cell add up
+            row.total += b.qty;
         }
         g.rows.push_back(std::move(row));
     }
+    for (size_t r = 0; r < g.rows.size(); ++r)
+        g.rows[r].cells = std::span<const std::optional<int>>(store->data() + r * width, width);
+    g.cellStore = std::move(store);
     if (g.rows.empty())
         return g;
     g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);
@@ -415,6 +443,7 @@ std::vector<PagePlan> PlanPages(const Grid& grid)
     std::vector<PagePlan> out;
     const int sides = std::max(1, int((grid.columns.size() + kColumnsPerSide - 1) / kColumnsPerSide));
     const int n = int(grid.rows.size());
+    out.reserve(size_t((n + kRowsPerPage - 1) / kRowsPerPage * sides)); // without groups ending early
     for (int first = 0; first < n;) {
         int end = first + 1;
         while (end < n && grid.rows[size_t(end)].sameGroup(grid.rows[size_t(first)]))
@@ -656,11 +685,17 @@ clsPrintTateguKK::PageControls::PageControls(Layout& l)
 
 void clsPrintTateguKK::FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo)
 {
-    c.title->text = QStringLiteral("*** ") + a.title + QStringLiteral(" ***");
-    c.date->text = a.date;
+    if (!c.titled) {
+        c.title->text = QStringLiteral("*** ") + a.title + QStringLiteral(" ***");
+        c.date->text = a.date;
+        c.titled = true;
+    }
     c.page->text = PageText(pageNo);
     c.side->text = SideText(p.side);
-    c.naigai->text = g.heading(g.rows[size_t(p.firstRow)]);
+    if (c.headingOf != p.groupFirstRow) {
+        c.naigai->text = g.heading(g.rows[size_t(p.groupFirstRow)]);
+        c.headingOf = p.groupFirstRow;
+    }
     c.symbolTotal->text = p.side == 1 ? QStringLiteral("計") : QString();
     const bool counts = g.typeColumns && p.firstRowPage;
     c.typeCount->text = counts ? QStringLiteral("ﾀｲﾌﾟ個数") : QString();
@@ -728,7 +763,10 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
 {
     if (!ctx.services)
         return false; // its messages need the run's services: without them nothing is written
-    Layout layout = apPrintTateguKK(grid.typeColumns);
+    // The layout whose controls the map names and the page fills use,
+    // made once for each column kind.
+    static const Layout floorLayout = apPrintTateguKK(false), typeLayout = apPrintTateguKK(true);
+    Layout layout = grid.typeColumns ? typeLayout : floorLayout;
     CsvMap map(ctx, ctx.services->messages(), grid.typeColumns);
     map.CsvItemSet(layout);
     QStringList controls{QStringLiteral("fld名称"), QStringLiteral("fld計")};
@@ -736,6 +774,37 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
         controls << v;
     const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
     PageControls pageControls(layout);
+    // The page header's and footer's cells taken from their controls'
+    // texts as the fill leaves them (an empty text for a hidden control).
+    struct Band {
+        platform::report::CsvWriter::Bound bound;
+        std::vector<const Control*> controls;
+        std::vector<QStringView> texts;
+        void put(CsvMap& m)
+        {
+            for (size_t k = 0; k < controls.size(); ++k)
+                texts[k] = controls[k]->visible ? QStringView(controls[k]->text) : QStringView();
+            m.CsvPut(bound, texts.data());
+        }
+    };
+    auto band = [&](const QString& section, std::vector<const Control*> bandControls) {
+        QStringList names;
+        for (const Control* c : bandControls)
+            names << c->name;
+        Band b{map.writer().bind(section, names), std::move(bandControls), {}};
+        b.texts.resize(b.controls.size());
+        return b;
+    };
+    std::vector<const Control*> headControls{pageControls.naigai}, footControls;
+    for (size_t k = 0; k < size_t(kColumnsPerSide); ++k) {
+        headControls.push_back(pageControls.floor[k]);
+        headControls.push_back(pageControls.count[k]);
+        footControls.push_back(pageControls.total[k]);
+        footControls.push_back(pageControls.weighted[k]);
+    }
+    footControls.push_back(pageControls.weightedTotal);
+    Band head = band(QStringLiteral("PageHeader"), std::move(headControls));
+    Band foot = band(QStringLiteral("PageFooter"), std::move(footControls));
     DetailLine keep;
     DetailLineViews views{};
     bool opened = false;
@@ -748,13 +817,13 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
             map.CsvOpen(QString());
             opened = true;
         }
-        map.CsvPut(QStringLiteral("PageHeader"));
+        head.put(map);
         for (int i = 0; i < kRowsPerPage; ++i) {
             DetailViews(grid, p, i, views, keep);
             map.CsvPut(detail, views.data());
         }
         FillFooter(pageControls, grid, &p);
-        map.CsvPut(QStringLiteral("PageFooter"));
+        foot.put(map);
     }
     ctx.PageEndCnt += int(plan.size());
     ctx.LastPageCnt = int(plan.size());

@@ -16,7 +16,9 @@
 
 #include <QHash>
 #include <array>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform::db {
@@ -60,7 +62,8 @@ struct Column {
 };
 
 // One grid row: a fitting symbol of one group, its count per column
-// (nullopt: none there) and its total.
+// (nullopt: none there; a view of its grid's cell store, valid while a
+// grid holding that store lives) and its total.
 struct GridRow {
     QString naigai;  // "0" inside, "1" outside, "2" shared
     int shiage = 0;  // 仕上区分ｺｰﾄﾞ
@@ -68,10 +71,15 @@ struct GridRow {
     QString shukei;  // 本体集計コード, trimmed
     QString symbol;  // 建具記号, trimmed
     int total = 0;
-    std::vector<std::optional<int>> cells;
+    std::span<const std::optional<int>> cells;
     bool sameGroup(const GridRow& o) const
     {
-        return naigai == o.naigai && shiage == o.shiage && kamoku == o.kamoku && shukei == o.shukei;
+        // The codes of a grid's rows share their strings: one text is
+        // seen without its characters compared.
+        const auto same = [](const QString& x, const QString& y) {
+            return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+        };
+        return shiage == o.shiage && same(naigai, o.naigai) && same(kamoku, o.kamoku) && same(shukei, o.shukei);
     }
 };
 
@@ -79,6 +87,9 @@ struct Grid {
     bool typeColumns = false;
     std::vector<Column> columns;
     std::vector<GridRow> rows;
+    // The rows' cells, one run of a row's columns after another (shared by
+    // the copies of a grid).
+    std::shared_ptr<const std::vector<std::optional<int>>> cellStore;
     // The names of the group headings: cost items by 分類2, summary names
     // by 分類3, finish classes by their code as a whole number.
     QHash<QString, QString> kamokuNames, shukeiNames, kubunNames;
@@ -139,6 +150,11 @@ public:
         platform::report::Control *title, *date, *page, *side, *naigai, *symbolTotal, *typeCount;
         platform::report::Control *sumLabel, *rowTotal, *weightedLabel, *weightedTotal;
         std::array<platform::report::Control*, kColumnsPerSide> floor, count, total, weighted;
+        // What the header's controls hold already (one grid and one run's
+        // arguments a PageControls): the title, and the heading of the
+        // group whose first grid row is `headingOf` (-1: none).
+        bool titled = false;
+        int headingOf = -1;
     };
     static void FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
     static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);

@@ -175,8 +175,8 @@ TEST(ReportCsv, AFileWrittenAgainReplacesTheEarlierOneWhole)
 
 // Texts bound in place of the controls give the bytes the controls give:
 // blanks of both widths trimmed, quotes doubled, carriage returns dropped,
-// empty cells and a row that starts in column 2; on one file and on the rows
-// of page sides joined.
+// empty cells, a fixed text of a prefix and a suffix, and a row that starts
+// in column 2; on one file and on the rows of page sides joined.
 TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
 {
     Layout l = LayoutBuilder(QStringLiteral("apCsv"))
@@ -190,6 +190,7 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
     int col = 1;
     for (const char* c : {"fld数量", "", "fld名称", "fld隠し"})
         w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(c));
+    w.addItem(1, col, QStringLiteral("Detail"), QString(), QStringLiteral(" 計\"1\" "), QStringLiteral("㎡　"));
     col = 2;
     w.addItem(2, col, QStringLiteral("Detail"), QStringLiteral("fld名称"));
     const QStringList controls{QStringLiteral("fld名称"), QStringLiteral("fld数量"), QStringLiteral("fld隠し")};
@@ -216,7 +217,7 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray bytes = b.readAll();
     EXPECT_EQ(bytes, a.readAll());
-    EXPECT_TRUE(bytes.startsWith(platform::cp932::encode(QStringLiteral("\"12.50\",\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\"\r\n"))));
+    EXPECT_TRUE(bytes.startsWith(platform::cp932::encode(QStringLiteral("\"12.50\",\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\",\"計\"\"1\"\"㎡\"\r\n"))));
 
     // The same for the rows of page sides (the title column from side 1,
     // the data of both sides joined).
