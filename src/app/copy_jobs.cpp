@@ -43,7 +43,9 @@ QString description(const std::exception& e)
 void removeDatabaseFile(const QString& path)
 {
     platform::db::releaseIdleHandles(path);
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    // (the journal too: one a killed writer left would be played into the
+    // next file of the name at its first open)
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
 }
 

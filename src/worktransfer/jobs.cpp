@@ -539,7 +539,9 @@ void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(fro
 void RemoveDatabaseFile(const QString& path)
 {
     platform::db::releaseIdleHandles(path);
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    // (the journal too: one a killed writer left would be played into the
+    // next file of the name at its first open)
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
 }
 

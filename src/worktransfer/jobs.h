@@ -83,7 +83,7 @@ QString LocalMasterFolder();
 // temporary name renamed over `to` when complete. Throws platform::Error.
 void CopyWorkFile(const QString& from, const QString& to);
 
-// Deletes a database file with its log files (errors ignored).
+// Deletes a database file with its log and journal files (errors ignored).
 void RemoveDatabaseFile(const QString& path);
 
 // Makes the new database file `file` whole or not at all: `fill` writes it

@@ -1,6 +1,8 @@
 // A calculation killed at every commit of its work file: a child process
 // runs the check-and-calculate run on a work file that holds an earlier
-// run's results and SIGKILLs itself as each commit is about to be written.
+// run's results and SIGKILLs itself as each commit is about to be written
+// (the work file keeps a rollback journal while the run writes it: with the
+// commit half in the file, and with all of it in before the journal ends).
 // Whatever commit it dies at, the work file passes the integrity check and
 // its calculated tables are wholly the earlier run's or wholly the new
 // one's, the outcome flag matching: the earlier run's flag or a stopped
@@ -126,7 +128,7 @@ protected:
     }
     void restoreWork()
     {
-        for (const char* suffix : {"", "-wal", "-shm"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             QFile::remove(work_ + QLatin1String(suffix));
         platform::db::copySqliteFile(pristine_, work_);
     }
@@ -159,6 +161,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
     ASSERT_TRUE(fresh.quantities.contains(QStringLiteral("1@ 2="))) << fresh.quantities.toStdString();
 
     int kills = 0;
+    QStringList stops;
     for (int n = 1; n <= 40; ++n) {
         SCOPED_TRACE(n);
         restoreWork();
@@ -179,6 +182,7 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
             break;
         }
         ++kills;
+        stops << out.trimmed();
         if (now.quantities == fresh.quantities) {
             EXPECT_EQ(now.flag, 1) << out.toStdString();
         } else {
@@ -187,6 +191,9 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
         }
     }
     EXPECT_GT(kills, 2) << "the run was stopped at its commits";
+    // The work file is written in place: the kills met commits half in it and wholly in it.
+    const QString all = stops.join(QLatin1Char(' '));
+    EXPECT_TRUE(all.contains(QStringLiteral("page in place")) && all.contains(QStringLiteral("journal end"))) << all.toStdString();
 }
 
 // Transfer job 0 killed at every phase: a child process moves the new

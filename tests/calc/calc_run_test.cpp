@@ -346,9 +346,9 @@ TEST_P(CalcRunTest, WriteBackIsAllOrNothing)
 }
 
 // A full disk under the work file while the results are written back: the
-// user reads that the disk is full and nothing was saved (not an error of
-// the rollback after it), and the work file is wholly the earlier run's
-// with that run's flag.
+// user reads the step that met it and that the disk is full and nothing
+// was saved (not an error of the rollback after it), and the work file is
+// wholly the earlier run's with that run's flag.
 TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas)
 {
     ui_->answer(platform::mb::OK);
@@ -374,8 +374,10 @@ TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas
     EXPECT_GT(vfs.refusedWrites(), 0);
     vfs.fail(QString(), testsupport::FailingVfs::Mode::None);
     ASSERT_FALSE(ui_->calls().empty());
-    EXPECT_EQ(ui_->calls().back().text, platform::db::storageFailureText(platform::db::StorageFailure::DiskFull))
-        << ui_->calls().back().text.toStdString();
+    const QString told = ui_->calls().back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("テーブルコピー失敗("))
+                && told.endsWith(QStringLiteral("\r\n") + platform::db::storageFailureText(platform::db::StorageFailure::DiskFull)))
+        << told.toStdString();
     EXPECT_EQ(ui_->calls().back().title, QStringLiteral("計算処理"));
     EXPECT_EQ(count(*work(), QStringLiteral("C_仕上拾D9")), rows);
     EXPECT_EQ(flag(*work()), 1);

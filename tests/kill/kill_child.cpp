@@ -4,7 +4,8 @@
 // program would stop it there. A file operation stops at the n-th step its
 // journal records (projects/file_journal.h); a calculation at the n-th
 // commit of its work file (the commit frame about to be written, so that
-// commit is lost). Before it dies it prints "at <operation> <step>"; a run
+// commit is lost; with a rollback journal, the commit half written into the
+// file, or wholly before the journal ends it). Before it dies it prints "at <operation> <step>"; a run
 // that gets through prints "done".
 //
 //   kill_child <sqlite|pg> <test folder> <name prefix> <operation> <n> [argument]
@@ -70,16 +71,46 @@ void atStep(const QString& operation, int phase)
         die(operation + QLatin1Char(' ') + QString::number(phase));
 }
 
+// The work file written with its rollback journal: the pages a commit
+// changes go into the journal first, then the commit writes the file in
+// place and ends by emptying the journal.
+QByteArray workDb, workJournal;
+bool journalOpen = false;
+int pagesInPlace = 0;
+
 // A frame header of the work file's log whose commit field is set: the
-// write that makes a transaction durable.
+// write that makes a transaction durable; with the journal, the second and
+// the sixteenth page a commit writes into the file in place (the file part
+// old, part new).
 void atWrite(const char* path, const void* data, int amount, sqlite3_int64 offset)
 {
+    if (path && !workJournal.isEmpty() && std::strcmp(path, workJournal.constData()) == 0) {
+        journalOpen = true;
+        pagesInPlace = 0;
+        return;
+    }
+    if (path && journalOpen && std::strcmp(path, workDb.constData()) == 0) {
+        if ((++pagesInPlace == 2 || pagesInPlace == 16) && ++reached == killAt)
+            die(QStringLiteral("page in place ") + QString::number(reached));
+        return;
+    }
     if (!path || amount != 24 || offset < 32 || workWal.isEmpty() || std::strcmp(path, workWal.constData()) != 0)
         return;
     const auto* b = static_cast<const unsigned char*>(data);
     const quint32 commitSize = (quint32(b[4]) << 24) | (quint32(b[5]) << 16) | (quint32(b[6]) << 8) | quint32(b[7]);
     if (commitSize != 0 && ++reached == killAt)
         die(QStringLiteral("commit ") + QString::number(reached));
+}
+
+// The work file's journal emptied: every page of the commit is in the
+// file, and the commit is not yet made.
+void atTruncate(const char* path, sqlite3_int64 size)
+{
+    if (!path || size != 0 || !journalOpen || std::strcmp(path, workJournal.constData()) != 0)
+        return;
+    journalOpen = false;
+    if (++reached == killAt)
+        die(QStringLiteral("journal end ") + QString::number(reached));
 }
 
 // A read of the work file job 0 moves the results from.
@@ -177,7 +208,10 @@ int main(int argc, char** argv)
             testsupport::FailingVfs vfs;
             const QString work = args.value(7);
             workWal = QFile::encodeName(work + QStringLiteral("-wal"));
+            workDb = QFile::encodeName(work);
+            workJournal = QFile::encodeName(work + QStringLiteral("-journal"));
             vfs.observeWrites(&atWrite);
+            vfs.observeTruncates(&atTruncate);
             auto project = platform::db::Connection::open(
                 testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
             calc::RunSettings s;

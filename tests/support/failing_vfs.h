@@ -61,6 +61,10 @@ public:
     // tests stop a process while it reads a file.
     using ReadObserver = void (*)(const char* path, int amount, sqlite3_int64 offset);
     void observeReads(ReadObserver observer) { readObserver_ = observer; }
+    // Sees every truncation before it is made (path, new size): the kill
+    // tests stop a process as a rollback journal is about to end its commit.
+    using TruncateObserver = void (*)(const char* path, sqlite3_int64 size);
+    void observeTruncates(TruncateObserver observer) { truncateObserver_ = observer; }
 
 private:
     struct File {
@@ -133,6 +137,8 @@ private:
             };
             x.xWrite = &FailingVfs::write;
             x.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                if (FailingVfs* me = self(); me && me->truncateObserver_)
+                    me->truncateObserver_.load()(reinterpret_cast<File*>(f)->name, size);
                 sqlite3_file* r = realOf(f);
                 return r->pMethods->xTruncate(r, size);
             };
@@ -205,6 +211,7 @@ private:
     std::atomic<int> refused_{0};
     std::atomic<WriteObserver> observer_{nullptr};
     std::atomic<ReadObserver> readObserver_{nullptr};
+    std::atomic<TruncateObserver> truncateObserver_{nullptr};
 };
 
 } // namespace testsupport

@@ -1,16 +1,20 @@
 // A job flag the runner does not know is refused with its message and a
 // failed outcome; the program goes on. The print copy of an older
-// installation gains the fitting key its reports read.
+// installation gains the fitting key its reports read. A work file replaced
+// by a new one takes the journal a killed writer left beside it along.
 #include "app/project_masters.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
+#include "platform/db/attach.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 #include "worktransfer/jobs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace jobs_test {
 
@@ -59,6 +63,49 @@ TEST(TransferJobs, PrintCopyGainsTheFittingKeyOnce)
     const QString none = QDir(dir.path()).filePath(QStringLiteral("none.Q80"));
     worktransfer::CreateField_C1(none);
     EXPECT_FALSE(QFileInfo::exists(none));
+}
+
+// The work file of a calculation killed while it wrote keeps the rollback
+// journal of its open transaction beside it. Job 2 then writes the work
+// file anew: the journal goes with the old file, instead of being played
+// into the new one by its first open (which would put the old file's pages
+// into it).
+TEST(TransferJobs, AWorkFileReplacedTakesTheJournalOfTheOldOneAlong)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = QDir(dir.path()).filePath(QStringLiteral("WKQ80_旧.Q80"));
+    const QString fresh = QDir(dir.path()).filePath(QStringLiteral("new.Q80"));
+    const auto exec = [](sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    const auto fill = [&](const QString& file, const char* text) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        exec(db, "PRAGMA journal_mode = TRUNCATE");
+        exec(db, "PRAGMA synchronous = OFF");
+        exec(db, "CREATE TABLE t (x)");
+        exec(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                "INSERT INTO t SELECT '%1' || printf('%0400d', i) FROM n").arg(QLatin1String(text)).toUtf8().constData());
+        if (file == work) {
+            // A transaction that rewrites every page, its journal taken as a
+            // killed writer leaves it.
+            exec(db, "BEGIN");
+            exec(db, "UPDATE t SET x = 'C' || x");
+            ASSERT_TRUE(QFile::copy(file + QStringLiteral("-journal"), file + QStringLiteral(".held")));
+            exec(db, "ROLLBACK");
+        }
+        sqlite3_close(db);
+    };
+    fill(work, "A");
+    fill(fresh, "B");
+    QFile::remove(work + QStringLiteral("-journal")); // emptied by the rollback
+    ASSERT_TRUE(QFile::rename(work + QStringLiteral(".held"), work + QStringLiteral("-journal")));
+
+    worktransfer::CopyWorkFile(fresh, work);
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("-journal")));
+    auto c = platform::db::Connection::open(kyotu::JetSettings(work));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE x LIKE 'B%'")).toInt(), 300);
+    c.reset();
+    EXPECT_EQ(platform::db::sqliteIntegrity(work), QStringLiteral("ok"));
 }
 
 } // namespace jobs_test

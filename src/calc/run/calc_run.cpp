@@ -54,15 +54,33 @@ int whole(const Value& v)
 // calculation, and the copy is made anew by every run. Their commits skip
 // the flush to disk: a crash of the machine can only cost files the next
 // calculation makes again, and a killed run still leaves each commit whole
-// or absent (the write-ahead log keeps its order; only the waits for the
-// disk go). Without the flush, the closing commit of the results, whose
-// checkpoint copies every page of the log into the file, costs no wait for
-// the disk twice over.
+// or absent (the write-ahead log or the journal keeps its order; only the
+// waits for the disk go).
 std::unique_ptr<Connection> openRunFile(const QString& file)
 {
     platform::db::ConnectionSettings cs = kyotu::JetSettings(file);
     cs.scratch = true;
     return Connection::open(cs);
+}
+
+// The local work file as the run writes it: with a rollback journal
+// instead of the write-ahead log. The run's results are one transaction of
+// tens of megabytes at a large project, nearly all of it pages added to the
+// file; with the log each of them is written twice (into the log, then by
+// the commit's checkpoint into the file), with the journal once, into the
+// file, and only the few pages the run changes in place are kept aside
+// first. A killed run leaves the journal behind, and the next open puts
+// the file back as it was; nothing else reads the file while the run writes
+// it (its steps share the run's connection). Where the mode cannot change
+// the file keeps its log, as before.
+std::unique_ptr<Connection> openWorkRunFile(const QString& file)
+{
+    auto c = openRunFile(file);
+    try {
+        c->driver().exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"));
+    } catch (const platform::Error&) {
+    }
+    return c;
 }
 
 // One option column of the first row of `table`; 0 when missing.
@@ -492,7 +510,7 @@ bool CalcRun::CalcFile_Create()
     QDir().mkpath(QFileInfo(s_.copyFile).absolutePath());
     work_->close();
     platform::db::copySqliteFile(s_.workFile, part);
-    work_ = openRunFile(s_.workFile);
+    work_ = openWorkRunFile(s_.workFile);
     worktransfer::RemoveDatabaseFile(s_.copyFile);
     if (!QFile::rename(part, s_.copyFile))
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + s_.copyFile);
@@ -719,7 +737,7 @@ int CalcRun::CheckCalc_Main(int mode)
     std::unique_ptr<StepContext> ctx;
     try {
         mover_.reset();
-        work_ = openRunFile(s_.workFile);
+        work_ = openWorkRunFile(s_.workFile);
         kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
@@ -830,7 +848,7 @@ int CalcRun::Check_Main()
     bool open = false;
     try {
         mover_.reset();
-        work_ = openRunFile(s_.workFile);
+        work_ = openWorkRunFile(s_.workFile);
         kyotu::WorkDB_Upgrade(*work_);
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
