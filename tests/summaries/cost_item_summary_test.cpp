@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <cmath>
 #include <utility>
 
 namespace cost_item_summary_test {
@@ -1105,7 +1107,7 @@ TEST(CostItemRules, SplitFlagsAndKeysByType)
     w[summaries::W_K_Kai] = Value::null();
     Mkamoku::SetSummaryKeys(ctx, w, Mkamoku::GetSyukeiFlag(ctx, w.text(summaries::W_Kamoku), w.text(summaries::W_Shukei)),
                             Mkamoku::FloorList::Code);
-    EXPECT_TRUE(w[summaries::W_K_Kai].isNull());
+    EXPECT_TRUE(std::as_const(w)[summaries::W_K_Kai].isNull());
 }
 
 TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
@@ -1203,6 +1205,51 @@ TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
     const WorkRow number1 = sharing.share(row(8, sugi, platform::Value(1)));
     EXPECT_NE(text1.line(), number1.line());
     EXPECT_EQ(number1.line(), rows[3].line());
+}
+
+TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
+{
+    using namespace summaries;
+    using platform::Value;
+    const QDateTime when(QDate(2024, 3, 31), QTime(12, 30));
+    const std::vector<Value> kinds = {Value::null(), Value(), Value(0), Value((1LL << 62) + 7), Value(-0.0), Value(1.5e300),
+                                      Value(platform::Currency::fromScaled(-123456789)), Value(true), Value(false),
+                                      Value(QStringLiteral(" 12")), Value(when)};
+    auto same = [](const Value& a, const Value& b) {
+        return a.type() == b.type() && (a.type() != Value::Type::Double || std::signbit(a.asDouble()) == std::signbit(b.asDouble())) &&
+               a == b;
+    };
+    for (const W own : {W_Key1, W_Qty, W_ConvQty2, W_HontaiOrder}) {
+        for (const Value& v : kinds) {
+            LineSharing sharing;
+            WorkRow first;
+            first[W_Kamoku] = QStringLiteral("030");
+            first[W_Key2] = 9;
+            const WorkRow lineRow = sharing.share(WorkRow(first));
+            WorkRow w = sharing.share(WorkRow(first));
+            ASSERT_NE(w.line(), nullptr);
+            w[own] = v;
+            w[W_Seq] = 4;   // a number beside it, set after
+            const WorkRow copy = w;
+            WorkRow::Columns scratch;
+            scratch.fill(Value::null());
+            const std::span<const Value> all = copy.columns(scratch);
+            for (const WorkRow* r : {static_cast<const WorkRow*>(&w), &copy}) {
+                EXPECT_EQ(r->line(), lineRow.line());
+                EXPECT_TRUE(same((*r)[own], v)) << own << " " << v.toDisplayText().toStdString();
+                EXPECT_EQ((*r)[W_Seq], Value(4));
+                EXPECT_EQ((*r)[W_Key2], Value(9));
+                EXPECT_EQ((*r)[W_Kamoku], Value(QStringLiteral("030")));
+            }
+            EXPECT_TRUE(same(all[static_cast<size_t>(own)], v));
+            EXPECT_TRUE(std::as_const(lineRow)[own].isNull());
+            // A column of the line written: the row takes all its columns and keeps its own.
+            w[W_Biko] = QStringLiteral("x");
+            EXPECT_EQ(w.line(), nullptr);
+            EXPECT_TRUE(same(std::as_const(w)[own], v));
+            EXPECT_EQ(std::as_const(w)[W_Seq], Value(4));
+        }
+    }
 }
 
 TEST(CostItemRules, DetailColumnsLossAndConversion)
