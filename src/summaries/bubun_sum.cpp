@@ -446,7 +446,7 @@ void Collector::finishes()
     // same three in the order they are stored, as the sorted query gives them.
     const FinishLinePick lines =
         FinishLineRows(work_, ctx_, {flType, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty},
-                       {flPart, flType, flSeq}, [](const RowArray&, int) { return true; });
+                       {flPart, flType, flSeq}, [](const FinishLines&, int) { return true; });
     if (lines.rowCount == 0)
         return;
     // Rooms: places by the line's room, the portion by floor and room number.

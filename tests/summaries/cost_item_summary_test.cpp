@@ -946,7 +946,7 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
                                .arg(pass)))
                 << round << pass;
     }
-    const auto notMiscellaneous = [](const platform::db::RowArray& all, int r) {
+    const auto notMiscellaneous = [](const summaries::FinishLines& all, int r) {
         return platform::textfold::compare(all.at(flKai1, r).toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
     };
     EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flType, flKai1, flRoom, flPart, flFinish, flQty, flSeq},
