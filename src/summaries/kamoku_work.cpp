@@ -42,6 +42,42 @@ WorkRow::WorkRow() : full_(std::make_unique<Columns>())
     full_->fill(platform::Value::null());
 }
 
+std::int64_t compactBits(const platform::Value& v)
+{
+    using T = platform::Value::Type;
+    switch (v.type()) {
+    case T::Int:
+        return v.asInt();
+    case T::Double:
+        return std::bit_cast<std::int64_t>(v.asDouble());
+    case T::Currency:
+        return v.asCurrency().scaled;
+    case T::Bool:
+        return v.asBool() ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits)
+{
+    using T = platform::Value::Type;
+    switch (kind) {
+    case T::Null:
+        return platform::Value::null();
+    case T::Int:
+        return platform::Value(static_cast<long long>(bits));
+    case T::Double:
+        return platform::Value(std::bit_cast<double>(bits));
+    case T::Currency:
+        return platform::Value(platform::Currency::fromScaled(bits));
+    case T::Bool:
+        return platform::Value(bits != 0);
+    default:
+        return platform::Value();
+    }
+}
+
 WorkRow::OwnCells::OwnCells(const OwnCells& o)
     : bits_(o.bits_), kind_(o.kind_), values_(o.values_ ? std::make_unique<std::array<platform::Value, kOwn.size()>>(*o.values_) : nullptr)
 {
@@ -67,24 +103,7 @@ void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
         (*values_)[k] = v;
         return;
     }
-    std::int64_t bits = 0;
-    switch (v.type()) {
-    case T::Int:
-        bits = v.asInt();
-        break;
-    case T::Double:
-        bits = std::bit_cast<std::int64_t>(v.asDouble());
-        break;
-    case T::Currency:
-        bits = v.asCurrency().scaled;
-        break;
-    case T::Bool:
-        bits = v.asBool() ? 1 : 0;
-        break;
-    default:
-        break;
-    }
-    bits_[k] = bits;
+    bits_[k] = compactBits(v);
     kind_[k] = static_cast<std::uint8_t>(v.type());
 }
 
@@ -93,21 +112,7 @@ platform::Value WorkRow::OwnCells::value(size_t k) const
     using T = platform::Value::Type;
     if (values_)
         return (*values_)[k];
-    const std::int64_t bits = bits_[k];
-    switch (static_cast<T>(kind_[k])) {
-    case T::Null:
-        return platform::Value::null();
-    case T::Int:
-        return platform::Value(static_cast<long long>(bits));
-    case T::Double:
-        return platform::Value(std::bit_cast<double>(bits));
-    case T::Currency:
-        return platform::Value(platform::Currency::fromScaled(bits));
-    case T::Bool:
-        return platform::Value(bits != 0);
-    default:
-        return platform::Value();
-    }
+    return fromCompact(static_cast<T>(kind_[k]), bits_[k]);
 }
 
 WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)

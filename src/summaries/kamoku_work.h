@@ -39,6 +39,12 @@ const QStringList& workColumns();
 // The eight key columns of the work tables.
 const QStringList& workKeyColumns();
 
+// A value other than a text or a date as a kind and 8 bytes (a whole
+// number, a number's bits, a sum's scaled value, a truth value; nothing for
+// Null and Empty), and back.
+std::int64_t compactBits(const platform::Value& v);
+platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits);
+
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
 // line, finish class and floor (built once for each) and holds only the
