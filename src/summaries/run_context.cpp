@@ -4,6 +4,7 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -178,7 +179,14 @@ void FinishLines::add(const Value& v)
     // Mostly the value of the line before (the same floor, room, part), then
     // one of the column's values met before; else a new one.
     std::vector<Value>& values = distinct_[f];
-    const auto same = [&v](const Value& x) { return x.type() == v.type() && x == v; };
+    // Alike in kind and content, a number by its bits (-0 is not 0).
+    const auto same = [&v](const Value& x) {
+        if (x.type() != v.type())
+            return false;
+        if (v.type() == Value::Type::Double)
+            return std::bit_cast<std::int64_t>(x.asDouble()) == std::bit_cast<std::int64_t>(v.asDouble());
+        return x == v;
+    };
     std::uint32_t id = static_cast<std::uint32_t>(values.size());
     if (ids_.size() >= kRepeated) {
         const std::uint32_t before = ids_[ids_.size() - kRepeated];

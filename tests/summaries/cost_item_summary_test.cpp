@@ -1252,6 +1252,40 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
     }
 }
 
+TEST(CostItemRules, FinishLinesHeldCompactGiveBackEveryValueAsRead)
+{
+    using namespace summaries;
+    using platform::Value;
+    // Values a column may hold that compare alike across kinds or differ
+    // only in trailing blanks: each must come back as it was read.
+    const std::vector<Value> kinds = {Value(1),  Value(1.0), Value(QStringLiteral("1")), Value(QStringLiteral("1 ")),
+                                      Value::null(), Value(), Value(platform::Currency::fromScaled(10000)), Value(true),
+                                      Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4))), Value(-0.0), Value(0.0)};
+    FinishLines lines;
+    std::vector<std::vector<Value>> rows;
+    for (size_t r = 0; r < 40; ++r) {
+        std::vector<Value> row;
+        for (int f = 0; f < FinishLines::fieldCount; ++f)
+            row.push_back(kinds[(r * 7 + static_cast<size_t>(f) * 3 + r / 5) % kinds.size()]);
+        rows.push_back(row);
+    }
+    lines.reserve(rows.size());
+    for (const auto& row : rows) {
+        ++lines.rowCount;
+        for (const Value& v : row)
+            lines.add(v);
+    }
+    ASSERT_EQ(lines.rowCount, static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int f = 0; f < FinishLines::fieldCount; ++f) {
+            const Value& got = lines.at(f, static_cast<int>(r));
+            const Value& want = rows[r][static_cast<size_t>(f)];
+            EXPECT_TRUE(got.type() == want.type() && got == want &&
+                        (want.type() != Value::Type::Double || std::signbit(got.asDouble()) == std::signbit(want.asDouble())))
+                << "row " << r << " field " << f;
+        }
+}
+
 TEST(CostItemRules, DetailColumnsLossAndConversion)
 {
     using platform::Currency;
