@@ -8,9 +8,16 @@
 // the values as the step stored them, the file opened as the layer opens it). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
 // step / raw is reported as "ratio".
-// The memory the step holds: the process's peak resident size during the
-// step above its size before it, per calculated line ("bytes_per_line");
-// the program ends with a failure when a run holds 512 bytes a line or more.
+// The memory the step holds ("bytes_per_line"): the highest sum of the heap
+// blocks the step had taken and not yet given back at any moment of the
+// step (every block of the process counted by its usable size, the blocks
+// given back during the step that were taken before it counted off), per
+// calculated line, in a first run of the step that is not timed; the
+// program ends with a failure when it is 512 bytes a line or more. Beside
+// it, for information, the process's peak resident size during that run
+// above its size before it, taken after the allocator gave back what it
+// could ("rss_bytes_per_line").
+// The page cache SQLite takes is heap like any other.
 // A digest of every row the step wrote goes to the standard error, so that
 // the results of two builds can be compared.
 #include "bench_pg.h"
@@ -27,10 +34,116 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <string>
+#include <unistd.h>
+
+// Every heap block of the process goes through these: while a count is on,
+// each block taken adds its usable size and each given back subtracts it,
+// and the highest sum is kept. Off, they only pass the call on.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+std::atomic<bool> heapCounting{false};
+std::atomic<long long> heapNow{0}, heapPeak{0};
+
+void heapTaken(void* p)
+{
+    if (!p || !heapCounting.load(std::memory_order_relaxed))
+        return;
+    const long long now =
+        heapNow.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
+        static_cast<long long>(malloc_usable_size(p));
+    long long peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+void heapGiven(void* p)
+{
+    if (p && heapCounting.load(std::memory_order_relaxed))
+        heapNow.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+
+// The highest heap the call held above what was held when it began.
+template <class F>
+long long heapPeakOf(F&& f)
+{
+    heapNow = 0;
+    heapPeak = 0;
+    heapCounting = true;
+    f();
+    heapCounting = false;
+    return heapPeak.load();
+}
+} // namespace
+
+extern "C" {
+void* malloc(size_t n) noexcept
+{
+    void* p = __libc_malloc(n);
+    heapTaken(p);
+    return p;
+}
+void* calloc(size_t n, size_t size) noexcept
+{
+    void* p = __libc_calloc(n, size);
+    heapTaken(p);
+    return p;
+}
+void* realloc(void* old, size_t n) noexcept
+{
+    heapGiven(old);
+    void* p = __libc_realloc(old, n);
+    // A failed move leaves the old block as it was.
+    heapTaken(p ? p : (n ? old : nullptr));
+    return p;
+}
+void free(void* p) noexcept
+{
+    heapGiven(p);
+    __libc_free(p);
+}
+void* memalign(size_t alignment, size_t n) noexcept
+{
+    void* p = __libc_memalign(alignment, n);
+    heapTaken(p);
+    return p;
+}
+void* aligned_alloc(size_t alignment, size_t n) noexcept
+{
+    return memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) noexcept
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* p = memalign(alignment, n);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(size_t n) noexcept
+{
+    return memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n);
+}
+void* pvalloc(size_t n) noexcept
+{
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return memalign(page, (n + page - 1) / page * page);
+}
+}
 
 using namespace platform;
 using namespace platform::db;
@@ -441,19 +554,14 @@ void BM_SummaryStep(benchmark::State& state)
     req.showErrors = false;
     req.floorSummary = true;
     double bestStep = 1e9, bestRaw = 1e9, bestWall = 1e9;
-    long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0, held = 0;
+    long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0;
     unsigned long long digest = 0;
     for (auto _ : state) {
-        const bool peakReset = resetPeak();
-        const long long before = statusBytes("VmRSS:");
         const auto wall0 = std::chrono::steady_clock::now();
         const double t0 = cpuSeconds();
         const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
         const double step = cpuSeconds() - t0;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        const long long peak = statusBytes("VmHWM:");
-        if (peakReset && before >= 0 && peak >= 0)
-            held = std::max(held, peak - before);
         if (!r.ok) {
             state.SkipWithError(r.message.toStdString().c_str());
             return;
@@ -469,6 +577,18 @@ void BM_SummaryStep(benchmark::State& state)
         bestWall = std::min(bestWall, wall);
         bestRaw = std::min(bestRaw, raw);
     }
+    // The memory run, not timed.
+    malloc_trim(0);
+    const bool peakReset = resetPeak();
+    const long long before = statusBytes("VmRSS:");
+    summaries::StepResult counted;
+    const long long held = heapPeakOf([&] { counted = summaries::RunSummaryStep(*fx.conn, req); });
+    const long long peak = statusBytes("VmHWM:");
+    const long long rssHeld = peakReset && before >= 0 && peak >= 0 ? peak - before : -1;
+    if (!counted.ok) {
+        state.SkipWithError(counted.message.toStdString().c_str());
+        return;
+    }
     state.counters["step_s"] = bestStep;
     state.counters["step_wall_s"] = bestWall;
     state.counters["raw_s"] = bestRaw;
@@ -479,6 +599,7 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["portion_work_rows"] = static_cast<double>(portionRows);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+    state.counters["rss_bytes_per_line"] = lines > 0 && rssHeld >= 0 ? static_cast<double>(rssHeld) / static_cast<double>(lines) : -1;
     std::fprintf(stderr, "summary step over %lld lines: written rows digest %016llx\n", lines, digest);
     const double perLine = lines > 0 ? static_cast<double>(held) / static_cast<double>(lines) : 0;
     state.counters["bytes_per_line"] = perLine;

@@ -8,12 +8,14 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <numeric>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace MBubun {
 
@@ -56,10 +58,30 @@ QStringList rowColumns(bool work)
 // line and takes the others from the line's template, shared by every row
 // of that line: most rows are finish rows, and a full row each made a large
 // run hold and fill hundreds of megabytes.
+// The texts of the finish rows' own columns (portion and inside/outside
+// codes, a few a run), each kept once.
+class OwnTexts {
+public:
+    std::uint32_t id(const QString& t)
+    {
+        if (const auto known = ids_.constFind(t); known != ids_.cend())
+            return *known;
+        const auto n = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(t);
+        ids_.insert(t, n);
+        return n;
+    }
+    const QString& text(std::uint32_t id) const { return texts_[id]; }
+
+private:
+    std::vector<QString> texts_;
+    QHash<QString, std::uint32_t> ids_;
+};
+
 struct PortionRow {
     using Columns = std::array<Value, P_Count>;
     PortionRow() : full_(std::make_unique<Columns>()) { full_->fill(Value::null()); }
-    explicit PortionRow(const Columns* line) : line_(line) { own_.fill(Value::null()); }
+    PortionRow(const Columns* line, OwnTexts* texts) : line_(line), texts_(texts) { kind_.fill(kNull); }
     bool hasLines = false;
     // Lines 2 to 50, held apart and made only for a row that has lines: most
     // rows have none, and a row of 98 texts made every row of a large run
@@ -86,21 +108,52 @@ struct PortionRow {
         return empty;
     }
 
-    Value& operator[](P c)
+    // A column to write: a finish row writes only its own.
+    class Cell {
+    public:
+        Cell& operator=(const Value& v)
+        {
+            row_.set(c_, v);
+            return *this;
+        }
+        Cell& operator=(const Cell& o) { return *this = Value(o); }
+        operator Value() const { return std::as_const(row_)[c_]; }
+
+    private:
+        friend struct PortionRow;
+        Cell(PortionRow& row, P c) : row_(row), c_(c) {}
+        PortionRow& row_;
+        P c_;
+    };
+    Cell operator[](P c) { return Cell(*this, c); }
+    // Read as a value: a finish row keeps its own columns compact, so they
+    // are given as copies.
+    Value operator[](P c) const
     {
         if (full_)
             return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        return k < 0 ? (*line_)[static_cast<size_t>(c)] : own(static_cast<size_t>(k));
+    }
+    void set(P c, const Value& v)
+    {
+        if (full_) {
+            (*full_)[static_cast<size_t>(c)] = v;
+            return;
+        }
         const int k = ownSlot(c);
         if (k < 0)
             throw std::logic_error("a column of a finish row's line changed");
-        return own_[static_cast<size_t>(k)];
-    }
-    const Value& operator[](P c) const
-    {
-        if (full_)
-            return (*full_)[static_cast<size_t>(c)];
-        const int k = ownSlot(c);
-        return k < 0 ? (*line_)[static_cast<size_t>(c)] : own_[static_cast<size_t>(k)];
+        if (v.type() == Value::Type::Date) {
+            // Not held compact: the row takes all its columns.
+            auto all = std::make_unique<Columns>(*line_);
+            for (size_t i = 0; i < kOwn.size(); ++i)
+                (*all)[static_cast<size_t>(kOwn[i])] = own(i);
+            full_ = std::move(all);
+            (*full_)[static_cast<size_t>(c)] = v;
+            return;
+        }
+        put(static_cast<size_t>(k), v);
     }
     QString text(P c) const { return (*this)[c].isNull() ? QString() : (*this)[c].toDisplayText(); }
     Currency cur(P c) const
@@ -115,7 +168,7 @@ struct PortionRow {
             return *full_;
         scratch = *line_;
         for (size_t k = 0; k < kOwn.size(); ++k)
-            scratch[static_cast<size_t>(kOwn[k])] = own_[k];
+            scratch[static_cast<size_t>(kOwn[k])] = own(k);
         return scratch;
     }
     const Columns& all() const { return *full_; }
@@ -126,16 +179,20 @@ struct PortionRow {
     std::span<const Value> overLine(Columns& lineCopy) const
     {
         for (size_t k = 0; k < kOwn.size(); ++k)
-            lineCopy[static_cast<size_t>(kOwn[k])] = own_[k];
+            lineCopy[static_cast<size_t>(kOwn[k])] = own(k);
         return lineCopy;
     }
 
     // A row built column by column made a row of `line`, which holds its
     // columns but for those a finish row holds itself.
-    void takeLine(const Columns* line)
+    void takeLine(const Columns* line, OwnTexts* texts)
     {
         for (size_t k = 0; k < kOwn.size(); ++k)
-            own_[k] = (*full_)[static_cast<size_t>(kOwn[k])];
+            if ((*full_)[static_cast<size_t>(kOwn[k])].type() == Value::Type::Date)
+                return;   // kept whole
+        texts_ = texts;
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            put(k, (*full_)[static_cast<size_t>(kOwn[k])]);
         full_.reset();
         line_ = line;
     }
@@ -153,9 +210,26 @@ private:
                 return static_cast<int>(k);
         return -1;
     }
+    // A finish row's own columns: each a kind and 8 bytes (a whole number,
+    // a number's bits, a sum's scaled value, a truth value, or the number
+    // of a text among the run's own texts).
+    static constexpr std::uint8_t kNull = static_cast<std::uint8_t>(Value::Type::Null);
+    void put(size_t k, const Value& v)
+    {
+        bits_[k] = v.isText() ? texts_->id(v.asText()) : compactBits(v);
+        kind_[k] = static_cast<std::uint8_t>(v.type());
+    }
+    Value own(size_t k) const
+    {
+        const auto kind = static_cast<Value::Type>(kind_[k]);
+        return kind == Value::Type::Text ? Value(texts_->text(static_cast<std::uint32_t>(bits_[k])))
+                                         : fromCompact(kind, bits_[k]);
+    }
     std::unique_ptr<Columns> full_;   // a row built column by column
     const Columns* line_ = nullptr;   // a finish row: its line's template
-    std::array<Value, 9> own_;
+    OwnTexts* texts_ = nullptr;       // a finish row: the texts of its own columns
+    std::array<std::int64_t, 9> bits_{};
+    std::array<std::uint8_t, 9> kind_{};
 };
 
 // A cell of a row array or of picked finish lines as text.
@@ -339,7 +413,8 @@ private:
         w.takeLine(sharedOf_.take(
             w.all(), nullptr, [](size_t c) { return PortionRow::ownColumn(static_cast<P>(c)); },
             [](const PortionRow::Columns* line) -> const PortionRow::Columns& { return *line; },
-            [&] { return &sharedLines_.emplace_back(w.all()); }));
+            [&] { return &sharedLines_.emplace_back(w.all()); }),
+                   &ownTexts_);
     }
 
     QString shumoku(const QString& kamoku)
@@ -434,6 +509,7 @@ private:
     QHash<QString, QString> partNames_, shumoku_;
     long long rate_ = 1;
     std::vector<std::unique_ptr<std::vector<LineTemplate>>> lineTemplates_;   // by the line first reached
+    OwnTexts ownTexts_;
     std::vector<PortionRow> rows_;
     AlikeLines<const PortionRow::Columns*> sharedOf_;
     std::deque<PortionRow::Columns> sharedLines_;   // stable places for the rows that refer to them
@@ -446,7 +522,7 @@ void Collector::finishes()
     // same three in the order they are stored, as the sorted query gives them.
     const FinishLinePick lines =
         FinishLineRows(work_, ctx_, {flType, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty},
-                       {flPart, flType, flSeq}, [](const RowArray&, int) { return true; });
+                       {flPart, flType, flSeq}, [](const FinishLines&, int) { return true; });
     if (lines.rowCount == 0)
         return;
     // Rooms: places by the line's room, the portion by floor and room number.
@@ -596,7 +672,7 @@ void Collector::finishes()
         const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
         const PortionCodes& portion = portionFor(r, curPart);
         for (const LineTemplate& t : templatesOf(first)) {
-            PortionRow& w = rows_.emplace_back(&t.v);
+            PortionRow& w = rows_.emplace_back(&t.v, &ownTexts_);
             setPortion(w, portion);
             const QString naigai = (t.kamoku < u"100" || blank(curPart)) ? QStringLiteral("0")
                                    : generalFloor(kai)                    ? QStringLiteral("1")

@@ -243,7 +243,7 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
     // floor, by part, finish, floor and item number.
     const FinishLinePick lines = FinishLineRows(
         work_, ctx_, {flType, flKai1, flRoom, flPart, flFinish, flQty}, {flPart, flFinish, flKai1, flSeq},
-        [c](const RowArray& all, int r) {
+        [c](const FinishLines& all, int r) {
             const Value& kai = all.at(flKai1, r);
             const Value& siage = all.at(flSiage, r);
             // `<>` as the column's collation compares.

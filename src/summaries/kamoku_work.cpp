@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <bit>
 #include <functional>
 
 namespace summaries {
@@ -41,11 +42,84 @@ WorkRow::WorkRow() : full_(std::make_unique<Columns>())
     full_->fill(platform::Value::null());
 }
 
+std::int64_t compactBits(const platform::Value& v)
+{
+    using T = platform::Value::Type;
+    switch (v.type()) {
+    case T::Int:
+        return v.asInt();
+    case T::Double:
+        return std::bit_cast<std::int64_t>(v.asDouble());
+    case T::Currency:
+        return v.asCurrency().scaled;
+    case T::Bool:
+        return v.asBool() ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits)
+{
+    using T = platform::Value::Type;
+    switch (kind) {
+    case T::Null:
+        return platform::Value::null();
+    case T::Int:
+        return platform::Value(static_cast<long long>(bits));
+    case T::Double:
+        return platform::Value(std::bit_cast<double>(bits));
+    case T::Currency:
+        return platform::Value(platform::Currency::fromScaled(bits));
+    case T::Bool:
+        return platform::Value(bits != 0);
+    default:
+        return platform::Value();
+    }
+}
+
+WorkRow::OwnCells::OwnCells(const OwnCells& o)
+    : bits_(o.bits_), kind_(o.kind_), values_(o.values_ ? std::make_unique<std::array<platform::Value, kOwn.size()>>(*o.values_) : nullptr)
+{
+}
+
+WorkRow::OwnCells& WorkRow::OwnCells::operator=(const OwnCells& o)
+{
+    if (this != &o)
+        *this = OwnCells(o);
+    return *this;
+}
+
+void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
+{
+    using T = platform::Value::Type;
+    if (!values_ && (v.type() == T::Text || v.type() == T::Date)) {
+        auto all = std::make_unique<std::array<platform::Value, kOwn.size()>>();
+        for (size_t i = 0; i < all->size(); ++i)
+            (*all)[i] = value(i);
+        values_ = std::move(all);
+    }
+    if (values_) {
+        (*values_)[k] = v;
+        return;
+    }
+    bits_[k] = compactBits(v);
+    kind_[k] = static_cast<std::uint8_t>(v.type());
+}
+
+platform::Value WorkRow::OwnCells::value(size_t k) const
+{
+    using T = platform::Value::Type;
+    if (values_)
+        return (*values_)[k];
+    return fromCompact(static_cast<T>(kind_[k]), bits_[k]);
+}
+
 WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)
 {
     WorkRow r{std::move(line), nullptr};
     for (size_t k = 0; k < kOwn.size(); ++k)
-        r.own_[k] = r.line_->at(kOwn[k]);
+        r.own_.put(k, r.line_->at(kOwn[k]));
     r.lines_ = r.line_->lines_;
     return r;
 }
@@ -72,9 +146,22 @@ void WorkRow::takeAll()
 {
     auto all = std::make_unique<Columns>(line_->all());
     for (size_t k = 0; k < kOwn.size(); ++k)
-        (*all)[static_cast<size_t>(kOwn[k])] = std::move(own_[k]);
+        (*all)[static_cast<size_t>(kOwn[k])] = own_.value(k);
     full_ = std::move(all);
     line_.reset();
+}
+
+void WorkRow::set(W c, const platform::Value& v)
+{
+    if (!full_) {
+        const int k = ownSlot(c);
+        if (k >= 0) {
+            own_.put(static_cast<size_t>(k), v);
+            return;
+        }
+        takeAll();
+    }
+    (*full_)[static_cast<size_t>(c)] = v;
 }
 
 std::span<const platform::Value> WorkRow::columns(Columns& scratch) const
@@ -82,7 +169,7 @@ std::span<const platform::Value> WorkRow::columns(Columns& scratch) const
     if (full_)
         return *full_;
     for (size_t k = 0; k < kOwn.size(); ++k)
-        scratch[static_cast<size_t>(kOwn[k])] = own_[k];
+        scratch[static_cast<size_t>(kOwn[k])] = own_.value(k);
     return scratch;
 }
 
@@ -159,9 +246,9 @@ WorkRow LineSharing::share(WorkRow&& row)
     if (!row.full_)
         return std::move(row);
     const WorkRow::Columns& all = *row.full_;
-    std::array<platform::Value, WorkRow::kOwn.size()> own;
-    for (size_t k = 0; k < own.size(); ++k)
-        own[k] = all[static_cast<size_t>(WorkRow::kOwn[k])];
+    WorkRow::OwnCells own;
+    for (size_t k = 0; k < WorkRow::kOwn.size(); ++k)
+        own.put(k, all[static_cast<size_t>(WorkRow::kOwn[k])]);
     std::shared_ptr<const WorkRow> line = lines_.take(
         all, row.lines_.get(), [](size_t c) { return WorkRow::kSlot[c] >= 0; },
         [](const std::shared_ptr<const WorkRow>& l) -> const WorkRow::Columns& { return *l->full_; },
@@ -175,7 +262,7 @@ WorkRow LineSharing::share(WorkRow&& row)
 void LineSharing::set(WorkRow& row, W c, const platform::Value& v)
 {
     if (row.full_ || WorkRow::ownColumn(c)) {
-        row[c] = v;
+        row.set(c, v);
         return;
     }
     if (row.line_->at(c) == v)

@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace summaries {
@@ -37,6 +39,12 @@ const QStringList& workColumns();
 // The eight key columns of the work tables.
 const QStringList& workKeyColumns();
 
+// A value other than a text or a date as a kind and 8 bytes (a whole
+// number, a number's bits, a sum's scaled value, a truth value; nothing for
+// Null and Empty), and back.
+std::int64_t compactBits(const platform::Value& v);
+platform::Value fromCompact(platform::Value::Type kind, std::int64_t bits);
+
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
 // line, finish class and floor (built once for each) and holds only the
@@ -59,22 +67,35 @@ public:
     WorkRow& operator=(const WorkRow& o);
     WorkRow& operator=(WorkRow&&) noexcept = default;
 
-    platform::Value& operator[](W c)
+    // A column to write: assigning a value sets it (a row of a line takes
+    // all its columns first when the column is not one of its own).
+    class Cell {
+    public:
+        Cell& operator=(const platform::Value& v)
+        {
+            row_.set(c_, v);
+            return *this;
+        }
+        Cell& operator=(const Cell& o) { return *this = platform::Value(o); }
+        operator platform::Value() const { return std::as_const(row_)[c_]; }
+
+    private:
+        friend class WorkRow;
+        Cell(WorkRow& row, W c) : row_(row), c_(c) {}
+        WorkRow& row_;
+        W c_;
+    };
+    Cell operator[](W c) { return Cell(*this, c); }
+    // Read as a value: a row of a line keeps its own columns in a compact
+    // form, so they are given as copies.
+    platform::Value operator[](W c) const
     {
         if (full_)
             return (*full_)[static_cast<size_t>(c)];
         const int k = ownSlot(c);
-        if (k < 0)
-            takeAll();
-        return k < 0 ? (*full_)[static_cast<size_t>(c)] : own_[static_cast<size_t>(k)];
+        return k < 0 ? line_->at(c) : own_.value(static_cast<size_t>(k));
     }
-    const platform::Value& operator[](W c) const
-    {
-        if (full_)
-            return (*full_)[static_cast<size_t>(c)];
-        const int k = ownSlot(c);
-        return k < 0 ? line_->at(c) : own_[static_cast<size_t>(k)];
-    }
+    void set(W c, const platform::Value& v);
     QString text(W c) const { return (*this)[c].toDisplayText(); }
     long long num(W c) const;
     platform::Currency cur(W c) const;
@@ -115,9 +136,29 @@ private:
     void takeAll();
     static const Lines& noLines();
 
+    // The own columns of a row of a line: each a kind and 8 bytes (a whole
+    // number, a number's bits, a sum's scaled value, a truth value), about a
+    // quarter of the size of a value each. Once one of them is a text or a
+    // date, all of them are held as values beside the row.
+    class OwnCells {
+    public:
+        OwnCells() = default;
+        OwnCells(const OwnCells& o);
+        OwnCells& operator=(const OwnCells& o);
+        OwnCells(OwnCells&&) noexcept = default;
+        OwnCells& operator=(OwnCells&&) noexcept = default;
+        void put(size_t k, const platform::Value& v);
+        platform::Value value(size_t k) const;
+
+    private:
+        std::array<std::int64_t, kOwn.size()> bits_{};
+        std::array<std::uint8_t, kOwn.size()> kind_{};
+        std::unique_ptr<std::array<platform::Value, kOwn.size()>> values_;
+    };
+
     std::unique_ptr<Columns> full_;          // a row built column by column
     std::shared_ptr<const WorkRow> line_;    // a row of a line: the line's columns
-    std::array<platform::Value, kOwn.size()> own_;
+    OwnCells own_;
     std::shared_ptr<const Lines> lines_;
 };
 

@@ -84,11 +84,11 @@ private:
 // out once: sorting a node's groups compared the same values many times,
 // and a text's number was parsed again at every comparison.
 struct OrderCell {
-    const Value* v = nullptr;
+    Value v;   // a copy: a row's own columns are read as copies
     bool null = false, numeric = false;
     bool outOfRange = false;   // a number beyond the fixed-point range: compared, it fails as before
     Currency number;
-    explicit OrderCell(const Value& value) : v(&value), null(value.isNull())
+    explicit OrderCell(const Value& value) : v(value), null(value.isNull())
     {
         if (null || !value.isNumeric())
             return;
@@ -107,13 +107,13 @@ int compareCells(const OrderCell& a, const OrderCell& b)
     if (a.null || b.null)
         return (a.null ? 0 : 1) - (b.null ? 0 : 1);
     if (a.numeric && b.numeric) {
-        const Currency x = a.outOfRange ? a.v->toCurrency() : a.number;
-        const Currency y = b.outOfRange ? b.v->toCurrency() : b.number;
+        const Currency x = a.outOfRange ? a.v.toCurrency() : a.number;
+        const Currency y = b.outOfRange ? b.v.toCurrency() : b.number;
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    if (a.v->isText() && b.v->isText())
-        return QString::compare(a.v->asText(), b.v->asText());
-    return QString::compare(a.v->toDisplayText(), b.v->toDisplayText());
+    if (a.v.isText() && b.v.isText())
+        return QString::compare(a.v.asText(), b.v.asText());
+    return QString::compare(a.v.toDisplayText(), b.v.toDisplayText());
 }
 
 QString blanks(int n)

@@ -4,6 +4,7 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -140,57 +141,89 @@ bool BlockRead::next()
 
 namespace detail {
 
-const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx)
+const FinishLines& finishLines(Connection& work, const RunContext& ctx)
 {
     if (ctx.finishLines)
         return *ctx.finishLines;
-    // The texts repeat from line to line (floors, rooms, codes): read a
-    // block at a time, each distinct text is kept once and shared by the
-    // lines that hold it.
     Connection& from = ctx.finishLineDb(work);
     BlockRead read(from, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
                                         "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２ FROM C_仕上拾D9"));
-    platform::db::RowArray all{flKey2 + 1, 0, {}};
-    all.cells.reserve(static_cast<size_t>(from.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()) *
-                      static_cast<size_t>(all.fieldCount));
-    // A line's text is mostly its column's text of the line before (the
-    // same floor, room, part): that one is tried before the set.
-    QSet<QString> texts;
-    std::array<QString, flKey2 + 1> last;
-    std::array<bool, flKey2 + 1> hasLast{};
+    FinishLines all;
+    all.reserve(static_cast<size_t>(from.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt()));
     while (read.next()) {
         const platform::db::RowArray& block = read.block();
         all.rowCount += block.rowCount;
-        size_t col = 0;
-        for (const Value& v : block.cells) {
-            const size_t c = col;
-            col = col + 1 == last.size() ? 0 : col + 1;
-            if (!v.isText()) {
-                all.cells.push_back(v);
-                continue;
-            }
-            if (hasLast[c] && last[c] == v.asText()) {
-                all.cells.emplace_back(last[c]);
-                continue;
-            }
-            auto kept = texts.constFind(v.asText());
-            if (kept == texts.cend())
-                kept = texts.insert(v.asText());
-            all.cells.emplace_back(*kept);
-            last[c] = *kept;
-            hasLast[c] = true;
-        }
+        for (const Value& v : block.cells)
+            all.add(v);
     }
     ctx.finishLines = std::move(all);
     return *ctx.finishLines;
 }
+
+} // namespace detail
+
+void FinishLines::reserve(size_t lines)
+{
+    own_.reserve(lines * kOwn);
+    ids_.reserve(lines * kRepeated);
+}
+
+void FinishLines::add(const Value& v)
+{
+    const size_t f = next_;
+    next_ = next_ + 1 == static_cast<size_t>(fieldCount) ? 0 : next_ + 1;
+    if (!kRepeats[f]) {
+        own_.push_back(v);
+        return;
+    }
+    // Mostly the value of the line before (the same floor, room, part), then
+    // one of the column's values met before; else a new one.
+    std::vector<Value>& values = distinct_[f];
+    // Alike in kind and content, a number by its bits (-0 is not 0).
+    const auto same = [&v](const Value& x) {
+        if (x.type() != v.type())
+            return false;
+        if (v.type() == Value::Type::Double)
+            return std::bit_cast<std::int64_t>(x.asDouble()) == std::bit_cast<std::int64_t>(v.asDouble());
+        return x == v;
+    };
+    std::uint32_t id = static_cast<std::uint32_t>(values.size());
+    if (ids_.size() >= kRepeated) {
+        const std::uint32_t before = ids_[ids_.size() - kRepeated];
+        if (same(values[before]))
+            id = before;
+    }
+    if (id == values.size()) {
+        if (v.isText()) {
+            const auto known = texts_[f].constFind(v.asText());
+            if (known != texts_[f].cend())
+                id = *known;
+            else
+                texts_[f].insert(v.asText(), id);
+        } else if (v.type() == Value::Type::Int) {
+            id = numbers_[f].try_emplace(v.asInt(), id).first->second;
+        } else {
+            // Null and the rare other kinds: looked for among the first few.
+            for (size_t i = 0; i < values.size() && i < 64; ++i)
+                if (same(values[i])) {
+                    id = static_cast<std::uint32_t>(i);
+                    break;
+                }
+        }
+        if (id == values.size())
+            values.push_back(v);
+    }
+    ids_.push_back(id);
+}
+
+namespace detail {
 
 namespace {
 
 // The rank of each row's value of `field` among the column's distinct
 // values in ORDER BY order (Null first, numbers before texts, texts by the
 // default collation); values the collation holds equal share a rank.
-std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
+std::vector<int> columnRanks(const FinishLines& all, int field)
 {
     QHash<QString, int> textIds;
     std::unordered_map<std::int64_t, int> intIds;
@@ -245,7 +278,7 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
 {
     // Sorted by the ranks of the key columns, rows of equal keys in the
     // order they were read.
-    const platform::db::RowArray& all = *ctx.finishLines;
+    const FinishLines& all = *ctx.finishLines;
     std::vector<const std::vector<int>*> ranks;
     ranks.reserve(by.size());
     for (int field : by) {

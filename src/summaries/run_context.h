@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <numeric>
@@ -120,6 +121,47 @@ struct DaiSyoBui {
     long long lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
 };
 
+// The columns of the calculated finish lines as `FinishLineRows` names them.
+enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2 };
+
+// The calculated finish lines of a run, held compact: the columns that
+// differ from line to line (the line's numbers and its quantity) a value a
+// line; the others (kind, class, floors, room, codes), which repeat, the
+// number of their value among the column's distinct values, 4 bytes a line.
+class FinishLines {
+public:
+    static constexpr int fieldCount = flKey2 + 1;
+    int rowCount = 0;
+    void reserve(size_t lines);
+    // Adds the next cell, row by row.
+    void add(const platform::Value& v);
+    const platform::Value& at(int field, int row) const
+    {
+        const size_t f = static_cast<size_t>(field);
+        const size_t r = static_cast<size_t>(row);
+        return kRepeats[f] ? distinct_[f][ids_[r * kRepeated + slot(f)]] : own_[r * kOwn + slot(f)];
+    }
+
+private:
+    static constexpr std::array<bool, fieldCount> kRepeats = {true, false, true, true, true, true,
+                                                              true, true, false, false, false};
+    static constexpr size_t kOwn = 4, kRepeated = fieldCount - kOwn;
+    // A column's place among the columns of its kind.
+    static constexpr size_t slot(size_t f)
+    {
+        size_t n = 0;
+        for (size_t c = 0; c < f; ++c)
+            n += kRepeats[c] == kRepeats[f] ? 1 : 0;
+        return n;
+    }
+    std::vector<platform::Value> own_;
+    std::vector<std::uint32_t> ids_;
+    std::array<std::vector<platform::Value>, fieldCount> distinct_;
+    std::array<QHash<QString, std::uint32_t>, fieldCount> texts_;
+    std::array<std::unordered_map<std::int64_t, std::uint32_t>, fieldCount> numbers_;
+    size_t next_ = 0;   // the field of the next cell
+};
+
 struct RunContext {
     SummaryOptions opt;
     NameBook names;
@@ -140,7 +182,7 @@ struct RunContext {
     std::vector<WorkRow> workRows;
     // Every calculated finish line (C_仕上拾D9), read for the run's
     // collectors when one first asks for them; the step writes none of them.
-    mutable std::optional<platform::db::RowArray> finishLines;
+    mutable std::optional<FinishLines> finishLines;
     // Where they are read (null: the database the step runs on).
     Connection* finishLineSource = nullptr;
     Connection& finishLineDb(Connection& work) const { return finishLineSource ? *finishLineSource : work; }
@@ -212,15 +254,13 @@ private:
     platform::db::RowArray block_;
 };
 
-// The columns of the calculated finish lines as `FinishLineRows` names them.
-enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2 };
 
 // Calculated finish lines picked by `FinishLineRows`: the lines in their
 // order and the columns in the order asked for, read in the run's lines
 // rather than copied (a copy of a large run's lines was tens of megabytes).
 // It reads the lines the run holds, so it is used before they are dropped.
 struct FinishLinePick {
-    const platform::db::RowArray* all = nullptr;
+    const FinishLines* all = nullptr;
     std::vector<int> rows;
     std::array<int, 11> columns{};
     int rowCount = 0;
@@ -245,7 +285,7 @@ FinishLinePick FinishLineRows(Connection& work, const RunContext& ctx, std::init
 // Keeps the finish lines of one take-off kind (タイプ区分 = `pass`).
 struct OfPass {
     int pass;
-    bool operator()(const platform::db::RowArray& all, int r) const
+    bool operator()(const FinishLines& all, int r) const
     {
         const Value& v = all.at(flType, r);
         return !v.isNull() && v.toInt() == pass;
@@ -253,7 +293,7 @@ struct OfPass {
 };
 
 namespace detail {
-const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx);
+const FinishLines& finishLines(Connection& work, const RunContext& ctx);
 FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
                         std::initializer_list<int> by);
 } // namespace detail
@@ -262,7 +302,7 @@ template <class Keep>
 FinishLinePick FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
                               std::initializer_list<int> by, Keep keep)
 {
-    const platform::db::RowArray& all = detail::finishLines(work, ctx);
+    const FinishLines& all = detail::finishLines(work, ctx);
     std::vector<int> rows;
     rows.reserve(static_cast<size_t>(all.rowCount));
     for (int r = 0; r < all.rowCount; ++r)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <cmath>
 #include <utility>
 
 namespace cost_item_summary_test {
@@ -944,7 +946,7 @@ TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
                                .arg(pass)))
                 << round << pass;
     }
-    const auto notMiscellaneous = [](const platform::db::RowArray& all, int r) {
+    const auto notMiscellaneous = [](const summaries::FinishLines& all, int r) {
         return platform::textfold::compare(all.at(flKai1, r).toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
     };
     EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flType, flKai1, flRoom, flPart, flFinish, flQty, flSeq},
@@ -1105,7 +1107,7 @@ TEST(CostItemRules, SplitFlagsAndKeysByType)
     w[summaries::W_K_Kai] = Value::null();
     Mkamoku::SetSummaryKeys(ctx, w, Mkamoku::GetSyukeiFlag(ctx, w.text(summaries::W_Kamoku), w.text(summaries::W_Shukei)),
                             Mkamoku::FloorList::Code);
-    EXPECT_TRUE(w[summaries::W_K_Kai].isNull());
+    EXPECT_TRUE(std::as_const(w)[summaries::W_K_Kai].isNull());
 }
 
 TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
@@ -1203,6 +1205,85 @@ TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
     const WorkRow number1 = sharing.share(row(8, sugi, platform::Value(1)));
     EXPECT_NE(text1.line(), number1.line());
     EXPECT_EQ(number1.line(), rows[3].line());
+}
+
+TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
+{
+    using namespace summaries;
+    using platform::Value;
+    const QDateTime when(QDate(2024, 3, 31), QTime(12, 30));
+    const std::vector<Value> kinds = {Value::null(), Value(), Value(0), Value((1LL << 62) + 7), Value(-0.0), Value(1.5e300),
+                                      Value(platform::Currency::fromScaled(-123456789)), Value(true), Value(false),
+                                      Value(QStringLiteral(" 12")), Value(when)};
+    auto same = [](const Value& a, const Value& b) {
+        return a.type() == b.type() && (a.type() != Value::Type::Double || std::signbit(a.asDouble()) == std::signbit(b.asDouble())) &&
+               a == b;
+    };
+    for (const W own : {W_Key1, W_Qty, W_ConvQty2, W_HontaiOrder}) {
+        for (const Value& v : kinds) {
+            LineSharing sharing;
+            WorkRow first;
+            first[W_Kamoku] = QStringLiteral("030");
+            first[W_Key2] = 9;
+            const WorkRow lineRow = sharing.share(WorkRow(first));
+            WorkRow w = sharing.share(WorkRow(first));
+            ASSERT_NE(w.line(), nullptr);
+            w[own] = v;
+            w[W_Seq] = 4;   // a number beside it, set after
+            const WorkRow copy = w;
+            WorkRow::Columns scratch;
+            scratch.fill(Value::null());
+            const std::span<const Value> all = copy.columns(scratch);
+            for (const WorkRow* r : {static_cast<const WorkRow*>(&w), &copy}) {
+                EXPECT_EQ(r->line(), lineRow.line());
+                EXPECT_TRUE(same((*r)[own], v)) << own << " " << v.toDisplayText().toStdString();
+                EXPECT_EQ((*r)[W_Seq], Value(4));
+                EXPECT_EQ((*r)[W_Key2], Value(9));
+                EXPECT_EQ((*r)[W_Kamoku], Value(QStringLiteral("030")));
+            }
+            EXPECT_TRUE(same(all[static_cast<size_t>(own)], v));
+            EXPECT_TRUE(std::as_const(lineRow)[own].isNull());
+            // A column of the line written: the row takes all its columns and keeps its own.
+            w[W_Biko] = QStringLiteral("x");
+            EXPECT_EQ(w.line(), nullptr);
+            EXPECT_TRUE(same(std::as_const(w)[own], v));
+            EXPECT_EQ(std::as_const(w)[W_Seq], Value(4));
+        }
+    }
+}
+
+TEST(CostItemRules, FinishLinesHeldCompactGiveBackEveryValueAsRead)
+{
+    using namespace summaries;
+    using platform::Value;
+    // Values a column may hold that compare alike across kinds or differ
+    // only in trailing blanks: each must come back as it was read.
+    const std::vector<Value> kinds = {Value(1),  Value(1.0), Value(QStringLiteral("1")), Value(QStringLiteral("1 ")),
+                                      Value::null(), Value(), Value(platform::Currency::fromScaled(10000)), Value(true),
+                                      Value(QDateTime(QDate(2024, 1, 2), QTime(3, 4))), Value(-0.0), Value(0.0)};
+    FinishLines lines;
+    std::vector<std::vector<Value>> rows;
+    for (size_t r = 0; r < 40; ++r) {
+        std::vector<Value> row;
+        for (int f = 0; f < FinishLines::fieldCount; ++f)
+            row.push_back(kinds[(r * 7 + static_cast<size_t>(f) * 3 + r / 5) % kinds.size()]);
+        rows.push_back(row);
+    }
+    lines.reserve(rows.size());
+    for (const auto& row : rows) {
+        ++lines.rowCount;
+        for (const Value& v : row)
+            lines.add(v);
+    }
+    ASSERT_EQ(lines.rowCount, static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int f = 0; f < FinishLines::fieldCount; ++f) {
+            const Value& got = lines.at(f, static_cast<int>(r));
+            const Value& want = rows[r][static_cast<size_t>(f)];
+            EXPECT_TRUE(got.type() == want.type() && got == want &&
+                        (want.type() != Value::Type::Double || std::signbit(got.asDouble()) == std::signbit(want.asDouble())))
+                << "row " << r << " field " << f;
+        }
 }
 
 TEST(CostItemRules, DetailColumnsLossAndConversion)
