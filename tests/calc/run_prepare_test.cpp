@@ -323,11 +323,12 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverRoomsTypesAndItemsWithGaps)
     }
 }
 
-// A full run over items without a gap: each line takes its room's number
-// and its place in the room, whether its numbers are stale, wrong or
+// Runs over items without a gap: on a full run each line takes its room's
+// number and its place in the room, whether its numbers are stale, wrong or
 // already right; an item named by キー２ 0 whose キー３ start at 2 is not
 // mistaken for its room, and only a line naming an item keeps ＳＥＱＮＯＳｕｂ.
-TEST_P(RunPrepareTest, TakeoffNumbersOfFullRunsOverItemsWithoutGaps)
+// A partial run then leaves a line without its room numbered as it was.
+TEST_P(RunPrepareTest, TakeoffNumbersOverItemsWithoutGaps)
 {
     auto project = newProject(QStringLiteral("Q80_連番全"));
     Connection& p = *project;
@@ -349,6 +350,13 @@ TEST_P(RunPrepareTest, TakeoffNumbersOfFullRunsOverItemsWithoutGaps)
         if (run == 1)
             p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
     }
+    // A partial run keeps the lines of a room not found as they are, but for
+    // their keys as 連番Ｄ１ and 連番Ｄ９.
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ) VALUES (9, 1, 1, 77, 78)"));
+    ASSERT_TRUE(calc::PrepareProject(p, false, progress_));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ "
+                                     "FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")),
+              lines + QStringList{"9|1|1|77|78|9|1"});
 }
 
 // The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,
