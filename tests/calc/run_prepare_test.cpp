@@ -46,6 +46,13 @@ protected:
         DbTest::TearDown();
     }
     std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    // A project database `name` as the template makes it.
+    std::unique_ptr<Connection> newProject(const QString& name)
+    {
+        auto p = newDatabase(name);
+        schema::createDatabase(*p, schema::databaseLike(schema::kProjectTemplate, name));
+        return p;
+    }
 
     static QStringList rows(Connection& c, const QString& sql)
     {
@@ -92,8 +99,7 @@ protected:
 
 TEST_P(RunPrepareTest, FittingSpecificationLinesAndThePrintTwinsBeforeACalculation)
 {
-    auto project = newDatabase(QStringLiteral("Q80_準備"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_準備")));
+    auto project = newProject(QStringLiteral("Q80_準備"));
     const QString spec = QStringLiteral("INSERT INTO %1 (キー１, キー２, %2) VALUES (?, ?, ?)");
     project->execute(spec.arg(QStringLiteral("O_建具拾３"), QStringLiteral("規格名称２")), {1, 1, QStringLiteral("A")});
     project->execute(spec.arg(QStringLiteral("O_建具拾３"), QStringLiteral("規格名称２")), {1, 2, Value::null()});
@@ -117,8 +123,7 @@ TEST_P(RunPrepareTest, FittingSpecificationLinesAndThePrintTwinsBeforeACalculati
 
 TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
 {
-    auto project = newDatabase(QStringLiteral("Q80_番号"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_番号")));
+    auto project = newProject(QStringLiteral("Q80_番号"));
     Connection& p = *project;
     // Classes of two 区分 values interleaved; outline-3 rows out of order;
     // parts and types by 連番, 枝番; stale numbers everywhere.
@@ -149,8 +154,7 @@ TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
 // rows cut to the column; an item without them gets the column's blanks.
 TEST_P(RunPrepareTest, FlatFittingRowsTakeItemTextsPaddedWiderThanTheirColumns)
 {
-    auto project = newDatabase(QStringLiteral("Q80_幅"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_幅")));
+    auto project = newProject(QStringLiteral("Q80_幅"));
     Connection& p = *project;
     p.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号) VALUES (1, 1, 'SD1')"));
     p.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 指示係数, 附属個所) VALUES (1, 1, '     ', '2.0'), "
@@ -164,8 +168,7 @@ TEST_P(RunPrepareTest, FlatFittingRowsTakeItemTextsPaddedWiderThanTheirColumns)
 // every room and line the number a statement per row gave it.
 TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
 {
-    auto project = newDatabase(QStringLiteral("Q80_多数"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_多数")));
+    auto project = newProject(QStringLiteral("Q80_多数"));
     Connection& p = *project;
     constexpr int kRooms = 40, kLines = 3;
     std::vector<std::vector<Value>> rooms, lines, list;
@@ -226,8 +229,7 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
 // take-off. A second run mends numbers changed in between.
 TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
 {
-    auto project = newDatabase(QStringLiteral("Q80_項目"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_項目")));
+    auto project = newProject(QStringLiteral("Q80_項目"));
     Connection& p = *project;
     const struct {
         const char* column;
@@ -276,8 +278,7 @@ TEST_P(RunPrepareTest, TakeoffLineNumberedAsAnItemByAnyItemColumn)
 // A second run, full or not, gives the same numbers.
 TEST_P(RunPrepareTest, TakeoffNumbersOverRoomsTypesAndItemsWithGaps)
 {
-    auto project = newDatabase(QStringLiteral("Q80_連番"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_連番")));
+    auto project = newProject(QStringLiteral("Q80_連番"));
     Connection& p = *project;
     const struct {
         const char *rooms, *lines, *links;
@@ -320,6 +321,42 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverRoomsTypesAndItemsWithGaps)
         p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 0 WHERE キー２ = 2"));
         p.execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＳＥＱＮＯ = NULL"));
     }
+}
+
+// Runs over items without a gap: on a full run each line takes its room's
+// number and its place in the room, whether its numbers are stale, wrong or
+// already right; an item named by キー２ 0 whose キー３ start at 2 is not
+// mistaken for its room, and only a line naming an item keeps ＳＥＱＮＯＳｕｂ.
+// A partial run then leaves a line without its room numbered as it was.
+TEST_P(RunPrepareTest, TakeoffNumbersOverItemsWithoutGaps)
+{
+    auto project = newProject(QStringLiteral("Q80_連番全"));
+    Connection& p = *project;
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0)"));
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 場所名称, ＳＥＱＮＯＳｕｂ) VALUES (2, 4, 1, NULL, 9), "
+                             "(2, 4, 2, '  ', NULL), (2, 0, 2, NULL, NULL), (2, 0, 3, NULL, 9), (1, 1, 5, NULL, NULL), "
+                             "(1, 1, 6, 'X', NULL)"));
+    const QStringList rooms{"2|1", "1|6"};
+    const QStringList lines{"2|0|2|2|<null>|2|0", "2|0|3|3|<null>|2|0", "2|4|1|4|<null>|2|4",
+                            "2|4|2|5|<null>|2|4", "1|1|5|7|<null>|1|1", "1|1|6|8|8|1|1"};
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM O_仕上拾Ｄ１ ORDER BY ＳＥＱＮＯ")), rooms);
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ "
+                                         "FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")),
+                  lines);
+        // Wrong numbers for the next run but one to mend.
+        if (run == 1)
+            p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+    }
+    // A partial run keeps the lines of a room not found as they are, but for
+    // their keys as 連番Ｄ１ and 連番Ｄ９.
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ) VALUES (9, 1, 1, 77, 78)"));
+    ASSERT_TRUE(calc::PrepareProject(p, false, progress_));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ "
+                                     "FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")),
+              lines + QStringList{"9|1|1|77|78|9|1"});
 }
 
 // The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,
@@ -365,8 +402,7 @@ TEST_P(RunPrepareTest, TakeoffLinesRebuiltFromTheFinishListThroughTheRun)
                        {l.k1, l.k2, l.eda, l.listPart, l.listFinish, QString::fromUtf16(l.name), l.memo, l.formula,
                         l.k1, l.k2, l.k3});
     }
-    auto project = newDatabase(QStringLiteral("Q80_準備"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_準備")));
+    auto project = newProject(QStringLiteral("Q80_準備"));
     calc::RunSettings s;
     s.workFile = work_;
     s.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
@@ -418,8 +454,7 @@ TEST_P(RunPrepareTest, SummaryRunKeysOfTheFinishListAndTheTakeoff)
 // edit marks (Calculate::D1D9Key_Create); a failure changes nothing.
 TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
 {
-    auto project = newDatabase(QStringLiteral("Q80_キー"));
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_キー")));
+    auto project = newProject(QStringLiteral("Q80_キー"));
     Connection& p = *project;
     // Finishes (001, A) twice and (001, B) once, entered out of order.
     p.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ) VALUES "

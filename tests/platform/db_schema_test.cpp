@@ -635,6 +635,42 @@ TEST_P(DbSchema, FillFactorIsReadAndSetOnTheOwnTableByItsDeclaredName)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(longName)).toInt(), 1);
 }
 
+// A table kept in its key's order (TableDef::keyOrdered) behaves as any
+// keyed table: rows found by the whole key and by its first column in key
+// order, a second row of one key refused and a bulk insert holding one
+// refused whole, emptied and dropped like the others.
+TEST_P(DbSchema, KeyOrderedTableKeepsItsKeyAndRows)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("WK_鍵順");
+    t.columns = {col(QStringLiteral("k1"), SqlType::Int, 0, false), col(QStringLiteral("k2"), SqlType::Int, 0, false),
+                 col(QStringLiteral("f"), SqlType::Int), col(QStringLiteral("名"), SqlType::VarChar, 4)};
+    t.primaryKey = IndexDef{QStringLiteral("PK_WK_鍵順"), {QStringLiteral("k1"), QStringLiteral("k2")}};
+    t.keyOrdered = true;
+    c->createTable(t);
+    const QStringList cols{QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("f"), QStringLiteral("名")};
+    c->bulkInsert(t.name, cols, std::vector<std::vector<Value>>{{2, 1, 21, QStringLiteral("ｲ")}, {1, 3, 13, Value::null()},
+                                                                  {1, 1, 11, QStringLiteral("ア ")}});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT f FROM WK_鍵順 WHERE k1 = 1 AND k2 = 3")).toInt(), 13);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT k2 FROM WK_鍵順 WHERE 名 = 'ｱ'")).toInt(), 1);
+    QStringList order;
+    for (auto rs = c->query(QStringLiteral("SELECT k2, f FROM WK_鍵順 WHERE k1 = 1 ORDER BY k2")); !rs->eof(); rs->moveNext())
+        order << rs->value(1).toText();
+    EXPECT_EQ(order, (QStringList{"11", "13"}));
+    EXPECT_NE(errorNumberOf([&] { c->execute(QStringLiteral("INSERT INTO WK_鍵順 (k1, k2, f) VALUES (2, 1, 0)")); }), 0);
+    EXPECT_NE(errorNumberOf([&] {
+                  c->bulkInsert(t.name, cols, std::vector<std::vector<Value>>{{3, 1, 31, Value::null()}, {1, 1, 0, Value::null()}});
+              }),
+              0);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM WK_鍵順")).toInt(), 3);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT f FROM WK_鍵順 WHERE k1 = 2 AND k2 = 1")).toInt(), 21);
+    c->truncateTable(t.name);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM WK_鍵順")).toInt(), 0);
+    c->dropTable(t.name);
+    EXPECT_FALSE(c->tableExists(t.name));
+}
+
 TEV_DB_TEST_SUITE(DbSchema);
 
 } // namespace

@@ -106,7 +106,8 @@ constexpr const char16_t* kNumbersTable = u"WK_番号振り";
 
 // A work table of the transaction with integer columns `columns` (and
 // `key` as its primary key when given), made afresh.
-void makeWorkTable(Connection& db, const QString& name, const QStringList& columns, const QStringList& key = {})
+void makeWorkTable(Connection& db, const QString& name, const QStringList& columns, const QStringList& key = {},
+                   bool keyOrdered = false)
 {
     if (db.tableExists(name))
         db.dropTable(name);
@@ -121,16 +122,26 @@ void makeWorkTable(Connection& db, const QString& name, const QStringList& colum
     }
     if (!key.isEmpty())
         wt.primaryKey = platform::db::IndexDef{QStringLiteral("PK_") + name, key};
+    wt.keyOrdered = keyOrdered;
     db.createTable(wt);
 }
 
 void makeNumberingTables(Connection& db)
 {
     makeWorkTable(db, QString::fromUtf16(kItemsTable),
-                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi")},
-                  {QStringLiteral("k1"), QStringLiteral("k2")});
+                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi"),
+                   QStringLiteral("f")},
+                  {QStringLiteral("k1"), QStringLiteral("k2")}, true);
+    // On SQLite the numbers are keyed (a room k1 0 0 0, an item k1 k2 0 1, a
+    // line of an item with a gap k1 k2 k3 2), so that an item finds its
+    // room's number by one search; PostgreSQL joins them whole and needs no
+    // key.
+    const bool keyed = db.backend() == platform::db::Backend::Sqlite;
     makeWorkTable(db, QString::fromUtf16(kNumbersTable),
-                  {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("f")});
+                  {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("f")},
+                  keyed ? QStringList{QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("d")}
+                        : QStringList{},
+                  keyed);
 }
 
 void dropNumberingTables(Connection& db)
@@ -140,8 +151,9 @@ void dropNumberingTables(Connection& db)
 }
 
 // One kind of the finish take-off (0 ordinary, 1 type): the database works
-// out the numbers and each table takes them by one joined update that
-// leaves the rows already numbered so alone.
+// out the numbers and each table takes them by one update (joined, leaving
+// the rows already numbered so alone, but for the lines of a full run on
+// SQLite, below).
 bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progress)
 {
     const QString rooms = kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
@@ -207,10 +219,22 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
                                 "AND l.キー２ = i.k2 WHERE i.hi - i.lo + 1 <> i.c")
                      .arg(items, lines)
                : QString());
-    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
-                              "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (%2) x) e "
-                              "JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
-                   .arg(work, entries));
+    // Without a gap the entries are the items alone, and on SQLite an item
+    // takes its number (f) in the keyed items table itself, the lines before
+    // it summed from the items before it there, which costs less than a
+    // window over the items and a second table; PostgreSQL's window costs
+    // less than a subquery an item. The items of lines without a room keep
+    // none.
+    const bool itemNumbers = !gap && db.backend() == platform::db::Backend::Sqlite;
+    if (itemNumbers)
+        db.execute(QStringLiteral("UPDATE %2 i SET f = (SELECT w.f FROM %1 w WHERE w.k1 = i.k1 AND w.k2 = 0 AND w.k3 = 0 AND "
+                                  "w.d = 0) + 1 - i.lo + (SELECT COALESCE(SUM(b.c), 0) FROM %2 b WHERE b.k1 = i.k1 AND b.k2 < i.k2)")
+                       .arg(work, items));
+    else
+        db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
+                                  "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (%2) x) e "
+                                  "JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
+                       .arg(work, entries));
     db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = w.f FROM ") + rooms
                + QStringLiteral(" a JOIN ") + work
                + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１ WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> w.f "
@@ -223,13 +247,29 @@ bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progres
     // written again.
     const QString update =
         QStringLiteral("UPDATE a SET ＳＥＱＮＯ = %1, ＳＥＱＮＯＳｕｂ = CASE WHEN %2 THEN %1 ELSE NULL END, 連番Ｄ１ = a.キー１, "
-                       "連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 w ON w.d = %5 AND w.k1 = a.キー１ AND w.k2 = a.キー２%6 "
+                       "連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 w ON %5 AND w.k1 = a.キー１ AND w.k2 = a.キー２%6 "
                        "WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> %1 OR a.連番Ｄ１ IS NULL OR a.連番Ｄ１ <> a.キー１ "
                        "OR a.連番Ｄ９ IS NULL OR a.連番Ｄ９ <> a.キー２ OR CASE WHEN %2 THEN CASE WHEN a.ＳＥＱＮＯＳｕｂ IS NULL "
                        "OR a.ＳＥＱＮＯＳｕｂ <> %1 THEN 1 ELSE 0 END WHEN a.ＳＥＱＮＯＳｕｂ IS NULL THEN 0 ELSE 1 END = 1");
-    db.execute(update.arg(n, item, lines, work, QStringLiteral("1"), QString()));
+    if (kind == 0 && fullRun && itemNumbers) {
+        // Every line is then in a room and an item without a gap: on SQLite
+        // each finds its item's number by one search of the keyed numbers
+        // while the lines are read once, instead of a joined update (a join
+        // into a temporary table, then a second pass). A line that holds its
+        // numbers already is written unchanged, which leaves its page alone.
+        const QString number =
+            QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
+        db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
+                                  "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
+                       .arg(lines, number, item));
+        return true;
+    }
+    if (itemNumbers)
+        db.execute(update.arg(n, item, lines, items, QStringLiteral("w.f IS NOT NULL"), QString()));
+    else
+        db.execute(update.arg(n, item, lines, work, QStringLiteral("w.d = 1"), QString()));
     if (gap)
-        db.execute(update.arg(n, item, lines, work, QStringLiteral("2"), QStringLiteral(" AND w.k3 = a.キー３")));
+        db.execute(update.arg(n, item, lines, work, QStringLiteral("w.d = 2"), QStringLiteral(" AND w.k3 = a.キー３")));
     return true;
 }
 

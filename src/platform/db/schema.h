@@ -72,6 +72,11 @@ struct TableDef {
     // For tables whose rows are rewritten in bulk again and again. None: the
     // backend's own (full pages). A backend without such an option ignores it.
     std::optional<int> fillFactor{};
+    // The rows kept in the order of the primary key itself, so that a row
+    // found by its key is read where the key is (SQLite: WITHOUT ROWID). For
+    // small keyed tables searched once a row of another; needs a primary key.
+    // A backend that always keeps rows apart from their key ignores it.
+    bool keyOrdered = false;
 
     const ColumnDef* column(QStringView name) const; // by the width fold
 };

@@ -1055,7 +1055,9 @@ public:
                 return c ? c->name : n;
             });
         inSavepoint([&] {
-            exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(t.name), parts.join(QLatin1String(", "))));
+            exec(QStringLiteral("CREATE TABLE %1 (%2)%3")
+                     .arg(quoteIdent(t.name), parts.join(QLatin1String(", ")),
+                          t.keyOrdered && t.primaryKey && !soleIdentity ? QStringLiteral(" WITHOUT ROWID") : QString()));
             for (const ColumnDef& c : t.columns)
                 if (c.identity && &c != soleIdentity)
                     createIdentityTrigger(t.name, c.name);
