@@ -176,7 +176,11 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
     a->exec(QStringLiteral("SET cursor_tuple_fraction = 0.1"));
     a->exec(QStringLiteral("CREATE TEMP TABLE scratch (n integer)"));
     a->exec(QStringLiteral("PREPARE mine AS SELECT 1"));
+    a->exec(QStringLiteral("LISTEN tev_test_channel"));
     EXPECT_EQ(scalar(*a, QStringLiteral("SELECT pg_try_advisory_lock(77)")), Value(true));
+    // The catalogue questions a prepared stay prepared; its own statements do not.
+    EXPECT_GT(scalar(*a, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'tev\\_cat\\_%'")).toInt(), 0);
+    const QString beforeB = scalar(*a, QStringLiteral("SELECT clock_timestamp()::text")).toText();
     a.reset();
 
     // The next opening with the same settings, for another database of the
@@ -189,6 +193,10 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
     // Cursors stay planned for their whole result.
     EXPECT_EQ(scalar(*b, QStringLiteral("SHOW cursor_tuple_fraction")), Value(QStringLiteral("1")));
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name = 'mine'")), Value(0LL));
+    const QString preparedBeforeB = QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE prepare_time < '%1'::timestamptz AND name ").arg(beforeB);
+    EXPECT_EQ(scalar(*b, preparedBeforeB + QStringLiteral("NOT LIKE 'tev\\_cat\\_%'")), Value(0LL));
+    EXPECT_GT(scalar(*b, preparedBeforeB + QStringLiteral("LIKE 'tev\\_cat\\_%'")).toInt(), 0);
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_listening_channels()")), Value(0LL));
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT to_regclass('pg_temp.scratch') IS NULL")), Value(true));
     EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")),
               Value(0LL));

@@ -24,9 +24,10 @@
 //
 // A connection closed while idle goes back to a small pool of the process
 // (by its server, server database, login and settings) and is taken again by
-// the next connection opened with the same ones, after DISCARD ALL has made
-// it a fresh session: starting a server session costs the server a process
-// and its caches, and screens open and close their connections often. A
+// the next connection opened with the same ones, made a fresh session again
+// as DISCARD ALL would, except that the catalogue questions it prepared stay
+// prepared: starting a server session costs the server a process and its
+// caches, and screens open and close their connections often. A
 // connection closed inside a transaction or a query, or found broken, is
 // closed for good.
 //
@@ -1713,7 +1714,8 @@ PGconn* connectServer(const ConnectionSettings& s)
     // result, as for a plain SELECT. Record sets read their rows to the end,
     // and a plan made for the first tenth (a nested loop where a hash join
     // belongs, on tables just filled and not yet analysed) costs several
-    // times the whole read. A startup option outlives DISCARD ALL.
+    // times the whole read. A startup option outlives the reset of a pooled
+    // session (RESET ALL).
     add("options", QStringLiteral("-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=3 "
                                   "-c cursor_tuple_fraction=1 -c statement_timeout=%1").arg(s.commandTimeout > 0 ? s.commandTimeout * 1000 : 0));
     std::vector<const char*> k, v;
@@ -1802,36 +1804,43 @@ public:
         closeAll();
     }
 
-    // A pooled connection of `key` made a fresh session again; null when
-    // there is none (or none that still works).
-    PGconn* take(const QByteArray& key)
+    // A pooled connection of `key` made a fresh session again, with the
+    // catalogue questions it keeps prepared; no connection when there is
+    // none (or none that still works).
+    struct Taken {
+        PGconn* conn = nullptr;
+        QSet<QByteArray> catalogue;
+    };
+    Taken take(const QByteArray& key)
     {
         for (;;) {
-            PGconn* conn = nullptr;
+            Taken t;
             {
                 std::lock_guard<std::mutex> g(m_);
                 dropStale();
                 for (auto it = idle_.rbegin(); it != idle_.rend(); ++it)
                     if (it->key == key) {
-                        conn = it->conn;
+                        t.conn = it->conn;
+                        t.catalogue = std::move(it->catalogue);
                         idle_.erase(std::next(it).base());
                         break;
                     }
             }
-            if (!conn)
-                return nullptr;
-            PGresult* r = PQexec(conn, "DISCARD ALL");
-            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!t.conn)
+                return t;
+            PGresult* r = PQexec(t.conn, kFreshSession);
+            const auto st = PQresultStatus(r);
             PQclear(r);
-            if (ok && PQstatus(conn) == CONNECTION_OK)
-                return conn;
-            PQfinish(conn);
+            if ((st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) && PQstatus(t.conn) == CONNECTION_OK &&
+                PQtransactionStatus(t.conn) == PQTRANS_IDLE)
+                return t;
+            PQfinish(t.conn);
         }
     }
 
     // Keeps `conn` for the next opening with `key`, or closes it when it is
     // not idle or the pool is full.
-    void give(PGconn* conn, const QByteArray& key)
+    void give(PGconn* conn, const QByteArray& key, QSet<QByteArray> catalogue)
     {
         if (key.isEmpty() || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE ||
             PQisBusy(conn)) {
@@ -1845,7 +1854,7 @@ public:
                 out = conn;
             } else {
                 dropStale();
-                idle_.push_back({conn, key, std::chrono::steady_clock::now()});
+                idle_.push_back({conn, key, std::chrono::steady_clock::now(), std::move(catalogue)});
                 if (idle_.size() > kMaxIdle) {
                     out = idle_.front().conn;
                     idle_.pop_front();
@@ -1861,7 +1870,20 @@ private:
         PGconn* conn;
         QByteArray key;
         std::chrono::steady_clock::time_point since;
+        QSet<QByteArray> catalogue; // the catalogue questions prepared (Session::runCatalogue)
     };
+    // What DISCARD ALL does, in one round trip, except that the catalogue
+    // questions stay prepared: cursors closed, settings back to the
+    // session's start (its start-up options), no notifications listened
+    // for, advisory locks let go, temporary tables and sequence states
+    // dropped, and every other prepared statement deallocated (the
+    // session's own and any made with PREPARE). A catalogue question asked
+    // at every opening is then planned once a connection, not at each of
+    // its openings.
+    static constexpr const char* kFreshSession =
+        "CLOSE ALL; RESET ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; "
+        "DO $$DECLARE n text; BEGIN FOR n IN SELECT name FROM pg_prepared_statements "
+        "WHERE name NOT LIKE 'tev\\_cat\\_%' LOOP EXECUTE format('DEALLOCATE %I', n); END LOOP; END$$";
     // Few enough not to hold many of the server's connection slots for an
     // office of several programs, and not for long.
     static constexpr size_t kMaxIdle = 6;
@@ -1902,7 +1924,7 @@ void Session::close()
         streaming->letCursorGo();
     settle();
     if (conn && pool)
-        pool->give(conn, poolKey);
+        pool->give(conn, poolKey, std::move(catalogueStatements));
     else if (conn)
         PQfinish(conn);
     conn = nullptr;
@@ -1914,16 +1936,17 @@ void Session::close()
 void ensureSetup(Session& s)
 {
     // The note read straight from the catalogue (obj_description is a query
-    // function of its own: twice the cost, asked on every opening).
-    const QString probe = QStringLiteral("SELECT d.description FROM pg_description d "
-                                         "WHERE d.objoid = to_regclass('public.tev_databases') "
-                                         "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0");
-    if (firstValue(s.run(probe)) == setupStamp())
+    // function of its own: twice the cost, asked on every opening), and
+    // prepared, as the question of every opening.
+    const char* probe = "SELECT d.description FROM pg_description d "
+                        "WHERE d.objoid = to_regclass('public.tev_databases') "
+                        "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0";
+    if (firstValue(s.runCatalogue("tev_cat_setup", probe, {})) == setupStamp())
         return;
     s.simple("BEGIN");
     try {
         PQclear(s.run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
-        if (firstValue(s.run(probe)) != setupStamp()) {
+        if (firstValue(s.run(QString::fromLatin1(probe))) != setupStamp()) {
             s.simple(setupScript());
             s.simple(QStringLiteral("COMMENT ON TABLE public.tev_databases IS %1").arg(quoteLiteral(setupStamp())));
         }
@@ -1939,8 +1962,11 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
     auto s = std::make_shared<Session>();
     const QByteArray key = poolKeyOf(settings);
     s->pool = SessionPool::instance();
-    if (s->pool)
-        s->conn = s->pool->take(key);
+    if (s->pool) {
+        SessionPool::Taken t = s->pool->take(key);
+        s->conn = t.conn;
+        s->catalogueStatements = std::move(t.catalogue);
+    }
     if (!s->conn)
         s->conn = connectServer(settings);
     s->database = settings.database;
@@ -3149,10 +3175,11 @@ std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
     // trip (a connection is opened for nearly every task), only when the
     // name is listed. quote_ident quotes as SET does when it keeps the
     // value, so the path reads the same as SET search_path = "schema", public.
-    s->schema = firstValue(s->run(QStringLiteral("SELECT schema_name, set_config('search_path', "
-                                                 "quote_ident(schema_name) || ', public', false) "
-                                                 "FROM public.tev_databases WHERE name = $1"),
-                                  {textfold::identifierFold(settings.database)}));
+    s->schema = firstValue(s->runCatalogue("tev_cat_schema",
+                                           "SELECT schema_name, set_config('search_path', "
+                                           "quote_ident(schema_name) || ', public', false) "
+                                           "FROM public.tev_databases WHERE name = $1",
+                                           {textfold::identifierFold(settings.database)}));
     if (s->schema.isNull())
         throw Error(ErrorInfo{err::CannotOpen,
                               QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),
