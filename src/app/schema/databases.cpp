@@ -184,6 +184,7 @@ QSet<QString> tableKeys(const DatabaseDef& def)
     return s;
 }
 
+// (OtherMaster is the last kind)
 constexpr size_t kDatabaseKinds = static_cast<size_t>(DatabaseKind::OtherMaster) + 1;
 
 // The digest's text of what every database of `kind` is delivered with

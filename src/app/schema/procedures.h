@@ -31,7 +31,7 @@ enum class DatabaseKind {
     NameMaster,     // `Q80_名称ﾏｽﾀｰ`, any name master, the template `Q80_名称ﾏｽﾀ基本`
     ErrorTexts,     // `Q80_仕上エラー` and its local file copy `Q80_仕上エラー.Q80`
     CodeConversion, // `Q80_コード変換`
-    OtherMaster,    // unit, use, structure, cost-item, fittings, elevation masters, finish-list files (the last kind)
+    OtherMaster,    // unit, use, structure, cost-item, fittings, elevation masters, finish-list files
 };
 
 // Names of the procedures a database of that kind holds (empty for most kinds).
