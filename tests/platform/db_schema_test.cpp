@@ -39,6 +39,39 @@ TEST(DbSchemaTypes, TypeNamesRoundTrip)
     EXPECT_EQ(s, 8);
     EXPECT_FALSE(parseSqlTypeName(u"geometry", t, s, p, sc));
     EXPECT_FALSE(parseSqlTypeName(u"varchar(x)", t, s, p, sc));
+    // The spellings catalogues report, and texts that are no type.
+    struct Read {
+        const char16_t* text;
+        bool ok;
+        SqlType t;
+        int size, precision, scale;
+    };
+    const Read reads[] = {
+        {u"double \t precision", true, SqlType::Float, 0, 0, 0},
+        {u"Character Varying(12)", true, SqlType::VarChar, 12, 0, 0},
+        {u"DECIMAL ( 10 , 3 )", true, SqlType::Decimal, 0, 10, 3},
+        {u"numeric(7)", true, SqlType::Decimal, 0, 7, 0},
+        {u"varchar(MAX)", true, SqlType::VarChar, 0, 0, 0},
+        {u"timestamp(3) without time zone", true, SqlType::DateTime, 0, 0, 0},
+        {u"varchar()", true, SqlType::VarChar, 0, 0, 0},
+        {u"decimal(10,)", false, {}, 0, 0, 0},
+        {u"varchar( )", false, {}, 0, 0, 0},
+        {u"int(4)", false, {}, 0, 0, 0},
+        {u"varchar(8", false, {}, 0, 0, 0},
+        {u"doubleprecision", false, {}, 0, 0, 0},
+        {u"varchar2", false, {}, 0, 0, 0},
+        {u"", false, {}, 0, 0, 0},
+    };
+    for (const Read& r : reads) {
+        const QString text = QString::fromUtf16(r.text);
+        ASSERT_EQ(parseSqlTypeName(text, t, s, p, sc), r.ok) << text.toStdString();
+        if (!r.ok)
+            continue;
+        EXPECT_EQ(t, r.t) << text.toStdString();
+        EXPECT_EQ(s, r.size) << text.toStdString();
+        EXPECT_EQ(p, r.precision) << text.toStdString();
+        EXPECT_EQ(sc, r.scale) << text.toStdString();
+    }
 }
 
 TEST_P(DbSchema, CatalogueAnswersByFoldedAndExactName)
@@ -427,14 +460,13 @@ TEST_P(DbSchema, KeysIndexesAndProceduresFollowCommitsAndOwnRollbacks)
         << remade.toStdString();
 }
 
-TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
+// 履歴(ID int) and the trigger TR_品目_削除 that logs the ID of each deleted 品目 row into it.
+void logItemDeletes(Connection& c)
 {
-    auto c = newDatabase();
-    fillItems(*c, 3);
     TableDef log;
     log.name = QStringLiteral("履歴");
     log.columns = {col(QStringLiteral("ID"), SqlType::Int)};
-    c->createTable(log);
+    c.createTable(log);
     TriggerDef trg;
     trg.name = QStringLiteral("TR_品目_削除");
     trg.table = QStringLiteral("品目");
@@ -442,7 +474,14 @@ TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
     trg.postgresSql = QStringLiteral(
         "CREATE FUNCTION \"TR_品目_削除_fn\"() RETURNS trigger AS $$ BEGIN INSERT INTO \"履歴\" (\"ID\") VALUES (OLD.\"ID\"); RETURN OLD; END $$ LANGUAGE plpgsql; "
         "CREATE TRIGGER \"TR_品目_削除\" AFTER DELETE ON \"品目\" FOR EACH ROW EXECUTE FUNCTION \"TR_品目_削除_fn\"()");
-    c->createTrigger(trg);
+    c.createTrigger(trg);
+}
+
+TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
+{
+    auto c = newDatabase();
+    fillItems(*c, 3);
+    logItemDeletes(*c);
     EXPECT_TRUE(c->triggerExists(QStringLiteral("品目"), QStringLiteral("tr_品目_削除")));
 
     // Add with a named default: existing rows get it.
@@ -514,6 +553,48 @@ TEST_P(DbSchema, PrimaryKeysAreAddedAndDroppedByName)
     EXPECT_FALSE(c->primaryKeyExists(QStringLiteral("単位")));
     c->execute(QStringLiteral("INSERT INTO 単位 (コード) VALUES (?)"), {QStringLiteral("M")});
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位")).toInt(), 2);
+}
+
+// The object names the backend lists in one question are those its
+// questions a table give: keys (named or not; none for a table without
+// one, 履歴), CREATE INDEX indexes,
+// triggers but the identity ones, named defaults; not a view's trigger nor
+// the index of a UNIQUE constraint.
+TEST_P(DbSchema, ObjectNamesInOneQuestionAreThoseOfTheQuestionsATable)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    TableDef rows;
+    rows.name = QStringLiteral("行");
+    ColumnDef id = col(QStringLiteral("SEQ"), SqlType::Int, 0, false);
+    id.identity = true;
+    ColumnDef kind = col(QStringLiteral("区分"), SqlType::SmallInt);
+    kind.defaultValue = Value(1);
+    kind.defaultName = QStringLiteral("DF_行_区分");
+    rows.columns = {id, col(QStringLiteral("名称"), SqlType::VarChar, 10), kind};
+    rows.primaryKey = IndexDef{QStringLiteral("PK_行"), {QStringLiteral("SEQ")}, true, {}};
+    rows.indexes = {IndexDef{QStringLiteral("IX_行_名称"), {QStringLiteral("名称")}, true, {true}}};
+    c->createTable(rows);
+    logItemDeletes(*c);
+    Driver& d = c->driver();
+    if (backend() == Backend::Sqlite) {
+        d.exec(QStringLiteral("CREATE TABLE \"素\" (a INTEGER PRIMARY KEY, b TEXT UNIQUE)"));
+        d.exec(QStringLiteral("CREATE VIEW \"一覧\" AS SELECT \"ID\" FROM \"履歴\""));
+        d.exec(QStringLiteral("CREATE TRIGGER \"TR_一覧\" INSTEAD OF INSERT ON \"一覧\" BEGIN SELECT 1; END"));
+    }
+    // (a name twice counts once: the layer keeps them as a set)
+    const auto asSet = [](const QStringList& l) { return QSet<QString>(l.begin(), l.end()); };
+    const QStringList one = d.objectNames();
+    EXPECT_EQ(asSet(one), asSet(d.Driver::objectNames()));
+    for (const char* name : {"PK_品目", "IX_品目_コード", "PK_行", "IX_行_名称", "TR_品目_削除"})
+        EXPECT_TRUE(one.contains(QString::fromUtf8(name))) << name;
+    if (backend() == Backend::Sqlite) {
+        EXPECT_TRUE(one.contains(QStringLiteral("DF_行_区分")));
+        EXPECT_TRUE(one.contains(QStringLiteral("PK_素")));
+        EXPECT_FALSE(one.contains(QStringLiteral("TR_一覧")));
+        for (const QString& n : one)
+            EXPECT_FALSE(n.startsWith(QLatin1String("tev_id_")) || n.startsWith(QLatin1String("sqlite_"))) << n.toStdString();
+    }
 }
 
 TEST_P(DbSchema, IdentityColumnsCountUpAndIndexesAreMade)

@@ -16,6 +16,7 @@
 
 #include <QCryptographicHash>
 #include <QSet>
+#include <array>
 #include <mutex>
 
 namespace schema {
@@ -183,6 +184,36 @@ QSet<QString> tableKeys(const DatabaseDef& def)
     return s;
 }
 
+// (OtherMaster is the last kind)
+constexpr size_t kDatabaseKinds = static_cast<size_t>(DatabaseKind::OtherMaster) + 1;
+
+// The digest's text of what every database of `kind` is delivered with
+// (its procedures and rows, both data in code), as UTF-8: made once for
+// each kind, since every database made of the kind hashes it again.
+QByteArray deliveredText(DatabaseKind kind)
+{
+    static const auto texts = [] {
+        std::array<QByteArray, kDatabaseKinds> all;
+        for (size_t k = 0; k < all.size(); ++k) {
+            const auto kind = static_cast<DatabaseKind>(k);
+            QString t;
+            for (const QString& p : procedureDefinitions(kind))
+                t += QStringLiteral("procedure\n%1\n").arg(p);
+            for (const ShippedTable& rows : shippedRows(kind)) {
+                t += QStringLiteral("rows %1|%2\n").arg(rows.table, rows.columns.join(u','));
+                for (const auto& row : rows.rows) {
+                    for (const Value& v : row)
+                        t += valueText(v) + u'|';
+                    t += u'\n';
+                }
+            }
+            all[k] = t.toUtf8();
+        }
+        return all;
+    }();
+    return texts.at(static_cast<size_t>(kind));
+}
+
 } // namespace
 
 const std::vector<SystemDatabase>& systemDatabases()
@@ -274,17 +305,10 @@ QByteArray databaseDigest(const DatabaseDef& def, DatabaseKind kind)
     }
     for (const TriggerDef& tr : def.triggers)
         t += QStringLiteral("trigger %1|%2\n%3\n%4\n").arg(tr.name, tr.table, tr.sqliteSql, tr.postgresSql);
-    for (const QString& p : procedureDefinitions(kind))
-        t += QStringLiteral("procedure\n%1\n").arg(p);
-    for (const ShippedTable& rows : shippedRows(kind)) {
-        t += QStringLiteral("rows %1|%2\n").arg(rows.table, rows.columns.join(u','));
-        for (const auto& row : rows.rows) {
-            for (const Value& v : row)
-                t += valueText(v) + u'|';
-            t += u'\n';
-        }
-    }
-    return QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha256).toHex();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(t.toUtf8());
+    hash.addData(deliveredText(kind));
+    return hash.result().toHex();
 }
 
 void createDatabase(Connection& db, const DatabaseDef& def)

@@ -66,24 +66,53 @@ QString sqlTypeName(SqlType t, int size, int precision, int scale)
     return QStringLiteral("int");
 }
 
+namespace {
+
+// `name` spelled as `ascii` (lower case), any case; runs of blanks in
+// `name` count as one.
+bool namedAs(QStringView name, const char* ascii)
+{
+    qsizetype i = 0;
+    for (; *ascii; ++ascii) {
+        if (i == name.size())
+            return false;
+        const char16_t c = name[i].unicode();
+        if (*ascii == ' ') {
+            if (!QChar::isSpace(c))
+                return false;
+            while (i < name.size() && name[i].isSpace())
+                ++i;
+            continue;
+        }
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != char16_t(*ascii))
+            return false;
+        ++i;
+    }
+    return i == name.size();
+}
+
+} // namespace
+
 bool parseSqlTypeName(QStringView text, SqlType& t, int& size, int& precision, int& scale)
 {
-    QString s = text.trimmed().toString().toLower();
+    // Read in place: the catalogue and every prepared statement ask this of
+    // each column they report.
+    QStringView s = text.trimmed();
     size = precision = scale = 0;
-    QString args;
-    const int open = s.indexOf(QLatin1Char('('));
+    QStringView args;
+    const qsizetype open = s.indexOf(u'(');
     if (open >= 0) {
-        const int close = s.indexOf(QLatin1Char(')'), open);
+        const qsizetype close = s.indexOf(u')', open);
         if (close < 0)
             return false;
-        args = s.mid(open + 1, close - open - 1);
-        s = s.left(open).trimmed();
+        args = s.sliced(open + 1, close - open - 1);
+        s = s.first(open).trimmed();
     }
-    s = s.simplified();
     bool found = false;
     TypeName::Args kind = TypeName::None;
     for (const TypeName& n : kTypeNames) {
-        if (s == QLatin1String(n.name)) {
+        if (namedAs(s, n.name)) {
             t = n.type;
             kind = n.args;
             found = true;
@@ -92,7 +121,7 @@ bool parseSqlTypeName(QStringView text, SqlType& t, int& size, int& precision, i
     }
     if (!found) {
         for (const Alias& a : kAliases) {
-            if (s == QLatin1String(a.name)) {
+            if (namedAs(s, a.name)) {
                 t = a.type;
                 found = true;
                 kind = t == SqlType::Decimal ? TypeName::PrecisionScale
@@ -105,17 +134,22 @@ bool parseSqlTypeName(QStringView text, SqlType& t, int& size, int& precision, i
     if (!found)
         return false;
     if (!args.isEmpty()) {
-        const QStringList parts = args.split(QLatin1Char(','));
+        const qsizetype comma = args.indexOf(u',');
+        const QStringView first = (comma < 0 ? args : args.first(comma)).trimmed();
         bool ok = true;
         if (kind == TypeName::Size) {
-            if (parts.at(0).trimmed() == QLatin1String("max"))
+            if (namedAs(first, "max"))
                 size = 0;
             else
-                size = parts.at(0).trimmed().toInt(&ok);
+                size = first.toInt(&ok);
         } else if (kind == TypeName::PrecisionScale) {
-            precision = parts.at(0).trimmed().toInt(&ok);
-            if (ok && parts.size() > 1)
-                scale = parts.at(1).trimmed().toInt(&ok);
+            precision = first.toInt(&ok);
+            if (ok && comma >= 0) {
+                QStringView second = args.sliced(comma + 1);
+                if (const qsizetype next = second.indexOf(u','); next >= 0)
+                    second = second.first(next);
+                scale = second.trimmed().toInt(&ok);
+            }
         } else if (t == SqlType::Float || t == SqlType::DateTime) {
             // float(53), timestamp(3): the argument does not change the type here.
         } else {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -986,10 +987,49 @@ public:
         return key;
     }
 
-    QStringList defaultConstraintNames(const QString& table) override
+    QStringList defaultConstraintNames(const QString& table) override { return defaultConstraintNamesIn(tableSql(table)); }
+
+    // The names the driver's questions give for every table of the main
+    // database (its key when it has key columns, its indexes made by CREATE
+    // INDEX, its triggers but the identity ones, its named defaults), read
+    // in one pass over the schema table instead of five questions a table.
+    QStringList objectNames() override
+    {
+        auto st = prepare(QStringLiteral(
+            "SELECT m.type, m.name, m.tbl_name, m.sql, CASE WHEN m.type = 'table' THEN (SELECT COUNT(*) FROM "
+            "pragma_table_info(m.name) WHERE pk > 0) END FROM main.sqlite_master m WHERE (m.type = 'table' AND "
+            "substr(m.name, 1, 7) <> 'sqlite_') OR (m.type = 'index' AND m.sql IS NOT NULL) OR m.type = 'trigger'"));
+        st->execute();
+        QStringList out;
+        QSet<QString> tables;
+        QList<std::pair<QString, QString>> triggers; // name, table
+        while (st->next()) {
+            const QString type = st->value(0).asText();
+            const QString name = st->value(1).asText();
+            if (type == u"table") {
+                tables.insert(name);
+                const QString sql = st->value(3).toText();
+                if (st->value(4).toInt() > 0) {
+                    const auto m = pkNamePattern().match(sql);
+                    out << (m.hasMatch() ? unquoteIdent(m.captured(1)) : QStringLiteral("PK_") + name);
+                }
+                out << defaultConstraintNamesIn(sql);
+            } else if (type == u"index") {
+                out << name;
+            } else if (!name.startsWith(kIdentityTriggerPrefix)) {
+                triggers.push_back({name, st->value(2).asText()});
+            }
+        }
+        for (const auto& [name, table] : triggers) // a view's are not a table's
+            if (tables.contains(table))
+                out << name;
+        return out;
+    }
+
+    static QStringList defaultConstraintNamesIn(const QString& createSql)
     {
         QStringList out;
-        for (const Clause& c : splitCreateTable(tableSql(table))) {
+        for (const Clause& c : splitCreateTable(createSql)) {
             const auto m = defaultPattern().match(c.text);
             if (!c.column.isEmpty() && m.hasMatch() && !m.captured(1).isEmpty()) {
                 static const QRegularExpression name(QStringLiteral(R"(CONSTRAINT\s+("(?:[^"]|"")*"))"),
