@@ -280,6 +280,56 @@ TEST_P(DbKeyedUpdate, ManyRowsAtOnceStoreWhatAStatementARowStores)
     }
 }
 
+// Many rows at once where most already hold their new values: a row that
+// differs only by the case of a letter, a trailing blank, the sign of a
+// zero or the scale of a number is written, as a statement a row writes
+// it, and the rows that hold their values stay as they are.
+TEST_P(DbKeyedUpdate, ManyRowsDifferingOnlyInCaseBlanksOrSignAreWrittenAsAStatementARowWritesThem)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("差表");
+    t.columns = {col(QStringLiteral("番号"), SqlType::Int), col(QStringLiteral("組"), SqlType::Int),
+                 col(QStringLiteral("名"), SqlType::VarChar, 10), col(QStringLiteral("率"), SqlType::Float),
+                 col(QStringLiteral("量"), SqlType::Decimal), col(QStringLiteral("小"), SqlType::SmallInt)};
+    c->createTable(t);
+    const QStringList all{QStringLiteral("番号"), QStringLiteral("組"), QStringLiteral("名"),
+                          QStringLiteral("率"),   QStringLiteral("量"), QStringLiteral("小")};
+    std::vector<std::vector<Value>> stored;
+    for (int group : {1, 2})
+        for (int i = 0; i < 100; ++i)
+            stored.push_back({i, group, QStringLiteral("abc"), 0.0, QStringLiteral("1.5"), 7});
+    c->bulkInsert(QStringLiteral("差表"), all, stored);
+    const KeyedUpdate u{QStringLiteral("差表"),
+                        {QStringLiteral("番号"), QStringLiteral("組")},
+                        {QStringLiteral("名"), QStringLiteral("率"), QStringLiteral("量"), QStringLiteral("小")}};
+    const auto rowsFor = [](int group) {
+        std::vector<std::vector<Value>> rows;
+        for (int i = 0; i < 100; ++i) {
+            const int k = i % 6;
+            rows.push_back({i, group,
+                            k == 1   ? QStringLiteral("ABC")
+                            : k == 2 ? QStringLiteral("abc ")
+                            : k == 5 ? QStringLiteral("abd")
+                                     : QStringLiteral("abc"),
+                            k == 3 ? -0.0 : 0.0, k == 4 ? QStringLiteral("1.50") : QStringLiteral("1.5"), k == 5 ? 8 : 7});
+        }
+        return rows;
+    };
+    c->beginWriteTrans();
+    updateByKeys(*c, u, rowsFor(1));
+    for (const auto& r : rowsFor(2))
+        updateByKeys(*c, u, {r});
+    c->commitTrans();
+    const auto group = [&](int g) {
+        return rowsOf(*c, QStringLiteral("SELECT 番号, 名, 率, 量, 小 FROM 差表 WHERE 組 = %1 ORDER BY 番号").arg(g));
+    };
+    EXPECT_EQ(group(1), group(2));
+    EXPECT_EQ(group(1).filter(QStringLiteral("|ABC|")).size(), 17);
+    EXPECT_EQ(group(1).filter(QStringLiteral("|abc |")).size(), 17);
+    EXPECT_EQ(group(1).filter(QStringLiteral("|abd|")).size(), 16);
+}
+
 TEV_DB_TEST_SUITE(DbKeyedUpdate);
 
 } // namespace

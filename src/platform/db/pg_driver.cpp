@@ -310,6 +310,86 @@ std::optional<QByteArray> valueText(const Value& v)
     return std::nullopt;
 }
 
+// An array parameter's elements in the server's binary format: the element
+// type's oid (0: the column goes as text) and its width (0: texts).
+struct BinaryElement {
+    unsigned oid = 0;
+    int width = 0;
+};
+
+// Whether column `i` of the rows can travel as a binary array: texts
+// always, integers when every value is a whole number (or a truth) in the
+// element's range, so that the server stores what it would parse from
+// their texts.
+BinaryElement binaryElementOf(const ColumnDef& c, size_t rowCount, size_t i, const Driver::RowSource& rowAt)
+{
+    switch (c.type) {
+    case SqlType::Char:
+    case SqlType::VarChar:
+    case SqlType::Text: return {25, 0};
+    case SqlType::NChar:
+    case SqlType::NVarChar: return {c.size > 0 ? 1043u : 25u, 0};
+    case SqlType::Bit:
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt: break;
+    default: return {};
+    }
+    const BinaryElement e = c.type == SqlType::BigInt ? BinaryElement{20, 8}
+                            : c.type == SqlType::Int  ? BinaryElement{23, 4}
+                                                      : BinaryElement{21, 2};
+    const std::int64_t limit = e.width == 8 ? INT64_MAX : e.width == 4 ? INT32_MAX : INT16_MAX;
+    for (size_t n = 0; n < rowCount; ++n) {
+        const Value& v = rowAt(n)[i];
+        if (v.isNull() || v.isEmpty() || v.type() == Value::Type::Bool)
+            continue;
+        if (v.type() != Value::Type::Int || v.asInt() > limit || v.asInt() < -limit - 1)
+            return {};
+    }
+    return e;
+}
+
+void putBigEndian(QByteArray& out, std::uint64_t v, int bytes)
+{
+    for (int b = bytes - 1; b >= 0; --b) out += static_cast<char>((v >> (8 * b)) & 0xff);
+}
+
+// Column `i` of the rows as a one-dimensional binary array of `e`'s
+// elements; a null array when a text holds a NUL byte (it then goes as
+// text, as any other value's text does).
+QByteArray binaryArray(const BinaryElement& e, size_t rowCount, size_t i, const Driver::RowSource& rowAt)
+{
+    QByteArray out;
+    putBigEndian(out, 1, 4); // dimensions
+    putBigEndian(out, 0, 4); // the has-Nulls flag, set below
+    putBigEndian(out, e.oid, 4);
+    putBigEndian(out, rowCount, 4);
+    putBigEndian(out, 1, 4); // lower bound
+    bool nulls = false;
+    for (size_t n = 0; n < rowCount; ++n) {
+        const Value& v = rowAt(n)[i];
+        if (v.isNull() || v.isEmpty()) {
+            nulls = true;
+            putBigEndian(out, 0xffffffffu, 4);
+            continue;
+        }
+        if (e.width) {
+            const auto x = v.type() == Value::Type::Bool ? std::int64_t(v.asBool() ? 1 : 0) : v.asInt();
+            putBigEndian(out, static_cast<std::uint32_t>(e.width), 4);
+            putBigEndian(out, static_cast<std::uint64_t>(x), e.width);
+            continue;
+        }
+        const QByteArray t = *valueText(v);
+        if (t.contains('\0'))
+            return {};
+        putBigEndian(out, static_cast<std::uint64_t>(t.size()), 4);
+        out += t;
+    }
+    if (nulls) out[7] = 1;
+    return out;
+}
+
 QString literalOf(const Value& v)
 {
     const auto t = valueText(v);
@@ -800,6 +880,31 @@ struct Session {
         int failedAt = -1;
         PGresult* r = guarded(1, failedAt, [&](PGconn* pc, int) {
             return PQsendQueryParams(pc, text.constData(), v.count(), nullptr, v.values(), nullptr, nullptr, 0);
+        });
+        if (failedAt >= 0)
+            fail(r);
+        if (writes) wrote();
+        return r;
+    }
+    // As run(), each value with its format (0 text, 1 binary; the length
+    // of a binary one is its bytes'); a null QByteArray sends NULL.
+    PGresult* runFormatted(const QString& sql, const std::vector<QByteArray>& params, const std::vector<int>& formats,
+                           bool writes = false)
+    {
+        drain();
+        const QByteArray text = sql.toUtf8();
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        values.reserve(params.size());
+        lengths.reserve(params.size());
+        for (const QByteArray& p : params) {
+            values.push_back(p.isNull() ? nullptr : p.constData());
+            lengths.push_back(static_cast<int>(p.size()));
+        }
+        int failedAt = -1;
+        PGresult* r = guarded(1, failedAt, [&](PGconn* pc, int) {
+            return PQsendQueryParams(pc, text.constData(), static_cast<int>(values.size()), nullptr, values.data(),
+                                     lengths.data(), formats.data(), 0);
         });
         if (failedAt >= 0)
             fail(r);
@@ -2595,21 +2700,34 @@ public:
     }
 
     // UPDATE … FROM unnest($1::type[], …): each column's values as one
-    // array literal of their texts (as a bound value or COPY sends them),
-    // the element types those of a work table of the columns.
+    // array, the element types those of a work table of the columns. A
+    // column of texts, or of integers every value of which is a whole
+    // number in the type's range, travels in the server's binary array
+    // format (no parsing on the server); any other as an array literal of
+    // the texts a bound value or COPY sends.
     void updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
                            const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt) override
     {
         const size_t width = keys.size() + columns.size() + matches.size();
-        std::vector<QByteArray> arrays(width, QByteArray("{"));
-        for (size_t n = 0; n < rowCount; ++n) {
-            const std::span<const Value> row = rowAt(n);
-            if (row.size() != width)
+        std::vector<const ColumnDef*> defs;
+        for (const auto* cols : {&keys, &columns, &matches})
+            for (const ColumnDef& c : *cols) defs.push_back(&c);
+        for (size_t n = 0; n < rowCount; ++n)
+            if (rowAt(n).size() != width)
                 throw Error(err::ErrorsInCommand, QStringLiteral("更新する行の値の数が項目の数と合いません。"), kSource);
-            for (size_t i = 0; i < width; ++i) {
-                QByteArray& a = arrays[i];
+        std::vector<BinaryElement> element(width);
+        for (size_t i = 0; i < width; ++i) element[i] = binaryElementOf(*defs[i], rowCount, i, rowAt);
+        std::vector<QByteArray> params(width);
+        std::vector<int> formats(width, 0);
+        for (size_t i = 0; i < width; ++i) {
+            if (element[i].oid && (params[i] = binaryArray(element[i], rowCount, i, rowAt), !params[i].isNull())) {
+                formats[i] = 1;
+                continue;
+            }
+            QByteArray a("{");
+            for (size_t n = 0; n < rowCount; ++n) {
                 if (n) a += ',';
-                const auto t = valueText(row[i]);
+                const auto t = valueText(rowAt(n)[i]);
                 if (!t) {
                     a += "NULL";
                     continue;
@@ -2621,17 +2739,21 @@ public:
                 }
                 a += '"';
             }
-        }
-        QStringList params, types, names, set, where;
-        for (QByteArray& a : arrays) {
             a += '}';
-            params << QString::fromUtf8(a);
+            params[i] = a;
         }
+        QStringList types, names, set, where, differs;
         int at = 0;
         const auto add = [&](const std::vector<ColumnDef>& cols, char tag) {
             for (size_t k = 0; k < cols.size(); ++k) {
                 const QString w = QStringLiteral("%1%2").arg(QLatin1Char(tag)).arg(k);
-                types << QStringLiteral("$%1::%2[]").arg(++at).arg(baseTypeSql(cols[k]));
+                // A decimal's values unrounded: the table's column rounds
+                // them to its own scale as it rounds a bound value (the
+                // catalogue names a decimal of no declared precision as
+                // of scale 0).
+                types << QStringLiteral("$%1::%2[]")
+                             .arg(++at)
+                             .arg(cols[k].type == SqlType::Decimal ? QStringLiteral("numeric") : baseTypeSql(cols[k]));
                 names << w;
                 // Texts compared without their trailing blanks, as the
                 // layer's statements compare them.
@@ -2639,8 +2761,19 @@ public:
                 const QString col = QStringLiteral("a.") + quoteIdent(cols[k].name);
                 const QString trimmedCol = text ? QStringLiteral("rtrim(%1)").arg(col) : col;
                 const QString trimmedW = text ? QStringLiteral("rtrim(w.%1)").arg(w) : QStringLiteral("w.") + w;
-                if (tag == 'n')
+                if (tag == 'n') {
                     set << quoteIdent(cols[k].name) + QStringLiteral(" = w.") + w;
+                    // A row is written only where a value differs from what
+                    // it holds, compared as stored: texts byte by byte, and
+                    // numbers whose equal values may be stored apart (0 and
+                    // -0, 1.0 and 1.00) by their texts.
+                    const bool byText = cols[k].type == SqlType::Decimal || cols[k].type == SqlType::Float ||
+                                        cols[k].type == SqlType::Real || cols[k].type == SqlType::Money ||
+                                        cols[k].type == SqlType::SmallMoney;
+                    differs << (text     ? QStringLiteral("%1 COLLATE \"C\" IS DISTINCT FROM w.%2").arg(col, w)
+                                : byText ? QStringLiteral("%1::text IS DISTINCT FROM w.%2::text").arg(col, w)
+                                         : QStringLiteral("%1 IS DISTINCT FROM w.%2").arg(col, w));
+                }
                 else if (tag == 'k')
                     where << trimmedCol + QStringLiteral(" = ") + trimmedW;
                 else
@@ -2652,8 +2785,12 @@ public:
         add(matches, 'o');
         const QString sql = QStringLiteral("UPDATE %1 AS a SET %2 FROM unnest(%3) AS w(%4) WHERE %5")
                                 .arg(qualified(table), set.join(QStringLiteral(", ")), types.join(QStringLiteral(", ")),
-                                     names.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-        PQclear(s_->run(sql, params, true));
+                                     names.join(QStringLiteral(", ")),
+                                     where.join(QStringLiteral(" AND ")) +
+                                         (differs.isEmpty() ? QString()
+                                                            : QStringLiteral(" AND (") + differs.join(QStringLiteral(" OR ")) +
+                                                                  QLatin1Char(')')));
+        PQclear(s_->runFormatted(sql, params, formats, true));
     }
 
     QString description() const override
