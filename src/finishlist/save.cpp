@@ -10,6 +10,7 @@
 #include "platform/db/key_pairs.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,7 +31,7 @@ namespace finishlist {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 bool isLine(const GridModel& g, int r)
 {

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "takeoff/screen/lines.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,7 +27,7 @@ QString text(const Value& v)
     return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
 }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 long long keyOf(const QString& s)
 {

@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/value_text.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ QString text(const Value& v)
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 bool numeric(const QString& s, double* out = nullptr)
 {

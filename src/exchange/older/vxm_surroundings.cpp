@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "platform/db/connection.h"
+#include "platform/value_text.h"
 #include "takeoff/formula/cls_keisan.h"
 
 #include <QHash>
@@ -51,7 +52,7 @@ QString metres(const Value& mm)
     return QString::number(r.isNumeric() ? r.toDouble() : 0.0, 'f', 2);
 }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 QString numberText(double d) { return QString::number(d, 'g', 15); }
 

@@ -2,6 +2,7 @@
 
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,7 +16,7 @@ namespace {
 
 const QString kTable = QStringLiteral("学習マスター");
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 QString normalised(const QString& name)
 {

@@ -9,6 +9,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "platform/value_text.h"
 
 namespace takeoff::screen {
 
@@ -31,7 +32,7 @@ QString rtrim(const QString& s)
 
 QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 bool blankCell(const platform::GridModel& ss, int c, int r) { return blank(ss.text(c, r)); }
 
 // Right-aligned in `width`, leading blanks as "0"; "" for a blank text.

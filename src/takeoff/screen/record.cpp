@@ -12,6 +12,7 @@
 #include "takeoff/screen/shape_rows.h"
 #include "takeoff/shape/dim_text.h"
 #include "takeoff/shape/shot_outline.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ namespace takeoff::screen {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 using cell_text::text;
 
