@@ -75,61 +75,55 @@ tev_unity_group(app_ui_1
 tev_unity_group(calc_1
   calc/proof/d1d9_checks.cpp
   calc/saimoku/saimoku_set.cpp
-  calc/proof/chksiaged1d9_state.cpp
-  calc/proof/k_errchk_gaiyo3.cpp
   calc/saimoku/saimoku_options.cpp
+  calc/buisum/buisum_recalc.cpp
   calc/proof/k_errchk_tests.cpp
+  calc/run/presteps.cpp
   calc/batch/batch_resolver.cpp
+  calc/proof/chksiaged1d9_state.cpp
   calc/proof/heya_cal_services.cpp
+  calc/proof/k_errchk_gaiyo3.cpp
+  calc/run/commands.cpp
+  calc/run/older_procedures.cpp
   calc/run/summary_run.cpp
   calc/saimoku/saimoku_step.cpp
   calc/proof/check_run.cpp
-  calc/proof/run_checks.cpp
-  calc/run/fittings_step.cpp
+  calc/proof/error_list.cpp
 )
 tev_unity_group(calc_2
   calc/proof/e1e9_chk.cpp
   calc/proof/b1_chk.cpp
+  calc/proof/k_errchk_errors.cpp
   calc/proof/chk_error_common.cpp
   calc/proof/k_errchk_shared.cpp
-  calc/proof/k_errchk_errors.cpp
+  calc/run/d9_recreate.cpp
+  calc/proof/run_checks.cpp
+  calc/run/fittings_step.cpp
 )
 tev_unity_group(calc_3
-  calc/exchange/conv_d9cal_lines.cpp
-  calc/proof/chksiaged1d9_rules.cpp
-  calc/run/older_procedures.cpp
+  calc/proof/c1_chk.cpp
+  calc/run/siage_calc.cpp
+  calc/run/calc_run.cpp
   calc/proof/moto_heya_chk.cpp
 )
 tev_unity_group(calc_4
   calc/proof/a11a12_chk.cpp
-  calc/proof/formula_check.cpp
-  calc/buisum/buisum_cell_engine.cpp
+  calc/proof/server_b1_chk.cpp
+  calc/exchange/conv_d9cal_lines.cpp
+  calc/saimoku/saimoku_older.cpp
 )
 tev_unity_group(calc_5
-  calc/proof/c1_chk.cpp
+  calc/run/kan_create.cpp
+  calc/proof/chksiaged1d9_rules.cpp
+  calc/proof/formula_check.cpp
 )
 tev_unity_group(calc_6
-  calc/buisum/buisum_recalc.cpp
+  calc/run/normalise.cpp
   calc/saimoku/saimoku_chk.cpp
+  calc/buisum/buisum_cell_engine.cpp
 )
 tev_unity_group(calc_7
-  calc/proof/server_b1_chk.cpp
-)
-tev_unity_group(calc_8
-  calc/run/siage_calc.cpp
-  calc/run/calc_run.cpp
-  calc/run/kan_create.cpp
-  calc/run/presteps.cpp
-  calc/saimoku/saimoku_older.cpp
-  calc/run/commands.cpp
-  calc/proof/error_list.cpp
-)
-tev_unity_group(calc_9
   calc/proof/server_a11a12_chk.cpp
-)
-tev_unity_group(calc_10
-  calc/run/d9_recreate.cpp
-  calc/run/normalise.cpp
 )
 tev_unity_group(calc_ui_1
   calc/ui/frm_error_list.cpp
@@ -163,32 +157,26 @@ tev_unity_group(common_2
   common/window_helpers.cpp
 )
 tev_unity_group(common_ui_1
-  common/ui/checklabel.cpp
   common/ui/pickers.cpp
   common/ui/placement.cpp
+  common/ui/progress.cpp
   common/ui/stack_string.cpp
   common/ui/window_helpers.cpp
+  common/ui/checklabel.cpp
   common/ui/findreplace.cpp
   common/ui/form_anchor.cpp
   common/ui/grid_helpers.cpp
   common/ui/grid_undo.cpp
   common/ui/inp_seqno.cpp
   common/ui/modal_dialog.cpp
-)
-tev_unity_group(common_ui_2
-  common/ui/progress.cpp
-)
-tev_unity_group(common_ui_3
   common/ui/zoom.cpp
 )
 tev_unity_group(exchange_1
   exchange/older/vxm_layout.cpp
-  exchange/older/vxm_export.cpp
-  exchange/archive.cpp
-  exchange/room_shape_conversion.cpp
+  exchange/older/vxm_surroundings.cpp
+  exchange/master_archive.cpp
   exchange/legacy/ocr_text.cpp
   exchange/outside/conv_code.cpp
-  exchange/formula_conversion_v5.cpp
   exchange/project_checks.cpp
   exchange/docking/doc_picker.cpp
   exchange/docking/other_takeoffs.cpp
@@ -198,31 +186,33 @@ tev_unity_group(exchange_1
   exchange/legacy/tategu_formula.cpp
   exchange/legacy/tategu_rebuild.cpp
   exchange/legacy/v2_file_kind.cpp
+  exchange/legacy/v2mst_import.cpp
+  exchange/legacy/ver1_conversion.cpp
 )
 tev_unity_group(exchange_2
-  exchange/master_archive.cpp
   exchange/older/vxm_import.cpp
   exchange/legacy/ocr_takeoff.cpp
+  exchange/older/vxm_runs.cpp
+  exchange/archive.cpp
+  exchange/room_shape_conversion.cpp
   exchange/docking/docking_run.cpp
   exchange/docking/source_upgrade.cpp
-  exchange/legacy/ocr_finishlist.cpp
-  exchange/legacy/ocr_fittings.cpp
   exchange/legacy/ocr_outline.cpp
   exchange/legacy/record_file.cpp
   exchange/outside/jx/jx_writer.cpp
   exchange/texttables/text_tables.cpp
-  exchange/legacy/v2mst_import.cpp
-  exchange/legacy/ver1_conversion.cpp
   exchange/legacy/ver2_conversion.cpp
-  exchange/legacy/ver2_master.cpp
   exchange/older/vxm_source.cpp
-)
-tev_unity_group(exchange_3
-  exchange/older/vxm_surroundings.cpp
-  exchange/older/vxm_runs.cpp
   exchange/outside/conv_code_editor.cpp
   exchange/outside/outside_text.cpp
   exchange/outside/sekisan_input.cpp
+)
+tev_unity_group(exchange_3
+  exchange/legacy/ocr_finishlist.cpp
+  exchange/legacy/ocr_fittings.cpp
+  exchange/older/vxm_export.cpp
+  exchange/formula_conversion_v5.cpp
+  exchange/legacy/ver2_master.cpp
   exchange/outside/sekisan_message.cpp
   exchange/outside/sekisan_rows.cpp
   exchange/outside/work_types.cpp
@@ -358,7 +348,6 @@ tev_unity_group(fittings_1
   fittings/calc/tategu_module.cpp
   fittings/editor/editor.cpp
   fittings/rules/kanren.cpp
-  fittings/store/saimoku_rows.cpp
   fittings/aids/floor_quantity.cpp
   fittings/aids/standards_lines.cpp
   fittings/aids/sugatazu.cpp
@@ -371,6 +360,7 @@ tev_unity_group(fittings_1
   fittings/imports/opening_import.cpp
   fittings/older/older_lists.cpp
   fittings/older/older_quantity.cpp
+  fittings/older/older_store.cpp
 )
 tev_unity_group(fittings_2
   fittings/imports/workbook_import.cpp
@@ -378,10 +368,10 @@ tev_unity_group(fittings_2
   fittings/editor/display_settings.cpp
   fittings/editor/mdl_tategu_spd.cpp
   fittings/editor/whole_fittings.cpp
-  fittings/older/older_store.cpp
   fittings/store/code_names.cpp
   fittings/store/fitting_copy.cpp
   fittings/store/reference_rows.cpp
+  fittings/store/saimoku_rows.cpp
   fittings/commands/surroundings_delete.cpp
   fittings/editor/row_ops.cpp
   fittings/editor/shape_geometry.cpp
@@ -395,9 +385,9 @@ tev_unity_group(fittings_3
   fittings/rules/rules_editor.cpp
 )
 tev_unity_group(fittings_4
-  fittings/terms/tategu_jyoho.cpp
   fittings/store/codec.cpp
   fittings/terms/minus_shiage.cpp
+  fittings/terms/tategu_jyoho.cpp
 )
 tev_unity_group(fittings_ui_1
   fittings/aids/ui/data_c1s2_floor_quantity.cpp
@@ -425,6 +415,7 @@ tev_unity_group(fittings_ui_2
 tev_unity_group(main_1
   main/buisum_screens.cpp
   main/cad_screens.cpp
+  main/calc_commands.cpp
   main/conditions_screens.cpp
   main/docking_screens.cpp
   main/error_list_screens.cpp
@@ -434,14 +425,15 @@ tev_unity_group(main_1
   main/fittings_screens.cpp
   main/master_screens.cpp
   main/outline_screens.cpp
+  main/overview_screens.cpp
   main/picker_screens.cpp
   main/print_screens.cpp
   main/program.cpp
-  main/room_list_screens.cpp
-  main/takeoff_aids.cpp
 )
 tev_unity_group(main_2
-  main/calc_commands.cpp
+  main/kamsum_screens.cpp
+  main/room_list_screens.cpp
+  main/takeoff_aids.cpp
   main/takeoff_screens.cpp
   main/timber_screens.cpp
   main/type_screens.cpp
@@ -456,19 +448,14 @@ tev_unity_group(main_2
   main/takeoff_steps.cpp
   main/translations.cpp
 )
-tev_unity_group(main_3
-  main/kamsum_screens.cpp
-)
-tev_unity_group(main_4
-  main/overview_screens.cpp
-)
 tev_unity_group(masters_1
-  masters/names/name_master_session.cpp
   masters/pickers/name_checks.cpp
+  masters/names/name_master_session.cpp
   masters/small_masters.cpp
   masters/names/name_list.cpp
   masters/pickers/dispatch.cpp
   masters/pickers/mst_sansyo.cpp
+  masters/pickers/name_additions.cpp
   masters/pickers/picker_kinds.cpp
   masters/pickers/picker_list.cpp
   masters/pickers/transfer.cpp
@@ -480,12 +467,9 @@ tev_unity_group(masters_1
   masters/pickers/picker_state.cpp
 )
 tev_unity_group(masters_2
-  masters/settings/gakushu.cpp
   masters/names/name_master_data.cpp
+  masters/settings/gakushu.cpp
   masters/settings/kankyo_set.cpp
-)
-tev_unity_group(masters_3
-  masters/pickers/name_additions.cpp
 )
 tev_unity_group(masters_ui_1
   masters/ui/name_change.cpp
@@ -521,10 +505,10 @@ tev_unity_group(outline_ui_1
   outline/ui/outline_screen.cpp
 )
 tev_unity_group(platform_1
-  platform/db/sqlite_driver.cpp
   platform/inifile.cpp
+  platform/db/pg_driver.cpp
+  platform/textfold.cpp
   platform/db/keyed_update.cpp
-  platform/db/connection.cpp
   platform/cp932.cpp
   platform/value.cpp
   platform/drawing/scene.cpp
@@ -539,11 +523,12 @@ tev_unity_group(platform_1
   platform/db/sql/parser.cpp
 )
 tev_unity_group(platform_2
-  platform/db/pg_driver.cpp
+  platform/db/sqlite_driver.cpp
   platform/lha/archive.cpp
-  platform/textfold.cpp
   platform/db/sql/lexer.cpp
+  platform/db/connection.cpp
   platform/log.cpp
+  platform/db/recordset.cpp
   platform/report/csv.cpp
   platform/report/xlsx.cpp
   platform/db/sql/postgres_emitter.cpp
@@ -554,14 +539,14 @@ tev_unity_group(platform_2
   platform/report/page.cpp
   platform/report/paint.cpp
   platform/workbook/workbook.cpp
-  platform/cp932_table.cpp
 )
 tev_unity_group(platform_3
-  platform/db/attach.cpp
   platform/grid/gridmodel.cpp
+  platform/db/attach.cpp
   platform/db/sql/emitter.cpp
   platform/grid/gridfile.cpp
   platform/workbook/xls_stream.cpp
+  platform/cp932_table.cpp
   platform/file_names.cpp
   platform/process_start.cpp
   platform/progress.cpp
@@ -572,9 +557,6 @@ tev_unity_group(platform_3
   platform/report/engine.cpp
   platform/report/layout.cpp
   platform/workbook/xls_reader/main.cpp
-)
-tev_unity_group(platform_4
-  platform/db/recordset.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/gridview.cpp
@@ -750,6 +732,7 @@ tev_unity_group(shell_ui_1
 tev_unity_group(summaries_1
   summaries/cost_item_editor/kamsum_editor.cpp
   summaries/kamoku_index.cpp
+  summaries/by_part_editor/room_dialog.cpp
   summaries/summary_step.cpp
   summaries/by_part_editor/finish_entry.cpp
   summaries/by_part_editor/room_edit.cpp
@@ -758,39 +741,36 @@ tev_unity_group(summaries_1
 )
 tev_unity_group(summaries_2
   summaries/by_part_editor/quantity_cell.cpp
-  summaries/run_context.cpp
   summaries/by_part_editor/finish_view.cpp
+  summaries/run_context.cpp
 )
 tev_unity_group(summaries_3
-  summaries/cost_item_editor/node_order.cpp
-  summaries/by_part_editor/room_dialog.cpp
-)
-tev_unity_group(summaries_4
   summaries/bui_sum_axes.cpp
   summaries/by_part_editor/suu_edit.cpp
 )
-tev_unity_group(summaries_5
+tev_unity_group(summaries_4
   summaries/kamoku_fittings.cpp
   summaries/by_part_editor/buisum_editor.cpp
 )
-tev_unity_group(summaries_6
+tev_unity_group(summaries_5
   summaries/bubun_sum.cpp
+  summaries/cost_item_editor/node_order.cpp
 )
-tev_unity_group(summaries_7
+tev_unity_group(summaries_6
   summaries/bui_siryou.cpp
 )
-tev_unity_group(summaries_8
+tev_unity_group(summaries_7
   summaries/kamoku_collect.cpp
 )
-tev_unity_group(summaries_9
+tev_unity_group(summaries_8
   summaries/kamoku_timber.cpp
 )
-tev_unity_group(summaries_10
+tev_unity_group(summaries_9
   summaries/kamoku_floor_index.cpp
   summaries/kamoku_number.cpp
   summaries/kamoku_write.cpp
 )
-tev_unity_group(summaries_11
+tev_unity_group(summaries_10
   summaries/kamoku_rules.cpp
 )
 tev_unity_group(summaries_ui_1
@@ -807,33 +787,45 @@ tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
 )
 tev_unity_group(takeoff_1
-  takeoff/roomlist/room_store.cpp
-  takeoff/roomlist/room_checks.cpp
-  takeoff/roomcalc/numtext.cpp
+  takeoff/expand/moto_heya.cpp
+  takeoff/formula/conv_d9cal.cpp
+  takeoff/cadlink/cad_master.cpp
+  takeoff/cadlink/digitiser.cpp
   takeoff/screen/sides.cpp
   takeoff/aids/room_totals.cpp
+  takeoff/expand/eda_no_set.cpp
+  takeoff/expand/moto_heya_d9cal.cpp
   takeoff/formula/cls_keisan.cpp
-  takeoff/shot/side_lengths.cpp
+  takeoff/roomcalc/func_kobai.cpp
+  takeoff/shot/shot_settings.cpp
+  takeoff/roomcalc/siryo.cpp
   takeoff/screen/display_modes.cpp
-  takeoff/screen/header_cells.cpp
+  takeoff/screen/memory_grid.cpp
   takeoff/cadlink/cad_files.cpp
   takeoff/cadlink/cad_start.cpp
+)
+tev_unity_group(takeoff_2
+  takeoff/roomlist/room_store.cpp
+  takeoff/screen/record.cpp
+  takeoff/roomlist/room_checks.cpp
+  takeoff/screen/save.cpp
+  takeoff/roomcalc/numtext.cpp
+  takeoff/screen/lines.cpp
+  takeoff/aids/jido_enzan.cpp
+  takeoff/shot/side_lengths.cpp
+  takeoff/screen/header_cells.cpp
+  takeoff/screen/screen_layout.cpp
   takeoff/cadlink/siki_split.cpp
   takeoff/reference/reference_view.cpp
   takeoff/roomcalc/d9_kigo.cpp
   takeoff/roomlist/room_clipboard.cpp
   takeoff/roomlist/room_locks.cpp
-)
-tev_unity_group(takeoff_2
-  takeoff/formula/conv_d9cal.cpp
-  takeoff/shot/shot_set.cpp
-  takeoff/aids/jido_enzan.cpp
-  takeoff/expand/eda_no_set.cpp
-  takeoff/roomcalc/func_kobai.cpp
-  takeoff/roomcalc/siryo.cpp
-  takeoff/screen/memory_grid.cpp
-  takeoff/screen/screen_layout.cpp
   takeoff/screen/error_lists.cpp
+)
+tev_unity_group(takeoff_3
+  takeoff/screen/entry_leave.cpp
+  takeoff/shot/shot_set.cpp
+  takeoff/shape/heya_shape.cpp
   takeoff/screen/row_fixing.cpp
   takeoff/screen/shape_rows.cpp
   takeoff/shape/dim_text.cpp
@@ -841,55 +833,37 @@ tev_unity_group(takeoff_2
   takeoff/shape/shot_outline.cpp
   takeoff/shape/shot_pieces.cpp
   takeoff/cadlink/digitising.cpp
-)
-tev_unity_group(takeoff_3
-  takeoff/expand/moto_heya.cpp
-  takeoff/expand/moto_heya_d9cal.cpp
-  takeoff/shape/heya_shape.cpp
   takeoff/roomcalc/auto_shiki.cpp
   takeoff/roomlist/overview_rooms.cpp
   takeoff/roomlist/room_sort.cpp
   takeoff/screen/grid_lists.cpp
   takeoff/screen/js_info.cpp
   takeoff/screen/line_totals.cpp
+)
+tev_unity_group(takeoff_4
+  takeoff/shape/heya_shape_edit.cpp
+  takeoff/roomcalc/heya_cal.cpp
+  takeoff/shot/shot_files.cpp
   takeoff/screen/live_passes.cpp
   takeoff/screen/room_view.cpp
   takeoff/shape/room_creation.cpp
   takeoff/shape/shot_draw.cpp
 )
-tev_unity_group(takeoff_4
-  takeoff/screen/entry_leave.cpp
-  takeoff/shape/heya_shape_edit.cpp
-  takeoff/shot/shot_files.cpp
-)
 tev_unity_group(takeoff_5
-  takeoff/screen/record.cpp
   takeoff/formula/chkporland.cpp
-  takeoff/screen/entry.cpp
-)
-tev_unity_group(takeoff_6
-  takeoff/cadlink/cad_master.cpp
-  takeoff/shot/shot_store.cpp
-  takeoff/aids/fitting_aids.cpp
-)
-tev_unity_group(takeoff_7
   takeoff/screen/rooms.cpp
-  takeoff/roomcalc/memory_cal.cpp
   takeoff/formula/d9_cal.cpp
 )
-tev_unity_group(takeoff_8
-  takeoff/screen/lines.cpp
+tev_unity_group(takeoff_6
+  takeoff/aids/fitting_aids.cpp
+  takeoff/shot/shot_store.cpp
+  takeoff/screen/entry.cpp
+)
+tev_unity_group(takeoff_7
   takeoff/formula/moda08_calc.cpp
 )
-tev_unity_group(takeoff_9
-  takeoff/screen/save.cpp
-)
-tev_unity_group(takeoff_10
-  takeoff/cadlink/digitiser.cpp
-  takeoff/roomcalc/heya_cal.cpp
-)
-tev_unity_group(takeoff_11
-  takeoff/shot/shot_settings.cpp
+tev_unity_group(takeoff_8
+  takeoff/roomcalc/memory_cal.cpp
 )
 tev_unity_group(takeoff_ui_1
   takeoff/ui/data_d9.cpp
@@ -930,7 +904,7 @@ tev_unity_group(takeoff_ui_4
   takeoff/ui/data_d9_heyashape.cpp
 )
 tev_unity_group(timber_1
-  timber/mokuzaihead.cpp
+  timber/rooms.cpp
   timber/formats.cpp
   timber/mokuzaihead_kind.cpp
   timber/timber_locks.cpp
@@ -938,9 +912,7 @@ tev_unity_group(timber_1
   timber/calc/timber_step.cpp
 )
 tev_unity_group(timber_2
-  timber/rooms.cpp
-)
-tev_unity_group(timber_3
+  timber/mokuzaihead.cpp
   timber/calc/mokuzai_module.cpp
 )
 tev_unity_group(timber_ui_1
@@ -964,15 +936,13 @@ tev_unity_group(types_ui_1
   types/ui/frm_type_estimation_main.cpp
 )
 tev_unity_group(worktransfer_1
-  worktransfer/v2_output.cpp
   worktransfer/jobs.cpp
   worktransfer/table_move.cpp
+  worktransfer/v2_output.cpp
+  worktransfer/ver_conv.cpp
   worktransfer/work_option_tables.cpp
   worktransfer/table_lists.cpp
   worktransfer/v2_import.cpp
-)
-tev_unity_group(worktransfer_2
-  worktransfer/ver_conv.cpp
 )
 set(TEV_UNITY_SEPARATE_LIBS
   export/run.cpp

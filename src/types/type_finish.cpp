@@ -22,10 +22,7 @@ namespace {
 
 const QString kLines = QStringLiteral("O_仕上拾D9TYPE");
 
-QString text(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 using platform::fieldtext::blank;
 

@@ -19,10 +19,7 @@ namespace {
 
 const QString kRooms = QStringLiteral("O_仕上拾D1TYPE");
 
-QString text(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 

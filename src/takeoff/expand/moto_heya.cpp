@@ -16,7 +16,7 @@ namespace {
 
 using cell_text::blank;
 using cell_text::rtrimmed;
-using cell_text::text;
+using platform::fieldtext::text;
 
 
 

@@ -8,6 +8,7 @@
 #include "takeoff/shape/dim_text.h"
 #include "takeoff/shape/heya_shape.h"
 #include "takeoff/shape/shot_outline.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -24,10 +25,7 @@ namespace shape = takeoff::shape;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 QString rtrim(const QString& s)
 {
@@ -37,10 +35,7 @@ QString rtrim(const QString& s)
     return s.left(n);
 }
 
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 QString blanks(int n)
 {

@@ -29,7 +29,7 @@ namespace {
 
 using platform::fieldtext::blank;
 
-using cell_text::text;
+using platform::fieldtext::text;
 
 QString field(const Recordset& r, const QString& name)
 {

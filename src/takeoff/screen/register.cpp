@@ -33,7 +33,7 @@ const QString kB1 = QStringLiteral("O_仕上ﾘｽﾄB1");
 const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
 
 using platform::fieldtext::blank;
-using cell_text::text;
+using platform::fieldtext::text;
 
 // Code cells whose full-width text is emptied before an item is read.
 bool zenkakuCleared(int col)

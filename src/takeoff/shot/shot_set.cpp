@@ -1,6 +1,7 @@
 #include "takeoff/shot/shot_set.h"
 
 #include "common/rounding.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <map>
@@ -17,10 +18,7 @@ QString zeroPadded(const QString& code, int width)
     return t;
 }
 
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 bool sameAs(const SideSetting& row, const PartFinish& pf)
 {
