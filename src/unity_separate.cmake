@@ -730,9 +730,10 @@ tev_unity_group(shell_ui_1
   shell/ui/window_arrange.cpp
 )
 tev_unity_group(summaries_1
-  summaries/cost_item_editor/kamsum_editor.cpp
+  summaries/by_part_editor/quantity_cell.cpp
+  summaries/by_part_editor/finish_view.cpp
+  summaries/run_context.cpp
   summaries/kamoku_index.cpp
-  summaries/by_part_editor/room_dialog.cpp
   summaries/summary_step.cpp
   summaries/by_part_editor/finish_entry.cpp
   summaries/by_part_editor/room_edit.cpp
@@ -740,37 +741,34 @@ tev_unity_group(summaries_1
   summaries/by_part_editor/input_mode.cpp
 )
 tev_unity_group(summaries_2
-  summaries/by_part_editor/quantity_cell.cpp
-  summaries/by_part_editor/finish_view.cpp
-  summaries/run_context.cpp
+  summaries/kamoku_fittings.cpp
+  summaries/by_part_editor/buisum_editor.cpp
+  summaries/by_part_editor/room_dialog.cpp
 )
 tev_unity_group(summaries_3
-  summaries/bui_sum_axes.cpp
+  summaries/bubun_sum.cpp
   summaries/by_part_editor/suu_edit.cpp
 )
 tev_unity_group(summaries_4
-  summaries/kamoku_fittings.cpp
-  summaries/by_part_editor/buisum_editor.cpp
+  summaries/bui_sum_axes.cpp
+  summaries/cost_item_editor/kamsum_editor.cpp
 )
 tev_unity_group(summaries_5
-  summaries/bubun_sum.cpp
+  summaries/kamoku_collect.cpp
   summaries/cost_item_editor/node_order.cpp
 )
 tev_unity_group(summaries_6
-  summaries/bui_siryou.cpp
-)
-tev_unity_group(summaries_7
-  summaries/kamoku_collect.cpp
-)
-tev_unity_group(summaries_8
   summaries/kamoku_timber.cpp
 )
-tev_unity_group(summaries_9
+tev_unity_group(summaries_7
+  summaries/bui_siryou.cpp
+)
+tev_unity_group(summaries_8
   summaries/kamoku_floor_index.cpp
   summaries/kamoku_number.cpp
   summaries/kamoku_write.cpp
 )
-tev_unity_group(summaries_10
+tev_unity_group(summaries_9
   summaries/kamoku_rules.cpp
 )
 tev_unity_group(summaries_ui_1
@@ -787,45 +785,48 @@ tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
 )
 tev_unity_group(takeoff_1
-  takeoff/expand/moto_heya.cpp
+  takeoff/screen/entry_leave.cpp
+  takeoff/shot/shot_store.cpp
+  takeoff/formula/chkporland.cpp
+  takeoff/roomcalc/numtext.cpp
+  takeoff/shape/heya_shape.cpp
+  takeoff/aids/room_totals.cpp
+  takeoff/formula/moda08_calc.cpp
+  takeoff/shot/side_lengths.cpp
+  takeoff/screen/display_modes.cpp
+  takeoff/screen/header_cells.cpp
+  takeoff/screen/memory_grid.cpp
+  takeoff/cadlink/cad_files.cpp
+  takeoff/cadlink/cad_start.cpp
+  takeoff/cadlink/siki_split.cpp
+  takeoff/reference/reference_view.cpp
+  takeoff/roomcalc/d9_kigo.cpp
+)
+tev_unity_group(takeoff_2
   takeoff/formula/conv_d9cal.cpp
+  takeoff/roomcalc/heya_cal.cpp
   takeoff/cadlink/cad_master.cpp
   takeoff/cadlink/digitiser.cpp
   takeoff/screen/sides.cpp
-  takeoff/aids/room_totals.cpp
+  takeoff/aids/fitting_aids.cpp
   takeoff/expand/eda_no_set.cpp
   takeoff/expand/moto_heya_d9cal.cpp
   takeoff/formula/cls_keisan.cpp
   takeoff/roomcalc/func_kobai.cpp
   takeoff/shot/shot_settings.cpp
   takeoff/roomcalc/siryo.cpp
-  takeoff/screen/display_modes.cpp
-  takeoff/screen/memory_grid.cpp
-  takeoff/cadlink/cad_files.cpp
-  takeoff/cadlink/cad_start.cpp
-)
-tev_unity_group(takeoff_2
-  takeoff/roomlist/room_store.cpp
-  takeoff/screen/record.cpp
-  takeoff/roomlist/room_checks.cpp
-  takeoff/screen/save.cpp
-  takeoff/roomcalc/numtext.cpp
-  takeoff/screen/lines.cpp
-  takeoff/aids/jido_enzan.cpp
-  takeoff/shot/side_lengths.cpp
-  takeoff/screen/header_cells.cpp
   takeoff/screen/screen_layout.cpp
-  takeoff/cadlink/siki_split.cpp
-  takeoff/reference/reference_view.cpp
-  takeoff/roomcalc/d9_kigo.cpp
   takeoff/roomlist/room_clipboard.cpp
   takeoff/roomlist/room_locks.cpp
   takeoff/screen/error_lists.cpp
 )
 tev_unity_group(takeoff_3
-  takeoff/screen/entry_leave.cpp
-  takeoff/shot/shot_set.cpp
-  takeoff/shape/heya_shape.cpp
+  takeoff/screen/rooms.cpp
+  takeoff/roomlist/room_checks.cpp
+  takeoff/shape/heya_shape_edit.cpp
+  takeoff/roomcalc/memory_cal.cpp
+  takeoff/formula/d9_cal.cpp
+  takeoff/aids/jido_enzan.cpp
   takeoff/screen/row_fixing.cpp
   takeoff/screen/shape_rows.cpp
   takeoff/shape/dim_text.cpp
@@ -836,34 +837,27 @@ tev_unity_group(takeoff_3
   takeoff/roomcalc/auto_shiki.cpp
   takeoff/roomlist/overview_rooms.cpp
   takeoff/roomlist/room_sort.cpp
+)
+tev_unity_group(takeoff_4
+  takeoff/expand/moto_heya.cpp
+  takeoff/shot/shot_files.cpp
   takeoff/screen/grid_lists.cpp
   takeoff/screen/js_info.cpp
   takeoff/screen/line_totals.cpp
-)
-tev_unity_group(takeoff_4
-  takeoff/shape/heya_shape_edit.cpp
-  takeoff/roomcalc/heya_cal.cpp
-  takeoff/shot/shot_files.cpp
   takeoff/screen/live_passes.cpp
   takeoff/screen/room_view.cpp
   takeoff/shape/room_creation.cpp
   takeoff/shape/shot_draw.cpp
 )
 tev_unity_group(takeoff_5
-  takeoff/formula/chkporland.cpp
-  takeoff/screen/rooms.cpp
-  takeoff/formula/d9_cal.cpp
+  takeoff/screen/record.cpp
+  takeoff/roomlist/room_store.cpp
+  takeoff/screen/save.cpp
+  takeoff/screen/lines.cpp
 )
 tev_unity_group(takeoff_6
-  takeoff/aids/fitting_aids.cpp
-  takeoff/shot/shot_store.cpp
   takeoff/screen/entry.cpp
-)
-tev_unity_group(takeoff_7
-  takeoff/formula/moda08_calc.cpp
-)
-tev_unity_group(takeoff_8
-  takeoff/roomcalc/memory_cal.cpp
+  takeoff/shot/shot_set.cpp
 )
 tev_unity_group(takeoff_ui_1
   takeoff/ui/data_d9.cpp

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "summaries/kamoku_rules.h"
+#include "summaries/run_context.h"
 
 #include <QHash>
 #include <QSet>
@@ -88,7 +89,7 @@ qint64 intOr0(const QString& s)
     return ok ? n : 0;
 }
 
-QString pad3(const QString& s) { return kyotu::PadZeroLB(s.trimmed(), 3); }
+using summaries::pad3;
 
 bool isSep(const QString& s) { return s.trimmed() == kSep0 || s.trimmed() == kSep1; }
 

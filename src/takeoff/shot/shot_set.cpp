@@ -25,7 +25,7 @@ bool sameAs(const SideSetting& row, const PartFinish& pf)
     return sideKey(row.part, row.finish) == sideKey(pf.part, pf.finish);
 }
 
-double number(const QString& s)
+double plainNumber(const QString& s)
 {
     return s.trimmed().toDouble();
 }
@@ -88,7 +88,7 @@ std::vector<std::pair<QString, QString>> wallFormulas(const ShotSetInput& in, co
         for (const SideSetting& r : in.rows) {
             if (skipped(r))
                 continue;
-            const QString value = in.symbols ? r.symbol.trimmed() : twoDecimals(number(r.length));
+            const QString value = in.symbols ? r.symbol.trimmed() : twoDecimals(plainNumber(r.length));
             auto it = groups.find(sideKey(r.part, r.finish));
             if (it == groups.end())
                 continue;
@@ -107,8 +107,8 @@ std::vector<std::pair<QString, QString>> wallFormulas(const ShotSetInput& in, co
             it->second = in.ceilingOnly ? QStringLiteral("N") : QStringLiteral("M");
         } else {
             const double height =
-                in.ceilingOnly ? number(in.ceilingHeight) : number(in.ceilingHeight) - number(in.skirtingHeight) / 1000;
-            it->second = twoDecimals(height * number(in.perimeter));
+                in.ceilingOnly ? plainNumber(in.ceilingHeight) : plainNumber(in.ceilingHeight) - plainNumber(in.skirtingHeight) / 1000;
+            it->second = twoDecimals(height * plainNumber(in.perimeter));
         }
     }
     for (const SideSetting& r : in.rows) {
