@@ -250,6 +250,7 @@ tev_unity_group(exchange_ui_1
 )
 tev_unity_group(export_1
   export/kaisou.cpp
+  export/run.cpp
   export/statement.cpp
   export/by_room/rows.cpp
   export/out_exec.cpp
@@ -257,16 +258,16 @@ tev_unity_group(export_1
   export/kikaku_settings.cpp
   export/text_fields.cpp
   export/by_room/pattern.cpp
-  export/by_room/steps.cpp
   export/run_state.cpp
   export/by_room/kubun.cpp
 )
 tev_unity_group(export_2
   export/kamoku_meisai.cpp
-  export/out_settings.cpp
   export/by_room/older_layer.cpp
+  export/out_settings.cpp
   export/by_room/older_sum.cpp
   export/by_room/older_tree.cpp
+  export/by_room/steps.cpp
 )
 tev_unity_group(export_3
   export/text_file.cpp
@@ -315,13 +316,14 @@ tev_unity_group(finishlist_3
 )
 tev_unity_group(finishlist_4
   finishlist/library_paste.cpp
+  finishlist/overview/standard_rooms.cpp
   finishlist/engine.cpp
   finishlist/save.cpp
-  finishlist/overview/standard_rooms.cpp
 )
 tev_unity_group(finishlist_5
   finishlist/library.cpp
   finishlist/list_modes.cpp
+  finishlist/overview/view_grid.cpp
 )
 tev_unity_group(finishlist_ui_1
   finishlist/ui/frm_edit_stable.cpp
@@ -473,25 +475,30 @@ tev_unity_group(masters_2
 )
 tev_unity_group(masters_ui_1
   masters/ui/name_change.cpp
+  masters/ui/kamoku_com.cpp
+  masters/ui/linked_picker.cpp
   masters/ui/frm_opt_code.cpp
   masters/ui/gakushu_master.cpp
-  masters/ui/kamoku_com.cpp
   masters/ui/kankyo_set.cpp
-  masters/ui/linked_picker.cpp
   masters/ui/opt_switch_dialogs.cpp
   masters/ui/saimoku_set.cpp
   masters/ui/frm_kikaku.cpp
   masters/ui/picker_desk.cpp
 )
 tev_unity_group(masters_ui_2
+  masters/ui/name_master.cpp
+  masters/ui/picker_window.cpp
   masters/ui/small_master_forms.cpp
 )
 tev_unity_group(outline_1
-  outline/cost_structure.cpp
-  outline/finish_classes.cpp
+  outline/job_data.cpp
   outline/outline_text.cpp
 )
 tev_unity_group(outline_2
+  outline/cost_structure.cpp
+  outline/finish_classes.cpp
+)
+tev_unity_group(outline_3
   outline/cost_items.cpp
   outline/parts_types.cpp
 )
@@ -505,8 +512,8 @@ tev_unity_group(outline_ui_1
   outline/ui/outline_screen.cpp
 )
 tev_unity_group(platform_1
-  platform/inifile.cpp
   platform/db/pg_driver.cpp
+  platform/inifile.cpp
   platform/textfold.cpp
   platform/db/keyed_update.cpp
   platform/cp932.cpp
@@ -541,8 +548,8 @@ tev_unity_group(platform_2
   platform/workbook/workbook.cpp
 )
 tev_unity_group(platform_3
-  platform/grid/gridmodel.cpp
   platform/db/attach.cpp
+  platform/grid/gridmodel.cpp
   platform/db/sql/emitter.cpp
   platform/grid/gridfile.cpp
   platform/workbook/xls_stream.cpp
@@ -557,6 +564,9 @@ tev_unity_group(platform_3
   platform/report/engine.cpp
   platform/report/layout.cpp
   platform/workbook/xls_reader/main.cpp
+)
+tev_unity_group(platform_4
+  platform/db/servers.cpp
 )
 tev_unity_group(platform_ui_1
   platform/ui/gridview.cpp
@@ -785,62 +795,67 @@ tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
 )
 tev_unity_group(takeoff_1
-  takeoff/screen/entry_leave.cpp
-  takeoff/shot/shot_store.cpp
-  takeoff/formula/chkporland.cpp
-  takeoff/roomcalc/numtext.cpp
-  takeoff/shape/heya_shape.cpp
+  takeoff/roomcalc/heya_cal.cpp
+  takeoff/formula/conv_d9cal.cpp
+  takeoff/cadlink/cad_master.cpp
   takeoff/aids/room_totals.cpp
-  takeoff/formula/moda08_calc.cpp
-  takeoff/shot/side_lengths.cpp
+  takeoff/formula/chkporland.cpp
+  takeoff/cadlink/digitiser.cpp
   takeoff/screen/display_modes.cpp
-  takeoff/screen/header_cells.cpp
+  takeoff/screen/sides.cpp
+  takeoff/screen/recalc.cpp
+  takeoff/shot/shot_settings.cpp
+  takeoff/roomcalc/siryo.cpp
   takeoff/screen/memory_grid.cpp
   takeoff/cadlink/cad_files.cpp
   takeoff/cadlink/cad_start.cpp
   takeoff/cadlink/siki_split.cpp
   takeoff/reference/reference_view.cpp
-  takeoff/roomcalc/d9_kigo.cpp
 )
 tev_unity_group(takeoff_2
-  takeoff/formula/conv_d9cal.cpp
-  takeoff/roomcalc/heya_cal.cpp
-  takeoff/cadlink/cad_master.cpp
-  takeoff/cadlink/digitiser.cpp
-  takeoff/screen/sides.cpp
+  takeoff/screen/entry_leave.cpp
+  takeoff/screen/keys.cpp
+  takeoff/shot/shot_store.cpp
+  takeoff/roomcalc/memory_cal.cpp
+  takeoff/shot/shot_files.cpp
   takeoff/aids/fitting_aids.cpp
-  takeoff/expand/eda_no_set.cpp
-  takeoff/expand/moto_heya_d9cal.cpp
-  takeoff/formula/cls_keisan.cpp
   takeoff/roomcalc/func_kobai.cpp
-  takeoff/shot/shot_settings.cpp
-  takeoff/roomcalc/siryo.cpp
-  takeoff/screen/screen_layout.cpp
+  takeoff/expand/eda_no_set.cpp
+  takeoff/formula/moda08_calc.cpp
+  takeoff/shot/side_lengths.cpp
+  takeoff/screen/header_cells.cpp
+  takeoff/roomcalc/d9_kigo.cpp
   takeoff/roomlist/room_clipboard.cpp
   takeoff/roomlist/room_locks.cpp
   takeoff/screen/error_lists.cpp
+  takeoff/screen/row_fixing.cpp
 )
 tev_unity_group(takeoff_3
   takeoff/screen/rooms.cpp
+  takeoff/screen/shape_types.cpp
   takeoff/roomlist/room_checks.cpp
+  takeoff/roomcalc/numtext.cpp
   takeoff/shape/heya_shape_edit.cpp
-  takeoff/roomcalc/memory_cal.cpp
   takeoff/formula/d9_cal.cpp
+  takeoff/screen/header_boxes.cpp
   takeoff/aids/jido_enzan.cpp
-  takeoff/screen/row_fixing.cpp
+  takeoff/expand/moto_heya_d9cal.cpp
+  takeoff/formula/cls_keisan.cpp
   takeoff/screen/shape_rows.cpp
   takeoff/shape/dim_text.cpp
   takeoff/shape/shape_paint.cpp
   takeoff/shape/shot_outline.cpp
   takeoff/shape/shot_pieces.cpp
   takeoff/cadlink/digitising.cpp
-  takeoff/roomcalc/auto_shiki.cpp
-  takeoff/roomlist/overview_rooms.cpp
-  takeoff/roomlist/room_sort.cpp
 )
 tev_unity_group(takeoff_4
   takeoff/expand/moto_heya.cpp
-  takeoff/shot/shot_files.cpp
+  takeoff/shape/heya_shape.cpp
+  takeoff/screen/screen_layout.cpp
+  takeoff/aids/memory_shiki.cpp
+  takeoff/roomcalc/auto_shiki.cpp
+  takeoff/roomlist/overview_rooms.cpp
+  takeoff/roomlist/room_sort.cpp
   takeoff/screen/grid_lists.cpp
   takeoff/screen/js_info.cpp
   takeoff/screen/line_totals.cpp
@@ -851,17 +866,20 @@ tev_unity_group(takeoff_4
 )
 tev_unity_group(takeoff_5
   takeoff/screen/record.cpp
-  takeoff/roomlist/room_store.cpp
+  takeoff/screen/entry.cpp
   takeoff/screen/save.cpp
   takeoff/screen/lines.cpp
+  takeoff/screen/save_checks.cpp
+  takeoff/screen/steps.cpp
 )
 tev_unity_group(takeoff_6
-  takeoff/screen/entry.cpp
+  takeoff/roomlist/room_store.cpp
+  takeoff/screen/register.cpp
   takeoff/shot/shot_set.cpp
 )
 tev_unity_group(takeoff_ui_1
-  takeoff/ui/data_d9.cpp
   takeoff/ui/data_s4.cpp
+  takeoff/ui/data_d9.cpp
   takeoff/ui/data_s4_header.cpp
   takeoff/reference/ui/data_d9_sansyo.cpp
   takeoff/ui/data_d9_aids.cpp
@@ -895,7 +913,14 @@ tev_unity_group(takeoff_ui_3
   takeoff/ui/aids/memory_copy.cpp
 )
 tev_unity_group(takeoff_ui_4
+  takeoff/ui/aids/jido_enzan_edit.cpp
+)
+tev_unity_group(takeoff_ui_5
+  takeoff/ui/aids/memory_shiki_edit.cpp
+)
+tev_unity_group(takeoff_ui_6
   takeoff/ui/data_d9_heyashape.cpp
+  takeoff/ui/data_s4_sansyo.cpp
 )
 tev_unity_group(timber_1
   timber/rooms.cpp
@@ -939,21 +964,4 @@ tev_unity_group(worktransfer_1
   worktransfer/v2_import.cpp
 )
 set(TEV_UNITY_SEPARATE_LIBS
-  export/run.cpp
-  finishlist/overview/view_grid.cpp
-  masters/ui/name_master.cpp
-  masters/ui/picker_window.cpp
-  outline/job_data.cpp
-  platform/db/servers.cpp
-  takeoff/aids/memory_shiki.cpp
-  takeoff/screen/header_boxes.cpp
-  takeoff/screen/keys.cpp
-  takeoff/screen/recalc.cpp
-  takeoff/screen/register.cpp
-  takeoff/screen/save_checks.cpp
-  takeoff/screen/shape_types.cpp
-  takeoff/screen/steps.cpp
-  takeoff/ui/aids/jido_enzan_edit.cpp
-  takeoff/ui/aids/memory_shiki_edit.cpp
-  takeoff/ui/data_s4_sansyo.cpp
 )
