@@ -7,7 +7,11 @@ file each, so that no two sources of a group could meet: two sources may not
 share a group when one of them has a name of its own that the other one uses
 or defines as well, that is
 - a file-local function, constant or type (unnamed namespace or static), or
-- a macro it defines.
+- a macro it defines, or
+- a name it brings in at namespace scope with `using X::name;` (two sources
+  that bring in the same `X::name` may share a group), or
+- a name declared in a namespace it brings in whole (`using namespace X;`):
+  every name a header of X mentions is taken as one.
 Such a name of one source is then never seen by, nor chosen in place of a
 name of, another source of its group. The sources of the file's second list
 (found by the compiler to meet other sources in ways not told above) are
@@ -15,6 +19,7 @@ compiled on their own; this script leaves that list as it is.
 
     scripts/unity-separate.py          rewrite src/unity_separate.cmake
     scripts/unity-separate.py --check  exit 1 when the file is not up to date
+    scripts/unity-separate.py --fresh  make every group anew (moves sources)
 """
 import collections
 import os
@@ -60,14 +65,20 @@ TYPE = re.compile(r'^\s*(?:struct|class|enum(?:\s+class)?|union)\s+(\w+)\b(?:(?=
 ALIAS = re.compile(r'^\s*using\s+(\w+)\s*=')
 CONSTANT = re.compile(r'^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr\s+|const\s+)'
                       r'[\w:<>,\*&\s]+?\s+[\*&]?(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\{|\()')
+USING = re.compile(r'^\s*using\s+((?:\w+::)+(\w+))\s*;')
+DIRECTIVE = re.compile(r'^\s*using\s+namespace\s+([\w:]+)\s*;')
 IDENT = re.compile(r'\b[A-Za-z_]\w*\b')
+# Namespaces brought in whole that hold no name a source could also define.
+HARMLESS_DIRECTIVES = {'Qt::StringLiterals', 'Qt::Literals::StringLiterals', 'std::literals'}
 
 
 def own_names(path):
     """The names a source keeps to itself, as (functions, constants and types,
-    macros): file-local functions, constants and types at namespace scope,
-    and the macros it defines."""
-    functions, others, macros = set(), set(), set()
+    macros, brought in, namespaces brought in whole): file-local functions,
+    constants and types at namespace scope, the macros it defines, the names
+    its namespace-scope using-declarations bring in ({name: X::name}) and the
+    namespaces of its namespace-scope using-directives."""
+    functions, others, macros, brought, directives = set(), set(), set(), {}, set()
     # The brace depth, and the depths at which the open namespaces began
     # (True for an unnamed one): a line at namespace scope is at the depth of
     # the innermost namespace's braces.
@@ -79,6 +90,13 @@ def own_names(path):
             macros.add(m.group(1))
         at_scope = depth == len(spaces)
         local = any(unnamed for _, unnamed in spaces) or re.match(r'^\s*static\s', code)
+        if at_scope:
+            m = USING.match(code)
+            if m:
+                brought[m.group(2)] = m.group(1)
+            m = DIRECTIVE.match(code)
+            if m and m.group(1) not in HARMLESS_DIRECTIVES:
+                directives.add(m.group(1).split('::')[-1])
         if at_scope and local:
             m = FUNCTION.match(code)
             if m and m.group(1) not in KEYWORDS:
@@ -95,7 +113,23 @@ def own_names(path):
         depth += code.count('{') - code.count('}')
         while spaces and depth <= spaces[-1][0]:
             spaces.pop()
-    return functions, others - functions, macros
+    return functions, others - functions, macros, brought, directives
+
+
+def namespace_names():
+    """{namespace: every name mentioned by a header that opens it}, the
+    namespace by its last component."""
+    names = collections.defaultdict(set)
+    for rel, path in sources():
+        if rel.endswith('.h'):
+            text = re.sub(r'//[^\n]*', '', open(path, encoding='utf-8', errors='replace').read())
+            idents = set(IDENT.findall(text))
+            for m in re.finditer(r'\bnamespace\s+([\w:]+)\s*\{', text):
+                names[m.group(1).split('::')[-1]] |= idents
+    return names
+
+
+NAMESPACE_NAMES = None
 
 
 def used_names(path):
@@ -110,14 +144,27 @@ def used_names(path):
 class Source:
     def __init__(self, rel, path):
         self.rel = rel
-        self.functions, self.others, self.macros = own_names(path)
+        global NAMESPACE_NAMES
+        self.functions, self.others, self.macros, self.brought, directives = own_names(path)
         self.own = self.functions | self.others | self.macros
         self.mentioned, self.calls = used_names(path)
+        if directives and NAMESPACE_NAMES is None:
+            NAMESPACE_NAMES = namespace_names()
+        self.whole = set().union(*(NAMESPACE_NAMES.get(n, set()) for n in directives))
 
     def meets(self, other):
-        """Whether the two sources could meet in one group."""
-        return bool(self.own & other.own or self.functions & other.calls
-                    or self.macros & other.mentioned)
+        """Whether the two sources could meet in one group: one's own name
+        is another's own name, a name it calls or mentions as a macro, or a
+        name that another brings in by a using-declaration or -directive; or
+        both bring in one name from different places, or one brings in a
+        name the other calls without bringing it in from the same place."""
+        brought = {name for name, whence in self.brought.items()
+                   if other.brought.get(name, whence) != whence
+                   or (name[0].islower() and name in other.calls
+                       and other.brought.get(name) != whence)}
+        return bool(self.own & (other.own | set(other.brought) | other.whole)
+                    or self.functions & other.calls
+                    or self.macros & other.mentioned or brought)
 
 
 def current_groups():
@@ -140,7 +187,7 @@ def groups():
     for rel, path in sources():
         if rel.endswith('.cpp') and '/' in rel and rel not in by_hand:
             files[library_of(rel)][rel] = Source(rel, path)
-    before = current_groups()
+    before = {} if '--fresh' in sys.argv[1:] else current_groups()
     result = {}
     for library in sorted(files):
         prefix = library.replace('/', '_') + '_'
@@ -158,7 +205,11 @@ def groups():
                     kept.add(rel)
             placed.append((name, group))
         numbers = [int(name[len(prefix):]) for name, _ in placed]
-        for rel, source in files[library].items():
+        # The sources that meet the most others are placed first (a new
+        # grouping then needs fewer groups).
+        def meetings(source):
+            return sum(source.meets(o) or o.meets(source) for o in files[library].values())
+        for rel, source in sorted(files[library].items(), key=lambda item: -meetings(item[1])):
             if rel in kept:
                 continue
             for _, group in placed:

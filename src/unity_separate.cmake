@@ -6,179 +6,162 @@
 # compiled on their own. Add such a source there, or make its names
 # specific to it. A source in no group is compiled on its own as well.
 tev_unity_group(app_1
-  app/appstate.cpp
-  app/attached_databases.cpp
-  app/caches.cpp
-  app/code_names.cpp
-  app/copy_jobs.cpp
-  app/editflags.cpp
+  app/upgrade_project.cpp
+  app/schema/shipped_rows.cpp
+  app/schema/takeoff_tables.cpp
+  app/dropdown_lists.cpp
+  app/rights.cpp
+  app/schema/check_texts.cpp
+  app/schema/summary_tables.cpp
   app/error_texts.cpp
+  app/firststart.cpp
+  app/recordlocks.cpp
+  app/caches.cpp
+  app/copy_jobs.cpp
   app/findmdf.cpp
   app/finish_code_mend.cpp
-  app/firststart.cpp
   app/inidefaults.cpp
   app/lockclear.cpp
-  app/login_admin.cpp
-  app/name_kinds.cpp
-  app/name_master_tables.cpp
-  app/name_sources.cpp
 )
 tev_unity_group(app_2
-  app/dropdown_lists.cpp
+  app/schema/timber_tables.cpp
   app/locks.cpp
-  app/name_caches.cpp
+  app/option_copy.cpp
+  app/schema_facts.cpp
+  app/workfile.cpp
+  app/code_names.cpp
+  app/login_admin.cpp
+  app/upgrade_steps.cpp
+  app/shared_connections.cpp
+  app/schema/master_tables.cpp
+  app/schema/option_tables.cpp
+  app/name_kinds.cpp
   app/open_project.cpp
   app/options.cpp
   app/project_masters.cpp
   app/project_state.cpp
-  app/recordlocks.cpp
-  app/register.cpp
-  app/rights.cpp
-  app/serverconn.cpp
-  app/signin.cpp
-  app/startup.cpp
-  app/upgrade_kihonjoho.cpp
-  app/upgrade_project.cpp
-  app/upgrade_steps.cpp
 )
 tev_unity_group(app_3
-  app/option_copy.cpp
-  app/schema_facts.cpp
-  app/shared_connections.cpp
-  app/upgrade_workfile.cpp
-  app/workfile.cpp
-  app/schema/finishlist_tables.cpp
+  app/schema/databases.cpp
   app/schema/fittings_tables.cpp
-  app/schema/legacy_tables.cpp
-  app/schema/master_tables.cpp
-  app/schema/option_tables.cpp
-  app/schema/outline_tables.cpp
+  app/name_caches.cpp
+  app/schema/builder.cpp
   app/schema/procedures.cpp
+  app/register.cpp
+  app/serverconn.cpp
+  app/signin.cpp
+  app/upgrade_kihonjoho.cpp
+  app/schema/finishlist_tables.cpp
+  app/schema/legacy_tables.cpp
+  app/schema/outline_tables.cpp
   app/schema/system_tables.cpp
+  app/appstate.cpp
+  app/attached_databases.cpp
+  app/editflags.cpp
 )
 tev_unity_group(app_4
-  app/schema/builder.cpp
-  app/schema/check_texts.cpp
-  app/schema/shipped_rows.cpp
-  app/schema/summary_tables.cpp
-  app/schema/takeoff_tables.cpp
-)
-tev_unity_group(app_5
-  app/schema/databases.cpp
-  app/schema/timber_tables.cpp
+  app/name_master_tables.cpp
+  app/name_sources.cpp
+  app/startup.cpp
+  app/upgrade_workfile.cpp
 )
 tev_unity_group(app_ui_1
-  app/ui/lockscreens.cpp
   app/ui/login_admin_window.cpp
   app/ui/login_window.cpp
+  app/ui/lockscreens.cpp
   app/ui/splash.cpp
   app/ui/timeout_dialog.cpp
 )
 tev_unity_group(calc_1
-  calc/batch/batch_resolver.cpp
-  calc/buisum/buisum_cell_engine.cpp
+  calc/proof/d1d9_checks.cpp
+  calc/saimoku/saimoku_set.cpp
+  calc/saimoku/saimoku_options.cpp
   calc/buisum/buisum_recalc.cpp
-  calc/proof/check_run.cpp
-  calc/proof/formula_check.cpp
-  calc/proof/heya_cal_services.cpp
   calc/proof/k_errchk_tests.cpp
-  calc/proof/moto_heya_chk.cpp
-  calc/proof/run_checks.cpp
-  calc/run/fittings_step.cpp
+  calc/run/presteps.cpp
+  calc/batch/batch_resolver.cpp
+  calc/proof/chksiaged1d9_state.cpp
+  calc/proof/heya_cal_services.cpp
+  calc/proof/k_errchk_gaiyo3.cpp
+  calc/run/commands.cpp
+  calc/run/older_procedures.cpp
   calc/run/summary_run.cpp
   calc/saimoku/saimoku_step.cpp
-)
-tev_unity_group(calc_2
-  calc/exchange/conv_d9cal_lines.cpp
-  calc/proof/chksiaged1d9_rules.cpp
-  calc/proof/k_errchk_errors.cpp
-)
-tev_unity_group(calc_3
-  calc/proof/a11a12_chk.cpp
-  calc/proof/chksiaged1d9_state.cpp
-  calc/proof/k_errchk_gaiyo3.cpp
-  calc/run/older_procedures.cpp
-)
-tev_unity_group(calc_4
-  calc/proof/b1_chk.cpp
-  calc/proof/chk_error_common.cpp
-  calc/proof/e1e9_chk.cpp
-  calc/proof/k_errchk_shared.cpp
-  calc/saimoku/saimoku_chk.cpp
-  calc/saimoku/saimoku_options.cpp
-)
-tev_unity_group(calc_5
-  calc/proof/c1_chk.cpp
-  calc/saimoku/saimoku_set.cpp
-)
-tev_unity_group(calc_6
-  calc/proof/d1d9_checks.cpp
-)
-tev_unity_group(calc_7
+  calc/proof/check_run.cpp
   calc/proof/error_list.cpp
 )
-tev_unity_group(calc_8
-  calc/proof/server_a11a12_chk.cpp
-)
-tev_unity_group(calc_9
-  calc/proof/server_b1_chk.cpp
-)
-tev_unity_group(calc_10
-  calc/run/calc_run.cpp
-)
-tev_unity_group(calc_11
-  calc/run/commands.cpp
-)
-tev_unity_group(calc_12
+tev_unity_group(calc_2
+  calc/proof/e1e9_chk.cpp
+  calc/proof/b1_chk.cpp
+  calc/proof/k_errchk_errors.cpp
+  calc/proof/chk_error_common.cpp
+  calc/proof/k_errchk_shared.cpp
   calc/run/d9_recreate.cpp
+  calc/proof/run_checks.cpp
+  calc/run/fittings_step.cpp
 )
-tev_unity_group(calc_13
-  calc/run/kan_create.cpp
-)
-tev_unity_group(calc_14
-  calc/run/normalise.cpp
-)
-tev_unity_group(calc_15
-  calc/run/presteps.cpp
-)
-tev_unity_group(calc_16
+tev_unity_group(calc_3
+  calc/proof/c1_chk.cpp
   calc/run/siage_calc.cpp
+  calc/run/calc_run.cpp
+  calc/proof/moto_heya_chk.cpp
 )
-tev_unity_group(calc_17
+tev_unity_group(calc_4
+  calc/proof/a11a12_chk.cpp
+  calc/proof/server_b1_chk.cpp
+  calc/exchange/conv_d9cal_lines.cpp
   calc/saimoku/saimoku_older.cpp
 )
+tev_unity_group(calc_5
+  calc/run/kan_create.cpp
+  calc/proof/chksiaged1d9_rules.cpp
+  calc/proof/formula_check.cpp
+)
+tev_unity_group(calc_6
+  calc/run/normalise.cpp
+  calc/saimoku/saimoku_chk.cpp
+  calc/buisum/buisum_cell_engine.cpp
+)
+tev_unity_group(calc_7
+  calc/proof/server_a11a12_chk.cpp
+)
 tev_unity_group(calc_ui_1
-  calc/ui/frm_calc_select.cpp
   calc/ui/frm_error_list.cpp
+  calc/ui/frm_calc_select.cpp
 )
 tev_unity_group(common_1
-  common/checklabel.cpp
   common/code_text.cpp
+  common/key_filters.cpp
+  common/checklabel.cpp
   common/findreplace.cpp
-  common/grid_helpers.cpp
   common/grid_rowops.cpp
   common/grid_undo.cpp
-  common/key_filters.cpp
   common/kyotu_adofind.cpp
   common/kyotu_connerrors.cpp
   common/kyotu_copytable.cpp
   common/kyotu_endprogram.cpp
   common/logging.cpp
-  common/path_parts.cpp
-  common/pickers.cpp
   common/progress.cpp
   common/rounding.cpp
+  common/sjis_text.cpp
+  common/stack_string.cpp
+  common/wildcard.cpp
 )
 tev_unity_group(common_2
   common/name_text.cpp
   common/settings_files.cpp
-  common/sjis_text.cpp
-  common/stack_string.cpp
-  common/wildcard.cpp
-  common/window_helpers.cpp
   common/zoom.cpp
+  common/grid_helpers.cpp
+  common/path_parts.cpp
+  common/pickers.cpp
+  common/window_helpers.cpp
 )
 tev_unity_group(common_ui_1
+  common/ui/pickers.cpp
+  common/ui/placement.cpp
+  common/ui/progress.cpp
+  common/ui/stack_string.cpp
+  common/ui/window_helpers.cpp
   common/ui/checklabel.cpp
   common/ui/findreplace.cpp
   common/ui/form_anchor.cpp
@@ -186,113 +169,105 @@ tev_unity_group(common_ui_1
   common/ui/grid_undo.cpp
   common/ui/inp_seqno.cpp
   common/ui/modal_dialog.cpp
-  common/ui/pickers.cpp
-  common/ui/placement.cpp
-  common/ui/stack_string.cpp
-  common/ui/window_helpers.cpp
-)
-tev_unity_group(common_ui_2
-  common/ui/progress.cpp
-)
-tev_unity_group(common_ui_3
   common/ui/zoom.cpp
 )
 tev_unity_group(exchange_1
-  exchange/archive.cpp
-  exchange/archive_kind.cpp
-  exchange/formula_conversion_v5.cpp
-  exchange/project_checks.cpp
-  exchange/room_shape_conversion.cpp
-  exchange/docking/doc_picker.cpp
-  exchange/docking/docking_run.cpp
-  exchange/docking/other_takeoffs.cpp
-  exchange/docking/source_upgrade.cpp
-  exchange/legacy/ocr_codes.cpp
-  exchange/legacy/ocr_dbname.cpp
-  exchange/legacy/ocr_driver.cpp
-  exchange/legacy/ocr_finishlist.cpp
-  exchange/legacy/ocr_fittings.cpp
-  exchange/legacy/ocr_outline.cpp
-  exchange/legacy/ocr_takeoff.cpp
-)
-tev_unity_group(exchange_2
+  exchange/older/vxm_layout.cpp
+  exchange/older/vxm_surroundings.cpp
   exchange/master_archive.cpp
   exchange/legacy/ocr_text.cpp
-  exchange/legacy/ocr_work.cpp
-  exchange/legacy/record_file.cpp
+  exchange/outside/conv_code.cpp
+  exchange/project_checks.cpp
+  exchange/docking/doc_picker.cpp
+  exchange/docking/other_takeoffs.cpp
+  exchange/legacy/ocr_dbname.cpp
+  exchange/legacy/ocr_driver.cpp
   exchange/legacy/tategu_c1.cpp
   exchange/legacy/tategu_formula.cpp
   exchange/legacy/tategu_rebuild.cpp
   exchange/legacy/v2_file_kind.cpp
   exchange/legacy/v2mst_import.cpp
   exchange/legacy/ver1_conversion.cpp
-  exchange/legacy/ver2_conversion.cpp
-  exchange/legacy/ver2_master.cpp
-  exchange/older/vxm_data_file.cpp
-  exchange/older/vxm_import.cpp
-  exchange/older/vxm_source.cpp
-  exchange/outside/conv_code.cpp
 )
-tev_unity_group(exchange_3
-  exchange/older/vxm_export.cpp
-  exchange/older/vxm_layout.cpp
+tev_unity_group(exchange_2
+  exchange/older/vxm_import.cpp
+  exchange/legacy/ocr_takeoff.cpp
+  exchange/older/vxm_runs.cpp
+  exchange/archive.cpp
+  exchange/room_shape_conversion.cpp
+  exchange/docking/docking_run.cpp
+  exchange/docking/source_upgrade.cpp
+  exchange/legacy/ocr_outline.cpp
+  exchange/legacy/record_file.cpp
+  exchange/outside/jx/jx_writer.cpp
+  exchange/texttables/text_tables.cpp
+  exchange/legacy/ver2_conversion.cpp
+  exchange/older/vxm_source.cpp
   exchange/outside/conv_code_editor.cpp
-  exchange/outside/outside_line_totals.cpp
-  exchange/outside/outside_project.cpp
   exchange/outside/outside_text.cpp
   exchange/outside/sekisan_input.cpp
+)
+tev_unity_group(exchange_3
+  exchange/legacy/ocr_finishlist.cpp
+  exchange/legacy/ocr_fittings.cpp
+  exchange/older/vxm_export.cpp
+  exchange/formula_conversion_v5.cpp
+  exchange/legacy/ver2_master.cpp
   exchange/outside/sekisan_message.cpp
   exchange/outside/sekisan_rows.cpp
-  exchange/outside/sekisan_run.cpp
   exchange/outside/work_types.cpp
   exchange/outside/jx/jx_preread.cpp
   exchange/outside/jx/jx_run.cpp
   exchange/outside/vantorix/vantorix_read.cpp
   exchange/outside/vantorix/vantorix_rows.cpp
-  exchange/outside/vantorix/vantorix_run.cpp
+  exchange/texttables/text_format.cpp
+  exchange/texttables/v5_layout.cpp
+  exchange/archive_kind.cpp
+  exchange/legacy/ocr_codes.cpp
 )
 tev_unity_group(exchange_4
-  exchange/older/vxm_runs.cpp
-  exchange/older/vxm_surroundings.cpp
-  exchange/outside/jx/jx_writer.cpp
-  exchange/texttables/text_format.cpp
-  exchange/texttables/text_tables.cpp
-  exchange/texttables/v5_layout.cpp
+  exchange/legacy/ocr_work.cpp
+  exchange/older/vxm_data_file.cpp
+  exchange/outside/outside_line_totals.cpp
+  exchange/outside/outside_project.cpp
+  exchange/outside/sekisan_run.cpp
+  exchange/outside/vantorix/vantorix_run.cpp
 )
 tev_unity_group(exchange_ui_1
   exchange/docking/ui/frm_doc.cpp
-  exchange/docking/ui/frm_dokkingu.cpp
   exchange/legacy/ui/ocr_conversion_view.cpp
-  exchange/legacy/ui/ocr_dbname.cpp
   exchange/older/ui/frm_data_conv_in.cpp
+  exchange/outside/ui/frm_conv_code.cpp
+  exchange/ui/master_screens.cpp
+  exchange/docking/ui/frm_dokkingu.cpp
+  exchange/legacy/ui/ocr_dbname.cpp
   exchange/older/ui/older_dialogs.cpp
   exchange/outside/jx/ui/frm_load_file.cpp
-  exchange/outside/ui/frm_conv_code.cpp
   exchange/outside/ui/frm_sekisan_message.cpp
   exchange/outside/ui/vantorix_screens.cpp
   exchange/ui/frm_bukken_input.cpp
-  exchange/ui/master_screens.cpp
   exchange/ui/screen_parts.cpp
 )
 tev_unity_group(export_1
-  export/dialog_rules.cpp
   export/kaisou.cpp
-  export/kikaku_settings.cpp
-  export/out_exec.cpp
-  export/run_state.cpp
+  export/run.cpp
   export/statement.cpp
+  export/by_room/rows.cpp
+  export/out_exec.cpp
+  export/dialog_rules.cpp
+  export/kikaku_settings.cpp
   export/text_fields.cpp
-  export/by_room/kubun.cpp
-  export/by_room/older_tree.cpp
   export/by_room/pattern.cpp
-  export/by_room/steps.cpp
+  export/run_state.cpp
+  export/by_room/kubun.cpp
 )
 tev_unity_group(export_2
   export/kamoku_meisai.cpp
-  export/out_settings.cpp
   export/by_room/older_layer.cpp
+  export/out_settings.cpp
   export/by_room/older_sum.cpp
-  export/by_room/rows.cpp
+  export/by_room/older_tree.cpp
+  export/by_room/steps.cpp
 )
 tev_unity_group(export_3
   export/text_file.cpp
@@ -307,120 +282,109 @@ tev_unity_group(export_ui_1
   export/ui/dlg_out_trv_sub.cpp
 )
 tev_unity_group(finishlist_1
-  finishlist/buisum_s1.cpp
+  finishlist/check_view.cpp
   finishlist/codes.cpp
+  finishlist/code_search.cpp
+  finishlist/overview/bim_rooms.cpp
   finishlist/detail_copy.cpp
   finishlist/detail_items.cpp
   finishlist/engine_keys.cpp
   finishlist/engine_learning.cpp
-  finishlist/kikaku_rows.cpp
   finishlist/s1new_undo.cpp
   finishlist/screen_colours.cpp
   finishlist/shiage_names.cpp
-  finishlist/siryo_range.cpp
   finishlist/spec_lines.cpp
   finishlist/unit_check.cpp
-  finishlist/overview/bim_rooms.cpp
   finishlist/overview/element_groups.cpp
-  finishlist/overview/lookups.cpp
+  finishlist/overview/finish_columns.cpp
+  finishlist/overview/overview_clipboard.cpp
 )
 tev_unity_group(finishlist_2
-  finishlist/check_view.cpp
-  finishlist/overview/overview_clipboard.cpp
-  finishlist/overview/overview_colours.cpp
-)
-tev_unity_group(finishlist_3
   finishlist/checks.cpp
   finishlist/clipboard.cpp
-  finishlist/code_search.cpp
+  finishlist/propagation.cpp
+  finishlist/overview/overview_colours.cpp
+  finishlist/kikaku_rows.cpp
+  finishlist/siryo_range.cpp
+  finishlist/overview/lookups.cpp
+)
+tev_unity_group(finishlist_3
+  finishlist/buisum_s1.cpp
+  finishlist/overview/room_creation.cpp
+  finishlist/tools.cpp
+  finishlist/overview/standard_finish_picker.cpp
 )
 tev_unity_group(finishlist_4
+  finishlist/library_paste.cpp
+  finishlist/overview/standard_rooms.cpp
   finishlist/engine.cpp
+  finishlist/save.cpp
 )
 tev_unity_group(finishlist_5
   finishlist/library.cpp
   finishlist/list_modes.cpp
-)
-tev_unity_group(finishlist_6
-  finishlist/library_paste.cpp
-)
-tev_unity_group(finishlist_7
-  finishlist/propagation.cpp
-  finishlist/save.cpp
-)
-tev_unity_group(finishlist_8
-  finishlist/tools.cpp
-)
-tev_unity_group(finishlist_9
-  finishlist/overview/finish_columns.cpp
-  finishlist/overview/room_creation.cpp
-)
-tev_unity_group(finishlist_10
-  finishlist/overview/standard_finish_picker.cpp
-)
-tev_unity_group(finishlist_11
-  finishlist/overview/standard_rooms.cpp
+  finishlist/overview/view_grid.cpp
 )
 tev_unity_group(finishlist_ui_1
-  finishlist/ui/add_bui.cpp
+  finishlist/ui/frm_edit_stable.cpp
   finishlist/ui/data_b1new.cpp
   finishlist/ui/data_b1sai.cpp
   finishlist/ui/data_b1shot.cpp
   finishlist/ui/data_d9s1_sansyo.cpp
   finishlist/ui/data_d9s1view.cpp
   finishlist/ui/data_s1new.cpp
-  finishlist/ui/data_sl.cpp
   finishlist/ui/data_slist_s.cpp
   finishlist/ui/frm_edit_sselect.cpp
-  finishlist/ui/frm_edit_ssub.cpp
-  finishlist/ui/frm_edit_stable.cpp
   finishlist/ui/frm_edit_stable_edit.cpp
   finishlist/ui/frm_shiage_cd_search.cpp
   finishlist/ui/library_open.cpp
   finishlist/ui/list_host.cpp
+  finishlist/ui/add_bui.cpp
+  finishlist/ui/data_sl.cpp
+  finishlist/ui/frm_edit_ssub.cpp
 )
 tev_unity_group(finishlist_ui_2
   finishlist/ui/list_tools.cpp
 )
 tev_unity_group(fittings_1
+  fittings/calc/tategu_module.cpp
+  fittings/editor/editor.cpp
+  fittings/rules/kanren.cpp
   fittings/aids/floor_quantity.cpp
   fittings/aids/standards_lines.cpp
   fittings/aids/sugatazu.cpp
   fittings/aids/symbol_joinery.cpp
   fittings/aids/tategu_ikkatsu.cpp
   fittings/aids/tategu_toso.cpp
-  fittings/calc/tategu_module.cpp
-  fittings/commands/surroundings_delete.cpp
   fittings/commands/symbol_replace.cpp
-  fittings/editor/display_settings.cpp
   fittings/editor/editor_commands.cpp
-  fittings/editor/row_ops.cpp
   fittings/editor/screen_settings.cpp
-  fittings/editor/shape_geometry.cpp
-  fittings/editor/whole_fittings.cpp
   fittings/imports/opening_import.cpp
-)
-tev_unity_group(fittings_2
-  fittings/calc/tatehead.cpp
-  fittings/editor/area_formulas.cpp
-  fittings/editor/editor.cpp
-  fittings/editor/mdl_tategu_spd.cpp
   fittings/older/older_lists.cpp
   fittings/older/older_quantity.cpp
   fittings/older/older_store.cpp
-  fittings/rules/kanren.cpp
-  fittings/rules/rules_editor.cpp
-  fittings/store/auto_surroundings.cpp
-  fittings/store/code_names.cpp
-  fittings/store/edit_grids.cpp
-  fittings/store/fitting_copy.cpp
-  fittings/store/kind.cpp
-  fittings/store/reference_rows.cpp
-  fittings/store/saimoku_rows.cpp
 )
-tev_unity_group(fittings_3
+tev_unity_group(fittings_2
   fittings/imports/workbook_import.cpp
   fittings/store/tategu_io.cpp
+  fittings/editor/display_settings.cpp
+  fittings/editor/mdl_tategu_spd.cpp
+  fittings/editor/whole_fittings.cpp
+  fittings/store/code_names.cpp
+  fittings/store/fitting_copy.cpp
+  fittings/store/reference_rows.cpp
+  fittings/store/saimoku_rows.cpp
+  fittings/commands/surroundings_delete.cpp
+  fittings/editor/row_ops.cpp
+  fittings/editor/shape_geometry.cpp
+  fittings/store/auto_surroundings.cpp
+  fittings/store/edit_grids.cpp
+  fittings/store/kind.cpp
+)
+tev_unity_group(fittings_3
+  fittings/calc/tatehead.cpp
+  fittings/editor/area_formulas.cpp
+  fittings/rules/rules_editor.cpp
 )
 tev_unity_group(fittings_4
   fittings/store/codec.cpp
@@ -430,7 +394,6 @@ tev_unity_group(fittings_4
 tev_unity_group(fittings_ui_1
   fittings/aids/ui/data_c1s2_floor_quantity.cpp
   fittings/aids/ui/data_c1s2_ikkatsu.cpp
-  fittings/aids/ui/data_c1s2_standards_lines.cpp
   fittings/aids/ui/data_c1s2_sugatazu.cpp
   fittings/aids/ui/data_c1s2_symbol_joinery.cpp
   fittings/aids/ui/data_c1s2_toso.cpp
@@ -440,321 +403,310 @@ tev_unity_group(fittings_ui_1
   fittings/ui/data_c1s2_main_commands.cpp
   fittings/ui/data_c1s2_reference.cpp
   fittings/ui/data_c1s2_sub.cpp
+  fittings/ui/frm_tategu_all_replace.cpp
+  fittings/ui/tategu_pictures.cpp
+  fittings/aids/ui/data_c1s2_standards_lines.cpp
   fittings/ui/data_c1s2_tategu_shape.cpp
   fittings/ui/frm_joinery_sort_conditions.cpp
-  fittings/ui/frm_kd.cpp
-  fittings/ui/frm_tategu_all_delete.cpp
 )
 tev_unity_group(fittings_ui_2
-  fittings/ui/frm_tategu_all_replace.cpp
+  fittings/ui/frm_kd.cpp
+  fittings/ui/frm_tategu_all_delete.cpp
   fittings/ui/frm_tategu_excel.cpp
-  fittings/ui/tategu_pictures.cpp
 )
 tev_unity_group(main_1
   main/buisum_screens.cpp
   main/cad_screens.cpp
+  main/calc_commands.cpp
   main/conditions_screens.cpp
   main/docking_screens.cpp
   main/error_list_screens.cpp
   main/error_list_takeoff.cpp
-  main/export_screens.cpp
   main/finishlist_screens.cpp
   main/fittings_command_screens.cpp
   main/fittings_screens.cpp
-  main/main.cpp
   main/master_screens.cpp
-  main/ocr_input_files.cpp
   main/outline_screens.cpp
+  main/overview_screens.cpp
   main/picker_screens.cpp
   main/print_screens.cpp
+  main/program.cpp
 )
 tev_unity_group(main_2
-  main/calc_commands.cpp
-  main/program.cpp
-  main/program_icon.cpp
+  main/kamsum_screens.cpp
   main/room_list_screens.cpp
-  main/shell_room_backups.cpp
-  main/summary_editor_opening.cpp
   main/takeoff_aids.cpp
-  main/takeoff_recalc.cpp
   main/takeoff_screens.cpp
-  main/takeoff_steps.cpp
   main/timber_screens.cpp
-  main/translations.cpp
   main/type_screens.cpp
   main/v2_output_files.cpp
-)
-tev_unity_group(main_3
-  main/kamsum_screens.cpp
-)
-tev_unity_group(main_4
-  main/overview_screens.cpp
+  main/export_screens.cpp
+  main/main.cpp
+  main/ocr_input_files.cpp
+  main/program_icon.cpp
+  main/shell_room_backups.cpp
+  main/summary_editor_opening.cpp
+  main/takeoff_recalc.cpp
+  main/takeoff_steps.cpp
+  main/translations.cpp
 )
 tev_unity_group(masters_1
+  masters/pickers/name_checks.cpp
+  masters/names/name_master_session.cpp
   masters/small_masters.cpp
   masters/names/name_list.cpp
-  masters/names/name_master_data.cpp
-  masters/names/name_master_session.cpp
   masters/pickers/dispatch.cpp
-  masters/pickers/kikaku.cpp
   masters/pickers/mst_sansyo.cpp
+  masters/pickers/name_additions.cpp
   masters/pickers/picker_kinds.cpp
   masters/pickers/picker_list.cpp
-  masters/pickers/picker_state.cpp
   masters/pickers/transfer.cpp
   masters/settings/kamoku_set.cpp
   masters/settings/opt_code.cpp
   masters/settings/opt_switches.cpp
   masters/settings/saimoku.cpp
+  masters/pickers/kikaku.cpp
+  masters/pickers/picker_state.cpp
 )
 tev_unity_group(masters_2
-  masters/pickers/name_additions.cpp
-  masters/pickers/name_checks.cpp
+  masters/names/name_master_data.cpp
+  masters/settings/gakushu.cpp
   masters/settings/kankyo_set.cpp
 )
-tev_unity_group(masters_3
-  masters/settings/gakushu.cpp
-)
 tev_unity_group(masters_ui_1
-  masters/ui/frm_kikaku.cpp
+  masters/ui/name_change.cpp
+  masters/ui/kamoku_com.cpp
+  masters/ui/linked_picker.cpp
   masters/ui/frm_opt_code.cpp
   masters/ui/gakushu_master.cpp
-  masters/ui/kamoku_com.cpp
   masters/ui/kankyo_set.cpp
-  masters/ui/linked_picker.cpp
-  masters/ui/name_change.cpp
   masters/ui/opt_switch_dialogs.cpp
-  masters/ui/picker_desk.cpp
   masters/ui/saimoku_set.cpp
+  masters/ui/frm_kikaku.cpp
+  masters/ui/picker_desk.cpp
 )
 tev_unity_group(masters_ui_2
+  masters/ui/name_master.cpp
+  masters/ui/picker_window.cpp
   masters/ui/small_master_forms.cpp
 )
 tev_unity_group(outline_1
-  outline/cost_items.cpp
-  outline/finish_classes.cpp
+  outline/job_data.cpp
   outline/outline_text.cpp
-  outline/parts_types.cpp
 )
 tev_unity_group(outline_2
   outline/cost_structure.cpp
+  outline/finish_classes.cpp
+)
+tev_unity_group(outline_3
+  outline/cost_items.cpp
+  outline/parts_types.cpp
 )
 tev_unity_group(outline_ui_1
-  outline/ui/char_grid_screen.cpp
   outline/ui/data_a11.cpp
   outline/ui/data_a12.cpp
   outline/ui/data_a2new.cpp
   outline/ui/data_a3.cpp
+  outline/ui/char_grid_screen.cpp
   outline/ui/data_a4.cpp
   outline/ui/outline_screen.cpp
 )
 tev_unity_group(platform_1
-  platform/cp932.cpp
-  platform/cp932_table.cpp
-  platform/file_modes.cpp
-  platform/file_names.cpp
+  platform/db/pg_driver.cpp
   platform/inifile.cpp
-  platform/log.cpp
+  platform/textfold.cpp
+  platform/db/keyed_update.cpp
+  platform/cp932.cpp
+  platform/value.cpp
+  platform/drawing/scene.cpp
+  platform/workbook/xls_process.cpp
+  platform/file_modes.cpp
   platform/messages.cpp
   platform/paths.cpp
   platform/process_identity.cpp
-  platform/process_start.cpp
-  platform/progress.cpp
-  platform/textfold.cpp
   platform/userstore.cpp
-  platform/value.cpp
-  platform/db/attach.cpp
   platform/db/schema.cpp
+  platform/db/storage_errors.cpp
+  platform/db/sql/parser.cpp
 )
 tev_unity_group(platform_2
-  platform/db/connection.cpp
-  platform/db/keyed_update.cpp
-  platform/db/recordset.cpp
-  platform/db/storage_errors.cpp
-  platform/db/translator.cpp
-  platform/db/sql/emitter.cpp
+  platform/db/sqlite_driver.cpp
+  platform/lha/archive.cpp
   platform/db/sql/lexer.cpp
-  platform/db/sql/parser.cpp
+  platform/db/connection.cpp
+  platform/log.cpp
+  platform/db/recordset.cpp
+  platform/report/csv.cpp
+  platform/report/xlsx.cpp
   platform/db/sql/postgres_emitter.cpp
   platform/db/sql/sqlite_emitter.cpp
-  platform/drawing/scene.cpp
-  platform/grid/gridtypes.cpp
-  platform/jet/jet_file.cpp
   platform/jet/program/jet_copy.cpp
-  platform/jet/program/main.cpp
   platform/lha/crc16.cpp
-)
-tev_unity_group(platform_3
-  platform/db/pg_driver.cpp
-  platform/grid/gridfile.cpp
-  platform/grid/gridmodel.cpp
-  platform/lha/archive.cpp
   platform/lha/lh5_encoder.cpp
-  platform/report/csv.cpp
-  platform/report/engine.cpp
-  platform/report/layout.cpp
   platform/report/page.cpp
   platform/report/paint.cpp
-  platform/report/xlsx.cpp
   platform/workbook/workbook.cpp
+)
+tev_unity_group(platform_3
+  platform/db/attach.cpp
+  platform/grid/gridmodel.cpp
+  platform/db/sql/emitter.cpp
+  platform/grid/gridfile.cpp
+  platform/workbook/xls_stream.cpp
+  platform/cp932_table.cpp
+  platform/file_names.cpp
+  platform/process_start.cpp
+  platform/progress.cpp
+  platform/db/translator.cpp
+  platform/grid/gridtypes.cpp
+  platform/jet/jet_file.cpp
+  platform/jet/program/main.cpp
+  platform/report/engine.cpp
+  platform/report/layout.cpp
   platform/workbook/xls_reader/main.cpp
 )
 tev_unity_group(platform_4
-  platform/db/sqlite_driver.cpp
-  platform/workbook/xls_process.cpp
-  platform/workbook/xls_stream.cpp
+  platform/db/servers.cpp
 )
 tev_unity_group(platform_ui_1
-  platform/ui/drawingview.cpp
   platform/ui/gridview.cpp
-  platform/ui/messages_qt.cpp
+  platform/ui/drawingview.cpp
   platform/ui/report/preview.cpp
   platform/ui/report/printer.cpp
 )
+tev_unity_group(platform_ui_2
+  platform/ui/messages_qt.cpp
+)
 tev_unity_group(projects_1
-  projects/batch_archive.cpp
+  projects/master_files.cpp
   projects/commands.cpp
   projects/compressed_read.cpp
   projects/compressed_save.cpp
-  projects/copy_rename.cpp
+  projects/batch_archive.cpp
   projects/edition_settings.cpp
   projects/kd_sources.cpp
-  projects/lzh_pieces.cpp
   projects/maintenance.cpp
   projects/manager.cpp
-  projects/move_project.cpp
   projects/ocr_input.cpp
   projects/partner_programs.cpp
   projects/project_files.cpp
   projects/std_csv_output.cpp
   projects/v2_input.cpp
+  projects/move_project.cpp
 )
 tev_unity_group(projects_2
-  projects/file_journal.cpp
-  projects/lha_service.cpp
-  projects/new_project.cpp
+  projects/copy_rename.cpp
+  projects/lzh_pieces.cpp
   projects/option_defaults.cpp
   projects/trash.cpp
   projects/v2_output.cpp
 )
 tev_unity_group(projects_3
-  projects/master_files.cpp
+  projects/file_journal.cpp
+  projects/lha_service.cpp
+  projects/new_project.cpp
 )
 tev_unity_group(projects_ui_1
-  projects/ui/archive_grid.cpp
-  projects/ui/compress_dialog.cpp
-  projects/ui/dlg_lzh_read.cpp
-  projects/ui/edition_captions.cpp
-  projects/ui/file_dialogs.cpp
   projects/ui/frm_bkcnv.cpp
+  projects/ui/frm_mst_edit.cpp
+  projects/ui/compress_dialog.cpp
+  projects/ui/file_dialogs.cpp
   projects/ui/frm_fdd_read.cpp
   projects/ui/frm_fdd_writelist.cpp
-  projects/ui/frm_mst_edit.cpp
   projects/ui/frm_select_write.cpp
   projects/ui/manager_dialogs.cpp
   projects/ui/name_field.cpp
-  projects/ui/s_menu.cpp
+  projects/ui/archive_grid.cpp
+  projects/ui/dlg_lzh_read.cpp
+  projects/ui/edition_captions.cpp
 )
 tev_unity_group(projects_ui_2
+  projects/ui/s_menu.cpp
   projects/ui/frm_tat_in.cpp
 )
 tev_unity_group(reports_1
-  reports/library_list.cpp
-  reports/buibet/buibet_csv.cpp
-  reports/buibet/buibet_entry.cpp
-  reports/buibet/buibet_excel.cpp
+  reports/calcsheet/sheet_rooms.cpp
+  reports/calcsheet/siage_builder.cpp
+  reports/calcsheet/room_range.cpp
+  reports/calcsheet/sheet_model.cpp
+  reports/lists/prulst.cpp
+  reports/runtime/print_csv_out.cpp
   reports/buibet/buibet_format.cpp
-  reports/buibet/buibet_layout.cpp
-  reports/buibet/buibet_list_entry.cpp
-  reports/buibet/buibet_list_excel.cpp
-  reports/buibet/buibet_print.cpp
-  reports/calcsheet/room_block.cpp
-  reports/calcsheet/shot_sheet.cpp
-  reports/conditions/display_samples.cpp
-  reports/conditions/name_cut.cpp
+  reports/cost_item/report_names.cpp
   reports/conditions/opt_output.cpp
-  reports/conditions/option_settings.cpp
-  reports/conditions/part_codes.cpp
+  reports/cost_item/kamoku_layout.cpp
+  reports/cost_item/kamoku_entry.cpp
+  reports/selection/print_info_row.cpp
+  reports/fittings/tategu_hon.cpp
+  reports/lists/peror.cpp
+  reports/buibet/buibet_excel.cpp
+  reports/buibet/buibet_list_entry.cpp
 )
 tev_unity_group(reports_2
-  reports/name_master_list.cpp
-  reports/buibet/page_buffer.cpp
+  reports/selection/screen_data.cpp
+  reports/fittings/tategu_s.cpp
   reports/calcsheet/shiagek.cpp
-  reports/conditions/part_grids.cpp
-  reports/cost_item/kamoku_compare.cpp
-  reports/cost_item/kamoku_entry.cpp
-  reports/cost_item/kamoku_excel.cpp
-  reports/cost_item/kamoku_layout.cpp
-  reports/cost_item/kasy_state.cpp
+  reports/conditions/part_codes.cpp
   reports/csv/csv_create.cpp
-  reports/csv/fitting_maps.cpp
+  reports/buibet/buibet_layout.cpp
+  reports/cost_item/kamoku_compare.cpp
+  reports/calcsheet/shot_sheet.cpp
   reports/csv/kamoku_sum_csv.cpp
-  reports/csv/kd_list_sql.cpp
-  reports/csv/kd_report.cpp
-  reports/fittings/tategu_hon.cpp
-  reports/fittings/tategu_keisan.cpp
+  reports/lists/saglst.cpp
+  reports/buibet/buibet_print.cpp
+  reports/calcsheet/room_block.cpp
+  reports/conditions/name_cut.cpp
+  reports/conditions/option_settings.cpp
+  reports/cost_item/kasy_state.cpp
+  reports/csv/fitting_maps.cpp
 )
 tev_unity_group(reports_3
-  reports/buibet/buibet_data.cpp
+  reports/cost_item/kamoku_format.cpp
+  reports/runtime/part_families.cpp
+  reports/timber/mokzai.cpp
+  reports/buibet/page_buffer.cpp
+  reports/selection/csv_print_main.cpp
+  reports/timber/mokuk.cpp
   reports/cost_item/number_format.cpp
+  reports/csv/kd_list_sql.cpp
+  reports/csv/kd_report.cpp
+  reports/fittings/tategu_keisan.cpp
   reports/fittings/tategu_kk.cpp
-  reports/fittings/tategu_s.cpp
   reports/fittings/tategu_summary.cpp
-  reports/lists/list_handler.cpp
-  reports/lists/peror.cpp
-  reports/lists/saglst.cpp
   reports/lists/touroku.cpp
+  reports/runtime/runtime.cpp
+  reports/selection/run_start.cpp
+  reports/buibet/buibet_csv.cpp
+)
+tev_unity_group(reports_4
+  reports/portion/bubun.cpp
+  reports/library_list.cpp
+  reports/buibet/buibet_data.cpp
+  reports/comparison/shikaku.cpp
+  reports/buibet/buihead.cpp
+  reports/buibet/buibet_entry.cpp
+  reports/buibet/buibet_list_excel.cpp
+  reports/conditions/display_samples.cpp
+  reports/cost_item/kamoku_excel.cpp
+  reports/lists/list_handler.cpp
   reports/runtime/dispatch.cpp
   reports/runtime/field_helpers.cpp
   reports/runtime/naigai_sort.cpp
-  reports/runtime/runtime.cpp
-  reports/selection/csv_print_main.cpp
   reports/selection/print_copy.cpp
-  reports/selection/print_info_row.cpp
-)
-tev_unity_group(reports_4
-  reports/buibet/buibet_list.cpp
-  reports/cost_item/report_names.cpp
-  reports/runtime/print_csv_out.cpp
-  reports/selection/run_start.cpp
 )
 tev_unity_group(reports_5
-  reports/buibet/buihead.cpp
-  reports/lists/prulst.cpp
-  reports/selection/print_dispatch.cpp
-  reports/timber/mokuk.cpp
-)
-tev_unity_group(reports_6
   reports/by_part_documents/bui_siryou.cpp
-)
-tev_unity_group(reports_7
-  reports/calcsheet/room_range.cpp
-  reports/calcsheet/sheet_model.cpp
-  reports/calcsheet/sheet_rooms.cpp
-  reports/calcsheet/siage_builder.cpp
-  reports/timber/mokzai.cpp
-)
-tev_unity_group(reports_8
-  reports/comparison/shikaku.cpp
-)
-tev_unity_group(reports_9
+  reports/buibet/buibet_list.cpp
   reports/cost_item/kamoku_data.cpp
-)
-tev_unity_group(reports_10
-  reports/cost_item/kamoku_format.cpp
-  reports/runtime/part_families.cpp
-)
-tev_unity_group(reports_11
   reports/csv/bui_sum_csv.cpp
-)
-tev_unity_group(reports_12
+  reports/name_master_list.cpp
   reports/lists/mitoroku.cpp
 )
-tev_unity_group(reports_13
-  reports/portion/bubun.cpp
+tev_unity_group(reports_6
+  reports/conditions/part_grids.cpp
 )
-tev_unity_group(reports_14
-  reports/selection/screen_data.cpp
+tev_unity_group(reports_7
+  reports/selection/print_dispatch.cpp
 )
 tev_unity_group(reports_ui_1
   reports/conditions/ui/fitting_shape.cpp
@@ -762,78 +714,80 @@ tev_unity_group(reports_ui_1
   reports/csv/ui/frm_csv_out.cpp
   reports/ui/data_slist_print.cpp
   reports/ui/fprint.cpp
-  reports/ui/frm_page_select.cpp
   reports/ui/report_services.cpp
+  reports/ui/frm_page_select.cpp
 )
 tev_unity_group(shell_1
   shell/calc_backup.cpp
-  shell/edition.cpp
   shell/file_info.cpp
-  shell/maintenance_switches.cpp
   shell/room_backup.cpp
   shell/shell_commands.cpp
-  shell/shell_links.cpp
   shell/table_copy.cpp
+  shell/edition.cpp
+  shell/maintenance_switches.cpp
+  shell/shell_links.cpp
 )
 tev_unity_group(shell_ui_1
-  shell/ui/file_info_window.cpp
   shell/ui/mdi_data_main.cpp
   shell/ui/mdi_data_main_edit.cpp
-  shell/ui/mdi_data_main_keys.cpp
-  shell/ui/mdi_data_main_load.cpp
   shell/ui/mdi_data_main_menus.cpp
   shell/ui/menu_state.cpp
-  shell/ui/project_opener.cpp
   shell/ui/restore_dialogs.cpp
+  shell/ui/file_info_window.cpp
+  shell/ui/mdi_data_main_keys.cpp
+  shell/ui/mdi_data_main_load.cpp
+  shell/ui/project_opener.cpp
   shell/ui/window_arrange.cpp
 )
 tev_unity_group(summaries_1
-  summaries/bubun_sum.cpp
-  summaries/kamoku_index.cpp
-  summaries/kamoku_rules.cpp
-  summaries/kamoku_work.cpp
+  summaries/by_part_editor/quantity_cell.cpp
+  summaries/by_part_editor/finish_view.cpp
   summaries/run_context.cpp
+  summaries/kamoku_index.cpp
   summaries/summary_step.cpp
-  summaries/by_part_editor/buisum_editor.cpp
   summaries/by_part_editor/finish_entry.cpp
-  summaries/by_part_editor/input_mode.cpp
-  summaries/by_part_editor/room_dialog.cpp
   summaries/by_part_editor/room_edit.cpp
+  summaries/kamoku_work.cpp
+  summaries/by_part_editor/input_mode.cpp
 )
 tev_unity_group(summaries_2
-  summaries/bui_siryou.cpp
-  summaries/kamoku_write.cpp
-  summaries/by_part_editor/finish_view.cpp
-  summaries/by_part_editor/quantity_cell.cpp
+  summaries/kamoku_fittings.cpp
+  summaries/by_part_editor/buisum_editor.cpp
+  summaries/by_part_editor/room_dialog.cpp
 )
 tev_unity_group(summaries_3
-  summaries/bui_sum_axes.cpp
-  summaries/kamoku_number.cpp
+  summaries/bubun_sum.cpp
   summaries/by_part_editor/suu_edit.cpp
 )
 tev_unity_group(summaries_4
+  summaries/bui_sum_axes.cpp
+  summaries/cost_item_editor/kamsum_editor.cpp
+)
+tev_unity_group(summaries_5
   summaries/kamoku_collect.cpp
   summaries/cost_item_editor/node_order.cpp
 )
-tev_unity_group(summaries_5
-  summaries/kamoku_fittings.cpp
-)
 tev_unity_group(summaries_6
-  summaries/kamoku_floor_index.cpp
-)
-tev_unity_group(summaries_7
   summaries/kamoku_timber.cpp
 )
+tev_unity_group(summaries_7
+  summaries/bui_siryou.cpp
+)
 tev_unity_group(summaries_8
-  summaries/cost_item_editor/kamsum_editor.cpp
+  summaries/kamoku_floor_index.cpp
+  summaries/kamoku_number.cpp
+  summaries/kamoku_write.cpp
+)
+tev_unity_group(summaries_9
+  summaries/kamoku_rules.cpp
 )
 tev_unity_group(summaries_ui_1
-  summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.cpp
-  summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.cpp
-  summaries/by_part_editor/ui/dlg_edit_buisum_s1new.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_s4.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_s1new.cpp
   summaries/by_part_editor/ui/dlg_edit_buisum_suu.cpp
   summaries/by_part_editor/ui/frm_edit_buisum.cpp
+  summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.cpp
+  summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.cpp
   summaries/by_part_editor/ui/frm_opt_buisum_inpmode.cpp
   summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.cpp
 )
@@ -841,143 +795,148 @@ tev_unity_group(summaries_ui_2
   summaries/cost_item_editor/ui/frm_edit_kamsum.cpp
 )
 tev_unity_group(takeoff_1
-  takeoff/aids/fitting_aids.cpp
-  takeoff/cadlink/cad_files.cpp
-  takeoff/cadlink/cad_master.cpp
-  takeoff/cadlink/cad_start.cpp
-  takeoff/cadlink/digitising.cpp
-  takeoff/cadlink/siki_split.cpp
-  takeoff/expand/eda_no_set.cpp
-  takeoff/formula/cls_keisan.cpp
-  takeoff/reference/reference_view.cpp
-  takeoff/roomcalc/auto_shiki.cpp
-  takeoff/roomcalc/d9_kigo.cpp
-  takeoff/roomcalc/func_kobai.cpp
   takeoff/roomcalc/heya_cal.cpp
-  takeoff/roomcalc/numtext.cpp
+  takeoff/formula/conv_d9cal.cpp
+  takeoff/cadlink/cad_master.cpp
+  takeoff/aids/room_totals.cpp
+  takeoff/formula/chkporland.cpp
+  takeoff/cadlink/digitiser.cpp
+  takeoff/screen/display_modes.cpp
+  takeoff/screen/sides.cpp
+  takeoff/screen/recalc.cpp
+  takeoff/shot/shot_settings.cpp
   takeoff/roomcalc/siryo.cpp
-  takeoff/roomlist/overview_rooms.cpp
+  takeoff/screen/memory_grid.cpp
+  takeoff/cadlink/cad_files.cpp
+  takeoff/cadlink/cad_start.cpp
+  takeoff/cadlink/siki_split.cpp
+  takeoff/reference/reference_view.cpp
 )
 tev_unity_group(takeoff_2
-  takeoff/aids/jido_enzan.cpp
-  takeoff/cadlink/digitiser.cpp
-  takeoff/formula/chkporland.cpp
-  takeoff/formula/d9_cal.cpp
-  takeoff/roomlist/room_checks.cpp
+  takeoff/screen/entry_leave.cpp
+  takeoff/screen/keys.cpp
+  takeoff/shot/shot_store.cpp
+  takeoff/roomcalc/memory_cal.cpp
+  takeoff/shot/shot_files.cpp
+  takeoff/aids/fitting_aids.cpp
+  takeoff/roomcalc/func_kobai.cpp
+  takeoff/expand/eda_no_set.cpp
+  takeoff/formula/moda08_calc.cpp
+  takeoff/shot/side_lengths.cpp
+  takeoff/screen/header_cells.cpp
+  takeoff/roomcalc/d9_kigo.cpp
   takeoff/roomlist/room_clipboard.cpp
   takeoff/roomlist/room_locks.cpp
-  takeoff/roomlist/room_sort.cpp
-  takeoff/screen/display_modes.cpp
   takeoff/screen/error_lists.cpp
+  takeoff/screen/row_fixing.cpp
+)
+tev_unity_group(takeoff_3
+  takeoff/screen/rooms.cpp
+  takeoff/screen/shape_types.cpp
+  takeoff/roomlist/room_checks.cpp
+  takeoff/roomcalc/numtext.cpp
+  takeoff/shape/heya_shape_edit.cpp
+  takeoff/formula/d9_cal.cpp
+  takeoff/screen/header_boxes.cpp
+  takeoff/aids/jido_enzan.cpp
+  takeoff/expand/moto_heya_d9cal.cpp
+  takeoff/formula/cls_keisan.cpp
+  takeoff/screen/shape_rows.cpp
+  takeoff/shape/dim_text.cpp
+  takeoff/shape/shape_paint.cpp
+  takeoff/shape/shot_outline.cpp
+  takeoff/shape/shot_pieces.cpp
+  takeoff/cadlink/digitising.cpp
+)
+tev_unity_group(takeoff_4
+  takeoff/expand/moto_heya.cpp
+  takeoff/shape/heya_shape.cpp
+  takeoff/screen/screen_layout.cpp
+  takeoff/aids/memory_shiki.cpp
+  takeoff/roomcalc/auto_shiki.cpp
+  takeoff/roomlist/overview_rooms.cpp
+  takeoff/roomlist/room_sort.cpp
   takeoff/screen/grid_lists.cpp
-  takeoff/screen/header_cells.cpp
   takeoff/screen/js_info.cpp
   takeoff/screen/line_totals.cpp
   takeoff/screen/live_passes.cpp
   takeoff/screen/room_view.cpp
-)
-tev_unity_group(takeoff_3
-  takeoff/aids/room_totals.cpp
-  takeoff/expand/moto_heya.cpp
-  takeoff/expand/moto_heya_d9cal.cpp
-  takeoff/screen/memory_grid.cpp
-  takeoff/screen/rooms.cpp
-  takeoff/screen/row_fixing.cpp
-  takeoff/screen/screen_layout.cpp
-  takeoff/screen/shape_rows.cpp
-  takeoff/screen/sides.cpp
-  takeoff/shape/dim_text.cpp
-  takeoff/shape/heya_shape.cpp
   takeoff/shape/room_creation.cpp
-  takeoff/shape/shape_paint.cpp
   takeoff/shape/shot_draw.cpp
-  takeoff/shape/shot_outline.cpp
-  takeoff/shape/shot_pieces.cpp
-)
-tev_unity_group(takeoff_4
-  takeoff/formula/conv_d9cal.cpp
-  takeoff/shot/shot_set.cpp
 )
 tev_unity_group(takeoff_5
-  takeoff/formula/moda08_calc.cpp
+  takeoff/screen/record.cpp
   takeoff/screen/entry.cpp
-  takeoff/shot/shot_files.cpp
-  takeoff/shot/shot_settings.cpp
+  takeoff/screen/save.cpp
+  takeoff/screen/lines.cpp
+  takeoff/screen/save_checks.cpp
+  takeoff/screen/steps.cpp
 )
 tev_unity_group(takeoff_6
-  takeoff/roomcalc/memory_cal.cpp
-  takeoff/screen/entry_leave.cpp
-  takeoff/shot/side_lengths.cpp
-)
-tev_unity_group(takeoff_7
   takeoff/roomlist/room_store.cpp
-)
-tev_unity_group(takeoff_8
-  takeoff/screen/lines.cpp
-  takeoff/shape/heya_shape_edit.cpp
-)
-tev_unity_group(takeoff_9
-  takeoff/screen/record.cpp
-)
-tev_unity_group(takeoff_10
-  takeoff/screen/save.cpp
-)
-tev_unity_group(takeoff_11
-  takeoff/shot/shot_store.cpp
+  takeoff/screen/register.cpp
+  takeoff/shot/shot_set.cpp
 )
 tev_unity_group(takeoff_ui_1
-  takeoff/reference/ui/data_d9_sansyo.cpp
+  takeoff/ui/data_s4.cpp
   takeoff/ui/data_d9.cpp
+  takeoff/ui/data_s4_header.cpp
+  takeoff/reference/ui/data_d9_sansyo.cpp
   takeoff/ui/data_d9_aids.cpp
   takeoff/ui/data_d9_finishlist.cpp
-  takeoff/ui/data_d9_heyashape.cpp
-  takeoff/ui/data_d9_layout.cpp
   takeoff/ui/data_d9_pictures.cpp
-  takeoff/ui/data_d9_rooms.cpp
-  takeoff/ui/data_d9_roomshapezoom.cpp
-  takeoff/ui/data_d9_seq_search.cpp
   takeoff/ui/data_d9_shape.cpp
   takeoff/ui/data_d9_shot.cpp
   takeoff/ui/data_d9_shotlength.cpp
-  takeoff/ui/data_d9_shotset.cpp
   takeoff/ui/data_d9_zoom.cpp
-  takeoff/ui/data_s4_header.cpp
+  takeoff/ui/frm_error_lists.cpp
+  takeoff/ui/aids/room_totalization.cpp
+  takeoff/ui/data_d9_layout.cpp
+  takeoff/ui/data_d9_roomshapezoom.cpp
+  takeoff/ui/data_d9_seq_search.cpp
 )
 tev_unity_group(takeoff_ui_2
-  takeoff/ui/data_d9_edit.cpp
-  takeoff/ui/data_d9_shotsub.cpp
-  takeoff/ui/data_s4.cpp
-  takeoff/ui/frm_confirmation_message.cpp
   takeoff/ui/frm_digitaiza.cpp
-  takeoff/ui/frm_error_lists.cpp
-  takeoff/ui/frm_js_info.cpp
+  takeoff/ui/data_d9_edit.cpp
+  takeoff/ui/data_d9_rooms.cpp
+  takeoff/ui/data_d9_shotsub.cpp
   takeoff/ui/room_header_panels.cpp
+  takeoff/ui/data_d9_shotset.cpp
+  takeoff/ui/frm_confirmation_message.cpp
+  takeoff/ui/frm_js_info.cpp
   takeoff/ui/room_list_opener.cpp
   takeoff/ui/aids/fitting_picture.cpp
-  takeoff/ui/aids/room_totalization.cpp
 )
 tev_unity_group(takeoff_ui_3
+  takeoff/ui/aids/fitting_windows.cpp
   takeoff/ui/data_d9_keys.cpp
   takeoff/ui/aids/memory_copy.cpp
-  takeoff/ui/aids/fitting_windows.cpp
+)
+tev_unity_group(takeoff_ui_4
+  takeoff/ui/aids/jido_enzan_edit.cpp
+)
+tev_unity_group(takeoff_ui_5
+  takeoff/ui/aids/memory_shiki_edit.cpp
+)
+tev_unity_group(takeoff_ui_6
+  takeoff/ui/data_d9_heyashape.cpp
+  takeoff/ui/data_s4_sansyo.cpp
 )
 tev_unity_group(timber_1
+  timber/rooms.cpp
   timber/formats.cpp
-  timber/loss_rates.cpp
-  timber/mokuzaihead.cpp
   timber/mokuzaihead_kind.cpp
   timber/timber_locks.cpp
+  timber/loss_rates.cpp
   timber/calc/timber_step.cpp
 )
 tev_unity_group(timber_2
-  timber/rooms.cpp
-)
-tev_unity_group(timber_3
+  timber/mokuzaihead.cpp
   timber/calc/mokuzai_module.cpp
 )
 tev_unity_group(timber_ui_1
-  timber/ui/data_e9_toso.cpp
   timber/ui/data_e9new.cpp
+  timber/ui/data_e9_toso.cpp
   timber/ui/frm_c1_zk.cpp
   timber/ui/frm_loss.cpp
 )
@@ -986,8 +945,8 @@ tev_unity_group(timber_ui_2
   timber/ui/data_s6.cpp
 )
 tev_unity_group(types_1
-  types/type_checks.cpp
   types/type_finish.cpp
+  types/type_checks.cpp
 )
 tev_unity_group(types_2
   types/type_rooms.cpp
@@ -997,31 +956,12 @@ tev_unity_group(types_ui_1
 )
 tev_unity_group(worktransfer_1
   worktransfer/jobs.cpp
-  worktransfer/table_lists.cpp
   worktransfer/table_move.cpp
-  worktransfer/v2_import.cpp
   worktransfer/v2_output.cpp
-  worktransfer/work_option_tables.cpp
-)
-tev_unity_group(worktransfer_2
   worktransfer/ver_conv.cpp
+  worktransfer/work_option_tables.cpp
+  worktransfer/table_lists.cpp
+  worktransfer/v2_import.cpp
 )
 set(TEV_UNITY_SEPARATE_LIBS
-  export/run.cpp
-  finishlist/overview/view_grid.cpp
-  masters/ui/name_master.cpp
-  masters/ui/picker_window.cpp
-  outline/job_data.cpp
-  platform/db/servers.cpp
-  takeoff/aids/memory_shiki.cpp
-  takeoff/screen/header_boxes.cpp
-  takeoff/screen/keys.cpp
-  takeoff/screen/recalc.cpp
-  takeoff/screen/register.cpp
-  takeoff/screen/save_checks.cpp
-  takeoff/screen/shape_types.cpp
-  takeoff/screen/steps.cpp
-  takeoff/ui/aids/jido_enzan_edit.cpp
-  takeoff/ui/aids/memory_shiki_edit.cpp
-  takeoff/ui/data_s4_sansyo.cpp
 )

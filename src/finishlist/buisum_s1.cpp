@@ -10,6 +10,7 @@
 #include "finishlist/save.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -28,7 +29,7 @@ namespace finishlist {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 QString rtrim(const QString& s)
 {
     int n = int(s.size());
@@ -36,7 +37,7 @@ QString rtrim(const QString& s)
         --n;
     return s.left(n);
 }
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // Stored code with leading zeros as blanks, trimmed ("001" -> "1").
 QString shown(const QString& stored) { return ShownCode(stored); }

@@ -3,6 +3,7 @@
 #include "common/code_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/spec_lines.h"
+#include "platform/value_text.h"
 
 #include <QStringList>
 
@@ -23,7 +24,7 @@ QString rtrim(const QString& t)
         --n;
     return t.left(n);
 }
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 // Right-aligned in `w`, leading zeros as blanks (not trimmed).
 QString zeroToSpaceW(const QString& t, int w) { return kyotu::LZeroToSpace(t.rightJustified(w, u' ')).toDisplayText(); }
 // The factor of six digits "##0.000"; empty when blank.

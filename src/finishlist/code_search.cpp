@@ -3,6 +3,7 @@
 #include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/value_text.h"
 
 namespace finishlist {
 
@@ -11,7 +12,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 
 QString zeroFilled(const QString& code, int width)
 {

@@ -9,6 +9,7 @@
 #include "finishlist/spec_lines.h"
 #include "platform/grid/gridfile.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -30,9 +31,9 @@ const QColor kDetailBack(255, 255, 196);
 const QColor kSpecRowName(192, 255, 255);
 const QColor kPlainName(128, 255, 128);
 
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 // A line's key as the join of the list and its spec lines compares it:
 // the codes without trailing blanks, the number as a number.

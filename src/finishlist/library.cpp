@@ -8,6 +8,7 @@
 #include "common/name_text.h"
 #include "finishlist/codes.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 using modDBCommon::Shared;
 using platform::CellRange;
@@ -19,7 +20,7 @@ namespace finishlist {
 
 namespace {
 
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 QString rtrim(const QString& s)
 {
     qsizetype n = s.size();

@@ -6,6 +6,7 @@
 #include "finishlist/spec_lines.h"
 #include "platform/messages.h"
 #include "finishlist/takeoff_grid.h"
+#include "platform/value_text.h"
 
 #include <QStringList>
 
@@ -21,8 +22,8 @@ namespace {
 
 using namespace Edit_S1;
 
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::text;
+using platform::fieldtext::blank;
 QString rtrim(const QString& s)
 {
     qsizetype n = s.size();

@@ -5,6 +5,7 @@
 #include "finishlist/save.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,7 +25,7 @@ namespace mb = platform::mb;
 
 const QString kInputError = QStringLiteral("入力ｴﾗｰ");
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 bool refuse(int row, const QString& text, int style = mb::Exclamation)
 {

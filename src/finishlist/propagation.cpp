@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QStringList>
@@ -53,7 +54,7 @@ constexpr ListCol kFormulaCols[] = {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-QString text(const Value& v) { return v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // Right-aligned in `width`, leading blanks as "0"; longer codes stay whole.
 QString normalised(const QString& code, int width)

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -31,7 +32,7 @@ namespace finishlist {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 bool isLine(const GridModel& g, int r)
 {

@@ -4,6 +4,7 @@
 #include "common/name_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
+#include "platform/value_text.h"
 
 #include <QStringList>
 #include <set>
@@ -19,8 +20,8 @@ namespace finishlist {
 
 namespace {
 
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::text;
+using platform::fieldtext::blank;
 QString codeOrBlanks(const Value& v)
 {
     const QString t = text(v);

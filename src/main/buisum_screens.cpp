@@ -139,9 +139,9 @@ private:
 
 using Window = HostedSummaryEditor<FrmEditBuiSum, Host, summaries::by_part_editor::Editor>;
 
-class Opener : public shell::ScreenOpener {
+class BuisumOpener : public shell::ScreenOpener {
 public:
-    Opener(CalcCommands& calc, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
+    BuisumOpener(CalcCommands& calc, pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
         : calc_(calc), pickers_(pickers), kikaku_(kikaku)
     {
     }
@@ -203,7 +203,7 @@ private:
 std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers,
                                                   pickers::KikakuCalls* kikaku)
 {
-    return std::make_unique<Opener>(calc, pickers, kikaku);
+    return std::make_unique<BuisumOpener>(calc, pickers, kikaku);
 }
 
 namespace {

@@ -101,9 +101,9 @@ private:
 
 enum class Which { Keisan, Check, CalcSum, CalcKamSum };
 
-class Opener : public shell::ScreenOpener {
+class CalcOpener : public shell::ScreenOpener {
 public:
-    Opener(CalcCommands& commands, Which which) : commands_(commands), which_(which) {}
+    CalcOpener(CalcCommands& commands, Which which) : commands_(commands), which_(which) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         switch (which_) {
@@ -314,12 +314,12 @@ bool CalcCommands::calcKamSumMain(MDI_data_main& shell, app::OpenProject& projec
     return calc::CalcKamSumMain(project, host, parts_, deleteWork);
 }
 
-std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<Opener>(*this, Which::Keisan); }
-std::unique_ptr<shell::ScreenOpener> CalcCommands::checkOpener() { return std::make_unique<Opener>(*this, Which::Check); }
-std::unique_ptr<shell::ScreenOpener> CalcCommands::calcSumOpener() { return std::make_unique<Opener>(*this, Which::CalcSum); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<CalcOpener>(*this, Which::Keisan); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::checkOpener() { return std::make_unique<CalcOpener>(*this, Which::Check); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::calcSumOpener() { return std::make_unique<CalcOpener>(*this, Which::CalcSum); }
 std::unique_ptr<shell::ScreenOpener> CalcCommands::calcKamSumOpener()
 {
-    return std::make_unique<Opener>(*this, Which::CalcKamSum);
+    return std::make_unique<CalcOpener>(*this, Which::CalcKamSum);
 }
 
 } // namespace wiring

@@ -185,9 +185,9 @@ private:
 
 using Window = HostedSummaryEditor<FrmEditKamSum, Host, ke::Editor>;
 
-class Opener : public shell::ScreenOpener {
+class KamsumOpener : public shell::ScreenOpener {
 public:
-    Opener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
+    KamsumOpener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         if (RaiseSummaryEditor<FrmEditKamSum>(shell) || !SummaryEditorPrologue(shell, project))
@@ -241,7 +241,7 @@ private:
 
 std::unique_ptr<shell::ScreenOpener> kamSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers)
 {
-    return std::make_unique<Opener>(calc, pickers);
+    return std::make_unique<KamsumOpener>(calc, pickers);
 }
 
 } // namespace wiring

@@ -78,9 +78,9 @@ private:
     takeoff::roomlist::OverviewRoomAllocators allocators_;
 };
 
-class Opener : public shell::ScreenOpener {
+class OverviewOpener : public shell::ScreenOpener {
 public:
-    explicit Opener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
+    explicit OverviewOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         if (auto* open = shell.findChild<finishlist::ui::FrmEditSTable*>()) {
@@ -110,6 +110,6 @@ finishlist::ui::OverviewLinks& overviewLinks()
     return links;
 }
 
-std::unique_ptr<shell::ScreenOpener> overviewOpener(pickers::PickerCalls* pickers) { return std::make_unique<Opener>(pickers); }
+std::unique_ptr<shell::ScreenOpener> overviewOpener(pickers::PickerCalls* pickers) { return std::make_unique<OverviewOpener>(pickers); }
 
 } // namespace wiring

@@ -5,6 +5,7 @@
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QDate>
 #include <QSet>
@@ -26,8 +27,8 @@ const QString kBlank = QStringLiteral(" ");
 const QString kDbOpen = QStringLiteral("データベースを開くことができません。");
 const QString kTableOpen = QStringLiteral("テーブルを開くことができません。");
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::text;
+using platform::fieldtext::blank;
 QString rtrim(QString s)
 {
     while (s.endsWith(u' '))

@@ -6,6 +6,7 @@
 #include "common/sjis_text.h"
 #include "platform/messages.h"
 #include "reports/runtime/dispatch.h"
+#include "platform/value_text.h"
 
 #include <QDate>
 
@@ -26,7 +27,7 @@ namespace {
 const QString kBlank3 = QStringLiteral("   ");
 const QString kDocumentName = QStringLiteral("名称マスタリスト");
 
-QString text(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // Right-aligned in three characters; a longer text keeps its first three.
 QString right3(const QString& code)

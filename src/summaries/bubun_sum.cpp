@@ -5,6 +5,7 @@
 #include "common/sjis_text.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_rules.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -241,10 +242,7 @@ QString text(const Rows& rows, int col, int r)
 
 // Whether a text is empty or all blanks; trimmed as a view, so no trimmed
 // copy is made.
-bool blank(const QString& s)
-{
-    return QStringView(s).trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 template <class Rows>
 Currency number(const Rows& rows, int col, int r)

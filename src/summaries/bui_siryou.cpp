@@ -9,6 +9,7 @@
 #include "summaries/kamoku_rules.h"
 
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 
@@ -32,10 +33,7 @@ QString text(const Rows& rows, int col, int r)
 
 // Whether a text is empty or all blanks; trimmed as a view, so no trimmed
 // copy is made.
-bool blank(const QString& s)
-{
-    return QStringView(s).trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 // A value as a number: numbers as they are, a text by its leading number;
 // `ok` tells whether it was a number at all.

@@ -1,4 +1,5 @@
 #include "summaries/kamoku_collect.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <map>
@@ -29,10 +30,7 @@ QString nameNorm(const QString& name)
 
 // Whether a text is empty or all blanks; trimmed as a view, so no trimmed
 // copy is made.
-bool blank(const QString& s)
-{
-    return QStringView(s).trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 QString extra(const std::vector<QString>& list, int i)
 {

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "takeoff/screen/lines.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,12 +22,9 @@ namespace {
 
 const QString kLines = QStringLiteral("O_仕上拾D9TYPE");
 
-QString text(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 long long keyOf(const QString& s)
 {

@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "platform/value_text.h"
 
 #include <cmath>
 
@@ -18,14 +19,11 @@ namespace {
 
 const QString kRooms = QStringLiteral("O_仕上拾D1TYPE");
 
-QString text(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 bool numeric(const QString& s, double* out = nullptr)
 {

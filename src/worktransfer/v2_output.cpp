@@ -15,6 +15,7 @@
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
 #include "worktransfer/ver_conv.h"
+#include "platform/value_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,13 @@ using platform::db::Connection;
 
 namespace {
 
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // Value or default; with a byte limit the text cut to it.
 Value Nz_Cut(const Value& v, const QString& def, int bytes = 0)
 {
-    const Value r = v.isNull() || textOf(v).isEmpty() ? Value(def) : v;
-    return bytes ? Value(func::SjisCutB(textOf(r), bytes)) : r;
+    const Value r = v.isNull() || text(v).isEmpty() ? Value(def) : v;
+    return bytes ? Value(func::SjisCutB(text(r), bytes)) : r;
 }
 
 // The name tables a version-2 file holds: those numbered 1 to 9.
@@ -128,12 +129,12 @@ void outOption(Connection& project, Connection& out)
         throw platform::Error(platform::err::NoCurrentRecord, QStringLiteral("オプション"));
     platform::db::Params p;
     for (int i = 0; i < 5; ++i) {
-        const QString v = textOf(rs->value(i));
+        const QString v = text(rs->value(i));
         p.push_back(Value((kyotu::SjisLenB(v) > 4 ? func::SjisMidBRest(v, 5) : QString()) + QStringLiteral(".QD2")));
     }
     for (int i = 5; i < 9; ++i)
-        p.push_back(Value(textOf(rs->value(i))));
-    p.push_back(Value(SaimokuSetting_Conv(textOf(rs->value(9)))));
+        p.push_back(Value(text(rs->value(i))));
+    p.push_back(Value(SaimokuSetting_Conv(text(rs->value(9)))));
     rs.reset();
     out.execute(QStringLiteral("DELETE FROM オプション"));
     insertRow(out, QStringLiteral("オプション"),

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QSet>
 #include <functional>
@@ -20,7 +21,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // A column number in full-width digits, as the numbered column names write it.
 QString fullWidth(int n) { return platform::textfold::toFullWidth(QString::number(n)); }
@@ -237,12 +238,12 @@ public:
         const QString prefix = r_.jobFlag == 30 ? QString() : r_.jobFlag == 35 ? QStringLiteral("Q35_") : QStringLiteral("Q40_");
         platform::db::Params p;
         for (int i = 0; i < 5; ++i) {
-            const QString v = textOf(rs->value(i));
+            const QString v = text(rs->value(i));
             p.push_back(Value(prefix + (kyotu::SjisLenB(v) > 4 ? func::SjisMidBRest(v, 5) : QString())));
         }
         for (int i = 5; i < 8; ++i)
             p.push_back(rs->value(i));
-        p.push_back(Value(SaimokuSetting_Conv(rs->value(8).isNull() ? QString() : textOf(rs->value(8)))));
+        p.push_back(Value(SaimokuSetting_Conv(rs->value(8).isNull() ? QString() : text(rs->value(8)))));
         p.push_back(rs->value(9));
         rs.reset();
         dst_.execute(QStringLiteral("DELETE FROM オプション"));
@@ -284,7 +285,7 @@ private:
                 if (f & Cut40)
                     v = func::SjisCutBVar(v, 40);
                 else if (f & RTrimCut) {
-                    QString s = textOf(v);
+                    QString s = text(v);
                     while (s.endsWith(u' '))
                         s.chop(1);
                     v = func::SjisCutB(s, 40);
@@ -344,10 +345,10 @@ void A2_Rebuild(Connection& source, Connection& target, bool v2)
     {
         auto rs = source.query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_階別指示 FROM オプションＶ４"));
         if (!rs->eof()) {
-            const QString type = textOf(rs->value(0)).trimmed();
+            const QString type = text(rs->value(0)).trimmed();
             if (type == u"5" || type == u"6")
                 return;
-            floorSetting = textOf(rs->value(1));
+            floorSetting = text(rs->value(1));
         }
     }
     struct Row {
@@ -356,7 +357,7 @@ void A2_Rebuild(Connection& source, Connection& target, bool v2)
     std::vector<Row> rows;
     for (auto rs = source.query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")); !rs->eof();
          rs->moveNext()) {
-        Row r{textOf(rs->value(0)), textOf(rs->value(1)), textOf(rs->value(2))};
+        Row r{text(rs->value(0)), text(rs->value(1)), text(rs->value(2))};
         if (!r.c1.trimmed().isEmpty() || !r.c2.trimmed().isEmpty() || !r.c3.trimmed().isEmpty())
             rows.push_back(r);
     }
@@ -423,9 +424,9 @@ void DetailCodes_Conv(Connection& source, Connection& target)
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->value(8).isNull())
             continue;
-        const QString side = textOf(rs->value(2));
+        const QString side = text(rs->value(2));
         const Value summarySide = rs->value(9);
-        const QString sum = textOf(summarySide);
+        const QString sum = text(summarySide);
         QString kind;
         if (side == u"0" && !summarySide.isNull() && sum != u"1" && sum != u"3")
             kind = QStringLiteral("細目内");
@@ -438,7 +439,7 @@ void DetailCodes_Conv(Connection& source, Connection& target)
         const int place = rs->value(0).isNull() ? 1 : (rs->value(1).isNull() ? 0 : rs->value(1).toInt());
         if (place < 1 || place > 9)
             continue;
-        codes.push_back({kind + fullWidth(place), Value(textOf(rs->value(6))), rs->value(7), rs->value(3), rs->value(4),
+        codes.push_back({kind + fullWidth(place), Value(text(rs->value(6))), rs->value(7), rs->value(3), rs->value(4),
                          rs->value(5)});
     }
     rs.reset();
@@ -457,23 +458,23 @@ VerConvOutcome Bukken_VerConv(Connection& source, Connection& target, const VerC
     Converter c(source, target, request);
     const Transform fittingsBody = [](const QString& col, Value& v, const platform::db::Recordset&) {
         if (col == u"建具形状")
-            v = fittingShape(textOf(v));
-        else if (col == u"内外" && textOf(v).isEmpty())
+            v = fittingShape(text(v));
+        else if (col == u"内外" && text(v).isEmpty())
             v = QStringLiteral(" ");
         else if (col == u"LOGIN")
             v = QString();
     };
     const Transform fittingsItem = [](const QString& col, Value& v, const platform::db::Recordset& row) {
         if (col == u"建具形状") {
-            const QString s = kyotu::SjisMidB(textOf(v), 1, 1);
+            const QString s = kyotu::SjisMidB(text(v), 1, 1);
             v = s.isEmpty() ? QStringLiteral(" ") : s;
         } else if (col == u"附属個所") {
-            const QString s = kyotu::SjisMidB(textOf(row.value(QStringLiteral("表示計算式"))), 1, 3).trimmed();
+            const QString s = kyotu::SjisMidB(text(row.value(QStringLiteral("表示計算式"))), 1, 3).trimmed();
             v = s == u"0" ? QStringLiteral(" ") : s;
         }
     };
     const Transform rooms = [](const QString& col, Value& v, const platform::db::Recordset&) {
-        const QString s = textOf(v);
+        const QString s = text(v);
         if (col == u"ﾀｲﾌﾟ" && (s == u"4" || s == u"5" || s == u"6" || s == u"7"))
             v = QStringLiteral(" ");
         else if (col == u"巾木" && !v.isNull())

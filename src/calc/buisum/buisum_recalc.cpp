@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/heya_cal.h"
 #include "takeoff/roomcalc/memory_cal.h"
@@ -166,10 +167,7 @@ struct LineEval {
     }
 };
 
-QString text(const Value& v)
-{
-    return v.isNull() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 } // namespace
 

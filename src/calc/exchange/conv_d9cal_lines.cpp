@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 #include "takeoff/formula/chkporland.h"
 #include "takeoff/roomcalc/d9_kigo.h"
 #include "takeoff/roomcalc/heya_cal.h"
@@ -18,10 +19,7 @@ namespace {
 const QString kError = QStringLiteral("エラー");
 const QString kRow = QStringLiteral("0");
 
-QString text(const Value& v)
-{
-    return v.isNull() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 double round2(double v)
 {

@@ -13,7 +13,7 @@ namespace A11A12_CHK {
 using platform::Value;
 using proof::CheckRun;
 using proof::Rows;
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 namespace {
@@ -34,7 +34,7 @@ struct Ctx {
     int row = 0;
 };
 
-bool blank(const QString& s) { return trimmed(s).isEmpty(); }
+using cell_text::blank;
 bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool digit19(QChar c) { return c >= u'1' && c <= u'9'; }
 

@@ -20,7 +20,7 @@ using proof::CheckRun;
 using proof::Rows;
 using cell_text::blank;
 using cell_text::rtrimmed;
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 namespace spd = fittings::MdlTateguSpd;
 

@@ -10,7 +10,7 @@ namespace Chk_ErrorCommon {
 
 using platform::Value;
 using cell_text::blank;
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 void ErrTbl_Clear(Connection& project, int mode)

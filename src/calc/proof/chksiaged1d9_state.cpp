@@ -11,7 +11,7 @@ using platform::db::Params;
 
 namespace {
 
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 } // namespace

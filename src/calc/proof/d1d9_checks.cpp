@@ -21,7 +21,7 @@ namespace chksiaged1d9 {
 using platform::Error;
 using platform::Value;
 using proof::CheckRun;
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 namespace {

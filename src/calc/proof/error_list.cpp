@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ int areaIndexOf(const QString& kubunName)
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 
 } // namespace
 

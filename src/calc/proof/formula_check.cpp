@@ -3,6 +3,7 @@
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/k_errchk_errors.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 namespace chkporland {
 
@@ -10,7 +11,7 @@ using platform::Value;
 
 namespace {
 
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 } // namespace
 
@@ -46,7 +47,7 @@ public:
     {
         if (!s_.cnCalc)
             return;
-        const QString tag = textOf(s_.rsD9.area);
+        const QString tag = text(s_.rsD9.area);
         K_ERRCHK::ProofErrorRow row;
         row.seqNo = s_.rsD9.seqNo;
         row.errorNo = QStringLiteral("D91460");
@@ -92,9 +93,9 @@ void ProofFormulaCheck::loadRoom(double renbanD1, const QString& roomTable, int 
     QString roomNo, floor, finishClass;
     double shotCode = 0, key1 = 0;
     if (!rs->eof()) {
-        roomNo = textOf(rs->value(0));
-        floor = textOf(rs->value(1));
-        finishClass = textOf(rs->value(2)).trimmed();
+        roomNo = text(rs->value(0));
+        floor = text(rs->value(1));
+        finishClass = text(rs->value(2)).trimmed();
         shotCode = rs->value(3).isNull() || rs->value(3).isEmpty() ? 0 : rs->value(3).toDouble();
         key1 = rs->value(4).isNull() || rs->value(4).isEmpty() ? 0 : rs->value(4).toDouble();
     }
@@ -114,14 +115,14 @@ void ProofFormulaCheck::loadRoom(double renbanD1, const QString& roomTable, int 
                  QStringLiteral("SELECT 枝番, 記号 FROM O_ショット座標 WHERE ショットコード = ? ORDER BY 枝番"),
                  {Value(shotCode)});
              !sides->eof(); sides->moveNext())
-            checker_.tables.markShot(textOf(sides->value(1)));
+            checker_.tables.markShot(text(sides->value(1)));
     } else {
         const QString pillars = hiroiKbn == 2 ? QStringLiteral("O_柱型TYPE") : QStringLiteral("O_柱型");
         for (auto rows = s_.cnCalc->query(QStringLiteral("SELECT 記号 FROM ") + pillars +
                                               QStringLiteral(" WHERE 柱型キー１ = ?"),
                                           {Value(key1)});
              !rows->eof(); rows->moveNext())
-            checker_.tables.markShot(textOf(rows->value(0)));
+            checker_.tables.markShot(text(rows->value(0)));
     }
 }
 
@@ -131,7 +132,7 @@ void ProofFormulaCheck::ExpChk_Calc(QStringView formula, double renbanD1, const 
     const bool type = kindTag == u"DA" || kindTag == u"DB";
     if (type || kindTag == u"D1" || kindTag == u"D9")
         chksiaged1d9::TblName_Set(s_, type);
-    const QString seqText = textOf(seqNo);
+    const QString seqText = text(seqNo);
     if (!seqText.isEmpty() && seqNo.toDouble() <= 2)
         reset();
     if (formula.isEmpty() || !s_.cnCalc)

@@ -4,7 +4,7 @@
 
 namespace K_ERRCHK {
 
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 namespace {

@@ -16,7 +16,7 @@ using platform::db::Params;
 namespace {
 
 using cell_text::blank;
-using cell_text::text;
+using platform::fieldtext::text;
 
 
 

@@ -12,7 +12,7 @@ namespace A11A12_CHKV3 {
 using platform::Value;
 using proof::Rows;
 using cell_text::blank;
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 namespace {

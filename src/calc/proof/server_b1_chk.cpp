@@ -15,7 +15,7 @@ using platform::Value;
 using proof::Rows;
 using cell_text::blank;
 using cell_text::rtrimmed;
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
@@ -37,7 +38,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 int whole(const Value& v)
 {
     if (v.isNull() || v.isEmpty())

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 #include "worktransfer/jobs.h"
 
 #include <QDate>
@@ -28,7 +29,7 @@ namespace mb = platform::mb;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 
 const QString kLockCalc = QStringLiteral("10");
 

@@ -1,6 +1,7 @@
 #include "calc/run/d9_recreate.h"
 
 #include "common/code_text.h"
+#include "platform/value_text.h"
 #include "takeoff/expand/eda_no_set.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ using platform::db::Params;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 qint64 whole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(v.toDouble()); }
 
 // The finish columns of a take-off line with their finish-list source and

@@ -4,6 +4,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 
@@ -14,8 +15,8 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::text;
+using platform::fieldtext::blank;
 QString zeroFilled(const QString& s) { return text(kyotu::LSpaceToZero(s)); }
 QString zeroFilledCode(const QString& s) { return text(kyotu::LSpaceToZeroCode(s)); }
 

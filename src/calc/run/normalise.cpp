@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,7 +18,7 @@ using platform::db::Params;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 bool blank(const Value& v) { return text(v).trimmed().isEmpty(); }
 
 // The columns of `wanted` that `table` has and that hold text (a column

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 #include "worktransfer/jobs.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ using platform::Value;
 using platform::db::Connection;
 
 namespace {
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 } // namespace
 
 namespace maesyori {
@@ -76,9 +77,9 @@ QString Henkan_Main(const QString& workFile, const QString& symbolFile)
         {
             auto db = Connection::open(kyotu::JetSettings(symbols));
             for (auto rs = db->query(QStringLiteral("SELECT 科目記号, 科目コード FROM 科目記号")); !rs->eof(); rs->moveNext()) {
-                const QString sym = textOf(rs->value(0));
+                const QString sym = text(rs->value(0));
                 if (!sym.isEmpty() && !codes.contains(sym))
-                    codes.insert(sym, textOf(rs->value(1)));
+                    codes.insert(sym, text(rs->value(1)));
             }
         }
         work = Connection::open(kyotu::JetSettings(workFile));
@@ -98,7 +99,7 @@ QString Henkan_Main(const QString& workFile, const QString& symbolFile)
                 for (auto rs = work->query(QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") + table +
                                            QStringLiteral(" WHERE ") + column + QStringLiteral(" IS NOT NULL"));
                      !rs->eof(); rs->moveNext())
-                    values << textOf(rs->value(0));
+                    values << text(rs->value(0));
                 for (const QString& v : values) {
                     if (v.isEmpty() || v.front() == u' ' || v.front().isDigit())
                         continue;
@@ -131,10 +132,10 @@ void OutputOrder_Set(const QString& file)
     QHash<QString, QString> order; // part|finish -> 出力順ＮＯ
     for (auto rs = db->query(QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1"));
          !rs->eof(); rs->moveNext()) {
-        const QString key = textOf(rs->value(0)) + QChar(0x1f) + textOf(rs->value(1));
+        const QString key = text(rs->value(0)) + QChar(0x1f) + text(rs->value(1));
         if (order.contains(key))
             continue;
-        const QString v = textOf(rs->value(2)).trimmed();
+        const QString v = text(rs->value(2)).trimmed();
         bool ok = false;
         const long long n = v.toLongLong(&ok);
         order.insert(key, v.isEmpty() ? QStringLiteral("0000100000")

@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/db/keyed_update.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <vector>
@@ -17,7 +18,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 qint64 key(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(v.toDouble()); }
 
 // The rooms looked for once each, not once a line; the lines of the rooms

@@ -8,6 +8,7 @@
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,7 +22,7 @@ using Row = std::vector<Value>;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 double number(const Value& v)
 {
     if (v.isNull() || v.isEmpty())

@@ -4,6 +4,7 @@
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -29,7 +30,7 @@ QString fullWidth(int n)
 QString codeColumn(int j) { return QString::fromUtf16(kKinds[j % 4]) + fullWidth(j / 4 + 1); }
 QString branchColumn(int j) { return codeColumn(j) + QStringLiteral("枝番"); }
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 QString rtrim(const QString& s)
 {
     int n = int(s.size());

@@ -1,6 +1,7 @@
 #include "common/ui/checklabel.h"
 
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/gridtypes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,7 +9,7 @@
 namespace func {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using platform::gridunits::kTwipsPerPixel;
 } // namespace
 
 void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label, int exportVersion)

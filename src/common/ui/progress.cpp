@@ -1,6 +1,7 @@
 #include "common/ui/progress.h"
 
 #include "common/ui/window_helpers.h"
+#include "platform/grid/gridtypes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using platform::gridunits::kTwipsPerPixel;
 
 int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
 

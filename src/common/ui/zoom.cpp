@@ -12,7 +12,7 @@
 namespace func {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using platform::gridunits::kTwipsPerPixel;
 } // namespace
 
 void Set_ZoomMenu(QWidget* form, int zoomIndex)

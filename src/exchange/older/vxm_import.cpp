@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 #include "projects/master_files.h"
 #include "projects/new_project.h"
 #include "worktransfer/ver_conv.h"
@@ -29,7 +30,7 @@ namespace {
 
 QString S(const char16_t* s) { return QString::fromUtf16(s); }
 QString fold(const QString& s) { return platform::textfold::identifierFold(s); }
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // A column number in full-width digits, as the numbered column names write it.
 QString fullWidth(int n) { return platform::textfold::toFullWidth(QString::number(n)); }
@@ -279,7 +280,7 @@ void copyTable(Connection& source, Connection& target, const QString& table, int
                 if (text.contains(u'\r') || text.contains(u'\n'))
                     v = kyotu::DelCrLf(text);
             }
-            if (c.automatic && textOf(v).trimmed().isEmpty())
+            if (c.automatic && text(v).trimmed().isEmpty())
                 v = QStringLiteral(" ");
             present[i] = true;
             row.push_back(std::move(v));
@@ -312,15 +313,15 @@ void optionRow(Connection& source, Connection& target, int versionCode)
         return;
     platform::db::Params p;
     for (int i = 0; i < 5; ++i) {
-        const QString v = textOf(rs->value(i));
+        const QString v = text(rs->value(i));
         // an empty name stays empty: "Q80_" alone would name no database
         p.push_back(v.trimmed().isEmpty() ? Value(QString())
                                           : Value(QStringLiteral("Q80_") + (versionCode == 30 ? v : func::SjisMidBRest(v, 5))));
     }
     for (int i = 5; i < 8; ++i)
-        p.push_back(Value(textOf(rs->value(i))));
+        p.push_back(Value(text(rs->value(i))));
     const Value detail = rs->value(8);
-    p.push_back(Value(textOf(rs->value(9))));
+    p.push_back(Value(text(rs->value(9))));
     rs.reset();
     QString columns = QStringLiteral("名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 内部建具, 外部建具, 共用建具, 仕上ｺｰﾄﾞ初期値");
     QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?");
@@ -348,8 +349,8 @@ void DetailBranches_Renumber(Connection& target)
     for (auto rs = target.query(QStringLiteral("SELECT キー１, 振替科目, 集計ｺｰﾄﾞ, 細目内１ FROM O_仕上ﾘｽﾄB1 "
                                                "ORDER BY 振替科目, 集計ｺｰﾄﾞ, 細目内１, キー１"));
          !rs->eof(); rs->moveNext()) {
-        const QString key = textOf(rs->value(1)).trimmed() + u'\x1f' + textOf(rs->value(2)).trimmed() + u'\x1f' +
-                            textOf(rs->value(3)).trimmed();
+        const QString key = text(rs->value(1)).trimmed() + u'\x1f' + text(rs->value(2)).trimmed() + u'\x1f' +
+                            text(rs->value(3)).trimmed();
         n = !first && key == previous ? n + 1 : 0;
         first = false;
         previous = key;
@@ -400,9 +401,9 @@ bool SiageListRef_Conv(Connection& source, Connection& target, mdlConvert::VerCo
                                                "表示用仕上名称, 規格名称ｺｰﾄﾞ規格, 表示用規格名称, 単位ｺｰﾄﾞ, 変換係数, 内訳数量, 細目ｺｰﾄﾞ "
                                                "FROM 仕上ﾘｽﾄF下位参照用 ORDER BY 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 連番"));
          !rs->eof(); rs->moveNext()) {
-        const QString older = textOf(rs->value(0));
+        const QString older = text(rs->value(0));
         const QString part = older == u"000" ? QStringLiteral("   ") : older;
-        const QString code = textOf(rs->value(1));
+        const QString code = text(rs->value(1));
         const bool starts = first || part != previousPart || code != previousFinish;
         if (starts) {
             ++finish;
@@ -417,11 +418,11 @@ bool SiageListRef_Conv(Connection& source, Connection& target, mdlConvert::VerCo
         v.reserve(static_cast<size_t>(columns.size()));
         v.insert(v.end(), {Value(row), Value(QStringLiteral("B1")), Value(part), Value(code), starts ? Value(part) : blank3,
                            starts ? Value(code) : blank3, Value(starts ? 1 : 0), Value(finish), Value(line), blank3,
-                           Value(QString(24, u' ')), rs->value(2), rs->value(3), Value(TransferCodeOfLetter(textOf(rs->value(4)))),
-                           rs->value(5), rs->value(6), Value(kyotu::DelCrLf(textOf(rs->value(7)))),
-                           Value(kyotu::DelCrLf(textOf(rs->value(8)))), rs->value(9), rs->value(10), rs->value(11),
+                           Value(QString(24, u' ')), rs->value(2), rs->value(3), Value(TransferCodeOfLetter(text(rs->value(4)))),
+                           rs->value(5), rs->value(6), Value(kyotu::DelCrLf(text(rs->value(7)))),
+                           Value(kyotu::DelCrLf(text(rs->value(8)))), rs->value(9), rs->value(10), rs->value(11),
                            rs->value(12), Value(0), Value(QString(10, u' ')), empty, empty});
-        const Value detail(kyotu::PadSpaceLB(textOf(rs->value(13)).trimmed(), 5));
+        const Value detail(kyotu::PadSpaceLB(text(rs->value(13)).trimmed(), 5));
         for (int i = 0; i < 36; ++i) {
             v.push_back(detail);
             v.push_back(Value(1));

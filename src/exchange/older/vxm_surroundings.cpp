@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "platform/db/connection.h"
+#include "platform/value_text.h"
 #include "takeoff/formula/cls_keisan.h"
 
 #include <QHash>
@@ -16,7 +17,7 @@ using platform::Value;
 
 namespace {
 
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // The number a text begins with (blanks first, a sign, digits with one
 // point); 0 for a text without one.
@@ -46,12 +47,12 @@ double leadingNumber(QStringView s)
 // two decimals and written with two ("1800" -> "1.80").
 QString metres(const Value& mm)
 {
-    const double v = mm.isNumeric() ? mm.toDouble() : leadingNumber(textOf(mm));
+    const double v = mm.isNumeric() ? mm.toDouble() : leadingNumber(text(mm));
     const Value r = kyotu::RoundCur(Value(v / 1000.0), 2, 0);
     return QString::number(r.isNumeric() ? r.toDouble() : 0.0, 'f', 2);
 }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 QString numberText(double d) { return QString::number(d, 'g', 15); }
 
@@ -123,16 +124,16 @@ void Tategu2_OutCalc(platform::db::Connection& project, platform::db::Connection
         "FROM O_建具拾２ s LEFT JOIN O_建具拾１ b ON b.キー１ = s.キー１"));
     for (; !rs->eof(); rs->moveNext()) {
         OutSurroundings r;
-        r.formula = textOf(rs->value(0));
-        const QString unit = textOf(rs->value(1));
+        r.formula = text(rs->value(0));
+        const QString unit = text(rs->value(1));
         auto found = links.constFind(unit);
         if (found == links.constEnd())
             found = links.insert(unit, modMstBuf::Get_TaniRendoKbn(unitMaster, unit));
         r.unitLink = *found;
-        r.multiplier = textOf(rs->value(2));
-        r.count = textOf(rs->value(3));
-        r.materialClass = textOf(rs->value(4));
-        r.bodyCount = textOf(rs->value(7));
+        r.multiplier = text(rs->value(2));
+        r.count = text(rs->value(3));
+        r.materialClass = text(rs->value(4));
+        r.bodyCount = text(rs->value(7));
         r.bodyWidth = rs->value(8);
         r.bodyHeight = rs->value(9);
         r.bodyWidthDelta = rs->value(10);

@@ -4,6 +4,7 @@
 #include "finishlist/overview/lookups.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ namespace {
 
 using platform::db::Connection;
 
-QString text(const platform::Value& v) { return v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // Bytes 1–32 and 33–64 of a name, no character split (one that straddles
 // byte 32 starts the second half).

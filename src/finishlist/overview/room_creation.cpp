@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <map>
@@ -26,7 +27,7 @@ QString rjust(const QString& s, int n)
     const QString t = s.trimmed();
     return t.size() >= n ? t : QString(n - t.size(), QLatin1Char(' ')) + t;
 }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 bool ticked(const GridModel& g, int r) { return g.text(vcol::Tick, r).trimmed() == QLatin1String("1"); }

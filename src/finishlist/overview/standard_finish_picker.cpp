@@ -7,6 +7,7 @@
 #include "finishlist/takeoff_grid.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <map>
@@ -22,7 +23,7 @@ namespace ss = takeoff::layout::ss;
 namespace {
 
 QString t(const Value& v) { return v.toDisplayText(); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 QString floorShown(const QString& stored)
 {

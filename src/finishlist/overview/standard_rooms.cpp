@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,7 @@ using platform::db::Connection;
 namespace {
 
 QString rjust(const QString& s, int n) { return s.size() >= n ? s : QString(n - s.size(), QLatin1Char(' ')) + s; }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 QString t(const Value& v) { return v.toDisplayText(); }
 
 // The ceiling height as the grid shows it: 270 stored as "  270" is 2.70.

@@ -4,6 +4,7 @@
 #include "common/grid_helpers.h"
 #include "common/rounding.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ namespace {
 
 QString rjust(const QString& s, int n) { return s.size() >= n ? s : QString(n - s.size(), QLatin1Char(' ')) + s; }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 } // namespace
 

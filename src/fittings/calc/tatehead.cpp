@@ -22,7 +22,7 @@ namespace codec = fittings::codec;
 
 namespace {
 
-using cell_text::text;
+using platform::fieldtext::text;
 QString str(const Value& v) { return text(v); }
 QString rtrimmed(const Value& v) { return cell_text::rtrimmed(text(v)); }
 

@@ -1,6 +1,7 @@
 #include "fittings/store/saimoku_rows.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/value_text.h"
 
 #include <QSet>
 #include <array>
@@ -14,7 +15,7 @@ const QString kColumns = QStringLiteral("拾い区分, 仕上区分, 内外, 部
                                         "細目枝番, 更新");
 
 int intOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<int>(v.toInt()); }
-QString textOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // The condition on the keys of a line, its values appended to `p`.
 QString lineCondition(int kind, long long key1, long long key2, platform::db::Params& p)
@@ -102,16 +103,16 @@ MoveBuffer RowsOf(Connection& db, int kind, long long key1, long long previousKe
         MovedRow m;
         m.kind = intOf(rs->value(0));
         m.finishClass = intOf(rs->value(1));
-        m.naigai = textOf(rs->value(2));
-        m.partCode = textOf(rs->value(3));
-        m.finishCode = textOf(rs->value(4));
+        m.naigai = text(rs->value(2));
+        m.partCode = text(rs->value(3));
+        m.finishCode = text(rs->value(4));
         m.branch = intOf(rs->value(5));
         m.key1 = key1;
         m.previousKey2 = previousKey2;
         m.newKey2 = newKey2;
-        m.costItem = textOf(rs->value(8));
-        m.summary = textOf(rs->value(9));
-        m.code = textOf(rs->value(10));
+        m.costItem = text(rs->value(8));
+        m.summary = text(rs->value(9));
+        m.code = text(rs->value(10));
         m.codeBranch = intOf(rs->value(11));
         m.updated = intOf(rs->value(12));
         r.push_back(std::move(m));

@@ -15,7 +15,7 @@ using pickers::TextOf;
 using pickers::TrimEnd;
 
 // The code as the grid shows it: a number without leading zeros.
-QString shownCode(const QString& stored)
+QString shownAdditionCode(const QString& stored)
 {
     bool ok = false;
     const long long n = stored.trimmed().toLongLong(&ok);
@@ -101,7 +101,7 @@ std::vector<GridRow> Load(platform::db::Connection& project, NameTable t, const 
     const int nameChars = kindInfo(t).nameChars;
     for (; !rs->eof(); rs->moveNext()) {
         GridRow r;
-        r.code = shownCode(TextOf(rs->value(codeColumn)));
+        r.code = shownAdditionCode(TextOf(rs->value(codeColumn)));
         QString name = TextOf(rs->value(3));
         if (nameChars == 24)
             name = name.left(24);

@@ -2,6 +2,7 @@
 
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,7 +16,7 @@ namespace {
 
 const QString kTable = QStringLiteral("学習マスター");
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 QString normalised(const QString& name)
 {
@@ -40,7 +41,7 @@ bool allFiltered(const Filter& f) { return f.code == kAll && f.search.isEmpty();
 
 } // namespace
 
-QString shownCode(const QString& stored)
+QString shownLearnedCode(const QString& stored)
 {
     return kyotu::LZeroToSpace(stored).toDisplayText().trimmed();
 }
@@ -56,7 +57,7 @@ std::vector<QString> comboCodes(Connection& c)
     QSet<QString> seen;
     for (auto rs = c.query(QStringLiteral("SELECT DISTINCT 振替科目 FROM 学習マスター ORDER BY 振替科目")); !rs->eof();
          rs->moveNext()) {
-        const QString shown = shownCode(text(rs->value(0)));
+        const QString shown = shownLearnedCode(text(rs->value(0)));
         if (!seen.contains(shown)) {
             seen.insert(shown);
             out.push_back(shown);
@@ -78,7 +79,7 @@ Listing list(Connection& c, const Filter& f)
     auto rs = c.query(QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター%1 ORDER BY 振替科目, 仕上名称").arg(where),
                       params);
     for (; !rs->eof(); rs->moveNext()) {
-        const QString code = shownCode(text(rs->value(1)));
+        const QString code = shownLearnedCode(text(rs->value(1)));
         // A code is matched as the combo shows it, so every stored form of
         // the chosen cost item is listed (and only those are replaced).
         if (f.code != kAll && code != f.code)
@@ -135,7 +136,7 @@ std::optional<CheckError> check(Connection& c, const Listing& listing, const std
         const QString name = text(rs->value(0));
         if (name.trimmed().isEmpty() || listed.contains(name))
             continue;
-        outside.insert(normalised(name), shownCode(text(rs->value(1))));
+        outside.insert(normalised(name), shownLearnedCode(text(rs->value(1))));
     }
     for (size_t i = 0; i < grid.size(); ++i) {
         if (keys[i].isEmpty())

@@ -5,6 +5,7 @@
 #include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
+#include "platform/value_text.h"
 
 namespace OptCode {
 
@@ -13,7 +14,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 int flag(const Value& v) { return text(v).trimmed() == QStringLiteral("1") ? 1 : 0; }
 QString startValue(const Value& v)
 {

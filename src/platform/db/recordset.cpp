@@ -10,7 +10,7 @@ namespace {
 
 using textfold::Collation;
 
-const QString kSource = QStringLiteral("tev.db");
+const QString kRecordsetSource = QStringLiteral("tev.db");
 const QString kRowIdAlias = QStringLiteral("tev_rowid");
 
 Error noCurrentRecord()
@@ -18,30 +18,30 @@ Error noCurrentRecord()
     return Error(err::NoCurrentRecord,
                  QStringLiteral("BOF と EOF のいずれかが True になっているか、または現在のレコードが削除されています。"
                                 "要求された操作には、現在のレコードが必要です。"),
-                 kSource);
+                 kRecordsetSource);
 }
 
 Error notAllowed(const QString& what)
 {
-    return Error(err::OperationNotAllowed, QStringLiteral("この操作は現在の状況では許可されません。(%1)").arg(what), kSource);
+    return Error(err::OperationNotAllowed, QStringLiteral("この操作は現在の状況では許可されません。(%1)").arg(what), kRecordsetSource);
 }
 
 Error notUpdatable()
 {
     return Error(err::OperationNotAllowed,
                  QStringLiteral("現在のレコードセットは更新をサポートしていません。プロバイダまたは選択されたロックの種類の制限の可能性があります。"),
-                 kSource);
+                 kRecordsetSource);
 }
 
 Error itemNotFound(const QString& name)
 {
     return Error(err::ItemNotFound,
-                 QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(name), kSource);
+                 QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。(%1)").arg(name), kRecordsetSource);
 }
 
 Error closedError()
 {
-    return Error(err::ObjectClosed, QStringLiteral("オブジェクトが閉じているときは、操作は許可されません。"), kSource);
+    return Error(err::ObjectClosed, QStringLiteral("オブジェクトが閉じているときは、操作は許可されません。"), kRecordsetSource);
 }
 
 // Position after the leading SELECT keyword (and its blanks), -1 when the
@@ -649,7 +649,7 @@ struct Recordset::Impl::Nav {
             if (!found)
                 throw Error(ErrorInfo{err::ErrorsInCommand,
                                       QStringLiteral("更新する行が見つかりません。最後に読み取った後で、ほかのユーザーが値を変更または削除しました。"),
-                                      kSource, QStringLiteral("42000"), 0});
+                                      kRecordsetSource, QStringLiteral("42000"), 0});
             r.edit = Impl::Edit::None;
             std::fill(r.dirty.begin(), r.dirty.end(), false);
             if (r.cursor == CursorType::ForwardOnly) {
@@ -1016,7 +1016,7 @@ void Recordset::find(const QString& criteria, long long skipRows, SearchDirectio
     if (s.startsWith(QLatin1Char('['))) {
         i = s.indexOf(QLatin1Char(']'));
         if (i < 0)
-            throw Error(err::ErrorsInCommand, QStringLiteral("検索条件が正しくありません: %1").arg(criteria), kSource);
+            throw Error(err::ErrorsInCommand, QStringLiteral("検索条件が正しくありません: %1").arg(criteria), kRecordsetSource);
         name = s.mid(1, i - 1);
         ++i;
     } else {
@@ -1044,14 +1044,14 @@ void Recordset::find(const QString& criteria, long long skipRows, SearchDirectio
         }
     }
     if (!opFound || rest.isEmpty())
-        throw Error(err::ErrorsInCommand, QStringLiteral("検索条件が正しくありません: %1").arg(criteria), kSource);
+        throw Error(err::ErrorsInCommand, QStringLiteral("検索条件が正しくありません: %1").arg(criteria), kRecordsetSource);
     if (rest.startsWith(QLatin1Char('\'')) && rest.endsWith(QLatin1Char('\'')) && rest.size() >= 2) {
         c.value = rest.mid(1, rest.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
     } else if (rest.startsWith(QLatin1Char('#')) && rest.endsWith(QLatin1Char('#')) && rest.size() >= 2) {
         bool ok = false;
         const QDateTime d = Value::parseIsoDate(rest.mid(1, rest.size() - 2), &ok);
         if (!ok)
-            throw Error(err::TypeMismatch, QStringLiteral("型が一致しません。"), kSource);
+            throw Error(err::TypeMismatch, QStringLiteral("型が一致しません。"), kRecordsetSource);
         c.value = d;
     } else if (rest.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) {
         c.value = Value::null();

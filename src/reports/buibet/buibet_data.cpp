@@ -6,6 +6,7 @@
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 
 #include <algorithm>
@@ -18,7 +19,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // The leading number of a text (blanks before it skipped), as the option
 // tables' values are read; 0 when there is none or the value is Null.

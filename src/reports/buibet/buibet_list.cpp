@@ -5,6 +5,7 @@
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -107,7 +108,7 @@ int ListRoomKey(const QString& room) { return leadingDigits(room.trimmed()); }
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 QString fullDigits(int n)
 {

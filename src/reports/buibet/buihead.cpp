@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "reports/runtime/run_context.h"
+#include "platform/value_text.h"
 
 #include <QFile>
 #include <QHash>
@@ -23,7 +24,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 void putText(QByteArray& out, const QByteArray& bytes)
 {

@@ -10,6 +10,7 @@
 #include "reports/cost_item/number_format.h"
 #include "reports/cost_item/report_names.h"
 #include "reports/runtime/field_helpers.h"
+#include "platform/value_text.h"
 
 #include <QFileInfo>
 
@@ -30,7 +31,7 @@ namespace {
 constexpr int kSlot = 222;
 constexpr int kWidth = 15536;
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 bool numberOf(const Value& v, Currency& out)
 {

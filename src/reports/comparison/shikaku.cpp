@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -26,7 +27,7 @@ using platform::report::SectionKind;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // The key of an item (キー１, キー２; whole numbers in the work file), a null
 // key apart from every number.

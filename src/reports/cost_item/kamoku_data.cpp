@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/runtime/field_helpers.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ using platform::db::Connection;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 int number(const Value& v)
 {
     if (v.isNull() || v.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/name_caches.h"
 #include "common/code_text.h"
 #include "platform/report/csv.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -52,7 +53,7 @@ bool blankName(const QString& s)
     return true;
 }
 
-QString text(const Value& v) { return v.isNull() ? QString() : v.toText(); }
+using platform::fieldtext::text;
 qint64 scaled(const Value& v) { return v.isNull() ? 0 : v.toCurrency().scaled; }
 
 // The finish code as the summaries order it: without up to nine leading

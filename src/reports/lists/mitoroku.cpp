@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/value_text.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -18,7 +19,7 @@ using platform::report::SectionKind;
 
 namespace {
 
-QString text(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 // A text as a number for the order; texts that are no number sort after.
 std::pair<int, qlonglong> asNumber(const QString& t)

@@ -11,6 +11,7 @@
 #include "reports/cost_item/number_format.h"
 #include "reports/cost_item/report_names.h"
 #include "reports/runtime/field_helpers.h"
+#include "platform/value_text.h"
 
 #include <QFileInfo>
 
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kLines = 44;
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 int number(const Value& v)
 {
     if (v.isNull() || v.isEmpty())

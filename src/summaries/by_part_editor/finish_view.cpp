@@ -2,6 +2,7 @@
 
 #include "common/sjis_text.h"
 #include "platform/textfold.h"
+#include "platform/value_text.h"
 
 namespace summaries::by_part_editor {
 
@@ -9,7 +10,7 @@ using platform::Value;
 
 namespace {
 
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
 QString rtrimmed(const QString& s)
 {
@@ -72,9 +73,9 @@ std::vector<FinishViewRow> finishViewRows(platform::db::Connection& project, con
              !rs->eof(); rs->moveNext()) {
             Spec s{rs->value(0).isNull() ? 0 : int(rs->value(0).toInt()), {}};
             for (int n = 2; n <= 50; ++n) {
-                const QString name = textOf(rs->value(1 + 2 * (n - 2)));
+                const QString name = text(rs->value(1 + 2 * (n - 2)));
                 if (!name.trimmed().isEmpty())
-                    s.lines.push_back({name, textOf(rs->value(2 + 2 * (n - 2)))});
+                    s.lines.push_back({name, text(rs->value(2 + 2 * (n - 2)))});
             }
             specs.push_back(std::move(s));
         }
@@ -86,15 +87,15 @@ std::vector<FinishViewRow> finishViewRows(platform::db::Connection& project, con
                                  {Value(partCode), Value(finishCode)});
          !rs->eof(); rs->moveNext()) {
         const int edaban = rs->value(0).isNull() ? 0 : int(rs->value(0).toInt());
-        const QString place = rtrimmed(textOf(rs->value(1)));
+        const QString place = rtrimmed(text(rs->value(1)));
         if ((placePrint != 0 || out.empty()) && !place.trimmed().isEmpty())
-            out.push_back({place, code3(textOf(rs->value(2))), FinishViewRow::Location});
-        const QString name = rtrimmed(textOf(rs->value(3)));
+            out.push_back({place, code3(text(rs->value(2))), FinishViewRow::Location});
+        const QString name = rtrimmed(text(rs->value(3)));
         if (!name.trimmed().isEmpty())
-            addSplit(out, name, code3(textOf(rs->value(4))) + code3(textOf(rs->value(5))), FinishViewRow::Material);
-        const QString spec = textOf(rs->value(6));
+            addSplit(out, name, code3(text(rs->value(4))) + code3(text(rs->value(5))), FinishViewRow::Material);
+        const QString spec = text(rs->value(6));
         if (!spec.trimmed().isEmpty())
-            addSplit(out, QStringLiteral("  ") + spec, code3(textOf(rs->value(7))) + code3(textOf(rs->value(8))),
+            addSplit(out, QStringLiteral("  ") + spec, code3(text(rs->value(7))) + code3(text(rs->value(8))),
                      FinishViewRow::Specification);
         while (next < specs.size() && specs[next].edaban < edaban)
             ++next;

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "summaries/kamoku_rules.h"
+#include "summaries/run_context.h"
 
 #include <QHash>
 #include <QSet>
@@ -58,7 +59,7 @@ QString rtrim(const QString& s)
 }
 
 // A number as the grid shows it: no trailing zeros, empty for null.
-QString num(const Value& v)
+QString gridNumber(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
         return {};
@@ -88,7 +89,7 @@ qint64 intOr0(const QString& s)
     return ok ? n : 0;
 }
 
-QString pad3(const QString& s) { return kyotu::PadZeroLB(s.trimmed(), 3); }
+using summaries::pad3;
 
 bool isSep(const QString& s) { return s.trimmed() == kSep0 || s.trimmed() == kSep1; }
 
@@ -496,7 +497,7 @@ void Editor::load()
         r[col::Naigai] = naigaiSum == u"1" ? QStringLiteral("外") : naigaiSum == u"2" ? QStringLiteral("内") : QString();
         r[col::Kubun] = host_.className(kyotu::PadZeroLB(v(1).trimmed(), 3));
         r[col::Syumoku] = v(12);
-        r[col::Tanka] = num(rs->value(15));
+        r[col::Tanka] = gridNumber(rs->value(15));
         r[col::Biko] = rtrim(v(16));
         r[col::NaigaiCd] = v(17);
         r[col::SKbnCd] = v(18);
@@ -542,8 +543,8 @@ void Editor::load()
                 r[col::Kikaku] = k == 1 && cut.trimmed().isEmpty() ? rtrim(v(28))
                                                                      : kyotu::PadSpaceRB(cut, 32) + rtrim(v(28));
             }
-            r[col::Qty1] = num(rs->value(9));
-            r[col::Qty2] = num(rs->value(10));
+            r[col::Qty1] = gridNumber(rs->value(9));
+            r[col::Qty2] = gridNumber(rs->value(10));
             r[col::Tani] = v(11).trimmed();
             r[col::Kamoku] = kamText;
             r[col::Syukei] = syuText;
@@ -551,13 +552,13 @@ void Editor::load()
         // The values as loaded, by which the save finds the row's sources.
         const int orgFrom[] = {12, 13, 14, 19, 4, 6, 21, 7, 22, 8, 5, 2, 25, 26, 27, 23, 15, 16};
         for (int i = 0; i < 18; ++i)
-            r[col::OrgSyumoku + i] = i == 16 ? num(rs->value(orgFrom[i])) : v(orgFrom[i]);
+            r[col::OrgSyumoku + i] = i == 16 ? gridNumber(rs->value(orgFrom[i])) : v(orgFrom[i]);
         r[col::TatSunMae] = v(28);
         r[col::TatSunAto] = v(29);
-        r[col::Suryo1] = num(rs->value(30));
-        r[col::Keisu1] = num(rs->value(31));
-        r[col::Suryo2] = num(rs->value(32));
-        r[col::Keisu2] = num(rs->value(33));
+        r[col::Suryo1] = gridNumber(rs->value(30));
+        r[col::Keisu1] = gridNumber(rs->value(31));
+        r[col::Suryo2] = gridNumber(rs->value(32));
+        r[col::Keisu2] = gridNumber(rs->value(33));
         r[col::SaiTatMok] = v(25);
         r[col::SaiEda] = v(26).trimmed().isEmpty() ? QStringLiteral("0") : v(26).trimmed();
         r[col::SpecOrder] = main ? QStringLiteral("0") : v(27).trimmed();
@@ -614,7 +615,7 @@ void Editor::groupSum()
     double s1 = 0, s2 = 0;
     auto close = [&](int endRow) {
         if (first >= 0 && mains > 1 && !isSep(std::as_const(rows_[size_t(first)])[col::Saimoku]))
-            sums[size_t(endRow)] = {num(Value(s1)), num(Value(s2))};
+            sums[size_t(endRow)] = {gridNumber(Value(s1)), gridNumber(Value(s2))};
     };
     for (int i = 0; i < int(rows_.size()); ++i) {
         const KamRow& r = std::as_const(rows_[size_t(i)]);

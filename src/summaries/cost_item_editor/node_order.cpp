@@ -40,7 +40,7 @@ QString stored(const QString& code)
     return kyotu::PadSpaceLB(t, 3);
 }
 
-Value opt(const QString& s) { return s.isEmpty() ? Value::null() : Value(s.toInt()); }
+Value numberOrNull(const QString& s) { return s.isEmpty() ? Value::null() : Value(s.toInt()); }
 
 } // namespace
 
@@ -183,7 +183,7 @@ void NodeOrder::save(Connection& project) const
             project.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, "
                                            "内外集計, 仕上区分集計, 明細区分, SEQNO) VALUES ('A2', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             {Value(seq), Value(stored(r[0])), Value(stored(r[1])), Value(stored(r[2])), Value(stored(r[3])),
-                             Value(stored(r[4])), opt(r[5]), opt(r[6]), opt(r[7]), Value(seq)});
+                             Value(stored(r[4])), numberOrNull(r[5]), numberOrNull(r[6]), numberOrNull(r[7]), Value(seq)});
         }
     });
 }

@@ -23,7 +23,7 @@ QString str(const platform::Value& v) { return v.isNull() ? QString() : v.toText
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-std::optional<double> number(const QString& t)
+std::optional<double> typedNumber(const QString& t)
 {
     bool ok = false;
     const double d = t.trimmed().toDouble(&ok);
@@ -33,7 +33,7 @@ std::optional<double> number(const QString& t)
 // A size in metres with three decimals for the areas; empty when no number.
 QString areaSize(const QString& mm)
 {
-    const auto d = number(mm);
+    const auto d = typedNumber(mm);
     return d ? QString::number(*d / 1000.0, 'f', 3) : QString();
 }
 
@@ -124,7 +124,7 @@ QString AreaText(const QString& formula)
     f.remove(u' ');
     ClsKeisan k;
     k.start(f);
-    const auto v = number(k.Get_Kaitou());
+    const auto v = typedNumber(k.Get_Kaitou());
     if (!v)
         return {};
     const Value r = kyotu::RoundCur(Value(k.Get_Kaitou()), 2, 0);
@@ -189,7 +189,7 @@ QString PatternFormulaText(int pattern, const QString& shape)
 
 QString MetreText(const QString& mm)
 {
-    const auto d = number(mm);
+    const auto d = typedNumber(mm);
     return QString::number(d ? *d / 1000.0 : 0.0, 'f', 2);
 }
 
@@ -251,7 +251,7 @@ std::optional<QString> NormalisePartitionHeight(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return QString();
-    if (!number(text))
+    if (!typedNumber(text))
         return std::nullopt;
     const Value fixed = func::Fmt_NumFixed(Value(text.trimmed()), 3, 2);
     return func::Fmt_NumDisp(fixed.toText(), 3, 2, 0, text.trimmed());

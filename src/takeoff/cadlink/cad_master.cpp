@@ -4,6 +4,7 @@
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "takeoff/roomcalc/numtext.h"
+#include "platform/value_text.h"
 
 #include <QSaveFile>
 
@@ -19,10 +20,7 @@ namespace {
 
 const QChar kTab(u'\t');
 
-QString text(const Value& v)
-{
-    return v.isNull() ? QString() : v.toText();
-}
+using platform::fieldtext::text;
 
 // The unit name as half-width lower case.
 QString narrowLower(const QString& s)

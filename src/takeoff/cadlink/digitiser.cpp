@@ -11,6 +11,7 @@
 #include "takeoff/cadlink/digitising.h"
 #include "takeoff/roomcalc/numtext.h"
 #include "takeoff/roomlist/room_store.h"
+#include "platform/value_text.h"
 
 #include <QFile>
 #include <QHash>
@@ -29,10 +30,7 @@ using takeoff::roomcalc::numericText;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return v.isNull() ? QString() : v.toText();
-}
+using platform::fieldtext::text;
 
 // Right-aligned in `width` characters, then cut to `width` bytes.
 QString rjustCut(const QString& s, int width)

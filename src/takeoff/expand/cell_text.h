@@ -2,6 +2,7 @@
 // Cell texts as the take-off tables hold them: Null and Empty read as "",
 // and trimming removes half-width blanks only.
 #include "platform/value.h"
+#include "platform/value_text.h"
 
 #include <QString>
 #include <QStringView>
@@ -9,10 +10,7 @@
 
 namespace cell_text {
 
-inline QString text(const platform::Value& v)
-{
-    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 inline QString rtrimmed(QStringView s)
 {

@@ -16,7 +16,7 @@ namespace {
 
 using cell_text::blank;
 using cell_text::rtrimmed;
-using cell_text::text;
+using platform::fieldtext::text;
 
 
 
@@ -116,7 +116,7 @@ QString insertSql(const QString& table, const QStringList& cols)
            QStringLiteral(") VALUES (") + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1String(", ")) + u')';
 }
 
-double number(const Value& v)
+double valueNumber(const Value& v)
 {
     return (v.isNull() || v.isEmpty()) ? 0.0 : v.toDouble();
 }
@@ -140,7 +140,7 @@ bool findIn(const std::vector<Row>& rooms, MotoHeyaRec& rec)
     if (found < 0 || found >= own)
         return true;
     rec.sourcesRoomNo = text(rooms[found][1]);
-    rec.sourceSeq = number(rooms[found][4]);
+    rec.sourceSeq = valueNumber(rooms[found][4]);
     return false;
 }
 
@@ -203,7 +203,7 @@ void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
         Value prev(0);
         for (const Row& r : rows) {
             const Value& key2 = r[cols.size()];
-            if (number(key2) != number(prev) || key2.isNull() != prev.isNull())
+            if (valueNumber(key2) != valueNumber(prev) || key2.isNull() != prev.isNull())
                 ++n;
             prev = key2;
             ++k;
@@ -312,8 +312,8 @@ void MotoHeya_Main(Connection& db, const FloorList& floors, eda_no_set::Progress
             rec.floorCode = text(r[4]);
             rec.roomNo = text(r[1]);
             rec.sourceRoomNo = blank(r[2]) ? QString() : text(r[2]);
-            rec.roomSeq = number(r[0]);
-            rec.roomKey = qint32(number(r[6]));
+            rec.roomSeq = valueNumber(r[0]);
+            rec.roomKey = qint32(valueNumber(r[6]));
             if (!ordered) {
                 order = searchOrder(db, ps.rooms, ps.timber);
                 ordered = true;

@@ -13,7 +13,7 @@ using platform::Value;
 
 namespace {
 
-using cell_text::text;
+using platform::fieldtext::text;
 using cell_text::trimmed;
 
 

@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "platform/db/connection.h"
 #include "takeoff/roomcalc/d9_kigo.h"
+#include "platform/value_text.h"
 
 #include <utility>
 
@@ -27,10 +28,7 @@ bool isOperator(QChar c)
     return QStringLiteral("()*+-./").contains(c);
 }
 
-QString text(const Value& v)
-{
-    return v.isNull() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 } // namespace
 

@@ -25,7 +25,7 @@ bool is(const QString& t, char16_t op) { return t.size() == 1 && t[0].unicode() 
 
 // A token read as a number, as the variant conversion reads it (blanks
 // around it tolerated).
-std::optional<double> number(const QString& t)
+std::optional<double> operandNumber(const QString& t)
 {
     if (isOperator(t))
         return std::nullopt;
@@ -58,8 +58,8 @@ std::optional<QString> evaluateRange(const QList<QString>& tokens)
         }
         if (products.isEmpty() || i + 1 >= tokens.size())
             return std::nullopt;
-        const auto a = number(products.last());
-        const auto b = number(tokens[i + 1]);
+        const auto a = operandNumber(products.last());
+        const auto b = operandNumber(tokens[i + 1]);
         if (!a || !b || (is(t, u'/') && *b == 0))
             return std::nullopt;
         const auto r = store(is(t, u'*') ? *a * *b : *a / *b);
@@ -78,7 +78,7 @@ std::optional<QString> evaluateRange(const QList<QString>& tokens)
     }
     if (i >= products.size())
         return std::nullopt;
-    auto first = number(products[i]);
+    auto first = operandNumber(products[i]);
     if (!first)
         return std::nullopt;
     auto acc = store(sign * *first);
@@ -86,8 +86,8 @@ std::optional<QString> evaluateRange(const QList<QString>& tokens)
         const bool plus = is(products[i], u'+');
         if ((!plus && !is(products[i], u'-')) || i + 1 >= products.size())
             return std::nullopt;
-        const auto a = number(*acc);
-        const auto b = number(products[i + 1]);
+        const auto a = operandNumber(*acc);
+        const auto b = operandNumber(products[i + 1]);
         if (!a || !b)
             return std::nullopt;
         acc = store(plus ? *a + *b : *a - *b);
@@ -153,7 +153,7 @@ int A08_SikiCal(QStringView text, double& result, const FittingSource& source)
     const auto all = evaluateRange(tokens);
     if (!all)
         return kFailed;
-    const auto v = number(*all);
+    const auto v = operandNumber(*all);
     // Rounding works in fixed point; a value beyond it cannot be rounded.
     if (!v || !(std::fabs(*v) < 9.2e12))
         return kFailed;

@@ -8,6 +8,7 @@
 #include "takeoff/shape/dim_text.h"
 #include "takeoff/shape/heya_shape.h"
 #include "takeoff/shape/shot_outline.h"
+#include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -24,10 +25,7 @@ namespace shape = takeoff::shape;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 QString rtrim(const QString& s)
 {
@@ -37,10 +35,7 @@ QString rtrim(const QString& s)
     return s.left(n);
 }
 
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 QString blanks(int n)
 {
@@ -67,7 +62,7 @@ QString orBlanks(const QString& s, int width)
     return s.isEmpty() ? blanks(width) : s;
 }
 
-double number(const QString& s)
+double amountNumber(const QString& s)
 {
     Currency c;
     return Currency::parse(s.trimmed(), c) ? c.toDouble() : 0;
@@ -276,13 +271,13 @@ std::vector<Row> RoomStore::load(int category, bool editionOne) const
         if (r[cType].trimmed() == QLatin1String("6"))
             r[cSkirting] = shape::dimTextToCell(skirt);
         else
-            r[cSkirting] = number(skirt) == 0 ? QString() : skirt.trimmed().rightJustified(3, QLatin1Char(' '));
+            r[cSkirting] = amountNumber(skirt) == 0 ? QString() : skirt.trimmed().rightJustified(3, QLatin1Char(' '));
         r[cNote] = rtrim(t(iNote));
         r[cEditor] = rtrim(t(iEd));
         for (int s = 0; s < 7; ++s)
             r[size_t(cSeq + s)] = t(iStored[s]);
         const QString cls = t(iClass).trimmed();
-        r[cClass] = r[cClassCode] = (cls.isEmpty() || number(cls) == 0) ? QString() : cls;
+        r[cClass] = r[cClassCode] = (cls.isEmpty() || amountNumber(cls) == 0) ? QString() : cls;
         if (editionOne)
             r[cChk] = t(iChk);
         r[cShot] = t(iShot);
@@ -340,7 +335,7 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
                 keep = !blank(v[existing ? cFloor1 : cClass]);
             const bool roof = v[cType].trimmed() == QLatin1String("6");
             const std::vector<std::pair<QString, Value>> values = {
-                {QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(int(number(classCode)))},
+                {QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(int(amountNumber(classCode)))},
                 {QStringLiteral("階ｺｰﾄﾞ1"), Value(rjust(v[cFloor1], 2))},
                 {QStringLiteral("階ｺｰﾄﾞ2"), Value(rjust(v[cFloor2], 2))},
                 {QStringLiteral("部屋ＮＯ"), Value(rjust(v[cRoomNo], 4))},
@@ -363,7 +358,7 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
             };
             std::array<double, 6> dims{};
             for (int d = 0; d < 6; ++d)
-                dims[size_t(d)] = number(row[size_t(cX + d)]);
+                dims[size_t(d)] = amountNumber(row[size_t(cX + d)]);
             if (shot != 0)
                 dims[0] = dims[1] = dims[2] = dims[3] = 0;
             auto describe = [&] {
@@ -572,7 +567,7 @@ bool RoomStore::redimensionOf(platform::db::Recordset& row, const PendingRoom& r
         N = w.N;
     } else {
         const QString type = text(rs->value(QStringLiteral("ﾀｲﾌﾟ"))).trimmed();
-        const int t = type.isEmpty() ? 0 : int(number(type));
+        const int t = type.isEmpty() ? 0 : int(amountNumber(type));
         const Currency two = Currency::fromScaled(2 * Currency::Scale);
         const Currency f1000 = cur(F.toDouble() / 1000.0);
         switch (t) {

@@ -9,6 +9,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "platform/value_text.h"
 
 namespace takeoff::screen {
 
@@ -29,9 +30,9 @@ QString rtrim(const QString& s)
     return s.left(n);
 }
 
-QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using platform::fieldtext::text;
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 bool blankCell(const platform::GridModel& ss, int c, int r) { return blank(ss.text(c, r)); }
 
 // Right-aligned in `width`, leading blanks as "0"; "" for a blank text.
@@ -44,9 +45,9 @@ QString zeroFill(const QString& text, int width)
 }
 
 // Leading zeros as blanks, trimmed.
-QString shown(const QString& stored) { return textOf(kyotu::LZeroToSpace(stored)).trimmed(); }
+QString shown(const QString& stored) { return text(kyotu::LZeroToSpace(stored)).trimmed(); }
 // Leading zeros as blanks, not trimmed.
-QString lzero(const QString& stored) { return textOf(kyotu::LZeroToSpace(stored)); }
+QString lzero(const QString& stored) { return text(kyotu::LZeroToSpace(stored)); }
 
 // Z(x): right-aligned in ten characters, leading blanks as "0".
 QString zForm(const QString& code)
@@ -298,12 +299,12 @@ std::vector<FinishListLine> ProjectFinishList::read(platform::db::Connection& db
                              &l.syukei, &l.tani, &l.henkan, &l.syukeiBui, &l.keisen, &l.gousei, &l.ketugou};
         int i = 0;
         for (QString* f : fields)
-            *f = textOf(rs->value(i++));
+            *f = text(rs->value(i++));
         l.renban = rs->value(19).isNull() || rs->value(19).isEmpty() ? 0 : int(rs->value(19).toDouble());
-        if (!blank(textOf(rs->value(20)))) {
+        if (!blank(text(rs->value(20)))) {
             for (int n = 2; n <= Edit_S1::kSpecLines; ++n) {
-                const QString code = textOf(rs->value(21 + 2 * (n - 2)));
-                const QString name = textOf(rs->value(22 + 2 * (n - 2)));
+                const QString code = text(rs->value(21 + 2 * (n - 2)));
+                const QString name = text(rs->value(22 + 2 * (n - 2)));
                 if (blank(code) && blank(name))
                     break;
                 l.specs.emplace_back(code, name);
@@ -322,7 +323,7 @@ std::vector<FinishListLine> ProjectFinishList::read(platform::db::Connection& db
                     return {};
                 auto k = kamokuKigo_->query(QStringLiteral("SELECT 科目ｺｰﾄﾞ FROM 科目記号 WHERE 科目記号 = ?"),
                                             {Value(code.left(1))});
-                return k->eof() ? QString() : textOf(k->value(0));
+                return k->eof() ? QString() : text(k->value(0));
             };
             l.kamokuZ1 = symbol(l.zaiKamoku);
             l.kamokuK1 = symbol(l.kikBunrui);
@@ -345,7 +346,7 @@ std::optional<QString> ProjectFinishList::startValue()
     auto rs = project_.query(QStringLiteral("SELECT 仕上ｺｰﾄﾞ初期値 FROM オプション"));
     if (rs->eof())
         return std::nullopt;
-    return textOf(rs->value(0));
+    return text(rs->value(0));
 }
 
 std::optional<QString> ProjectFinishList::lastListFinishCode(const QString& part)
@@ -355,7 +356,7 @@ std::optional<QString> ProjectFinishList::lastListFinishCode(const QString& part
                              {Value(part)});
     if (rs->eof())
         return std::nullopt;
-    return textOf(rs->value(0));
+    return text(rs->value(0));
 }
 
 // ---------------------------------------------------------------- codes

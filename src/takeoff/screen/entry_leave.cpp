@@ -9,6 +9,7 @@
 #include "finishlist/codes.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "platform/value_text.h"
 
 namespace takeoff::screen {
 
@@ -21,7 +22,7 @@ constexpr int kNameBytes = 64;
 constexpr int kMemoBytes = 20;
 
 QString text(const platform::GridModel& ss, int c, int r) { return ss.text(c, r); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 QString shown(const QString& t)
 {

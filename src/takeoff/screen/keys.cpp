@@ -6,6 +6,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/screen/entry_state.h"
+#include "platform/value_text.h"
 
 namespace takeoff::screen {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kInterior = 0, kExterior = 1, kMisc = 2;
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 CellMove at(int c, int r) { return {c, r, true}; }
 CellMove stay() { return {}; }

@@ -8,6 +8,7 @@
 #include "finishlist/spec_lines.h"
 #include "takeoff/expand/cell_text.h"
 #include "takeoff/screen/record.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -23,12 +24,9 @@ namespace takeoff::screen {
 namespace {
 
 // Nothing but white space (what trimming would empty), without a copy.
-bool blank(const QString& s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.isSpace(); });
-}
+using platform::fieldtext::blank;
 
-using cell_text::text;
+using platform::fieldtext::text;
 
 
 // Right-aligned in `width` with blanks (a longer text keeps its last characters).

@@ -12,6 +12,7 @@
 #include "takeoff/screen/shape_rows.h"
 #include "takeoff/shape/dim_text.h"
 #include "takeoff/shape/shot_outline.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -26,9 +27,9 @@ namespace takeoff::screen {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
-using cell_text::text;
+using platform::fieldtext::text;
 
 QString field(const Recordset& r, const QString& name)
 {

@@ -13,6 +13,7 @@
 #include "takeoff/screen/lines.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/save.h"
+#include "platform/value_text.h"
 
 #include <map>
 #include <set>
@@ -31,8 +32,8 @@ namespace {
 const QString kB1 = QStringLiteral("O_仕上ﾘｽﾄB1");
 const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-using cell_text::text;
+using platform::fieldtext::blank;
+using platform::fieldtext::text;
 
 // Code cells whose full-width text is emptied before an item is read.
 bool zenkakuCleared(int col)

@@ -17,7 +17,7 @@ namespace takeoff::screen {
 
 namespace {
 
-using cell_text::text;
+using platform::fieldtext::text;
 
 // The condition of the category's rooms, and of the building type for the
 // type tables (bound).

@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/shot/shot_store.h"
+#include "platform/value_text.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -40,11 +41,8 @@ const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中
 const QString kReserved = QStringLiteral("仕上コードが「ZZZZZZZZZZ」の場合は仕上表に登録できません。");
 
 // Nothing but white space (what trimming would empty), without a copy.
-bool blank(const QString& s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.isSpace(); });
-}
-using cell_text::text;
+using platform::fieldtext::blank;
+using platform::fieldtext::text;
 
 // A plan abandoned because the list changed after it was read.
 struct Replan {};

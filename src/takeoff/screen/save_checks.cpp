@@ -5,6 +5,7 @@
 #include "takeoff/screen/record.h"
 #include "takeoff/shape/dim_text.h"
 #include "takeoff/shape/heya_shape.h"
+#include "platform/value_text.h"
 
 namespace mb = platform::mb;
 namespace ss = takeoff::layout::ss;
@@ -13,7 +14,7 @@ namespace takeoff::screen {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 const QString kConfirm = QStringLiteral("確認");
 

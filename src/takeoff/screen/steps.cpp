@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "platform/value_text.h"
 
 namespace takeoff::screen {
 
@@ -16,7 +17,7 @@ using platform::Value;
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 QString valueText(const Value& v) { return v.isNull() ? QString() : v.toDisplayText(); }
 

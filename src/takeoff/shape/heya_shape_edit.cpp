@@ -13,7 +13,7 @@ using platform::Value;
 
 namespace {
 
-std::optional<double> number(const QString& text)
+std::optional<double> enteredNumber(const QString& text)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
@@ -44,7 +44,7 @@ bool rowHasData(const GridModel& g, int row)
 
 std::optional<QString> fixedText(const QString& text, int intDigits, int decDigits)
 {
-    if (!number(text))
+    if (!enteredNumber(text))
         return std::nullopt;
     const Value laid = func::Fmt_NumFixed(Value(text.trimmed()), intDigits, decDigits);
     QString shown = func::Fmt_NumDisp(laid.toText(), intDigits, decDigits, 1, text.trimmed());
@@ -55,7 +55,7 @@ std::optional<QString> fixedText(const QString& text, int intDigits, int decDigi
 
 double numOrZero(const QString& text)
 {
-    return number(text).value_or(0);
+    return enteredNumber(text).value_or(0);
 }
 
 Position selectorPosition(int area)
@@ -216,7 +216,7 @@ PillarRows pillarsOf(const GridModel& g)
         r.y = encodeLength(numOrZero(g.text(pillar::Y, i)));
         r.menseki = g.text(pillar::Area, i).trimmed();
         r.syucho = g.text(pillar::Length, i).trimmed();
-        if (number(r.menseki))
+        if (enteredNumber(r.menseki))
             out.area = out.area + Currency::fromDouble(numOrZero(r.menseki));
         out.rows.push_back(std::move(r));
         out.any = true;

@@ -1,6 +1,7 @@
 #include "takeoff/shot/shot_set.h"
 
 #include "common/rounding.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 #include <map>
@@ -17,17 +18,14 @@ QString zeroPadded(const QString& code, int width)
     return t;
 }
 
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 bool sameAs(const SideSetting& row, const PartFinish& pf)
 {
     return sideKey(row.part, row.finish) == sideKey(pf.part, pf.finish);
 }
 
-double number(const QString& s)
+double plainNumber(const QString& s)
 {
     return s.trimmed().toDouble();
 }
@@ -90,7 +88,7 @@ std::vector<std::pair<QString, QString>> wallFormulas(const ShotSetInput& in, co
         for (const SideSetting& r : in.rows) {
             if (skipped(r))
                 continue;
-            const QString value = in.symbols ? r.symbol.trimmed() : twoDecimals(number(r.length));
+            const QString value = in.symbols ? r.symbol.trimmed() : twoDecimals(plainNumber(r.length));
             auto it = groups.find(sideKey(r.part, r.finish));
             if (it == groups.end())
                 continue;
@@ -109,8 +107,8 @@ std::vector<std::pair<QString, QString>> wallFormulas(const ShotSetInput& in, co
             it->second = in.ceilingOnly ? QStringLiteral("N") : QStringLiteral("M");
         } else {
             const double height =
-                in.ceilingOnly ? number(in.ceilingHeight) : number(in.ceilingHeight) - number(in.skirtingHeight) / 1000;
-            it->second = twoDecimals(height * number(in.perimeter));
+                in.ceilingOnly ? plainNumber(in.ceilingHeight) : plainNumber(in.ceilingHeight) - plainNumber(in.skirtingHeight) / 1000;
+            it->second = twoDecimals(height * plainNumber(in.perimeter));
         }
     }
     for (const SideSetting& r : in.rows) {

@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "platform/error.h"
 #include "takeoff/screen/record.h"
+#include "platform/value_text.h"
 
 #include <algorithm>
 
@@ -12,10 +13,7 @@ using platform::Value;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return v.isNull() ? QString() : v.toDisplayText();
-}
+using platform::fieldtext::text;
 
 QString fixed2(const Value& v)
 {

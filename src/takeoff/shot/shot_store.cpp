@@ -4,6 +4,7 @@
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/shape_rows.h"
 #include "takeoff/shape/shot_outline.h"
+#include "platform/value_text.h"
 
 namespace takeoff::shot {
 
@@ -84,10 +85,7 @@ namespace takeoff::shot {
 
 namespace {
 
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
+using platform::fieldtext::blank;
 
 QString twoDecimals(const QString& s)
 {

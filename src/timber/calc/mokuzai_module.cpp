@@ -14,11 +14,11 @@ namespace codec = fittings::codec;
 
 namespace {
 
-using cell_text::text;
+using platform::fieldtext::text;
 QString str(const Value& v) { return text(v); }
 QString rtrimmed(const Value& v) { return cell_text::rtrimmed(text(v)); }
 double R(double x, int d) { return codec::RoundHalfUp(x, d); }
-qint64 whole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(codec::StoredNumber(v)); }
+qint64 storedWhole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(codec::StoredNumber(v)); }
 
 // The finish class of a timber room: its own unless blank or 0, else the
 // default of its list (GG exterior, ZZ miscellaneous, else interior).
@@ -104,7 +104,7 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
                                                   "ORDER BY タイプ区分, D1seq, キー１"));
     QHash<QString, int> finishOf;
     for (int r = 0; r < finish.rowCount; ++r) {
-        const QString k = key({QString::number(whole(finish.at(0, r))), rtrimmed(finish.at(1, r)), rtrimmed(finish.at(2, r))});
+        const QString k = key({QString::number(storedWhole(finish.at(0, r))), rtrimmed(finish.at(1, r)), rtrimmed(finish.at(2, r))});
         if (!finishOf.contains(k))
             finishOf.insert(k, r);
     }
@@ -128,7 +128,7 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
         if (seen.contains(own))
             throw Failure{duplicateText(str(at(1)), str(at(3)))};
         seen.insert(own, r);
-        const long long count = whole(at(6));
+        const long long count = storedWhole(at(6));
         std::vector<Value> row{0, cls, at(1), at(2), at(3), at(4), at(5), count == 0 ? 1 : count, code(at(7))};
         const auto f = finishOf.constFind(key({QString::number(cls), rtrimmed(at(1)), rtrimmed(at(3))}));
         if (f == finishOf.cend()) {
@@ -160,7 +160,7 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     {
         const auto rs = codec::RowsOf(copy, QStringLiteral("SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO FROM O_木材拾E1"));
         for (int r = 0; r < rs.rowCount; ++r) {
-            const qint64 n = whole(rs.at(0, r));
+            const qint64 n = storedWhole(rs.at(0, r));
             if (!rooms.contains(n))
                 rooms.insert(n, {roomClass(classes, rs.at(1, r), rs.at(2, r)), rs.at(2, r), rs.at(3, r), rs.at(4, r)});
         }
@@ -195,7 +195,7 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
             return false;
         progress.bar(r + 1, lines.rowCount);
         const auto at = [&](int c) { return lines.at(c, r); };
-        const auto room = rooms.constFind(whole(at(lRoom)));
+        const auto room = rooms.constFind(storedWhole(at(lRoom)));
         if (room == rooms.cend())
             throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
         const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),

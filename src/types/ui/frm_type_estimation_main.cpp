@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/ui/gridview.h"
 #include "types/type_checks.h"
+#include "platform/value_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +63,7 @@ const QColor kLockedBack(240, 240, 240), kOpenName(128, 255, 128), kStatic(210, 
 const QString kClearedQuestion = QStringLiteral("ﾀｲﾌﾟ内仕上構成にﾃﾞｰﾀがあり、部屋データが入力されていない部屋があります。")
     + QChar(13) + QStringLiteral("削除されますがよろしいですか？");
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+using platform::fieldtext::blank;
 
 bool numeric(const QString& s)
 {

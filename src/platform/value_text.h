@@ -1,0 +1,20 @@
+#pragma once
+// Two small helpers many sources read fields with, shared so that each
+// source does not keep a copy of its own. They live in a namespace of their
+// own, so that argument-dependent lookup never finds them for a
+// platform::Value: a source takes them with `using platform::fieldtext::text;`
+// (and `blank`), where its own names of that spelling would otherwise be.
+
+#include "platform/value.h"
+
+#include <QString>
+
+namespace platform::fieldtext {
+
+// A field's value as text: Null and Empty are "".
+inline QString text(const Value& v) { return v.toDisplayText(); }
+
+// Whether a text holds blanks only (or nothing).
+inline bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+} // namespace platform::fieldtext
