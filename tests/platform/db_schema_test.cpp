@@ -107,17 +107,19 @@ TEST_P(DbSchema, CatalogueAnswersByFoldedAndExactName)
 
 // A table whose name holds a double quote, a question mark and a closing
 // parenthesis: its columns are read by that name, in their order, with their
-// types and nullability, and a query on it answers.
+// types, widths, precision and nullability, and a query on it answers.
 TEST_P(DbSchema, ColumnsOfATableWithQuotesInItsName)
 {
     auto c = newDatabase();
     TableDef t;
     t.name = QStringLiteral("引用\"符?表)");
     t.columns = {col(QStringLiteral("キー"), SqlType::Int, 0, false), col(QStringLiteral("名\"称"), SqlType::VarChar, 12),
-                 col(QStringLiteral("量"), SqlType::Float)};
+                 col(QStringLiteral("量"), SqlType::Float), col(QStringLiteral("額"), SqlType::Decimal, 0, false)};
+    t.columns[3].precision = 12;
+    t.columns[3].scale = 3;
     c->createTable(t);
     const auto cols = c->tableColumns(t.name);
-    ASSERT_EQ(cols.size(), 3u);
+    ASSERT_EQ(cols.size(), 4u);
     EXPECT_EQ(cols[0].name, QStringLiteral("キー"));
     EXPECT_FALSE(cols[0].nullable);
     EXPECT_EQ(cols[1].name, QStringLiteral("名\"称"));
@@ -125,7 +127,14 @@ TEST_P(DbSchema, ColumnsOfATableWithQuotesInItsName)
     EXPECT_EQ(cols[1].size, 12);
     EXPECT_TRUE(cols[1].nullable);
     EXPECT_EQ(cols[2].type, SqlType::Float);
-    c->execute(QStringLiteral("INSERT INTO [引用\"符?表)] (キー, [名\"称]) VALUES (?, ?)"), {1, QStringLiteral("甲")});
+    EXPECT_EQ(cols[3].name, QStringLiteral("額"));
+    EXPECT_EQ(cols[3].type, SqlType::Decimal);
+    EXPECT_EQ(cols[3].precision, 12);
+    EXPECT_EQ(cols[3].scale, 3);
+    EXPECT_FALSE(cols[3].nullable);
+    for (const auto& column : cols)
+        EXPECT_EQ(column.table, t.name) << column.name.toStdString();
+    c->execute(QStringLiteral("INSERT INTO [引用\"符?表)] (キー, [名\"称], 額) VALUES (?, ?, ?)"), {1, QStringLiteral("甲"), 0});
     auto rs = c->query(QStringLiteral("SELECT [名\"称] FROM [引用\"符?表)] WHERE キー = ?"), {1});
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toText(), QStringLiteral("甲"));

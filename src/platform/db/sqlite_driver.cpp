@@ -1432,18 +1432,35 @@ private:
         // The pragma itself, not its table-valued form: that form prepares
         // the pragma again on every run and sorts its rows, while the pragma
         // gives them in column order. The names are the catalogue's, quoted.
-        auto st = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(table)));
-        st->execute();
-        std::vector<ColumnInfo> out;
-        while (st->next()) { // cid, name, type, notnull, dflt_value, pk
-            ColumnInfo c;
-            c.name = st->value(1).asText();
-            if (!parseSqlTypeName(st->value(2).toText(), c.type, c.size, c.precision, c.scale))
-                c.type = SqlType::Text;
-            c.nullable = st->value(3).toInt() == 0;
-            c.table = table;
-            out.push_back(c);
+        // Read straight off the handle: every statement a connection first
+        // translates asks this of each table it names.
+        const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(table));
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = sqliteError(db_, rc, timeoutSeconds_);
+            sqlite3_finalize(st);
+            throw e;
         }
+        std::vector<ColumnInfo> out;
+        startCommand();
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { // cid, name, type, notnull, dflt_value, pk
+            ColumnInfo& c = out.emplace_back();
+            const auto* name = static_cast<const char16_t*>(sqlite3_column_text16(st, 1));
+            c.name = QString::fromUtf16(name, sqlite3_column_bytes16(st, 1) / 2);
+            const auto* type = static_cast<const char16_t*>(sqlite3_column_text16(st, 2));
+            const QStringView typeText(type ? type : u"", type ? sqlite3_column_bytes16(st, 2) / 2 : 0);
+            if (!parseSqlTypeName(typeText, c.type, c.size, c.precision, c.scale))
+                c.type = SqlType::Text;
+            c.nullable = sqlite3_column_int(st, 3) == 0;
+            c.table = table;
+        }
+        if (rc != SQLITE_DONE) {
+            Error e = sqliteError(db_, rc);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        sqlite3_finalize(st);
         return out;
     }
 
