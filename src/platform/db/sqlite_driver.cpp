@@ -1437,11 +1437,9 @@ private:
         const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(table));
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr);
-        if (rc != SQLITE_OK) {
-            Error e = sqliteError(db_, rc, timeoutSeconds_);
-            sqlite3_finalize(st);
-            throw e;
-        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        if (rc != SQLITE_OK)
+            throw sqliteError(db_, rc, timeoutSeconds_);
         std::vector<ColumnInfo> out;
         startCommand();
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) { // cid, name, type, notnull, dflt_value, pk
@@ -1455,12 +1453,8 @@ private:
             c.nullable = sqlite3_column_int(st, 3) == 0;
             c.table = table;
         }
-        if (rc != SQLITE_DONE) {
-            Error e = sqliteError(db_, rc);
-            sqlite3_finalize(st);
-            throw e;
-        }
-        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw sqliteError(db_, rc, timeoutSeconds_);
         return out;
     }
 
