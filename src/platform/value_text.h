@@ -15,6 +15,6 @@ namespace platform::fieldtext {
 inline QString text(const Value& v) { return v.toDisplayText(); }
 
 // Whether a text holds blanks only (or nothing).
-inline bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+inline bool blank(const QString& s) { return QStringView(s).trimmed().isEmpty(); }
 
 } // namespace platform::fieldtext
