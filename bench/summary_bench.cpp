@@ -12,7 +12,7 @@
 // blocks the step had taken and not yet given back at any moment of the
 // step (every block of the process counted by its usable size, the blocks
 // given back during the step that were taken before it counted off), per
-// calculated line, in a first run of the step that is not timed; the
+// calculated line, in a further run of the step after the timed ones; the
 // program ends with a failure when it is 512 bytes a line or more. Beside
 // it, for information, the process's peak resident size during that run
 // above its size before it, taken after the allocator gave back what it
@@ -62,9 +62,8 @@ void heapTaken(void* p)
 {
     if (!p || !heapCounting.load(std::memory_order_relaxed))
         return;
-    const long long now =
-        heapNow.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-        static_cast<long long>(malloc_usable_size(p));
+    const auto size = static_cast<long long>(malloc_usable_size(p));
+    const long long now = heapNow.fetch_add(size, std::memory_order_relaxed) + size;
     long long peak = heapPeak.load(std::memory_order_relaxed);
     while (now > peak && !heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }

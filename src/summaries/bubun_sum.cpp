@@ -148,15 +148,18 @@ struct PortionRow {
         if (v.type() == Value::Type::Date) {
             // Not held compact: the row takes all its columns.
             auto all = std::make_unique<Columns>(*line_);
-            for (size_t i = 0; i < kOwn.size(); ++i)
-                (*all)[static_cast<size_t>(kOwn[i])] = own(i);
+            overLine(*all);
             full_ = std::move(all);
             (*full_)[static_cast<size_t>(c)] = v;
             return;
         }
         put(static_cast<size_t>(k), v);
     }
-    QString text(P c) const { return (*this)[c].isNull() ? QString() : (*this)[c].toDisplayText(); }
+    QString text(P c) const
+    {
+        const Value v = (*this)[c];
+        return v.isNull() ? QString() : v.toDisplayText();
+    }
     Currency cur(P c) const
     {
         const Value& x = (*this)[c];
@@ -240,8 +243,7 @@ QString text(const Rows& rows, int col, int r)
     return Mkamoku::cellText(rows.at(col, r));
 }
 
-// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
-// copy is made.
+// Whether a text is empty or all blanks (trimmed as a view: no copy).
 using platform::fieldtext::blank;
 
 template <class Rows>

@@ -31,8 +31,7 @@ QString text(const Rows& rows, int col, int r)
     return Mkamoku::cellText(rows.at(col, r));
 }
 
-// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
-// copy is made.
+// Whether a text is empty or all blanks (trimmed as a view: no copy).
 using platform::fieldtext::blank;
 
 // A value as a number: numbers as they are, a text by its leading number;

@@ -28,8 +28,7 @@ QString nameNorm(const QString& name)
     return r;
 }
 
-// Whether a text is empty or all blanks; trimmed as a view, so no trimmed
-// copy is made.
+// Whether a text is empty or all blanks (trimmed as a view: no copy).
 using platform::fieldtext::blank;
 
 QString extra(const std::vector<QString>& list, int i)

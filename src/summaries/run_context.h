@@ -139,21 +139,21 @@ public:
     {
         const size_t f = static_cast<size_t>(field);
         const size_t r = static_cast<size_t>(row);
-        return kRepeats[f] ? distinct_[f][ids_[r * kRepeated + slot(f)]] : own_[r * kOwn + slot(f)];
+        return kRepeats[f] ? distinct_[f][ids_[r * kRepeated + kSlot[f]]] : own_[r * kOwn + kSlot[f]];
     }
 
 private:
     static constexpr std::array<bool, fieldCount> kRepeats = {true, false, true, true, true, true,
                                                               true, true, false, false, false};
     static constexpr size_t kOwn = 4, kRepeated = fieldCount - kOwn;
-    // A column's place among the columns of its kind.
-    static constexpr size_t slot(size_t f)
-    {
-        size_t n = 0;
-        for (size_t c = 0; c < f; ++c)
-            n += kRepeats[c] == kRepeats[f] ? 1 : 0;
-        return n;
-    }
+    // Each column's place among the columns of its kind.
+    static constexpr std::array<size_t, fieldCount> kSlot = [] {
+        std::array<size_t, fieldCount> s{};
+        size_t own = 0, repeated = 0;
+        for (size_t f = 0; f < fieldCount; ++f)
+            s[f] = kRepeats[f] ? repeated++ : own++;
+        return s;
+    }();
     std::vector<platform::Value> own_;
     std::vector<std::uint32_t> ids_;
     std::array<std::vector<platform::Value>, fieldCount> distinct_;

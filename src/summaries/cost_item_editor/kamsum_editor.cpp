@@ -495,7 +495,7 @@ void Editor::load()
         const int k = int(intOr0(kind));
         const bool main = v(27).trimmed().isEmpty() || v(27).trimmed() == u"0";
         r[col::Naigai] = naigaiSum == u"1" ? QStringLiteral("外") : naigaiSum == u"2" ? QStringLiteral("内") : QString();
-        r[col::Kubun] = host_.className(kyotu::PadZeroLB(v(1).trimmed(), 3));
+        r[col::Kubun] = host_.className(pad3(v(1)));
         r[col::Syumoku] = v(12);
         r[col::Tanka] = gridNumber(rs->value(15));
         r[col::Biko] = rtrim(v(16));
