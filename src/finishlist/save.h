@@ -77,7 +77,6 @@ class AddFinishBatch {
 public:
     // Sends what is held (nothing held: nothing sent) and empties the batch.
     void write(platform::db::Connection& c);
-    bool empty() const { return lines_.empty() && cleared_[0].empty() && cleared_[1].empty(); }
 
 private:
     friend int B1L_AddFinish(platform::db::Connection&, const platform::GridModel&, int, int, const QString&,

@@ -100,7 +100,7 @@ using LineValues = std::unordered_multimap<LineKey, double, LineKeyHash>;
 // there hold only blanks, so only the other rows are looked at.
 void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& results, int kind,
                       const SiageCalcOptions& options, const QHash<qint64, QString>& categories,
-                      const LineValues& values, SiageCalcResult& out, bool kindBlank = false);
+                      const LineValues& values, SiageCalcResult& out, bool kindBlank);
 
 // The failure of a calculation that meets two rooms of one kind with the
 // same finish class, floors and room number: they would be one row of the

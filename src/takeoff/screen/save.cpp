@@ -40,7 +40,6 @@ const QString kB1 = QStringLiteral("O_仕上ﾘｽﾄB1");
 const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
 const QString kReserved = QStringLiteral("仕上コードが「ZZZZZZZZZZ」の場合は仕上表に登録できません。");
 
-// Nothing but white space (what trimming would empty), without a copy.
 using platform::fieldtext::blank;
 using platform::fieldtext::text;
 
