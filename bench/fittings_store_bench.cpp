@@ -6,7 +6,8 @@
 // - a row change (the save of a fitting of 20 items with the sweeps, the
 //   list reload and the load of the next fitting) against the same
 //   statements raw in one transaction;
-// - the batch save of the 1,000 rows against 1,000 prepared updates;
+// - the batch save of the 1,000 rows, after one fitting's edit and with
+//   every row's width changed, each against 1,000 prepared updates;
 // - a rule-set read against its SELECT.
 // Prints the medians of three runs and the ratios.
 #include "app/schema/databases.h"
@@ -92,7 +93,7 @@ void runOne(platform::db::Backend backend, const QString& folder)
     const auto key = fittings::rules::KeyOf(0, QStringLiteral("0"), QStringLiteral("010"), QStringLiteral("01"), QString(), false);
     Area area;
 
-    std::vector<double> list, listBare, change, changeBare, batch, batchBare, rule, ruleBare;
+    std::vector<double> list, listBare, change, changeBare, batch, batchBare, batchAll, rule, ruleBare;
     for (int run = 0; run < 3; ++run) {
         listBare.push_back(timed([&] { walk(db->query(kList)); }));
         list.push_back(timed([&] { store.Read_IkkatuList(); }));
@@ -174,6 +175,15 @@ void runOne(platform::db::Backend backend, const QString& folder)
             db->commitTrans();
         }));
 
+        // Every row's width changed: each row's update differs from what it holds.
+        store.Read_IkkatuList();
+        for (int r = 1; r <= kFittings; ++r)
+            grids.list->setText(st::ListCol::W, r, QString::number(1801 + run));
+        batchAll.push_back(timed([&] { store.Save_IkkatuAll(area); }));
+        if (batchAll.size() == 1)
+            bench::dumpTables(*db, {QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("細目")},
+                              pg ? QStringLiteral("fittings_batch_all_pg") : QStringLiteral("fittings_batch_all_sqlite"));
+
         ruleBare.push_back(timed([&] {
             walk(db->query(QStringLiteral("SELECT 枝番, 附属分類コード, 附属材料コード, 附属材料名称, 附属規格コード, 附属規格名称, 附属単位コード, "
                                           "附属科目コード, 附属科目名称, 附属集計コード, 附属集計名称, 附属計算式, 附属倍数 FROM 建具関連ﾏｽﾀｰ WHERE "
@@ -190,6 +200,7 @@ void runOne(platform::db::Backend backend, const QString& folder)
     line("list reload (Read_IkkatuList)", list, listBare);
     line("row change (save 20 items, list, next)", change, changeBare);
     line("batch save of 1,000 rows", batch, batchBare);
+    line("batch save, every row changed", batchAll, batchBare);
     line("rule-set read (Kanren_Read)", rule, ruleBare);
     db.reset();
     if (pg) {

@@ -211,6 +211,35 @@ TEST_P(DbKeyedUpdate, AWriteTransactionThatReadsFirstWaitsForAnotherWriter)
     EXPECT_EQ(b->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("長")));
 }
 
+// Group 1's rows written all at once and group 2's a statement a row (up to
+// the first refusal), in one transaction: the error of each way (0: none).
+std::pair<long, long> writeBothWays(Connection& c, const KeyedUpdate& u, const std::vector<std::vector<Value>>& group1,
+                                    const std::vector<std::vector<Value>>& group2)
+{
+    c.beginWriteTrans();
+    const long at = errorNumberOf([&] { updateByKeys(c, u, group1); });
+    long each = 0;
+    for (const auto& r : group2)
+        if (!each)
+            each = errorNumberOf([&] { updateByKeys(c, u, {r}); });
+    c.commitTrans();
+    return {at, each};
+}
+
+// A table keyed by 番号 and 組 with a column of each kind: 名 varchar(10),
+// 額 money, 率 float, 日 datetime, 小 tinyint, 旗 bit; then `more`.
+TableDef kindsTable(const QString& name, const std::vector<ColumnDef>& more = {})
+{
+    TableDef t;
+    t.name = name;
+    t.columns = {col(QStringLiteral("番号"), SqlType::Int),         col(QStringLiteral("組"), SqlType::Int),
+                 col(QStringLiteral("名"), SqlType::VarChar, 10),    col(QStringLiteral("額"), SqlType::Money),
+                 col(QStringLiteral("率"), SqlType::Float),          col(QStringLiteral("日"), SqlType::DateTime),
+                 col(QStringLiteral("小"), SqlType::TinyInt),        col(QStringLiteral("旗"), SqlType::Bit)};
+    t.columns.insert(t.columns.end(), more.begin(), more.end());
+    return t;
+}
+
 // Many rows written in one statement store exactly what a statement a row
 // stores, for every kind of column and for texts that a list of values must
 // carry unchanged (quotes, backslashes, braces, commas, the word NULL, empty
@@ -219,13 +248,7 @@ TEST_P(DbKeyedUpdate, AWriteTransactionThatReadsFirstWaitsForAnotherWriter)
 TEST_P(DbKeyedUpdate, ManyRowsAtOnceStoreWhatAStatementARowStores)
 {
     auto c = newDatabase();
-    TableDef t;
-    t.name = QStringLiteral("値表");
-    t.columns = {col(QStringLiteral("番号"), SqlType::Int),         col(QStringLiteral("組"), SqlType::Int),
-                 col(QStringLiteral("名"), SqlType::VarChar, 10),    col(QStringLiteral("額"), SqlType::Money),
-                 col(QStringLiteral("率"), SqlType::Float),          col(QStringLiteral("日"), SqlType::DateTime),
-                 col(QStringLiteral("小"), SqlType::TinyInt),        col(QStringLiteral("旗"), SqlType::Bit)};
-    c->createTable(t);
+    c->createTable(kindsTable(QStringLiteral("値表")));
     const QStringList texts{QStringLiteral("\""),         QStringLiteral("\\"),       QStringLiteral("{a,b}"),
                             QStringLiteral("NULL"),       QStringLiteral("''x'"),     QString(),
                             QStringLiteral("ab  "),       QStringLiteral("全角全角全"), QStringLiteral("ｶﾀｶﾅ ｶﾞ"),
@@ -257,14 +280,7 @@ TEST_P(DbKeyedUpdate, ManyRowsAtOnceStoreWhatAStatementARowStores)
         c->bulkInsert(QStringLiteral("値表"), {QStringLiteral("番号"), QStringLiteral("組"), QStringLiteral("名"), QStringLiteral("額"),
                                                QStringLiteral("率"), QStringLiteral("日"), QStringLiteral("小"), QStringLiteral("旗")},
                       stored);
-        // Group 1 all at once, group 2 a statement a row.
-        c->beginWriteTrans();
-        const long at = errorNumberOf([&] { updateByKeys(*c, u, rowsFor(1, wide)); });
-        long each = 0;
-        for (const auto& r : rowsFor(2, wide))
-            if (!each)
-                each = errorNumberOf([&] { updateByKeys(*c, u, {r}); });
-        c->commitTrans();
+        const auto [at, each] = writeBothWays(*c, u, rowsFor(1, wide), rowsFor(2, wide));
         EXPECT_EQ(at, each);
         const auto group = [&](int g) {
             return rowsOf(*c, QStringLiteral("SELECT 番号, 名, 額, 率, 日, 小, 旗 FROM 値表 WHERE 組 = %1 ORDER BY 番号").arg(g));
@@ -328,6 +344,75 @@ TEST_P(DbKeyedUpdate, ManyRowsDifferingOnlyInCaseBlanksOrSignAreWrittenAsAStatem
     EXPECT_EQ(group(1).filter(QStringLiteral("|ABC|")).size(), 17);
     EXPECT_EQ(group(1).filter(QStringLiteral("|abc |")).size(), 17);
     EXPECT_EQ(group(1).filter(QStringLiteral("|abd|")).size(), 16);
+}
+
+// Many rows at once where a new value or an old one is the same in every
+// row (a server takes such a column as one value): each kind of column and
+// value (an empty text, trailing blanks, quotes and braces, the word NULL,
+// full width at the width, Null, Empty, -0, a decimal rounded to its scale,
+// the ends of a tinyint, both truths) stores what a statement a row stores;
+// only the rows whose old value matches are written; a text one byte too
+// wide is refused alike and leaves every row as it was.
+TEST_P(DbKeyedUpdate, ManyRowsSharingAValueInAColumnStoreWhatAStatementARowStores)
+{
+    auto c = newDatabase();
+    ColumnDef amount = col(QStringLiteral("量"), SqlType::Decimal);
+    amount.precision = 10;
+    amount.scale = 2;
+    c->createTable(kindsTable(QStringLiteral("常表"), {amount, col(QStringLiteral("順"), SqlType::Int), col(QStringLiteral("印"), SqlType::VarChar, 4)}));
+    const QStringList all{QStringLiteral("番号"), QStringLiteral("組"), QStringLiteral("名"), QStringLiteral("額"),
+                          QStringLiteral("率"),   QStringLiteral("日"), QStringLiteral("小"), QStringLiteral("旗"),
+                          QStringLiteral("量"),   QStringLiteral("順"), QStringLiteral("印")};
+    // The new values of 名, 額, 率, 日, 小, 旗, 量, the same in every row.
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 250));
+    const std::vector<std::vector<Value>> cases{
+        {QString(""), Value::null(), -0.0, when, 255, true, QStringLiteral("1.50")},
+        {QStringLiteral("ab  "), Currency::fromDouble(-1234.5678), 1e-9, Value::null(), 0, false, Value::null()},
+        {QStringLiteral("a\"b\\c{d}"), Value(), Value(), Value(), Value(), Value(), Value()},
+        {QStringLiteral("NULL"), Currency::fromDouble(0), 0.1, when, 7, 1, 12.345},
+        {QStringLiteral("全角全角全"), Value::null(), Value::null(), Value::null(), Value::null(), Value::null(), QStringLiteral("-0.00")},
+        {QStringLiteral("全角全角全a"), Currency::fromDouble(1), 1.0, when, 1, true, 1},
+    };
+    const KeyedUpdate u{QStringLiteral("常表"),
+                        {QStringLiteral("番号"), QStringLiteral("組")},
+                        {QStringLiteral("名"), QStringLiteral("額"), QStringLiteral("率"), QStringLiteral("日"), QStringLiteral("小"),
+                         QStringLiteral("旗"), QStringLiteral("量"), QStringLiteral("順")},
+                        {QStringLiteral("印")}};
+    for (size_t n = 0; n < cases.size(); ++n) {
+        SCOPED_TRACE("case " + std::to_string(n));
+        c->execute(QStringLiteral("DELETE FROM 常表"));
+        std::vector<std::vector<Value>> stored;
+        for (int group : {1, 2})
+            for (int i = 0; i < 120; ++i)
+                stored.push_back({i, group, QStringLiteral("旧"), Value::null(), 2.0, Value::null(), 9, false, 3, 0,
+                                  i % 2 ? QStringLiteral("他") : QStringLiteral("旧")});
+        c->bulkInsert(QStringLiteral("常表"), all, stored);
+        const auto rowsFor = [&](int group) {
+            std::vector<std::vector<Value>> rows;
+            for (int i = 0; i < 120; ++i) {
+                std::vector<Value> r{i, group};
+                r.insert(r.end(), cases[n].begin(), cases[n].end());
+                r.push_back(i * 3 + int(n));
+                r.push_back(QStringLiteral("旧"));
+                rows.push_back(r);
+            }
+            return rows;
+        };
+        const auto [at, each] = writeBothWays(*c, u, rowsFor(1), rowsFor(2));
+        EXPECT_EQ(at, each);
+        const auto group = [&](int g) {
+            return rowsOf(*c, QStringLiteral("SELECT 番号, 名, 額, 率, 日, 小, 旗, 量, 順, 印 FROM 常表 WHERE 組 = %1 ORDER BY 番号").arg(g));
+        };
+        const qsizetype kept = group(1).filter(QStringLiteral("|旧|")).size();
+        if (n + 1 == cases.size()) { // 11 bytes
+            EXPECT_EQ(at, err::DataOverflow);
+            EXPECT_EQ(kept, 120) << "group 1 kept whole";
+        } else {
+            EXPECT_EQ(at, 0);
+            EXPECT_EQ(group(1), group(2));
+            EXPECT_EQ(kept, 60) << "only the rows whose old value matches are written";
+        }
+    }
 }
 
 TEV_DB_TEST_SUITE(DbKeyedUpdate);

@@ -390,6 +390,63 @@ QByteArray binaryArray(const BinaryElement& e, size_t rowCount, size_t i, const 
     return out;
 }
 
+// Whether column `i` holds one value in every row: the same text as a
+// bound value or an array element would carry (Null and Empty alike), so
+// that one parameter stores what an array of copies would.
+bool sameInEveryRow(size_t rowCount, size_t i, const Driver::RowSource& rowAt)
+{
+    const Value& first = rowAt(0)[i];
+    const bool firstNull = first.isNull() || first.isEmpty();
+    std::optional<QByteArray> firstText;
+    for (size_t n = 1; n < rowCount; ++n) {
+        const Value& v = rowAt(n)[i];
+        const bool null = v.isNull() || v.isEmpty();
+        if (null || firstNull) {
+            if (null != firstNull)
+                return false;
+            continue;
+        }
+        if (v.type() == first.type() && v.type() == Value::Type::Text) {
+            if (v.asText() != first.asText())
+                return false;
+            continue;
+        }
+        if (v.type() == first.type() && v.type() == Value::Type::Int) {
+            if (v.asInt() != first.asInt())
+                return false;
+            continue;
+        }
+        if (!firstText)
+            firstText = valueText(first);
+        if (valueText(v) != firstText)
+            return false;
+    }
+    return true;
+}
+
+// One value as a parameter of `e`'s binary format (`e.oid` set) or as its
+// text; a null array for Null (and Empty). False: a text holding a NUL
+// byte, which only an array's text carries.
+bool scalarParam(const BinaryElement& e, const Value& v, QByteArray& out)
+{
+    const auto t = valueText(v);
+    if (!t) {
+        out = QByteArray();
+        return true;
+    }
+    if (e.oid && e.width) {
+        out.clear();
+        const auto x = v.type() == Value::Type::Bool ? std::int64_t(v.asBool() ? 1 : 0) : v.asInt();
+        putBigEndian(out, static_cast<std::uint64_t>(x), e.width);
+        return true;
+    }
+    if (t->contains('\0'))
+        return false;
+    // An empty text stays a text, not Null.
+    out = t->isNull() ? QByteArray("", 0) : *t;
+    return true;
+}
+
 QString literalOf(const Value& v)
 {
     const auto t = valueText(v);
@@ -2704,7 +2761,10 @@ public:
     // column of texts, or of integers every value of which is a whole
     // number in the type's range, travels in the server's binary array
     // format (no parsing on the server); any other as an array literal of
-    // the texts a bound value or COPY sends.
+    // the texts a bound value or COPY sends. A new or old value that is the
+    // same in every row (the blank columns of most saves) goes as one
+    // parameter of that type instead: the server then unnests, hashes and
+    // compares only the columns that differ from row to row.
     void updateByKeyArrays(const QString& table, const std::vector<ColumnDef>& keys, const std::vector<ColumnDef>& columns,
                            const std::vector<ColumnDef>& matches, size_t rowCount, const RowSource& rowAt) override
     {
@@ -2719,7 +2779,16 @@ public:
         for (size_t i = 0; i < width; ++i) element[i] = binaryElementOf(*defs[i], rowCount, i, rowAt);
         std::vector<QByteArray> params(width);
         std::vector<int> formats(width, 0);
+        // Whether column i goes as one value; the keys always as arrays.
+        std::vector<char> single(width, 0);
+        for (size_t i = keys.size(); i < width; ++i)
+            if (rowCount > 1 && sameInEveryRow(rowCount, i, rowAt) && scalarParam(element[i], rowAt(0)[i], params[i])) {
+                single[i] = 1;
+                formats[i] = element[i].oid ? 1 : 0;
+            }
         for (size_t i = 0; i < width; ++i) {
+            if (single[i])
+                continue;
             if (element[i].oid && (params[i] = binaryArray(element[i], rowCount, i, rowAt), !params[i].isNull())) {
                 formats[i] = 1;
                 continue;
@@ -2744,25 +2813,33 @@ public:
         }
         QStringList types, names, set, where, differs;
         int at = 0;
+        size_t column = 0;
         const auto add = [&](const std::vector<ColumnDef>& cols, char tag) {
-            for (size_t k = 0; k < cols.size(); ++k) {
-                const QString w = QStringLiteral("%1%2").arg(QLatin1Char(tag)).arg(k);
+            for (size_t k = 0; k < cols.size(); ++k, ++column) {
                 // A decimal's values unrounded: the table's column rounds
                 // them to its own scale as it rounds a bound value (the
                 // catalogue names a decimal of no declared precision as
                 // of scale 0).
-                types << QStringLiteral("$%1::%2[]")
-                             .arg(++at)
-                             .arg(cols[k].type == SqlType::Decimal ? QStringLiteral("numeric") : baseTypeSql(cols[k]));
-                names << w;
+                const QString type = cols[k].type == SqlType::Decimal ? QStringLiteral("numeric") : baseTypeSql(cols[k]);
+                // The value of a row: its element of the unnested arrays,
+                // or the one parameter of a column the same in every row.
+                QString w;
+                if (single[column]) {
+                    w = QStringLiteral("$%1::%2").arg(++at).arg(type);
+                } else {
+                    const QString name = QStringLiteral("%1%2").arg(QLatin1Char(tag)).arg(k);
+                    types << QStringLiteral("$%1::%2[]").arg(++at).arg(type);
+                    names << name;
+                    w = QStringLiteral("w.") + name;
+                }
                 // Texts compared without their trailing blanks, as the
                 // layer's statements compare them.
                 const bool text = isTextType(cols[k].type);
                 const QString col = QStringLiteral("a.") + quoteIdent(cols[k].name);
                 const QString trimmedCol = text ? QStringLiteral("rtrim(%1)").arg(col) : col;
-                const QString trimmedW = text ? QStringLiteral("rtrim(w.%1)").arg(w) : QStringLiteral("w.") + w;
+                const QString trimmedW = text ? QStringLiteral("rtrim(%1)").arg(w) : w;
                 if (tag == 'n') {
-                    set << quoteIdent(cols[k].name) + QStringLiteral(" = w.") + w;
+                    set << quoteIdent(cols[k].name) + QStringLiteral(" = ") + w;
                     // A row is written only where a value differs from what
                     // it holds, compared as stored: texts byte by byte, and
                     // numbers whose equal values may be stored apart (0 and
@@ -2770,9 +2847,9 @@ public:
                     const bool byText = cols[k].type == SqlType::Decimal || cols[k].type == SqlType::Float ||
                                         cols[k].type == SqlType::Real || cols[k].type == SqlType::Money ||
                                         cols[k].type == SqlType::SmallMoney;
-                    differs << (text     ? QStringLiteral("%1 COLLATE \"C\" IS DISTINCT FROM w.%2").arg(col, w)
-                                : byText ? QStringLiteral("%1::text IS DISTINCT FROM w.%2::text").arg(col, w)
-                                         : QStringLiteral("%1 IS DISTINCT FROM w.%2").arg(col, w));
+                    differs << (text     ? QStringLiteral("%1 COLLATE \"C\" IS DISTINCT FROM %2").arg(col, w)
+                                : byText ? QStringLiteral("%1::text IS DISTINCT FROM (%2)::text").arg(col, w)
+                                         : QStringLiteral("%1 IS DISTINCT FROM %2").arg(col, w));
                 }
                 else if (tag == 'k')
                     where << trimmedCol + QStringLiteral(" = ") + trimmedW;
