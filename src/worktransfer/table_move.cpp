@@ -8,11 +8,14 @@
 #include "platform/textfold.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace worktransfer {
 
@@ -216,6 +219,61 @@ private:
     platform::db::Driver& d_;
 };
 
+// The plain (not unique) indexes of an empty table of a SQLite target,
+// dropped while it lives until make() builds them again from their stored
+// statements: the schema is then as it was, and every index holds what it
+// would have held. Keys and unique indexes stay, so a row they refuse is
+// refused as it arrives. Nothing is dropped on a server, on a table with
+// rows or on one without such indexes.
+class LaterIndexes {
+public:
+    LaterIndexes(Connection& c, const QString& table) : c_(c)
+    {
+        if (c.backend() != Backend::Sqlite || !c.inTransaction())
+            return;
+        platform::db::Driver& d = c.driver();
+        {
+            auto st = d.prepare(QStringLiteral("SELECT 1 FROM main.%1 LIMIT 1").arg(quoted(table)));
+            st->execute();
+            if (st->next())
+                return;
+        }
+        auto st = d.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                           "AND sql IS NOT NULL ORDER BY rowid"));
+        st->bind(0, table);
+        st->execute();
+        while (st->next()) {
+            const QString sql = st->value(1).toDisplayText();
+            if (!sql.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive))
+                continue;
+            indexes_.emplace_back(st->value(0).toDisplayText(), sql);
+        }
+        st.reset();
+        for (const auto& [name, sql] : indexes_)
+            d.exec(QStringLiteral("DROP INDEX main.%1").arg(quoted(name)));
+    }
+    // (a move that failed half way: the indexes back in the transaction, which
+    // its caller rolls back)
+    ~LaterIndexes()
+    {
+        try {
+            make();
+        } catch (const platform::Error&) {
+        }
+    }
+    LaterIndexes(const LaterIndexes&) = delete;
+    LaterIndexes& operator=(const LaterIndexes&) = delete;
+    void make()
+    {
+        for (const auto& [name, sql] : std::exchange(indexes_, {}))
+            c_.driver().exec(sql);
+    }
+
+private:
+    Connection& c_;
+    std::vector<std::pair<QString, QString>> indexes_;
+};
+
 std::atomic<int> aliasCounter{0};
 
 } // namespace
@@ -263,6 +321,59 @@ std::optional<QString> TableMover::storedName(Connection& c, StoredNames& names,
     return std::nullopt;
 }
 
+namespace {
+
+// The positions (into `stored`) of the tables of `c` that hold a row, asked
+// in one statement a few hundred tables at a time.
+QSet<int> tablesWithRows(Connection& c, const QStringList& stored)
+{
+    constexpr int kPerStatement = 200; // (SQLite joins up to 500 selects)
+    QSet<int> out;
+    for (int from = 0; from < stored.size(); from += kPerStatement) {
+        QStringList parts;
+        for (int i = from; i < std::min<int>(from + kPerStatement, static_cast<int>(stored.size())); ++i)
+            parts << QStringLiteral("SELECT %1 AS k WHERE EXISTS (SELECT 1 FROM [%2])").arg(i).arg(stored[i]);
+        auto rs = c.query(parts.join(QStringLiteral(" UNION ALL ")));
+        for (; !rs->eof(); rs->moveNext())
+            out.insert(static_cast<int>(rs->value(0).toDouble()));
+    }
+    return out;
+}
+
+} // namespace
+
+void TableMover::noteEmptyTables(const QStringList& tables)
+{
+    emptySources_.clear();
+    // (one table: its move asks no more than the question would)
+    if (tables.size() < 2)
+        return;
+    QStringList sources, targets;
+    for (const QString& t : tables) {
+        const auto s = storedName(source_, sourceNames_, t);
+        const auto d = storedName(target_, targetNames_, t);
+        // (a table missing on either side is left to its move, which tells it)
+        if (!s || !d || s->contains(QLatin1Char(']')) || d->contains(QLatin1Char(']')))
+            continue;
+        sources << *s;
+        targets << *d;
+    }
+    try {
+        const QSet<int> full = tablesWithRows(source_, sources);
+        QStringList emptySources, theirTargets;
+        for (int i = 0; i < sources.size(); ++i)
+            if (!full.contains(i)) {
+                emptySources << sources[i];
+                theirTargets << targets[i];
+            }
+        const QSet<int> fullTargets = tablesWithRows(target_, theirTargets);
+        for (int i = 0; i < emptySources.size(); ++i)
+            emptySources_.insert(platform::textfold::identifierFold(emptySources[i]), !fullTargets.contains(i));
+    } catch (const platform::Error&) {
+        emptySources_.clear();
+    }
+}
+
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
 {
     const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
@@ -273,6 +384,20 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
     if (!dstStored)
         failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), dstName);
 
+    // A table found without rows (noteEmptyTables, once): the source is not
+    // read, and an empty target is left as it is.
+    std::optional<bool> emptySource;
+    if (const auto it = emptySources_.constFind(platform::textfold::identifierFold(*srcStored));
+        it != emptySources_.constEnd()) {
+        if (platform::textfold::identifierFold(dstName) == platform::textfold::identifierFold(sourceTable))
+            emptySource = *it;
+        emptySources_.erase(it);
+    }
+    if (emptySource && *emptySource) {
+        MoveResult r;
+        r.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
+        return r;
+    }
     const bool own = !target_.inTransaction();
     if (own)
         target_.beginWriteTrans();
@@ -283,13 +408,16 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
             failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
         }
         MoveResult r;
-        try {
-            r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
-        } catch (const platform::Error& e) {
-            // The table goes into the text, after the failed step.
-            const QString d = e.description();
-            const int cut = d.indexOf(QLatin1Char(')'));
-            throw platform::Error(e.number(), cut < 0 ? d : d.left(cut + 1) + QStringLiteral(" ") + dstName + d.mid(cut + 1));
+        r.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
+        if (!emptySource) {
+            try {
+                r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+            } catch (const platform::Error& e) {
+                // The table goes into the text, after the failed step.
+                const QString d = e.description();
+                const int cut = d.indexOf(QLatin1Char(')'));
+                throw platform::Error(e.number(), cut < 0 ? d : d.left(cut + 1) + QStringLiteral(" ") + dstName + d.mid(cut + 1));
+            }
         }
         if (own)
             target_.commitTrans();
@@ -454,16 +582,31 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         names << f.target.name;
     std::vector<std::vector<Value>> batch;
     batch.reserve(kBatchRows);
+    // A table of more rows than a batch, streamed into an empty SQLite
+    // table: its plain indexes are made again after the last row, in the
+    // same transaction (one sort of the finished table instead of a search
+    // of each index for every row that arrives in another order than its).
+    std::optional<LaterIndexes> later;
     const auto flush = [&] {
         if (batch.empty())
             return;
         try {
+            if (!later && r.rows == 0 && static_cast<int>(batch.size()) >= kBatchRows)
+                later.emplace(target_, targetTable);
             target_.bulkInsert(targetTable, names, batch);
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
         }
         r.rows += static_cast<long long>(batch.size());
         batch.clear();
+    };
+    const auto finishIndexes = [&] {
+        try {
+            if (later)
+                later->make();
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
     };
     if (fields.empty())
         return r;
@@ -509,6 +652,7 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         rs->moveNext();
     }
     flush();
+    finishIndexes();
     return r;
 }
 

@@ -7,6 +7,8 @@
 #include "support/dbtest.h"
 #include "worktransfer/table_move.h"
 
+#include <tuple>
+
 namespace table_move_test {
 
 using platform::Value;
@@ -315,6 +317,142 @@ TEST_P(TableMoveTest, AMoverFindsTablesMadeAfterItsFirstMove)
     src_->execute(QStringLiteral("DELETE FROM 移動表 WHERE キー = 3"));
     EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 2);
     EXPECT_EQ(rows().size(), 2);
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
+// The tables of a job asked for their rows at once: a table with rows on
+// both sides, one only in the source, one only in the target, one empty on
+// both, listed between each other, and one the source lacks. Every move
+// leaves the target as a move of its own would (the one only in the target
+// emptied), inside the caller's transaction or outside it; the missing one
+// still fails as before, and a table moved again is read again.
+TEST_P(TableMoveTest, TablesAskedForTheirRowsAtOnceMoveAsTheirOwnMovesWould)
+{
+    for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+        src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
+        dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
+        // (source rows, target rows) of each table, in the order listed.
+        const std::vector<std::tuple<QString, bool, bool>> tables = {
+            {QStringLiteral("表空空"), false, false}, {QStringLiteral("表元先"), true, true},
+            {QStringLiteral("表空先"), false, true},  {QStringLiteral("表元空"), true, false},
+            {QStringLiteral("表空先２"), false, true}};
+        QStringList names;
+        for (const auto& [name, sourceRows, targetRows] : tables) {
+            TableDef t = table(true, 20);
+            t.name = name;
+            t.primaryKey->name = QStringLiteral("PK_") + name;
+            src_->createTable(t);
+            dst_->createTable(t);
+            if (sourceRows)
+                src_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (1, '元', 1), (2, '元', 2)").arg(name));
+            if (targetRows)
+                dst_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (9, '古', 0)").arg(name));
+            names << name;
+        }
+        names.insert(2, QStringLiteral("無い表"));
+        const QString lastTarget = QStringLiteral("表空先２");
+        TableMover mover(*src_, *dst_);
+        const bool inTransaction = p != Pair::BackendToFile;
+        if (inTransaction)
+            dst_->beginWriteTrans();
+        mover.noteEmptyTables(names);
+        for (const auto& [name, sourceRows, targetRows] : tables) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(mover.move(name).rows, sourceRows ? 2 : 0);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 名称 = '元'").arg(name)).toInt(), sourceRows ? 2 : 0);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toInt(), sourceRows ? 2 : 0);
+        }
+        try {
+            mover.move(QStringLiteral("無い表"));
+            ADD_FAILURE() << "a table the source lacks was moved";
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)")));
+        }
+        if (inTransaction)
+            dst_->commitTrans();
+        // Noted once: the source's new rows arrive with the next move.
+        src_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (3, '後', 3)").arg(lastTarget));
+        EXPECT_EQ(mover.move(lastTarget).rows, 1);
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(lastTarget)).toText(), QStringLiteral("後"));
+    }
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
+// More rows than a batch streamed into a work file's table with a plain
+// index and a unique one (on SQLite a text too wide makes the move stream):
+// every row arrives, the file's index statements are those it had (their
+// places in its catalogue may differ), and both indexes answer; a row the unique index refuses in
+// the second batch fails the move and leaves the table and its indexes as
+// they were.
+TEST_P(TableMoveTest, AManyRowTableStreamedIntoAFileKeepsItsIndexesAndRefusesAsBefore)
+{
+    for (const bool duplicate : {false, true}) {
+        SCOPED_TRACE(duplicate);
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+        const Pair p = backend() == Backend::Sqlite ? Pair::SameBackend : Pair::BackendToFile;
+        src_ = newDatabase(QStringLiteral("src"));
+        dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
+        src_->createTable(table(true, 20));
+        dst_->createTable(table(false, 6));
+        dst_->createIndex(QStringLiteral("移動表"), platform::db::IndexDef{QStringLiteral("IX_移動表_名称"), {QStringLiteral("名称"), QStringLiteral("キー")}});
+        dst_->createIndex(QStringLiteral("移動表"),
+                          platform::db::IndexDef{QStringLiteral("UX_移動表_数量"), {QStringLiteral("数量")}, true});
+        const int n = TableMover::kBatchRows + 900;
+        std::vector<std::vector<Value>> many;
+        for (int i = 0; i < n; ++i)
+            many.push_back({Value(n - i), Value(QStringLiteral("名%1").arg(i % 97)),
+                            Value(i == 7 ? QStringLiteral("あいうえおか") : QStringLiteral("備")),
+                            Value(i + 0.5)});
+        src_->bulkInsert(QStringLiteral("移動表"), {QStringLiteral("キー"), QStringLiteral("名称"), QStringLiteral("備考"), QStringLiteral("数量")},
+                         many);
+        if (duplicate)
+            src_->execute(QStringLiteral("UPDATE 移動表 SET 数量 = 1.5 WHERE キー = 1"));
+        dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量, 先だけ) VALUES (9, '古', 0, 'z')"));
+        const auto indexes = [&] {
+            QStringList out;
+            auto rs = dst_->driver().prepare(
+                QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index'"));
+            rs->execute();
+            while (rs->next())
+                out << rs->value(0).toDisplayText() + QLatin1Char('|') + rs->value(1).toDisplayText();
+            out.sort();
+            return out;
+        };
+        const QStringList before = indexes();
+        ASSERT_EQ(before.size(), 3); // the key's, the plain and the unique index
+        TableMover mover(*src_, *dst_);
+        if (duplicate) {
+            try {
+                mover.move(QStringLiteral("移動表"));
+                ADD_FAILURE() << "a row the unique index refuses was stored";
+            } catch (const platform::Error& e) {
+                EXPECT_TRUE(e.description().startsWith(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)")));
+            }
+            EXPECT_EQ(rows(), (QList<QStringList>{{"9", "古", "<null>", "0", "z"}}));
+        } else {
+            const auto r = mover.move(QStringLiteral("移動表"));
+            EXPECT_EQ(r.path, MovePath::Stream);
+            EXPECT_EQ(r.rows, n);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表")).toInt(), n);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM 移動表 WHERE 名称 = '名5' AND キー > 0")).toInt(),
+                      static_cast<int>((n - 1 - 5) / 97 + 1));
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT キー FROM 移動表 WHERE 数量 = 7.5")).toInt(), n - 7);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 備考 FROM 移動表 WHERE 数量 = 7.5")).toText(), QStringLiteral("あいう"));
+        }
+        EXPECT_EQ(indexes(), before);
+        auto check = dst_->driver().prepare(QStringLiteral("PRAGMA integrity_check"));
+        check->execute();
+        ASSERT_TRUE(check->next());
+        EXPECT_EQ(check->value(0).toDisplayText(), QStringLiteral("ok"));
+    }
     EXPECT_TRUE(ui_->calls().empty());
 }
 
