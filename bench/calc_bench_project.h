@@ -300,6 +300,28 @@ inline QByteArray quotedList(const QStringList& cols)
     return out;
 }
 
+// The current row of a raw sqlite3 statement's first `n` columns appended
+// to `out` as a line of COPY text (tabs, backslashes and line ends escaped,
+// Null as \N).
+inline void appendCopyLine(sqlite3_stmt* st, int n, QByteArray& out)
+{
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            out += '\t';
+        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (!v) {
+            out += "\\N";
+            continue;
+        }
+        for (const char* c = v; *c; ++c) {
+            if (*c == '\\' || *c == '\t' || *c == '\n' || *c == '\r')
+                out += '\\';
+            out += *c == '\t' ? 't' : *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+        }
+    }
+    out += '\n';
+}
+
 // Work file -> server: the rows of `table` of the SQLite file `file` read by
 // raw sqlite3 and sent by COPY into the same table of the server's
 // database `database` (the layer's `project` names its table and columns),
@@ -325,21 +347,7 @@ inline double bareCopyIn(const QString& file, Connection& work, Connection& proj
     long long rows = 0;
     const int n = static_cast<int>(src.size());
     while (st && sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            if (i)
-                buf += '\t';
-            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            if (!v) {
-                buf += "\\N";
-                continue;
-            }
-            for (const char* c = v; *c; ++c) {
-                if (*c == '\\' || *c == '\t' || *c == '\n' || *c == '\r')
-                    buf += '\\';
-                buf += *c == '\t' ? 't' : *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
-            }
-        }
-        buf += '\n';
+        appendCopyLine(st, n, buf);
         ++rows;
         if (buf.size() >= (1 << 16)) {
             PQputCopyData(pg.conn, buf.constData(), static_cast<int>(buf.size()));
@@ -380,23 +388,8 @@ inline double rawCopyIn(const QString& file, Connection& work, Connection& proje
         sqlite3_prepare_v2(db, ("SELECT " + quotedList(src) + " FROM \"" + work.storedTableName(table).value_or(table).toUtf8() + "\"").constData(),
                            -1, &st, nullptr);
         const int n = static_cast<int>(src.size());
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < n; ++i) {
-                if (i)
-                    text += '\t';
-                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                if (!v) {
-                    text += "\\N";
-                    continue;
-                }
-                for (const char* c = v; *c; ++c) {
-                    if (*c == '\\' || *c == '\t' || *c == '\n' || *c == '\r')
-                        text += '\\';
-                    text += *c == '\t' ? 't' : *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
-                }
-            }
-            text += '\n';
-        }
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            appendCopyLine(st, n, text);
         sqlite3_finalize(st);
         sqlite3_close(db);
     }

@@ -62,6 +62,14 @@ protected:
         platform::Messages::install(nullptr);
         DbTest::TearDown();
     }
+    // A fresh pair of databases for the next case of a table.
+    void restart()
+    {
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+    }
     std::unique_ptr<Connection> file(const QString& name)
     {
         auto cs = kyotu::JetSettings(tempPath() + QLatin1Char('/') + name + QStringLiteral(".Q80"));
@@ -104,10 +112,7 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
         for (auto [width, nameWidth] : {std::pair{20, 10}, {12, 10}, {6, 10}, {12, 4}, {6, 4}}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(p)) + " width " + std::to_string(width) + " name "
                          + std::to_string(nameWidth));
-            src_.reset();
-            dst_.reset();
-            DbTest::TearDown();
-            DbTest::SetUp();
+            restart();
             make(p, width, nameWidth);
             TableMover mover(*src_, *dst_);
             const auto r = mover.move(QStringLiteral("移動表"));
@@ -136,10 +141,7 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
 {
     for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
         SCOPED_TRACE(static_cast<int>(p));
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
         for (Connection* c : {src_.get(), dst_.get()}) {
@@ -182,10 +184,7 @@ TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
 {
     for (const bool tooWide : {false, true}) {
         SCOPED_TRACE(tooWide);
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         src_ = file(QStringLiteral("src"));
         dst_ = newDatabase(QStringLiteral("dst"));
         TableDef s;
@@ -240,10 +239,7 @@ TEST_P(TableMoveTest, ATextTooWideIsCutInsideTheCallersTransactionWhateverTheTar
 {
     for (const bool ownChecks : {true, false}) {
         SCOPED_TRACE(ownChecks);
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         make(Pair::BackendToFile, 20);
         dst_->dropTable(QStringLiteral("移動表"));
         if (ownChecks)
@@ -330,10 +326,7 @@ TEST_P(TableMoveTest, TablesAskedForTheirRowsAtOnceMoveAsTheirOwnMovesWould)
 {
     for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
         SCOPED_TRACE(static_cast<int>(p));
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
         // (source rows, target rows) of each table, in the order listed.
@@ -386,17 +379,14 @@ TEST_P(TableMoveTest, TablesAskedForTheirRowsAtOnceMoveAsTheirOwnMovesWould)
 // More rows than a batch streamed into a work file's table with a plain
 // index and a unique one (on SQLite a text too wide makes the move stream):
 // every row arrives, the file's index statements are those it had (their
-// places in its catalogue may differ), and both indexes answer; a row the unique index refuses in
-// the second batch fails the move and leaves the table and its indexes as
-// they were.
+// places in its catalogue may differ), and both indexes answer; a row the
+// unique index refuses in the second batch fails the move and leaves the
+// table and its indexes as they were.
 TEST_P(TableMoveTest, AManyRowTableStreamedIntoAFileKeepsItsIndexesAndRefusesAsBefore)
 {
     for (const bool duplicate : {false, true}) {
         SCOPED_TRACE(duplicate);
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         const Pair p = backend() == Backend::Sqlite ? Pair::SameBackend : Pair::BackendToFile;
         src_ = newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
