@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace worktransfer {
 
@@ -217,61 +215,6 @@ public:
 
 private:
     platform::db::Driver& d_;
-};
-
-// The plain (not unique) indexes of an empty table of a SQLite target,
-// dropped while it lives until make() builds them again from their stored
-// statements: the schema is then as it was, and every index holds what it
-// would have held. Keys and unique indexes stay, so a row they refuse is
-// refused as it arrives. Nothing is dropped on a server, on a table with
-// rows or on one without such indexes.
-class LaterIndexes {
-public:
-    LaterIndexes(Connection& c, const QString& table) : c_(c)
-    {
-        if (c.backend() != Backend::Sqlite || !c.inTransaction())
-            return;
-        platform::db::Driver& d = c.driver();
-        {
-            auto st = d.prepare(QStringLiteral("SELECT 1 FROM main.%1 LIMIT 1").arg(quoted(table)));
-            st->execute();
-            if (st->next())
-                return;
-        }
-        auto st = d.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                                           "AND sql IS NOT NULL ORDER BY rowid"));
-        st->bind(0, table);
-        st->execute();
-        while (st->next()) {
-            const QString sql = st->value(1).toDisplayText();
-            if (!sql.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive))
-                continue;
-            indexes_.emplace_back(st->value(0).toDisplayText(), sql);
-        }
-        st.reset();
-        for (const auto& [name, sql] : indexes_)
-            d.exec(QStringLiteral("DROP INDEX main.%1").arg(quoted(name)));
-    }
-    // (a move that failed half way: the indexes back in the transaction, which
-    // its caller rolls back)
-    ~LaterIndexes()
-    {
-        try {
-            make();
-        } catch (const platform::Error&) {
-        }
-    }
-    LaterIndexes(const LaterIndexes&) = delete;
-    LaterIndexes& operator=(const LaterIndexes&) = delete;
-    void make()
-    {
-        for (const auto& [name, sql] : std::exchange(indexes_, {}))
-            c_.driver().exec(sql);
-    }
-
-private:
-    Connection& c_;
-    std::vector<std::pair<QString, QString>> indexes_;
 };
 
 std::atomic<int> aliasCounter{0};
@@ -582,31 +525,16 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         names << f.target.name;
     std::vector<std::vector<Value>> batch;
     batch.reserve(kBatchRows);
-    // A table of more rows than a batch, streamed into an empty SQLite
-    // table: its plain indexes are made again after the last row, in the
-    // same transaction (one sort of the finished table instead of a search
-    // of each index for every row that arrives in another order than its).
-    std::optional<LaterIndexes> later;
     const auto flush = [&] {
         if (batch.empty())
             return;
         try {
-            if (!later && r.rows == 0 && static_cast<int>(batch.size()) >= kBatchRows)
-                later.emplace(target_, targetTable);
             target_.bulkInsert(targetTable, names, batch);
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
         }
         r.rows += static_cast<long long>(batch.size());
         batch.clear();
-    };
-    const auto finishIndexes = [&] {
-        try {
-            if (later)
-                later->make();
-        } catch (const platform::Error& e) {
-            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
-        }
     };
     if (fields.empty())
         return r;
@@ -652,7 +580,6 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
         rs->moveNext();
     }
     flush();
-    finishIndexes();
     return r;
 }
 

@@ -11,9 +11,7 @@
 // - anything to PostgreSQL: the rows streamed into the server's COPY
 //   through the layer's bulk insert;
 // - PostgreSQL to SQLite (and any table that needs cuts): the rows read once
-//   and written through the layer's bulk insert in batches; a table of more
-//   rows than a batch written into an empty SQLite table gets its plain
-//   indexes made again after its last row, in the same transaction.
+//   and written through the layer's bulk insert in batches.
 // Every road gives the same rows.
 #include "platform/db/connection.h"
 
