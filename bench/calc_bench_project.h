@@ -15,6 +15,7 @@
 #include "takeoff/formula/d9_cal.h"
 
 #include <libpq-fe.h>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
@@ -299,6 +300,28 @@ inline QByteArray quotedList(const QStringList& cols)
     return out;
 }
 
+// The current row of a raw sqlite3 statement's first `n` columns appended
+// to `out` as a line of COPY text (tabs, backslashes and line ends escaped,
+// Null as \N).
+inline void appendCopyLine(sqlite3_stmt* st, int n, QByteArray& out)
+{
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            out += '\t';
+        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (!v) {
+            out += "\\N";
+            continue;
+        }
+        for (const char* c = v; *c; ++c) {
+            if (*c == '\\' || *c == '\t' || *c == '\n' || *c == '\r')
+                out += '\\';
+            out += *c == '\t' ? 't' : *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+        }
+    }
+    out += '\n';
+}
+
 // Work file -> server: the rows of `table` of the SQLite file `file` read by
 // raw sqlite3 and sent by COPY into the same table of the server's
 // database `database` (the layer's `project` names its table and columns),
@@ -324,21 +347,7 @@ inline double bareCopyIn(const QString& file, Connection& work, Connection& proj
     long long rows = 0;
     const int n = static_cast<int>(src.size());
     while (st && sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            if (i)
-                buf += '\t';
-            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            if (!v) {
-                buf += "\\N";
-                continue;
-            }
-            for (const char* c = v; *c; ++c) {
-                if (*c == '\\' || *c == '\t' || *c == '\n' || *c == '\r')
-                    buf += '\\';
-                buf += *c == '\t' ? 't' : *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
-            }
-        }
-        buf += '\n';
+        appendCopyLine(st, n, buf);
         ++rows;
         if (buf.size() >= (1 << 16)) {
             PQputCopyData(pg.conn, buf.constData(), static_cast<int>(buf.size()));
@@ -358,6 +367,49 @@ inline double bareCopyIn(const QString& file, Connection& work, Connection& proj
     pg.exec("ROLLBACK");
     sqlite3_finalize(st);
     sqlite3_close(db);
+    return secs;
+}
+
+// The raw write of the limit on the server: the rows of `table` of the
+// SQLite file `file` read by raw sqlite3 and made into COPY text beforehand
+// (untimed), then sent by one COPY into the same table of the server's
+// database `database`, in a transaction that is rolled back: seconds of the
+// COPY alone (the DELETE of the table's rows before it not counted).
+inline double rawCopyIn(const QString& file, Connection& work, Connection& project, const QString& database,
+                        const QString& table)
+{
+    const QString stored = project.storedTableName(table).value_or(table);
+    const auto [src, dst] = sharedColumns(work, work.storedTableName(table).value_or(table), project, stored);
+    QByteArray text;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT " + quotedList(src) + " FROM \"" + work.storedTableName(table).value_or(table).toUtf8() + "\"").constData(),
+                           -1, &st, nullptr);
+        const int n = static_cast<int>(src.size());
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            appendCopyLine(st, n, text);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    BarePg pg(database);
+    pg.exec("BEGIN");
+    pg.exec(("DELETE FROM " + pg.qualified(stored)).constData());
+    QElapsedTimer t;
+    t.start();
+    PQclear(PQexec(pg.conn, ("COPY " + pg.qualified(stored) + " (" + quotedList(dst) + ") FROM STDIN").constData()));
+    for (qsizetype at = 0; at < text.size(); at += 1 << 16)
+        PQputCopyData(pg.conn, text.constData() + at, static_cast<int>(std::min<qsizetype>(1 << 16, text.size() - at)));
+    PQputCopyEnd(pg.conn, nullptr);
+    PGresult* r = PQgetResult(pg.conn);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        std::printf("raw COPY of %s failed: %s\n", qPrintable(table), PQresultErrorMessage(r));
+    PQclear(r);
+    while ((r = PQgetResult(pg.conn)))
+        PQclear(r);
+    const double secs = t.nsecsElapsed() / 1e9;
+    pg.exec("ROLLBACK");
     return secs;
 }
 

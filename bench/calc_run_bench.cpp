@@ -16,7 +16,8 @@
 // SQLite always; PostgreSQL as well when TEV_TEST_PG names a server
 // (scripts/pg-test-server.sh). Prints the phases, the totals and the ratios.
 // `--rooms=N` calculates a project of N rooms of the same lines instead
-// (the fixed part of a run shows at 500, its growth at 8,000).
+// (the fixed part of a run shows at 500, its growth at 8,000);
+// `--backend=sqlite` or `--backend=postgres` runs that one alone.
 #include "app/appstate.h"
 #include "app/copy_jobs.h"
 #include "app/schema/databases.h"
@@ -176,9 +177,21 @@ void runOne(Backend backend, const QString& root, int rooms)
         {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"), QStringLiteral("増減式新"),
          QStringLiteral("階構成")},
         root + QStringLiteral("/raw"));
-    std::printf("[%s] raw limit %8.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f (bar %s)\n",
+    std::printf("[%s] raw limit %8.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f%s\n",
                 name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
-                backend == Backend::Sqlite ? "2" : "3");
+                backend == Backend::Sqlite ? " (bar 2)" : " (the write by raw sqlite3)");
+    if (backend == Backend::Postgres) {
+        // On the server the limit's raw write is one COPY a table of the
+        // same result rows (read from the work file beforehand).
+        auto w = Connection::open(kyotu::JetSettings(rs.workFile));
+        double copy = 0;
+        for (const QString& table : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
+                                     QStringLiteral("増減式新"), QStringLiteral("階構成")})
+            copy += bench::calcproject::rawCopyIn(rs.workFile, *w, *p, p->settings().database, table);
+        const double byCopy = limit.read + limit.engine + copy;
+        std::printf("[%s] raw limit with the write by COPY %8.3f s (write %.3f); whole/limit %.2f (bar 3)\n", name, byCopy, copy,
+                    total / byCopy);
+    }
 
     // Jobs 0 and 2 against the database's bare bulk copy of the same tables
     // (SQLite: ATTACH and INSERT ... SELECT; PostgreSQL: COPY), summed over
@@ -265,11 +278,19 @@ int main(int argc, char** argv)
     qputenv("TEV_DATA_ROOT", (dir.path() + QStringLiteral("/data")).toUtf8());
     QCoreApplication app(argc, argv);
     int rooms = bench::calcproject::kRooms;
-    for (int i = 1; i < argc; ++i)
-        if (const QString a = QString::fromLocal8Bit(argv[i]); a.startsWith(QStringLiteral("--rooms=")))
+    QString only;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QStringLiteral("--rooms=")))
             rooms = std::max(1, a.mid(8).toInt());
+        else if (a.startsWith(QStringLiteral("--backend=")))
+            only = a.mid(10);
+    }
     std::printf("%d rooms x %d lines\n", rooms, bench::calcproject::kLines);
-    runOne(Backend::Sqlite, dir.path(), rooms);
+    if (only != QStringLiteral("postgres"))
+        runOne(Backend::Sqlite, dir.path(), rooms);
+    if (only == QStringLiteral("sqlite"))
+        return 0;
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
         runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg"), rooms);
     else

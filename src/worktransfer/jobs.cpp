@@ -180,6 +180,7 @@ JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vect
         auto from = openServer(s, m.database);
         auto to = openStaged(temp + masterFile(m.name));
         TableMover mover(*from, *to);
+        mover.noteEmptyTables(m.tables);
         for (const QString& t : m.tables) {
             if (!move(mover, t, *from, *to))
                 return JobOutcome::Failed;
@@ -208,6 +209,7 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
     }
     kyotu::WorkDB_Upgrade(*target);
     TableMover mover(project, *target);
+    mover.noteEmptyTables(tables);
     for (int i = 0; i < tables.size(); ++i) {
         if (!move(mover, tables[i], project, *target))
             return JobOutcome::Failed;
@@ -321,6 +323,7 @@ JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Con
         auto target = openStaged(temp + work);
         kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
+        mover.noteEmptyTables(tables);
         for (int i = 0; i < tables.size(); ++i) {
             if (!move(mover, tables[i], *project, *target))
                 return JobOutcome::Failed;
@@ -389,6 +392,7 @@ JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, 
         auto target = openStaged(temp + work);
         kyotu::WorkDB_Upgrade(*target);
         TableMover mover(*project, *target);
+        mover.noteEmptyTables(tables);
         for (int i = 0; i < tables.size(); ++i) {
             if (!move(mover, tables[i], *project, *target))
                 return JobOutcome::Failed;
@@ -463,6 +467,7 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         auto source = openFile(LocalWorkFile(p.database));
         TableMover mover(*source, *project);
         project->beginWriteTrans();
+        mover.noteEmptyTables(tables);
         for (int i = 0; i < tables.size(); ++i) {
             current = tables[i];
             if (!move(mover, tables[i], *source, *project)) {

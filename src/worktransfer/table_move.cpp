@@ -8,6 +8,7 @@
 #include "platform/textfold.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -263,6 +264,59 @@ std::optional<QString> TableMover::storedName(Connection& c, StoredNames& names,
     return std::nullopt;
 }
 
+namespace {
+
+// The positions (into `stored`) of the tables of `c` that hold a row, asked
+// in one statement a few hundred tables at a time.
+QSet<int> tablesWithRows(Connection& c, const QStringList& stored)
+{
+    constexpr int kPerStatement = 200; // (SQLite joins up to 500 selects)
+    QSet<int> out;
+    for (int from = 0; from < stored.size(); from += kPerStatement) {
+        QStringList parts;
+        for (int i = from; i < std::min<int>(from + kPerStatement, static_cast<int>(stored.size())); ++i)
+            parts << QStringLiteral("SELECT %1 AS k WHERE EXISTS (SELECT 1 FROM [%2])").arg(i).arg(stored[i]);
+        auto rs = c.query(parts.join(QStringLiteral(" UNION ALL ")));
+        for (; !rs->eof(); rs->moveNext())
+            out.insert(static_cast<int>(rs->value(0).toDouble()));
+    }
+    return out;
+}
+
+} // namespace
+
+void TableMover::noteEmptyTables(const QStringList& tables)
+{
+    emptySources_.clear();
+    // (one table: its move asks no more than the question would)
+    if (tables.size() < 2)
+        return;
+    QStringList sources, targets;
+    for (const QString& t : tables) {
+        const auto s = storedName(source_, sourceNames_, t);
+        const auto d = storedName(target_, targetNames_, t);
+        // (a table missing on either side is left to its move, which tells it)
+        if (!s || !d || s->contains(QLatin1Char(']')) || d->contains(QLatin1Char(']')))
+            continue;
+        sources << *s;
+        targets << *d;
+    }
+    try {
+        const QSet<int> full = tablesWithRows(source_, sources);
+        QStringList emptySources, theirTargets;
+        for (int i = 0; i < sources.size(); ++i)
+            if (!full.contains(i)) {
+                emptySources << sources[i];
+                theirTargets << targets[i];
+            }
+        const QSet<int> fullTargets = tablesWithRows(target_, theirTargets);
+        for (int i = 0; i < emptySources.size(); ++i)
+            emptySources_.insert(platform::textfold::identifierFold(emptySources[i]), !fullTargets.contains(i));
+    } catch (const platform::Error&) {
+        emptySources_.clear();
+    }
+}
+
 MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
 {
     const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
@@ -273,6 +327,20 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
     if (!dstStored)
         failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), dstName);
 
+    // A table found without rows (noteEmptyTables, once): the source is not
+    // read, and an empty target is left as it is.
+    std::optional<bool> emptySource;
+    if (const auto it = emptySources_.constFind(platform::textfold::identifierFold(*srcStored));
+        it != emptySources_.constEnd()) {
+        if (platform::textfold::identifierFold(dstName) == platform::textfold::identifierFold(sourceTable))
+            emptySource = *it;
+        emptySources_.erase(it);
+    }
+    if (emptySource && *emptySource) {
+        MoveResult r;
+        r.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
+        return r;
+    }
     const bool own = !target_.inTransaction();
     if (own)
         target_.beginWriteTrans();
@@ -283,13 +351,16 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
             failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
         }
         MoveResult r;
-        try {
-            r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
-        } catch (const platform::Error& e) {
-            // The table goes into the text, after the failed step.
-            const QString d = e.description();
-            const int cut = d.indexOf(QLatin1Char(')'));
-            throw platform::Error(e.number(), cut < 0 ? d : d.left(cut + 1) + QStringLiteral(" ") + dstName + d.mid(cut + 1));
+        r.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
+        if (!emptySource) {
+            try {
+                r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+            } catch (const platform::Error& e) {
+                // The table goes into the text, after the failed step.
+                const QString d = e.description();
+                const int cut = d.indexOf(QLatin1Char(')'));
+                throw platform::Error(e.number(), cut < 0 ? d : d.left(cut + 1) + QStringLiteral(" ") + dstName + d.mid(cut + 1));
+            }
         }
         if (own)
             target_.commitTrans();

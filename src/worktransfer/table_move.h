@@ -49,6 +49,15 @@ public:
     // `sourceTable`. Throws platform::Error with the failed step's text
     // ("テーブルコピー失敗(...)"); a move of its own is then rolled back.
     MoveResult move(const QString& sourceTable, const QString& targetTable = {});
+    // Asks which of `tables` (moved under their own names) hold no rows:
+    // in the source in one statement, and of those in the target in one
+    // more. The next move of such a table reads nothing from the source
+    // and, where the target is empty too, changes nothing; the other moves
+    // are as before. A job of many mostly empty tables thus costs a server
+    // two questions instead of several for every table. A table that gains
+    // rows after the question is moved as it stood when asked, as if it had
+    // been moved then; a question that fails leaves every move as before.
+    void noteEmptyTables(const QStringList& tables);
 
     // Rows per bulk insert of the streamed road.
     static constexpr int kBatchRows = 4096;
@@ -79,6 +88,9 @@ private:
     platform::db::Connection& target_;
     QString alias_; // the attached source, empty when none
     StoredNames sourceNames_, targetNames_;
+    // Of the tables noteEmptyTables found without rows in the source (by the
+    // width fold of their stored names): whether the target was empty too.
+    QHash<QString, bool> emptySources_;
 };
 
 // A move of `mover` shown as the transfer jobs show a failed table: one box

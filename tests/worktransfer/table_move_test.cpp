@@ -7,6 +7,8 @@
 #include "support/dbtest.h"
 #include "worktransfer/table_move.h"
 
+#include <tuple>
+
 namespace table_move_test {
 
 using platform::Value;
@@ -60,6 +62,14 @@ protected:
         platform::Messages::install(nullptr);
         DbTest::TearDown();
     }
+    // A fresh pair of databases for the next case of a table.
+    void restart()
+    {
+        src_.reset();
+        dst_.reset();
+        DbTest::TearDown();
+        DbTest::SetUp();
+    }
     std::unique_ptr<Connection> file(const QString& name)
     {
         auto cs = kyotu::JetSettings(tempPath() + QLatin1Char('/') + name + QStringLiteral(".Q80"));
@@ -102,10 +112,7 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
         for (auto [width, nameWidth] : {std::pair{20, 10}, {12, 10}, {6, 10}, {12, 4}, {6, 4}}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(p)) + " width " + std::to_string(width) + " name "
                          + std::to_string(nameWidth));
-            src_.reset();
-            dst_.reset();
-            DbTest::TearDown();
-            DbTest::SetUp();
+            restart();
             make(p, width, nameWidth);
             TableMover mover(*src_, *dst_);
             const auto r = mover.move(QStringLiteral("移動表"));
@@ -134,10 +141,7 @@ TEST_P(TableMoveTest, TablesOfOneDefinitionArriveWholeInTheirStoredOrder)
 {
     for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
         SCOPED_TRACE(static_cast<int>(p));
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
         dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
         for (Connection* c : {src_.get(), dst_.get()}) {
@@ -180,10 +184,7 @@ TEST_P(TableMoveTest, ChecksTheSourceHoldsAreLeftOutOnlyForTheMove)
 {
     for (const bool tooWide : {false, true}) {
         SCOPED_TRACE(tooWide);
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         src_ = file(QStringLiteral("src"));
         dst_ = newDatabase(QStringLiteral("dst"));
         TableDef s;
@@ -238,10 +239,7 @@ TEST_P(TableMoveTest, ATextTooWideIsCutInsideTheCallersTransactionWhateverTheTar
 {
     for (const bool ownChecks : {true, false}) {
         SCOPED_TRACE(ownChecks);
-        src_.reset();
-        dst_.reset();
-        DbTest::TearDown();
-        DbTest::SetUp();
+        restart();
         make(Pair::BackendToFile, 20);
         dst_->dropTable(QStringLiteral("移動表"));
         if (ownChecks)
@@ -315,6 +313,66 @@ TEST_P(TableMoveTest, AMoverFindsTablesMadeAfterItsFirstMove)
     src_->execute(QStringLiteral("DELETE FROM 移動表 WHERE キー = 3"));
     EXPECT_EQ(mover.move(QStringLiteral("移動表")).rows, 2);
     EXPECT_EQ(rows().size(), 2);
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
+// The tables of a job asked for their rows at once: a table with rows on
+// both sides, one only in the source, one only in the target, one empty on
+// both, listed between each other, and one the source lacks. Every move
+// leaves the target as a move of its own would (the one only in the target
+// emptied), inside the caller's transaction or outside it; the missing one
+// still fails as before, and a table moved again is read again.
+TEST_P(TableMoveTest, TablesAskedForTheirRowsAtOnceMoveAsTheirOwnMovesWould)
+{
+    for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        restart();
+        src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
+        dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
+        // (source rows, target rows) of each table, in the order listed.
+        const std::vector<std::tuple<QString, bool, bool>> tables = {
+            {QStringLiteral("表空空"), false, false}, {QStringLiteral("表元先"), true, true},
+            {QStringLiteral("表空先"), false, true},  {QStringLiteral("表元空"), true, false},
+            {QStringLiteral("表空先２"), false, true}};
+        QStringList names;
+        for (const auto& [name, sourceRows, targetRows] : tables) {
+            TableDef t = table(true, 20);
+            t.name = name;
+            t.primaryKey->name = QStringLiteral("PK_") + name;
+            src_->createTable(t);
+            dst_->createTable(t);
+            if (sourceRows)
+                src_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (1, '元', 1), (2, '元', 2)").arg(name));
+            if (targetRows)
+                dst_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (9, '古', 0)").arg(name));
+            names << name;
+        }
+        names.insert(2, QStringLiteral("無い表"));
+        const QString lastTarget = QStringLiteral("表空先２");
+        TableMover mover(*src_, *dst_);
+        const bool inTransaction = p != Pair::BackendToFile;
+        if (inTransaction)
+            dst_->beginWriteTrans();
+        mover.noteEmptyTables(names);
+        for (const auto& [name, sourceRows, targetRows] : tables) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(mover.move(name).rows, sourceRows ? 2 : 0);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 名称 = '元'").arg(name)).toInt(), sourceRows ? 2 : 0);
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toInt(), sourceRows ? 2 : 0);
+        }
+        try {
+            mover.move(QStringLiteral("無い表"));
+            ADD_FAILURE() << "a table the source lacks was moved";
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)")));
+        }
+        if (inTransaction)
+            dst_->commitTrans();
+        // Noted once: the source's new rows arrive with the next move.
+        src_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (3, '後', 3)").arg(lastTarget));
+        EXPECT_EQ(mover.move(lastTarget).rows, 1);
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(lastTarget)).toText(), QStringLiteral("後"));
+    }
     EXPECT_TRUE(ui_->calls().empty());
 }
 
