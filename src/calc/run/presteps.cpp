@@ -131,11 +131,12 @@ void makeWorkTable(Connection& db, const QString& name, const QStringList& colum
 void makeNumberingTables(Connection& db)
 {
     makeWorkTable(db, QString::fromUtf16(kItemsTable),
-                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi")},
+                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi"),
+                   QStringLiteral("f")},
                   {QStringLiteral("k1"), QStringLiteral("k2")}, true);
     // The numbers are keyed (a room k1 0 0 0, an item k1 k2 0 1, a line of
-    // an item with a gap k1 k2 k3 2), so that a line finds its item's number
-    // by one search.
+    // an item with a gap k1 k2 k3 2), so that an item finds its room's
+    // number by one search.
     makeWorkTable(db, QString::fromUtf16(kNumbersTable),
                   {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("f")},
                   {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("d")}, true);
@@ -246,51 +247,47 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
     gaps.reset();
     db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m").arg(work, t.roomNumbers(items)));
-    const auto numberRooms = [&] { t.numberRooms(db, QStringLiteral("w.f"), work + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１")); };
     // An item's (or a line's) number: its room's, then the lines before it
     // in the room; for a room of several types the greatest room number
-    // gives the greatest. Without a gap the rooms take their numbers first
-    // and each item then its own from its room's row and the lines of the
-    // items before it summed in the keyed items table, which costs less than
-    // a window over the items: the room's number is read from the rooms, not
-    // from the table the items' numbers go into, so that each is written as
-    // it is worked out (a statement reading the table it writes collects
-    // every row first). With a gap the entries (the items without one and
-    // the lines of the others) are numbered by a running sum over the room's
-    // entries. The items of lines without a room get no number.
-    if (!gap) {
-        numberRooms();
-        db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 1, i.k1, i.k2, 0, r.ＳＥＱＮＯ + 1 - i.lo + (SELECT "
-                                  "COALESCE(SUM(b.c), 0) FROM %2 b WHERE b.k1 = i.k1 AND b.k2 < i.k2) FROM %2 i JOIN %3 r "
-                                  "ON r.キー１ = i.k1")
-                       .arg(work, items, t.rooms));
-    } else {
+    // gives the greatest. Without a gap the entries are the items alone, and
+    // an item takes its number (f) in the keyed items table itself, the
+    // lines before it summed from the items before it there, which costs
+    // less than a window over the items and a second table; the items of
+    // lines without a room keep none. With a gap the entries (the items
+    // without one and the lines of the others) are numbered by a running sum
+    // over the room's entries.
+    if (!gap)
+        db.execute(QStringLiteral("UPDATE %2 i SET f = (SELECT w.f FROM %1 w WHERE w.k1 = i.k1 AND w.k2 = 0 AND w.k3 = 0 AND "
+                                  "w.d = 0) + 1 - i.lo + (SELECT COALESCE(SUM(b.c), 0) FROM %2 b WHERE b.k1 = i.k1 AND b.k2 < i.k2)")
+                       .arg(work, items));
+    else
         db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
                                   "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (SELECT 1 "
                                   "AS d, k1, k2, 0 AS k3, c, lo FROM %2 WHERE hi - lo + 1 = c UNION ALL SELECT 2, i.k1, i.k2, "
                                   "l.キー３, 1, l.キー３ FROM %2 i JOIN %3 l ON l.キー１ = i.k1 AND l.キー２ = i.k2 WHERE i.hi - i.lo "
                                   "+ 1 <> i.c) x) e JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
                        .arg(work, items, t.lines));
-        numberRooms();
-    }
+    t.numberRooms(db, QStringLiteral("w.f"), work + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１"));
     if (progress.stopRequested())
         return false;
     const QString n = QStringLiteral("w.f + a.キー３");
     if (t.kind == 0 && fullRun && !gap) {
         // Every line is then in a room and an item without a gap: each finds
-        // its item's number by one search of the keyed numbers while the
-        // lines are read once, instead of a joined update (a join into a
-        // temporary table, then a second pass). A line that holds its
-        // numbers already is written unchanged, which leaves its page alone.
+        // its item's number by one search of the keyed items while the lines
+        // are read once, instead of a joined update (a join into a temporary
+        // table, then a second pass). A line that holds its numbers already
+        // is written unchanged, which leaves its page alone.
         const QString number =
-            QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = 0 AND w.d = 1) + a.キー３")
-                .arg(work);
+            QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
                        .arg(t.lines, number, itemTest(QStringLiteral("a"))));
         return true;
     }
-    t.numberLines(db, n, work + QStringLiteral(" w ON w.d = 1 AND w.k1 = a.キー１ AND w.k2 = a.キー２"));
+    if (!gap)
+        t.numberLines(db, n, items + QStringLiteral(" w ON w.f IS NOT NULL AND w.k1 = a.キー１ AND w.k2 = a.キー２"));
+    else
+        t.numberLines(db, n, work + QStringLiteral(" w ON w.d = 1 AND w.k1 = a.キー１ AND w.k2 = a.キー２"));
     if (gap)
         t.numberLines(db, n, work + QStringLiteral(" w ON w.d = 2 AND w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３"));
     return true;
