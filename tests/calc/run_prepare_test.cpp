@@ -66,6 +66,18 @@ protected:
         return out;
     }
 
+    // The numbers of the rooms and of the lines (keys, numbers, 連番Ｄ１ and
+    // 連番Ｄ９) of one take-off kind, in the order of their numbers.
+    static void expectNumbers(Connection& c, const QString& rooms, const QString& lines, const QStringList& roomsWanted,
+                              const QStringList& linesWanted)
+    {
+        EXPECT_EQ(RunPrepareTest::rows(c, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM %1 ORDER BY ＳＥＱＮＯ").arg(rooms)), roomsWanted);
+        EXPECT_EQ(RunPrepareTest::rows(c, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ "
+                                                         "FROM %1 ORDER BY ＳＥＱＮＯ")
+                                              .arg(lines)),
+                  linesWanted);
+    }
+
     // The finish list of the rebuild: finish 001/0000000001 with three
     // lines, 001/0000000002 with one, and a line without list codes.
     static void finishList(Connection& w)
@@ -342,10 +354,7 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverItemsWithoutGaps)
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
-        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM O_仕上拾Ｄ１ ORDER BY ＳＥＱＮＯ")), rooms);
-        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ "
-                                         "FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")),
-                  lines);
+        expectNumbers(p, QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), rooms, lines);
         // Wrong numbers for the next run but one to mend.
         if (run == 1)
             p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
@@ -357,6 +366,33 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverItemsWithoutGaps)
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 連番Ｄ１, 連番Ｄ９ "
                                      "FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")),
               lines + QStringList{"9|1|1|77|78|9|1"});
+}
+
+// Type rooms of several types whose items run without a gap: each room and
+// its lines keep the numbers of their last type, the greatest, whether the
+// numbers were stale, missing or right before, in full and partial runs.
+TEST_P(RunPrepareTest, TakeoffNumbersOfTypeRoomsOfSeveralTypesWithoutGaps)
+{
+    auto project = newProject(QStringLiteral("Q80_型複数"));
+    Connection& p = *project;
+    // Room 1 (キー２ 2) in types 1 and 2, room 2 (キー２ 1) in type 1, room
+    // 3 (キー２ 1) in type 2. Type 1: room 2 (1, line 2), room 1 (3, lines
+    // 4 5 6); type 2: room 3 (7, lines 8 9), room 1 again (10, lines 11 12 13).
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0), (3, 1, NULL)"));
+    p.execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES (1, 1), (2, 1), (1, 2), (2, 3)"));
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 仕上名称) VALUES (1, 1, 1, '床'), (1, 1, 2, NULL), "
+                             "(1, 2, 3, '壁'), (2, 1, 1, NULL), (3, 1, 1, NULL), (3, 1, 2, '天井')"));
+    const QStringList rooms{"2|1", "3|7", "1|10"};
+    const QStringList lines{"2|1|1|2|<null>|2|1", "3|1|1|8|<null>|3|1", "3|1|2|9|9|3|1",
+                            "1|1|1|11|11|1|1", "1|1|2|12|<null>|1|1", "1|2|3|13|13|1|2"};
+    for (bool full : {true, false, true, false}) {
+        SCOPED_TRACE(full);
+        ASSERT_TRUE(calc::PrepareProject(p, full, progress_));
+        expectNumbers(p, QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_仕上拾D9TYPE"), rooms, lines);
+        // Stale numbers for the next run to mend.
+        p.execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＳＥＱＮＯ = 3 WHERE キー１ = 1"));
+        p.execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1 WHERE キー１ <> 2"));
+    }
 }
 
 // The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,

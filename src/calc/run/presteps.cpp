@@ -98,10 +98,11 @@ QString itemTest(const QString& alias)
     return items.join(QStringLiteral(" OR "));
 }
 
-// The work tables of the take-off numbering: the items, and the numbers.
-// Made once for both kinds inside the run's transaction and dropped at its
-// end, so that the schema changes (each makes the next statement read the
-// whole schema again) stay two a table.
+// The work tables of the take-off numbering on SQLite: the items, and the
+// numbers. Made once for both kinds inside the run's transaction and dropped
+// at its end, so that the schema changes (each makes the next statement read
+// the whole schema again) stay two a table. PostgreSQL numbers without them
+// (renumberFinishServer).
 constexpr const char16_t* kItemsTable = u"WK_番号振り項目";
 constexpr const char16_t* kNumbersTable = u"WK_番号振り";
 
@@ -133,16 +134,12 @@ void makeNumberingTables(Connection& db)
                   {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"), QStringLiteral("hi"),
                    QStringLiteral("f")},
                   {QStringLiteral("k1"), QStringLiteral("k2")}, true);
-    // On SQLite the numbers are keyed (a room k1 0 0 0, an item k1 k2 0 1, a
-    // line of an item with a gap k1 k2 k3 2), so that an item finds its
-    // room's number by one search; PostgreSQL joins them whole and needs no
-    // key.
-    const bool keyed = db.backend() == platform::db::Backend::Sqlite;
+    // The numbers are keyed (a room k1 0 0 0, an item k1 k2 0 1, a line of
+    // an item with a gap k1 k2 k3 2), so that an item finds its room's
+    // number by one search.
     makeWorkTable(db, QString::fromUtf16(kNumbersTable),
                   {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("f")},
-                  keyed ? QStringList{QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("d")}
-                        : QStringList{},
-                  keyed);
+                  {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("d")}, true);
 }
 
 void dropNumberingTables(Connection& db)
@@ -151,126 +148,190 @@ void dropNumberingTables(Connection& db)
     db.dropTable(QString::fromUtf16(kNumbersTable));
 }
 
-// One kind of the finish take-off (0 ordinary, 1 type): the database works
-// out the numbers and each table takes them by one update (joined, leaving
-// the rows already numbered so alone, but for the lines of a full run on
-// SQLite, below).
-bool renumberFinish(Connection& db, int kind, bool fullRun, RunProgress& progress)
-{
-    const QString rooms = kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
-    const QString lines = kind ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+// The rooms and the lines of one kind of the finish take-off (0 ordinary,
+// 1 type).
+struct FinishTables {
+    int kind;
+    QString rooms, lines;
+    explicit FinishTables(int k)
+        : kind(k), rooms(k ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１")),
+          lines(k ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"))
+    {
+    }
+
     // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９ here
     // (a full run has just removed those of the ordinary rooms); the others
-    // below with their numbers.
-    if (kind != 0 || !fullRun)
-        db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT EXISTS "
-                                                                      "(SELECT 1 FROM ") + rooms
-                   + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
-    if (kind == 0) {
-        // Below the limits only, so that a second run moves nothing.
-        db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
-        db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
+    // with their numbers. The ordinary rooms of floors GG and ZZ move below
+    // their limits only, so that a second run moves nothing.
+    void beforeNumbers(Connection& db, bool fullRun) const
+    {
+        if (kind != 0 || !fullRun)
+            db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT "
+                                                                          "EXISTS (SELECT 1 FROM ") + rooms
+                       + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
+        if (kind == 0) {
+            db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
+            db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
+        }
     }
+
+    // A room's number (k1, s): the rooms before it (type by type) and their
+    // lines counted by one running sum over the rooms, `counts` giving the
+    // lines (c) of a room (k1) in one row or more; a room of several types
+    // keeps the greatest.
+    QString roomNumbers(const QString& counts) const
+    {
+        const QString link = kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
+        const QString type = kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
+        const QString starts =
+            QStringLiteral("SELECT k1, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, "
+                           "r.キー１ AS k1, 1 + COALESCE(SUM(i.c), 0) AS n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY "
+                           "%5r.キー２, r.キー１) e")
+                .arg(type, rooms, link, counts, kind ? type + QStringLiteral(", ") : QString());
+        return kind ? QStringLiteral("SELECT k1, MAX(s) AS s FROM (%1) m GROUP BY k1").arg(starts) : starts;
+    }
+
+    // The rooms take their numbers (`number` of `w`, joined by `joined`);
+    // a room that holds them already is not written again.
+    void numberRooms(Connection& db, const QString& number, const QString& joined) const
+    {
+        db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = %1 FROM %2 a JOIN %3 WHERE "
+                                  "a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> %1 OR a.連番 IS NULL OR a.連番 <> a.キー１ OR a.枝番 IS "
+                                  "NULL OR a.枝番 <> a.キー１")
+                       .arg(number, rooms, joined));
+    }
+
+    // The lines joined by `joined` take their numbers (`number` of each);
+    // ＳＥＱＮＯＳｕｂ is the number of a line naming an item. A line that
+    // holds them already is not written again.
+    void numberLines(Connection& db, const QString& number, const QString& joined) const
+    {
+        const QString item = itemTest(QStringLiteral("a"));
+        db.execute(QStringLiteral("UPDATE a SET ＳＥＱＮＯ = %1, ＳＥＱＮＯＳｕｂ = CASE WHEN %2 THEN %1 ELSE NULL END, 連番Ｄ１ = "
+                                  "a.キー１, 連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> %1 OR "
+                                  "a.連番Ｄ１ IS NULL OR a.連番Ｄ１ <> a.キー１ OR a.連番Ｄ９ IS NULL OR a.連番Ｄ９ <> a.キー２ OR CASE "
+                                  "WHEN %2 THEN CASE WHEN a.ＳＥＱＮＯＳｕｂ IS NULL OR a.ＳＥＱＮＯＳｕｂ <> %1 THEN 1 ELSE 0 END "
+                                  "WHEN a.ＳＥＱＮＯＳｕｂ IS NULL THEN 0 ELSE 1 END = 1")
+                       .arg(number, item, lines, joined));
+    }
+};
+
+// One running number over the rooms in their order, each followed by its
+// lines in key order. Type rooms go type by type, so that a room of several
+// types comes once for each and keeps the numbers (its own and its lines')
+// of its last type, the greatest. The lines of one item (キー２) whose キー３
+// run without a gap (as saved) are numbered from the item's first number on
+// by their キー３, so that the database counts and looks up one row an item;
+// the lines of an item with a gap come one by one in their place.
+//
+// On SQLite the items (room, item, count, least and greatest キー３) are
+// grouped once, into a work table of the transaction; the numbers go into a
+// second one, `f` of each row being the number less キー３ of its lines (of
+// a room: its number), d 0 a room, 1 an item without a gap, 2 a line of an
+// item with one.
+bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
+{
+    t.beforeNumbers(db, fullRun);
     if (progress.stopRequested())
         return false;
-    // One running number over the rooms in their order, each followed by its
-    // lines in key order. Type rooms go type by type, so that a room of
-    // several types comes once for each and keeps the numbers (its own and
-    // its lines') of its last type, the greatest. The lines of one item
-    // (キー２) whose キー３ run without a gap (as saved) are numbered from the
-    // item's first number on by their キー３, so that the database counts
-    // and looks up one row an item; the lines of an item with a gap come one
-    // by one in their place.
-    //
-    // The items (room, item, count, least and greatest キー３) are grouped
-    // once, into a work table of the transaction; the numbers go into a
-    // second one, `f` of each row being the number less キー３ of its lines
-    // (of a room: its number), d 0 a room, 1 an item without a gap, 2 a line
-    // of an item with one.
     const QString items = QString::fromUtf16(kItemsTable);
     const QString work = QString::fromUtf16(kNumbersTable);
-    if (kind != 0) { // the ordinary kind's rows; made empty for it
+    if (t.kind != 0) { // the ordinary kind's rows; made empty for it
         db.truncateTable(items);
         db.truncateTable(work);
     }
     db.execute(QStringLiteral("INSERT INTO %1 (k1, k2, c, lo, hi) SELECT キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) "
                               "FROM %2 GROUP BY キー１, キー２")
-                   .arg(items, lines));
+                   .arg(items, t.lines));
     auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE hi - lo + 1 <> c"));
     const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
     gaps.reset();
-    const QString link = kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
-    const QString type = kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
-    // A room's number: the rooms before it (type by type) and their lines
-    // counted by one running sum over the rooms; a room of several types
-    // keeps the greatest.
-    const QString starts =
-        QStringLiteral("SELECT k1, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
-                       "1 + COALESCE(SUM(i.c), 0) AS n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e")
-            .arg(type, rooms, link, items, kind ? type + QStringLiteral(", ") : QString());
-    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) ").arg(work)
-               + (kind ? QStringLiteral("SELECT 0, k1, 0, 0, MAX(s) FROM (%1) m GROUP BY k1").arg(starts)
-                       : QStringLiteral("SELECT 0, k1, 0, 0, s FROM (%1) m").arg(starts)));
+    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m").arg(work, t.roomNumbers(items)));
     // An item's (or a line's) number: its room's, then the lines before it
-    // in the room by a running sum over the room's items; for a room of
-    // several types the greatest room number gives the greatest.
-    const QString entries =
-        QStringLiteral("SELECT 1 AS d, k1, k2, 0 AS k3, c, lo FROM %1 WHERE hi - lo + 1 = c").arg(items)
-        + (gap ? QStringLiteral(" UNION ALL SELECT 2, i.k1, i.k2, l.キー３, 1, l.キー３ FROM %1 i JOIN %2 l ON l.キー１ = i.k1 "
-                                "AND l.キー２ = i.k2 WHERE i.hi - i.lo + 1 <> i.c")
-                     .arg(items, lines)
-               : QString());
-    // Without a gap the entries are the items alone, and on SQLite an item
-    // takes its number (f) in the keyed items table itself, the lines before
-    // it summed from the items before it there, which costs less than a
-    // window over the items and a second table; PostgreSQL's window costs
-    // less than a subquery an item. The items of lines without a room keep
-    // none.
-    const bool itemNumbers = !gap && db.backend() == platform::db::Backend::Sqlite;
-    if (itemNumbers)
+    // in the room; for a room of several types the greatest room number
+    // gives the greatest. Without a gap the entries are the items alone, and
+    // an item takes its number (f) in the keyed items table itself, the
+    // lines before it summed from the items before it there, which costs
+    // less than a window over the items and a second table; the items of
+    // lines without a room keep none. With a gap the entries (the items
+    // without one and the lines of the others) are numbered by a running sum
+    // over the room's entries.
+    if (!gap)
         db.execute(QStringLiteral("UPDATE %2 i SET f = (SELECT w.f FROM %1 w WHERE w.k1 = i.k1 AND w.k2 = 0 AND w.k3 = 0 AND "
                                   "w.d = 0) + 1 - i.lo + (SELECT COALESCE(SUM(b.c), 0) FROM %2 b WHERE b.k1 = i.k1 AND b.k2 < i.k2)")
                        .arg(work, items));
     else
         db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
-                                  "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (%2) x) e "
-                                  "JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
-                       .arg(work, entries));
-    db.execute(QStringLiteral("UPDATE a SET 連番 = a.キー１, 枝番 = a.キー１, ＳＥＱＮＯ = w.f FROM ") + rooms
-               + QStringLiteral(" a JOIN ") + work
-               + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１ WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> w.f "
-                                "OR a.連番 IS NULL OR a.連番 <> a.キー１ OR a.枝番 IS NULL OR a.枝番 <> a.キー１"));
+                                  "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (SELECT 1 "
+                                  "AS d, k1, k2, 0 AS k3, c, lo FROM %2 WHERE hi - lo + 1 = c UNION ALL SELECT 2, i.k1, i.k2, "
+                                  "l.キー３, 1, l.キー３ FROM %2 i JOIN %3 l ON l.キー１ = i.k1 AND l.キー２ = i.k2 WHERE i.hi - i.lo "
+                                  "+ 1 <> i.c) x) e JOIN %1 w ON w.d = 0 AND w.k1 = e.k1")
+                       .arg(work, items, t.lines));
+    t.numberRooms(db, QStringLiteral("w.f"), work + QStringLiteral(" w ON w.d = 0 AND w.k1 = a.キー１"));
     if (progress.stopRequested())
         return false;
-    const QString item = itemTest(QStringLiteral("a"));
     const QString n = QStringLiteral("w.f + a.キー３");
-    // The new values of a line; a line that holds them already is not
-    // written again.
-    const QString update =
-        QStringLiteral("UPDATE a SET ＳＥＱＮＯ = %1, ＳＥＱＮＯＳｕｂ = CASE WHEN %2 THEN %1 ELSE NULL END, 連番Ｄ１ = a.キー１, "
-                       "連番Ｄ９ = a.キー２ FROM %3 a JOIN %4 w ON %5 AND w.k1 = a.キー１ AND w.k2 = a.キー２%6 "
-                       "WHERE a.ＳＥＱＮＯ IS NULL OR a.ＳＥＱＮＯ <> %1 OR a.連番Ｄ１ IS NULL OR a.連番Ｄ１ <> a.キー１ "
-                       "OR a.連番Ｄ９ IS NULL OR a.連番Ｄ９ <> a.キー２ OR CASE WHEN %2 THEN CASE WHEN a.ＳＥＱＮＯＳｕｂ IS NULL "
-                       "OR a.ＳＥＱＮＯＳｕｂ <> %1 THEN 1 ELSE 0 END WHEN a.ＳＥＱＮＯＳｕｂ IS NULL THEN 0 ELSE 1 END = 1");
-    if (kind == 0 && fullRun && itemNumbers) {
-        // Every line is then in a room and an item without a gap: on SQLite
-        // each finds its item's number by one search of the keyed numbers
-        // while the lines are read once, instead of a joined update (a join
-        // into a temporary table, then a second pass). A line that holds its
-        // numbers already is written unchanged, which leaves its page alone.
+    if (t.kind == 0 && fullRun && !gap) {
+        // Every line is then in a room and an item without a gap: each finds
+        // its item's number by one search of the keyed items while the lines
+        // are read once, instead of a joined update (a join into a temporary
+        // table, then a second pass). A line that holds its numbers already
+        // is written unchanged, which leaves its page alone.
         const QString number =
             QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
-                       .arg(lines, number, item));
+                       .arg(t.lines, number, itemTest(QStringLiteral("a"))));
         return true;
     }
-    if (itemNumbers)
-        db.execute(update.arg(n, item, lines, items, QStringLiteral("w.f IS NOT NULL"), QString()));
+    if (!gap)
+        t.numberLines(db, n, items + QStringLiteral(" w ON w.f IS NOT NULL AND w.k1 = a.キー１ AND w.k2 = a.キー２"));
     else
-        db.execute(update.arg(n, item, lines, work, QStringLiteral("w.d = 1"), QString()));
+        t.numberLines(db, n, work + QStringLiteral(" w ON w.d = 1 AND w.k1 = a.キー１ AND w.k2 = a.キー２"));
     if (gap)
-        db.execute(update.arg(n, item, lines, work, QStringLiteral("w.d = 2"), QStringLiteral(" AND w.k3 = a.キー３")));
+        t.numberLines(db, n, work + QStringLiteral(" w ON w.d = 2 AND w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３"));
+    return true;
+}
+
+// The same numbers on PostgreSQL without work tables, so without schema
+// changes (a table made and dropped makes the connection read the whole
+// catalogue again and forget its prepared statements, and bumps the
+// database's schema version at the commit): each table takes its numbers
+// by one update joined to a sub-select, the rooms' from the lines counted a
+// room, the lines' from their room's number (written just before) and
+// their place among the room's lines: one row an item when no item has a
+// gap, else a line's rank in the room. The counts are integers, so that
+// their sums stay integers too.
+bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
+{
+    t.beforeNumbers(db, fullRun);
+    if (progress.stopRequested())
+        return false;
+    t.numberRooms(db, QStringLiteral("w.s"),
+                  QStringLiteral("(%1) w ON w.k1 = a.キー１")
+                      .arg(t.roomNumbers(QStringLiteral("(SELECT キー１ AS k1, CAST(COUNT(*) AS INTEGER) AS c FROM %1 GROUP BY "
+                                                        "キー１)")
+                                             .arg(t.lines))));
+    if (progress.stopRequested())
+        return false;
+    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT キー１ FROM %1 GROUP BY キー１, キー２ HAVING "
+                                        "MAX(キー３) - MIN(キー３) + 1 <> COUNT(*)) h")
+                             .arg(t.lines));
+    const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
+    gaps.reset();
+    if (gap)
+        t.numberLines(db, QStringLiteral("w.n"),
+                      QStringLiteral("(SELECT l.キー１ AS k1, l.キー２ AS k2, l.キー３ AS k3, r.ＳＥＱＮＯ + ROW_NUMBER() OVER "
+                                     "(PARTITION BY l.キー１ ORDER BY l.キー２, l.キー３) AS n FROM %1 l JOIN %2 r ON r.キー１ = "
+                                     "l.キー１) w ON w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３")
+                          .arg(t.lines, t.rooms));
+    else
+        t.numberLines(db, QStringLiteral("w.f + a.キー３"),
+                      QStringLiteral("(SELECT i.k1, i.k2, r.ＳＥＱＮＯ + 1 + SUM(i.c) OVER (PARTITION BY i.k1 ORDER BY i.k2) - i.c "
+                                     "- i.lo AS f FROM (SELECT キー１ AS k1, キー２ AS k2, CAST(COUNT(*) AS INTEGER) AS c, "
+                                     "MIN(キー３) AS lo FROM %1 GROUP BY キー１, キー２) i JOIN %2 r ON r.キー１ = i.k1) w ON w.k1 = "
+                                     "a.キー１ AND w.k2 = a.キー２")
+                          .arg(t.lines, t.rooms));
     return true;
 }
 
@@ -622,14 +683,20 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
         renumberTimber(project);
         progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));
-        makeNumberingTables(project);
-        const bool done = renumberFinish(project, 0, fullRun, progress) && renumberFinish(project, 1, fullRun, progress)
-                          && !progress.stopRequested();
+        const bool local = project.backend() == platform::db::Backend::Sqlite;
+        if (local)
+            makeNumberingTables(project);
+        const auto renumber = [&](int kind) {
+            const FinishTables t(kind);
+            return local ? renumberFinish(project, t, fullRun, progress) : renumberFinishServer(project, t, fullRun, progress);
+        };
+        const bool done = renumber(0) && renumber(1) && !progress.stopRequested();
         if (!done) {
             project.rollbackTrans();
             return false;
         }
-        dropNumberingTables(project);
+        if (local)
+            dropNumberingTables(project);
         project.commitTrans();
         return true;
     } catch (...) {
