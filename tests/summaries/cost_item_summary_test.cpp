@@ -477,6 +477,25 @@ TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
                            QStringLiteral("5|1|5|5|   80|φ   600|1.89|ｍ2"), "6|1|6|6|   90|" + b15 + "|2|個"}));
 }
 
+// Surroundings alike in all but their specification lines are ordered by
+// those lines, line by line, an item without lines first.
+TEST_P(CostItemSummary, SurroundingsAlikeButForTheirSpecificationLinesOrderByThem)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "50"}, {3, "1"}});
+    floors({"1"});
+    units();
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    for (const auto& [key2, line2, line3] : {std::tuple{2, "B", ""}, {3, "A", "Z"}, {5, "A", "Y"}, {6, "", "A"}})
+        db->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格名称３) VALUES (1, ?, ?, ?)"),
+                    {Value(key2), Value(line2), Value(line3)});
+    for (int key2 : {2, 3, 4, 5, 6})
+        surroundings({1, key2, "1", "0", "SD1", "1", "3", "SOP", "3", 0, 0, "", 1, key2});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２ FROM 科目別集計ワーク WHERE 区分１ = 3 ORDER BY 出力順2")),
+              (QStringList{"4", "6", "5", "3", "2"}));
+}
+
 TEST_P(CostItemSummary, FittingsOfTheTypeTakeoffCountEachTypeAndShareInterior)
 {
     layout(1, {"1", "3", "5"});
