@@ -12,7 +12,9 @@
 // blocks the step had taken and not yet given back at any moment of the
 // step (every block of the process counted by its usable size, the blocks
 // given back during the step that were taken before it counted off), per
-// calculated line, in a further run of the step after the timed ones; the
+// calculated line, in a further run of the step after the timed ones, which
+// starts with the page cache of the connection emptied (the pages the timed
+// runs left there would be held again uncounted); the
 // program ends with a failure when it is 512 bytes a line or more. Beside
 // it, for information, the process's peak resident size during that run
 // above its size before it, taken after the allocator gave back what it
@@ -576,7 +578,9 @@ void BM_SummaryStep(benchmark::State& state)
         bestWall = std::min(bestWall, wall);
         bestRaw = std::min(bestRaw, raw);
     }
-    // The memory run, not timed.
+    // The memory run, not timed, from an empty page cache: the cache's
+    // blocks are taken again while the count is on.
+    { const SqlitePageCacheHold empty(*fx.conn, 1); }
     malloc_trim(0);
     const bool peakReset = resetPeak();
     const long long before = statusBytes("VmRSS:");

@@ -208,12 +208,17 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     // Cells: the lines summed by class, floor, room and entry, in the order
     // of those keys. Each distinct text of a key column is ranked once in
     // text order, so a cell's key is five numbers that order as its texts.
+    // A cell names its first line, whose floor, room and codes it has.
     struct Cell {
         int siage;
-        QString kai, room, part, finish;
+        int line;
         Currency sum;
         long long seq;
         std::array<int, 4> rank;
+        QString kai(const FinishLinePick& l) const { return text(l, dKai1, line); }
+        QString room(const FinishLinePick& l) const { return text(l, dRoom, line); }
+        QString part(const FinishLinePick& l) const { return text(l, dPart, line); }
+        QString finish(const FinishLinePick& l) const { return text(l, dFinish, line); }
     };
     struct Ranks {
         QHash<QString, int> idOf;
@@ -251,7 +256,7 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         const long long seq = lines.at(dSeq, r).isNull() ? 0 : lines.at(dSeq, r).toInt();
         auto [it, added] = cellOf.try_emplace(key, cellList.size());
         if (added)
-            cellList.push_back(Cell{key[0], kai, room, part, finish, q, seq, {key[1], key[2], key[3], key[4]}});
+            cellList.push_back(Cell{key[0], r, q, seq, {key[1], key[2], key[3], key[4]}});
         else
             cellList[it->second].sum = cellList[it->second].sum + q;
     }
@@ -283,23 +288,24 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     for (size_t i = 0; i < cellList.size(); ++i) {
         const Cell& cell = cellList[i];
         CellOut& o = cellOuts[i];
-        const bool out = outside(cell.kai);
-        const auto room = roomOf.constFind(joinedKey({QString::number(cell.siage), cell.kai, cell.room}));
+        const QString kai = cell.kai(lines);
+        const bool out = outside(kai);
+        const auto room = roomOf.constFind(joinedKey({QString::number(cell.siage), kai, cell.room(lines)}));
         if (room != roomOf.cend()) {
             o.room = *room;
             o.qty = roomPlaces(rooms.at(rKosho, o.room)) * cell.sum;
         }
         auto cols = columnOf.find({out ? 2 : 1, cell.siage});
         if (cols != columnOf.end())
-            if (auto found = cols->second.constFind({cell.part, cell.finish}); found != cols->second.cend()) {
+            if (auto found = cols->second.constFind({cell.part(lines), cell.finish(lines)}); found != cols->second.cend()) {
                 Column& col = **found;
                 o.number = Value(col.number);
                 // Only a line of a known room counts into the column's total.
                 if (room != roomOf.cend()) {
                     if (out || !byType)
                         col.total = col.total + o.qty;
-                    else if (typeCount.contains(cell.kai.trimmed()))
-                        col.total = col.total + typeCount.value(cell.kai.trimmed()) * o.qty;
+                    else if (typeCount.contains(kai.trimmed()))
+                        col.total = col.total + typeCount.value(kai.trimmed()) * o.qty;
                 }
             }
     }
@@ -328,14 +334,15 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     auto cellAt = [&](size_t i) {
         const Cell& cell = cellList[i];
         const CellOut& o = cellOuts[i];
-        cellRow.assign({Value(pass), Value(outside(cell.kai) ? QStringLiteral("2") : QStringLiteral("1")),
-                        Value(cell.siage), Value(cell.kai)});
+        const QString kai = cell.kai(lines);
+        cellRow.assign({Value(pass), Value(outside(kai) ? QStringLiteral("2") : QStringLiteral("1")),
+                        Value(cell.siage), Value(kai)});
         if (o.room >= 0)
             cellRow.insert(cellRow.end(), {rooms.at(rRoom, o.room), rooms.at(rNameCode, o.room), rooms.at(rName, o.room),
                                            Value(roomPlaces(rooms.at(rKosho, o.room))), rooms.at(rSeq, o.room)});
         else
             cellRow.insert(cellRow.end(), {Value::null(), Value::null(), Value::null(), Value::null(), Value::null()});
-        cellRow.insert(cellRow.end(), {Value(cell.part), Value(cell.finish), Value(cell.seq), Value(o.qty)});
+        cellRow.insert(cellRow.end(), {Value(cell.part(lines)), Value(cell.finish(lines)), Value(cell.seq), Value(o.qty)});
         cellRow.push_back(o.number);
         return std::span<const Value>(cellRow);
     };

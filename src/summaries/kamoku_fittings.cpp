@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace Mkamoku {
 
@@ -283,6 +285,35 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
             return a + b;
         return name.trimmed().isEmpty() ? QStringLiteral("000000") : QStringLiteral("999999");
     };
+    // The specification lines of an item sort as one block of terms, of the
+    // same length for every item: each spec row's block (the item's lines)
+    // is made once and ranked among the blocks, and an item's order holds
+    // the rank as a text of fixed width, which orders as the block does.
+    auto specTerms = [&](int s) {
+        QStringList o;
+        for (int n = 2; n <= 50; ++n) {
+            if (codeMode) {
+                const QString c = specs.code(s, n);
+                o << (!c.trimmed().isEmpty()              ? c
+                      : !specs.name(s, n).trimmed().isEmpty() ? QStringLiteral("999999")
+                                                              : QStringLiteral("000000"));
+            }
+            o << specs.name(s, n);
+        }
+        return o;
+    };
+    std::vector<int> itemSpec(static_cast<size_t>(items.rowCount));
+    std::map<QStringList, int> blockRank;
+    std::unordered_map<int, std::map<QStringList, int>::iterator> blockOf;
+    for (int r = 0; r < items.rowCount; ++r) {
+        const int s = specs.find(text(items, mKey1, r), text(items, mKey2, r));
+        itemSpec[static_cast<size_t>(r)] = s;
+        if (!blockOf.contains(s))
+            blockOf.emplace(s, blockRank.emplace(specTerms(s), 0).first);
+    }
+    int nextRank = 0;
+    for (auto& block : blockRank)
+        block.second = nextRank++;
     std::vector<QStringList> order(static_cast<size_t>(items.rowCount));
     for (int r = 0; r < items.rowCount; ++r) {
         QStringList& o = order[static_cast<size_t>(r)];
@@ -293,16 +324,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         if (codeMode)
             o << codeTerm(text(items, mKikBun, r), text(items, mKikCode, r), text(items, mKikName, r));
         o << text(items, mKikName, r);
-        const int s = specs.find(text(items, mKey1, r), text(items, mKey2, r));
-        for (int n = 2; n <= 50; ++n) {
-            if (codeMode) {
-                const QString c = specs.code(s, n);
-                o << (!c.trimmed().isEmpty()              ? c
-                      : !specs.name(s, n).trimmed().isEmpty() ? QStringLiteral("999999")
-                                                              : QStringLiteral("000000"));
-            }
-            o << specs.name(s, n);
-        }
+        o << QString::number(blockOf.at(itemSpec[static_cast<size_t>(r)])->second).rightJustified(10, u'0');
         if (sizeTerms) {
             const bool linked = ctx.names.linkedUnit(text(items, mUnit, r));
             o << (linked ? numberKey(number(items, mLength, r)) : QString())

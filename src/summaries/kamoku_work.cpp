@@ -90,9 +90,50 @@ WorkRow::OwnCells& WorkRow::OwnCells::operator=(const OwnCells& o)
     return *this;
 }
 
+namespace {
+
+// The kinds of own cells beyond the value kinds: a text of five blanks, and
+// a text that is a whole number right-aligned in five (the bits the number).
+constexpr std::uint8_t kBlanks5 = 0x40, kRightAligned5 = 0x41;
+
+// The number a detail number's text holds when it gives that very text back.
+bool rightAligned5(const QString& t, std::int64_t& n)
+{
+    if (t.size() != 5 || t.back() == u' ')
+        return false;
+    bool ok = false;
+    n = QStringView(t).trimmed().toLongLong(&ok);
+    return ok && n >= 0 && QString::number(n).rightJustified(5, u' ') == t;
+}
+
+} // namespace
+
+bool WorkRow::OwnCells::compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const
+{
+    if (values_)
+        return false;
+    kind = kind_[k];
+    bits = bits_[k];
+    return true;
+}
+
 void WorkRow::OwnCells::put(size_t k, const platform::Value& v)
 {
     using T = platform::Value::Type;
+    if (!values_ && v.type() == T::Text) {
+        const QString& t = v.asText();
+        std::int64_t n = 0;
+        if (t == u"     ") {
+            bits_[k] = 0;
+            kind_[k] = kBlanks5;
+            return;
+        }
+        if (rightAligned5(t, n)) {
+            bits_[k] = n;
+            kind_[k] = kRightAligned5;
+            return;
+        }
+    }
     if (!values_ && (v.type() == T::Text || v.type() == T::Date)) {
         auto all = std::make_unique<std::array<platform::Value, kOwn.size()>>();
         for (size_t i = 0; i < all->size(); ++i)
@@ -112,6 +153,10 @@ platform::Value WorkRow::OwnCells::value(size_t k) const
     using T = platform::Value::Type;
     if (values_)
         return (*values_)[k];
+    if (kind_[k] == kBlanks5)
+        return platform::Value(QString(5, u' '));
+    if (kind_[k] == kRightAligned5)
+        return platform::Value(QString::number(bits_[k]).rightJustified(5, u' '));
     return fromCompact(static_cast<T>(kind_[k]), bits_[k]);
 }
 

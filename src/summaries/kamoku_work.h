@@ -102,6 +102,15 @@ public:
 
     // Whether a row of a line holds column `c` itself (else it reads it from its line).
     static bool ownColumn(W c) { return ownSlot(c) >= 0; }
+    // A row of a line whose own column `c` is held compact: its line, and
+    // the column's kind and bits in `key`, which equal values share; else
+    // null.
+    const WorkRow* lineWithOwn(W c, std::pair<std::uint8_t, std::int64_t>& key) const
+    {
+        if (full_ || !own_.compact(static_cast<size_t>(ownSlot(c)), key.first, key.second))
+            return nullptr;
+        return line_.get();
+    }
     // The line of this row, null for a row built column by column.
     const WorkRow* line() const { return line_.get(); }
     // Every column in order: a row built column by column gives its own;
@@ -120,9 +129,11 @@ public:
 
 private:
     friend class LineSharing;
-    // The columns a row of a line holds itself.
-    static constexpr std::array<W, 9> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,    W_Qty2,
-                                             W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder};
+    // The columns a row of a line holds itself. The detail number of a
+    // fitting or timber row is one of them: numbered row by row, it made
+    // nearly every fitting body a line of its own.
+    static constexpr std::array<W, 10> kOwn = {W_Key1,     W_Key2, W_Qty,       W_ConvQty,     W_Qty2,
+                                              W_ConvQty2, W_Seq,  W_OutOrder2, W_HontaiOrder, W_SaimokuTM};
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);
@@ -137,9 +148,11 @@ private:
     static const Lines& noLines();
 
     // The own columns of a row of a line: each a kind and 8 bytes (a whole
-    // number, a number's bits, a sum's scaled value, a truth value), about a
-    // quarter of the size of a value each. Once one of them is a text or a
-    // date, all of them are held as values beside the row.
+    // number, a number's bits, a sum's scaled value, a truth value, or a
+    // detail number's text: five blanks, or a whole number right-aligned in
+    // five), about a quarter of the size of a value each. Once one of them
+    // is another text or a date, all of them are held as values beside the
+    // row.
     class OwnCells {
     public:
         OwnCells() = default;
@@ -149,6 +162,8 @@ private:
         OwnCells& operator=(OwnCells&&) noexcept = default;
         void put(size_t k, const platform::Value& v);
         platform::Value value(size_t k) const;
+        // The kind and bits of cell k, false when the cells are held as values.
+        bool compact(size_t k, std::uint8_t& kind, std::int64_t& bits) const;
 
     private:
         std::array<std::int64_t, kOwn.size()> bits_{};

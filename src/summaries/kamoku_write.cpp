@@ -53,31 +53,43 @@ QString keyOf(const WorkRow& r, const W* cols, size_t n)
     return k;
 }
 
-// keyOf of a row, made once per line when none of the columns is one a row
-// of a line holds itself (the stamp and group columns): the rows of one
-// line share its key.
+// keyOf of a row, made once per line and detail number when the detail
+// number is the only column among them that a row of a line holds itself
+// (the stamp and group columns): the rows of one line with one number share
+// its key.
 class LineKeys {
 public:
     LineKeys(const W* cols, size_t n)
-        : cols_(cols), n_(n), shared_(std::none_of(cols, cols + n, [](W c) { return WorkRow::ownColumn(c); }))
+        : cols_(cols), n_(n), shared_(std::all_of(cols, cols + n, [](W c) {
+              return c == W_SaimokuTM || !WorkRow::ownColumn(c);
+          }))
     {
     }
     QString operator()(const WorkRow& r)
     {
-        const WorkRow* line = shared_ ? r.line() : nullptr;
-        if (!line)
+        Key key{nullptr, {}};
+        if (shared_)
+            key.first = r.lineWithOwn(W_SaimokuTM, key.second);
+        if (!key.first)
             return keyOf(r, cols_, n_);
-        auto [it, added] = keys_.try_emplace(line);
+        auto [it, added] = keys_.try_emplace(key);
         if (added)
-            it->second = keyOf(*line, cols_, n_);
+            it->second = keyOf(r, cols_, n_);
         return it->second;
     }
 
 private:
+    using Key = std::pair<const WorkRow*, std::pair<std::uint8_t, std::int64_t>>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return qHashMulti(0, k.first, k.second.first, k.second.second);
+        }
+    };
     const W* cols_;
     size_t n_;
     bool shared_;
-    std::unordered_map<const WorkRow*, QString> keys_;
+    std::unordered_map<Key, QString, KeyHash> keys_;
 };
 
 // A value of an order column with what its comparison asks of it worked

@@ -477,6 +477,25 @@ TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
                            QStringLiteral("5|1|5|5|   80|φ   600|1.89|ｍ2"), "6|1|6|6|   90|" + b15 + "|2|個"}));
 }
 
+// Surroundings alike in all but their specification lines are ordered by
+// those lines, line by line, an item without lines first.
+TEST_P(CostItemSummary, SurroundingsAlikeButForTheirSpecificationLinesOrderByThem)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "50"}, {3, "1"}});
+    floors({"1"});
+    units();
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    for (const auto& [key2, line2, line3] : {std::tuple{2, "B", ""}, {3, "A", "Z"}, {5, "A", "Y"}, {6, "", "A"}})
+        db->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２, 規格名称２, 規格名称３) VALUES (1, ?, ?, ?)"),
+                    {Value(key2), Value(line2), Value(line3)});
+    for (int key2 : {2, 3, 4, 5, 6})
+        surroundings({1, key2, "1", "0", "SD1", "1", "3", "SOP", "3", 0, 0, "", 1, key2});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー２ FROM 科目別集計ワーク WHERE 区分１ = 3 ORDER BY 出力順2")),
+              (QStringList{"4", "6", "5", "3", "2"}));
+}
+
 TEST_P(CostItemSummary, FittingsOfTheTypeTakeoffCountEachTypeAndShareInterior)
 {
     layout(1, {"1", "3", "5"});
@@ -1183,23 +1202,30 @@ TEST(CostItemRules, RowsAlikeButTheirKeysShareColumnsAndKeepTheirOwn)
     // line; a row given another value gets its own; the first line stays.
     WorkRow third = rows[1];
     rows.push_back(third);
-    sharing.set(rows[0], W_SaimokuTM, QStringLiteral("   20"));
-    sharing.set(rows[1], W_SaimokuTM, QStringLiteral("   20"));
-    sharing.set(rows[5], W_SaimokuTM, QStringLiteral("   30"));
+    sharing.set(rows[0], W_Saimoku, QStringLiteral("   20"));
+    sharing.set(rows[1], W_Saimoku, QStringLiteral("   20"));
+    sharing.set(rows[5], W_Saimoku, QStringLiteral("   30"));
     EXPECT_EQ(rows[0].line(), rows[1].line());
     EXPECT_NE(rows[5].line(), rows[0].line());
-    EXPECT_EQ(rows[0].text(W_SaimokuTM), QStringLiteral("   20"));
-    EXPECT_EQ(rows[5].text(W_SaimokuTM), QStringLiteral("   30"));
+    EXPECT_EQ(rows[0].text(W_Saimoku), QStringLiteral("   20"));
+    EXPECT_EQ(rows[5].text(W_Saimoku), QStringLiteral("   30"));
     EXPECT_EQ(rows[5].text(W_SiageName), sugi);
     EXPECT_EQ(rows[5].num(W_Key1), 2);
-    EXPECT_TRUE(std::as_const(rows[2])[W_SaimokuTM].isNull());
+    EXPECT_TRUE(std::as_const(rows[2])[W_Saimoku].isNull());
     // Another column of the same line set to a value one of its variants
     // holds in another column: a variant of its own.
-    ASSERT_TRUE(std::as_const(third)[W_SaimokuTM].isNull());
+    ASSERT_TRUE(std::as_const(third)[W_Saimoku].isNull());
     sharing.set(third, W_SiageName, QStringLiteral("   20"));
     EXPECT_EQ(third.text(W_SiageName), QStringLiteral("   20"));
-    EXPECT_TRUE(std::as_const(third)[W_SaimokuTM].isNull());
+    EXPECT_TRUE(std::as_const(third)[W_Saimoku].isNull());
     EXPECT_EQ(rows[0].text(W_SiageName), sugi);
+    // The detail number, set row by row, is held by the row itself: its
+    // line stays.
+    const WorkRow* line2 = rows[2].line();
+    sharing.set(rows[2], W_SaimokuTM, QStringLiteral("   40"));
+    EXPECT_EQ(rows[2].line(), line2);
+    EXPECT_EQ(rows[2].text(W_SaimokuTM), QStringLiteral("   40"));
+    EXPECT_TRUE(std::as_const(*line2)[W_SaimokuTM].isNull());
     // The number 1 and the text "1" read alike but are written apart.
     const WorkRow text1 = sharing.share(row(7, sugi, QStringLiteral("1")));
     const WorkRow number1 = sharing.share(row(8, sugi, platform::Value(1)));
@@ -1214,12 +1240,17 @@ TEST(CostItemRules, ARowOfALineKeepsEveryKindOfValueInItsOwnColumns)
     const QDateTime when(QDate(2024, 3, 31), QTime(12, 30));
     const std::vector<Value> kinds = {Value::null(), Value(), Value(0), Value((1LL << 62) + 7), Value(-0.0), Value(1.5e300),
                                       Value(platform::Currency::fromScaled(-123456789)), Value(true), Value(false),
-                                      Value(QStringLiteral(" 12")), Value(when)};
+                                      Value(QStringLiteral(" 12")), Value(when),
+                                      // detail numbers and texts near them
+                                      Value(QStringLiteral("   20")), Value(QStringLiteral("     ")), Value(QStringLiteral("    0")),
+                                      Value(QStringLiteral("99990")), Value(QStringLiteral("  020")), Value(QStringLiteral("  +20")),
+                                      Value(QStringLiteral("  20 ")), Value(QStringLiteral("20")), Value(QStringLiteral("100000")),
+                                      Value(QStringLiteral("    ")), Value(QStringLiteral("   -5"))};
     auto same = [](const Value& a, const Value& b) {
         return a.type() == b.type() && (a.type() != Value::Type::Double || std::signbit(a.asDouble()) == std::signbit(b.asDouble())) &&
                a == b;
     };
-    for (const W own : {W_Key1, W_Qty, W_ConvQty2, W_HontaiOrder}) {
+    for (const W own : {W_Key1, W_Qty, W_ConvQty2, W_HontaiOrder, W_SaimokuTM}) {
         for (const Value& v : kinds) {
             LineSharing sharing;
             WorkRow first;
