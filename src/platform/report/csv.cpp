@@ -408,7 +408,7 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
     }
     for (size_t i = 0; i < b.places.size();) {
         const int row = b.places[i].row;
-        Bound::Line line{i, i, true, 2}; // the line end
+        Bound::Line line{i, i, true, 2, {}, {}, {}, false}; // the line end
         for (; i < b.places.size() && b.places[i].row == row; ++i) {
             if (b.places[i].col == 1) { // a cell of column 1 starts the line afresh
                 line.first = i;
@@ -418,7 +418,26 @@ CsvWriter::Bound CsvWriter::bind(const QString& section, const QStringList& cont
         line.end = i;
         for (size_t k = line.first; k < line.end; ++k)
             line.room += 3 + 2 * b.fixed[k].size(); // a comma, two quotes, a fixed text
-        b.lines.push_back(line);
+        line.blank.resize(line.room);
+        char* p = line.blank.data();
+        for (size_t k = line.first; k < line.end; ++k) {
+            if (k > line.first || line.leadingComma)
+                *p++ = ',';
+            line.cellAt.push_back(p - line.blank.constData());
+            p = writeQuoted(p, b.slotOf[k] < 0 ? QStringView(b.fixed[k]) : QStringView());
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        line.blank.truncate(p - line.blank.constData());
+        line.itemOfSlot.assign(size_t(controls.size()), -1);
+        for (size_t k = line.first; k < line.end; ++k)
+            if (const int slot = b.slotOf[k]; slot >= 0) {
+                int& item = line.itemOfSlot[size_t(slot)];
+                line.slotTwice = line.slotTwice || item >= 0;
+                if (item < 0)
+                    item = int(k - line.first);
+            }
+        b.lines.push_back(std::move(line));
     }
     return b;
 }
@@ -462,6 +481,62 @@ void CsvWriter::put(const Bound& bound, const QStringView* texts)
         }
         *p++ = '\r';
         *p++ = '\n';
+        body_.truncate(p - body_.constData());
+    }
+    passOn();
+}
+
+void CsvWriter::quoteCell(QStringView text, QByteArray& out)
+{
+    const QStringView t = trimmedBlanks(text);
+    out.resize(2 + 2 * t.size()); // two quotes and two bytes a character, as put() makes room
+    char* const start = out.data();
+    out.truncate(writeQuoted(start, t) - start);
+}
+
+void CsvWriter::putQuoted(const Bound& bound, std::span<const QuotedCell> filled)
+{
+    // Each line is copied from its blank form with the given cells put in
+    // place of their "" in the order of their items: the room a line takes
+    // is known exactly before it is written.
+    for (const Bound::Line& line : bound.lines) {
+        filled_.clear();
+        qsizetype room = line.blank.size();
+        bool ordered = true;
+        const auto add = [&](int item, QByteArrayView bytes) {
+            ordered = ordered && (filled_.empty() || filled_.back().first < item);
+            filled_.emplace_back(item, bytes);
+            room += bytes.size() - 2;
+        };
+        for (const QuotedCell& c : filled) {
+            if (c.slot < 0 || size_t(c.slot) >= line.itemOfSlot.size() || line.itemOfSlot[size_t(c.slot)] < 0)
+                continue; // a slot without a cell on this line
+            if (!line.slotTwice) {
+                add(line.itemOfSlot[size_t(c.slot)], c.bytes);
+                continue;
+            }
+            for (size_t k = line.first; k < line.end; ++k)
+                if (bound.slotOf[k] == c.slot)
+                    add(int(k - line.first), c.bytes);
+        }
+        if (!ordered)
+            std::stable_sort(filled_.begin(), filled_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        const qsizetype at = body_.size();
+        if (body_.capacity() < at + room)
+            body_.reserve(std::max(at + room, 2 * body_.capacity()));
+        body_.resize(at + room);
+        char* p = body_.data() + at;
+        const char* const blank = line.blank.constData();
+        qsizetype from = 0; // the blank line copied up to here
+        for (const auto& [item, bytes] : filled_) {
+            const qsizetype cellAt = line.cellAt[size_t(item)];
+            if (cellAt < from)
+                continue; // a slot given twice: its first cell stands
+            p = std::copy(blank + from, blank + cellAt, p);
+            p = std::copy(bytes.begin(), bytes.end(), p);
+            from = cellAt + 2;
+        }
+        p = std::copy(blank + from, blank + line.blank.size(), p);
         body_.truncate(p - body_.constData());
     }
     passOn();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QSaveFile;
@@ -94,6 +95,15 @@ public:
             size_t first = 0, end = 0;
             bool leadingComma = false;
             qsizetype room = 0;
+            // The line as written with every bound cell empty (its fixed
+            // texts in place, ended), and where each of its items' cells
+            // starts in it (by item from `first`).
+            QByteArray blank;
+            std::vector<qsizetype> cellAt;
+            // The item of each slot in the line (from `first`; -1: none),
+            // and whether a slot fills two of its cells.
+            std::vector<int> itemOfSlot;
+            bool slotTwice = false;
         };
         std::vector<Line> lines;
     };
@@ -101,6 +111,21 @@ public:
     // The section's lines from the texts (an empty view for a hidden
     // control), each cell written as put() writes it from the layout.
     void put(const Bound& bound, const QStringView* texts);
+    // A bound cell's text as the file holds it (as put() writes it from a
+    // text): trimmed of blanks, in double quotes, a double quote inside
+    // doubled, a carriage return left out, in Shift-JIS; replaces `out`.
+    static void quoteCell(QStringView text, QByteArray& out);
+    // A bound cell already in that form, by its slot (controls[slot]).
+    struct QuotedCell {
+        int slot = 0;
+        QByteArrayView bytes;
+    };
+    // The section's lines with the given cells and every other bound cell
+    // empty, as put() writes them from texts: for callers that write lines
+    // of mostly empty cells again and again and keep the quoted bytes of
+    // the few they fill. Each line is its blank form with the given cells
+    // put in place of their "".
+    void putQuoted(const Bound& bound, std::span<const QuotedCell> filled);
     // Writes the collected lines; false when the file cannot be written.
     bool close();
     bool isOpen() const { return file_.has_value(); }
@@ -181,6 +206,7 @@ private:
     qint64 passed_ = 0;     // bytes handed to out_
     bool passFailed_ = false;
     QByteArray line_; // the row put() is building
+    std::vector<std::pair<int, QByteArrayView>> filled_; // putQuoted's cells of a line by item
     QByteArray sideTitle_, sideData_; // the title and data cells putSide() is building
     std::optional<QString> file_;
 };

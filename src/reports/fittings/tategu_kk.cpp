@@ -14,8 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <tuple>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace PrintTateguKK {
 
@@ -75,13 +76,25 @@ QString kkNum(int n)
     return shared ? *shared : QString::number(n);
 }
 
-// A count's text as a view: a small count's shared text, else `keep` made
-// its text.
-QStringView kkNumView(int n, QString& keep)
+// The counts 0 to 999 as the CSV file holds them, made once.
+const std::vector<QByteArray>& kkQuotedSmall()
 {
-    if (const QString* shared = kkSmallNum(n))
-        return *shared;
-    keep = QString::number(n);
+    static const std::vector<QByteArray> small = [] {
+        std::vector<QByteArray> v;
+        for (int i = 0; i < 1000; ++i)
+            v.push_back('"' + QByteArray::number(i) + '"');
+        return v;
+    }();
+    return small;
+}
+
+// A count as the CSV file holds it: a small count's shared cell, else
+// `keep` made its cell.
+QByteArrayView kkQuotedNum(const std::vector<QByteArray>& small, int n, QByteArray& keep)
+{
+    if (n >= 0 && n < int(small.size()))
+        return small[size_t(n)];
+    platform::report::CsvWriter::quoteCell(QString::number(n), keep);
     return keep;
 }
 
@@ -174,6 +187,17 @@ QString kkOption(platform::db::Connection& work, const QString& sql, const QStri
     } catch (const platform::Error&) {
         return fallback;
     }
+}
+
+// A field's text trimmed (as QStringView::trimmed trims it): a text that
+// starts and ends with a visible ASCII character, as most codes do, is
+// taken as it stands without the call.
+Q_ALWAYS_INLINE QStringView kkTrimmed(QStringView v)
+{
+    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    if (v.isEmpty() || (plain(v.front()) && plain(v.back())))
+        return v;
+    return v.trimmed();
 }
 
 int kkNaigaiRank(QStringView code, Csv_Create::NaigaiOrder order)
@@ -311,7 +335,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         return p;
     };
     for (; !rs->eof(); rs->moveNext()) {
-        const QStringView symbol = rs->textView(0).trimmed();
+        const QStringView symbol = kkTrimmed(rs->textView(0));
         if (symbol.isEmpty())
             continue;
         std::int64_t number = 0;
@@ -319,14 +343,14 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         const int shiage = rs->numberAt(1, number) ? int(number) : rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
         // The inside/outside code: one blank is 共用 ("2"); Null (nothing
         // chosen) is inside.
-        QStringView naigai = rs->textView(5).trimmed();
+        QStringView naigai = kkTrimmed(rs->textView(5));
         if (naigai.isEmpty())
             naigai = rs->value(5).isNull() ? u"0" : u"2";
         if (a.naigai != 0 && naigai != wantedNaigai)
             continue;
         if (a.shiage != 0 && shiage != a.shiage)
             continue;
-        const QStringView floor = rs->textView(2).trimmed();
+        const QStringView floor = kkTrimmed(rs->textView(2));
         if (floor.isEmpty())
             continue;
         const int floorId = lastFloor.id(floors, floor);
@@ -351,9 +375,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         if (!rankOf)
             rankOf = kkNaigaiRank(naigai, sort.order);
         const int rank = *rankOf;
-        const QStringView count = rs->textView(6).trimmed();
+        const QStringView count = kkTrimmed(rs->textView(6));
         const int qty = count.isEmpty() ? 1 : kkCount(count);
-        bodies.push_back({{rank, shiage, lastKamoku.id(texts, rs->textView(3).trimmed()), lastShukei.id(texts, rs->textView(4).trimmed())},
+        bodies.push_back({{rank, shiage, lastKamoku.id(texts, kkTrimmed(rs->textView(3))), lastShukei.id(texts, kkTrimmed(rs->textView(4)))},
                           naigaiId,
                           int(symbols.size()),
                           int(symbol.size()),
@@ -375,39 +399,112 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         for (size_t i = 0; i < byText.size(); ++i)
             textRank[size_t(byText[i])] = int(i);
     }
-    // The bodies put in order by their keys: the group packed (the rank
-    // and the finish class, then the two code ranks), the symbol's packed
-    // first characters and the body's place in the read.
-    struct Key {
-        quint64 high, low, prefix;
-        int at;
-    };
+    // The bodies put in order by their keys: the group (the rank and the
+    // finish class, then the two code ranks) made a number by its place
+    // among the groups present, the symbol's packed first characters and
+    // the body's place in the read. The groups are few and ranked once;
+    // the keys are ordered by a stable radix sort (its passes over bytes
+    // every key shares left out: for plain symbols the low bytes of four
+    // characters and of the group number), then each run of one group and
+    // packed start put in the order of the whole symbols.
     auto ordered = [](int x, int y) { return quint64(quint32(x) ^ 0x80000000u) << 32 | (quint32(y) ^ 0x80000000u); };
-    std::vector<Key> order;
-    order.reserve(bodies.size());
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        const Body& b = bodies[i];
-        order.push_back({ordered(b.group[0], b.group[1]), ordered(textRank[size_t(b.group[2])], textRank[size_t(b.group[3])]),
-                         b.prefix, int(i)});
+    struct Group {
+        quint64 high, low;
+        bool operator==(const Group&) const = default;
+        bool operator<(const Group& o) const { return high != o.high ? high < o.high : low < o.low; }
+    };
+    std::vector<Group> groups; // the distinct groups, as first met
+    std::vector<quint32> groupOf(bodies.size());
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * bodies.size())
+            capacity *= 2;
+        std::vector<int> places(capacity, -1); // open addressing into `groups`
+        int last = -1;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const Body& b = bodies[i];
+            const Group key{ordered(b.group[0], b.group[1]), ordered(textRank[size_t(b.group[2])], textRank[size_t(b.group[3])])};
+            if (last < 0 || !(groups[size_t(last)] == key)) {
+                size_t at = (size_t((key.high * 0x9E3779B97F4A7C15ull) ^ (key.low * 0xC2B2AE3D27D4EB4Full)) >> 7) & (capacity - 1);
+                while (places[at] >= 0 && !(groups[size_t(places[at])] == key))
+                    at = (at + 1) & (capacity - 1);
+                if (places[at] < 0) {
+                    places[at] = int(groups.size());
+                    groups.push_back(key);
+                }
+                last = places[at];
+            }
+            groupOf[i] = quint32(last);
+        }
+        std::vector<quint32> byGroup(groups.size());
+        for (size_t i = 0; i < byGroup.size(); ++i)
+            byGroup[i] = quint32(i);
+        std::sort(byGroup.begin(), byGroup.end(), [&groups](quint32 x, quint32 y) { return groups[x] < groups[y]; });
+        std::vector<quint32> rankOfGroup(groups.size());
+        for (size_t i = 0; i < byGroup.size(); ++i)
+            rankOfGroup[byGroup[i]] = quint32(i);
+        for (quint32& gr : groupOf)
+            gr = rankOfGroup[gr];
+    }
+    struct Key {
+        quint64 prefix;
+        quint32 group; // the group's rank
+        quint32 at;
+    };
+    std::vector<Key> order(bodies.size());
+    for (size_t i = 0; i < bodies.size(); ++i)
+        order[i] = {bodies[i].prefix, groupOf[i], quint32(i)};
+    {
+        // Least significant byte first: the prefix's 8 bytes, then those of
+        // the group's rank its largest needs.
+        int kBytes = 9;
+        while (kBytes < 12 && groups.size() > (size_t(1) << (8 * (kBytes - 8))))
+            ++kBytes;
+        auto byteOf = [](const Key& k, int d) {
+            return d < 8 ? unsigned((k.prefix >> (8 * d)) & 0xff) : unsigned((k.group >> (8 * (d - 8))) & 0xff);
+        };
+        std::vector<std::array<quint32, 256>> counts(static_cast<size_t>(kBytes));
+        for (auto& c : counts)
+            c.fill(0);
+        for (const Key& k : order)
+            for (int d = 0; d < kBytes; ++d)
+                ++counts[size_t(d)][byteOf(k, d)];
+        std::vector<Key> spare(order.size());
+        for (int d = 0; d < kBytes; ++d) {
+            std::array<quint32, 256>& c = counts[size_t(d)];
+            if (order.empty() || c[byteOf(order.front(), d)] == order.size())
+                continue; // one byte for every key: nothing moves
+            quint32 sum = 0;
+            for (quint32& n : c)
+                sum += std::exchange(n, sum);
+            for (const Key& k : order)
+                spare[c[byteOf(k, d)]++] = k;
+            order.swap(spare);
+        }
     }
     auto symbolOf = [&](const Key& k) {
         const Body& b = bodies[size_t(k.at)];
         return QStringView(symbols.data() + b.symbolAt, b.symbolSize);
     };
+    for (size_t i = 0; i < order.size();) {
+        size_t end = i + 1;
+        while (end < order.size() && order[end].group == order[i].group && order[end].prefix == order[i].prefix)
+            ++end;
+        // Equal starts: the whole symbols decide, the read order on a tie
+        // (a few keys moved in place, a longer run by a stable sort).
+        const auto before = [&](const Key& x, const Key& y) { return symbolOf(x).compare(symbolOf(y)) < 0; };
+        if (end - i > 16) {
+            std::stable_sort(order.begin() + qsizetype(i), order.begin() + qsizetype(end), before);
+        } else {
+            for (size_t j = i + 1; j < end; ++j)
+                for (size_t k = j; k > i && before(order[k], order[k - 1]); --k)
+                    std::swap(order[k], order[k - 1]);
+        }
+        i = end;
+    }
     auto sameRow = [&](const Key& x, const Key& y) {
-        return x.high == y.high && x.low == y.low && x.prefix == y.prefix && symbolOf(x) == symbolOf(y);
+        return x.group == y.group && x.prefix == y.prefix && symbolOf(x) == symbolOf(y);
     };
-    std::sort(order.begin(), order.end(), [&](const Key& x, const Key& y) {
-        if (x.high != y.high)
-            return x.high < y.high;
-        if (x.low != y.low)
-            return x.low < y.low;
-        if (x.prefix != y.prefix)
-            return x.prefix < y.prefix;
-        if (const int c = symbolOf(x).compare(symbolOf(y)); c != 0)
-            return c < 0;
-        return x.at < y.at;
-    });
     // The rows' cells in one store, each row's columns in turn.
     auto store = std::make_shared<std::vector<std::optional<int>>>();
     const size_t width = g.columns.size();
@@ -699,6 +796,12 @@ void clsPrintTateguKK::FillHeader(PageControls& c, const Args& a, const Grid& g,
     c.symbolTotal->text = p.side == 1 ? QStringLiteral("計") : QString();
     const bool counts = g.typeColumns && p.firstRowPage;
     c.typeCount->text = counts ? QStringLiteral("ﾀｲﾌﾟ個数") : QString();
+    // The column titles and counts hold what they held unless the side or
+    // the showing of the counts changed.
+    if (c.columnsOf == p.side && c.countsShown == counts)
+        return;
+    c.columnsOf = p.side;
+    c.countsShown = counts;
     for (int k = 1; k <= kColumnsPerSide; ++k) {
         const size_t col = size_t((p.side - 1) * kColumnsPerSide + k - 1);
         QString title, count;
@@ -746,17 +849,27 @@ void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, D
     }
 }
 
-void clsPrintTateguKK::DetailViews(const Grid& g, const PagePlan& p, int line, DetailLineViews& out, DetailLine& keep)
+size_t clsPrintTateguKK::DetailQuoted(const Grid& g, const PagePlan& p, int line, DetailCells& out, DetailKeep& keep)
 {
-    // DetailTexts' texts as views: of the grid's symbol, the shared small
-    // counts, or a larger count's text made in `keep`.
+    // DetailTexts' texts that are not empty, as the file holds them: the
+    // row's side of cells walked once.
     const GridRow* row = kkLineRow(g, p, line);
-    out[0] = row ? QStringView(row->symbol) : QStringView();
-    out[1] = row && p.side == 1 ? kkNumView(row->total, keep[1]) : QStringView();
-    for (int k = 1; k <= kColumnsPerSide; ++k) {
-        const std::optional<int>* cell = row ? kkLineCell(*row, p, k) : nullptr;
-        out[size_t(k + 1)] = cell ? kkNumView(**cell, keep[size_t(k + 1)]) : QStringView();
-    }
+    if (!row)
+        return 0;
+    const std::vector<QByteArray>& small = kkQuotedSmall();
+    size_t n = 0;
+    platform::report::CsvWriter::quoteCell(row->symbol, keep[0]);
+    if (keep[0].size() > 2)
+        out[n++] = {0, keep[0]};
+    if (p.side == 1)
+        out[n++] = {1, kkQuotedNum(small, row->total, keep[1])};
+    const size_t from = size_t((p.side - 1) * kColumnsPerSide);
+    const size_t count = from < row->cells.size() ? std::min(row->cells.size() - from, size_t(kColumnsPerSide)) : 0;
+    const std::optional<int>* cells = row->cells.data() + from;
+    for (size_t k = 0; k < count; ++k)
+        if (cells[k])
+            out[n++] = {int(k + 2), kkQuotedNum(small, *cells[k], keep[k + 2])};
+    return n;
 }
 
 bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Grid& grid, const std::vector<PagePlan>& plan)
@@ -805,8 +918,8 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
     footControls.push_back(pageControls.weightedTotal);
     Band head = band(QStringLiteral("PageHeader"), std::move(headControls));
     Band foot = band(QStringLiteral("PageFooter"), std::move(footControls));
-    DetailLine keep;
-    DetailLineViews views{};
+    DetailKeep keep;
+    DetailCells cells{};
     bool opened = false;
     int pageNo = mdlACT::FirstPageNumber(ctx, a.startPage);
     for (const PagePlan& p : plan) {
@@ -819,8 +932,8 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
         }
         head.put(map);
         for (int i = 0; i < kRowsPerPage; ++i) {
-            DetailViews(grid, p, i, views, keep);
-            map.CsvPut(detail, views.data());
+            const size_t filled = DetailQuoted(grid, p, i, cells, keep);
+            map.CsvPut(detail, std::span<const platform::report::CsvWriter::QuotedCell>(cells.data(), filled));
         }
         FillFooter(pageControls, grid, &p);
         foot.put(map);

@@ -11,6 +11,7 @@
 // format class fills the bands page by page from that plan. A CSV run
 // writes the bands of every page to one file (the CSV map of the report)
 // straight from the plan, without pages formatted.
+#include "platform/report/csv.h"
 #include "reports/runtime/naigai_sort.h"
 #include "reports/runtime/runtime.h"
 
@@ -151,17 +152,23 @@ public:
         platform::report::Control *sumLabel, *rowTotal, *weightedLabel, *weightedTotal;
         std::array<platform::report::Control*, kColumnsPerSide> floor, count, total, weighted;
         // What the header's controls hold already (one grid and one run's
-        // arguments a PageControls): the title, and the heading of the
-        // group whose first grid row is `headingOf` (-1: none).
+        // arguments a PageControls): the title, the heading of the group
+        // whose first grid row is `headingOf` (-1: none), and the column
+        // titles of side `columnsOf` (0: none) with or without the counts.
         bool titled = false;
         int headingOf = -1;
+        int columnsOf = 0;
+        bool countsShown = false;
     };
     static void FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
     static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);
-    // The same texts as views (for the CSV lines), valid while the grid
-    // and `keep` are; `keep` holds the texts of counts over 999.
-    using DetailLineViews = std::array<QStringView, std::tuple_size_v<DetailLine>>;
-    static void DetailViews(const Grid& g, const PagePlan& p, int line, DetailLineViews& out, DetailLine& keep);
+    // The texts of that line that are not empty, by their place in a
+    // DetailLine, as the CSV file holds them (CsvWriter::quoteCell); valid
+    // while `keep` is: the counts up to 999 shared, the symbol and a larger
+    // count quoted into `keep`. The number of cells given.
+    using DetailCells = std::array<platform::report::CsvWriter::QuotedCell, std::tuple_size_v<DetailLine>>;
+    using DetailKeep = std::array<QByteArray, std::tuple_size_v<DetailLine>>;
+    static size_t DetailQuoted(const Grid& g, const PagePlan& p, int line, DetailCells& out, DetailKeep& keep);
     static void FillFooter(PageControls& c, const Grid& g, const PagePlan* p);
     // The CSV file of a run (ctx.CsvFileName) straight from the page plan,
     // without pages formatted: the lines the report's bands give, page by

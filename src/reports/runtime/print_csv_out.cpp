@@ -60,6 +60,16 @@ void CsvMap::CsvPut(const CsvWriter::Bound& section, const QStringView* texts)
         writer_.put(section, texts);
 }
 
+void CsvMap::CsvPut(const CsvWriter::Bound& section, std::span<const CsvWriter::QuotedCell> filled)
+{
+    if (!IsCsvOut())
+        return;
+    if (section.slotOf.empty())
+        messages_.msgBox(kWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
+    else
+        writer_.putQuoted(section, filled);
+}
+
 void CsvMap::CsvClose()
 {
     if (!IsCsvOut())

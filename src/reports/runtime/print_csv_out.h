@@ -57,6 +57,10 @@ public:
     // The same with a section's cells taken from texts in place of its
     // controls (CsvWriter::bind on this map's writer).
     void CsvPut(const platform::report::CsvWriter::Bound& section, const QStringView* texts);
+    // The same with the cells given already quoted, the others empty
+    // (CsvWriter::putQuoted).
+    void CsvPut(const platform::report::CsvWriter::Bound& section,
+                std::span<const platform::report::CsvWriter::QuotedCell> filled);
     void CsvClose();
     // The end of a run that wrote its file without formatting pages: the
     // file closed when one was opened (`opened`) and no step failed, the

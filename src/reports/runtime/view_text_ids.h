@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 namespace reports {
 
@@ -20,13 +21,14 @@ public:
         if (it != ids_.end())
             return it->second;
         texts_.push_back(v.toString());
+        byId_.push_back(&texts_.back());
         ids_.emplace(texts_.back(), int(texts_.size() - 1));
         return int(texts_.size() - 1);
     }
     // The number of distinct texts met.
     int size() const { return int(texts_.size()); }
     // The string of a number; it lives as long as the table.
-    const QString& text(int id) const { return texts_[size_t(id)]; }
+    const QString& text(int id) const { return *byId_[size_t(id)]; }
     // The shared string of a text.
     const QString& shared(QStringView v) { return text(id(v)); }
 
@@ -40,7 +42,8 @@ private:
         bool operator()(QStringView x, QStringView y) const noexcept { return x == y; }
     };
     std::unordered_map<QString, int, Hash, Equal> ids_;
-    std::deque<QString> texts_;
+    std::deque<QString> texts_; // kept in place as texts are added
+    std::vector<const QString*> byId_;
 };
 
 // The number of one field's texts read row after row: a text equal to one
@@ -51,21 +54,24 @@ public:
     int id(ViewTextIds& texts, QStringView v)
     {
         for (int i = 0; i < count_; ++i) {
-            // Compared in place: the texts are short codes.
-            const QString& t = texts.text(recent_[size_t(i)]);
-            if (t.size() == v.size() && std::equal(v.begin(), v.end(), t.constBegin()))
+            // Compared in place, with the views kept of the table's strings
+            // (which live as long as it): the texts are short codes.
+            const QStringView t = recentText_[size_t(i)];
+            if (t.size() == v.size() && std::equal(v.begin(), v.end(), t.begin()))
                 return recent_[size_t(i)];
         }
         const int id = texts.id(v);
         if (count_ < int(recent_.size()))
             ++count_;
         recent_[size_t(next_)] = id;
+        recentText_[size_t(next_)] = texts.text(id);
         next_ = (next_ + 1) % int(recent_.size());
         return id;
     }
 
 private:
     std::array<int, 8> recent_{};
+    std::array<QStringView, 8> recentText_{};
     int count_ = 0, next_ = 0;
 };
 

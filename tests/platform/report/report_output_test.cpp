@@ -176,7 +176,9 @@ TEST(ReportCsv, AFileWrittenAgainReplacesTheEarlierOneWhole)
 // Texts bound in place of the controls give the bytes the controls give:
 // blanks of both widths trimmed, quotes doubled, carriage returns dropped,
 // empty cells, a fixed text of a prefix and a suffix, and a row that starts
-// in column 2; on one file and on the rows of page sides joined.
+// in column 2; on one file, with the cells given quoted (only those not
+// empty, in any order, a control in two cells of one line) and on the rows
+// of page sides joined.
 TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
 {
     Layout l = LayoutBuilder(QStringLiteral("apCsv"))
@@ -218,6 +220,37 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
     const QByteArray bytes = b.readAll();
     EXPECT_EQ(bytes, a.readAll());
     EXPECT_TRUE(bytes.startsWith(platform::cp932::encode(QStringLiteral("\"12.50\",\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\",\"計\"\"1\"\"㎡\"\r\n"))));
+    auto quotedFile = [&](const CsvWriter::Bound& b, const QString& path) {
+        EXPECT_TRUE(w.open(path));
+        for (const QString& n : names) {
+            QByteArray name, qty;
+            CsvWriter::quoteCell(n, name);
+            CsvWriter::quoteCell(u" 12.50 ", qty);
+            std::vector<CsvWriter::QuotedCell> cells;
+            if (!n.trimmed().isEmpty())
+                cells.push_back({0, name});
+            cells.push_back({1, qty});
+            w.putQuoted(b, cells);
+        }
+        EXPECT_TRUE(w.close());
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(quotedFile(bound, dir.filePath(QStringLiteral("quoted.csv"))), bytes);
+    col = 1;
+    for (const char* c : {"fld名称", "fld数量", "", "fld名称"})
+        w.addItem(1, col, QStringLiteral("Twice"), QString::fromUtf8(c));
+    const CsvWriter::Bound twice = w.bind(QStringLiteral("Twice"), controls);
+    const QString byTwice = dir.filePath(QStringLiteral("twice.csv"));
+    ASSERT_TRUE(w.open(byTwice));
+    for (const QString& n : names) {
+        const QStringView texts[] = {n, u" 12.50 ", QStringView()};
+        w.put(twice, texts);
+    }
+    ASSERT_TRUE(w.close());
+    QFile t(byTwice);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(quotedFile(twice, dir.filePath(QStringLiteral("twice2.csv"))), t.readAll());
 
     // The same for the rows of page sides (the title column from side 1,
     // the data of both sides joined).

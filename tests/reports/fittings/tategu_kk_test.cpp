@@ -160,8 +160,10 @@ TEST_P(TateguKKGrid, CountsBodiesPerFloorOrTypeInGroupOrder)
 }
 
 // Within the inside group the rows follow the cost item's, summary code's
-// and symbol's texts (SD1, SD10, SD2: as texts); a body without a mark
-// (Null) is inside; a count with a word after its digits counts its digits.
+// and symbol's texts (SD1, SD10, SD2: as texts; SD1-A before SD1-B, which
+// share their first four characters, and the two bodies of SD1-B one row);
+// a body without a mark (Null) is inside; a count with a word after its
+// digits counts its digits.
 TEST_P(TateguKKGrid, RowsOfAGroupFollowTheirTextsAndNoMarkIsInside)
 {
     auto c = newDatabase();
@@ -173,12 +175,16 @@ TEST_P(TateguKKGrid, RowsOfAGroupFollowTheirTextsAndNoMarkIsInside)
     body(*c, "O_建具拾１", 4, "SD1", "0", "1", "  1", "010", "04");
     body(*c, "O_建具拾１", 5, "SD2", "0", " 3", "  1", "009", "05");
     body(*c, "O_建具拾１", 6, "SD1", "0", " 3", "  3");
+    body(*c, "O_建具拾１", 7, "SD1-B", "0", " 1", "  1");
+    body(*c, "O_建具拾１", 8, "SD1-A", "0", " 1", "  1");
+    body(*c, "O_建具拾１", 9, "SD1-B", "0", " 2", "  2");
     c->execute(QStringLiteral("UPDATE O_建具拾１ SET 内外 = NULL WHERE キー１ = 6"));
     const Grid g = ReadGrid(*c, floorArgs(), {});
     QStringList got;
     for (const GridRow& r : g.rows)
         got << r.naigai + u'/' + r.kamoku + u'/' + r.shukei + u' ' + cells(r);
     EXPECT_EQ(got.join(u' '), QStringLiteral("0/009/05 SD2:-,-,-,1=1 0/010/04 SD1:-,1,-,-=1 0/010/05 SD1:-,-,2,3=5 "
+                                             "0/010/05 SD1-A:-,1,-,-=1 0/010/05 SD1-B:-,1,2,-=3 "
                                              "0/010/05 SD10:-,5,-,-=5 0/010/05 SD2:-,1,-,-=1"));
 }
 
