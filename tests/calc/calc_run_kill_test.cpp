@@ -22,6 +22,7 @@
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
 
+#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,9 +36,10 @@ namespace {
 
 const QString kProject = QStringLiteral("Q80_計算K");
 
-int& jobZeroReads()
+// (counted on both threads of job 0: the moves and the print copy)
+std::atomic<int>& jobZeroReads()
 {
-    static int n = 0;
+    static std::atomic<int> n = 0;
     return n;
 }
 QByteArray& jobZeroFile()

@@ -47,6 +47,7 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -55,7 +56,8 @@
 namespace {
 
 int killAt = 0;
-int reached = 0;
+// (job 0 reads its work file on two threads: the moves and the print copy)
+std::atomic<int> reached = 0;
 QByteArray workWal;
 
 [[noreturn]] void die(const QString& where)
