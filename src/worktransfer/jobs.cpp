@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <future>
 #include <optional>
 
 namespace worktransfer {
@@ -444,68 +443,41 @@ JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, b
     return JobOutcome::Done;
 }
 
-// Jobs 0 and 9: every table in one transaction on the project. The print
-// copy of the work file is written on a thread of its own while the tables
-// move (both only read the work file; nothing writes it meanwhile), and is
-// waited for before anything is shown or committed: the project's commit
-// still follows a whole print copy, and the copy's failure, which stops the
-// job before any table, is the one shown when both fail.
+// Jobs 0 and 9: every table in one transaction on the project.
 JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool check, Connection* given)
 {
     Window w(QStringLiteral("データ変換中"), false, false);
     const QString work = mdlChgSQL::WorkFileName(p.database);
     const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
     QString current = tables.front();
-    const QString local = LocalWorkFile(p.database);
-    const QString print = mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work;
-    // (this thread's idle handles of the print copy it replaces)
-    platform::db::releaseIdleHandles(print);
-    std::future<void> printCopy = std::async(std::launch::async, [local, print] { copyDatabaseFile(local, print); });
-    // The print copy done; its failure thrown as the first table's.
-    const auto printCopied = [&] {
-        current = tables.front();
-        printCopy.get();
-    };
     try {
+        // The tables are read from the local work file itself (nothing
+        // writes it meanwhile), not from a copy of it.
+        copyDatabaseFile(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         std::unique_ptr<Connection> own;
         Connection* project = given;
         if (!project) {
             own = openServer(s, p.database);
             project = own.get();
         }
-        // The tables are read from the local work file itself, not from a
-        // copy of it.
-        auto source = openFile(local);
+        auto source = openFile(LocalWorkFile(p.database));
         TableMover mover(*source, *project);
         project->beginWriteTrans();
         for (int i = 0; i < tables.size(); ++i) {
             current = tables[i];
-            try {
-                mover.move(tables[i]);
-            } catch (const platform::Error& e) {
-                printCopied();
-                ShowMoveFailure(e, *source, *project);
+            if (!move(mover, tables[i], *source, *project)) {
                 project->rollbackTrans();
                 return JobOutcome::Failed;
             }
             w.bar(100.0 * i / (tables.size() - 1));
         }
-        printCopied();
         project->commitTrans();
         w.bar(100);
         return JobOutcome::Done;
     } catch (const std::exception& e) {
-        QString told = describe(e);
-        if (printCopy.valid()) {
-            try {
-                printCopied();
-            } catch (const std::exception& first) {
-                told = describe(first);
-            }
-        }
         if (given && given->inTransaction())
             given->rollbackTrans();
-        platform::msgBox(told, platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        platform::msgBox(describe(e), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         platform::msgBox(QStringLiteral("処理ＴＢＬ：") + current, 0, QStringLiteral("インポートエラー"));
         return JobOutcome::Failed;
     }

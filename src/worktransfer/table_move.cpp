@@ -519,15 +519,11 @@ bool MoveShown(TableMover& mover, const QString& sourceTable, Connection& source
         mover.move(sourceTable, targetTable);
         return true;
     } catch (const platform::Error& e) {
-        ShowMoveFailure(e, source, target);
+        platform::msgBox(e.description() + QStringLiteral("\r\n元DB:") + source.name() + QStringLiteral("\r\n先DB:")
+                             + target.name(),
+                         platform::mb::Critical);
         return false;
     }
-}
-
-void ShowMoveFailure(const platform::Error& e, Connection& source, Connection& target)
-{
-    platform::msgBox(e.description() + QStringLiteral("\r\n元DB:") + source.name() + QStringLiteral("\r\n先DB:") + target.name(),
-                     platform::mb::Critical);
 }
 
 bool Tbl_CopyMain(const QString& sourceTable, Connection& source, Connection& target, const QString& targetTable)

@@ -86,8 +86,6 @@ private:
 // false with the target unchanged.
 bool MoveShown(TableMover& mover, const QString& sourceTable, platform::db::Connection& source,
                platform::db::Connection& target, const QString& targetTable = {});
-// The box of a failed move as MoveShown shows it.
-void ShowMoveFailure(const platform::Error& e, platform::db::Connection& source, platform::db::Connection& target);
 
 // One table as the transfer jobs move it on their own: a failure is shown
 // in one box (the reason, "元DB:" and "先DB:" with both databases, never a

@@ -22,7 +22,6 @@
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
 
-#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +35,9 @@ namespace {
 
 const QString kProject = QStringLiteral("Q80_計算K");
 
-// (counted on both threads of job 0: the moves and the print copy)
-std::atomic<int>& jobZeroReads()
+int& jobZeroReads()
 {
-    static std::atomic<int> n = 0;
+    static int n = 0;
     return n;
 }
 QByteArray& jobZeroFile()

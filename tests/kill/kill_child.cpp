@@ -47,7 +47,6 @@
 #include <QCoreApplication>
 #include <QDate>
 
-#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -56,8 +55,7 @@
 namespace {
 
 int killAt = 0;
-// (job 0 reads its work file on two threads: the moves and the print copy)
-std::atomic<int> reached = 0;
+int reached = 0;
 QByteArray workWal;
 
 [[noreturn]] void die(const QString& where)

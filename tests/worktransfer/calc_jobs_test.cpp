@@ -7,7 +7,6 @@
 #include "jobs_fixture.h"
 #include "platform/db/attach.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace calc_jobs_test {
@@ -115,42 +114,6 @@ TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"1|古"});
     EXPECT_FALSE(ui_->calls().empty());
     EXPECT_FALSE(project_->inTransaction());
-}
-
-// The print copy is written while the tables move: when it cannot be put
-// in place (a folder holds its name) the job fails with the copy's text and
-// the first table, as when the copy came first, before any table's failure
-// (増減式 missing from the work file) and without committing the tables
-// that did move.
-TEST_P(CalcJobsTest, AFailedPrintCopyIsToldFirstAndLeavesTheProjectAsItWas)
-{
-    for (const bool tableFails : {false, true}) {
-        SCOPED_TRACE(tableFails ? "a table fails too" : "every table moves");
-        fixture();
-        ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
-        calculated(*work());
-        if (tableFails)
-            work()->dropTable(QStringLiteral("増減式"));
-        const QString print = worktransfer::PrintWorkFile(s_, projectName_);
-        ASSERT_TRUE(QDir().mkpath(print + QStringLiteral("/held")));
-        const size_t before = ui_->calls().size();
-        ui_->answer(platform::mb::OK);
-        ui_->answer(platform::mb::OK);
-        EXPECT_EQ(job(JobFlag::CalcImport), JobOutcome::Failed);
-        ASSERT_EQ(ui_->calls().size(), before + 2) << boxes().toStdString();
-        EXPECT_TRUE(ui_->calls()[before].text.startsWith(QStringLiteral("ファイルを置き換えられません: "))) << boxes().toStdString();
-        EXPECT_EQ(ui_->calls()[before + 1].text, QStringLiteral("処理ＴＢＬ：C_仕上拾D1"));
-        EXPECT_EQ(rows(*project_, QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9")), QStringList{"1|9"});
-        EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"1|古"});
-        EXPECT_FALSE(project_->inTransaction());
-        EXPECT_TRUE(QFileInfo(print).isDir());
-        ASSERT_TRUE(QDir(print).removeRecursively());
-        project_->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
-        project_->execute(QStringLiteral("DELETE FROM O_共通概要A12"));
-        project_->execute(QStringLiteral("DELETE FROM C_仕上拾D9"));
-        project_->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
-        project_->execute(QStringLiteral("DELETE FROM 増減式"));
-    }
 }
 
 // The staged work file is written without flushes; the work file it
