@@ -14,6 +14,11 @@
 
 #include <atomic>
 
+#if defined(__linux__)
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace platform::paths {
 
 namespace {
@@ -293,8 +298,37 @@ bool copyFileInto(const QString& from, const QString& to)
     // system has no unnamed files (qt_temp.XXXXXX), which no clean-up knows.
     QFile in(from);
     QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
+#if defined(__linux__)
+    // The kernel copies the bytes itself, without passing them through this
+    // process (where the file system can, it shares the blocks instead): the
+    // calculation's jobs copy database files of tens of megabytes. Where the
+    // call is refused before its first byte (an older kernel, two file
+    // systems that cannot), the loop below copies instead; a failure after
+    // that is a failed copy, as a failed write is.
+    {
+        const int src = in.handle(), dst = out.handle();
+        bool first = true;
+        for (;;) {
+            const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr, std::size_t{1} << 30, 0);
+            if (n > 0) {
+                first = false;
+                continue;
+            }
+            if (n == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (!first || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EPERM
+                           && errno != EBADF))
+                return false;
+            break;
+        }
+        // Both files are still at their start.
+    }
+#endif
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(block.data(), block.size());

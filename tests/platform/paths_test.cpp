@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace paths_test {
 
@@ -229,6 +231,45 @@ TEST(Paths, WorkFoldersGoWholeAndAWriterWithARecordToRecoverKeepsItsFiles)
     EXPECT_EQ(removed, (QStringList{QDir::cleanPath(kept), folder}));
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(mine).isDir()) << "a folder of this running process stays";
+}
+
+// A copy holds the source's bytes exactly and nothing of what the target
+// held before: a file of several megabytes that is no whole number of
+// blocks, over a longer target; an empty file; a copy into another file
+// system where there is one (/dev/shm), which the kernel's own copy may
+// refuse, so the bytes go through the process instead. A missing source or
+// an unwritable target is a failed copy.
+TEST(Paths, CopiedFilesHoldTheSourceBytesOnly)
+{
+    TestDataRoot t;
+    QByteArray bytes;
+    bytes.reserve(5 * 1024 * 1024 + 777);
+    for (int i = 0; bytes.size() < 5 * 1024 * 1024 + 777; ++i)
+        bytes.append(static_cast<char>((i * 131 + i / 4099) & 0xff));
+    const QString from = t.write(QStringLiteral("from.db"), bytes);
+    const QString empty = t.write(QStringLiteral("empty.db"), {});
+    struct Case {
+        QString source, target;
+        QByteArray expected;
+    };
+    std::vector<Case> cases = {{from, t.root() + QStringLiteral("/to.db"), bytes},
+                               {empty, t.root() + QStringLiteral("/to-empty.db"), {}}};
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tev-copy-XXXXXX"));
+    if (shm.isValid()) {
+        cases.push_back({from, shm.path() + QStringLiteral("/to.db"), bytes});
+        cases.push_back({cases.back().target, t.root() + QStringLiteral("/back.db"), bytes});
+    }
+    for (const Case& c : cases) {
+        {
+            QFile old(c.target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(bytes.size() + 4096, 'x'));
+        }
+        ASSERT_TRUE(paths::copyFileInto(c.source, c.target)) << c.target.toStdString();
+        EXPECT_TRUE(TestDataRoot::read(c.target) == c.expected) << c.source.toStdString() << " -> " << c.target.toStdString();
+    }
+    EXPECT_FALSE(paths::copyFileInto(t.root() + QStringLiteral("/missing.db"), t.root() + QStringLiteral("/x.db")));
+    EXPECT_FALSE(paths::copyFileInto(from, t.root() + QStringLiteral("/no/such/folder/x.db")));
 }
 
 } // namespace paths_test

@@ -688,6 +688,9 @@ int CalcRun::calculate(StepContext& ctx)
     copy_->execute(QStringLiteral("DELETE FROM C_仕上拾D9"));
     ctx.finishLines = work_.get();
     for (int kind = 0; kind < 2; ++kind) {
+        // The type take-off pass blanks the error marks the ordinary one
+        // would (the rows of every other kind, the ordinary ones included).
+        so.marksBlankedLater = kind == 0;
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
         warnMinus_ = warnMinus_ || r.warnMinus;

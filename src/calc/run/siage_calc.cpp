@@ -225,24 +225,25 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
 
 void MinusShiage_Calc(Connection& copy, Connection& results, int kind, const SiageCalcOptions& options,
                       const QHash<qint64, QString>& categories, const LineValues& values, SiageCalcResult& out,
-                      bool kindBlank)
+                      bool kindBlank, bool deducting)
 {
     // An error mark left in a line's total is blanked. Rows of the kind that
     // hold only blanks there (as the calculation just wrote them, mostly)
-    // cannot hold one, so then only the other rows are looked at.
+    // cannot hold one, so then only the other rows are looked at. A pass
+    // followed by one that blanks them leaves them (each pass reads the
+    // whole table).
     const QString marked = QStringLiteral("(ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ')");
-    if (kindBlank)
-        results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 <> ? OR タイプ区分 IS NULL) AND ")
-                            + marked,
-                        {kind});
-    else
-        results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ") + marked);
-    const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
-    if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + lineTable
-                    + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"))
-            .toInt()
-        == 0)
+    if (!options.marksBlankedLater) {
+        if (kindBlank)
+            results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE (タイプ区分 <> ? OR タイプ区分 IS NULL) AND ")
+                                + marked,
+                            {kind});
+        else
+            results.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ") + marked);
+    }
+    if (!deducting)
         return;
+    const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
     // The lines of the rooms that hold a deduction line with the line values
     // of their rows, room by room (a line without a row has none; a key the
     // rows hold twice gives the line once for each); no other room changes.
@@ -687,7 +688,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         categories.insert(r.key1, r.floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
                                   : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
                                                                      : QStringLiteral("0"));
-    MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out, totalsBlank);
+    MinusShiage_Calc(copy, linesTarget, kind, options, categories, lineValues, out, totalsBlank, !deductingRooms.isEmpty());
     writeFindings(copy, kind, options, out);
     for (const Room& r : rooms)
         batches.rooms.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,

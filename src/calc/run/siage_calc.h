@@ -47,6 +47,11 @@ struct SiageCalcOptions {
     // too, written once as the floor multiplication leaves them
     // (FloorsOfRange): the later steps read them there, not in the copy.
     const motoHeya::FloorList* floors = nullptr;
+    // A later pass of the same transaction blanks the error marks of every
+    // row of the other kinds (the run's type take-off pass follows its
+    // ordinary one): this pass leaves the marks to it. Nothing between the
+    // two reads them, and the later pass replaces the rows of its own kind.
+    bool marksBlankedLater = false;
 };
 
 // The floors a calculated row of `floor1` to `floor2` stands for, in the
@@ -96,11 +101,14 @@ using LineValues = std::unordered_multimap<LineKey, double, LineKeyHash>;
 // `categories` gives the category of a room by its キー１ ("0" interior,
 // "1" exterior, " " miscellaneous; missing: "0"). Runs inside the callers'
 // transactions; throws platform::Error. First an error mark ("エラー",
-// "ｴﾗｰ") in ﾏｲﾅｽ仕上計 of 増減式新 is blanked; `kindBlank`: the kind's rows
-// there hold only blanks, so only the other rows are looked at.
+// "ｴﾗｰ") in ﾏｲﾅｽ仕上計 of 増減式新 is blanked (unless
+// SiageCalcOptions::marksBlankedLater); `kindBlank`: the kind's rows there
+// hold only blanks, so only the other rows are looked at. `deducting`: the
+// line table of the kind holds a deduction line (without one nothing else
+// changes).
 void MinusShiage_Calc(platform::db::Connection& copy, platform::db::Connection& results, int kind,
                       const SiageCalcOptions& options, const QHash<qint64, QString>& categories,
-                      const LineValues& values, SiageCalcResult& out, bool kindBlank);
+                      const LineValues& values, SiageCalcResult& out, bool kindBlank, bool deducting);
 
 // The failure of a calculation that meets two rooms of one kind with the
 // same finish class, floors and room number: they would be one row of the
