@@ -2,6 +2,7 @@
 // update lock, the error collection and the error numbers, bulk insert and
 // stored procedures.
 #include "db_fixture.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/sqlite_driver.h"
 #include "support/dbtest.h"
 
@@ -206,6 +207,51 @@ TEST_P(DbConnection, ErrorNumbersOfTheLayer)
     // After a failure the connection still works, outside a transaction.
     EXPECT_FALSE(c->inTransaction());
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
+}
+
+// A value too wide for its column reads alike whichever way it is written
+// (each way a statement of its own on the server): the same number, a
+// message that says the value would be cut, and nothing of it stored.
+TEST_P(DbConnection, ATooWideValueReadsAlikeOnEveryWritePath)
+{
+    auto c = newDatabase();
+    fillItems(*c, 70);
+    TableDef wider;
+    wider.name = QStringLiteral("広い");
+    wider.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("コード"), SqlType::VarChar, 20)};
+    c->createTable(wider);
+    const QString tooWide = QStringLiteral("１２３４５６"); // 12 bytes in a column of 10
+    c->execute(QStringLiteral("INSERT INTO 広い (ID, コード) VALUES (1, ?)"), {tooWide});
+    std::vector<std::vector<Value>> keyed;
+    for (int i = 1; i <= 70; ++i)
+        keyed.push_back({i, i == 35 ? tooWide : QStringLiteral("k")});
+    struct Case {
+        const char* what;
+        std::function<void()> f;
+    };
+    const std::vector<Case> cases = {
+        {"bound insert", [&] { c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, ?)"), {1000, tooWide}); }},
+        {"bound update", [&] { c->execute(QStringLiteral("UPDATE 品目 SET コード = ? WHERE ID = 1"), {tooWide}); }},
+        {"literal update", [&] { c->execute(QStringLiteral("UPDATE 品目 SET コード = '%1' WHERE ID = 2").arg(tooWide)); }},
+        {"copied from a wider column",
+         [&] { c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) SELECT ID + 1000, コード FROM 広い")); }},
+        {"bulk insert",
+         [&] { c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("コード")}, {{2000, QStringLiteral("a")}, {2001, tooWide}}); }},
+        {"keyed update of many rows",
+         [&] { updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("コード")}}, keyed); }},
+    };
+    for (const Case& k : cases) {
+        try {
+            k.f();
+            ADD_FAILURE() << k.what << " stored it";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::DataOverflow) << k.what;
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。(")))
+                << k.what << ": " << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 70);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE コード = 'k' OR コード = ?"), {tooWide}).toInt(), 0);
 }
 
 // Statements that fail before they run (a table or column that is not

@@ -8,6 +8,7 @@
 #include "support/dbtest.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -372,6 +373,151 @@ TEST_P(PgTest, WidthsCountShiftJisBytesAndCharacters)
         EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_sjislen($1)"), {Value(s)}).toInt(),
                   cp932::byteLength(QString::fromUtf8(s)))
             << s;
+}
+
+// A column's byte width or byte range is its type: one domain of public a
+// width (and one for the byte range), shared by every table of every
+// database on the server, with no check of the table's own. The layer still
+// reads each column as declared, and a column the layer did not describe (a
+// view's) as the domain's base type.
+TEST_P(PgTest, WidthChecksAreOneDomainAWidthSharedByEveryTable)
+{
+    auto d = newDb();
+    auto other = newDb(QStringLiteral("other"));
+    d->createTable(table(QStringLiteral("a"), {col(QStringLiteral("id"), SqlType::Int, 0, false), col(QStringLiteral("vc"), SqlType::VarChar, 7),
+                                               col(QStringLiteral("ch"), SqlType::Char, 7), col(QStringLiteral("ti"), SqlType::TinyInt)},
+                         {QStringLiteral("id")}));
+    other->createTable(table(QStringLiteral("b"), {col(QStringLiteral("vc"), SqlType::VarChar, 7), col(QStringLiteral("ti"), SqlType::TinyInt)}));
+    const QString typesOf =
+        QStringLiteral("SELECT string_agg(a.attname || ' ' || format_type(a.atttypid, a.atttypmod), ', ' ORDER BY a.attnum) "
+                       "FROM pg_attribute a WHERE a.attrelid = to_regclass($1) AND a.attnum > 0");
+    EXPECT_EQ(scalar(*d, typesOf, {Value("a")}), Value("id integer, vc tev_w7, ch tev_w7, ti tev_tinyint"));
+    EXPECT_EQ(scalar(*other, typesOf, {Value("b")}), Value("vc tev_w7, ti tev_tinyint"));
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM pg_constraint WHERE contype = 'c' AND conrelid IN "
+                                        "(to_regclass('a'), to_regclass($1))"),
+                     {Value(scalar(*other, QStringLiteral("SELECT current_schema() || '.b'")).toText())}),
+              Value(0LL));
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT string_agg(t.typname || ' ' || k.conname, ', ' ORDER BY t.typname) FROM pg_type t "
+                                        "JOIN pg_constraint k ON k.contypid = t.oid WHERE t.typname IN ('tev_w7', 'tev_tinyint')")),
+              Value("tev_tinyint tev_w_tinyint, tev_w7 tev_w7"));
+    const auto cols = d->columns(QStringLiteral("a"));
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ((std::pair{cols[1].type, cols[1].size}), (std::pair{SqlType::VarChar, 7}));
+    EXPECT_EQ((std::pair{cols[2].type, cols[2].size}), (std::pair{SqlType::Char, 7}));
+    EXPECT_EQ(cols[3].type, SqlType::TinyInt);
+    // The texts compare as the collation of the layer (case and width folded).
+    run(*d, QStringLiteral("INSERT INTO a (id, vc, ch, ti) VALUES (1, 'Abc', 'ｱ', 255)"));
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM a WHERE vc = 'aBC' AND ch = 'ア'")), Value(1LL));
+    d->exec(QStringLiteral("CREATE VIEW av AS SELECT vc, ti FROM a"));
+    const auto viewed = d->columns(QStringLiteral("av"));
+    ASSERT_EQ(viewed.size(), 2u);
+    EXPECT_EQ(viewed[0].type, SqlType::Text);
+    EXPECT_EQ(viewed[1].type, SqlType::SmallInt);
+    auto st = d->prepare(QStringLiteral("SELECT vc, ti, ti + 1 AS n FROM a"));
+    EXPECT_EQ(st->column(1).type, SqlType::TinyInt);
+    EXPECT_EQ(st->column(2).type, SqlType::Int);
+    st->execute();
+    ASSERT_TRUE(st->next());
+    EXPECT_EQ(st->value(0), Value("Abc"));
+    EXPECT_EQ(st->value(2), Value(256LL));
+}
+
+// The domains are made on demand, by sessions at once and inside
+// transactions: a domain made in one session's transaction is there for
+// another's at once (neither waits for the other) and stays when that
+// transaction is rolled back.
+TEST_P(PgTest, WidthDomainsAreMadeOnceBySessionsAtOnceAndApartFromTransactions)
+{
+    Raw raw(testsupport::testPgConninfo());
+    const QString dbName = QStringLiteral("tevdomains_%1").arg(QCoreApplication::applicationPid());
+    raw.one(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dbName));
+    ASSERT_EQ(raw.one(QStringLiteral("CREATE DATABASE %1").arg(dbName)), QString());
+    ConnectionSettings s = pgSettings(QStringLiteral("x"));
+    s.serverDatabase = dbName;
+    const auto settingsOf = [&](int i, int timeout = 30) {
+        ConnectionSettings mine = s;
+        mine.database = QStringLiteral("db%1").arg(i);
+        mine.commandTimeout = timeout;
+        return mine;
+    };
+    const auto widthTable = [](const char* name, int width) {
+        return table(QString::fromLatin1(name), {col(QStringLiteral("s"), SqlType::VarChar, width), col(QStringLiteral("b"), SqlType::TinyInt)});
+    };
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                pgCreateDatabase(settingsOf(i));
+                makePgDriver(settingsOf(i))->createTable(widthTable("t", 5));
+                ++ok;
+            } catch (const Error& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ok, 4);
+    {
+        auto a = makePgDriver(settingsOf(0));
+        auto b = makePgDriver(settingsOf(1, 3));
+        EXPECT_EQ(scalar(*a, QStringLiteral("SELECT string_agg(typname, ' ' ORDER BY typname) FROM pg_type "
+                                            "WHERE typtype = 'd' AND typname LIKE 'tev\\_%'")),
+                  Value("tev_tinyint tev_w5"));
+        a->begin();
+        a->createTable(widthTable("u", 6));
+        b->begin();
+        b->createTable(widthTable("u", 6)); // a wait for a's transaction would end in b's time-out
+        b->commit();
+        a->rollback();
+        run(*b, QStringLiteral("INSERT INTO u (s) VALUES ('ab漢字')"));
+        const ErrorInfo e = failure([&] { run(*b, QStringLiteral("INSERT INTO u (s) VALUES ('abc漢字')")); });
+        EXPECT_EQ(e.number, err::DataOverflow);
+        EXPECT_EQ(e.description,
+                  QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。(value for domain tev_w6 violates check constraint \"tev_w6\")"));
+        a->createTable(widthTable("u", 6));
+        EXPECT_EQ(failure([&] { run(*a, QStringLiteral("INSERT INTO u (b) VALUES (256)")); }).number, err::DataOverflow);
+    }
+    pgCloseIdleConnections();
+    raw.one(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbName));
+}
+
+// A database made when each column had a check of its table's own: the
+// check goes on refusing what does not fit (read as too wide) until the
+// column's type changes, when the column takes the width's domain instead.
+TEST_P(PgTest, AnOlderColumnsOwnWidthCheckHoldsUntilTheColumnChanges)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("t"), {col(QStringLiteral("id"), SqlType::Int, 0, false)}));
+    const QString check = QStringLiteral("tev_w_") +
+                          QString::fromLatin1(QCryptographicHash::hash("s", QCryptographicHash::Md5).toHex().left(16));
+    d->exec(QStringLiteral("ALTER TABLE t ADD COLUMN s text COLLATE public.tev_ci CONSTRAINT %1 "
+                           "CHECK (octet_length(s) <= 4 OR public.tev_sjiswidth(s) <= 4); "
+                           "COMMENT ON COLUMN t.s IS '{\"type\":\"varchar(4)\"}'")
+                .arg(check));
+    const QString checks = QStringLiteral("SELECT string_agg(conname, ' ') FROM pg_constraint WHERE conrelid = to_regclass('t')");
+    const QString tooWide = QStringLiteral("INSERT INTO t (id, s) VALUES (2, $1)");
+    run(*d, tooWide, {Value("ab漢")});
+    ErrorInfo e = failure([&] { run(*d, tooWide, {Value("abc漢")}); });
+    EXPECT_EQ(e.number, err::DataOverflow);
+    EXPECT_TRUE(e.description.startsWith(QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。(new row for relation \"t\" "))) << e.description.toStdString();
+    // Nullability alone leaves the type and its check.
+    d->alterColumn(QStringLiteral("t"), col(QStringLiteral("s"), SqlType::VarChar, 4, false));
+    EXPECT_EQ(scalar(*d, checks), Value(check));
+    EXPECT_EQ(failure([&] { run(*d, tooWide, {Value("abc漢")}); }).number, err::DataOverflow);
+    // A new width: the domain's check only, the rows kept.
+    d->alterColumn(QStringLiteral("t"), col(QStringLiteral("s"), SqlType::VarChar, 6, false));
+    EXPECT_TRUE(scalar(*d, checks).isNull());
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass('t') "
+                                        "AND attname = 's'")),
+              Value("tev_w6"));
+    run(*d, tooWide, {Value("abcd漢")});
+    EXPECT_EQ(failure([&] { run(*d, tooWide, {Value("abcde漢")}); }).number, err::DataOverflow);
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT string_agg(s, ' ' ORDER BY length(s)) FROM t")), Value("ab漢 abcd漢"));
+    EXPECT_EQ(d->columns(QStringLiteral("t"))[1].size, 6);
+    // Narrower than a stored value: refused as too wide, nothing changed.
+    EXPECT_EQ(failure([&] { d->alterColumn(QStringLiteral("t"), col(QStringLiteral("s"), SqlType::VarChar, 5, false)); }).number,
+              err::DataOverflow);
+    EXPECT_EQ(d->columns(QStringLiteral("t"))[1].size, 6);
 }
 
 TEST_P(PgTest, LikeFoldIsTheLayersFold)

@@ -264,6 +264,14 @@ QString databaseImage(platform::db::Connection& c)
                                      "LEFT JOIN pg_attrdef ad ON ad.adrelid = a.attrelid AND ad.adnum = a.attnum "
                                      "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
                                      "WHERE c.relnamespace = %1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY 1, 2").arg(ns)));
+    // The domains the columns are typed by (shared with the server
+    // database's other databases) with their checks.
+    section(QStringLiteral("domains"),
+            rowsOf(d, QStringLiteral("SELECT DISTINCT t.typname, format_type(t.typbasetype, t.typtypmod), t.typnotnull, k.conname, "
+                                     "pg_get_constraintdef(k.oid) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                     "JOIN pg_type t ON t.oid = a.atttypid AND t.typtype = 'd' "
+                                     "LEFT JOIN pg_constraint k ON k.contypid = t.oid "
+                                     "WHERE c.relnamespace = %1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY 1, 4").arg(ns)));
     section(QStringLiteral("constraints"),
             rowsOf(d, QStringLiteral("SELECT c.relname, k.conname, k.contype, pg_get_constraintdef(k.oid), "
                                      "obj_description(k.oid, 'pg_constraint') FROM pg_constraint k "

@@ -119,6 +119,10 @@ ErrorInfo errorOf(const PGresult* r, PGconn* conn)
         if (!detail.isEmpty())
             e.description += QLatin1Char(' ') + detail;
         e.number = numberForState(e.sqlState, QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME)));
+        // A value wider than its column (or a byte out of its range) reads
+        // as on the other backend; the server's own words name the width.
+        if (e.number == err::DataOverflow && e.sqlState == QLatin1String("23514"))
+            e.description = QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。(%1)").arg(primary);
     }
     if (e.description.isEmpty())
         e.description = trimmedMessage(PQerrorMessage(conn));
@@ -642,6 +646,13 @@ QString indexNoteText(const QString& name, bool primary)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+// The type OID and modifier of a column (pg_attribute a, its pg_type ty)
+// as a result reports them: a domain's as those of its base type (a width's
+// domain is text, the byte range's smallint).
+#define TEV_PG_BASE_TYPE_OF_ATTRIBUTE                                                      \
+    "CASE WHEN ty.typtype = 'd' THEN ty.typbasetype ELSE a.atttypid END, "          \
+    "CASE WHEN ty.typtype = 'd' THEN ty.typtypmod ELSE a.atttypmod END"
+
 // Column info from the catalogue row (type OID, typmod, not null, comment).
 ColumnInfo columnFromCatalogue(const QString& name, Oid oid, int mod, bool notNull, const QString& comment)
 {
@@ -713,11 +724,12 @@ const QString& setupScript()
             "PARALLEL SAFE AS $tevf$ SELECT CASE WHEN octet_length(s) = length(s) THEN octet_length(s) "
             "ELSE length(s COLLATE \"C\") + length(regexp_replace(s COLLATE \"C\", "
             "'[\\u0001-\\u007f\\uff61-\\uff9f]+', '', 'g')) END $tevf$;\n");
-        // The same count for the width checks of the text columns (see
-        // checkSql), called rather than inlined: the server prepares every
-        // check of a table afresh for each statement that writes to it, and
-        // an inlined SQL function has its body parsed again each time, for
-        // every text column (on a table of a hundred text columns some
+        // The same count for the width checks of the text columns (the
+        // domains of PgDriver::domainOf, and the table checks of older
+        // databases), called rather than inlined: the server prepares a
+        // table's own checks afresh for each statement that writes to it,
+        // and an inlined SQL function has its body parsed again each time,
+        // for every text column (on a table of a hundred text columns some
         // milliseconds a written row). A PL/pgSQL function is never inlined,
         // and the session keeps the plan of its body.
         s += QStringLiteral(
@@ -822,6 +834,12 @@ struct Session {
     QStringList unusedStatements;
     QSet<QByteArray> catalogueStatements; // prepared by runCatalogue
     std::unordered_map<Oid, TableMeta> tables;
+    // The column domains of public known to be there (see
+    // PgDriver::ensureDomains): read from the catalogue at the session's
+    // first table change, and those it made since. The program never drops
+    // one.
+    QSet<QString> domains;
+    bool domainsRead = false;
 
     ~Session() { close(); }
     void close();
@@ -1190,9 +1208,10 @@ const TableMeta& Session::tableMeta(Oid table)
     // The comments joined in (the description functions ask a query of
     // their own for every row).
     PGresult* r = runCatalogue("tev_cat_meta",
-                               "SELECT c.relname, a.attnum, ad.description, a.attname, a.atttypid, "
-                               "a.atttypmod, a.attnotnull, cd.description FROM pg_class c "
+                               "SELECT c.relname, a.attnum, ad.description, a.attname, " TEV_PG_BASE_TYPE_OF_ATTRIBUTE ", "
+                               "a.attnotnull, cd.description FROM pg_class c "
                                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                               "JOIN pg_type ty ON ty.oid = a.atttypid "
                                "LEFT JOIN pg_description ad ON ad.objoid = c.oid AND ad.classoid = 'pg_class'::regclass "
                                "AND ad.objsubid = a.attnum "
                                "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
@@ -1915,6 +1934,30 @@ PGconn* connectServer(const ConnectionSettings& s)
                           kSource, QStringLiteral("08001"), packSqlState(QStringLiteral("08001"))});
 }
 
+// A second connection to the server database of `conn`, opened with the
+// same parameters (for a step that must commit apart from the first's
+// transaction).
+PGconn* secondConnection(PGconn* conn)
+{
+    PQconninfoOption* options = PQconninfo(conn);
+    std::vector<const char*> k, v;
+    for (const PQconninfoOption* o = options; o && o->keyword; ++o)
+        if (o->val && *o->val) {
+            k.push_back(o->keyword);
+            v.push_back(o->val);
+        }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* second = PQconnectdbParams(k.data(), v.data(), 0);
+    PQconninfoFree(options);
+    if (PQstatus(second) == CONNECTION_OK)
+        return second;
+    const QString msg = trimmedMessage(PQerrorMessage(second));
+    PQfinish(second);
+    throw Error(ErrorInfo{err::CannotOpen, QStringLiteral("サーバーに二つ目の接続ができません。%1").arg(msg), kSource,
+                          QStringLiteral("08001"), packSqlState(QStringLiteral("08001"))});
+}
+
 // Set when the process's pool has ended at exit: sessions opened after
 // that are not pooled. Trivially destructible, so it can be read at any
 // point of the exit.
@@ -2552,6 +2595,7 @@ public:
         checkIdentifier(t.name);
         QStringList parts;
         QString notes;
+        ensureDomains(t.columns);
         for (const ColumnDef& c : t.columns) {
             parts << columnSql(c);
             notes += commentOnColumn(t.name, c);
@@ -2591,6 +2635,7 @@ public:
 
     void addColumn(const QString& table, const ColumnDef& c) override
     {
+        ensureDomains({c});
         s_->runDdl(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;\n").arg(qualified(table), columnSql(c)) +
                    commentOnColumn(table, c));
     }
@@ -2608,12 +2653,13 @@ public:
         const QString q = quoteIdent(n.name);
         QString sql;
         if (old->type != n.type || old->size != n.size || old->precision != n.precision || old->scale != n.scale) {
-            sql += QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2;\n").arg(qualified(table), widthCheckName(n.name));
+            // The value goes through the base type and is assigned to the
+            // new type: a domain checks it as it is stored. A column of an
+            // older database loses its own check here (it has the domain's).
+            ensureDomains({n});
+            sql += QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2;\n").arg(qualified(table), olderWidthCheckName(n.name));
             sql += QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%4;\n")
                        .arg(qualified(table), q, typeSql(n), baseTypeSql(n));
-            const QString check = checkSql(n);
-            if (!check.isEmpty())
-                sql += QStringLiteral("ALTER TABLE %1 ADD %2;\n").arg(qualified(table), check);
         }
         if (old->nullable != n.nullable)
             sql += QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL;\n")
@@ -2982,9 +3028,10 @@ private:
     std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
     {
         PGresult* r = s_->runCatalogue("tev_cat_columns",
-                                       "SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, d.description "
+                                       "SELECT a.attname, " TEV_PG_BASE_TYPE_OF_ATTRIBUTE ", a.attnotnull, d.description "
                                        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                       "JOIN pg_type ty ON ty.oid = a.atttypid "
                                        "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
                                        "AND d.objsubid = a.attnum "
                                        "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum",
@@ -3005,9 +3052,10 @@ private:
     QHash<QString, std::vector<ColumnInfo>> columnsOfEveryRelation(const QString& schema)
     {
         PGresult* r = s_->runCatalogue("tev_cat_all_columns",
-                                       "SELECT c.relname, cd.description, a.attname, a.atttypid, a.atttypmod, a.attnotnull, "
+                                       "SELECT c.relname, cd.description, a.attname, " TEV_PG_BASE_TYPE_OF_ATTRIBUTE ", a.attnotnull, "
                                        "d.description FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                       "JOIN pg_type ty ON ty.oid = a.atttypid "
                                        "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
                                        "AND d.objsubid = a.attnum "
                                        "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
@@ -3060,6 +3108,9 @@ private:
             QString col = text(r, i, 5);
             if (col.startsWith(QLatin1String("rtrim(")) && col.endsWith(QLatin1Char(')')))
                 col = col.mid(6, col.size() - 7);
+            // A column of a width's domain, given to rtrim as its text.
+            if (col.startsWith(QLatin1Char('(')) && col.endsWith(QLatin1String(")::text")))
+                col = col.mid(1, col.size() - 8);
             out.back().def.columns << declaredName(unquoteIdent(col));
             out.back().def.descending << (text(r, i, 6) == QLatin1String("t"));
         }
@@ -3097,31 +3148,85 @@ private:
         return QStringLiteral("text");
     }
 
+    // The domain of public that types a column with a byte width (one a
+    // width, shared by every such column of the server database) or a byte
+    // range; empty for any other column. Its check is named tev_w…, which
+    // numberForState reads as a value too wide. A text's Shift-JIS bytes are
+    // never more than its UTF-8 bytes, so a text whose UTF-8 fits (most
+    // texts, and every ASCII one) is let through without being counted; the
+    // count is a call (tev_sjiswidth). A session keeps a domain's check
+    // compiled; a value assigned from a column of the same domain is not
+    // checked again.
+    static QString domainOf(const ColumnDef& c)
+    {
+        if ((c.type == SqlType::VarChar || c.type == SqlType::Char) && c.size > 0)
+            return QStringLiteral("tev_w%1").arg(c.size);
+        if (c.type == SqlType::TinyInt) return QStringLiteral("tev_tinyint");
+        return {};
+    }
+
+    static QString createDomainSql(const QString& domain)
+    {
+        if (domain == QLatin1String("tev_tinyint"))
+            return QStringLiteral("CREATE DOMAIN public.tev_tinyint AS smallint CONSTRAINT tev_w_tinyint CHECK (VALUE BETWEEN 0 AND 255)");
+        const QString n = QString::number(domain.mid(5).toInt());
+        return QStringLiteral("CREATE DOMAIN public.tev_w%1 AS text CONSTRAINT tev_w%1 "
+                              "CHECK (octet_length(VALUE) <= %1 OR public.tev_sjiswidth(VALUE) <= %1)")
+            .arg(n);
+    }
+
+    // The domains of `columns` made where they are missing. Each is made in
+    // a transaction of its own, committed at once, so that no other
+    // session's table waits for this session's transaction to end: on this
+    // connection outside a transaction, else on a second one. Sessions
+    // making the same domain at once wait for each other only for that
+    // step, and the later finds it there.
+    void ensureDomains(const std::vector<ColumnDef>& columns)
+    {
+        QStringList wanted;
+        for (const ColumnDef& c : columns)
+            if (const QString d = domainOf(c); !d.isEmpty() && !s_->domains.contains(d) && !wanted.contains(d)) wanted << d;
+        if (wanted.isEmpty()) return;
+        if (!std::exchange(s_->domainsRead, true)) {
+            PGresult* r = s_->runCatalogue("tev_cat_domains",
+                                           "SELECT t.typname FROM pg_type t WHERE t.typnamespace = 'public'::regnamespace "
+                                           "AND t.typtype = 'd' AND t.typname LIKE 'tev\\_%'",
+                                           {});
+            for (int i = 0; i < PQntuples(r); ++i) s_->domains.insert(text(r, i, 0));
+            PQclear(r);
+            wanted.removeIf([&](const QString& d) { return s_->domains.contains(d); });
+            if (wanted.isEmpty()) return;
+        }
+        QString sql = QStringLiteral("DO $tevd$ BEGIN\n");
+        for (const QString& d : wanted)
+            sql += QStringLiteral("BEGIN %1; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n").arg(createDomainSql(d));
+        sql += QStringLiteral("END $tevd$");
+        if (!s_->inTx) {
+            s_->simple(sql);
+        } else {
+            PGconn* side = secondConnection(s_->c());
+            PGresult* r = PQexec(side, sql.toUtf8().constData());
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            ErrorInfo e;
+            if (!ok) e = errorOf(r, side);
+            PQclear(r);
+            PQfinish(side);
+            if (!ok) throw Error(e);
+        }
+        for (const QString& d : wanted) s_->domains.insert(d);
+    }
+
     static QString typeSql(const ColumnDef& c)
     {
-        QString t = baseTypeSql(c);
+        const QString domain = domainOf(c);
+        QString t = domain.isEmpty() ? baseTypeSql(c) : QStringLiteral("public.") + domain;
         if (isTextType(c.type)) t += QStringLiteral(" COLLATE public.tev_ci");
         return t;
     }
 
-    static QString widthCheckName(const QString& column) { return quoteIdent(QStringLiteral("tev_w_") + shortHash(column)); }
-
-    // The byte-width or range check of a column; empty when it has none.
-    // A text's Shift-JIS bytes are never more than its UTF-8 bytes, so a
-    // text whose UTF-8 fits (most texts, and every ASCII one) is let
-    // through without being counted; the count is a call (tev_sjiswidth),
-    // which the server prepares for each writing statement far faster than
-    // the inlined tev_sjislen.
-    static QString checkSql(const ColumnDef& c)
-    {
-        const QString q = quoteIdent(c.name);
-        if ((c.type == SqlType::VarChar || c.type == SqlType::Char) && c.size > 0)
-            return QStringLiteral("CONSTRAINT %1 CHECK (octet_length(%2) <= %3 OR public.tev_sjiswidth(%2) <= %3)")
-                .arg(widthCheckName(c.name), q, QString::number(c.size));
-        if (c.type == SqlType::TinyInt)
-            return QStringLiteral("CONSTRAINT %1 CHECK (%2 BETWEEN 0 AND 255)").arg(widthCheckName(c.name), q);
-        return {};
-    }
+    // The table check a column of an older database may have in place of
+    // its domain: kept while the column is, dropped when its type changes.
+    static QString olderWidthCheckName(const QString& column) { return quoteIdent(QStringLiteral("tev_w_") + shortHash(column)); }
 
     static QString columnSql(const ColumnDef& c)
     {
@@ -3133,9 +3238,6 @@ private:
             s += QStringLiteral(" NOT NULL");
         if (c.defaultValue && !c.identity)
             s += QStringLiteral(" DEFAULT ") + literalOf(*c.defaultValue);
-        const QString check = checkSql(c);
-        if (!check.isEmpty())
-            s += QLatin1Char(' ') + check;
         return s;
     }
 
