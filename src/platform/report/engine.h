@@ -69,6 +69,10 @@ public:
 
     Layout& layout() { return layout_; }
     const Layout& layout() const { return layout_; }
+    // The name the report is shown and printed under (a print job's title):
+    // the one its run gives, else the layout's.
+    QString documentName() const { return documentName_.isEmpty() ? layout_.name : documentName_; }
+    void setDocumentName(const QString& name) { documentName_ = name; }
     PageList& pages() { return pages_; }
     const PageList& pages() const { return pages_; }
 
@@ -117,6 +121,7 @@ public:
 
 private:
     Layout layout_;
+    QString documentName_;
     ReportEvents& events_;
     ReportViewer* viewer_ = nullptr;
     PageList pages_;

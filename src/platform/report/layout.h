@@ -64,6 +64,9 @@ struct Control {
     Font font;
     Align align = Align::Left;
     bool wordWrap = false;
+    // A single line cut after the last character that fits the box, where a
+    // text is otherwise drawn on past its box's right edge.
+    bool cutToBox = false;
     // Lines: the end points.
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     LineStyle style = LineStyle::Solid;

@@ -36,6 +36,19 @@ const QFontMetricsF& metricsOf(const Font& f)
     return **it;
 }
 
+// The text up to the last character whose right edge is inside the box.
+QString cutToWidth(const QString& text, const Font& font, int boxWidth)
+{
+    const auto& fm = metricsOf(font);
+    double width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        width += fm.horizontalAdvance(text[i]);
+        if (width > boxWidth + 0.5)
+            return text.left(i);
+    }
+    return text;
+}
+
 } // namespace
 
 QStringList wrapText(const QString& text, const Font& font, int boxWidth, int boxHeight, bool wordWrap)
@@ -85,7 +98,8 @@ void snapshotSection(Page& page, const Section& section, double x, double y)
                 continue;
             op.kind = DrawOp::Kind::Text;
             op.box = QRectF(x + c.left, y + c.top, c.width, c.height);
-            op.lines = wrapText(c.text, c.font, c.width, c.height, c.wordWrap);
+            op.lines = c.cutToBox && !c.wordWrap ? QStringList{cutToWidth(c.text, c.font, c.width)}
+                                                 : wrapText(c.text, c.font, c.width, c.height, c.wordWrap);
             op.face = installedFace(c.font.face);
             op.pixelSize = pixelSizeOf(c.font);
             op.bold = c.font.bold;

@@ -630,8 +630,11 @@ Layout apPrintTateguS()
     b.label(QStringLiteral("Lbl階1"), 30, 660, 360, 180, {})
         .label(QStringLiteral("Label1"), 360, 660, 780, 180, QStringLiteral("建具記号"))
         .label(QStringLiteral("Label2"), 1160, 660, 420, 180, QStringLiteral("形状"))
-        .label(QStringLiteral("Label29"), 2295, 645, 300, 180, QStringLiteral("寸法"))
-        .label(QStringLiteral("Label31"), 3015, 645, 540, 180, QStringLiteral("法　"))
+        .label(QStringLiteral("Label29"), 2295, 645, 300, 180, QStringLiteral("寸法"));
+    // The size heading reads 寸 and 法 apart across its column: the first
+    // box holds one character on paper (its whole text is the CSV's heading).
+    b.last().cutToBox = true;
+    b.label(QStringLiteral("Label31"), 3015, 645, 540, 180, QStringLiteral("法　"))
         .label(QStringLiteral("Label7"), 4750, 645, 840, 180, QStringLiteral("建具面積"))
         .label(QStringLiteral("Label9"), 5608, 660, 472, 180, QStringLiteral("個所"))
         .label(QStringLiteral("Label41"), 6100, 660, 720, 180, QStringLiteral("計算式"))

@@ -243,6 +243,7 @@ bool CheckCompletePrintOutput(const RunContext& ctx, platform::Messages& message
 
 void OutputReport(RunContext& ctx, Report& report, const QString& documentName)
 {
+    report.setDocumentName(documentName);
     if (!ctx.CsvFileName.isEmpty()) {
         // The handler's section events write the CSV from the controls; the
         // pages keep only their breaks.

@@ -652,8 +652,9 @@ int PrintDispatch::ActPrintIssiki(RunContext& ctx, const QString& workFile, int)
     if (pages.count() == 0)
         return -1;
     pages.commit();
+    collector.report().setDocumentName(QString::fromUtf8(ActPrintRpt_Template::kCaption));
     if (ctx.PrintOutKbn != 0) {
-        services.showPreview(ctx, collector.report(), QString::fromUtf8(ActPrintRpt_Template::kCaption),
+        services.showPreview(ctx, collector.report(), collector.report().documentName(),
                              ReportServices::Toolbar::Collector);
     } else if (services.printPages(ctx, collector.report(), 1, pages.count()) == ReportServices::PrintOutcome::Failed) {
         services.messages().msgBox(QStringLiteral("印刷できませんでした。"), mb::Exclamation, QStringLiteral("印刷"));

@@ -26,6 +26,8 @@ void QtReportServices::showPreview(mdlACT::RunContext& ctx, platform::report::Re
 {
     if (ctx.ZoomValue <= 0)
         ctx.ZoomValue = mdlACT::ReadZoom();
+    if (!documentName.isEmpty())
+        report.setDocumentName(documentName);
     platform::ui::ReportPreview preview(report, owner_);
     preview.setDocumentName(documentName);
     preview.setWindowTitle(documentName);
@@ -93,7 +95,7 @@ QtReportServices::PrintOutcome QtReportServices::printPages(mdlACT::RunContext& 
         return PrintOutcome::Printed;
     const auto& first = report.pages().page(0);
     platform::ui::setUpPrinter(printer_, first.width > first.height);
-    printer_.setDocName(report.layout().name);
+    printer_.setDocName(report.documentName());
     Progress progress(ctx, report);
     switch (platform::ui::printPages(printer_, report.pages(), from, to, printer_.copyCount(), &progress)) {
     case platform::ui::PrintResult::Printed: return PrintOutcome::Printed;

@@ -241,6 +241,31 @@ TEST(ReportLayout, WordWrapFillsTheBoxByBytesWithTheFixedWidthMincho)
     EXPECT_EQ(wrapText(text, mincho5, 1500, 200, false), QStringList{text});
 }
 
+// A label cut to its box shows the characters that fit (at 9 pt a full-width
+// character is 180 twips: one in a 300-twip box, two in 360), where an uncut
+// one is drawn whole past its right edge.
+TEST(ReportLayout, ALabelCutToItsBoxShowsWhatFits)
+{
+    Control label;
+    label.text = QStringLiteral("寸法");
+    label.width = 300;
+    label.height = 180;
+    const auto linesOf = [&](int width, bool cut) {
+        Control c = label;
+        c.width = width;
+        c.cutToBox = cut;
+        Section s;
+        s.controls = {c};
+        Page page;
+        snapshotSection(page, s, 0, 0);
+        return page.ops.empty() ? QStringList() : page.ops.front().lines;
+    };
+    EXPECT_EQ(linesOf(300, true), QStringList{QStringLiteral("寸")});
+    EXPECT_EQ(linesOf(360, true), QStringList{QStringLiteral("寸法")});
+    EXPECT_EQ(linesOf(300, false), QStringList{QStringLiteral("寸法")});
+    EXPECT_EQ(linesOf(100, true), QStringList{QString()});
+}
+
 TEST(ReportLayout, LayoutFacesMapToTheIpaFonts)
 {
     const std::vector<std::pair<QString, QString>> cases = {

@@ -124,6 +124,27 @@ TEST_F(ReportServicesTest, PagesCollectedBeforeThePreviewCanBePrintedAtOnce)
     EXPECT_TRUE(printEnabled);
 }
 
+// A report printed straight away, or from its preview, is a print job named
+// as the preview is titled, not by its layout.
+TEST_F(ReportServicesTest, APrintJobIsNamedAsItsReport)
+{
+    QTemporaryDir dir;
+    RunEvents events(ctx, 3, 12);
+    Report report(report_sample::layout(), events);
+    ctx.PrnOutFlg = 1;
+    services.printer().setOutputFormat(QPrinter::PdfFormat);
+    services.printer().setOutputFileName(dir.filePath(QStringLiteral("named.pdf")));
+    services.printer().setDocName(QString());
+    OutputReport(ctx, report, QStringLiteral("建具集計表（建具塗装集計表）"));
+    EXPECT_EQ(services.printer().docName(), QStringLiteral("建具集計表（建具塗装集計表）"));
+    EXPECT_GE(pdfPageCount(dir.filePath(QStringLiteral("named.pdf"))), 1);
+
+    Report unnamed(report_sample::layout(), events);
+    unnamed.run();
+    EXPECT_EQ(services.printPages(ctx, unnamed, 1, 1), ReportServices::PrintOutcome::Printed);
+    EXPECT_EQ(services.printer().docName(), unnamed.layout().name);
+}
+
 TEST_F(ReportServicesTest, PrintsARangeAndTheProgressWindowsStopAbortsBetweenPages)
 {
     QTemporaryDir dir;
