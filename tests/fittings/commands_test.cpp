@@ -13,6 +13,7 @@
 #include "support/dbtest.h"
 #include "support/run_rows.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace fittings_commands_test {
@@ -92,7 +93,10 @@ protected:
                 db_->execute(QStringLiteral("INSERT INTO %1 (キー１, キー２) VALUES (1, ?)").arg(items), {k2});
             for (int k2 = 0; k2 <= 2; ++k2)
                 db_->execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, 規格名称２) VALUES (1, ?, 'x')").arg(specs), {k2});
-            for (int kind : type ? std::initializer_list<int>{6, 7} : std::initializer_list<int>{2, 3})
+            // An array of the kinds (a list chosen by ?: would outlive the
+            // values it points at).
+            const std::array<int, 2> kinds = type ? std::array<int, 2>{6, 7} : std::array<int, 2>{2, 3};
+            for (int kind : kinds)
                 db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
                                             "科目, 集計, 細目, 細目枝番, 更新) VALUES (?, 0, '0', '   ', ' ', 0, 1, ?, '010', "
                                             "'01', 'A', 1, 0)"),
