@@ -213,6 +213,28 @@ TEST_P(DbRecordset, TextOfAFieldIsItsValueShown)
         }
         EXPECT_TRUE(rs->eof());
         EXPECT_EQ(errorNumberOf([&] { rs->text(0); }), err::NoCurrentRecord);
+
+        // The fields of a row read in one call, in an order of their own
+        // (one of them read as a value first on the third row), view the
+        // same texts; the views of one call all stay valid together (the
+        // second row's numbers each made into a text of its own). Every
+        // field, and the fields of the types the layer hands on as read.
+        for (const std::vector<int>& order : {std::vector<int>{8, 2, 0, 5, 3, 7, 1, 6, 4}, std::vector<int>{6, 2, 0, 5, 1}}) {
+            std::vector<QStringView> views(order.size());
+            int at = 0;
+            for (auto batch = c->query(sql, {}, t); !batch->eof(); batch->moveNext(), ++at) {
+                SCOPED_TRACE(at);
+                const auto& row = expected[size_t(at)];
+                if (at == 2) {
+                    EXPECT_EQ(batch->value(1).isNull() ? QString() : batch->value(1).toDisplayText(), row[1]);
+                }
+                batch->textViews(order, views);
+                for (size_t k = 0; k < order.size(); ++k)
+                    EXPECT_EQ(views[k].toString(), row[size_t(order[k])]) << order[k];
+                EXPECT_EQ(views[1].isNull(), at == 2); // the Null 名称
+            }
+            EXPECT_EQ(at, 4);
+        }
     }
     // An edited field shows its new value; a field out of range is refused.
     auto rs = c->openTable(QStringLiteral("品目"));

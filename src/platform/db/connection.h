@@ -295,6 +295,11 @@ public:
     // The view is valid until the record set moves, closes or is edited, or
     // the field is read again; a reader that keeps the text copies it.
     QStringView textView(int i) const;
+    // textView of several fields of the current row at once: out[k] is
+    // textView(fields[k]), each valid as that view is (a walk over many rows
+    // reads a row's fields in one call this way). `out` holds at least
+    // fields.size() views.
+    void textViews(std::span<const int> fields, std::span<QStringView> out) const;
     // A whole-number field's number, or a money field's amount ×10⁴
     // (Currency::scaled), without making its Value where the backend holds
     // it as a number (a forward-only SQLite record set): the same number as

@@ -57,6 +57,14 @@ public:
         keep = text(i);
         return keep;
     }
+    // textView of several columns of the row in one call: out[k] views
+    // column offset + fields[k], made into keep[fields[k]] where the backend
+    // does not hold it (a walk over many rows reads its fields this way).
+    virtual void textViews(int offset, std::span<const int> fields, QStringView* out, QString* keep) const
+    {
+        for (size_t k = 0; k < fields.size(); ++k)
+            out[k] = textView(offset + fields[k], keep[fields[k]]);
+    }
     // The column as a number without making its Value, where the backend
     // holds one: with `money` false an integer column's integer, with
     // `money` true a money column's amount ×10⁴ (Currency::scaled), each as

@@ -917,6 +917,27 @@ QStringView Recordset::textView(int i) const
     return keep;
 }
 
+void Recordset::textViews(std::span<const int> fields, std::span<QStringView> out) const
+{
+    Impl& r = *impl_;
+    fields = fields.first(std::min(fields.size(), out.size()));
+    // A forward-only walk on fields none of which were read yet, each of a
+    // type the layer keeps as the backend gives it: the backend's views in
+    // one call (each checked as textView checks it).
+    bool direct = r.open && r.cursor == CursorType::ForwardOnly && r.edit == Impl::Edit::None && !r.streamEof &&
+                  !r.current.deleted && r.viewed.size() >= r.currentRead.size();
+    for (size_t k = 0; direct && k < fields.size(); ++k) {
+        const auto f = static_cast<size_t>(fields[k]);
+        direct = fields[k] >= 0 && f < r.currentRead.size() && !r.currentRead[f] && coerceKeeps(r.shape->types[f]);
+    }
+    if (direct) {
+        r.stream->textViews(r.streamOffset, fields, out.data(), r.viewed.data());
+        return;
+    }
+    for (size_t k = 0; k < fields.size(); ++k)
+        out[k] = textView(fields[k]);
+}
+
 bool Recordset::numberAt(int i, std::int64_t& out) const
 {
     const Impl& r = *impl_;

@@ -719,28 +719,11 @@ public:
         slot = sqliteStoredText(p, n);
         return slot;
     }
-    QStringView textView(int i, QString& keep) const override
+    QStringView textView(int i, QString& keep) const override { return viewAt(i, keep); }
+    void textViews(int offset, std::span<const int> fields, QStringView* out, QString* keep) const override
     {
-        // A text column reads every stored value but Null as SQLite's text
-        // of it (readColumn), which is null only for Null (and an empty
-        // blob): its storage need not be asked first. A column of another
-        // kind shows its own text only when it holds a text.
-        const ColumnKind::K kind = kinds_[static_cast<size_t>(i)];
-        if (kind != ColumnKind::Text &&
-            (kind == ColumnKind::Money || kind == ColumnKind::Date || sqlite3_column_type(st_, i) != SQLITE_TEXT))
-            return DriverStatement::textView(i, keep);
-        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
-        if (p == nullptr)
-            return DriverStatement::textView(i, keep);
-        const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
-        if (n == 0)
-            return QStringView(u"", 0);
-        // A text read as a byte-order mark first goes through the decoder, as text() reads it.
-        if (p[0] == 0xFEFF || p[0] == 0xFFFE) {
-            keep = sqliteStoredText(p, n);
-            return keep;
-        }
-        return QStringView(p, n);
+        for (size_t k = 0; k < fields.size(); ++k)
+            out[k] = viewAt(offset + fields[k], keep[fields[k]]);
     }
     bool numberAt(int i, bool money, std::int64_t& out) const override
     {
@@ -778,6 +761,35 @@ public:
     }
 
 private:
+    // textView's view of column i, shared by the one-column and the row reads.
+    Q_ALWAYS_INLINE QStringView viewAt(int i, QString& keep) const
+    {
+        // A text column reads every stored value but Null as SQLite's text
+        // of it (readColumn), which is null only for Null (and an empty
+        // blob): its storage need not be asked first. A column of another
+        // kind shows its own text only when it holds a text, and no text
+        // (a null view, as text() gives it) for Null.
+        const ColumnKind::K kind = kinds_[static_cast<size_t>(i)];
+        if (kind != ColumnKind::Text) {
+            const int storage = sqlite3_column_type(st_, i);
+            if (storage == SQLITE_NULL)
+                return QStringView();
+            if (kind == ColumnKind::Money || kind == ColumnKind::Date || storage != SQLITE_TEXT)
+                return DriverStatement::textView(i, keep);
+        }
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
+        if (p == nullptr)
+            return DriverStatement::textView(i, keep);
+        const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
+        if (n == 0)
+            return QStringView(u"", 0);
+        // A text read as a byte-order mark first goes through the decoder, as text() reads it.
+        if (p[0] == 0xFEFF || p[0] == 0xFFFE) {
+            keep = sqliteStoredText(p, n);
+            return keep;
+        }
+        return QStringView(p, n);
+    }
     // The result columns; read again when SQLite prepared the statement anew
     // after a change of the schema (another connection altered a table).
     void readColumns();

@@ -334,8 +334,13 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
             p = p << 16 | (i < t.size() ? t[i].unicode() : 0u);
         return p;
     };
+    // The text fields of a row, read in one call: the symbol, the floor,
+    // the cost item's and the summary code, the inside/outside code and the count.
+    static constexpr std::array<int, 6> kTextFields{0, 2, 3, 4, 5, 6};
+    std::array<QStringView, kTextFields.size()> field;
     for (; !rs->eof(); rs->moveNext()) {
-        const QStringView symbol = kkTrimmed(rs->textView(0));
+        rs->textViews(kTextFields, field);
+        const QStringView symbol = kkTrimmed(field[0]);
         if (symbol.isEmpty())
             continue;
         std::int64_t number = 0;
@@ -343,14 +348,14 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         const int shiage = rs->numberAt(1, number) ? int(number) : rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
         // The inside/outside code: one blank is 共用 ("2"); Null (nothing
         // chosen) is inside.
-        QStringView naigai = kkTrimmed(rs->textView(5));
+        QStringView naigai = kkTrimmed(field[4]);
         if (naigai.isEmpty())
             naigai = rs->value(5).isNull() ? u"0" : u"2";
         if (a.naigai != 0 && naigai != wantedNaigai)
             continue;
         if (a.shiage != 0 && shiage != a.shiage)
             continue;
-        const QStringView floor = kkTrimmed(rs->textView(2));
+        const QStringView floor = kkTrimmed(field[1]);
         if (floor.isEmpty())
             continue;
         const int floorId = lastFloor.id(floors, floor);
@@ -375,9 +380,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         if (!rankOf)
             rankOf = kkNaigaiRank(naigai, sort.order);
         const int rank = *rankOf;
-        const QStringView count = kkTrimmed(rs->textView(6));
+        const QStringView count = kkTrimmed(field[5]);
         const int qty = count.isEmpty() ? 1 : kkCount(count);
-        bodies.push_back({{rank, shiage, lastKamoku.id(texts, kkTrimmed(rs->textView(3))), lastShukei.id(texts, kkTrimmed(rs->textView(4)))},
+        bodies.push_back({{rank, shiage, lastKamoku.id(texts, kkTrimmed(field[2])), lastShukei.id(texts, kkTrimmed(field[3]))},
                           naigaiId,
                           int(symbols.size()),
                           int(symbol.size()),
