@@ -243,9 +243,7 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     db.execute(QStringLiteral("INSERT INTO %1 (k1, k2, c, lo, hi) SELECT キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) "
                               "FROM %2 GROUP BY キー１, キー２")
                    .arg(items, t.lines));
-    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE hi - lo + 1 <> c"));
-    const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
-    gaps.reset();
+    const bool gap = key(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE hi - lo + 1 <> c"))) > 0;
     db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m").arg(work, t.roomNumbers(items)));
     // An item's (or a line's) number: its room's, then the lines before it
     // in the room; for a room of several types the greatest room number
@@ -314,11 +312,9 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
                                              .arg(t.lines))));
     if (progress.stopRequested())
         return false;
-    auto gaps = db.query(QStringLiteral("SELECT COUNT(*) FROM (SELECT キー１ FROM %1 GROUP BY キー１, キー２ HAVING "
-                                        "MAX(キー３) - MIN(キー３) + 1 <> COUNT(*)) h")
-                             .arg(t.lines));
-    const bool gap = !gaps->eof() && key(gaps->value(0)) > 0;
-    gaps.reset();
+    const bool gap = key(db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT キー１ FROM %1 GROUP BY キー１, キー２ HAVING "
+                                                  "MAX(キー３) - MIN(キー３) + 1 <> COUNT(*)) h")
+                                       .arg(t.lines))) > 0;
     if (gap)
         t.numberLines(db, QStringLiteral("w.n"),
                       QStringLiteral("(SELECT l.キー１ AS k1, l.キー２ AS k2, l.キー３ AS k3, r.ＳＥＱＮＯ + ROW_NUMBER() OVER "
