@@ -313,6 +313,11 @@ void TableMover::noteEmptyTables(const QStringList& tables)
         for (int i = 0; i < emptySources.size(); ++i)
             emptySources_.insert(platform::textfold::identifierFold(emptySources[i]), !fullTargets.contains(i));
     } catch (const platform::Error&) {
+        // Inside a transaction the question's failure is the first error (on
+        // PostgreSQL it leaves the transaction unusable): it is told. Outside
+        // one, every move runs as it would have without the question.
+        if (source_.inTransaction() || target_.inTransaction())
+            throw;
         emptySources_.clear();
     }
 }

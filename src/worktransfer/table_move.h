@@ -56,7 +56,8 @@ public:
     // are as before. A job of many mostly empty tables thus costs a server
     // two questions instead of several for every table. A table that gains
     // rows after the question is moved as it stood when asked, as if it had
-    // been moved then; a question that fails leaves every move as before.
+    // been moved then. A question that fails outside a transaction leaves
+    // every move as before; inside one it throws its platform::Error.
     void noteEmptyTables(const QStringList& tables);
 
     // Rows per bulk insert of the streamed road.
