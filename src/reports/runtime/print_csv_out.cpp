@@ -50,23 +50,27 @@ void CsvMap::CsvPut(const QString& section)
         messages_.msgBox(kWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
 }
 
-void CsvMap::CsvPut(const CsvWriter::Bound& section, const QStringView* texts)
+bool CsvMap::boundReady(const CsvWriter::Bound& section)
 {
     if (!IsCsvOut())
-        return;
-    if (section.slotOf.empty())
+        return false;
+    // A section bound without a cell is told each time, as an unbound one.
+    if (section.slotOf.empty()) {
         messages_.msgBox(kWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
-    else
+        return false;
+    }
+    return true;
+}
+
+void CsvMap::CsvPut(const CsvWriter::Bound& section, const QStringView* texts)
+{
+    if (boundReady(section))
         writer_.put(section, texts);
 }
 
 void CsvMap::CsvPut(const CsvWriter::Bound& section, std::span<const CsvWriter::QuotedCell> filled)
 {
-    if (!IsCsvOut())
-        return;
-    if (section.slotOf.empty())
-        messages_.msgBox(kWriteFailed, platform::mb::Exclamation, QStringLiteral("確認"));
-    else
+    if (boundReady(section))
         writer_.putQuoted(section, filled);
 }
 

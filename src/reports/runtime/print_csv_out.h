@@ -108,6 +108,9 @@ private:
     std::optional<QString>& key() { return store_ == KeyStore::Shared ? ctx_.CsvBreakKey : ownKey_; }
     const std::optional<QString>& key() const { return store_ == KeyStore::Shared ? ctx_.CsvBreakKey : ownKey_; }
     void fail(const QString& message);
+    // Whether a bound section is to be written now (CSV mode on, the section
+    // bound with cells; else told).
+    bool boundReady(const platform::report::CsvWriter::Bound& section);
     QString fileName(const QString& suffix) const;
 
     mdlACT::RunContext& ctx_;
