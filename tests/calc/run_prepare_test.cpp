@@ -368,6 +368,58 @@ TEST_P(RunPrepareTest, TakeoffNumbersOverItemsWithoutGaps)
               lines + QStringList{"9|1|1|77|78|9|1"});
 }
 
+// Full runs over rooms whose lines, in key order, take every キー３ from
+// their first one on (numbered from the room's row alone), beside rooms
+// whose items run without a gap but not the room: items in reverse order of
+// their キー３, a break between two items, the same キー３ in two items. In
+// every case a line takes its room's number and its place in the room,
+// over stale numbers and again over right ones.
+TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsWhoseLinesRunOnOrBreak)
+{
+    auto project = newProject(QStringLiteral("Q80_連番部屋"));
+    Connection& p = *project;
+    const struct {
+        const char* name;
+        const char* lines; // キー１, キー２, キー３ and 仕上名称 of each line
+        QStringList rooms, numbers;
+    } cases[] = {
+        // Room 2 (キー２ 1) first, room 1 from キー３ 3 on, room 3 without lines.
+        {"every room runs on",
+         "(2, 1, 1, NULL), (2, 2, 2, '床'), (1, 1, 3, NULL), (1, 1, 4, NULL), (1, 2, 5, '壁'), (1, 3, 6, NULL)",
+         {"2|1", "1|4", "3|9"},
+         {"2|1|1|2|<null>|2|1", "2|2|2|3|3|2|2", "1|1|3|5|<null>|1|1", "1|1|4|6|<null>|1|1", "1|2|5|7|7|1|2",
+          "1|3|6|8|<null>|1|3"}},
+        {"items in reverse order of their keys",
+         "(2, 1, 1, NULL), (2, 1, 2, NULL), (1, 1, 3, NULL), (1, 1, 4, '床'), (1, 2, 1, NULL), (1, 2, 2, NULL)",
+         {"2|1", "1|4", "3|9"},
+         {"2|1|1|2|<null>|2|1", "2|1|2|3|<null>|2|1", "1|1|3|5|<null>|1|1", "1|1|4|6|6|1|1", "1|2|1|7|<null>|1|2",
+          "1|2|2|8|<null>|1|2"}},
+        {"a break between two items",
+         "(2, 1, 1, NULL), (2, 1, 2, NULL), (1, 1, 1, NULL), (1, 1, 2, NULL), (1, 2, 4, '床'), (1, 2, 5, NULL)",
+         {"2|1", "1|4", "3|9"},
+         {"2|1|1|2|<null>|2|1", "2|1|2|3|<null>|2|1", "1|1|1|5|<null>|1|1", "1|1|2|6|<null>|1|1", "1|2|4|7|7|1|2",
+          "1|2|5|8|<null>|1|2"}},
+        {"the same キー３ in two items",
+         "(2, 1, 1, NULL), (2, 2, 1, NULL), (1, 1, 1, NULL), (1, 1, 2, NULL), (1, 2, 3, NULL), (1, 3, 4, NULL)",
+         {"2|1", "1|4", "3|9"},
+         {"2|1|1|2|<null>|2|1", "2|2|1|3|<null>|2|2", "1|1|1|5|<null>|1|1", "1|1|2|6|<null>|1|1", "1|2|3|7|<null>|1|2",
+          "1|3|4|8|<null>|1|3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, ＳＥＱＮＯ) VALUES (1, 2, 0), (2, 1, 0), (3, 3, NULL)"));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
+        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+            expectNumbers(p, QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), c.rooms, c.numbers);
+        }
+    }
+}
+
 // Type rooms of several types whose items run without a gap: each room and
 // its lines keep the numbers of their last type, the greatest, whether the
 // numbers were stale, missing or right before, in full and partial runs.

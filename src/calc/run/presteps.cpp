@@ -224,11 +224,14 @@ struct FinishTables {
 // by their キー３, so that the database counts and looks up one row an item;
 // the lines of an item with a gap come one by one in their place.
 //
-// On SQLite the items (room, item, count, least and greatest キー３) are
-// grouped once, into a work table of the transaction; the numbers go into a
-// second one, `f` of each row being the number less キー３ of its lines (of
-// a room: its number), d 0 a room, 1 an item without a gap, 2 a line of an
-// item with one.
+// On SQLite the rooms' numbers go into a work table of the transaction,
+// `f` of each row being the number less キー３ of its lines (of a room: its
+// number), d 0 a room, 1 an item without a gap, 2 a line of an item with
+// one, 3 a room whose lines run without a gap. The items (room, item,
+// count, least and greatest キー３, number) go into a second one, grouped
+// here from the lines' keys read once in key order: that costs less than
+// the database grouping them and then summing, for each item, the items
+// before it in its room.
 bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
 {
     t.beforeNumbers(db, fullRun);
@@ -240,25 +243,80 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         db.truncateTable(items);
         db.truncateTable(work);
     }
-    db.execute(QStringLiteral("INSERT INTO %1 (k1, k2, c, lo, hi) SELECT キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) "
-                              "FROM %2 GROUP BY キー１, キー２")
-                   .arg(items, t.lines));
-    const bool gap = key(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + items + QStringLiteral(" WHERE hi - lo + 1 <> c"))) > 0;
-    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m").arg(work, t.roomNumbers(items)));
-    // An item's (or a line's) number: its room's, then the lines before it
-    // in the room; for a room of several types the greatest room number
-    // gives the greatest. Without a gap the entries are the items alone, and
-    // an item takes its number (f) in the keyed items table itself, the
-    // lines before it summed from the items before it there, which costs
-    // less than a window over the items and a second table; the items of
-    // lines without a room keep none. With a gap the entries (the items
-    // without one and the lines of the others) are numbered by a running sum
-    // over the room's entries.
-    if (!gap)
-        db.execute(QStringLiteral("UPDATE %2 i SET f = (SELECT w.f FROM %1 w WHERE w.k1 = i.k1 AND w.k2 = 0 AND w.k3 = 0 AND "
-                                  "w.d = 0) + 1 - i.lo + (SELECT COALESCE(SUM(b.c), 0) FROM %2 b WHERE b.k1 = i.k1 AND b.k2 < i.k2)")
-                       .arg(work, items));
-    else
+    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m")
+                   .arg(work, t.roomNumbers(QStringLiteral("(SELECT キー１ AS k1, COUNT(*) AS c FROM %1 GROUP BY キー１)")
+                                                .arg(t.lines))));
+    struct Item {
+        qint64 k1, k2, c, lo, hi;
+    };
+    std::vector<Item> found;
+    // The rooms whose lines, in key order, take every キー３ from their
+    // first one on (room, first キー３); `runs` while every room does.
+    std::vector<std::pair<qint64, qint64>> firsts;
+    bool gap = false, runs = true;
+    {
+        auto rs = db.query(QStringLiteral("SELECT キー１, キー２, キー３ FROM %1 ORDER BY キー１, キー２, キー３").arg(t.lines));
+        qint64 last = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            const qint64 k1 = key(rs->value(0)), k2 = key(rs->value(1)), k3 = key(rs->value(2));
+            const bool sameRoom = !found.empty() && found.back().k1 == k1;
+            if (sameRoom && found.back().k2 == k2) {
+                Item& i = found.back();
+                ++i.c;
+                i.hi = k3;
+            } else {
+                found.push_back({k1, k2, 1, k3, k3});
+            }
+            if (!sameRoom)
+                firsts.emplace_back(k1, k3);
+            else
+                runs = runs && k3 == last + 1;
+            last = k3;
+        }
+        for (const Item& i : found)
+            gap = gap || i.hi - i.lo + 1 != i.c;
+    }
+    QHash<qint64, qint64> roomNumber;
+    if (!gap) {
+        auto rs = db.query(QStringLiteral("SELECT k1, f FROM %1 WHERE d = 0").arg(work));
+        for (; !rs->eof(); rs->moveNext())
+            roomNumber.insert(key(rs->value(0)), key(rs->value(1)));
+    }
+    // A full run of the ordinary rooms whose lines all run without a gap
+    // numbers each line from its room's row alone (its number + 1 less its
+    // first キー３); the items are then not needed.
+    const bool byRooms = t.kind == 0 && fullRun && runs;
+    std::vector<std::vector<Value>> rows;
+    if (byRooms) {
+        for (const auto& [k1, first] : firsts)
+            if (const auto r = roomNumber.constFind(k1); r != roomNumber.cend())
+                rows.push_back({3, k1, 0, 0, *r + 1 - first});
+        db.bulkInsert(work, {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"),
+                             QStringLiteral("f")},
+                      rows);
+    } else {
+        // An item's number (f, without a gap anywhere): its room's, then the
+        // lines before it in the room, less its least キー３; for a room of
+        // several types the greatest room number gives the greatest. The
+        // items of lines without a room keep none.
+        rows.reserve(found.size());
+        qint64 before = 0;
+        for (size_t n = 0; n < found.size(); ++n) {
+            const Item& i = found[n];
+            if (n == 0 || i.k1 != found[n - 1].k1)
+                before = 0;
+            const auto r = roomNumber.constFind(i.k1);
+            rows.push_back({i.k1, i.k2, i.c, i.lo, i.hi,
+                            gap || r == roomNumber.cend() ? Value::null() : Value(*r + 1 - i.lo + before)});
+            before += i.c;
+        }
+        db.bulkInsert(items, {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("c"), QStringLiteral("lo"),
+                              QStringLiteral("hi"), QStringLiteral("f")},
+                      rows);
+    }
+    // With a gap the entries (the items without one and the lines of the
+    // others) are numbered by a running sum over the room's entries.
+    if (gap)
         db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT e.d, e.k1, e.k2, e.k3, w.f + 1 + e.p - e.lo FROM "
                                   "(SELECT d, k1, k2, k3, lo, SUM(c) OVER (PARTITION BY k1 ORDER BY k2, k3) - c AS p FROM (SELECT 1 "
                                   "AS d, k1, k2, 0 AS k3, c, lo FROM %2 WHERE hi - lo + 1 = c UNION ALL SELECT 2, i.k1, i.k2, "
@@ -271,12 +329,14 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     const QString n = QStringLiteral("w.f + a.キー３");
     if (t.kind == 0 && fullRun && !gap) {
         // Every line is then in a room and an item without a gap: each finds
-        // its item's number by one search of the keyed items while the lines
-        // are read once, instead of a joined update (a join into a temporary
-        // table, then a second pass). A line that holds its numbers already
-        // is written unchanged, which leaves its page alone.
+        // its room's (or item's) number by one search of a keyed table while
+        // the lines are read once, instead of a joined update (a join into a
+        // temporary table, then a second pass). A line that holds its
+        // numbers already is written unchanged, which leaves its page alone.
         const QString number =
-            QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
+            byRooms ? QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = 0 AND w.k3 = 0 AND w.d = 3) + a.キー３")
+                          .arg(work)
+                    : QStringLiteral("(SELECT w.f FROM %1 w WHERE w.k1 = a.キー１ AND w.k2 = a.キー２) + a.キー３").arg(items);
         db.execute(QStringLiteral("UPDATE %1 a SET ＳＥＱＮＯ = %2, ＳＥＱＮＯＳｕｂ = CASE WHEN %3 THEN %2 ELSE NULL END, "
                                   "連番Ｄ１ = a.キー１, 連番Ｄ９ = a.キー２")
                        .arg(t.lines, number, itemTest(QStringLiteral("a"))));
