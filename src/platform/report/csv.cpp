@@ -202,10 +202,10 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
 }
 
 // `n` bytes copied from `from` to `p` (which do not overlap), the end
-// written given back. The pieces of a line are mostly a few bytes (a cell,
+// written given back. The segments of a line are mostly a few bytes (a cell,
 // the commas and quotes between two cells): those are moved in fixed-size
 // steps instead of a call.
-Q_ALWAYS_INLINE char* copyPiece(char* p, const char* from, qsizetype n)
+Q_ALWAYS_INLINE char* copySegment(char* p, const char* from, qsizetype n)
 {
     if (n > 16) {
         std::memcpy(p, from, size_t(n));
@@ -557,11 +557,11 @@ void CsvWriter::putQuoted(const Bound& bound, std::span<const QuotedCell> filled
             const qsizetype cellAt = line.cellAt[size_t(item)];
             if (cellAt < from)
                 continue; // a slot given twice: its first cell stands
-            p = copyPiece(p, blank + from, cellAt - from);
-            p = copyPiece(p, bytes.data(), bytes.size());
+            p = copySegment(p, blank + from, cellAt - from);
+            p = copySegment(p, bytes.data(), bytes.size());
             from = cellAt + 2;
         }
-        p = copyPiece(p, blank + from, line.blank.size() - from);
+        p = copySegment(p, blank + from, line.blank.size() - from);
         if (p != body_.constData() + body_.size()) // a slot given twice: cut to what was written
             body_.truncate(p - body_.constData());
     }
