@@ -121,6 +121,19 @@ TEST(ReportViewTextIds, AFieldsTextsKeepTheirNumbersAsTheyTakeTurns)
             EXPECT_EQ(id, check.id(code)) << kinds << ' ' << i;
         }
     }
+    // Texts of one to five characters taking turns: short ones that differ
+    // only in their length, their last or their middle character, and
+    // longer ones that differ only in their fourth or fifth.
+    const QStringList mixed{QStringLiteral("1"),    QStringLiteral("12"),    QStringLiteral("123"), QStringLiteral("1"),
+                            QStringLiteral("1234"), QStringLiteral("1235"),  QStringLiteral("124"), QStringLiteral("12"),
+                            QStringLiteral("12345"), QStringLiteral("12346"), QStringLiteral("1234"), QStringLiteral("133"),
+                            QStringLiteral("13"),   QStringLiteral("123"),   QStringLiteral(""),    QStringLiteral("1")};
+    for (int round = 0; round < 3; ++round)
+        for (const QString& code : mixed) {
+            const int id = field.id(texts, code);
+            EXPECT_EQ(texts.text(id), code) << round << ' ' << code.toStdString();
+            EXPECT_EQ(id, check.id(code)) << round << ' ' << code.toStdString();
+        }
     EXPECT_EQ(texts.size(), check.size());
 }
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -198,6 +199,30 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
     }
     *q++ = '"';
     return q;
+}
+
+// `n` bytes copied from `from` to `p` (which do not overlap), the end
+// written given back. The segments of a line are mostly a few bytes (a cell,
+// the commas and quotes between two cells): those are moved in fixed-size
+// steps instead of a call.
+Q_ALWAYS_INLINE char* copySegment(char* p, const char* from, qsizetype n)
+{
+    if (n > 16) {
+        std::memcpy(p, from, size_t(n));
+    } else if (n >= 8) {
+        std::memcpy(p, from, 8);
+        std::memcpy(p + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, from, 4);
+        std::memcpy(p + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        p[0] = from[0];
+        if (n > 1)
+            p[1] = from[1];
+        if (n > 2)
+            p[2] = from[2];
+    }
+    return p + n;
 }
 
 // The text of item i of a bound section: its slot's text trimmed, or its fixed text.
@@ -532,12 +557,13 @@ void CsvWriter::putQuoted(const Bound& bound, std::span<const QuotedCell> filled
             const qsizetype cellAt = line.cellAt[size_t(item)];
             if (cellAt < from)
                 continue; // a slot given twice: its first cell stands
-            p = std::copy(blank + from, blank + cellAt, p);
-            p = std::copy(bytes.begin(), bytes.end(), p);
+            p = copySegment(p, blank + from, cellAt - from);
+            p = copySegment(p, bytes.data(), bytes.size());
             from = cellAt + 2;
         }
-        p = std::copy(blank + from, blank + line.blank.size(), p);
-        body_.truncate(p - body_.constData());
+        p = copySegment(p, blank + from, line.blank.size() - from);
+        if (p != body_.constData() + body_.size()) // a slot given twice: cut to what was written
+            body_.truncate(p - body_.constData());
     }
     passOn();
 }

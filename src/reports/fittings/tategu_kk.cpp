@@ -189,15 +189,23 @@ QString kkOption(platform::db::Connection& work, const QString& sql, const QStri
     }
 }
 
-// A field's text trimmed (as QStringView::trimmed trims it): a text that
-// starts and ends with a visible ASCII character, as most codes do, is
-// taken as it stands without the call.
+// A field's text trimmed (as QStringView::trimmed trims it): ASCII blanks
+// and controls that are white space (tab to carriage return) are taken off
+// in place, as codes and counts padded with blanks have them; an end at a
+// character beyond ASCII goes through the call, which knows the other
+// white space.
 Q_ALWAYS_INLINE QStringView kkTrimmed(QStringView v)
 {
-    const auto plain = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
-    if (v.isEmpty() || (plain(v.front()) && plain(v.back())))
-        return v;
-    return v.trimmed();
+    const char16_t* b = v.utf16();
+    const char16_t* e = b + v.size();
+    const auto space = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (b < e && *b < 0x80 && space(*b))
+        ++b;
+    while (e > b && e[-1] < 0x80 && space(e[-1]))
+        --e;
+    if (b < e && (*b >= 0x80 || e[-1] >= 0x80))
+        return QStringView(b, e).trimmed();
+    return QStringView(b, e);
 }
 
 int kkNaigaiRank(QStringView code, Csv_Create::NaigaiOrder order)
@@ -321,7 +329,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         int qty;
     };
     std::vector<Body> bodies;
-    std::u16string symbols;
+    // The symbols' characters, where the rows' symbols are viewed.
+    auto symbolStore = std::make_shared<std::u16string>();
+    std::u16string& symbols = *symbolStore;
     // The column of each stored floor text, found once per distinct text.
     reports::ViewTextIds floors;
     std::vector<int> columnOfFloor;
@@ -335,17 +345,35 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         return p;
     };
     // The text fields of a row, read in one call: the symbol, the floor,
-    // the cost item's and the summary code, the inside/outside code and the count.
-    static constexpr std::array<int, 6> kTextFields{0, 2, 3, 4, 5, 6};
+    // the cost item's and the summary code, the inside/outside code and the
+    // count; with the finish class too while the rows before did not hold
+    // it as a number (most often Null: seen as an empty text in the same call).
+    static constexpr std::array<int, 7> kTextFields{0, 2, 3, 4, 5, 6, 1};
     std::array<QStringView, kTextFields.size()> field;
+    bool shiageViewed = true;
     for (; !rs->eof(); rs->moveNext()) {
-        rs->textViews(kTextFields, field);
+        const std::span<const int> fields(kTextFields.data(), shiageViewed ? 7 : 6);
+        rs->textViews(fields, field);
         const QStringView symbol = kkTrimmed(field[0]);
         if (symbol.isEmpty())
             continue;
+        // The finish class: a whole-number field's number; a Null or an
+        // empty text (no text to show) 0 without its value made; else its
+        // value read.
         std::int64_t number = 0;
-        // A Null or an empty text (no text to show) is 0 without its value made.
-        const int shiage = rs->numberAt(1, number) ? int(number) : rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
+        int shiage = 0;
+        if (shiageViewed) {
+            if (!field[6].isEmpty()) {
+                const bool whole = rs->numberAt(1, number);
+                shiage = whole ? int(number) : kkNumber(rs->value(1));
+                shiageViewed = !whole;
+            }
+        } else if (rs->numberAt(1, number)) {
+            shiage = int(number);
+        } else {
+            shiage = rs->textView(1).isEmpty() ? 0 : kkNumber(rs->value(1));
+            shiageViewed = true;
+        }
         // The inside/outside code: one blank is 共用 ("2"); Null (nothing
         // chosen) is inside.
         QStringView naigai = kkTrimmed(field[4]);
@@ -513,14 +541,18 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     // The rows' cells in one store, each row's columns in turn.
     auto store = std::make_shared<std::vector<std::optional<int>>>();
     const size_t width = g.columns.size();
-    g.rows.reserve(order.size()); // a row a body at most
+    // The rows counted first: the store is sized (emptied) once.
+    size_t rowCount = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+        rowCount += i == 0 || !sameRow(order[i], order[i - 1]) ? 1 : 0;
+    g.rows.reserve(rowCount);
+    store->resize(rowCount * width);
     for (size_t i = 0; i < order.size();) {
         const Key& firstKey = order[i];
         const Body& first = bodies[size_t(firstKey.at)];
         GridRow row{texts.text(first.naigai), first.group[1], texts.text(first.group[2]), texts.text(first.group[3]),
-                    symbolOf(firstKey).toString(), 0, {}};
-        const size_t at = store->size();
-        store->resize(at + width);
+                    symbolOf(firstKey), 0, {}};
+        const size_t at = g.rows.size() * width;
         for (; i < order.size() && sameRow(order[i], firstKey); ++i) {
             const Body& b = bodies[size_t(order[i].at)];
             auto& cell = (*store)[at + size_t(b.column)];
@@ -532,6 +564,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     for (size_t r = 0; r < g.rows.size(); ++r)
         g.rows[r].cells = std::span<const std::optional<int>>(store->data() + r * width, width);
     g.cellStore = std::move(store);
+    g.symbolStore = std::move(symbolStore);
     if (g.rows.empty())
         return g;
     g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);
@@ -843,7 +876,7 @@ void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, D
     // The row's texts, or empty on a filler line, a later side's total and
     // a column without a count.
     const GridRow* row = kkLineRow(g, p, line);
-    out[0] = row ? row->symbol : QString();
+    out[0] = row ? row->symbol.toString() : QString();
     out[1] = row && p.side == 1 ? kkNum(row->total) : QString();
     for (int k = 1; k <= kColumnsPerSide; ++k) {
         QString& text = out[size_t(k + 1)];
@@ -893,24 +926,42 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
     const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
     PageControls pageControls(layout);
     // The page header's and footer's cells taken from their controls'
-    // texts as the fill leaves them (an empty text for a hidden control).
+    // texts as the fill leaves them (none for a hidden control): only the
+    // cells that hold a text are quoted and given, the others are the
+    // lines' empty cells.
     struct Band {
         platform::report::CsvWriter::Bound bound;
         std::vector<const Control*> controls;
-        std::vector<QStringView> texts;
+        // Each control's cell as last quoted, and the text it was quoted
+        // from: the headings and titles stay from page to page.
+        std::vector<QByteArray> keep;
+        std::vector<QString> quoted;
+        std::vector<platform::report::CsvWriter::QuotedCell> cells;
         void put(CsvMap& m)
         {
-            for (size_t k = 0; k < controls.size(); ++k)
-                texts[k] = controls[k]->visible ? QStringView(controls[k]->text) : QStringView();
-            m.CsvPut(bound, texts.data());
+            cells.clear();
+            for (size_t k = 0; k < controls.size(); ++k) {
+                const Control& c = *controls[k];
+                if (!c.visible || c.text.isEmpty())
+                    continue;
+                if (keep[k].isNull() || c.text != quoted[k]) {
+                    platform::report::CsvWriter::quoteCell(c.text, keep[k]);
+                    quoted[k] = c.text;
+                }
+                if (keep[k].size() > 2)
+                    cells.push_back({int(k), keep[k]});
+            }
+            m.CsvPut(bound, std::span<const platform::report::CsvWriter::QuotedCell>(cells));
         }
     };
     auto band = [&](const QString& section, std::vector<const Control*> bandControls) {
         QStringList names;
         for (const Control* c : bandControls)
             names << c->name;
-        Band b{map.writer().bind(section, names), std::move(bandControls), {}};
-        b.texts.resize(b.controls.size());
+        Band b{map.writer().bind(section, names), std::move(bandControls), {}, {}, {}};
+        b.keep.resize(b.controls.size());
+        b.quoted.resize(b.controls.size());
+        b.cells.reserve(b.controls.size());
         return b;
     };
     std::vector<const Control*> headControls{pageControls.naigai}, footControls;

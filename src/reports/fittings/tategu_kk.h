@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform::db {
@@ -70,7 +71,7 @@ struct GridRow {
     int shiage = 0;  // 仕上区分ｺｰﾄﾞ
     QString kamoku;  // 本体科目コード, trimmed
     QString shukei;  // 本体集計コード, trimmed
-    QString symbol;  // 建具記号, trimmed
+    QStringView symbol; // 建具記号, trimmed (a view of its grid's symbol store, valid as `cells` is)
     int total = 0;
     std::span<const std::optional<int>> cells;
     bool sameGroup(const GridRow& o) const
@@ -91,6 +92,9 @@ struct Grid {
     // The rows' cells, one run of a row's columns after another (shared by
     // the copies of a grid).
     std::shared_ptr<const std::vector<std::optional<int>>> cellStore;
+    // The characters of the rows' symbols, one after another (shared as
+    // the cells are).
+    std::shared_ptr<const std::u16string> symbolStore;
     // The names of the group headings: cost items by 分類2, summary names
     // by 分類3, finish classes by their code as a whole number.
     QHash<QString, QString> kamokuNames, shukeiNames, kubunNames;

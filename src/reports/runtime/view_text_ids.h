@@ -53,25 +53,46 @@ class LastTextId {
 public:
     int id(ViewTextIds& texts, QStringView v)
     {
-        for (int i = 0; i < count_; ++i) {
-            // Compared in place, with the views kept of the table's strings
-            // (which live as long as it): the texts are short codes.
-            const QStringView t = recentText_[size_t(i)];
-            if (t.size() == v.size() && std::equal(v.begin(), v.end(), t.begin()))
-                return recent_[size_t(i)];
+        if (v.size() <= kShortChars) {
+            // A short text (most codes and floors) is compared as one
+            // number: its length and characters packed.
+            const quint64 key = packed(v);
+            for (int i = 0; i < count_; ++i)
+                if (recentKey_[size_t(i)] == key)
+                    return recent_[size_t(i)];
+        } else {
+            for (int i = 0; i < count_; ++i) {
+                // Compared in place, with the views kept of the table's
+                // strings (which live as long as it).
+                const QStringView t = recentText_[size_t(i)];
+                if (t.size() == v.size() && std::equal(v.begin(), v.end(), t.begin()))
+                    return recent_[size_t(i)];
+            }
         }
         const int id = texts.id(v);
         if (count_ < int(recent_.size()))
             ++count_;
         recent_[size_t(next_)] = id;
         recentText_[size_t(next_)] = texts.text(id);
+        recentKey_[size_t(next_)] = v.size() <= kShortChars ? packed(v) : kLong;
         next_ = (next_ + 1) % int(recent_.size());
         return id;
     }
 
 private:
+    static constexpr qsizetype kShortChars = 3;
+    // No short text's key: its length field is above kShortChars.
+    static constexpr quint64 kLong = ~quint64(0);
+    static quint64 packed(QStringView v)
+    {
+        quint64 k = quint64(v.size()) << 48;
+        for (qsizetype i = 0; i < v.size(); ++i)
+            k |= quint64(v[i].unicode()) << (16 * (2 - i));
+        return k;
+    }
     std::array<int, 8> recent_{};
     std::array<QStringView, 8> recentText_{};
+    std::array<quint64, 8> recentKey_{};
     int count_ = 0, next_ = 0;
 };
 

@@ -200,7 +200,13 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
 
     QTemporaryDir dir;
     const QString byControls = dir.filePath(QStringLiteral("controls.csv")), byTexts = dir.filePath(QStringLiteral("texts.csv"));
-    const QString names[] = {QStringLiteral("　ﾀｲﾙ \"300角\",目地\r\n共 "), QString(), QStringLiteral("  ")};
+    QStringList names{QStringLiteral("　ﾀｲﾙ \"300角\",目地\r\n共 "), QString(), QStringLiteral("  ")};
+    // Cells of every length up to 20 bytes and past it, in ASCII and in
+    // two-byte characters.
+    for (qsizetype n = 1; n <= 22; ++n)
+        names << QStringLiteral("0123456789abcdefghijkl").left(n);
+    for (qsizetype n = 1; n <= 11; ++n)
+        names << QStringLiteral("一二三四五六七八九十百").left(n);
     ASSERT_TRUE(w.open(byControls));
     l.setVisible(QStringLiteral("fld隠し"), false);
     for (const QString& n : names) {

@@ -99,7 +99,7 @@ QString cells(const GridRow& r)
     QStringList out;
     for (const auto& c : r.cells)
         out << (c ? QString::number(*c) : QStringLiteral("-"));
-    return r.symbol + u':' + out.join(u',') + u'=' + QString::number(r.total);
+    return r.symbol.toString() + u':' + out.join(u',') + u'=' + QString::number(r.total);
 }
 
 class TateguKKGrid : public testsupport::DbTest {};
@@ -128,12 +128,12 @@ TEST_P(TateguKKGrid, CountsBodiesPerFloorOrTypeInGroupOrder)
     plain.order = Csv_Create::NaigaiOrder::Plain;
     g = ReadGrid(*c, floorArgs(), plain);
     ASSERT_EQ(g.rows.size(), 3u);
-    EXPECT_EQ(g.rows[0].symbol, QStringLiteral("SD1"));
+    EXPECT_EQ(g.rows[0].symbol.toString(), QStringLiteral("SD1"));
     Args outside = floorArgs();
     outside.naigai = 2;
     g = ReadGrid(*c, outside, {});
     ASSERT_EQ(g.rows.size(), 1u);
-    EXPECT_EQ(g.rows[0].symbol, QStringLiteral("AW1"));
+    EXPECT_EQ(g.rows[0].symbol.toString(), QStringLiteral("AW1"));
     outside.naigai = 0;
     outside.shiage = 12;
     EXPECT_TRUE(ReadGrid(*c, outside, {}).rows.empty());
@@ -186,6 +186,25 @@ TEST_P(TateguKKGrid, RowsOfAGroupFollowTheirTextsAndNoMarkIsInside)
     EXPECT_EQ(got.join(u' '), QStringLiteral("0/009/05 SD2:-,-,-,1=1 0/010/04 SD1:-,1,-,-=1 0/010/05 SD1:-,-,2,3=5 "
                                              "0/010/05 SD1-A:-,1,-,-=1 0/010/05 SD1-B:-,1,2,-=3 "
                                              "0/010/05 SD10:-,5,-,-=5 0/010/05 SD2:-,1,-,-=1"));
+}
+
+// The finish class of each body, whatever the bodies read before it held:
+// Null (no class: 0) and numbers, in runs and one by one.
+TEST_P(TateguKKGrid, EachBodyKeepsItsOwnFinishClass)
+{
+    auto c = newDatabase();
+    fill(*c);
+    c->execute(QStringLiteral("DELETE FROM O_建具拾１"));
+    const std::vector<std::optional<int>> classes{11, std::nullopt, std::nullopt, 12, 12, std::nullopt, 11, std::nullopt, 13, 0};
+    for (size_t i = 0; i < classes.size(); ++i)
+        c->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, 建具記号, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 本体科目コード, 本体集計コード, 内外, 本体個所) "
+                                  "VALUES (?, ?, ?, ' 1', '010', '05', '0', '  1')"),
+                   {int(i + 1), QStringLiteral("D%1").arg(i + 1), classes[i] ? platform::Value(*classes[i]) : platform::Value::null()});
+    const Grid g = ReadGrid(*c, floorArgs(), {});
+    QStringList got;
+    for (const GridRow& r : g.rows)
+        got << r.symbol.toString() + u':' + QString::number(r.shiage);
+    EXPECT_EQ(got.join(u' '), QStringLiteral("D10:0 D2:0 D3:0 D6:0 D8:0 D1:11 D7:11 D4:12 D5:12 D9:13"));
 }
 
 TEV_DB_TEST_SUITE(TateguKKGrid);
