@@ -525,7 +525,11 @@ inline void emptyLog(const QString& file)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &db);
-    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+    // (the header read first: a connection that has read nothing has not
+    // found the log yet, and its checkpoint would leave the log as it is)
+    int log = -1, copied = -1;
+    if (sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied) != SQLITE_OK || log != copied)
         std::printf("the log of %s not emptied: %s\n", qPrintable(file), sqlite3_errmsg(db));
     sqlite3_close(db);
 }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
 
 namespace calc_run_kill_test {
 
@@ -49,6 +50,23 @@ void countJobZeroRead(const char* path, int, sqlite3_int64)
 {
     if (path && jobZeroFile() == path)
         ++jobZeroReads();
+}
+// The writes into the project's file itself, which the copy of its log
+// makes after job 0 (counted with the reads: the kills go on into it).
+QByteArray& jobZeroProject()
+{
+    static QByteArray f;
+    return f;
+}
+std::atomic<int>& jobZeroProjectWrites()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
+void countJobZeroProjectWrite(const char* path, const void*, int, sqlite3_int64)
+{
+    if (path && jobZeroProject() == path)
+        ++jobZeroProjectWrites();
 }
 
 struct Quiet : calc::RunProgress {
@@ -199,9 +217,10 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
 // Transfer job 0 killed at every phase: a child process moves the new
 // results of the work file into a project that holds an earlier run's and
 // SIGKILLs itself at a read of the work file (the print copy first, then
-// each table's rows inside the project's transaction). Wherever it dies,
-// the project's calculated tables are wholly the earlier run's or wholly
-// the new one's.
+// each table's rows inside the project's transaction) or, on SQLite, at a
+// write of the copy of the project's log into its file after the commit.
+// Wherever it dies, the project's calculated tables are wholly the earlier
+// run's or wholly the new one's.
 TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
 {
     const testsupport::ScopedEnv dataRoot("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
@@ -241,10 +260,17 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
         jobZeroReads() = 0;
         jobZeroFile() = QFile::encodeName(local);
         vfs.observeReads(&countJobZeroRead);
+        jobZeroProjectWrites() = 0;
+        if (backend() == platform::db::Backend::Sqlite) {
+            jobZeroProject() = QFile::encodeName(QFileInfo(project_->settings().file).absoluteFilePath());
+            vfs.observeWrites(&countJobZeroProjectWrite);
+        }
         ASSERT_EQ(worktransfer::Convert_Main(st, names, {0, {}}, project_.get()), worktransfer::JobOutcome::Done)
             << ui_->calls().size();
+        project_->driver().waitForLogCopy();
+        vfs.observeWrites(nullptr);
     }
-    const int stride = std::max(1, jobZeroReads() / 48);
+    const int stride = std::max(1, (jobZeroReads() + jobZeroProjectWrites()) / 48);
     const QString earlier = state();
     // The new run: another line and other formulas, so that the rows of
     // every calculated table and the quantities differ.
@@ -258,6 +284,7 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
     toLocal();
 
     std::vector<QString> killed;
+    QStringList stops;
     bool done = false;
     for (int n = 1; n <= 100000 && !done; n += stride) {
         SCOPED_TRACE(n);
@@ -278,7 +305,7 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
             break;
         }
         killed.push_back(state());
-
+        stops << out.trimmed();
     }
     ASSERT_TRUE(done);
     const QString fresh = state();
@@ -286,6 +313,11 @@ TEST_P(CalcRunKills, JobZeroKilledLeavesTheProjectWhollyOldOrWhollyNew)
     EXPECT_GT(killed.size(), 24u) << "the job was stopped on its way";
     for (const QString& k : killed)
         EXPECT_TRUE(k == earlier || k == fresh) << k.toStdString();
+    // On SQLite the kills met the copy of the project's log too, which the
+    // job leaves to run after it.
+    if (backend() == platform::db::Backend::Sqlite) {
+        EXPECT_TRUE(stops.join(QLatin1Char(' ')).contains(QStringLiteral("log copy"))) << stops.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEV_DB_TEST_SUITE(CalcRunKills);

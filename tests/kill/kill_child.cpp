@@ -16,7 +16,8 @@
 // folder the pieces go to), calc (arguments: project database, work file,
 // calculation copy), import (arguments: project database, share folder;
 // transfer job 0 from the local work file of $TEV_DATA_ROOT, stopped at
-// the n-th read of that file), buisum (argument: project database; the by-part
+// the n-th read of that file or, after them, write into the project's file
+// by the copy of its log), buisum (argument: project database; the by-part
 // summary editor's save of every column renamed and column 1 re-coded to
 // finish 7, stopped at its n-th write step, or just after its commit when n
 // is past the steps), buisumrooms (argument: project database; the room
@@ -46,7 +47,10 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -55,7 +59,7 @@
 namespace {
 
 int killAt = 0;
-int reached = 0;
+std::atomic<int> reached{0};
 QByteArray workWal;
 
 [[noreturn]] void die(const QString& where)
@@ -91,7 +95,7 @@ void atWrite(const char* path, const void* data, int amount, sqlite3_int64 offse
     }
     if (path && journalOpen && std::strcmp(path, workDb.constData()) == 0) {
         if ((++pagesInPlace == 2 || pagesInPlace == 16) && ++reached == killAt)
-            die(QStringLiteral("page in place ") + QString::number(reached));
+            die(QStringLiteral("page in place ") + QString::number(reached.load()));
         return;
     }
     if (!path || amount != 24 || offset < 32 || workWal.isEmpty() || std::strcmp(path, workWal.constData()) != 0)
@@ -99,7 +103,7 @@ void atWrite(const char* path, const void* data, int amount, sqlite3_int64 offse
     const auto* b = static_cast<const unsigned char*>(data);
     const quint32 commitSize = (quint32(b[4]) << 24) | (quint32(b[5]) << 16) | (quint32(b[6]) << 8) | quint32(b[7]);
     if (commitSize != 0 && ++reached == killAt)
-        die(QStringLiteral("commit ") + QString::number(reached));
+        die(QStringLiteral("commit ") + QString::number(reached.load()));
 }
 
 // The work file's journal emptied: every page of the commit is in the
@@ -110,7 +114,7 @@ void atTruncate(const char* path, sqlite3_int64 size)
         return;
     journalOpen = false;
     if (++reached == killAt)
-        die(QStringLiteral("journal end ") + QString::number(reached));
+        die(QStringLiteral("journal end ") + QString::number(reached.load()));
 }
 
 // A read of the work file job 0 moves the results from.
@@ -118,7 +122,16 @@ QByteArray readWatched;
 void atRead(const char* path, int, sqlite3_int64)
 {
     if (path && !readWatched.isEmpty() && std::strcmp(path, readWatched.constData()) == 0 && ++reached == killAt)
-        die(QStringLiteral("read ") + QString::number(reached));
+        die(QStringLiteral("read ") + QString::number(reached.load()));
+}
+
+// A write into the project's file itself (not its log): the copy of the
+// log job 0's commit left, after the job, on a thread beside the caller.
+QByteArray projectFile;
+void atProjectWrite(const char* path, const void*, int, sqlite3_int64)
+{
+    if (path && !projectFile.isEmpty() && std::strcmp(path, projectFile.constData()) == 0 && ++reached == killAt)
+        die(QStringLiteral("log copy ") + QString::number(reached.load()));
 }
 
 struct QuietProgress : calc::RunProgress {
@@ -230,12 +243,18 @@ int main(int argc, char** argv)
             readWatched = QFile::encodeName(worktransfer::LocalWorkFile(database));
             vfs.observeReads(&atRead);
             auto project = platform::db::Connection::open(testsupport::settingsForDatabase(backend, args[2], args[3], database));
+            if (!project->settings().file.isEmpty()) {
+                projectFile = QFile::encodeName(QFileInfo(project->settings().file).absoluteFilePath());
+                vfs.observeWrites(&atProjectWrite);
+            }
             app::AppState s;
             s.shareRoot = args.value(7);
             app::ProjectDatabaseNames names;
             names.database = database;
             const auto outcome = worktransfer::Convert_Main(s, names, {0, {}}, project.get());
             std::cout << "done " << static_cast<int>(outcome) << std::endl;
+            // (the copy of the project's log may still run; the close waits for it)
+            project.reset();
             return 0;
         }
 

@@ -5,12 +5,16 @@
 #include "platform/db/keyed_update.h"
 #include "platform/db/sqlite_driver.h"
 #include "support/dbtest.h"
+#include "support/failing_vfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <mutex>
 #include <span>
+#include <thread>
 
 namespace db_connection_test {
 
@@ -133,6 +137,84 @@ TEST_P(DbConnection, APageCacheHoldNarrowsTheCacheAndRestoresIt)
     }
     EXPECT_EQ(sqlitePageCacheSetting(*c), earlier);
     EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
+}
+
+// The threads that wrote into one database file (not its log).
+struct FileWriters {
+    std::mutex m;
+    QByteArray file;
+    std::vector<std::thread::id> threads;
+};
+FileWriters& fileWriters()
+{
+    static FileWriters w;
+    return w;
+}
+void noteFileWrite(const char* path, const void*, int, sqlite3_int64)
+{
+    FileWriters& w = fileWriters();
+    const std::lock_guard<std::mutex> lock(w.m);
+    if (path && !w.file.isEmpty() && w.file == path)
+        w.threads.push_back(std::this_thread::get_id());
+}
+
+// A commit with the log copied beside its caller: its rows are there for
+// every connection when it returns; the pages of a log past its limit then
+// go into the database file on another thread while the connection stays
+// open, and only there (the committing thread writes none of them). Off
+// again, the connection copies its log itself at its own limit.
+TEST_P(DbConnection, ALogPastItsLimitIsCopiedIntoTheFileBesideTheCommit)
+{
+    testsupport::FailingVfs vfs; // (every file opened from here on passes it)
+    auto c = newDatabase();
+    const bool sqlite = backend() == Backend::Sqlite;
+    TableDef t;
+    t.name = QStringLiteral("長文");
+    t.columns = {col(QStringLiteral("ID"), SqlType::Int, 0, false), col(QStringLiteral("本文"), SqlType::Text)};
+    c->createTable(t);
+    // The connection's own log limit (pages), asked of SQLite itself.
+    const auto logLimit = [&] {
+        auto st = c->driver().prepare(QStringLiteral("PRAGMA wal_autocheckpoint"));
+        st->execute();
+        return st->next() ? st->value(0).toInt() : -1;
+    };
+    const int limit = sqlite ? logLimit() : 0;
+    if (sqlite) {
+        EXPECT_GT(limit, 0);
+        const std::lock_guard<std::mutex> lock(fileWriters().m);
+        fileWriters().file = QFile::encodeName(QFileInfo(c->settings().file).absoluteFilePath());
+        fileWriters().threads.clear();
+    }
+    vfs.observeWrites(&noteFileWrite);
+    // About three times the log's limit of 4 kB pages.
+    const int rows = 1500;
+    const QString text(3000, QChar(u'文'));
+    std::vector<Value> row(2);
+    c->driver().copyLogBeside(true);
+    c->beginWriteTrans();
+    c->bulkInsert(t.name, {QStringLiteral("ID"), QStringLiteral("本文")}, static_cast<size_t>(rows), [&](size_t i) {
+        row[0] = static_cast<int>(i);
+        row[1] = text;
+        return std::span<const Value>(row);
+    });
+    c->commitTrans();
+    EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 長文 WHERE 本文 = ?"), {text}).toInt(), rows);
+    c->driver().waitForLogCopy();
+    c->driver().copyLogBeside(false);
+    vfs.observeWrites(nullptr);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 長文")).toInt(), rows);
+    if (!sqlite)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(fileWriters().m);
+        EXPECT_FALSE(fileWriters().threads.empty()) << "the log was not copied into the file";
+        const auto own = std::count(fileWriters().threads.begin(), fileWriters().threads.end(), std::this_thread::get_id());
+        EXPECT_EQ(own, 0) << "the committing thread copied the log";
+        fileWriters().file.clear();
+    }
+    // The file holds the rows (9 MB of text) while the connection is open.
+    EXPECT_GT(QFileInfo(c->settings().file).size(), 8LL * 1024 * 1024);
+    EXPECT_EQ(logLimit(), limit);
 }
 
 TEST_P(DbConnection, UpdateLockTimesOutWhileAnotherUserSaves)

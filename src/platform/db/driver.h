@@ -258,6 +258,18 @@ public:
     // last hold's end outside a transaction detaches them; a commit or
     // rollback detaches them as before.
     virtual void holdAttached(bool hold) { (void)hold; }
+    // While on, a commit that leaves the database's write-ahead log past its
+    // limit returns as soon as it is in the log; the log's pages are copied
+    // into the database file on a thread of this connection's own, beside
+    // what the caller does next (SQLite; a backend without such a log does
+    // nothing). Off again, commits copy the log as before. What was
+    // committed is the same either way: the copy only moves pages from the
+    // log into the file, and a process killed meanwhile leaves the log,
+    // which the next open reads.
+    virtual void copyLogBeside(bool on) { (void)on; }
+    // Waits for a copy of the log copyLogBeside started (the connection's
+    // close waits for it too).
+    virtual void waitForLogCopy() {}
 
     // --- Databases made once and copied (see Connection::copyFromFile and
     // Connection::takeOverDatabase). Both are called outside a transaction

@@ -20,12 +20,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <cmath>
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace platform::db {
 
@@ -824,6 +826,7 @@ public:
     }
     ~SqliteDriver() override
     {
+        waitForLogCopy();
         sqlite3_finalize(versionStatement_);
         for (const auto& [sql, st] : insertStatements_)
             sqlite3_finalize(st);
@@ -937,6 +940,32 @@ public:
         exec(QStringLiteral("COMMIT"));
         detachAll();
     }
+
+    void copyLogBeside(bool on) override
+    {
+        if (on == logBeside_)
+            return;
+        if (on) {
+            // The connection's own limit (pages), kept for the way back.
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db_, "PRAGMA main.wal_autocheckpoint", -1, &st, nullptr) == SQLITE_OK
+                && sqlite3_step(st) == SQLITE_ROW)
+                logLimit_ = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            // (the hook takes the place of the connection's own copy)
+            sqlite3_wal_hook(db_, &SqliteDriver::logWritten, this);
+        } else {
+            sqlite3_wal_autocheckpoint(db_, logLimit_);
+        }
+        logBeside_ = on;
+    }
+
+    void waitForLogCopy() override
+    {
+        if (logCopy_.joinable())
+            logCopy_.join();
+    }
+
     void rollback() override
     {
         if (!sqlite3_get_autocommit(db_))
@@ -1620,6 +1649,35 @@ private:
     // Hands the handle to the thread's reuse scope; false when it must close.
     bool keepIdle();
 
+    // A commit of the connection is in the log (copyLogBeside): past the
+    // limit, the log's pages go into the file on a thread of its own, on a
+    // connection of its own to the same file. A passive copy waits for no
+    // one: readers and writers of the database go on meanwhile, and what it
+    // cannot copy yet stays in the log for a later copy. One copy at a
+    // time; a commit while one runs leaves its pages to the next.
+    static int logWritten(void* self, sqlite3*, const char* database, int pages)
+    {
+        auto* d = static_cast<SqliteDriver*>(self);
+        if (std::strcmp(database, "main") != 0 || d->logLimit_ <= 0 || pages < d->logLimit_ || d->logCopying_.load())
+            return SQLITE_OK;
+        d->waitForLogCopy();
+        const char* name = sqlite3_db_filename(d->db_, "main");
+        if (!name || !*name)
+            return SQLITE_OK;
+        d->logCopying_.store(true);
+        d->logCopy_ = std::thread([file = QByteArray(name), done = &d->logCopying_] {
+            sqlite3* c = nullptr;
+            // (a read of the header first: a connection that has read nothing
+            // has not found the log yet, and its copy would do nothing)
+            if (sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+                && sqlite3_exec(c, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+                sqlite3_wal_checkpoint_v2(c, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_close_v2(c);
+            done->store(false);
+        });
+        return SQLITE_OK;
+    }
+
     sqlite3* db_;
     bool reusable_ = false;       // allowReuse(): kept idle on close when nothing is left open on it
     QString reusePath_;           // the absolute path it was opened by
@@ -1635,6 +1693,10 @@ private:
     int attachHolds_ = 0; // see holdAttached
     std::chrono::nanoseconds started_ = coarseNow();
     QHash<QString, QString> attached_; // folded database name -> alias
+    bool logBeside_ = false;              // copyLogBeside
+    int logLimit_ = 1000;                 // the connection's log limit (pages) before it
+    std::atomic<bool> logCopying_{false}; // a copy of the log is running
+    std::thread logCopy_;
 };
 
 // --- idle handles of a HandleReuseScope -------------------------------------
