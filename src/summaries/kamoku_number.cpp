@@ -160,7 +160,7 @@ void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists)
     std::vector<std::map<QStringList, int>::iterator> of;
     of.reserve(idx.size());
     for (QStringList& l : lists)
-        of.push_back(ranks.emplace(std::move(l), 0).first);
+        of.push_back(ranks.try_emplace(std::move(l), 0).first);
     int rank = 0;
     for (auto& entry : ranks)
         entry.second = rank++;
@@ -170,6 +170,35 @@ void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists)
     for (size_t p = 0; p < idx.size(); ++p)
         idx[p] = keyed[p].second;
 }
+
+// Lists made of the columns a row reads from its line: the rows of one line
+// with one set of further lines give the same list, so it is made for the
+// first of them and shared by the others (a detail pass made it again for
+// every fitting and timber row).
+class ListsByLine {
+public:
+    template <class Make>
+    QStringList of(const WorkRow& r, Make make)
+    {
+        const WorkRow* line = r.line();
+        if (!line)
+            return make();
+        const auto [it, added] = lists_.try_emplace({line, &r.extraNames()});
+        if (added)
+            it->second = make();
+        return it->second;
+    }
+
+private:
+    using Key = std::pair<const WorkRow*, const void*>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<const void*>{}(k.first) * 31 + std::hash<const void*>{}(k.second);
+        }
+    };
+    std::unordered_map<Key, QStringList, KeyHash> lists_;
+};
 
 QString detailNumber(long long counter)
 {
@@ -189,15 +218,18 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     std::vector<QStringList> order;
     order.reserve(idx.size());
     const LineRanks lines(ctx, rows, kind == 1 ? std::vector<int>{} : idx);
+    ListsByLine orderOf;
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
-        QStringList o = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
-        if (kind == 1) {
+        QStringList o = orderOf.of(r, [&] {
+            QStringList t = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
+            if (kind != 1)
+                t << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
+                  << r.text(W_TaniCode);
+            return t;
+        });
+        if (kind == 1)
             o << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
-        } else {
-            o << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
-              << r.text(W_TaniCode);
-        }
         order.push_back(std::move(o));
     }
     sortByLists(idx, std::move(order));
@@ -206,9 +238,10 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     bool first = true;
     SaimokuCounter* current = nullptr;
     LineSharing sharing;
+    ListsByLine comparedOf;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
-        const QStringList cmp = comparedValues(ctx, r, true);
+        const QStringList cmp = comparedOf.of(r, [&] { return comparedValues(ctx, r, true); });
         bool newGroup = first;
         if (!first) {
             // cmp[0..3]: 種目, 科目, ﾀﾞﾐｰ, 集計
@@ -265,20 +298,23 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
     std::vector<QStringList> order;
     order.reserve(idx.size());
     const LineRanks lines(ctx, rows, idx);
+    ListsByLine orderOf;
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
-        order.push_back(QStringList{r.text(W_TateguKigo)}
-                        << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae) << r.text(W_TaniCode)
-                        << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0'));
+        order.push_back(orderOf.of(r, [&] {
+            return QStringList{r.text(W_TateguKigo)} << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
+                                                     << r.text(W_TaniCode);
+        }) << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0'));
     }
     sortByLists(idx, std::move(order));
     QStringList prev;
     QString current;
     bool first = true;
     LineSharing sharing;
+    ListsByLine comparedOf;
     for (int i : idx) {
         WorkRow& r = rows[static_cast<size_t>(i)];
-        const QStringList cmp = comparedValues(ctx, r, false);
+        const QStringList cmp = comparedOf.of(r, [&] { return comparedValues(ctx, r, false); });
         if (first || cmp != prev)
             current = r.text(W_SaimokuTM);
         else

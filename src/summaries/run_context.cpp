@@ -164,8 +164,26 @@ const FinishLines& finishLines(Connection& work, const RunContext& ctx)
 
 void FinishLines::reserve(size_t lines)
 {
-    own_.reserve(lines * kOwn);
+    for (size_t k = 0; k < kOwn; ++k) {
+        ownBits_[k].reserve(lines);
+        ownKind_[k].reserve(lines);
+    }
     ids_.reserve(lines * kRepeated);
+}
+
+void FinishLines::dropKeys()
+{
+    for (const int field : {flKey1, flKey2}) {
+        const size_t k = kSlot[static_cast<size_t>(field)];
+        std::vector<std::int64_t>().swap(ownBits_[k]);
+        std::vector<std::uint8_t>().swap(ownKind_[k]);
+        std::erase_if(aside_, [k](const auto& cell) { return cell.first % kOwn == k; });
+    }
+}
+
+Value FinishLines::ownValue(std::uint8_t kind, std::int64_t bits)
+{
+    return fromCompact(static_cast<Value::Type>(kind), bits);
 }
 
 void FinishLines::add(const Value& v)
@@ -173,7 +191,15 @@ void FinishLines::add(const Value& v)
     const size_t f = next_;
     next_ = next_ + 1 == static_cast<size_t>(fieldCount) ? 0 : next_ + 1;
     if (!kRepeats[f]) {
-        own_.push_back(v);
+        const size_t k = kSlot[f];
+        if (v.isText() || v.type() == Value::Type::Date) {
+            aside_.emplace(ownKind_[k].size() * kOwn + k, v);
+            ownKind_[k].push_back(kAside);
+            ownBits_[k].push_back(0);
+        } else {
+            ownKind_[k].push_back(static_cast<std::uint8_t>(v.type()));
+            ownBits_[k].push_back(compactBits(v));
+        }
         return;
     }
     // Mostly the value of the line before (the same floor, room, part), then
@@ -227,10 +253,10 @@ std::vector<int> columnRanks(const FinishLines& all, int field)
 {
     QHash<QString, int> textIds;
     std::unordered_map<std::int64_t, int> intIds;
-    std::vector<const Value*> distinct;
+    std::vector<Value> distinct;
     std::vector<int> ids(static_cast<size_t>(all.rowCount));
     for (int i = 0; i < all.rowCount; ++i) {
-        const Value& v = all.at(field, i);
+        const Value v = all.at(field, i);
         int id = -1;
         if (v.isText()) {
             auto it = textIds.constFind(v.asText());
@@ -241,7 +267,7 @@ std::vector<int> columnRanks(const FinishLines& all, int field)
             id = static_cast<int>(distinct.size());
         }
         if (id == static_cast<int>(distinct.size()))
-            distinct.push_back(&v);
+            distinct.push_back(v);
         ids[static_cast<size_t>(i)] = id;
     }
     // What the order asks of each distinct value, worked out once before
@@ -253,9 +279,9 @@ std::vector<int> columnRanks(const FinishLines& all, int field)
     };
     std::vector<Cell> cells;
     cells.reserve(distinct.size());
-    for (const Value* v : distinct) {
-        const bool none = v->isNull() || v->isEmpty();
-        cells.push_back({none ? 0 : v->isText() ? 2 : 1, none || v->isText() ? 0.0 : v->toDouble(), v});
+    for (const Value& v : distinct) {
+        const bool none = v.isNull() || v.isEmpty();
+        cells.push_back({none ? 0 : v.isText() ? 2 : 1, none || v.isText() ? 0.0 : v.toDouble(), &v});
     }
     const std::vector<int> rank = ranksInOrder(distinct.size(), [&](int a, int b) {
         const Cell& x = cells[static_cast<size_t>(a)];
@@ -279,6 +305,10 @@ FinishLinePick pickRows(const RunContext& ctx, std::vector<int> rows, std::initi
     // Sorted by the ranks of the key columns, rows of equal keys in the
     // order they were read.
     const FinishLines& all = *ctx.finishLines;
+    for (const std::initializer_list<int>& fields : {columns, by})
+        for (const int field : fields)
+            if (!all.holds(field))
+                throw std::logic_error("a finish-line column asked for after it was let go");
     std::vector<const std::vector<int>*> ranks;
     ranks.reserve(by.size());
     for (int field : by) {

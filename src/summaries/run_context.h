@@ -125,9 +125,12 @@ struct DaiSyoBui {
 enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2 };
 
 // The calculated finish lines of a run, held compact: the columns that
-// differ from line to line (the line's numbers and its quantity) a value a
-// line; the others (kind, class, floors, room, codes), which repeat, the
-// number of their value among the column's distinct values, 4 bytes a line.
+// differ from line to line (the line's numbers and its quantity) a kind
+// and 8 bytes a line (a text or a date there, which the columns do not
+// hold as written by the calculation, kept aside as a value); the others
+// (kind, class, floors, room, codes), which repeat, the number of their
+// value among the column's distinct values, 4 bytes a line. Held so, the
+// lines of a large run are small enough to be kept for the whole step.
 class FinishLines {
 public:
     static constexpr int fieldCount = flKey2 + 1;
@@ -135,12 +138,25 @@ public:
     void reserve(size_t lines);
     // Adds the next cell, row by row.
     void add(const platform::Value& v);
-    const platform::Value& at(int field, int row) const
+    platform::Value at(int field, int row) const
     {
         const size_t f = static_cast<size_t>(field);
         const size_t r = static_cast<size_t>(row);
-        return kRepeats[f] ? distinct_[f][ids_[r * kRepeated + kSlot[f]]] : own_[r * kOwn + kSlot[f]];
+        if (kRepeats[f])
+            return distinct_[f][ids_[r * kRepeated + kSlot[f]]];
+        const size_t k = kSlot[f];
+        const std::uint8_t kind = ownKind_[k][r];
+        return kind == kAside ? aside_.at(r * kOwn + k) : ownValue(kind, ownBits_[k][r]);
     }
+    // Whether column `field` is held (see `dropKeys`).
+    bool holds(int field) const
+    {
+        const size_t f = static_cast<size_t>(field);
+        return kRepeats[f] || rowCount == 0 || !ownKind_[kSlot[f]].empty();
+    }
+    // Lets the lines' keys (キー１, キー２) go: only the finish rows of the
+    // cost-item summary read them, and the later parts keep the lines.
+    void dropKeys();
 
 private:
     static constexpr std::array<bool, fieldCount> kRepeats = {true, false, true, true, true, true,
@@ -154,7 +170,12 @@ private:
             s[f] = kRepeats[f] ? repeated++ : own++;
         return s;
     }();
-    std::vector<platform::Value> own_;
+    static constexpr std::uint8_t kAside = 0xff;
+    static platform::Value ownValue(std::uint8_t kind, std::int64_t bits);
+    // By own column, line by line.
+    std::array<std::vector<std::int64_t>, kOwn> ownBits_;
+    std::array<std::vector<std::uint8_t>, kOwn> ownKind_;
+    std::unordered_map<size_t, platform::Value> aside_;   // by line × kOwn + column: own cells held as values
     std::vector<std::uint32_t> ids_;
     std::array<std::vector<platform::Value>, fieldCount> distinct_;
     std::array<QHash<QString, std::uint32_t>, fieldCount> texts_;
@@ -196,6 +217,15 @@ struct RunContext {
         finishLines.reset();
         for (std::vector<int>& r : finishLineRanks)
             std::vector<int>().swap(r);
+    }
+    // Lets the ranks and the lines' keys go and keeps the lines for the
+    // later parts; a later sort ranks its columns again.
+    void trimFinishLines()
+    {
+        for (std::vector<int>& r : finishLineRanks)
+            std::vector<int>().swap(r);
+        if (finishLines)
+            finishLines->dropKeys();
     }
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
@@ -265,7 +295,7 @@ struct FinishLinePick {
     std::array<int, 11> columns{};
     int rowCount = 0;
     int fieldCount = 0;
-    const Value& at(int field, int row) const
+    Value at(int field, int row) const
     {
         return all->at(columns[static_cast<size_t>(field)], rows[static_cast<size_t>(row)]);
     }

@@ -81,11 +81,11 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
                                      work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
                                      work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
                                      2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
-    // The finish rows of both passes are built first, while the finish
-    // lines are held, and the lines are let go before the fitting and
-    // timber rows: held beside all the work rows they were the largest part
-    // of what the step held (the portion and by-part parts read them again,
-    // after the work rows are let go). The rows keep the order of the
+    // The finish rows of both passes are built first, and the ranks their
+    // sorts made and the lines' keys are let go before the fitting and
+    // timber rows; the finish lines themselves, held compact, are kept for
+    // the portion, by-part and axis parts (they were read again for them
+    // after the work rows were let go). The rows keep the order of the
     // passes: the finishes, fittings and timber of pass 0, then of pass 1;
     // each pass carries its own key numbers and type multiplier on from its
     // finishes to its fittings and timber.
@@ -97,7 +97,7 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
         Mkamoku::SiageSum_Set(work, ctx, pass, pass == 0 ? rows : typeFinishes, keySeq[static_cast<size_t>(pass)]);
         typeRate[static_cast<size_t>(pass)] = ctx.typeRate;
     }
-    ctx.dropFinishLines();
+    ctx.trimFinishLines();
     for (int pass = 0; pass <= 1; ++pass) {
         size_t before = 0;
         if (pass == 1) {

@@ -1307,14 +1307,33 @@ TEST(CostItemRules, FinishLinesHeldCompactGiveBackEveryValueAsRead)
             lines.add(v);
     }
     ASSERT_EQ(lines.rowCount, static_cast<int>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (int f = 0; f < FinishLines::fieldCount; ++f) {
-            const Value& got = lines.at(f, static_cast<int>(r));
-            const Value& want = rows[r][static_cast<size_t>(f)];
-            EXPECT_TRUE(got.type() == want.type() && got == want &&
-                        (want.type() != Value::Type::Double || std::signbit(got.asDouble()) == std::signbit(want.asDouble())))
-                << "row " << r << " field " << f;
-        }
+    const auto expectAsRead = [&](const FinishLines& held, bool keys) {
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int f = 0; f < FinishLines::fieldCount; ++f) {
+                if (!keys && (f == flKey1 || f == flKey2))
+                    continue;
+                const Value got = held.at(f, static_cast<int>(r));
+                const Value& want = rows[r][static_cast<size_t>(f)];
+                EXPECT_TRUE(got.type() == want.type() && got == want &&
+                            (want.type() != Value::Type::Double ||
+                             std::signbit(got.asDouble()) == std::signbit(want.asDouble())))
+                    << "row " << r << " field " << f << (keys ? "" : " (keys let go)");
+            }
+    };
+    expectAsRead(lines, true);
+    // The keys let go: every other column, texts and dates held aside among
+    // them, still gives back its value, and a pick that asks for a key is refused.
+    lines.dropKeys();
+    EXPECT_FALSE(lines.holds(flKey1));
+    EXPECT_FALSE(lines.holds(flKey2));
+    EXPECT_TRUE(lines.holds(flSeq) && lines.holds(flQty) && lines.holds(flRoom));
+    expectAsRead(lines, false);
+    RunContext ctx;
+    ctx.finishLines = lines;
+    EXPECT_THROW(detail::pickRows(ctx, {0, 1}, {flQty, flKey1}, {flSeq}), std::logic_error);
+    EXPECT_THROW(detail::pickRows(ctx, {0, 1}, {flQty}, {flKey2}), std::logic_error);
+    const FinishLinePick pick = detail::pickRows(ctx, {3, 1}, {flQty, flSeq}, {flRoom});
+    EXPECT_EQ(pick.rowCount, 2);
 }
 
 TEST(CostItemRules, DetailColumnsLossAndConversion)
