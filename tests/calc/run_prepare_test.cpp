@@ -581,6 +581,52 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
     EXPECT_FALSE(p.inTransaction());
 }
 
+
+// Lines whose room is gone: a full run removes those of the ordinary rooms,
+// and gives those of the type rooms (and, on a partial run, those of either
+// kind) their keys as 連番Ｄ１ and 連番Ｄ９, beside rooms with lines, rooms
+// without any, or no rooms at all; a type room of two types counts its lines
+// once. The rooms' lines are numbered all the same.
+TEST_P(RunPrepareTest, LinesWithoutTheirRoomBesideRoomsWithAndWithoutLines)
+{
+    const struct {
+        const char* name;
+        int kind;  // 0 ordinary, 1 type
+        bool full; // a full run
+        const char* rooms; // the rooms' values, or nullptr for none
+        const char* links; // of the type rooms
+        const char* lines; // of the rooms, keys 1 and 2
+        QStringList wanted; // keys, ＳＥＱＮＯ, 連番Ｄ１, 連番Ｄ９ of the lines
+    } cases[] = {
+        {"full, rooms with lines", 0, true, "(1, 1, 0), (2, 2, 0)", nullptr, "(1, 1, 1), (2, 3, 1)",
+         {"1|1|1|2|1|1", "2|3|1|4|2|3"}},
+        {"full, no room with lines", 0, true, "(1, 1, 0), (2, 2, 0)", nullptr, nullptr, {}},
+        {"partial, no rooms", 0, false, nullptr, nullptr, nullptr, {"9|5|1|<null>|9|5", "9|6|2|<null>|9|6"}},
+        {"partial, rooms with lines", 0, false, "(1, 1, 0)", nullptr, "(1, 1, 1)", {"1|1|1|2|1|1", "9|5|1|<null>|9|5", "9|6|2|<null>|9|6"}},
+        {"full, a type room of two types", 1, true, "(1, 1, 0), (2, 2, 0)", "(1, 1), (2, 1), (1, 2)", "(1, 1, 1), (1, 2, 1)",
+         {"1|1|1|6|1|1", "1|2|1|7|1|2", "9|5|1|<null>|9|5", "9|6|2|<null>|9|6"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = newProject(QStringLiteral("Q80_迷子%1").arg(++n));
+        Connection& p = *project;
+        const QString rooms = c.kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
+        const QString lines = c.kind ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+        if (c.rooms)
+            p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, ＳＥＱＮＯ) VALUES %2").arg(rooms, QString::fromUtf8(c.rooms)));
+        if (c.links)
+            p.execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ") + QString::fromUtf8(c.links));
+        if (c.lines)
+            p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３) VALUES %2").arg(lines, QString::fromUtf8(c.lines)));
+        // Two lines of room 9, which is not there.
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３, ＳＥＱＮＯ) VALUES (9, 5, 1, NULL), (9, 6, 2, NULL)").arg(lines));
+        ASSERT_TRUE(calc::PrepareProject(p, c.full, progress_));
+        EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, ＳＥＱＮＯ, 連番Ｄ１, 連番Ｄ９ FROM %1 ORDER BY キー１, キー２").arg(lines)),
+                  c.wanted);
+    }
+}
+
 } // namespace
 
 TEV_DB_TEST_SUITE(RunPrepareTest);

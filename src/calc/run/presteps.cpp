@@ -9,6 +9,7 @@
 #include "platform/value_text.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace calc {
@@ -161,18 +162,24 @@ struct FinishTables {
 
     // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９ here
     // (a full run has just removed those of the ordinary rooms); the others
-    // with their numbers. The ordinary rooms of floors GG and ZZ move below
-    // their limits only, so that a second run moves nothing.
+    // with their numbers; then the rooms of floors GG and ZZ move.
     void beforeNumbers(Connection& db, bool fullRun) const
     {
         if (kind != 0 || !fullRun)
             db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT "
                                                                           "EXISTS (SELECT 1 FROM ") + rooms
                        + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
-        if (kind == 0) {
-            db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
-            db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
-        }
+        moveFloorRooms(db);
+    }
+
+    // The ordinary rooms of floors GG and ZZ move below their limits only,
+    // so that a second run moves nothing.
+    void moveFloorRooms(Connection& db) const
+    {
+        if (kind != 0)
+            return;
+        db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
+        db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
     }
 
     // A room's number (k1, s): the rooms before it (type by type) and their
@@ -354,27 +361,65 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
 // The same numbers on PostgreSQL without work tables, so without schema
 // changes (a table made and dropped makes the connection read the whole
 // catalogue again and forget its prepared statements, and bumps the
-// database's schema version at the commit): each table takes its numbers
-// by one update joined to a sub-select, the rooms' from the lines counted a
-// room, the lines' from their room's number (written just before) and
-// their place among the room's lines: one row an item when no item has a
-// gap, else a line's rank in the room. The counts are integers, so that
-// their sums stay integers too.
+// database's schema version at the commit). One read of the lines grouped
+// by item gives everything before the lines are numbered: each room's
+// number (the running sum over the rooms, as roomNumbers counts it; a room
+// of several types keeps the greatest), whether any item of a room has a
+// gap, and whether there are lines no room holds. The rooms then take their
+// numbers by the keyed update of the layer (one statement, rows whose
+// numbers stand unchanged not written), and the statements for lines
+// without a room run only when there are such lines. The lines take their
+// numbers by one update joined to a sub-select from their room's number
+// (written just before) and their place among the room's lines: one row
+// an item when no item has a gap, else a line's rank in the room; both
+// give a line of a room the same number, the first at less cost. The
+// counts are integers, so that their sums stay integers too.
 bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
 {
-    t.beforeNumbers(db, fullRun);
+    t.moveFloorRooms(db);
     if (progress.stopRequested())
         return false;
-    t.numberRooms(db, QStringLiteral("w.s"),
-                  QStringLiteral("(%1) w ON w.k1 = a.キー１")
-                      .arg(t.roomNumbers(QStringLiteral("(SELECT キー１ AS k1, CAST(COUNT(*) AS INTEGER) AS c FROM %1 GROUP BY "
-                                                        "キー１)")
-                                             .arg(t.lines))));
+    // One row a room: its lines, whether an item of them has a gap, its
+    // number, and (on the rows of rooms with lines) the lines of the whole
+    // table, so that lines no room holds are known by their count.
+    const QString link = t.kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
+    const QString type = t.kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
+    const QString counts =
+        QStringLiteral("(SELECT k1, CAST(SUM(c) AS INTEGER) AS c, SUM(gap) AS gaps, MAX(t) AS t FROM (SELECT k1, c, gap, SUM(c) "
+                       "OVER () AS t FROM (SELECT キー１ AS k1, CAST(COUNT(*) AS INTEGER) AS c, CASE WHEN MAX(キー３) - "
+                       "MIN(キー３) + 1 <> COUNT(*) THEN 1 ELSE 0 END AS gap FROM %1 GROUP BY キー１, キー２) l) l GROUP BY k1)")
+            .arg(t.lines);
+    const QString plan =
+        QStringLiteral("SELECT k1, MAX(c) AS c, MAX(gaps) AS gaps, CAST(MAX(s) AS INTEGER) AS s, MAX(t) AS t FROM (SELECT k1, c, "
+                       "gaps, t, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
+                       "COALESCE(MAX(i.c), 0) AS c, COALESCE(MAX(i.gaps), 0) AS gaps, MAX(i.t) AS t, 1 + COALESCE(SUM(i.c), 0) AS "
+                       "n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e) m GROUP BY k1")
+            .arg(type, t.rooms, link, counts, t.kind ? type + QStringLiteral(", ") : QString());
+    std::vector<std::vector<Value>> rooms;
+    bool gap = false;
+    qint64 inRooms = 0, all = 0;
+    for (auto rs = db.query(plan); !rs->eof(); rs->moveNext()) {
+        inRooms += key(rs->value(1));
+        gap = gap || key(rs->value(2)) > 0;
+        all = std::max(all, key(rs->value(4)));
+        const Value k1 = rs->value(0);
+        rooms.push_back({k1, k1, k1, rs->value(3)});
+    }
+    // Without lines in any room the count of the table's lines is not
+    // known, and the statements for lines without a room run as before.
+    const bool strays = inRooms == 0 || all > inRooms;
+    platform::db::updateByKeys(
+        db, {t.rooms, {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("ＳＥＱＮＯ")}},
+        rooms);
+    // The lines no room holds: a full run removes those of the ordinary
+    // rooms; else they take their keys as 連番Ｄ１ and 連番Ｄ９.
+    const QString stray = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 r WHERE r.キー１ = %2.キー１)").arg(t.rooms, t.lines);
+    if (strays && t.kind == 0 && fullRun)
+        db.execute(QStringLiteral("DELETE FROM ") + t.lines + stray);
+    else if (strays)
+        db.execute(QStringLiteral("UPDATE ") + t.lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２") + stray);
     if (progress.stopRequested())
         return false;
-    const bool gap = key(db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT キー１ FROM %1 GROUP BY キー１, キー２ HAVING "
-                                                  "MAX(キー３) - MIN(キー３) + 1 <> COUNT(*)) h")
-                                       .arg(t.lines))) > 0;
     if (gap)
         t.numberLines(db, QStringLiteral("w.n"),
                       QStringLiteral("(SELECT l.キー１ AS k1, l.キー２ AS k2, l.キー３ AS k3, r.ＳＥＱＮＯ + ROW_NUMBER() OVER "
@@ -711,7 +756,15 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     progress.caption(QStringLiteral("計算前処理"));
     project.beginWriteTrans();
     try {
-        if (fullRun) {
+        const bool local = project.backend() == platform::db::Backend::Sqlite;
+        // On PostgreSQL the take-off numbering removes the lines without a
+        // room itself, known from the counts it reads anyway, and blank
+        // codes are not looked for: the server compares a code and the
+        // bound blanks both without their trailing blanks, so a code of
+        // blanks always equals the blanks of its width and the pass finds
+        // no row there; it would cost a read of each table (some 30 ms for
+        // 60,000 lines).
+        if (fullRun && local) {
             deleteLinesWithoutRoom(project);
             fillBlankCodes(project);
         }
@@ -739,7 +792,6 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
         renumberTimber(project);
         progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));
-        const bool local = project.backend() == platform::db::Backend::Sqlite;
         if (local)
             makeNumberingTables(project);
         const auto renumber = [&](int kind) {
