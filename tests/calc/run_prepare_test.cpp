@@ -605,6 +605,9 @@ TEST_P(RunPrepareTest, LinesWithoutTheirRoomBesideRoomsWithAndWithoutLines)
         {"partial, rooms with lines", 0, false, "(1, 1, 0)", nullptr, "(1, 1, 1)", {"1|1|1|2|1|1", "9|5|1|<null>|9|5", "9|6|2|<null>|9|6"}},
         {"full, a type room of two types", 1, true, "(1, 1, 0), (2, 2, 0)", "(1, 1), (2, 1), (1, 2)", "(1, 1, 1), (1, 2, 1)",
          {"1|1|1|6|1|1", "1|2|1|7|1|2", "9|5|1|<null>|9|5", "9|6|2|<null>|9|6"}},
+        // (room 2 has no type: it takes its number first on either server)
+        {"full, a type room without a type", 1, true, "(1, 1, 0), (2, 2, 0)", "(1, 1)", "(1, 1, 1), (2, 3, 1)",
+         {"1|1|1|4|1|1", "2|3|1|2|2|3", "9|5|1|<null>|9|5", "9|6|2|<null>|9|6"}},
     };
     int n = 0;
     for (const auto& c : cases) {

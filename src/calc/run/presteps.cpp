@@ -182,19 +182,31 @@ struct FinishTables {
         db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
     }
 
+    // The type rooms' join to their types (`g`), its key, and the order the
+    // rooms take their numbers in: type by type, a type room without a type
+    // first on either server (SQLite orders a null first, PostgreSQL last).
+    QString typeLink() const
+    {
+        return kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
+    }
+    QString typeKey() const { return kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0"); }
+    QString roomOrder() const
+    {
+        return kind ? QStringLiteral("CASE WHEN g IS NULL THEN 0 ELSE 1 END, g, o, k1") : QStringLiteral("g, o, k1");
+    }
+
     // A room's number (k1, s): the rooms before it (type by type) and their
     // lines counted by one running sum over the rooms, `counts` giving the
     // lines (c) of a room (k1) in one row or more; a room of several types
     // keeps the greatest.
     QString roomNumbers(const QString& counts) const
     {
-        const QString link = kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
-        const QString type = kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
+        const QString type = typeKey();
         const QString starts =
-            QStringLiteral("SELECT k1, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, "
+            QStringLiteral("SELECT k1, SUM(n) OVER (ORDER BY %6) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, "
                            "r.キー１ AS k1, 1 + COALESCE(SUM(i.c), 0) AS n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY "
                            "%5r.キー２, r.キー１) e")
-                .arg(type, rooms, link, counts, kind ? type + QStringLiteral(", ") : QString());
+                .arg(type, rooms, typeLink(), counts, kind ? type + QStringLiteral(", ") : QString(), roomOrder());
         return kind ? QStringLiteral("SELECT k1, MAX(s) AS s FROM (%1) m GROUP BY k1").arg(starts) : starts;
     }
 
@@ -382,8 +394,7 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
     // One row a room: its lines, whether an item of them has a gap, its
     // number, and (on the rows of rooms with lines) the lines of the whole
     // table, so that lines no room holds are known by their count.
-    const QString link = t.kind ? QStringLiteral(" LEFT JOIN O_仕上TYPEﾘﾝｸ g ON g.仕上ﾘﾝｸｷｰ = r.キー１") : QString();
-    const QString type = t.kind ? QStringLiteral("g.ﾀｲﾌﾟﾘﾝｸｷｰ") : QStringLiteral("0");
+    const QString type = t.typeKey();
     const QString counts =
         QStringLiteral("(SELECT k1, CAST(SUM(c) AS INTEGER) AS c, SUM(gap) AS gaps, MAX(t) AS t FROM (SELECT k1, c, gap, SUM(c) "
                        "OVER () AS t FROM (SELECT キー１ AS k1, CAST(COUNT(*) AS INTEGER) AS c, CASE WHEN MAX(キー３) - "
@@ -391,10 +402,10 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
             .arg(t.lines);
     const QString plan =
         QStringLiteral("SELECT k1, MAX(c) AS c, MAX(gaps) AS gaps, CAST(MAX(s) AS INTEGER) AS s, MAX(t) AS t FROM (SELECT k1, c, "
-                       "gaps, t, SUM(n) OVER (ORDER BY g, o, k1) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
+                       "gaps, t, SUM(n) OVER (ORDER BY %6) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
                        "COALESCE(MAX(i.c), 0) AS c, COALESCE(MAX(i.gaps), 0) AS gaps, MAX(i.t) AS t, 1 + COALESCE(SUM(i.c), 0) AS "
                        "n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e) m GROUP BY k1")
-            .arg(type, t.rooms, link, counts, t.kind ? type + QStringLiteral(", ") : QString());
+            .arg(type, t.rooms, t.typeLink(), counts, t.kind ? type + QStringLiteral(", ") : QString(), t.roomOrder());
     std::vector<std::vector<Value>> rooms;
     bool gap = false;
     qint64 inRooms = 0, all = 0;
