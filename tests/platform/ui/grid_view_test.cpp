@@ -675,8 +675,7 @@ TEST_F(GridFixture, AMoveInPermanentEditModeSelectsTheTextSoTypingReplacesIt)
 
 // A click on another cell is a move: its text is selected and the first
 // key replaces it, also when the screen closes the editor on the press and
-// opens it again on the release (the outline screens). A click into the
-// cell being edited places the caret, as in any text box.
+// opens it again on the release (the outline screens).
 TEST_F(GridFixture, AClickOnAFilledCellInPermanentEditModeLetsTypingReplaceIt)
 {
     model.setEditModePermanent(true);
