@@ -251,6 +251,36 @@ Sheet ReadSheet(platform::db::Connection& work, const Args& a)
     return s;
 }
 
+QHash<int, QString> ClassFileKeys(const Sheet& s)
+{
+    // Classes in the order of their first body, each with the word its
+    // bodies share, or none when they stand on different sides.
+    std::vector<std::pair<int, QString>> classes;
+    QHash<int, size_t> at;
+    for (const Body& b : s.bodies) {
+        const QString word = b.naigai == QStringLiteral("1")   ? QStringLiteral("外部建具")
+                             : b.naigai == QStringLiteral("0") ? QStringLiteral("内部建具")
+                                                               : QStringLiteral("共用建具");
+        const auto it = at.constFind(b.shiage);
+        if (it == at.cend()) {
+            at.insert(b.shiage, classes.size());
+            classes.emplace_back(b.shiage, word);
+        } else if (classes[*it].second != word) {
+            classes[*it].second.clear();
+        }
+    }
+    QHash<int, QString> keys;
+    QHash<QString, int> uses;
+    for (const auto& [code, word] : classes) {
+        const QString name = s.kubun.value(QString::number(code));
+        QString key = (name.isEmpty() || word.isEmpty() ? name + word : name + QStringLiteral("_") + word).trimmed();
+        if (const int n = ++uses[key]; n > 1)
+            key = key.isEmpty() ? QString::number(n) : key + QStringLiteral("_") + QString::number(n);
+        keys.insert(code, key);
+    }
+    return keys;
+}
+
 namespace {
 
 // Lays the lines of the sheet out, line by line, as the rules of the sheet
@@ -266,16 +296,7 @@ public:
     std::vector<SheetPage> run()
     {
         std::vector<SheetPage> pages;
-        // The key of each class's file: its name and the word of its first body.
-        QHash<int, QString> classKey;
-        for (const Body& b : s_.bodies)
-            if (!classKey.contains(b.shiage)) {
-                const QString name = s_.kubun.value(QString::number(b.shiage));
-                const QString word = b.naigai == QStringLiteral("1")   ? QStringLiteral("外部建具")
-                                     : b.naigai == QStringLiteral("0") ? QStringLiteral("内部建具")
-                                                                       : QStringLiteral("共用建具");
-                classKey.insert(b.shiage, (name.isEmpty() ? word : name + QStringLiteral("_") + word).trimmed());
-            }
+        const QHash<int, QString> classKey = ClassFileKeys(s_);
         do {
             SheetPage p;
             const Body* on = (cur_ >= 0 && (linesLeft() || next_ >= s_.bodies.size())) ? &s_.bodies[size_t(cur_)]

@@ -94,12 +94,21 @@ struct Line {
 struct SheetPage {
     int shiage = 0;   // the finish class the page belongs to
     QString heading;  // its name
-    QString csvKey;   // the file of the class: its name, "_" and the inside/outside word
+    QString csvKey;   // the file of the class (ClassFileKeys)
     std::vector<Line> lines; // always 40
 };
 
 // The pages of the sheet.
 std::vector<SheetPage> LayOutPages(const Sheet& sheet);
+
+// The CSV file key of each finish class of the sheet, by class code: the
+// class's name, "_" and the inside/outside word its bodies share; the word
+// alone for an unnamed class; the name alone (empty for an unnamed class:
+// the chosen file name itself) when its bodies stand on different sides.
+// A key earlier classes took already gets "_" and its count after it
+// ("_2", "_3"; the count alone for an empty key), so that no class's file
+// replaces another's.
+QHash<int, QString> ClassFileKeys(const Sheet& sheet);
 
 // The sizes of a material or specification name by its Shift-JIS length:
 // under 31 bytes 8 pt, to 40 bytes 6 pt, else 5 pt.

@@ -673,6 +673,32 @@ TEST_F(GridFixture, AMoveInPermanentEditModeSelectsTheTextSoTypingReplacesIt)
     EXPECT_EQ(model.text(1, 4), QStringLiteral("kept+"));
 }
 
+// A click on another cell is a move: its text is selected and the first
+// key replaces it, also when the screen closes the editor on the press and
+// opens it again on the release (the outline screens).
+TEST_F(GridFixture, AClickOnAFilledCellInPermanentEditModeLetsTypingReplaceIt)
+{
+    model.setEditModePermanent(true);
+    model.setText(1, 3, QStringLiteral("101"));
+    model.setText(1, 4, QStringLiteral("201"));
+    model.setText(1, 5, QStringLiteral("301"));
+    view.moveActiveCell(1, 2);
+    ASSERT_TRUE(view.isEditing());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(1, 3));
+    type(QStringLiteral("9"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(model.text(1, 3), QStringLiteral("9"));
+
+    QObject::connect(&view, &GridView::cellMousePressed, &view, [this](int, int, Qt::MouseButton) { view.stopEdit(); });
+    QObject::connect(&view, &GridView::cellMouseReleased, &view, [this](int, int, Qt::MouseButton) { view.startEdit(); });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(1, 5));
+    ASSERT_TRUE(view.isEditing());
+    type(QStringLiteral("8"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(model.text(1, 5), QStringLiteral("8"));
+    EXPECT_EQ(model.text(1, 4), QStringLiteral("201"));
+}
+
 TEST_F(GridFixture, TabMovesBetweenCellsAndStaysInTheGrid)
 {
     QLineEdit after;

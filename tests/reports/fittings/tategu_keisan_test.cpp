@@ -114,7 +114,8 @@ TEST_P(TateguKeisanSheet, LinesOfBodiesSurroundingsAndClasses)
     const std::vector<SheetPage> pages = LayOutPages(s);
     ASSERT_EQ(pages.size(), 2u); // each class on a page of its own
     EXPECT_EQ(pages[0].heading, QStringLiteral("一般"));
-    EXPECT_EQ(pages[0].csvKey, QStringLiteral("一般_外部建具"));
+    // 一般 holds an outside and a shared body: its file is named for the class alone.
+    EXPECT_EQ(pages[0].csvKey, QStringLiteral("一般"));
     EXPECT_EQ(pages[1].csvKey, QStringLiteral("店舗_内部建具"));
     const std::vector<std::pair<LineKind, QString>> expect = {
         {LineKind::Heading, QStringLiteral("アルミ建具")},
@@ -283,7 +284,43 @@ struct SheetRun {
     }
 };
 
-const QStringList kClassFiles{QStringLiteral("計算書_一般_外部建具.csv"), QStringLiteral("計算書_店舗_内部建具.csv")};
+// Each class's file key: the word its bodies share, none for a class of
+// both sides, and a count after a key an earlier class took, so that no
+// file replaces another's (the classes of a run are written in this order).
+TEST(TateguKeisanKeys, EachClassGetsAFileOfItsOwn)
+{
+    struct Case {
+        int shiage;
+        std::vector<const char*> sides;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {11, {"1", "0"}, "一般"},             // named, both sides
+        {12, {"0", "0"}, "店舗_内部建具"},     // named, one side
+        {13, {"1"}, "外部建具"},               // unnamed: the word alone
+        {14, {"1", "0"}, ""},                  // unnamed, both sides: the chosen name itself
+        {15, {"1", "1"}, "外部建具_2"},        // the key of 13 again
+        {16, {"0", "1"}, "2"},                 // the key of 14 again
+        {17, {" "}, "共用建具"},               // blank is shared
+        {18, {"1"}, "外部建具_3"},
+    };
+    Sheet s;
+    s.kubun.insert(QStringLiteral("11"), QStringLiteral("一般"));
+    s.kubun.insert(QStringLiteral("12"), QStringLiteral("店舗"));
+    for (const Case& c : cases)
+        for (const char* side : c.sides) {
+            Body b;
+            b.shiage = c.shiage;
+            b.naigai = QString::fromUtf8(side);
+            s.bodies.push_back(b);
+        }
+    const QHash<int, QString> keys = ClassFileKeys(s);
+    ASSERT_EQ(keys.size(), qsizetype(cases.size()));
+    for (const Case& c : cases)
+        EXPECT_EQ(keys.value(c.shiage), QString::fromUtf8(c.key)) << c.shiage;
+}
+
+const QStringList kClassFiles{QStringLiteral("計算書_一般.csv"), QStringLiteral("計算書_店舗_内部建具.csv")};
 
 TEST(TateguKeisanReport, PagesAndCsvFilesMatchTheirGoldens)
 {
@@ -326,7 +363,8 @@ TEST(TateguKeisanReport, AClassOverTwoPagesWritesOneFile)
         name(c, "区分名称", "000", "012", "店舗");
         c.execute(QStringLiteral("INSERT INTO オプションＶ２ (建具記号変換) VALUES (0)"));
     });
-    run.expectCsvGoldens(kClassFiles, QStringLiteral("tategu_keisan_long"));
+    run.expectCsvGoldens({QStringLiteral("計算書_一般_外部建具.csv"), QStringLiteral("計算書_店舗_内部建具.csv")},
+                         QStringLiteral("tategu_keisan_long"));
     EXPECT_EQ(run.ctx.PrnMaxPage, 3);
 }
 
