@@ -2635,10 +2635,13 @@ public:
 
     QStringList triggers(const QString& table) override
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = $1 AND c.relname = $2 AND NOT t.tgisinternal ORDER BY 1"),
-                              {s_->schema, physicalName(table)});
+        // Prepared, and the table found by its quoted name: asked of every
+        // table a schema check goes through.
+        PGresult* r = s_->runCatalogue("tev_cat_triggers",
+                                       "SELECT t.tgname FROM pg_trigger t "
+                                       "WHERE t.tgrelid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+                                       "AND NOT t.tgisinternal ORDER BY 1",
+                                       {s_->schema, physicalName(table)});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
         PQclear(r);
