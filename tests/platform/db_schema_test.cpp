@@ -292,6 +292,31 @@ TEST_P(DbSchema, EveryTableAskedThenOneMadeAgainWithOtherColumnsIsSeenAnew)
     }
 }
 
+// Every table's columns read at once keep each table's own order: the
+// order they were made in, a dropped column's place closed up, an added
+// column last, and a column whose type (and note) changed in its place.
+TEST_P(DbSchema, ColumnsReadForEveryTableAtOnceKeepEachTablesOrder)
+{
+    auto c = newDatabase();
+    for (int n = 1; n <= 20; ++n) {
+        TableDef t;
+        t.name = QStringLiteral("順%1").arg(n, 2, 10, QLatin1Char('0'));
+        for (const char16_t* name : {u"丙", u"甲", u"乙", u"戊"})
+            t.columns.push_back(col(QString::fromUtf16(name), SqlType::VarChar, 4));
+        c->createTable(t);
+        c->alterColumn(t.name, col(QStringLiteral("丙"), SqlType::VarChar, 8));
+        c->dropColumn(t.name, QStringLiteral("甲"));
+        c->addColumn(t.name, col(QStringLiteral("丁"), SqlType::Int, 0));
+    }
+    auto reader = connect();
+    for (int n = 1; n <= 20; ++n) {
+        QStringList names;
+        for (const ColumnInfo& ci : reader->tableColumns(QStringLiteral("順%1").arg(n, 2, 10, QLatin1Char('0'))))
+            names << (ci.type == SqlType::VarChar ? QStringLiteral("%1(%2)").arg(ci.name).arg(ci.size) : ci.name);
+        EXPECT_EQ(names.join(QLatin1Char(' ')), QStringLiteral("丙(8) 乙(4) 戊(4) 丁")) << n;
+    }
+}
+
 // Another connection's changes inside a transaction are seen once it
 // commits them, not while it works nor after it undoes them; a database
 // whose tables were taken over from another is seen with them by a

@@ -228,6 +228,40 @@ TEST_P(PgTest, AConnectionClosedIdleIsTakenAgainAsAFreshSession)
     EXPECT_NE(scalar(*open(QStringLiteral("b")), pidSql), dPid);
 }
 
+// The statements a session left prepared (one still open, read through a
+// cursor, when its connection closed; the last one released, not yet
+// deallocated) are gone when the pooled connection is taken again: the next
+// session names its statements afresh from the first, and a name left over
+// would refuse its first statement.
+TEST_P(PgTest, StatementsASessionLeftPreparedAreGoneWhenItsConnectionIsTakenAgain)
+{
+    closeIdleServerConnections();
+    newDb(QStringLiteral("a"))->createTable(table(QStringLiteral("t"), {col(QStringLiteral("n"), SqlType::Int)}));
+    const QString pidSql = QStringLiteral("SELECT pg_backend_pid()");
+    Value pid;
+    QString before;
+    {
+        auto a = open(QStringLiteral("a"));
+        pid = scalar(*a, pidSql);
+        run(*a, QStringLiteral("INSERT INTO t VALUES ($1), ($2)"), {Value(1), Value(2)});
+        auto left = a->prepare(QStringLiteral("SELECT n FROM t WHERE n >= $1 ORDER BY n"));
+        left->bind(0, Value(1));
+        left->execute();
+        ASSERT_TRUE(left->next());
+        before = scalar(*a, QStringLiteral("SELECT clock_timestamp()::text")).toText();
+        EXPECT_GE(scalar(*a, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name NOT LIKE 'tev\\_cat\\_%'")).toInt(), 2);
+        a.reset(); // closed idle with `left` still open
+    }
+    auto b = open(QStringLiteral("a"));
+    EXPECT_EQ(scalar(*b, pidSql), pid);
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE prepare_time < $1::timestamptz "
+                                        "AND name NOT LIKE 'tev\\_cat\\_%'"),
+                     {Value(before)}),
+              Value(0LL));
+    EXPECT_EQ(rows(*b, QStringLiteral("SELECT n FROM t WHERE n >= $1 ORDER BY n"), {Value(2)}),
+              (std::vector<std::vector<Value>>{{Value(2)}}));
+}
+
 // Connections kept in statics for a process's whole run are destroyed at
 // exit after the driver's session pool has ended: each closes its own server
 // session (an open cursor and transaction too) without touching the ended

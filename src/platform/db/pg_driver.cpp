@@ -69,6 +69,12 @@ namespace {
 
 const QString kSource = QStringLiteral("PostgreSQL");
 constexpr long long kSetupLockKey = 0x54455651; // "TEVQ": serialises the first-use setup and schema creation
+// The note of the shared setup (see ensureSetup), read straight from the
+// catalogue (obj_description is a query function of its own: twice the
+// cost, asked on every opening).
+constexpr const char* kSetupProbe = "SELECT d.description FROM pg_description d "
+                                    "WHERE d.objoid = to_regclass('public.tev_databases') "
+                                    "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0";
 
 // Type OIDs of the built-in types (pg_type.h).
 enum : Oid {
@@ -833,6 +839,20 @@ struct Session {
     int nextName = 0;
     QStringList unusedStatements;
     QSet<QByteArray> catalogueStatements; // prepared by runCatalogue
+    // The statements of its own (PgStatement's) prepared and not yet
+    // deallocated, which a pooled connection deallocates when taken again;
+    // and whether the caller's own SQL may have prepared or deallocated
+    // statements itself (PREPARE, DEALLOCATE, DISCARD): then every prepared
+    // statement but the catalogue questions is looked up and deallocated.
+    QSet<QByteArray> ownPrepared;
+    bool foreignPrepared = false;
+    void noteCallerSql(const QString& sql)
+    {
+        if (!foreignPrepared)
+            foreignPrepared = sql.contains(QLatin1String("PREPARE"), Qt::CaseInsensitive) ||
+                              sql.contains(QLatin1String("DEALLOCATE"), Qt::CaseInsensitive) ||
+                              sql.contains(QLatin1String("DISCARD"), Qt::CaseInsensitive);
+    }
     std::unordered_map<Oid, TableMeta> tables;
     // The column domains of public known to be there (see
     // PgDriver::ensureDomains): read from the catalogue at the session's
@@ -1179,10 +1199,18 @@ struct Session {
         QString sql;
         for (const QString& n : unusedStatements)
             sql += QStringLiteral("DEALLOCATE %1;").arg(n);
-        unusedStatements.clear();
         drain();
-        PQclear(PQexec(conn, sql.toUtf8().constData()));
+        PGresult* r = PQexec(conn, sql.toUtf8().constData());
+        if (PQresultStatus(r) == PGRES_COMMAND_OK)
+            for (const QString& n : std::as_const(unusedStatements)) ownPrepared.remove(n.toLatin1());
+        else
+            foreignPrepared = true; // which of them are left is not known
+        PQclear(r);
+        unusedStatements.clear();
     }
+    // What a pooled connection runs when taken again to deallocate what
+    // this session left prepared (empty: nothing).
+    QByteArray leftPreparedCleanup() const;
 };
 
 // First query result value as text (row 0, column 0); null QString for NULL or no row.
@@ -1275,6 +1303,7 @@ public:
         s_->drain();
         bool prepared = false;
         PGresult* r = s_->prepareAndDescribe(name_, withPhysicalNames(sql).toUtf8(), prepared);
+        if (prepared) s_->ownPrepared.insert(name_);
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
             if (prepared) s_->unusedStatements << QString::fromLatin1(name_);
             s_->fail(r);
@@ -1576,8 +1605,10 @@ private:
             }
             const char what = answered < sent.size() ? sent[answered] : '?';
             ++answered;
-            if (what == 'P' && st == PGRES_COMMAND_OK)
+            if (what == 'P' && st == PGRES_COMMAND_OK) {
                 declarePrepared_ = true;
+                s_->ownPrepared.insert(declareName());
+            }
             if (what == 'F' && st == PGRES_TUPLES_OK && !batch) {
                 batch = r;
                 continue;
@@ -2010,16 +2041,19 @@ public:
     }
 
     // A pooled connection of `key` made a fresh session again, with the
-    // catalogue questions it keeps prepared; no connection when there is
-    // none (or none that still works).
+    // catalogue questions it keeps prepared, and the note of the shared
+    // setup read in the same round trip (see ensureSetup); no connection
+    // when there is none (or none that still works).
     struct Taken {
         PGconn* conn = nullptr;
         QSet<QByteArray> catalogue;
+        QString setupNote;
     };
     Taken take(const QByteArray& key)
     {
         for (;;) {
             Taken t;
+            QByteArray cleanup;
             {
                 std::lock_guard<std::mutex> g(m_);
                 dropStale();
@@ -2027,25 +2061,30 @@ public:
                     if (it->key == key) {
                         t.conn = it->conn;
                         t.catalogue = std::move(it->catalogue);
+                        cleanup = std::move(it->cleanup);
                         idle_.erase(std::next(it).base());
                         break;
                     }
             }
             if (!t.conn)
                 return t;
-            PGresult* r = PQexec(t.conn, kFreshSession);
+            const QByteArray sql = QByteArray(kFreshSession) + cleanup + kSetupProbe;
+            PGresult* r = PQexec(t.conn, sql.constData());
             const auto st = PQresultStatus(r);
-            PQclear(r);
-            if ((st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) && PQstatus(t.conn) == CONNECTION_OK &&
-                PQtransactionStatus(t.conn) == PQTRANS_IDLE)
+            if (st == PGRES_TUPLES_OK && PQstatus(t.conn) == CONNECTION_OK && PQtransactionStatus(t.conn) == PQTRANS_IDLE) {
+                if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+                    t.setupNote = QString::fromUtf8(PQgetvalue(r, 0, 0));
+                PQclear(r);
                 return t;
+            }
+            PQclear(r);
             PQfinish(t.conn);
         }
     }
 
     // Keeps `conn` for the next opening with `key`, or closes it when it is
     // not idle or the pool is full.
-    void give(PGconn* conn, const QByteArray& key, QSet<QByteArray> catalogue)
+    void give(PGconn* conn, const QByteArray& key, QSet<QByteArray> catalogue, QByteArray cleanup)
     {
         if (key.isEmpty() || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE ||
             PQisBusy(conn)) {
@@ -2059,7 +2098,7 @@ public:
                 out = conn;
             } else {
                 dropStale();
-                idle_.push_back({conn, key, std::chrono::steady_clock::now(), std::move(catalogue)});
+                idle_.push_back({conn, key, std::chrono::steady_clock::now(), std::move(catalogue), std::move(cleanup)});
                 if (idle_.size() > kMaxIdle) {
                     out = idle_.front().conn;
                     idle_.pop_front();
@@ -2076,19 +2115,19 @@ private:
         QByteArray key;
         std::chrono::steady_clock::time_point since;
         QSet<QByteArray> catalogue; // the catalogue questions prepared (Session::runCatalogue)
+        QByteArray cleanup;         // Session::leftPreparedCleanup
     };
     // What DISCARD ALL does, in one round trip, except that the catalogue
     // questions stay prepared: cursors closed, settings back to the
     // session's start (its start-up options), no notifications listened
     // for, advisory locks let go, temporary tables and sequence states
-    // dropped, and every other prepared statement deallocated (the
-    // session's own and any made with PREPARE). A catalogue question asked
-    // at every opening is then planned once a connection, not at each of
-    // its openings.
+    // dropped; then the session's cleanup deallocates every other prepared
+    // statement (Session::leftPreparedCleanup), and last the setup note is
+    // read (its answer is the text's result). A catalogue question asked at
+    // every opening is then planned once a connection, not at each of its
+    // openings.
     static constexpr const char* kFreshSession =
-        "CLOSE ALL; RESET ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; "
-        "DO $$DECLARE n text; BEGIN FOR n IN SELECT name FROM pg_prepared_statements "
-        "WHERE name NOT LIKE 'tev\\_cat\\_%' LOOP EXECUTE format('DEALLOCATE %I', n); END LOOP; END$$";
+        "CLOSE ALL; RESET ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; ";
     // Few enough not to hold many of the server's connection slots for an
     // office of several programs, and not for long.
     static constexpr size_t kMaxIdle = 6;
@@ -2122,6 +2161,22 @@ QByteArray poolKeyOf(const ConnectionSettings& s)
     return h.result();
 }
 
+// Every prepared statement but the catalogue questions deallocated: by
+// name, those this session prepared (none: nothing to send), or all of them
+// looked up when the caller's own SQL may have prepared some (a block of
+// its own, which costs the server about a millisecond).
+QByteArray Session::leftPreparedCleanup() const
+{
+    if (foreignPrepared)
+        return "DO $$DECLARE n text; BEGIN FOR n IN SELECT name FROM pg_prepared_statements "
+               "WHERE name NOT LIKE 'tev\\_cat\\_%' LOOP EXECUTE format('DEALLOCATE %I', n); END LOOP; END$$; ";
+    QList<QByteArray> names(ownPrepared.begin(), ownPrepared.end());
+    std::sort(names.begin(), names.end());
+    QByteArray sql;
+    for (const QByteArray& n : names) sql += "DEALLOCATE " + n + "; ";
+    return sql;
+}
+
 void Session::close()
 {
     // An open cursor closed first, so the connection can go back to the pool.
@@ -2129,7 +2184,7 @@ void Session::close()
         streaming->letCursorGo();
     settle();
     if (conn && pool)
-        pool->give(conn, poolKey, std::move(catalogueStatements));
+        pool->give(conn, poolKey, std::move(catalogueStatements), leftPreparedCleanup());
     else if (conn)
         PQfinish(conn);
     conn = nullptr;
@@ -2137,16 +2192,14 @@ void Session::close()
 
 // The shared objects of the server database, made once (and again when this
 // program's definition of them changes). Several programs starting at once
-// wait for each other on an advisory lock.
-void ensureSetup(Session& s)
+// wait for each other on an advisory lock. `note`: the setup's note as the
+// opening read it already (a pooled connection reads it in the round trip
+// that makes it a fresh session), else null.
+void ensureSetup(Session& s, const QString& note)
 {
-    // The note read straight from the catalogue (obj_description is a query
-    // function of its own: twice the cost, asked on every opening), and
-    // prepared, as the question of every opening.
-    const char* probe = "SELECT d.description FROM pg_description d "
-                        "WHERE d.objoid = to_regclass('public.tev_databases') "
-                        "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0";
-    if (firstValue(s.runCatalogue("tev_cat_setup", probe, {})) == setupStamp())
+    // Prepared, as the question of every opening.
+    const char* probe = kSetupProbe;
+    if ((note.isNull() ? firstValue(s.runCatalogue("tev_cat_setup", probe, {})) : note) == setupStamp())
         return;
     s.simple("BEGIN");
     try {
@@ -2167,10 +2220,12 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
     auto s = std::make_shared<Session>();
     const QByteArray key = poolKeyOf(settings);
     s->pool = SessionPool::instance();
+    QString setupNote;
     if (s->pool) {
         SessionPool::Taken t = s->pool->take(key);
         s->conn = t.conn;
         s->catalogueStatements = std::move(t.catalogue);
+        setupNote = std::move(t.setupNote);
     }
     if (!s->conn)
         s->conn = connectServer(settings);
@@ -2178,7 +2233,7 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
     s->host = settings.host;
     s->commandTimeout = settings.commandTimeout;
     PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
-    ensureSetup(*s);
+    ensureSetup(*s, setupNote);
     s->poolKey = key; // from now on it goes back to the pool when closed
     return s;
 }
@@ -2328,11 +2383,13 @@ public:
 
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override
     {
+        s_->noteCallerSql(sql);
         return std::make_unique<PgStatement>(s_, sql, statementWrites(sql));
     }
 
     void exec(const QString& sql) override
     {
+        s_->noteCallerSql(sql);
         // A schema change written out (a function made or replaced) moves the
         // schema version on as the driver's own changes do.
         if (statementChangesSchema(sql)) {
@@ -2578,10 +2635,13 @@ public:
 
     QStringList triggers(const QString& table) override
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = $1 AND c.relname = $2 AND NOT t.tgisinternal ORDER BY 1"),
-                              {s_->schema, physicalName(table)});
+        // Prepared, and the table found by its quoted name: asked of every
+        // table a schema check goes through.
+        PGresult* r = s_->runCatalogue("tev_cat_triggers",
+                                       "SELECT t.tgname FROM pg_trigger t "
+                                       "WHERE t.tgrelid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+                                       "AND NOT t.tgisinternal ORDER BY 1",
+                                       {s_->schema, physicalName(table)});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
         PQclear(r);
@@ -3013,10 +3073,10 @@ private:
     {
         PGresult* r = s_->runCatalogue("tev_cat_tables",
                                        "SELECT c.relname, d.description FROM pg_class c "
-                                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                        "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
                                        "AND d.objsubid = 0 "
-                                       "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY 1",
+                                       "WHERE c.relnamespace = to_regnamespace(quote_ident($1::text))::oid "
+                                       "AND c.relkind IN ('r', 'p') ORDER BY 1",
                                        {schema});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << nameFromNote(text(r, i, 0), text(r, i, 1));
@@ -3027,14 +3087,15 @@ private:
 
     std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
     {
+        // The relation found by its quoted name (one lookup, no join of the
+        // class and namespace catalogues to plan).
         PGresult* r = s_->runCatalogue("tev_cat_columns",
                                        "SELECT a.attname, " TEV_PG_BASE_TYPE_OF_ATTRIBUTE ", a.attnotnull, d.description "
-                                       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-                                       "JOIN pg_type ty ON ty.oid = a.atttypid "
-                                       "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
+                                       "FROM pg_attribute a JOIN pg_type ty ON ty.oid = a.atttypid "
+                                       "LEFT JOIN pg_description d ON d.objoid = a.attrelid AND d.classoid = 'pg_class'::regclass "
                                        "AND d.objsubid = a.attnum "
-                                       "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum",
+                                       "WHERE a.attrelid = to_regclass(format('%I.%I', $1::text, $2::text)) AND a.attnum > 0 "
+                                       "AND NOT a.attisdropped ORDER BY a.attnum",
                                        {schema, physicalName(table)});
         std::vector<ColumnInfo> out;
         for (int i = 0; i < PQntuples(r); ++i) {
@@ -3048,49 +3109,58 @@ private:
     }
 
     // The columns of every relation of `schema` that has any (tables and
-    // views), by stored name, each list as columnsIn gives it.
+    // views), by stored name, each list as columnsIn gives it. The rows come
+    // unordered and are put in order here: the server's sort of some
+    // thousand rows by relation name costs as much as reading them.
     QHash<QString, std::vector<ColumnInfo>> columnsOfEveryRelation(const QString& schema)
     {
         PGresult* r = s_->runCatalogue("tev_cat_all_columns",
-                                       "SELECT c.relname, cd.description, a.attname, " TEV_PG_BASE_TYPE_OF_ATTRIBUTE ", a.attnotnull, "
-                                       "d.description FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "SELECT c.relname, cd.description, a.attnum, a.attname, " TEV_PG_BASE_TYPE_OF_ATTRIBUTE ", "
+                                       "a.attnotnull, d.description FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                                        "JOIN pg_type ty ON ty.oid = a.atttypid "
                                        "LEFT JOIN pg_description d ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass "
                                        "AND d.objsubid = a.attnum "
                                        "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
                                        "AND cd.objsubid = 0 "
-                                       "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') ORDER BY c.relname, a.attnum",
+                                       "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f')",
                                        {schema});
-        QHash<QString, std::vector<ColumnInfo>> out;
-        QString relation, name;
+        // By stored name: the declared name, and the columns by number.
+        QHash<QString, std::pair<QString, std::vector<std::pair<int, ColumnInfo>>>> byRelation;
         for (int i = 0; i < PQntuples(r); ++i) {
-            if (i == 0 || text(r, i, 0) != relation) {
-                relation = text(r, i, 0);
-                name = nameFromNote(relation, text(r, i, 1));
-            }
-            ColumnInfo c = columnFromCatalogue(text(r, i, 2), text(r, i, 3).toUInt(), text(r, i, 4).toInt(),
-                                               text(r, i, 5) == QLatin1String("t"), text(r, i, 6));
+            auto& [name, cols] = byRelation[text(r, i, 0)];
+            if (cols.empty()) name = nameFromNote(text(r, i, 0), text(r, i, 1));
+            ColumnInfo c = columnFromCatalogue(text(r, i, 3), text(r, i, 4).toUInt(), text(r, i, 5).toInt(),
+                                               text(r, i, 6) == QLatin1String("t"), text(r, i, 7));
             c.table = name;
-            out[name].push_back(c);
+            cols.emplace_back(text(r, i, 2).toInt(), std::move(c));
         }
         PQclear(r);
+        QHash<QString, std::vector<ColumnInfo>> out;
+        for (auto& relation : byRelation) {
+            auto& [name, cols] = relation;
+            std::sort(cols.begin(), cols.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::vector<ColumnInfo>& list = out[name];
+            list.reserve(cols.size());
+            for (auto& numbered : cols) list.push_back(std::move(numbered.second));
+        }
         return out;
     }
 
     std::vector<IndexEntry> indexList(const QString& table)
     {
-        PGresult* r = s_->run(
-            // The table is found first and its constraints through their
-            // table's index: a plan that reads every constraint of the
-            // database for each index column costs milliseconds a table.
-            QStringLiteral("SELECT ic.relname, obj_description(i.indexrelid, 'pg_class'), i.indisprimary, i.indisunique, "
-                           "k, pg_get_indexdef(i.indexrelid, k, false), (i.indoption[k - 1] & 1) = 1, "
-                           "i.indexrelid IN (SELECT x.conindid FROM pg_constraint x WHERE x.conrelid = i.indrelid) "
-                           "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
-                           "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
-                           "WHERE i.indrelid = (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE n.nspname = $1 AND c.relname = $2) ORDER BY ic.relname, k"),
+        // The table is found first (by its quoted name) and its constraints
+        // through their table's index: a plan that reads every constraint of
+        // the database for each index column costs milliseconds a table.
+        // Prepared, as a question asked of table after table.
+        PGresult* r = s_->runCatalogue(
+            "tev_cat_indexes",
+            "SELECT ic.relname, obj_description(i.indexrelid, 'pg_class'), i.indisprimary, i.indisunique, "
+            "k, pg_get_indexdef(i.indexrelid, k, false), (i.indoption[k - 1] & 1) = 1, "
+            "i.indexrelid IN (SELECT x.conindid FROM pg_constraint x WHERE x.conrelid = i.indrelid) "
+            "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+            "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
+            "WHERE i.indrelid = to_regclass(format('%I.%I', $1::text, $2::text)) ORDER BY ic.relname, k",
             {s_->schema, physicalName(table)});
         std::vector<IndexEntry> out;
         for (int i = 0; i < PQntuples(r); ++i) {
