@@ -812,18 +812,22 @@ private:
         // blob): its storage need not be asked first. A column of another
         // kind shows its own text only when it holds a text, and no text
         // (a null view, as text() gives it) for Null.
+        // The column's value is looked up once for its storage, its text and
+        // its length (the column calls look it up each; a connection is used
+        // by one thread at a time, so the value needs no lock of its own).
         const ColumnKind::K kind = kinds_[static_cast<size_t>(i)];
+        sqlite3_value* v = sqlite3_column_value(st_, i);
         if (kind != ColumnKind::Text) {
-            const int storage = sqlite3_column_type(st_, i);
+            const int storage = sqlite3_value_type(v);
             if (storage == SQLITE_NULL)
                 return QStringView();
             if (kind == ColumnKind::Money || kind == ColumnKind::Date || storage != SQLITE_TEXT)
                 return DriverStatement::textView(i, keep);
         }
-        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
+        const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
         if (p == nullptr)
             return DriverStatement::textView(i, keep);
-        const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
+        const qsizetype n = sqlite3_value_bytes16(v) / 2;
         if (n == 0)
             return QStringView(u"", 0);
         // A text read as a byte-order mark first goes through the decoder, as text() reads it.
