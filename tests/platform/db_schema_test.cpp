@@ -317,6 +317,75 @@ TEST_P(DbSchema, ColumnsReadForEveryTableAtOnceKeepEachTablesOrder)
     }
 }
 
+// Column facts in turn from databases holding a table of one name made in
+// the same number of steps with other columns, sizes or NULL rules, and a
+// table of the same columns under another name: each connection answers
+// with its own database's table, opened again and asked again too, and
+// after its table or its whole database was made again.
+TEST_P(DbSchema, TablesOfOneNameInOtherDatabasesKeepTheirOwnColumns)
+{
+    const auto shown = [](Connection& on, const QString& table) {
+        QStringList out;
+        for (const ColumnInfo& ci : on.tableColumns(table))
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(ci.name, sqlTypeName(ci.type, ci.size, ci.precision, ci.scale),
+                            ci.nullable ? QStringLiteral("n") : QStringLiteral("-"), ci.table);
+        return out.join(QLatin1Char(' '));
+    };
+    const auto make = [](Connection& on, const QString& table, std::vector<ColumnDef> columns) {
+        TableDef t;
+        t.name = table;
+        t.columns = std::move(columns);
+        on.createTable(t);
+    };
+    const QString 品目 = QStringLiteral("品目"), 別名 = QStringLiteral("別名");
+    struct Case {
+        const char* database;
+        std::vector<ColumnDef> columns;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"db_a", {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4, false), col(QStringLiteral("数"), SqlType::Int)},
+         "ｺｰﾄﾞ:varchar(4):-:品目 数:int:n:品目"},
+        {"db_b", {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 8, false), col(QStringLiteral("数"), SqlType::Int)},
+         "ｺｰﾄﾞ:varchar(8):-:品目 数:int:n:品目"},
+        {"db_c", {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4), col(QStringLiteral("数"), SqlType::Int)},
+         "ｺｰﾄﾞ:varchar(4):n:品目 数:int:n:品目"},
+        {"db_d", {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4, false), col(QStringLiteral("金"), SqlType::Money)},
+         "ｺｰﾄﾞ:varchar(4):-:品目 金:money:n:品目"},
+    };
+    for (const Case& k : cases) {
+        auto c = newDatabase(QString::fromLatin1(k.database));
+        make(*c, 品目, k.columns);
+        make(*c, 別名, cases[0].columns);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& k : cases) {
+            auto c = connect(QString::fromLatin1(k.database));
+            EXPECT_EQ(shown(*c, 品目), QString::fromUtf8(k.shown)) << k.database << " pass " << pass;
+            EXPECT_EQ(shown(*c, 別名), QStringLiteral("ｺｰﾄﾞ:varchar(4):-:別名 数:int:n:別名")) << k.database;
+        }
+    }
+    // The first database's table made again with the second's columns: a
+    // connection open before and a new one both see them.
+    auto before = connect(QStringLiteral("db_a"));
+    ASSERT_EQ(shown(*before, 品目), QString::fromUtf8(cases[0].shown));
+    auto other = connect(QStringLiteral("db_a"));
+    other->dropTable(品目);
+    make(*other, 品目, cases[1].columns);
+    EXPECT_EQ(shown(*before, 品目), QString::fromUtf8(cases[1].shown));
+    EXPECT_EQ(shown(*connect(QStringLiteral("db_a")), 品目), QString::fromUtf8(cases[1].shown));
+    // A database dropped and made again under its name in as many steps,
+    // with other columns, is answered with the new ones.
+    dropDatabase(settingsFor(QStringLiteral("db_c")));
+    {
+        auto again = newDatabase(QStringLiteral("db_c"));
+        make(*again, 品目, cases[3].columns);
+        make(*again, 別名, cases[0].columns);
+    }
+    EXPECT_EQ(shown(*connect(QStringLiteral("db_c")), 品目), QString::fromUtf8(cases[3].shown));
+}
+
 // Another connection's changes inside a transaction are seen once it
 // commits them, not while it works nor after it undoes them; a database
 // whose tables were taken over from another is seen with them by a

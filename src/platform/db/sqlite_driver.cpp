@@ -27,6 +27,8 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::db {
@@ -670,6 +672,47 @@ QString columnSql(const ColumnDef& c, const QString& soleIdentityKeyName = {}, c
 
 // --- statement -------------------------------------------------------------
 
+// The column facts of a table (names, declared types and sizes, NOT NULL)
+// follow from its CREATE statement alone, as SQLite keeps it in the schema
+// table: a table given the same statement text has the same facts, in any
+// file and any connection. What the pragma gave for one text answers every
+// later table of that name and text, so a connection that opens a file asks
+// the pragma only for tables it has not met in that form. A change of a
+// table (ALTER TABLE, a rebuild) changes its text, and so misses.
+class TableColumnMemo {
+public:
+    std::optional<std::vector<ColumnInfo>> find(const QString& table, QStringView create)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = byCreate_.constFind(QString::fromRawData(create.data(), create.size()));
+        if (it == byCreate_.constEnd() || it->table != table)
+            return std::nullopt;
+        return it->columns;
+    }
+    void keep(const QString& table, const QString& create, const std::vector<ColumnInfo>& columns)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (byCreate_.size() >= kMaxTables)
+            byCreate_.clear();
+        byCreate_.insert(create, Entry{table, columns});
+    }
+
+private:
+    static constexpr qsizetype kMaxTables = 1024;
+    struct Entry {
+        QString table; // the name asked for, which the facts carry
+        std::vector<ColumnInfo> columns;
+    };
+    std::mutex mutex_;
+    QHash<QString, Entry> byCreate_;
+};
+
+TableColumnMemo& tableColumnMemo()
+{
+    static TableColumnMemo memo;
+    return memo;
+}
+
 class SqliteDriver;
 
 class SqliteStatement final : public DriverStatement {
@@ -771,18 +814,22 @@ private:
         // blob): its storage need not be asked first. A column of another
         // kind shows its own text only when it holds a text, and no text
         // (a null view, as text() gives it) for Null.
+        // The column's value is looked up once for its storage, its text and
+        // its length (the column calls look it up each; a connection is used
+        // by one thread at a time, so the value needs no lock of its own).
         const ColumnKind::K kind = kinds_[static_cast<size_t>(i)];
+        sqlite3_value* v = sqlite3_column_value(st_, i);
         if (kind != ColumnKind::Text) {
-            const int storage = sqlite3_column_type(st_, i);
+            const int storage = sqlite3_value_type(v);
             if (storage == SQLITE_NULL)
                 return QStringView();
             if (kind == ColumnKind::Money || kind == ColumnKind::Date || storage != SQLITE_TEXT)
                 return DriverStatement::textView(i, keep);
         }
-        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st_, i));
+        const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
         if (p == nullptr)
             return DriverStatement::textView(i, keep);
-        const qsizetype n = sqlite3_column_bytes16(st_, i) / 2;
+        const qsizetype n = sqlite3_value_bytes16(v) / 2;
         if (n == 0)
             return QStringView(u"", 0);
         // A text read as a byte-order mark first goes through the decoder, as text() reads it.
@@ -828,6 +875,8 @@ public:
     {
         waitForLogCopy();
         sqlite3_finalize(versionStatement_);
+        sqlite3_finalize(createByRow_);
+        sqlite3_finalize(createByName_);
         for (const auto& [sql, st] : insertStatements_)
             sqlite3_finalize(st);
         if (!(reusable_ && keepIdle()))
@@ -997,12 +1046,18 @@ public:
     QStringList tablesOf(const QString& database) override
     {
         const QString schema = database.isEmpty() ? QStringLiteral("main") : unquoteIdent(qualifierFor(database));
-        auto st = prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name")
+        auto st = prepare(QStringLiteral("SELECT name, rowid FROM %1.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name")
                               .arg(quoteIdent(schema)));
         st->execute();
         QStringList out;
-        while (st->next())
+        const bool main = schema == QLatin1String("main");
+        if (main)
+            mainTableRows_.clear();
+        while (st->next()) {
             out << st->value(0).asText();
+            if (main)
+                mainTableRows_.insert(out.back(), st->value(1).toInt());
+        }
         return out;
     }
 
@@ -1468,13 +1523,134 @@ private:
         }
     }
 
+    // The facts of a table of the main database come from the memo, by its
+    // CREATE text as the schema table holds it now; a text not met before
+    // is read with the pragma's rows in one statement, so that the text and
+    // the facts kept under it are of one reading of the schema even while
+    // another connection changes it. Other databases, views and virtual
+    // tables ask the pragma alone.
     std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
+    {
+        if (schema != QLatin1String("main"))
+            return pragmaColumns(schema, table);
+        std::optional<std::vector<ColumnInfo>> kept;
+        bool known = false; // an ordinary table of that name
+        // The text by the row the table had in the last list of tables (a
+        // seek, where a search by name reads the whole schema table); the
+        // row is checked to be that table's still.
+        const auto row = mainTableRows_.constFind(table);
+        for (int byName = row == mainTableRows_.constEnd() ? 1 : 0; !known && byName < 2; ++byName) {
+            sqlite3_stmt* st = createStatement(byName == 1);
+            if (!st)
+                return pragmaColumns(schema, table);
+            if (byName == 0)
+                sqlite3_bind_int64(st, 2, *row);
+            sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_STATIC);
+            startCommand();
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT) {
+                const QStringView create = createText(st);
+                known = !isVirtualTable(create);
+                if (known)
+                    kept = tableColumnMemo().find(table, create);
+                if (byName == 1)
+                    mainTableRows_.insert(table, sqlite3_column_int64(st, 1));
+            }
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+        if (kept)
+            return std::move(*kept);
+        return known ? readAndKeepColumns(table) : pragmaColumns(schema, table);
+    }
+
+    // The statement giving a main table's CREATE text by its name and its
+    // row in the schema table, or (`byName`) by its name alone, with the
+    // row; prepared once. The name matches as SQLite looks names up,
+    // without regard to ASCII case.
+    sqlite3_stmt* createStatement(bool byName)
+    {
+        sqlite3_stmt*& st = byName ? createByName_ : createByRow_;
+        if (!st
+            && sqlite3_prepare_v3(db_,
+                                  byName ? "SELECT sql, rowid FROM main.sqlite_master WHERE type = 'table' AND name = ?1 "
+                                           "COLLATE NOCASE"
+                                         : "SELECT sql FROM main.sqlite_master WHERE rowid = ?2 AND type = 'table' AND "
+                                           "name = ?1 COLLATE NOCASE",
+                                  -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+                   != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        return st;
+    }
+
+    // The text of the row's first field as UTF-16, the files' own encoding
+    // (a view valid until the statement moves on).
+    static QStringView createText(sqlite3_stmt* st)
+    {
+        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(st, 0));
+        return text ? QStringView(text, sqlite3_column_bytes16(st, 0) / 2) : QStringView();
+    }
+
+    static bool isVirtualTable(QStringView create)
+    {
+        return create.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive);
+    }
+
+    // The pragma's rows of a main table beside its CREATE text, kept in the
+    // memo under that text.
+    std::vector<ColumnInfo> readAndKeepColumns(const QString& table)
+    {
+        static const QString sql = QStringLiteral(
+            "SELECT m.sql, p.name, p.type, p.\"notnull\" FROM main.sqlite_master m, pragma_table_info(m.name, 'main') p "
+            "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE ORDER BY p.cid");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return pragmaColumns(QStringLiteral("main"), table);
+        }
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        sqlite3_bind_text16(st, 1, table.utf16(), static_cast<int>(table.size() * 2), SQLITE_STATIC);
+        startCommand();
+        std::vector<ColumnInfo> out;
+        QString create;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (out.empty()) {
+                if (sqlite3_column_type(st, 0) != SQLITE_TEXT)
+                    break;
+                create = createText(st).toString();
+            }
+            out.push_back(columnOfRow(st, 1, table));
+        }
+        if (rc != SQLITE_DONE || out.empty() || isVirtualTable(create))
+            return pragmaColumns(QStringLiteral("main"), table);
+        tableColumnMemo().keep(table, create, out);
+        return out;
+    }
+
+    // A column from a row holding the pragma's name, type and notnull from
+    // field `first` on.
+    static ColumnInfo columnOfRow(sqlite3_stmt* st, int first, const QString& table)
+    {
+        ColumnInfo c;
+        const auto* name = static_cast<const char16_t*>(sqlite3_column_text16(st, first));
+        c.name = QString::fromUtf16(name, sqlite3_column_bytes16(st, first) / 2);
+        const auto* type = static_cast<const char16_t*>(sqlite3_column_text16(st, first + 1));
+        const QStringView typeText(type ? type : u"", type ? sqlite3_column_bytes16(st, first + 1) / 2 : 0);
+        if (!parseSqlTypeName(typeText, c.type, c.size, c.precision, c.scale))
+            c.type = SqlType::Text;
+        c.nullable = sqlite3_column_int(st, first + 2) == 0;
+        c.table = table;
+        return c;
+    }
+
+    std::vector<ColumnInfo> pragmaColumns(const QString& schema, const QString& table)
     {
         // The pragma itself, not its table-valued form: that form prepares
         // the pragma again on every run and sorts its rows, while the pragma
         // gives them in column order. The names are the catalogue's, quoted.
-        // Read straight off the handle: every statement a connection first
-        // translates asks this of each table it names.
+        // Read straight off the handle.
         const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(table));
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr);
@@ -1483,17 +1659,8 @@ private:
             throw sqliteError(db_, rc, timeoutSeconds_);
         std::vector<ColumnInfo> out;
         startCommand();
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) { // cid, name, type, notnull, dflt_value, pk
-            ColumnInfo& c = out.emplace_back();
-            const auto* name = static_cast<const char16_t*>(sqlite3_column_text16(st, 1));
-            c.name = QString::fromUtf16(name, sqlite3_column_bytes16(st, 1) / 2);
-            const auto* type = static_cast<const char16_t*>(sqlite3_column_text16(st, 2));
-            const QStringView typeText(type ? type : u"", type ? sqlite3_column_bytes16(st, 2) / 2 : 0);
-            if (!parseSqlTypeName(typeText, c.type, c.size, c.precision, c.scale))
-                c.type = SqlType::Text;
-            c.nullable = sqlite3_column_int(st, 3) == 0;
-            c.table = table;
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) // cid, name, type, notnull, dflt_value, pk
+            out.push_back(columnOfRow(st, 1, table));
         if (rc != SQLITE_DONE)
             throw sqliteError(db_, rc, timeoutSeconds_);
         return out;
@@ -1684,6 +1851,9 @@ private:
     dev_t reuseDev_ = 0;          // and the file that path named then
     ino_t reuseIno_ = 0;
     sqlite3_stmt* versionStatement_ = nullptr; // schemaVersion(), prepared once
+    sqlite3_stmt* createByRow_ = nullptr;      // createStatement(), prepared once
+    sqlite3_stmt* createByName_ = nullptr;
+    QHash<QString, sqlite3_int64> mainTableRows_; // main tables' rows in the schema table, as last listed
     static constexpr size_t kKeptInsertStatements = 8;
     std::vector<std::pair<QString, sqlite3_stmt*>> insertStatements_; // bulkInsertRows(), oldest first
     ConnectionSettings s_;
