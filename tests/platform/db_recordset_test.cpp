@@ -2,6 +2,7 @@
 // bookmarks, seek on an index, and editing through the cursor.
 #include "db_fixture.h"
 #include "support/dbtest.h"
+#include <array>
 
 namespace db_recordset_test {
 
@@ -356,6 +357,12 @@ TEST_P(DbRecordset, AddUpdateAndDeleteThroughTheCursor)
     for (CursorType t : {CursorType::Keyset, CursorType::Static, CursorType::ForwardOnly}) {
         SCOPED_TRACE(static_cast<int>(t));
         auto rs = c->openTable(QStringLiteral("品目"), t);
+        // The fields of the row stood on, in one call as field by field.
+        const std::array<int, 3> written{2, 1, 0};
+        std::array<QStringView, 3> shown;
+        rs->textViews(written, shown);
+        const QString firstCode = shown[1].toString();
+        EXPECT_EQ(firstCode, rs->text(1));
         rs->addNew();
         EXPECT_TRUE(rs->editing());
         rs->setValue(QStringLiteral("ID"), 10);
@@ -369,6 +376,12 @@ TEST_P(DbRecordset, AddUpdateAndDeleteThroughTheCursor)
         rs->setValue(QStringLiteral("名称"), QStringLiteral("変更"));
         rs->update();
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 10")), Value(QStringLiteral("変更")));
+        // The row written is the one shown (a forward-only walk's statement
+        // still stands on the first row).
+        rs->textViews(written, shown);
+        EXPECT_EQ(shown[0], QStringLiteral("変更"));
+        EXPECT_EQ(shown[1], QStringLiteral("新"));
+        EXPECT_EQ(shown[2], QStringLiteral("10"));
         rs->deleteCurrent();
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID = 10")).toInt(), 0);
         EXPECT_EQ(errorNumberOf([&] { rs->value(0); }), err::NoCurrentRecord);

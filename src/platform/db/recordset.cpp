@@ -323,6 +323,8 @@ void Recordset::Impl::load()
             }
             s->fields.push_back(FieldInfo{ci.name, ci.type, ci.size, ci.precision, ci.scale});
             s->types.push_back(coerceTo);
+            if (i < 64 && coerceKeeps(coerceTo))
+                s->viewable |= std::uint64_t{1} << i;
             const QString f = textfold::identifierFold(ci.name);
             if (!s->byFold.contains(f))
                 s->byFold.insert(f, i);
@@ -342,6 +344,7 @@ void Recordset::Impl::load()
                 current.rowid = stream->value(0);
             current.values.assign(static_cast<size_t>(n), Value());
             currentRead.assign(static_cast<size_t>(n), 0);
+            anyRead = false;
             streamEmpty = false;
         } else {
             streamEof = true;
@@ -362,6 +365,7 @@ const Value& Recordset::Impl::currentValue(size_t i)
     if (i < currentRead.size() && !currentRead[i]) {
         current.values[i] = coerce(stream->value(static_cast<int>(i) + streamOffset), shape->types[i]);
         currentRead[i] = 1;
+        anyRead = true;
     }
     return current.values[i];
 }
@@ -487,7 +491,11 @@ struct Recordset::Impl::Nav {
                 r.current.rowid = r.stream->value(0);
             r.current.deleted = false;
             r.current.values.resize(r.shape->fields.size());
-            r.currentRead.assign(r.shape->fields.size(), 0);
+            // The marks are cleared only when the row before had one set.
+            if (r.anyRead || r.currentRead.size() != r.shape->fields.size()) {
+                r.currentRead.assign(r.shape->fields.size(), 0);
+                r.anyRead = false;
+            }
             return true;
         }
         r.streamEof = true;
@@ -655,6 +663,7 @@ struct Recordset::Impl::Nav {
             if (r.cursor == CursorType::ForwardOnly) {
                 r.current = std::move(row);
                 r.currentRead.assign(r.shape->fields.size(), 1);
+                r.anyRead = true;
                 r.streamEof = false;
                 r.streamEmpty = false;
             } else if (adding) {
@@ -924,11 +933,16 @@ void Recordset::textViews(std::span<const int> fields, std::span<QStringView> ou
     // A forward-only walk on fields none of which were read yet, each of a
     // type the layer keeps as the backend gives it: the backend's views in
     // one call (each checked as textView checks it).
+    // No field of the row read yet is one flag; the fields' types are the
+    // shape's mask of viewable fields (a field past the first 64 takes the
+    // one-field path).
     bool direct = r.open && r.cursor == CursorType::ForwardOnly && r.edit == Impl::Edit::None && !r.streamEof &&
-                  !r.current.deleted && r.viewed.size() >= r.currentRead.size();
+                  !r.current.deleted && !r.anyRead && r.viewed.size() >= r.currentRead.size();
+    const std::uint64_t viewable = direct ? r.shape->viewable : 0;
+    const auto n = static_cast<unsigned>(std::min<size_t>(r.currentRead.size(), 64));
     for (size_t k = 0; direct && k < fields.size(); ++k) {
-        const auto f = static_cast<size_t>(fields[k]);
-        direct = fields[k] >= 0 && f < r.currentRead.size() && !r.currentRead[f] && coerceKeeps(r.shape->types[f]);
+        const auto f = static_cast<unsigned>(fields[k]);
+        direct = f < n && (viewable >> f & 1) != 0;
     }
     if (direct) {
         r.stream->textViews(r.streamOffset, fields, out.data(), r.viewed.data());

@@ -5,6 +5,7 @@
 #include "platform/db/translator.h"
 
 #include <QHash>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ struct ResultShape {
     std::vector<SqlType> types;
     QHash<QString, int> byFold;
     QHash<QString, int> byName;      // field names as callers spell them -> field (-1 absent)
+    // Bit f set: field f (of the first 64) has a type the layer keeps as the
+    // backend gives it, so an unread one can be viewed in place.
+    std::uint64_t viewable = 0;
     // Handed back with the statement for the next open of its text; false
     // when computed columns were typed from the catalogue as it is now.
     bool kept = true;
@@ -88,6 +92,7 @@ struct Recordset::Impl {
     // Fields of `current` read from the statement so far: a field is read
     // when it is first asked for (a walk over wide rows reads few of them).
     std::vector<char> currentRead;
+    bool anyRead = false; // some field of `current` has been read (a mark set in currentRead)
     // The texts textView() made for the fields it could not view in place.
     std::vector<QString> viewed;
     int streamOffset = 0;      // the statement's column of field 0
