@@ -166,10 +166,20 @@ struct FinishTables {
     void beforeNumbers(Connection& db, bool fullRun) const
     {
         if (kind != 0 || !fullRun)
-            db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２ WHERE NOT "
-                                                                          "EXISTS (SELECT 1 FROM ") + rooms
-                       + QStringLiteral(" r WHERE r.キー１ = ") + lines + QStringLiteral(".キー１)"));
+            keyLinesWithoutRoom(db);
         moveFloorRooms(db);
+    }
+
+    // The condition on `lines` that a line's room is not there.
+    QString withoutRoom() const
+    {
+        return QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 r WHERE r.キー１ = %2.キー１)").arg(rooms, lines);
+    }
+
+    // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９.
+    void keyLinesWithoutRoom(Connection& db) const
+    {
+        db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２") + withoutRoom());
     }
 
     // The ordinary rooms of floors GG and ZZ move below their limits only,
@@ -424,11 +434,10 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
         rooms);
     // The lines no room holds: a full run removes those of the ordinary
     // rooms; else they take their keys as 連番Ｄ１ and 連番Ｄ９.
-    const QString stray = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 r WHERE r.キー１ = %2.キー１)").arg(t.rooms, t.lines);
     if (strays && t.kind == 0 && fullRun)
-        db.execute(QStringLiteral("DELETE FROM ") + t.lines + stray);
+        db.execute(QStringLiteral("DELETE FROM ") + t.lines + t.withoutRoom());
     else if (strays)
-        db.execute(QStringLiteral("UPDATE ") + t.lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２") + stray);
+        t.keyLinesWithoutRoom(db);
     if (progress.stopRequested())
         return false;
     if (gap)
