@@ -341,11 +341,11 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
             emptySource = *it;
         emptySources_.erase(it);
     }
-    if (emptySource && *emptySource) {
-        MoveResult r;
-        r.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
-        return r;
-    }
+    // (the path a move of this mover takes; an empty move reports it too)
+    MoveResult empty;
+    empty.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
+    if (emptySource && *emptySource)
+        return empty;
     const bool own = !target_.inTransaction();
     if (own)
         target_.beginWriteTrans();
@@ -355,8 +355,7 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
         }
-        MoveResult r;
-        r.path = alias_.isEmpty() ? MovePath::Stream : MovePath::Attach;
+        MoveResult r = empty;
         if (!emptySource) {
             try {
                 r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
