@@ -322,6 +322,19 @@ inline void appendCopyLine(sqlite3_stmt* st, int n, QByteArray& out)
     out += '\n';
 }
 
+// Ends a COPY into the server begun on `pg` and reads its results, telling
+// a failure (`what` names the copy in the message).
+inline void endCopyIn(BarePg& pg, const char* what, const QString& table)
+{
+    PQputCopyEnd(pg.conn, nullptr);
+    PGresult* r = PQgetResult(pg.conn);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        std::printf("%s COPY of %s failed: %s\n", what, qPrintable(table), PQresultErrorMessage(r));
+    PQclear(r);
+    while ((r = PQgetResult(pg.conn)))
+        PQclear(r);
+}
+
 // Work file -> server: the rows of `table` of the SQLite file `file` read by
 // raw sqlite3 and sent by COPY into the same table of the server's
 // database `database` (the layer's `project` names its table and columns),
@@ -355,14 +368,7 @@ inline double bareCopyIn(const QString& file, Connection& work, Connection& proj
         }
     }
     PQputCopyData(pg.conn, buf.constData(), static_cast<int>(buf.size()));
-    PQputCopyEnd(pg.conn, nullptr);
-    PGresult* r = PQgetResult(pg.conn);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!ok)
-        std::printf("bare COPY of %s failed: %s\n", qPrintable(table), PQresultErrorMessage(r));
-    PQclear(r);
-    while ((r = PQgetResult(pg.conn)))
-        PQclear(r);
+    endCopyIn(pg, "bare", table);
     const double secs = t.nsecsElapsed() / 1e9;
     pg.exec("ROLLBACK");
     sqlite3_finalize(st);
@@ -401,13 +407,7 @@ inline double rawCopyIn(const QString& file, Connection& work, Connection& proje
     PQclear(PQexec(pg.conn, ("COPY " + pg.qualified(stored) + " (" + quotedList(dst) + ") FROM STDIN").constData()));
     for (qsizetype at = 0; at < text.size(); at += 1 << 16)
         PQputCopyData(pg.conn, text.constData() + at, static_cast<int>(std::min<qsizetype>(1 << 16, text.size() - at)));
-    PQputCopyEnd(pg.conn, nullptr);
-    PGresult* r = PQgetResult(pg.conn);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        std::printf("raw COPY of %s failed: %s\n", qPrintable(table), PQresultErrorMessage(r));
-    PQclear(r);
-    while ((r = PQgetResult(pg.conn)))
-        PQclear(r);
+    endCopyIn(pg, "raw", table);
     const double secs = t.nsecsElapsed() / 1e9;
     pg.exec("ROLLBACK");
     return secs;
