@@ -376,6 +376,47 @@ TEST_P(TableMoveTest, TablesAskedForTheirRowsAtOnceMoveAsTheirOwnMovesWould)
     EXPECT_TRUE(ui_->calls().empty());
 }
 
+// The rows question failing (a table the mover knew is gone from the
+// source): inside a transaction its error is the one told, and the target is
+// as it was; outside one, each move runs as it would have without the
+// question, and only the gone table's move fails.
+TEST_P(TableMoveTest, AFailedRowsQuestionIsToldInsideATransactionAndIgnoredOutside)
+{
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction);
+        restart();
+        src_ = newDatabase(QStringLiteral("src"));
+        dst_ = newDatabase(QStringLiteral("dst"));
+        const QStringList names = {QStringLiteral("表残る"), QStringLiteral("表消える")};
+        for (const QString& name : names) {
+            TableDef t = table(true, 20);
+            t.name = name;
+            t.primaryKey->name = QStringLiteral("PK_") + name;
+            src_->createTable(t);
+            dst_->createTable(t);
+            src_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (1, '元', 1)").arg(name));
+            dst_->execute(QStringLiteral("INSERT INTO %1 (キー, 名称, 数量) VALUES (9, '古', 0)").arg(name));
+        }
+        TableMover mover(*src_, *dst_);
+        // (the mover reads both sides' table names with its first move)
+        EXPECT_EQ(mover.move(names[0]).rows, 1);
+        src_->dropTable(names[1]);
+        if (inTransaction) {
+            dst_->beginWriteTrans();
+            EXPECT_THROW(mover.noteEmptyTables(names), platform::Error);
+            dst_->rollbackTrans();
+            EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(names[1])).toText(), QStringLiteral("古"));
+            continue;
+        }
+        mover.noteEmptyTables(names);
+        src_->execute(QStringLiteral("UPDATE %1 SET 名称 = '後'").arg(names[0]));
+        EXPECT_EQ(mover.move(names[0]).rows, 1);
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(names[0])).toText(), QStringLiteral("後"));
+        EXPECT_THROW(mover.move(names[1]), platform::Error);
+        EXPECT_EQ(dst_->scalar(QStringLiteral("SELECT 名称 FROM %1").arg(names[1])).toText(), QStringLiteral("古"));
+    }
+}
+
 TEV_DB_TEST_SUITE(TableMoveTest);
 
 } // namespace
