@@ -3235,14 +3235,14 @@ private:
         return {};
     }
 
-    static QString createDomainSql(const QString& domain)
+    // The statement making the domain domainOf(c) names for column `c`.
+    static QString createDomainSql(const ColumnDef& c)
     {
-        if (domain == QLatin1String("tev_tinyint"))
+        if (c.type == SqlType::TinyInt)
             return QStringLiteral("CREATE DOMAIN public.tev_tinyint AS smallint CONSTRAINT tev_w_tinyint CHECK (VALUE BETWEEN 0 AND 255)");
-        const QString n = QString::number(domain.mid(5).toInt());
         return QStringLiteral("CREATE DOMAIN public.tev_w%1 AS text CONSTRAINT tev_w%1 "
                               "CHECK (octet_length(VALUE) <= %1 OR public.tev_sjiswidth(VALUE) <= %1)")
-            .arg(n);
+            .arg(c.size);
     }
 
     // The domains of `columns` made where they are missing. Each is made in
@@ -3253,10 +3253,15 @@ private:
     // step, and the later finds it there.
     void ensureDomains(const std::vector<ColumnDef>& columns)
     {
-        QStringList wanted;
+        // (each wanted domain with a column it types)
+        std::vector<std::pair<QString, const ColumnDef*>> wanted;
+        const auto isWanted = [&](const QString& d) {
+            return std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == d; });
+        };
         for (const ColumnDef& c : columns)
-            if (const QString d = domainOf(c); !d.isEmpty() && !s_->domains.contains(d) && !wanted.contains(d)) wanted << d;
-        if (wanted.isEmpty()) return;
+            if (const QString d = domainOf(c); !d.isEmpty() && !s_->domains.contains(d) && !isWanted(d))
+                wanted.emplace_back(d, &c);
+        if (wanted.empty()) return;
         if (!std::exchange(s_->domainsRead, true)) {
             PGresult* r = s_->runCatalogue("tev_cat_domains",
                                            "SELECT t.typname FROM pg_type t WHERE t.typnamespace = 'public'::regnamespace "
@@ -3264,12 +3269,12 @@ private:
                                            {});
             for (int i = 0; i < PQntuples(r); ++i) s_->domains.insert(text(r, i, 0));
             PQclear(r);
-            wanted.removeIf([&](const QString& d) { return s_->domains.contains(d); });
-            if (wanted.isEmpty()) return;
+            std::erase_if(wanted, [&](const auto& w) { return s_->domains.contains(w.first); });
+            if (wanted.empty()) return;
         }
         QString sql = QStringLiteral("DO $tevd$ BEGIN\n");
-        for (const QString& d : wanted)
-            sql += QStringLiteral("BEGIN %1; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n").arg(createDomainSql(d));
+        for (const auto& w : wanted)
+            sql += QStringLiteral("BEGIN %1; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n").arg(createDomainSql(*w.second));
         sql += QStringLiteral("END $tevd$");
         if (!s_->inTx) {
             s_->simple(sql);
@@ -3283,7 +3288,7 @@ private:
             PQfinish(side);
             if (!ok) throw Error(e);
         }
-        for (const QString& d : wanted) s_->domains.insert(d);
+        for (const auto& w : wanted) s_->domains.insert(w.first);
     }
 
     static QString typeSql(const ColumnDef& c)
