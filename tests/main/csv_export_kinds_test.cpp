@@ -21,8 +21,10 @@
 #include "support/fittings_project.h"
 #include "worktransfer/jobs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <map>
@@ -371,6 +373,56 @@ TEST_P(CsvExportKindsTest, AnExistingGroupFileIsAskedAboutBeforeItIsReplaced)
         d.closeButton()->click();
     });
     manager->runCommand(QStringLiteral("csvout"));
+}
+
+// The window keeps its layout whichever kind is chosen: the two kind
+// columns and every option stay where they are (so the pointer stays on the
+// kind it went for), 印刷数量の選択 comes up where 出力形式 stands, and the
+// panels shown are those of the kind.
+TEST_P(CsvExportKindsTest, TheKindsAndPanelsKeepTheirPlacesWhicheverKindIsChosen)
+{
+    releaseReader();
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* manager = program_->makeManager();
+    manager->manager().txtName = kName;
+    bool shown = false;
+    printtest::whenModal<Frm_CSV_OUT>([&](Frm_CSV_OUT& d) {
+        shown = true;
+        const QStringList frames = {QStringLiteral("Frame1"), QStringLiteral("Frame6"), QStringLiteral("Frame7"),
+                                    QStringLiteral("Frame3"), QStringLiteral("Frame4"), QStringLiteral("Frame5")};
+        auto layout = [&] {
+            QCoreApplication::processEvents();
+            QStringList out;
+            for (const QString& f : frames) {
+                auto* w = d.findChild<QWidget*>(f);
+                out << (w ? f + QStringLiteral(" %1,%2 %3x%4").arg(w->mapTo(&d, QPoint()).x()).arg(w->mapTo(&d, QPoint()).y())
+                                    .arg(w->width()).arg(w->height())
+                          : f + QStringLiteral(" missing"));
+            }
+            for (int kind = 0; kind <= 30; ++kind) {
+                const QRadioButton* b = d.kindButton(kind);
+                out << QStringLiteral("%1 %2,%3").arg(kind).arg(b->mapTo(&d, QPoint()).x()).arg(b->mapTo(&d, QPoint()).y());
+            }
+            return out.join(u'\n').toStdString();
+        };
+        ASSERT_TRUE(d.kindButton(19)->isVisibleTo(&d));
+        const std::string first = layout();
+        for (int kind : {5, 6, 1, 16, 30, 24, 19, 2, 14, 0}) {
+            SCOPED_TRACE(kind);
+            d.kindButton(kind)->click();
+            ASSERT_TRUE(d.kindButton(kind)->isChecked());
+            EXPECT_EQ(layout(), first);
+            const int panels = Csv_Create::KindOf(kind)->panels;
+            EXPECT_EQ(d.outputFormPanel()->isVisible(), bool(panels & Csv_Create::OutputForm));
+            EXPECT_EQ(d.quantityPanel()->isVisible(), bool(panels & Csv_Create::Quantity));
+            if (d.quantityPanel()->isVisible()) {
+                EXPECT_EQ(d.quantityPanel()->geometry().topLeft(), d.outputFormPanel()->geometry().topLeft());
+            }
+        }
+        d.closeButton()->click();
+    });
+    manager->runCommand(QStringLiteral("csvout"));
+    EXPECT_TRUE(shown);
 }
 
 TEV_DB_TEST_SUITE(CsvExportKindsTest);

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -609,6 +610,66 @@ TEST_P(OutlineScreensTest, Outline3SwitchesToPartsAndTypesTakingTheTargetFirst)
     EXPECT_TRUE(closeSub(a4)) << boxes().toStdString();
     EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || ﾀｲﾌﾟﾘﾝｸｷｰ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4")), QStringLiteral(" 7|1|1"));
     EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 26")));
+}
+
+// Every column the outline-3 screens show is headed by what it holds, as the
+// grid paints it: the cost-item grid's code columns by the element the
+// summary type puts there (no column letter where the old fixed heads had
+// none, no 科目 over the 内外・仕上区分 codes), and the character cells the
+// parts and types screens leave uncaptioned paint a blank header.
+TEST_P(OutlineScreensTest, Outline3HeadsItsColumnsAndLeavesTheUncaptionedOnesBlank)
+{
+    Data_A2New* a2 = openPastOutline1<Data_A2New>("Com_H2");
+    ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    // The headers of the shown columns of the screen's grid, widened so that
+    // all are in view, a blank one as "_", and whether each is painted with
+    // ink (a caption) or without (a blank header).
+    auto heads = [](QWidget* screen, platform::GridView& v) {
+        qobject_cast<QMdiSubWindow*>(screen->parentWidget())->resize(1500, 600);
+        QCoreApplication::processEvents();
+        const QImage img = v.viewport()->grab().toImage();
+        const platform::GridModel& m = *v.gridModel();
+        QStringList out;
+        for (int c = 1; c <= m.maxCols(); ++c) {
+            if (m.isColHidden(c))
+                continue;
+            const QRect r = v.cellRect(c, 0).adjusted(3, 3, -3, -3);
+            EXPECT_TRUE(img.rect().contains(r)) << c;
+            int ink = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ink += img.pixelColor(x, y).lightness() < 100;
+            const QString text = m.text(c, 0);
+            EXPECT_EQ(ink > 0, !text.isEmpty()) << c << " " << text.toStdString();
+            out << (text.isEmpty() ? QStringLiteral("_") : text);
+        }
+        return out.join(u' ').toStdString();
+    };
+    const struct {
+        int entry;
+        const char* heads;
+    } types[] = {
+        {0, "種目 名称 科目 名称 集計 名称 内外 仕上区分 明細 SEQ"},
+        {1, "種目 名称 科目 名称 集計 名称 内外･仕上区分 名称 明細 SEQ"},
+        {2, "種目 名称 科目 名称 集計 名称 内外 名称 仕上区分 名称 明細 SEQ"},
+        {3, "種目 名称 内外･仕上区分 名称 科目 名称 集計 名称 明細 SEQ"},
+        {4, "種目 名称 内外 名称 仕上区分 名称 科目 名称 集計 名称 明細 SEQ"},
+    };
+    for (const auto& t : types) {
+        messages_->answer(mb::Yes);
+        ASSERT_TRUE(a2->chooseType(t.entry)) << t.entry;
+        EXPECT_EQ(heads(a2, *a2->SS), t.heads) << "entry " << t.entry;
+    }
+    a2->Com_H1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Data_A3* a3 = screen<Data_A3>();
+    ASSERT_NE(a3, nullptr) << boxes().toStdString();
+    EXPECT_EQ(heads(a3, *a3->SS), "種 目 種目名称 部 分 1 部分名称1 部 分 2 部分名称2 集 計 部 位 _ 部位名称 SEQ");
+    a3->Com_H2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Data_A4* a4 = screen<Data_A4>();
+    ASSERT_NE(a4, nullptr) << boxes().toStdString();
+    EXPECT_EQ(heads(a4, *a4->SS), "ﾀｲ ﾌﾟ 名 称 _ ﾀｲﾌﾟ名称 個 数 _ 部分別 SEQ");
 }
 
 // The per-part flag of a building type is a drop-down of " " and "1": the

@@ -67,6 +67,36 @@ TEST(GridModel, CellTypesShowAndReturnTheirValues)
     EXPECT_EQ(m.headerData(1, Qt::Horizontal), QVariant(QStringLiteral("細目\r内部\r床")));
 }
 
+// A column a screen leaves without a caption shows a blank header, not its
+// letter; headers never given a text keep their letters and numbers, an
+// Empty value gives them back, and no caption counts as data.
+TEST(GridModel, AHeaderGivenAnEmptyTextShowsBlank)
+{
+    GridModel m(6, 5);
+    m.setText(3, 2, QStringLiteral("x"));
+    EXPECT_EQ(m.lastDataCol(), 3);
+    const char* heads[] = {"ﾀｲ", "ﾌﾟ", "", "名称", ""};
+    for (int c = 1; c <= 5; ++c)
+        m.setText(c, 0, QString::fromUtf8(heads[c - 1]));
+    m.setText(0, 2, QString());
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(m.text(c, 0), QString::fromUtf8(heads[c - 1])) << c;
+        EXPECT_EQ(m.headerData(c - 1, Qt::Horizontal), QVariant(QString::fromUtf8(heads[c - 1]))) << c;
+    }
+    EXPECT_EQ(m.text(6, 0), QStringLiteral("F"));
+    EXPECT_EQ(m.text(0, 2), QString());
+    EXPECT_EQ(m.text(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(m.lastDataCol(), 3);
+    EXPECT_EQ(m.lastDataRow(), 2);
+    m.setValue(5, 0, Value());
+    EXPECT_EQ(m.text(5, 0), QStringLiteral("E"));
+    // Clearing the whole grid keeps the captions, the blank ones too.
+    m.clearBlock(CellRange::all());
+    EXPECT_EQ(m.text(3, 0), QString());
+    EXPECT_EQ(m.text(4, 0), QStringLiteral("名称"));
+    EXPECT_EQ(m.lastDataCol(), 0);
+}
+
 TEST(GridModel, AttributesInheritCellOverRowOverColumnOverDefault)
 {
     GridModel m(5, 5);

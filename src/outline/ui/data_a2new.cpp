@@ -47,16 +47,42 @@ int pickKind(int type, int col)
     return type >= 0 && type <= 6 && level >= 0 && level < 5 ? kinds[type][level] : 0;
 }
 
+// The caption of a code column holding the elements of a pick kind.
+QString elementCaption(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("種目");
+    case 3: return QStringLiteral("科目");
+    case 5: return QStringLiteral("集計");
+    case 11: return QStringLiteral("内外");
+    case 12: return QStringLiteral("仕上区分");
+    case 13: return QStringLiteral("内外･仕上区分");
+    default: return QString();
+    }
+}
+
 } // namespace
 
 Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
     : OutlineScreen(shell, project, QStringLiteral("Data_A2New"), QStringLiteral("概要３科目"))
 {
-    for (auto& g : grids_) {
+    for (size_t type = 0; type < grids_.size(); ++type) {
+        auto& g = grids_[type];
         g = std::make_unique<platform::GridModel>(a2::kCols, 50);
-        const char* heads[] = {"種目", "名称", "科目", "名称", "集計", "名称", "", "名称", "", "名称", "内外", "仕上区分", "明細", "SEQ"};
-        for (int c = 1; c <= a2::kCols; ++c)
-            g->setText(c, 0, QString::fromUtf8(heads[c - 1]));
+        // Each code column is headed by the element the type puts there and
+        // its name column by 名称; a column the type leaves unused stays
+        // blank (it is hidden). The long 内外･仕上区分 widens its column to
+        // show the whole caption.
+        for (int c = 1; c <= 9; c += 2) {
+            const QString element = elementCaption(pickKind(int(type), c));
+            g->setText(c, 0, element);
+            g->setText(c + 1, 0, element.isEmpty() ? QString() : QStringLiteral("名称"));
+            if (element.size() > 4)
+                g->setColWidth(c, 14);
+        }
+        const char* heads[] = {"内外", "仕上区分", "明細", "SEQ"};
+        for (int c = 11; c <= a2::kCols; ++c)
+            g->setText(c, 0, QString::fromUtf8(heads[c - 11]));
         for (int c : {2, 4, 6, 8, 10, 13, 14})
             g->setLocked(platform::CellRange::column(c), true);
         g->setProtected(true);

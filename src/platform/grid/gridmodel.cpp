@@ -306,7 +306,10 @@ void GridModel::setValue(int col, int row, const Value& v)
     }
     if (row < 0 || col < 0 || row > maxRows() || col > maxCols())
         return;
-    const bool empty = v.isEmpty() || (v.isText() && v.asText().isEmpty());
+    // A header cell keeps an empty text as its caption (shown blank); only
+    // an Empty value gives it back its letters or number.
+    const bool header = row == 0 || col == 0;
+    const bool empty = v.isEmpty() || (!header && v.isText() && v.asText().isEmpty());
     if (empty) {
         Entry* e = findEntry(col, row);
         if (!e || e->value.isEmpty())
@@ -319,7 +322,7 @@ void GridModel::setValue(int col, int row, const Value& v)
         if (e.value == v)
             return;
         e.value = v;
-        if (col >= 1 && lastDataCol_ >= 0 && col > lastDataCol_)
+        if (col >= 1 && row >= 1 && lastDataCol_ >= 0 && col > lastDataCol_)
             lastDataCol_ = col;
     }
     if (col >= 1)
@@ -329,7 +332,7 @@ void GridModel::setValue(int col, int row, const Value& v)
 
 void GridModel::setText(int col, int row, const QString& t)
 {
-    setValue(col, row, t.isEmpty() ? Value() : Value(t));
+    setValue(col, row, t.isEmpty() && row != 0 && col != 0 ? Value() : Value(t));
 }
 
 int GridModel::comboIndex(int col, int row) const

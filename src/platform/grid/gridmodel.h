@@ -58,11 +58,14 @@ public:
     // ---- cell contents ------------------------------------------------
     // The text as the cell shows it: numbers with their decimals and
     // separators, a check box "1" or "0" ("" when never set), other kinds the
-    // stored text. Header cells without a text show the column letters
-    // ("A".."Z", "AA"..) and the row numbers.
+    // stored text. Header cells never given a text show the column letters
+    // ("A".."Z", "AA"..) and the row numbers; a header given an empty text
+    // shows nothing, so a column a screen leaves uncaptioned stays blank.
     QString text(int col, int row) const;
     // Stores the text as given (a number cell parses it when read).
     // col/row -1 writes the text into every cell of the column/row/grid.
+    // An empty text clears a cell; in a header it is the blank caption
+    // (setValue with an Empty value gives the header its letters back).
     void setText(int col, int row, const QString& text);
     // The cell's value: number cells a double (currency cells a Currency)
     // when the content is a number, check boxes 1 or 0, others the text;
@@ -175,7 +178,7 @@ public:
     // Permanent edit mode: the active cell's editor stays open.
     bool editModePermanent() const { return permanentEdit_; }
     void setEditModePermanent(bool on);
-    // Column letters (default) or plain numbers in headers without text.
+    // Column letters (default) or plain numbers in headers never given a text.
     bool headerNumbers() const { return headerNumbers_; }
     void setHeaderNumbers(bool numbers);
 

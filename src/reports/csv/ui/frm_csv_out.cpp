@@ -89,7 +89,7 @@ Frm_CSV_OUT::Frm_CSV_OUT(Csv_Create::CsvExport& run, platform::Messages& box, QW
     columns->addWidget(Frame7_);
     body->addWidget(Frame1);
 
-    auto* panels = new QVBoxLayout;
+    auto* panels = new QGridLayout;
     Frame3_ = new QGroupBox(QStringLiteral("出力形式"), this);
     Frame3_->setObjectName(QStringLiteral("Frame3"));
     auto* f3 = new QGridLayout(Frame3_);
@@ -129,11 +129,19 @@ Frm_CSV_OUT::Frm_CSV_OUT(Csv_Create::CsvExport& run, platform::Messages& box, QW
     chkDiff_ = new QCheckBox(QStringLiteral("帳票出力指示で設定されている比較先物件と比較出力する"), Frame5_);
     chkDiff_->setObjectName(QStringLiteral("chkDiff"));
     f5->addWidget(chkDiff_);
-    panels->addWidget(Frame3_);
-    panels->addWidget(Frame2_);
-    panels->addWidget(Frame4_);
-    panels->addWidget(Frame5_);
-    panels->addStretch();
+    // The panels keep their places whichever are shown: 印刷数量の選択 sits
+    // where 出力形式 does, and a hidden panel keeps its room, so that the
+    // kind columns neither widen nor move under the pointer with the kind.
+    panels->addWidget(Frame3_, 0, 0);
+    panels->addWidget(Frame2_, 0, 0, Qt::AlignTop);
+    panels->addWidget(Frame4_, 1, 0);
+    panels->addWidget(Frame5_, 2, 0);
+    panels->setRowStretch(3, 1);
+    for (QGroupBox* w : {Frame3_, Frame2_, Frame4_, Frame5_}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     body->addLayout(panels);
     top->addLayout(body);
 
