@@ -494,14 +494,14 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
 // The same numbers on PostgreSQL without work tables, so without schema
 // changes (a table made and dropped makes the connection read the whole
 // catalogue again and forget its prepared statements, and bumps the
-// database's schema version at the commit). The lines are held still
-// (the update lock of their table, which their numbering would take
-// anyway) from the read of their items to their numbers. One read of the
-// lines grouped by item and one of the rooms in their order give everything
-// before the lines are numbered: each room's number (the rooms before it,
-// type by type, and their lines; a room of several types keeps the
-// greatest), whether any item of a room has a gap, and whether there are
-// lines no room holds. The rooms then take their numbers by the keyed
+// database's schema version at the commit). The rooms' update lock (the
+// one a save of rooms and their lines takes first) keeps the rooms and
+// their lines as they are read until their numbers are written. One read
+// of the lines grouped by item and one of the rooms in their order give
+// everything before the lines are numbered: each room's number (the rooms
+// before it, type by type, and their lines; a room of several types keeps
+// the greatest), whether any item of a room has a gap, and whether there
+// are lines no room holds. The rooms then take their numbers by the keyed
 // update of the layer (one statement, rows whose numbers stand unchanged
 // not written), and the statements for lines without a room run only when
 // there are such lines. Without a gap the lines take their numbers from
@@ -513,7 +513,7 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
 // integers, so that their sums stay integers too.
 bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
 {
-    db.lockTableForUpdate(t.lines);
+    db.lockTableForUpdate(t.rooms);
     t.moveFloorRooms(db);
     if (progress.stopRequested())
         return false;
