@@ -420,6 +420,55 @@ TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsWhoseLinesRunOnOrBreak)
     }
 }
 
+// Rooms and items whose keys lie far apart, start below zero or leave
+// room keys between them to lines no room holds: every line of a room
+// takes its room's number and its place in the room, whether the keys are
+// close enough to find a line's item by its keys or not, and a line of a
+// room that is not there keeps its number in a partial run.
+TEST_P(RunPrepareTest, TakeoffNumbersOfRoomsAndItemsWhoseKeysLieApart)
+{
+    auto project = newProject(QStringLiteral("Q80_連番疎"));
+    Connection& p = *project;
+    const struct {
+        const char* name;
+        const char* rooms; // キー１ and キー２ of each room
+        const char* lines; // キー１, キー２, キー３ and 仕上名称 of each line
+        std::vector<bool> runs; // full or partial, one after the other
+        QStringList roomsWanted, linesWanted;
+    } cases[] = {
+        {"room keys far apart", "(1, 1), (100000, 2)",
+         "(1, 1, 1, NULL), (1, 1, 2, NULL), (100000, 1, 1, NULL), (100000, 2, 1, '床')", {true, false},
+         {"1|1", "100000|4"},
+         {"1|1|1|2|<null>|1|1", "1|1|2|3|<null>|1|1", "100000|1|1|5|<null>|100000|1", "100000|2|1|6|6|100000|2"}},
+        {"item keys far apart", "(1, 1), (2, 2)", "(1, 1, 1, NULL), (1, 50000, 1, '壁'), (1, 50000, 2, NULL), (2, 3, 1, NULL)",
+         {true, false},
+         {"1|1", "2|5"},
+         {"1|1|1|2|<null>|1|1", "1|50000|1|3|3|1|50000", "1|50000|2|4|<null>|1|50000", "2|3|1|6|<null>|2|3"}},
+        {"keys from below zero", "(-5, 2), (0, 1)", "(0, -3, 1, NULL), (0, -3, 2, NULL), (0, 2, 5, '天井'), (-5, 0, 1, NULL)",
+         {true, false},
+         {"0|1", "-5|5"},
+         {"0|-3|1|2|<null>|0|-3", "0|-3|2|3|<null>|0|-3", "0|2|5|4|4|0|2", "-5|0|1|6|<null>|-5|0"}},
+        {"lines of a missing room between two rooms", "(1, 1), (3, 2)", "(1, 1, 1, NULL), (2, 1, 1, '床'), (3, 1, 1, NULL)",
+         {false, false},
+         {"1|1", "3|3"},
+         {"1|1|1|2|<null>|1|1", "3|1|1|4|<null>|3|1", "2|1|1|77|1|2|1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+        p.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES ") + QString::fromUtf8(c.rooms));
+        p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称) VALUES ") + QString::fromUtf8(c.lines));
+        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー３, ＳＥＱＮＯＳｕｂ = 1, 連番Ｄ１ = 0"));
+        p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 77 WHERE キー１ = 2 AND キー２ = 1 AND キー３ = 1 AND 仕上名称 = '床'"));
+        for (bool full : c.runs) {
+            SCOPED_TRACE(full);
+            ASSERT_TRUE(calc::PrepareProject(p, full, progress_));
+            expectNumbers(p, QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), c.roomsWanted, c.linesWanted);
+        }
+    }
+}
+
 // Type rooms of several types whose items run without a gap: each room and
 // its lines keep the numbers of their last type, the greatest, whether the
 // numbers were stale, missing or right before, in full and partial runs.
@@ -629,6 +678,7 @@ TEST_P(RunPrepareTest, LinesWithoutTheirRoomBesideRoomsWithAndWithoutLines)
                   c.wanted);
     }
 }
+
 
 } // namespace
 

@@ -6,10 +6,12 @@
 #include "platform/cp932.h"
 #include "platform/db/keyed_update.h"
 #include "platform/error.h"
+#include "platform/textfold.h"
 #include "platform/value_text.h"
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace calc {
@@ -380,60 +382,194 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     return true;
 }
 
+// An item of the take-off lines on PostgreSQL: its room (キー１), its key
+// (キー２), its lines, and their least and greatest キー３.
+struct LineItem {
+    qint64 k1, k2, c, lo, hi;
+};
+
+// The lines of the rooms numbered without a gap take their numbers from two
+// bound arrays, so that the statement is the lines' own scan and update,
+// whatever the planner knows of the tables: `rooms` gives by a line's
+// キー１ where its room's items start in `items` (less the room's first
+// キー２), and `items` each item's number less its least キー３ (its
+// room's number + 1 + the lines of the items before it). A line whose room
+// is not among them finds Null and is left alone; a line that holds its
+// numbers already is not written again. `items` holds the items of the
+// rooms in key order; `number` their rooms' numbers. False when the keys are
+// too sparse for arrays of about the size of the rows; the caller then
+// numbers the lines by a joined update.
+bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vector<LineItem>& items,
+                         const QHash<qint64, qint64>& number)
+{
+    if (items.empty())
+        return true;
+    // A slot per item key from the room's first to its last.
+    constexpr qint64 kSpare = 1024;
+    qint64 places = 0, rooms = 0;
+    for (size_t i = 0, first = 0; i < items.size(); ++i) {
+        if (items[i].k1 != items[first].k1)
+            first = i;
+        if (i + 1 == items.size() || items[i + 1].k1 != items[i].k1) {
+            places += items[i].k2 - items[first].k2 + 1;
+            ++rooms;
+        }
+    }
+    const qint64 k1From = items.front().k1, k1To = items.back().k1;
+    if (places > 4 * static_cast<qint64>(items.size()) + kSpare || k1To - k1From + 1 > 4 * rooms + kSpare)
+        return false;
+    // The arrays' texts; an absent value is NULL.
+    QByteArray starts = "[" + QByteArray::number(k1From) + ":" + QByteArray::number(k1To) + "]={";
+    QByteArray numbers = "{";
+    const auto put = [](QByteArray& a, bool first, const QByteArray& v) {
+        if (!first)
+            a += ',';
+        a += v;
+    };
+    const QByteArray null("NULL");
+    qint64 nextRoom = k1From, place = 1;
+    for (size_t i = 0; i < items.size();) {
+        const qint64 k1 = items[i].k1, firstKey = items[i].k2;
+        const qint64 start = place - firstKey;
+        if (start < std::numeric_limits<int>::min() || start > std::numeric_limits<int>::max())
+            return false;
+        for (; nextRoom < k1; ++nextRoom)
+            put(starts, nextRoom == k1From, null);
+        put(starts, k1 == k1From, QByteArray::number(start));
+        ++nextRoom;
+        const qint64 room = number.value(k1) + 1;
+        qint64 before = 0;
+        for (qint64 k2 = firstKey; i < items.size() && items[i].k1 == k1; ++k2, ++place) {
+            if (k2 < items[i].k2) {
+                put(numbers, place == 1, null);
+                continue;
+            }
+            put(numbers, place == 1, QByteArray::number(room + before - items[i].lo));
+            before += items[i].c;
+            ++i;
+        }
+    }
+    starts += '}';
+    numbers += '}';
+    // The statement names the table and its columns as they are stored.
+    const auto quoted = [](QString name) {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    QHash<QString, QString> stored;
+    for (const auto& c : db.tableColumns(t.lines))
+        stored.insert(platform::textfold::identifierFold(c.name), c.name);
+    const auto name = [&](const QString& c) { return quoted(stored.value(platform::textfold::identifierFold(c), c)); };
+    const auto col = [&](const QString& c) { return QStringLiteral("a.") + name(c); };
+    const QString k1 = col(QStringLiteral("キー１")), k2 = col(QStringLiteral("キー２")), k3 = col(QStringLiteral("キー３"));
+    const QString seq = col(QStringLiteral("ＳＥＱＮＯ")), sub = col(QStringLiteral("ＳＥＱＮＯＳｕｂ"));
+    const QString d1 = col(QStringLiteral("連番Ｄ１")), d9 = col(QStringLiteral("連番Ｄ９"));
+    // A line names an item when any item column holds more than blanks,
+    // compared as the layer writes that comparison on the server.
+    QStringList named;
+    for (const char* c : kItemColumns)
+        named << QStringLiteral("rtrim(%1) <> ''").arg(col(QString::fromUtf8(c)));
+    const QString item = named.join(QStringLiteral(" OR "));
+    const QString n = QStringLiteral("(($2::bigint[])[($1::integer[])[%1] + %2] + %3)").arg(k1, k2, k3);
+    const QString sql =
+        QStringLiteral("UPDATE %1 AS a SET %2 = %3, %4 = CASE WHEN %5 THEN %3 ELSE NULL END, %6 = %7, %8 = %9 WHERE %3 IS NOT "
+                       "NULL AND (%10 IS NULL OR %10 <> %3 OR %11 IS NULL OR %11 <> %7 OR %12 IS NULL OR %12 <> %9 OR CASE WHEN "
+                       "%5 THEN CASE WHEN %13 IS NULL OR %13 <> %3 THEN 1 ELSE 0 END WHEN %13 IS NULL THEN 0 ELSE 1 END = 1)")
+            .arg(quoted(db.storedTableName(t.lines).value_or(t.lines)), name(QStringLiteral("ＳＥＱＮＯ")), n,
+                 name(QStringLiteral("ＳＥＱＮＯＳｕｂ")), item, name(QStringLiteral("連番Ｄ１")), k1, name(QStringLiteral("連番Ｄ９")), k2)
+            .arg(seq, d1, d9, sub);
+    try {
+        auto st = db.driver().prepare(sql);
+        st->bind(0, Value(QString::fromLatin1(starts)));
+        st->bind(1, Value(QString::fromLatin1(numbers)));
+        st->execute();
+    } catch (const platform::Error& e) {
+        db.errors().clear();
+        db.errors().add(e.info());
+        if (!db.collectErrors())
+            throw;
+    }
+    return true;
+}
+
 // The same numbers on PostgreSQL without work tables, so without schema
 // changes (a table made and dropped makes the connection read the whole
 // catalogue again and forget its prepared statements, and bumps the
-// database's schema version at the commit). One read of the lines grouped
-// by item gives everything before the lines are numbered: each room's
-// number (the running sum over the rooms, as roomNumbers counts it; a room
-// of several types keeps the greatest), whether any item of a room has a
-// gap, and whether there are lines no room holds. The rooms then take their
-// numbers by the keyed update of the layer (one statement, rows whose
-// numbers stand unchanged not written), and the statements for lines
-// without a room run only when there are such lines. The lines take their
-// numbers by one update joined to a sub-select from their room's number
-// (written just before) and their place among the room's lines: one row
-// an item when no item has a gap, else a line's rank in the room; both
-// give a line of a room the same number, the first at less cost. The
-// counts are integers, so that their sums stay integers too.
+// database's schema version at the commit). The rooms' update lock (the
+// one a save of rooms and their lines takes first) keeps the rooms and
+// their lines as they are read until their numbers are written. One read
+// of the lines grouped by item and one of the rooms in their order give
+// everything before the lines are numbered: each room's number (the rooms
+// before it, type by type, and their lines; a room of several types keeps
+// the greatest), whether any item of a room has a gap, and whether there
+// are lines no room holds. The rooms then take their numbers by the keyed
+// update of the layer (one statement, rows whose numbers stand unchanged
+// not written), and the statements for lines without a room run only when
+// there are such lines. Without a gap the lines take their numbers from
+// their items' numbers sent as arrays (numberLinesByArrays); with a gap,
+// or keys too sparse for arrays, by one update joined to a sub-select from
+// their room's number (written just before) and their place among the
+// room's lines: one row an item when no item has a gap, else a line's rank
+// in the room; both give a line of a room the same number. The counts are
+// integers, so that their sums stay integers too.
 bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, RunProgress& progress)
 {
+    db.lockTableForUpdate(t.rooms);
     t.moveFloorRooms(db);
     if (progress.stopRequested())
         return false;
-    // One row a room: its lines, whether an item of them has a gap, its
-    // number, and (on the rows of rooms with lines) the lines of the whole
-    // table, so that lines no room holds are known by their count.
-    const QString type = t.typeKey();
-    const QString counts =
-        QStringLiteral("(SELECT k1, CAST(SUM(c) AS INTEGER) AS c, SUM(gap) AS gaps, MAX(t) AS t FROM (SELECT k1, c, gap, SUM(c) "
-                       "OVER () AS t FROM (SELECT キー１ AS k1, CAST(COUNT(*) AS INTEGER) AS c, CASE WHEN MAX(キー３) - "
-                       "MIN(キー３) + 1 <> COUNT(*) THEN 1 ELSE 0 END AS gap FROM %1 GROUP BY キー１, キー２) l) l GROUP BY k1)")
-            .arg(t.lines);
-    const QString plan =
-        QStringLiteral("SELECT k1, MAX(c) AS c, MAX(gaps) AS gaps, CAST(MAX(s) AS INTEGER) AS s, MAX(t) AS t FROM (SELECT k1, c, "
-                       "gaps, t, SUM(n) OVER (ORDER BY %6) - n + 1 AS s FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1, "
-                       "COALESCE(MAX(i.c), 0) AS c, COALESCE(MAX(i.gaps), 0) AS gaps, MAX(i.t) AS t, 1 + COALESCE(SUM(i.c), 0) AS "
-                       "n FROM %2 r%3 LEFT JOIN %4 i ON i.k1 = r.キー１ GROUP BY %5r.キー２, r.キー１) e) m GROUP BY k1")
-            .arg(type, t.rooms, t.typeLink(), counts, t.kind ? type + QStringLiteral(", ") : QString(), t.roomOrder());
-    std::vector<std::vector<Value>> rooms;
-    bool gap = false;
-    qint64 inRooms = 0, all = 0;
-    for (auto rs = db.query(plan); !rs->eof(); rs->moveNext()) {
-        inRooms += key(rs->value(1));
-        gap = gap || key(rs->value(2)) > 0;
-        all = std::max(all, key(rs->value(4)));
-        const Value k1 = rs->value(0);
-        rooms.push_back({k1, k1, k1, rs->value(3)});
+    std::vector<LineItem> items;
+    qint64 all = 0;
+    for (auto rs = db.query(QStringLiteral("SELECT キー１, キー２, COUNT(*), MIN(キー３), MAX(キー３) FROM %1 GROUP BY キー１, キー２")
+                                .arg(t.lines));
+         !rs->eof(); rs->moveNext()) {
+        items.push_back({key(rs->value(0)), key(rs->value(1)), key(rs->value(2)), key(rs->value(3)), key(rs->value(4))});
+        all += items.back().c;
     }
-    // Without lines in any room the count of the table's lines is not
-    // known, and the statements for lines without a room run as before.
-    const bool strays = inRooms == 0 || all > inRooms;
+    std::sort(items.begin(), items.end(),
+              [](const LineItem& a, const LineItem& b) { return a.k1 != b.k1 ? a.k1 < b.k1 : a.k2 < b.k2; });
+    QHash<qint64, qint64> lines; // a room's lines
+    for (const LineItem& i : items)
+        lines[i.k1] += i.c;
+    // The rooms in the order they take their numbers, one row a room and
+    // type (the links' key makes a room's types distinct, so no two rows
+    // tie): a room's number is 1 + the rooms before it and their lines.
+    QHash<qint64, qint64> number;
+    std::vector<std::vector<Value>> rooms;
+    {
+        auto rs = db.query(QStringLiteral("SELECT k1 FROM (SELECT %1 AS g, r.キー２ AS o, r.キー１ AS k1 FROM %2 r%3) e ORDER BY %4")
+                               .arg(t.typeKey(), t.rooms, t.typeLink(), t.roomOrder()));
+        qint64 before = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            const qint64 k1 = key(rs->value(0));
+            const qint64 n = 1 + lines.value(k1);
+            auto at = number.find(k1);
+            if (at == number.end())
+                at = number.insert(k1, before + 1);
+            else
+                *at = std::max(*at, before + 1);
+            before += n;
+        }
+    }
+    qint64 inRooms = 0;
+    bool gap = false;
+    std::vector<LineItem> ofRooms;
+    ofRooms.reserve(items.size());
+    for (const LineItem& i : items)
+        if (number.contains(i.k1)) {
+            ofRooms.push_back(i);
+            inRooms += i.c;
+            gap = gap || i.hi - i.lo + 1 != i.c;
+        }
+    rooms.reserve(static_cast<size_t>(number.size()));
+    for (auto it = number.cbegin(); it != number.cend(); ++it)
+        rooms.push_back({it.key(), it.key(), it.key(), it.value()});
+    std::sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) { return a[0].asInt() < b[0].asInt(); });
     platform::db::updateByKeys(
         db, {t.rooms, {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("ＳＥＱＮＯ")}},
         rooms);
     // The lines no room holds: a full run removes those of the ordinary
     // rooms; else they take their keys as 連番Ｄ１ and 連番Ｄ９.
+    const bool strays = all > inRooms;
     if (strays && t.kind == 0 && fullRun)
         db.execute(QStringLiteral("DELETE FROM ") + t.lines + t.withoutRoom());
     else if (strays)
@@ -446,7 +582,7 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
                                      "(PARTITION BY l.キー１ ORDER BY l.キー２, l.キー３) AS n FROM %1 l JOIN %2 r ON r.キー１ = "
                                      "l.キー１) w ON w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３")
                           .arg(t.lines, t.rooms));
-    else
+    else if (!numberLinesByArrays(db, t, ofRooms, number))
         t.numberLines(db, QStringLiteral("w.f + a.キー３"),
                       QStringLiteral("(SELECT i.k1, i.k2, r.ＳＥＱＮＯ + 1 + SUM(i.c) OVER (PARTITION BY i.k1 ORDER BY i.k2) - i.c "
                                      "- i.lo AS f FROM (SELECT キー１ AS k1, キー２ AS k2, CAST(COUNT(*) AS INTEGER) AS c, "
