@@ -198,6 +198,10 @@ Q_ALWAYS_INLINE QStringView kkTrimmed(QStringView v)
 {
     const char16_t* b = v.utf16();
     const char16_t* e = b + v.size();
+    // Both ends printable ASCII (above the blank): nothing to take off.
+    const auto printable = [](char16_t c) { return c > u' ' && c < 0x80; };
+    if (b == e || (printable(*b) && printable(e[-1])))
+        return v;
     const auto space = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
     while (b < e && *b < 0x80 && space(*b))
         ++b;
