@@ -201,30 +201,6 @@ Q_ALWAYS_INLINE char* writeQuoted(char* p, QStringView text)
     return q;
 }
 
-// `n` bytes copied from `from` to `p` (which do not overlap), the end
-// written given back. The segments of a line are mostly a few bytes (a cell,
-// the commas and quotes between two cells): those are moved in fixed-size
-// steps instead of a call.
-Q_ALWAYS_INLINE char* copySegment(char* p, const char* from, qsizetype n)
-{
-    if (n > 16) {
-        std::memcpy(p, from, size_t(n));
-    } else if (n >= 8) {
-        std::memcpy(p, from, 8);
-        std::memcpy(p + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(p, from, 4);
-        std::memcpy(p + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        p[0] = from[0];
-        if (n > 1)
-            p[1] = from[1];
-        if (n > 2)
-            p[2] = from[2];
-    }
-    return p + n;
-}
-
 // The text of item i of a bound section: its slot's text trimmed, or its fixed text.
 // (i counted from the section's first item).
 QStringView boundText(const CsvWriter::Bound& bound, size_t i, const QStringView* texts)
@@ -557,14 +533,47 @@ void CsvWriter::putQuoted(const Bound& bound, std::span<const QuotedCell> filled
             const qsizetype cellAt = line.cellAt[size_t(item)];
             if (cellAt < from)
                 continue; // a slot given twice: its first cell stands
-            p = copySegment(p, blank + from, cellAt - from);
-            p = copySegment(p, bytes.data(), bytes.size());
+            p = CsvWriter::copySegment(p, blank + from, cellAt - from);
+            p = CsvWriter::copySegment(p, bytes.data(), bytes.size());
             from = cellAt + 2;
         }
-        p = copySegment(p, blank + from, line.blank.size() - from);
+        p = CsvWriter::copySegment(p, blank + from, line.blank.size() - from);
         if (p != body_.constData() + body_.size()) // a slot given twice: cut to what was written
             body_.truncate(p - body_.constData());
     }
+    passOn();
+}
+
+CsvWriter::LineOut CsvWriter::openLines(const Bound& bound, qsizetype lines, qsizetype room)
+{
+    if (!bound.inPlace() || lines < 0 || room < 0)
+        throw std::logic_error("CsvWriter::openLines: a section of one line, each slot in one cell");
+    const Bound::Line& line = bound.lines.front();
+    const qsizetype at = body_.size();
+    const qsizetype most = lines * line.blank.size() + room;
+    if (body_.capacity() < at + most)
+        body_.reserve(std::max(at + most, 2 * body_.capacity()));
+    body_.resize(at + most);
+    return LineOut(line, body_.data() + at, lines, room);
+}
+
+void CsvWriter::LineOut::misplaced()
+{
+    throw std::logic_error("CsvWriter::LineOut: a cell not on the line, out of its order or past its room, or a line past its count");
+}
+
+void CsvWriter::LineOut::text(int slot, QStringView text)
+{
+    const QStringView t = trimmedBlanks(text);
+    if (t.isEmpty())
+        return; // the blank line's ""
+    char* p = toCell(slot, 2 + 2 * t.size());
+    p_ = writeQuoted(p, t);
+}
+
+void CsvWriter::closeLines(const LineOut& out)
+{
+    body_.resize(out.ended_ - body_.constData());
     passOn();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,6 +107,9 @@ public:
             bool slotTwice = false;
         };
         std::vector<Line> lines;
+        // One line whose slots fill one cell each at most: its line can be
+        // written in place (openLine()).
+        bool inPlace() const { return lines.size() == 1 && !lines.front().slotTwice; }
     };
     Bound bind(const QString& section, const QStringList& controls) const;
     // The section's lines from the texts (an empty view for a hidden
@@ -126,6 +130,62 @@ public:
     // the few they fill. Each line is its blank form with the given cells
     // put in place of their "".
     void putQuoted(const Bound& bound, std::span<const QuotedCell> filled);
+    // Lines of a bound section written in place (Bound::inPlace()), for
+    // callers that write such lines again and again: each line the blank
+    // line with each given cell put in place of its "", the cells given in
+    // the order they stand in the line and the line then ended; the bytes
+    // put() and putQuoted() write from the same cells. `room` is the most
+    // bytes the given cells of all `lines` lines take (a text's: two quotes
+    // and two bytes a character); a cell past that room or before one
+    // already given, or a line past `lines`, throws std::logic_error.
+    class LineOut {
+    public:
+        // A cell in the form quoteCell() gives.
+        void quoted(int slot, QByteArrayView bytes) { p_ = copySegment(toCell(slot, bytes.size()), bytes.data(), bytes.size()); }
+        // A cell's text, quoted in place as quoteCell() quotes it.
+        void text(int slot, QStringView text);
+        // The rest of the blank line: the line ends, the next cells go to
+        // the next line.
+        void endLine()
+        {
+            if (lines_ == 0)
+                misplaced();
+            --lines_;
+            p_ = copySegment(p_, line_->blank.constData() + from_, line_->blank.size() - from_);
+            from_ = 0;
+            ended_ = p_;
+        }
+
+    private:
+        friend class CsvWriter;
+        LineOut(const Bound::Line& line, char* p, qsizetype lines, qsizetype room)
+            : line_(&line), p_(p), ended_(p), lines_(lines), room_(room)
+        {
+        }
+        // The blank line copied up to the cell of `slot` (which takes at
+        // most `bytes`), its end given back.
+        char* toCell(int slot, qsizetype bytes)
+        {
+            const int item = size_t(slot) < line_->itemOfSlot.size() ? line_->itemOfSlot[size_t(slot)] : -1;
+            const qsizetype cellAt = item >= 0 ? line_->cellAt[size_t(item)] : -1;
+            if (cellAt < from_ || bytes > room_ || lines_ == 0)
+                misplaced();
+            room_ -= bytes;
+            p_ = copySegment(p_, line_->blank.constData() + from_, cellAt - from_);
+            from_ = cellAt + 2;
+            return p_;
+        }
+        [[noreturn]] static void misplaced();
+        const Bound::Line* line_;
+        char* p_;
+        char* ended_; // the end of the last line ended
+        qsizetype lines_, room_;
+        qsizetype from_ = 0; // the blank line copied up to here
+    };
+    LineOut openLines(const Bound& bound, qsizetype lines, qsizetype room);
+    // The lines ended added to the file's text (cells given after the last
+    // line ended are left out).
+    void closeLines(const LineOut& out);
     // Writes the collected lines; false when the file cannot be written.
     bool close();
     bool isOpen() const { return file_.has_value(); }
@@ -172,6 +232,29 @@ public:
     static QString cellText(const Item& item, const Layout& layout);
 
 private:
+    // `n` bytes copied from `from` to `p` (which do not overlap), the end
+    // written given back. The segments of a line are mostly a few bytes (a
+    // cell, the commas and quotes between two cells): those are moved in
+    // fixed-size steps instead of a call.
+    static char* copySegment(char* p, const char* from, qsizetype n)
+    {
+        if (n > 16) {
+            std::memcpy(p, from, size_t(n));
+        } else if (n >= 8) {
+            std::memcpy(p, from, 8);
+            std::memcpy(p + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(p, from, 4);
+            std::memcpy(p + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            p[0] = from[0];
+            if (n > 1)
+                p[1] = from[1];
+            if (n > 2)
+                p[2] = from[2];
+        }
+        return p + n;
+    }
     // The first item of the section (items_.size() when none), remembered.
     size_t sectionStart(const QString& section) const;
     static bool writeText(const QString& path, const QByteArray& text);

@@ -162,15 +162,15 @@ QString NaigaiWord(const QString& code)
 
 QString Grid::heading(const GridRow& row) const
 {
-    QString h = NaigaiWord(row.naigai);
+    QString h = NaigaiWord(code(row.naigai));
     auto add = [&h](const QHash<QString, QString>& names, const QString& code) {
         const auto it = names.constFind(code);
         if (it != names.constEnd())
             h += QStringLiteral(" ") + *it;
     };
     add(kubunNames, QString::number(row.shiage));
-    add(kamokuNames, row.kamoku);
-    if (const auto n = mdlACT::WholeNumber(row.shukei))
+    add(kamokuNames, code(row.kamoku));
+    if (const auto n = mdlACT::WholeNumber(code(row.shukei)))
         add(shukeiNames, QStringLiteral("%1").arg(*n, 3, 10, QLatin1Char('0')));
     return h;
 }
@@ -198,6 +198,10 @@ Q_ALWAYS_INLINE QStringView kkTrimmed(QStringView v)
 {
     const char16_t* b = v.utf16();
     const char16_t* e = b + v.size();
+    // Both ends printable ASCII (above the blank): nothing to take off.
+    const auto printable = [](char16_t c) { return c > u' ' && c < 0x80; };
+    if (b == e || (printable(*b) && printable(e[-1])))
+        return v;
     const auto space = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
     while (b < e && *b < 0x80 && space(*b))
         ++b;
@@ -550,8 +554,7 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
     for (size_t i = 0; i < order.size();) {
         const Key& firstKey = order[i];
         const Body& first = bodies[size_t(firstKey.at)];
-        GridRow row{texts.text(first.naigai), first.group[1], texts.text(first.group[2]), texts.text(first.group[3]),
-                    symbolOf(firstKey), 0, {}};
+        GridRow row{first.naigai, first.group[1], first.group[2], first.group[3], symbolOf(firstKey), 0, {}};
         const size_t at = g.rows.size() * width;
         for (; i < order.size() && sameRow(order[i], firstKey); ++i) {
             const Body& b = bodies[size_t(order[i].at)];
@@ -565,6 +568,9 @@ Grid ReadGrid(platform::db::Connection& work, const Args& a, Csv_Create::NaigaiS
         g.rows[r].cells = std::span<const std::optional<int>>(store->data() + r * width, width);
     g.cellStore = std::move(store);
     g.symbolStore = std::move(symbolStore);
+    g.codes.reserve(size_t(texts.size()));
+    for (int i = 0; i < texts.size(); ++i)
+        g.codes.push_back(texts.text(i));
     if (g.rows.empty())
         return g;
     g.kamokuNames = kkNames(work, QStringLiteral("SELECT DISTINCT 分類2, 分類名称 FROM 科目名称"), false);
@@ -825,8 +831,10 @@ void clsPrintTateguKK::FillHeader(PageControls& c, const Args& a, const Grid& g,
         c.date->text = a.date;
         c.titled = true;
     }
-    c.page->text = PageText(pageNo);
-    c.side->text = SideText(p.side);
+    if (c.numbered) {
+        c.page->text = PageText(pageNo);
+        c.side->text = SideText(p.side);
+    }
     if (c.headingOf != p.groupFirstRow) {
         c.naigai->text = g.heading(g.rows[size_t(p.groupFirstRow)]);
         c.headingOf = p.groupFirstRow;
@@ -887,27 +895,38 @@ void clsPrintTateguKK::DetailTexts(const Grid& g, const PagePlan& p, int line, D
     }
 }
 
-size_t clsPrintTateguKK::DetailQuoted(const Grid& g, const PagePlan& p, int line, DetailCells& out, DetailKeep& keep)
+void clsPrintTateguKK::DetailInPlace(platform::report::CsvWriter& w, const platform::report::CsvWriter::Bound& bound, const Grid& g,
+                                     const PagePlan& p)
 {
-    // DetailTexts' texts that are not empty, as the file holds them: the
-    // row's side of cells walked once.
-    const GridRow* row = kkLineRow(g, p, line);
-    if (!row)
-        return 0;
-    const std::vector<QByteArray>& small = kkQuotedSmall();
-    size_t n = 0;
-    platform::report::CsvWriter::quoteCell(row->symbol, keep[0]);
-    if (keep[0].size() > 2)
-        out[n++] = {0, keep[0]};
-    if (p.side == 1)
-        out[n++] = {1, kkQuotedNum(small, row->total, keep[1])};
+    // DetailTexts' texts that are not empty, each put in place as the file
+    // holds it: each row's side of cells walked once, the counts up to 999
+    // from their shared cells; the filler lines blank.
     const size_t from = size_t((p.side - 1) * kColumnsPerSide);
-    const size_t count = from < row->cells.size() ? std::min(row->cells.size() - from, size_t(kColumnsPerSide)) : 0;
-    const std::optional<int>* cells = row->cells.data() + from;
-    for (size_t k = 0; k < count; ++k)
-        if (cells[k])
-            out[n++] = {int(k + 2), kkQuotedNum(small, *cells[k], keep[k + 2])};
-    return n;
+    const auto sideCells = [&](const GridRow& row) {
+        return from < row.cells.size() ? std::min(row.cells.size() - from, size_t(kColumnsPerSide)) : 0;
+    };
+    constexpr qsizetype kCountRoom = 13; // "-2147483648" in quotes
+    qsizetype room = 0;
+    for (int i = 0; i < p.rowCount; ++i) {
+        const GridRow& row = g.rows[size_t(p.firstRow + i)];
+        room += 2 + 2 * row.symbol.size() + kCountRoom * qsizetype(sideCells(row) + 1);
+    }
+    platform::report::CsvWriter::LineOut out = w.openLines(bound, kRowsPerPage, room);
+    const std::vector<QByteArray>& small = kkQuotedSmall();
+    QByteArray keep;
+    for (int i = 0; i < kRowsPerPage; ++i) {
+        if (const GridRow* row = kkLineRow(g, p, i)) {
+            out.text(0, row->symbol);
+            if (p.side == 1)
+                out.quoted(1, kkQuotedNum(small, row->total, keep));
+            const std::optional<int>* cells = row->cells.data() + from;
+            for (size_t k = 0, n = sideCells(*row); k < n; ++k)
+                if (cells[k])
+                    out.quoted(int(k + 2), kkQuotedNum(small, *cells[k], keep));
+        }
+        out.endLine();
+    }
+    w.closeLines(out);
 }
 
 bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Grid& grid, const std::vector<PagePlan>& plan)
@@ -925,6 +944,7 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
         controls << v;
     const platform::report::CsvWriter::Bound detail = map.writer().bind(QStringLiteral("Detail"), controls);
     PageControls pageControls(layout);
+    pageControls.numbered = false;
     // The page header's and footer's cells taken from their controls'
     // texts as the fill leaves them (none for a hidden control): only the
     // cells that hold a text are quoted and given, the others are the
@@ -974,8 +994,11 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
     footControls.push_back(pageControls.weightedTotal);
     Band head = band(QStringLiteral("PageHeader"), std::move(headControls));
     Band foot = band(QStringLiteral("PageFooter"), std::move(footControls));
-    DetailKeep keep;
-    DetailCells cells{};
+    // The detail lines in place where their section allows it (its one
+    // line), else from their texts.
+    const bool inPlace = detail.inPlace();
+    DetailLine texts;
+    std::array<QStringView, std::tuple_size_v<DetailLine>> views;
     bool opened = false;
     int pageNo = mdlACT::FirstPageNumber(ctx, a.startPage);
     for (const PagePlan& p : plan) {
@@ -987,9 +1010,15 @@ bool clsPrintTateguKK::WriteCsv(mdlACT::RunContext& ctx, const Args& a, const Gr
             opened = true;
         }
         head.put(map);
-        for (int i = 0; i < kRowsPerPage; ++i) {
-            const size_t filled = DetailQuoted(grid, p, i, cells, keep);
-            map.CsvPut(detail, std::span<const platform::report::CsvWriter::QuotedCell>(cells.data(), filled));
+        if (inPlace && map.IsCsvOut()) {
+            DetailInPlace(map.writer(), detail, grid, p);
+        } else if (!inPlace) {
+            for (int i = 0; i < kRowsPerPage; ++i) {
+                DetailTexts(grid, p, i, texts);
+                for (size_t k = 0; k < texts.size(); ++k)
+                    views[k] = texts[k];
+                map.CsvPut(detail, views.data());
+            }
         }
         FillFooter(pageControls, grid, &p);
         foot.put(map);

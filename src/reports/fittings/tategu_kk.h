@@ -65,23 +65,19 @@ struct Column {
 
 // One grid row: a fitting symbol of one group, its count per column
 // (nullopt: none there; a view of its grid's cell store, valid while a
-// grid holding that store lives) and its total.
+// grid holding that store lives) and its total. Its codes are numbers of
+// their texts in the grid (Grid::code): one text, one number.
 struct GridRow {
-    QString naigai;  // "0" inside, "1" outside, "2" shared
+    int naigai = 0;  // "0" inside, "1" outside, "2" shared
     int shiage = 0;  // 仕上区分ｺｰﾄﾞ
-    QString kamoku;  // 本体科目コード, trimmed
-    QString shukei;  // 本体集計コード, trimmed
+    int kamoku = 0;  // 本体科目コード, trimmed
+    int shukei = 0;  // 本体集計コード, trimmed
     QStringView symbol; // 建具記号, trimmed (a view of its grid's symbol store, valid as `cells` is)
     int total = 0;
     std::span<const std::optional<int>> cells;
     bool sameGroup(const GridRow& o) const
     {
-        // The codes of a grid's rows share their strings: one text is
-        // seen without its characters compared.
-        const auto same = [](const QString& x, const QString& y) {
-            return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
-        };
-        return shiage == o.shiage && same(naigai, o.naigai) && same(kamoku, o.kamoku) && same(shukei, o.shukei);
+        return shiage == o.shiage && naigai == o.naigai && kamoku == o.kamoku && shukei == o.shukei;
     }
 };
 
@@ -95,6 +91,10 @@ struct Grid {
     // The characters of the rows' symbols, one after another (shared as
     // the cells are).
     std::shared_ptr<const std::u16string> symbolStore;
+    // The texts of the rows' codes by their numbers; a number without a
+    // text is an empty text.
+    std::vector<QString> codes;
+    QString code(int number) const { return number >= 0 && size_t(number) < codes.size() ? codes[size_t(number)] : QString(); }
     // The names of the group headings: cost items by 分類2, summary names
     // by 分類3, finish classes by their code as a whole number.
     QHash<QString, QString> kamokuNames, shukeiNames, kubunNames;
@@ -159,6 +159,8 @@ public:
         // arguments a PageControls): the title, the heading of the group
         // whose first grid row is `headingOf` (-1: none), and the column
         // titles of side `columnsOf` (0: none) with or without the counts.
+        // The page and side numbers are filled (a CSV file holds neither).
+        bool numbered = true;
         bool titled = false;
         int headingOf = -1;
         int columnsOf = 0;
@@ -166,13 +168,11 @@ public:
     };
     static void FillHeader(PageControls& c, const Args& a, const Grid& g, const PagePlan& p, int pageNo);
     static void DetailTexts(const Grid& g, const PagePlan& p, int line, DetailLine& out);
-    // The texts of that line that are not empty, by their place in a
-    // DetailLine, as the CSV file holds them (CsvWriter::quoteCell); valid
-    // while `keep` is: the counts up to 999 shared, the symbol and a larger
-    // count quoted into `keep`. The number of cells given.
-    using DetailCells = std::array<platform::report::CsvWriter::QuotedCell, std::tuple_size_v<DetailLine>>;
-    using DetailKeep = std::array<QByteArray, std::tuple_size_v<DetailLine>>;
-    static size_t DetailQuoted(const Grid& g, const PagePlan& p, int line, DetailCells& out, DetailKeep& keep);
+    // A page's detail lines written to a CSV file in place, their cells
+    // bound in the order of a DetailLine (`bound` written in place:
+    // Bound::inPlace()): the lines put() writes from DetailTexts' texts.
+    static void DetailInPlace(platform::report::CsvWriter& w, const platform::report::CsvWriter::Bound& bound, const Grid& g,
+                              const PagePlan& p);
     static void FillFooter(PageControls& c, const Grid& g, const PagePlan* p);
     // The CSV file of a run (ctx.CsvFileName) straight from the page plan,
     // without pages formatted: the lines the report's bands give, page by

@@ -51,7 +51,9 @@ private:
 // such as codes and floors repeat or take turns from row to row).
 class LastTextId {
 public:
-    int id(ViewTextIds& texts, QStringView v)
+    // Made part of its caller's loop: a short text met lately is found
+    // without a call.
+    Q_ALWAYS_INLINE int id(ViewTextIds& texts, QStringView v)
     {
         if (v.size() <= kShortChars) {
             // A short text (most codes and floors) is compared as one
@@ -60,7 +62,14 @@ public:
             for (int i = 0; i < count_; ++i)
                 if (recentKey_[size_t(i)] == key)
                     return recent_[size_t(i)];
-        } else {
+        }
+        return seek(texts, v);
+    }
+
+private:
+    int seek(ViewTextIds& texts, QStringView v)
+    {
+        if (v.size() > kShortChars) {
             for (int i = 0; i < count_; ++i) {
                 // Compared in place, with the views kept of the table's
                 // strings (which live as long as it).
@@ -78,8 +87,6 @@ public:
         next_ = (next_ + 1) % int(recent_.size());
         return id;
     }
-
-private:
     static constexpr qsizetype kShortChars = 3;
     // No short text's key: its length field is above kShortChars.
     static constexpr quint64 kLong = ~quint64(0);

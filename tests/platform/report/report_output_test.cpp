@@ -243,6 +243,63 @@ TEST(ReportCsv, BoundTextsWriteTheLinesTheControlsWould)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     EXPECT_EQ(quotedFile(bound, dir.filePath(QStringLiteral("quoted.csv"))), bytes);
+    // A section of one line written in place: the name quoted into the
+    // line, the quantity given quoted, the hidden control left empty.
+    col = 1;
+    w.addItem(1, col, QStringLiteral("OneLine"), QStringLiteral("fld名称"));
+    w.addItem(1, col, QStringLiteral("OneLine"), QString(), QStringLiteral(" 計\"1\" "));
+    for (const char* c : {"fld数量", "fld隠し", ""})
+        w.addItem(1, col, QStringLiteral("OneLine"), QString::fromUtf8(c));
+    const CsvWriter::Bound oneLine = w.bind(QStringLiteral("OneLine"), controls);
+    ASSERT_TRUE(oneLine.inPlace());
+    EXPECT_FALSE(bound.inPlace());
+    const auto oneLineFile = [&](bool inPlace) {
+        EXPECT_TRUE(w.open(dir.filePath(QStringLiteral("oneline.csv"))));
+        QByteArray qty;
+        CsvWriter::quoteCell(u" 12.50 ", qty);
+        const QStringView none[] = {QStringView(), QStringView(), QStringView()};
+        if (!inPlace) {
+            for (const QString& n : names) {
+                const QStringView texts[] = {n, u" 12.50 ", QStringView()};
+                w.put(oneLine, texts);
+            }
+            w.put(oneLine, none);
+        } else {
+            qsizetype room = qty.size();
+            for (const QString& n : names)
+                room += 2 + 2 * n.size() + qty.size();
+            CsvWriter::LineOut out = w.openLines(oneLine, names.size() + 2, room);
+            for (const QString& n : names) {
+                out.text(0, n);
+                out.quoted(1, qty);
+                out.endLine();
+            }
+            // A blank line, and a cell given after the last line ended.
+            out.endLine();
+            out.quoted(1, qty);
+            w.closeLines(out);
+        }
+        EXPECT_TRUE(w.close());
+        QFile f(dir.filePath(QStringLiteral("oneline.csv")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray byPut = oneLineFile(false);
+    EXPECT_TRUE(byPut.startsWith(platform::cp932::encode(QStringLiteral("\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"計\"\"1\"\"\",\"12.50\",\"\",\"\"\r\n"))));
+    EXPECT_EQ(oneLineFile(true), byPut);
+    // A cell before one already given, a slot without a cell, more bytes
+    // than the room given, a line of a section that is not one line.
+    ASSERT_TRUE(w.open(dir.filePath(QStringLiteral("misplaced.csv"))));
+    CsvWriter::LineOut out = w.openLines(oneLine, 1, 8);
+    out.quoted(1, "\"1\"");
+    EXPECT_THROW(out.text(0, u"A"), std::logic_error);
+    EXPECT_THROW(out.quoted(3, "\"1\""), std::logic_error);
+    EXPECT_THROW(out.quoted(2, "\"123456\""), std::logic_error);
+    out.endLine();
+    EXPECT_THROW(out.endLine(), std::logic_error);
+    EXPECT_THROW(out.quoted(1, "\"1\""), std::logic_error);
+    w.closeLines(out);
+    EXPECT_THROW(w.openLines(bound, 1, 8), std::logic_error);
+    ASSERT_TRUE(w.close());
     col = 1;
     for (const char* c : {"fld名称", "fld数量", "", "fld名称"})
         w.addItem(1, col, QStringLiteral("Twice"), QString::fromUtf8(c));

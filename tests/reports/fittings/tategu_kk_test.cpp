@@ -182,7 +182,7 @@ TEST_P(TateguKKGrid, RowsOfAGroupFollowTheirTextsAndNoMarkIsInside)
     const Grid g = ReadGrid(*c, floorArgs(), {});
     QStringList got;
     for (const GridRow& r : g.rows)
-        got << r.naigai + u'/' + r.kamoku + u'/' + r.shukei + u' ' + cells(r);
+        got << g.code(r.naigai) + u'/' + g.code(r.kamoku) + u'/' + g.code(r.shukei) + u' ' + cells(r);
     EXPECT_EQ(got.join(u' '), QStringLiteral("0/009/05 SD2:-,-,-,1=1 0/010/04 SD1:-,1,-,-=1 0/010/05 SD1:-,-,2,3=5 "
                                              "0/010/05 SD1-A:-,1,-,-=1 0/010/05 SD1-B:-,1,2,-=3 "
                                              "0/010/05 SD10:-,5,-,-=5 0/010/05 SD2:-,1,-,-=1"));
@@ -207,6 +207,45 @@ TEST_P(TateguKKGrid, EachBodyKeepsItsOwnFinishClass)
     EXPECT_EQ(got.join(u' '), QStringLiteral("D10:0 D2:0 D3:0 D6:0 D8:0 D1:11 D7:11 D4:12 D5:12 D9:13"));
 }
 
+// The column kind of a work file without one option table or both (an
+// older work file): a missing setting takes its fallback (no type
+// take-off, no type columns), the other is still read.
+TEST_P(TateguKKGrid, AWorkFileWithoutAnOptionTableKeepsTheOther)
+{
+    struct Case {
+        bool hasV4, hasV5;
+        int coexist;
+        const char* mode;
+        bool typeColumns;
+    } cases[] = {
+        {true, true, 1, "", true},   // type take-off: the run's type flag
+        {true, true, 0, "2", true},  // types kept in the floor column
+        {false, true, 1, "", true},  // without V4 the type take-off still
+        {false, true, 0, "", false},
+        {true, false, 0, "2", true}, // without V5 the floor column's mode still
+        {true, false, 0, "", false},
+        {false, false, 0, "", false},
+    };
+    auto c = newDatabase();
+    fill(*c);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.hasV4 << k.hasV5 << k.coexist << k.mode);
+        for (const char16_t* t : {u"オプションＶ４", u"オプションＶ５"})
+            if (c->tableExists(QString::fromUtf16(t)))
+                c->dropTable(QString::fromUtf16(t));
+        testsupport::createTables(*c, workDef().tables, {u"オプションＶ４", u"オプションＶ５"});
+        setTypeCoexist(*c, k.coexist);
+        c->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, ?)"), {QString::fromUtf8(k.mode)});
+        if (!k.hasV4)
+            c->dropTable(QStringLiteral("オプションＶ４"));
+        if (!k.hasV5)
+            c->dropTable(QStringLiteral("オプションＶ５"));
+        Args type = floorArgs();
+        type.typeFlag = QStringLiteral("1");
+        EXPECT_EQ(ReadGrid(*c, type, {}).typeColumns, k.typeColumns);
+    }
+}
+
 TEV_DB_TEST_SUITE(TateguKKGrid);
 
 // The plan of a grid of `rows` rows in groups of `groupSize` and `columns`
@@ -217,7 +256,7 @@ QString planOf(int rows, int groupSize, int columns)
     g.columns.assign(size_t(columns), Column{});
     for (int i = 0; i < rows; ++i) {
         GridRow r;
-        r.naigai = QString::number(i / groupSize);
+        r.naigai = i / groupSize;
         g.rows.push_back(r);
     }
     QStringList out;
