@@ -31,9 +31,11 @@ void deleteLinesWithoutRoom(Connection& db)
 }
 
 // A code that holds blanks only (or nothing) and is shorter than its width
-// becomes `width` blanks; Null stays Null. The comparison with '' ignores
-// trailing blanks on both backends, so a code of blanks is found as it
-// stands, without trimming each one first.
+// becomes `width` blanks; Null stays Null; one statement a table for all
+// its codes. A code of blanks has no length without its trailing blanks,
+// and its stored length (its bytes, each blank one) tells whether it is
+// short: both are counted, not compared, so neither server's text
+// comparison (which ignores trailing blanks) decides.
 void fillBlankCodes(Connection& db)
 {
     const struct {
@@ -48,30 +50,26 @@ void fillBlankCodes(Connection& db)
         {u"O_仕上拾D9TYPE", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
         {u"O_木材拾E1", {{u"部屋NO", 4}, {u"元の部屋部屋NO", 4}}},
     };
-    // One pass over each table for all its codes.
     for (const auto& t : tables) {
         const QString table = QString::fromUtf16(t.table);
         if (!db.tableExists(table))
             continue;
         QStringList set, where;
-        platform::db::Params setParams, whereParams; // in the order of their marks
+        platform::db::Params params;
         for (const auto& [c, w] : t.columns) {
             const QString col = QString::fromUtf16(c);
             if (!db.columnExists(table, col))
                 continue;
-            const QString blank = QStringLiteral("%1 IS NOT NULL AND %1 = '' AND %1 <> ?").arg(col);
-            const Value full(QString(w, QLatin1Char(' ')));
+            const QString blank = QStringLiteral("LEN(%1) = 0 AND DATALENGTH(%1) < %2").arg(col).arg(w);
             set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
-            setParams.insert(setParams.end(), {full, full});
+            params.push_back(Value(QString(w, QLatin1Char(' '))));
             where << QStringLiteral("(%1)").arg(blank);
-            whereParams.push_back(full);
         }
         if (set.isEmpty())
             continue;
-        setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
         db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                        .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
-                   setParams);
+                   params);
     }
 }
 
@@ -778,16 +776,11 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
         // On PostgreSQL the take-off numbering removes the lines without a
-        // room itself, known from the counts it reads anyway, and blank
-        // codes are not looked for: the server compares a code and the
-        // bound blanks both without their trailing blanks, so a code of
-        // blanks always equals the blanks of its width and the pass finds
-        // no row there; it would cost a read of each table (some 30 ms for
-        // 60,000 lines).
-        if (fullRun && local) {
+        // room itself, known from the counts it reads anyway.
+        if (fullRun && local)
             deleteLinesWithoutRoom(project);
+        if (fullRun)
             fillBlankCodes(project);
-        }
         const struct {
             const char16_t *label, *table;
             QStringList keys;
