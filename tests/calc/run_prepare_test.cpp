@@ -8,9 +8,17 @@
 #include "calc/run/d9_recreate.h"
 #include "calc/run/older_procedures.h"
 #include "calc/run/presteps.h"
+#include "platform/db/driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/failing_vfs.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
 
 namespace run_prepare_test {
 
@@ -18,6 +26,25 @@ using platform::Value;
 using platform::db::Connection;
 
 namespace {
+
+// The threads that wrote into one database file (not its log).
+struct FileWriters {
+    std::mutex m;
+    QByteArray file;
+    std::vector<std::thread::id> threads;
+};
+FileWriters& fileWriters()
+{
+    static FileWriters w;
+    return w;
+}
+void noteFileWrite(const char* path, const void*, int, sqlite3_int64)
+{
+    FileWriters& w = fileWriters();
+    const std::lock_guard<std::mutex> lock(w.m);
+    if (path && !w.file.isEmpty() && w.file == path)
+        w.threads.push_back(std::this_thread::get_id());
+}
 
 struct NoProgress : calc::RunProgress {
     void caption(const QString&) override {}
@@ -234,6 +261,54 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
         listWanted << QStringLiteral("%1|%2|%3|%4").arg(k).arg(group).arg(inGroup).arg(++seq);
     }
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_仕上ﾘｽﾄB1 ORDER BY SEQNO")), listWanted);
+}
+
+// The numbers of a large project are one commit past the log's limit: the
+// pre-steps return with them committed (another connection reads them at
+// once) and leave the copy of the log into the project's file to a thread
+// beside them; the thread that ran them writes nothing into that file.
+TEST_P(RunPrepareTest, NumbersOfALargeProjectCommittedWithTheLogCopiedBeside)
+{
+    testsupport::FailingVfs vfs; // (every file opened from here on passes it)
+    const QString name = QStringLiteral("Q80_大");
+    auto project = newProject(name);
+    Connection& p = *project;
+    const bool sqlite = p.backend() == platform::db::Backend::Sqlite;
+    // 150 rooms of 40 lines with a long formula each: some 6 MB of lines
+    // without numbers, past the log's limit of 1,000 pages of 4 kB.
+    constexpr int kRooms = 150, kLinesPerRoom = 40;
+    const QString formula = QStringLiteral("1+").repeated(499) + QStringLiteral("1");
+    std::vector<std::vector<Value>> rooms, lines;
+    for (int r = 1; r <= kRooms; ++r) {
+        rooms.push_back({r, r});
+        for (int l = 1; l <= kLinesPerRoom; ++l)
+            lines.push_back({r, 1, l, formula});
+    }
+    p.beginWriteTrans();
+    p.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), {QStringLiteral("キー１"), QStringLiteral("キー２")}, rooms);
+    p.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"), QStringLiteral("増減式")},
+                 lines);
+    p.commitTrans();
+    if (sqlite) {
+        const std::lock_guard<std::mutex> lock(fileWriters().m);
+        fileWriters().file = QFile::encodeName(QFileInfo(p.settings().file).absoluteFilePath());
+        fileWriters().threads.clear();
+    }
+    vfs.observeWrites(&noteFileWrite);
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    // Room r takes 41 (r - 1) + 1, its line k 41 (r - 1) + 1 + k: 6,000
+    // numbers from 2 to 6,150.
+    EXPECT_EQ(rows(*connect(name), QStringLiteral("SELECT COUNT(DISTINCT ＳＥＱＮＯ), MIN(ＳＥＱＮＯ), MAX(ＳＥＱＮＯ) FROM O_仕上拾Ｄ９")),
+              QStringList{QStringLiteral("6000|2|6150")});
+    p.driver().waitForLogCopy();
+    vfs.observeWrites(nullptr);
+    if (!sqlite)
+        return;
+    const std::lock_guard<std::mutex> lock(fileWriters().m);
+    EXPECT_FALSE(fileWriters().threads.empty()) << "the log was not copied into the file";
+    EXPECT_EQ(std::count(fileWriters().threads.begin(), fileWriters().threads.end(), std::this_thread::get_id()), 0)
+        << "the thread of the pre-steps copied the log";
+    fileWriters().file.clear();
 }
 
 // Before a full run a code of blanks only (or nothing) shorter than its

@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver.h"
 #include "platform/cp932.h"
 #include "platform/db/keyed_update.h"
 #include "platform/error.h"
@@ -799,6 +800,11 @@ void KeyCreate(Connection& project)
 bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
 {
     progress.caption(QStringLiteral("計算前処理"));
+    // The numbers of every take-off line are one commit of thousands of
+    // pages; their copy from the log into the project's file, with its
+    // flush to disk (the longest wait of the step on a busy disk), runs
+    // beside the transfer that follows instead of before this step's end.
+    const platform::db::LogCopiedBeside beside(project.driver());
     project.beginWriteTrans();
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
