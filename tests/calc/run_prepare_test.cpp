@@ -13,11 +13,11 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
+#include "support/file_writers.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <mutex>
 #include <thread>
 
 namespace run_prepare_test {
@@ -27,24 +27,8 @@ using platform::db::Connection;
 
 namespace {
 
-// The threads that wrote into one database file (not its log).
-struct FileWriters {
-    std::mutex m;
-    QByteArray file;
-    std::vector<std::thread::id> threads;
-};
-FileWriters& fileWriters()
-{
-    static FileWriters w;
-    return w;
-}
-void noteFileWrite(const char* path, const void*, int, sqlite3_int64)
-{
-    FileWriters& w = fileWriters();
-    const std::lock_guard<std::mutex> lock(w.m);
-    if (path && !w.file.isEmpty() && w.file == path)
-        w.threads.push_back(std::this_thread::get_id());
-}
+using testsupport::fileWriters;
+using testsupport::noteFileWrite;
 
 struct NoProgress : calc::RunProgress {
     void caption(const QString&) override {}
