@@ -28,6 +28,7 @@
 #include "calc/run/calc_run.h"
 #include "calc/run/presteps.h"
 #include "finishlist/takeoff_grid.h"
+#include "platform/db/driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "takeoff/screen/record.h"
@@ -236,6 +237,7 @@ bool runOne(Backend backend, const QString& root, const std::vector<int>& savers
             t.start();
             calc::PrepareProject(*p, true, progress);
             pre = std::min(pre, seconds(t));
+            p->driver().waitForLogCopy(); // (untimed: the copy runs beside the transfer)
             bare = std::min(bare, bareUpdate(*p));
         }
         std::printf("[%s] idle: pre-steps on %d lines %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2)\n", name,

@@ -8,7 +8,11 @@
 // same columns the numbering writes there) in the same run; on SQLite and,
 // when TEV_TEST_PG names a server, on PostgreSQL.
 // The bar: within 2 times the bare update. Prints the times and the ratios.
+// On SQLite the pre-steps leave the copy of the project's log into its file
+// to a thread beside the steps after them; each run waits for it, untimed,
+// before the bare update, and the time it ran on is printed.
 #include "calc/run/presteps.h"
+#include "platform/db/driver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,13 +47,16 @@ void runOne(Backend backend, const QString& root, int rooms)
     auto p = dbs.makeProject();
     bench::calcproject::fillProject(*p, rooms);
     Quiet progress;
-    double best = 1e9, bare = 1e9;
+    double best = 1e9, bare = 1e9, copy = 0;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
         if (!calc::PrepareProject(*p, true, progress))
             std::printf("[%s] PrepareProject stopped\n", name);
         best = std::min(best, t.nsecsElapsed() / 1e9);
+        t.restart();
+        p->driver().waitForLogCopy();
+        copy = std::max(copy, t.nsecsElapsed() / 1e9);
         t.restart();
         p->beginWriteTrans();
         // The columns the numbering writes: a room's 連番, 枝番 and ＳＥＱＮＯ,
@@ -64,8 +71,9 @@ void runOne(Backend backend, const QString& root, int rooms)
         const double end = i + 1 < progress.marks.size() ? progress.marks[i + 1].second : best;
         std::printf("[%s]   %s %.3f s\n", name, qPrintable(progress.marks[i].first), end - progress.marks[i].second);
     }
-    std::printf("[%s] %d rooms, %d lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2)\n", name,
-                rooms, rooms * bench::calcproject::kLines, best, bare, best / bare);
+    std::printf("[%s] %d rooms, %d lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2); the log "
+                "copy beside ran on for up to %.3f s\n",
+                name, rooms, rooms * bench::calcproject::kLines, best, bare, best / bare, copy);
 }
 
 } // namespace

@@ -447,25 +447,6 @@ JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, b
     return JobOutcome::Done;
 }
 
-// The log copies of a connection's commits beside its caller while it lives.
-class LogCopiedBeside {
-public:
-    explicit LogCopiedBeside(Connection& c) : c_(c) { c_.driver().copyLogBeside(true); }
-    ~LogCopiedBeside()
-    {
-        try {
-            c_.driver().copyLogBeside(false);
-        } catch (const platform::Error&) {
-            // (a connection closed meanwhile has no commits left to copy)
-        }
-    }
-    LogCopiedBeside(const LogCopiedBeside&) = delete;
-    LogCopiedBeside& operator=(const LogCopiedBeside&) = delete;
-
-private:
-    Connection& c_;
-};
-
 // Jobs 0 and 9: every table in one transaction on the project.
 JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool check, Connection* given)
 {
@@ -489,7 +470,7 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         // copy of the log into the project's file (tens of megabytes at a
         // large project, with its flush to disk) runs beside the steps after
         // the job instead of before its end.
-        const LogCopiedBeside beside(*project);
+        const platform::db::LogCopiedBeside beside(project->driver());
         project->beginWriteTrans();
         mover.noteEmptyTables(tables);
         for (int i = 0; i < tables.size(); ++i) {

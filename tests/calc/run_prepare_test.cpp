@@ -8,9 +8,17 @@
 #include "calc/run/d9_recreate.h"
 #include "calc/run/older_procedures.h"
 #include "calc/run/presteps.h"
+#include "platform/db/driver.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/failing_vfs.h"
+#include "support/file_writers.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <thread>
 
 namespace run_prepare_test {
 
@@ -18,6 +26,9 @@ using platform::Value;
 using platform::db::Connection;
 
 namespace {
+
+using testsupport::fileWriters;
+using testsupport::noteFileWrite;
 
 struct NoProgress : calc::RunProgress {
     void caption(const QString&) override {}
@@ -234,6 +245,137 @@ TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
         listWanted << QStringLiteral("%1|%2|%3|%4").arg(k).arg(group).arg(inGroup).arg(++seq);
     }
     EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_仕上ﾘｽﾄB1 ORDER BY SEQNO")), listWanted);
+}
+
+// The numbers of a large project are one commit past the log's limit: the
+// pre-steps return with them committed (another connection reads them at
+// once) and leave the copy of the log into the project's file to a thread
+// beside them; the thread that ran them writes nothing into that file.
+TEST_P(RunPrepareTest, NumbersOfALargeProjectCommittedWithTheLogCopiedBeside)
+{
+    testsupport::FailingVfs vfs; // (every file opened from here on passes it)
+    const QString name = QStringLiteral("Q80_大");
+    auto project = newProject(name);
+    Connection& p = *project;
+    const bool sqlite = p.backend() == platform::db::Backend::Sqlite;
+    // 150 rooms of 40 lines with a long formula each: some 6 MB of lines
+    // without numbers, past the log's limit of 1,000 pages of 4 kB.
+    constexpr int kRooms = 150, kLinesPerRoom = 40;
+    const QString formula = QStringLiteral("1+").repeated(499) + QStringLiteral("1");
+    std::vector<std::vector<Value>> rooms, lines;
+    for (int r = 1; r <= kRooms; ++r) {
+        rooms.push_back({r, r});
+        for (int l = 1; l <= kLinesPerRoom; ++l)
+            lines.push_back({r, 1, l, formula});
+    }
+    p.beginWriteTrans();
+    p.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), {QStringLiteral("キー１"), QStringLiteral("キー２")}, rooms);
+    p.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"), QStringLiteral("増減式")},
+                 lines);
+    p.commitTrans();
+    if (sqlite) {
+        const std::lock_guard<std::mutex> lock(fileWriters().m);
+        fileWriters().file = QFile::encodeName(QFileInfo(p.settings().file).absoluteFilePath());
+        fileWriters().threads.clear();
+    }
+    vfs.observeWrites(&noteFileWrite);
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    // Room r takes 41 (r - 1) + 1, its line k 41 (r - 1) + 1 + k: 6,000
+    // numbers from 2 to 6,150.
+    EXPECT_EQ(rows(*connect(name), QStringLiteral("SELECT COUNT(DISTINCT ＳＥＱＮＯ), MIN(ＳＥＱＮＯ), MAX(ＳＥＱＮＯ) FROM O_仕上拾Ｄ９")),
+              QStringList{QStringLiteral("6000|2|6150")});
+    p.driver().waitForLogCopy();
+    vfs.observeWrites(nullptr);
+    if (!sqlite)
+        return;
+    const std::lock_guard<std::mutex> lock(fileWriters().m);
+    EXPECT_FALSE(fileWriters().threads.empty()) << "the log was not copied into the file";
+    EXPECT_EQ(std::count(fileWriters().threads.begin(), fileWriters().threads.end(), std::this_thread::get_id()), 0)
+        << "the thread of the pre-steps copied the log";
+    fileWriters().file.clear();
+}
+
+// Before a full run a code of blanks only (or nothing) shorter than its
+// width becomes the blanks of its width, in each of the seven tables and
+// their code columns; a code with any other character, a code of its full
+// width, a full-width blank and Null are left as they are, and a run that
+// only checks leaves every code alone.
+TEST_P(RunPrepareTest, BlankCodesFilledToTheirWidthBeforeAFullRun)
+{
+    auto project = newProject(QStringLiteral("Q80_空白"));
+    Connection& p = *project;
+    const struct {
+        const char16_t *table, *column;
+        int width;
+    } columns[] = {
+        {u"O_仕上ﾘｽﾄB1", u"仕上表仕上ｺｰﾄﾞ", 10}, {u"O_仕上ﾘｽﾄB1", u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", 10},
+        {u"O_仕上ﾘｽﾄB2", u"仕上ｺｰﾄﾞ", 10},        {u"O_仕上拾Ｄ１", u"部屋ＮＯ", 4},
+        {u"O_仕上拾Ｄ１", u"元の部屋部屋ＮＯ", 4},  {u"O_仕上拾D1TYPE", u"部屋ＮＯ", 4},
+        {u"O_仕上拾D1TYPE", u"元の部屋部屋ＮＯ", 4}, {u"O_仕上拾Ｄ９", u"仕上仕上ｺｰﾄﾞ", 10},
+        {u"O_仕上拾Ｄ９", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10},   {u"O_仕上拾D9TYPE", u"仕上仕上ｺｰﾄﾞ", 10},
+        {u"O_仕上拾D9TYPE", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}, {u"O_木材拾E1", u"部屋NO", 4},
+        {u"O_木材拾E1", u"元の部屋部屋NO", 4},
+    };
+    // A code as stored, and whether it becomes the blanks of its width.
+    const struct {
+        const char16_t* value;
+        bool filled;
+    } codes[] = {{u"", true}, {u" ", true}, {u"   ", true}, {u"1", false}, {u" 1 ", false}, {u"　", false}, {nullptr, false}};
+    const auto value = [](const char16_t* v) { return v ? Value(QString::fromUtf16(v)) : Value::null(); };
+    // A row is found again by a key the pre-steps leave alone: キー１, or
+    // 枝番 in the finish list's further lines.
+    const auto keyOf = [](const QString& table) {
+        return table == QStringLiteral("O_仕上ﾘｽﾄB2") ? QStringLiteral("枝番") : QStringLiteral("キー１");
+    };
+    const auto stored = [&](const QString& table, const QString& column, int key) {
+        const Value v = p.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, keyOf(table)), {key});
+        return (v.isNull() ? QStringLiteral("<null>") : QLatin1Char('[') + v.toText() + QLatin1Char(']')).toStdString();
+    };
+    for (const auto& c : columns) {
+        const QString table = QString::fromUtf16(c.table), column = QString::fromUtf16(c.column);
+        const QString blanks(c.width, QLatin1Char(' '));
+        const bool line = table == QStringLiteral("O_仕上拾Ｄ９") || table == QStringLiteral("O_仕上拾D9TYPE");
+        const bool room = table.startsWith(QStringLiteral("O_仕上拾")) || table == QStringLiteral("O_木材拾E1");
+        p.execute(QStringLiteral("DELETE FROM ") + table);
+        // (The finish list's further lines hold no Null code.)
+        const bool nullable = table != QStringLiteral("O_仕上ﾘｽﾄB2");
+        const auto bracketed = [](const QString& v) { return QLatin1Char('[') + v + QLatin1Char(']'); };
+        for (int key = 1; key <= static_cast<int>(std::size(codes)); ++key) {
+            const auto& code = codes[key - 1];
+            if (!code.value && !nullable)
+                continue;
+            if (line) { // with its room (the full run removes a line without one)
+                const QString rooms = table == QStringLiteral("O_仕上拾Ｄ９") ? QStringLiteral("O_仕上拾Ｄ１") : QStringLiteral("O_仕上拾D1TYPE");
+                p.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(rooms), {key});
+                p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２) VALUES (?, ?)").arg(rooms), {key, key});
+                p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３, %2) VALUES (?, 1, 1, ?)").arg(table, column),
+                          {key, value(code.value)});
+            } else if (room) {
+                p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, %2) VALUES (?, ?, ?)").arg(table, column),
+                          {key, key, value(code.value)});
+            } else {
+                p.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyOf(table), column),
+                          {key, value(code.value)});
+            }
+        }
+        for (const bool full : {false, true}) {
+            ASSERT_TRUE(calc::PrepareProject(p, full, progress_));
+            for (int key = 1; key <= static_cast<int>(std::size(codes)); ++key) {
+                const auto& code = codes[key - 1];
+                if (!code.value && !nullable)
+                    continue;
+                const QString wanted = full && code.filled ? bracketed(blanks)
+                                       : code.value        ? bracketed(QString::fromUtf16(code.value))
+                                                           : QStringLiteral("<null>");
+                EXPECT_EQ(stored(table, column, key), wanted.toStdString())
+                    << (full ? "a full run: " : "a run that only checks: ") << qPrintable(table) << "." << qPrintable(column)
+                    << " key " << key;
+            }
+        }
+        // The blanks of the width stay as they are at the next run.
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(stored(table, column, 1), bracketed(blanks).toStdString());
+    }
 }
 
 // ＳＥＱＮＯＳｕｂ is a line's number when any item column holds more than

@@ -79,8 +79,10 @@ protected:
     }
     // The golden sheet's project, given what the sheets do not carry (as
     // the outline screens would set it), calculated through the program:
-    // the sheet's minus line told as such and nothing else, 3.5 × 4.0 and
-    // −1.5 of the floor finish in room 101 of floor 1. The conversion gave
+    // the sheet's second line, without codes of its own (its list codes
+    // filled with the blanks of their width before the run), goes on the
+    // floor finish of the line above in room 101 of floor 1, 3.5 × 4.0 −
+    // 1.5, and nothing is found. The conversion gave
     // the summary type of its cost-item structure rows (type 1: work type,
     // cost item, summary code), so the outline screen shows them.
     void calculateGoldenProject(const QString& name)
@@ -126,18 +128,18 @@ protected:
             QStringList errors;
             for (auto rs = made->query(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext())
                 errors << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
-            EXPECT_EQ(errors, QStringList{QStringLiteral("3 仕上拾い D91230")});
+            EXPECT_EQ(errors, QStringList{});
             QStringList cells;
             for (auto rs = made->query(QStringLiteral("SELECT 階コード, 部屋コード, 数量 FROM 部位別集計縦軸 WHERE タイプ区分 = 0"));
                  !rs->eof(); rs->moveNext())
                 cells << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed() + u'|' +
                              rs->value(2).toDisplayText();
             cells.sort();
-            EXPECT_EQ(cells, QStringList({QStringLiteral("1|101|-1.5"), QStringLiteral("1|101|14")}))
+            EXPECT_EQ(cells, QStringList({QStringLiteral("1|101|12.5")}))
                 << shown.join(u'|').toStdString();
         }
         QApplication::processEvents();
-        // The error list the warning opened, then the shell.
+        // Any window the run left open, then the shell.
         for (QMdiSubWindow* w : shell->findChildren<QMdiSubWindow*>())
             w->close();
         QApplication::processEvents();
@@ -228,7 +230,7 @@ TEST_P(OcrConversionTest, EarlierBuildsShortFinishCodesAreWidenedAtOpening)
     calculateGoldenProject(QStringLiteral("旧OCR"));
     auto made = s_.openDatabase(QStringLiteral("Q80_旧OCR"));
     EXPECT_EQ(ocr_sheet::rowsOf(*made, codes),
-              QStringList({QStringLiteral("B1|0000000001|0000000001"), QStringLiteral("D9|0000000001|   "),
+              QStringList({QStringLiteral("B1|0000000001|0000000001"), QStringLiteral("D9|0000000001|          "),
                            QStringLiteral("D9|0000000001|0000000001")}));
     // The finish renamed through the list's engine and saved.
     ASSERT_EQ(ocr_sheet::renameFirstFinish(*made, QStringLiteral("フローリング")), finishlist::SaveResult::Saved)

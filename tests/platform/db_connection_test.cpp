@@ -6,6 +6,7 @@
 #include "platform/db/sqlite_driver.h"
 #include "support/dbtest.h"
 #include "support/failing_vfs.h"
+#include "support/file_writers.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,24 +140,8 @@ TEST_P(DbConnection, APageCacheHoldNarrowsTheCacheAndRestoresIt)
     EXPECT_EQ(connect()->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
 }
 
-// The threads that wrote into one database file (not its log).
-struct FileWriters {
-    std::mutex m;
-    QByteArray file;
-    std::vector<std::thread::id> threads;
-};
-FileWriters& fileWriters()
-{
-    static FileWriters w;
-    return w;
-}
-void noteFileWrite(const char* path, const void*, int, sqlite3_int64)
-{
-    FileWriters& w = fileWriters();
-    const std::lock_guard<std::mutex> lock(w.m);
-    if (path && !w.file.isEmpty() && w.file == path)
-        w.threads.push_back(std::this_thread::get_id());
-}
+using testsupport::fileWriters;
+using testsupport::noteFileWrite;
 
 // A commit with the log copied beside its caller: its rows are there for
 // every connection when it returns; the pages of a log past its limit then

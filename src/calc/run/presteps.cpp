@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver.h"
 #include "platform/cp932.h"
 #include "platform/db/keyed_update.h"
 #include "platform/error.h"
@@ -33,9 +34,11 @@ void deleteLinesWithoutRoom(Connection& db)
 }
 
 // A code that holds blanks only (or nothing) and is shorter than its width
-// becomes `width` blanks; Null stays Null. The comparison with '' ignores
-// trailing blanks on both backends, so a code of blanks is found as it
-// stands, without trimming each one first.
+// becomes `width` blanks; Null stays Null; one statement a table for all
+// its codes. A code of blanks has no length without its trailing blanks,
+// and its stored length (its bytes, each blank one) tells whether it is
+// short: both are counted, not compared, so neither server's text
+// comparison (which ignores trailing blanks) decides.
 void fillBlankCodes(Connection& db)
 {
     const struct {
@@ -50,30 +53,26 @@ void fillBlankCodes(Connection& db)
         {u"O_仕上拾D9TYPE", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
         {u"O_木材拾E1", {{u"部屋NO", 4}, {u"元の部屋部屋NO", 4}}},
     };
-    // One pass over each table for all its codes.
     for (const auto& t : tables) {
         const QString table = QString::fromUtf16(t.table);
         if (!db.tableExists(table))
             continue;
         QStringList set, where;
-        platform::db::Params setParams, whereParams; // in the order of their marks
+        platform::db::Params params;
         for (const auto& [c, w] : t.columns) {
             const QString col = QString::fromUtf16(c);
             if (!db.columnExists(table, col))
                 continue;
-            const QString blank = QStringLiteral("%1 IS NOT NULL AND %1 = '' AND %1 <> ?").arg(col);
-            const Value full(QString(w, QLatin1Char(' ')));
+            const QString blank = QStringLiteral("LEN(%1) = 0 AND DATALENGTH(%1) < %2").arg(col).arg(w);
             set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
-            setParams.insert(setParams.end(), {full, full});
+            params.push_back(Value(QString(w, QLatin1Char(' '))));
             where << QStringLiteral("(%1)").arg(blank);
-            whereParams.push_back(full);
         }
         if (set.isEmpty())
             continue;
-        setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
         db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                        .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
-                   setParams);
+                   params);
     }
 }
 
@@ -163,8 +162,9 @@ struct FinishTables {
     }
 
     // The lines no room holds take their keys as 連番Ｄ１ and 連番Ｄ９ here
-    // (a full run has just removed those of the ordinary rooms); the others
-    // with their numbers; then the rooms of floors GG and ZZ move.
+    // (a full run removes those of the ordinary rooms as it numbers them);
+    // the others with their numbers; then the rooms of floors GG and ZZ
+    // move.
     void beforeNumbers(Connection& db, bool fullRun) const
     {
         if (kind != 0 || !fullRun)
@@ -258,7 +258,8 @@ struct FinishTables {
 // On SQLite the rooms' numbers go into a work table of the transaction,
 // `f` of each row being the number less キー３ of its lines (of a room: its
 // number), d 0 a room, 1 an item without a gap, 2 a line of an item with
-// one, 3 a room whose lines run without a gap. The items (room, item,
+// one, 3 a room whose lines run without a gap; d 4 holds a room's count of
+// lines (f), taken from the same read of the keys. The items (room, item,
 // count, least and greatest キー３, number) go into a second one, grouped
 // here from the lines' keys read once in key order: that costs less than
 // the database grouping them and then summing, for each item, the items
@@ -274,9 +275,16 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         db.truncateTable(items);
         db.truncateTable(work);
     }
-    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m")
-                   .arg(work, t.roomNumbers(QStringLiteral("(SELECT キー１ AS k1, COUNT(*) AS c FROM %1 GROUP BY キー１)")
-                                                .arg(t.lines))));
+    // A full run removes the ordinary lines no room holds; they are found
+    // while the lines' keys are read, so that the common run, which has
+    // none, spends no statement on them.
+    const bool dropStrays = t.kind == 0 && fullRun;
+    std::vector<qint64> roomKeys;
+    if (dropStrays) {
+        for (auto rs = db.query(QStringLiteral("SELECT キー１ FROM %1").arg(t.rooms)); !rs->eof(); rs->moveNext())
+            roomKeys.push_back(key(rs->value(0)));
+        std::sort(roomKeys.begin(), roomKeys.end());
+    }
     struct Item {
         qint64 k1, k2, c, lo, hi;
     };
@@ -284,13 +292,22 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     // The rooms whose lines, in key order, take every キー３ from their
     // first one on (room, first キー３); `runs` while every room does.
     std::vector<std::pair<qint64, qint64>> firsts;
-    bool gap = false, runs = true;
+    // The lines of each room that has any (room, count), for its number.
+    std::vector<std::pair<qint64, qint64>> counts;
+    bool gap = false, runs = true, strays = false;
     {
         auto rs = db.query(QStringLiteral("SELECT キー１, キー２, キー３ FROM %1 ORDER BY キー１, キー２, キー３").arg(t.lines));
         qint64 last = 0;
         for (; !rs->eof(); rs->moveNext()) {
             const qint64 k1 = key(rs->value(0)), k2 = key(rs->value(1)), k3 = key(rs->value(2));
+            if (dropStrays && !std::binary_search(roomKeys.begin(), roomKeys.end(), k1)) {
+                strays = true;
+                continue;
+            }
             const bool sameRoom = !found.empty() && found.back().k1 == k1;
+            if (!sameRoom)
+                counts.emplace_back(k1, 0);
+            ++counts.back().second;
             if (sameRoom && found.back().k2 == k2) {
                 Item& i = found.back();
                 ++i.c;
@@ -307,6 +324,18 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
         for (const Item& i : found)
             gap = gap || i.hi - i.lo + 1 != i.c;
     }
+    if (strays)
+        deleteLinesWithoutRoom(db);
+    const QStringList workColumns = {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"),
+                                     QStringLiteral("f")};
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(counts.size());
+    for (const auto& [k1, c] : counts)
+        rows.push_back({4, k1, 0, 0, c});
+    db.bulkInsert(work, workColumns, rows);
+    rows.clear();
+    db.execute(QStringLiteral("INSERT INTO %1 (d, k1, k2, k3, f) SELECT 0, k1, 0, 0, s FROM (%2) m")
+                   .arg(work, t.roomNumbers(QStringLiteral("(SELECT k1, f AS c FROM %1 WHERE d = 4)").arg(work))));
     QHash<qint64, qint64> roomNumber;
     if (!gap) {
         auto rs = db.query(QStringLiteral("SELECT k1, f FROM %1 WHERE d = 0").arg(work));
@@ -317,14 +346,11 @@ bool renumberFinish(Connection& db, const FinishTables& t, bool fullRun, RunProg
     // numbers each line from its room's row alone (its number + 1 less its
     // first キー３); the items are then not needed.
     const bool byRooms = t.kind == 0 && fullRun && runs;
-    std::vector<std::vector<Value>> rows;
     if (byRooms) {
         for (const auto& [k1, first] : firsts)
             if (const auto r = roomNumber.constFind(k1); r != roomNumber.cend())
                 rows.push_back({3, k1, 0, 0, *r + 1 - first});
-        db.bulkInsert(work, {QStringLiteral("d"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"),
-                             QStringLiteral("f")},
-                      rows);
+        db.bulkInsert(work, workColumns, rows);
     } else {
         // An item's number (f, without a gap anywhere): its room's, then the
         // lines before it in the room, less its least キー３; for a room of
@@ -910,20 +936,19 @@ void KeyCreate(Connection& project)
 bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
 {
     progress.caption(QStringLiteral("計算前処理"));
+    // The numbers of every take-off line are one commit of thousands of
+    // pages; their copy from the log into the project's file, with its
+    // flush to disk (the longest wait of the step on a busy disk), runs
+    // beside the transfer that follows instead of before this step's end.
+    const platform::db::LogCopiedBeside beside(project.driver());
     project.beginWriteTrans();
     try {
         const bool local = project.backend() == platform::db::Backend::Sqlite;
-        // On PostgreSQL the take-off numbering removes the lines without a
-        // room itself, known from the counts it reads anyway, and blank
-        // codes are not looked for: the server compares a code and the
-        // bound blanks both without their trailing blanks, so a code of
-        // blanks always equals the blanks of its width and the pass finds
-        // no row there; it would cost a read of each table (some 30 ms for
-        // 60,000 lines).
-        if (fullRun && local) {
-            deleteLinesWithoutRoom(project);
+        // The take-off numbering removes the lines without a room itself
+        // (a full run), on each server from the keys or counts it reads
+        // anyway.
+        if (fullRun)
             fillBlankCodes(project);
-        }
         const struct {
             const char16_t *label, *table;
             QStringList keys;

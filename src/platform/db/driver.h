@@ -285,4 +285,27 @@ public:
     }
 };
 
+// While it lives, the driver's commits return once they are in the
+// database's write-ahead log, and a log past its limit is copied into the
+// database file on a thread of the driver's own (copyLogBeside): a step
+// that commits many pages leaves that copy, with its flush to disk, beside
+// the steps after it. Nothing on a backend without such a log.
+class LogCopiedBeside {
+public:
+    explicit LogCopiedBeside(Driver& d) : d_(d) { d_.copyLogBeside(true); }
+    ~LogCopiedBeside()
+    {
+        try {
+            d_.copyLogBeside(false);
+        } catch (const Error&) {
+            // (a connection closed meanwhile has no commits left to copy)
+        }
+    }
+    LogCopiedBeside(const LogCopiedBeside&) = delete;
+    LogCopiedBeside& operator=(const LogCopiedBeside&) = delete;
+
+private:
+    Driver& d_;
+};
+
 } // namespace platform::db
