@@ -3165,14 +3165,18 @@ private:
     {
         // The table is found first (by its quoted name) and its constraints
         // through their table's index: a plan that reads every constraint of
-        // the database for each index column costs milliseconds a table.
+        // the database for each index column costs milliseconds a table. The
+        // notes joined in (the description function is a query of its own
+        // for every row).
         // Prepared, as a question asked of table after table.
         PGresult* r = s_->runCatalogue(
             "tev_cat_indexes",
-            "SELECT ic.relname, obj_description(i.indexrelid, 'pg_class'), i.indisprimary, i.indisunique, "
+            "SELECT ic.relname, d.description, i.indisprimary, i.indisunique, "
             "k, pg_get_indexdef(i.indexrelid, k, false), (i.indoption[k - 1] & 1) = 1, "
             "i.indexrelid IN (SELECT x.conindid FROM pg_constraint x WHERE x.conrelid = i.indrelid) "
             "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+            "LEFT JOIN pg_description d ON d.objoid = i.indexrelid AND d.classoid = 'pg_class'::regclass "
+            "AND d.objsubid = 0 "
             "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
             "WHERE i.indrelid = to_regclass(format('%I.%I', $1::text, $2::text)) ORDER BY ic.relname, k",
             {s_->schema, physicalName(table)});
