@@ -75,6 +75,7 @@ constexpr long long kSetupLockKey = 0x54455651; // "TEVQ": serialises the first-
 constexpr const char* kSetupProbe = "SELECT d.description FROM pg_description d "
                                     "WHERE d.objoid = to_regclass('public.tev_databases') "
                                     "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0";
+constexpr const char* kSetupQuestion = "tev_cat_setup"; // kSetupProbe prepared
 
 // Type OIDs of the built-in types (pg_type.h).
 enum : Oid {
@@ -2068,7 +2069,11 @@ public:
             }
             if (!t.conn)
                 return t;
-            const QByteArray sql = QByteArray(kFreshSession) + cleanup + kSetupProbe;
+            // The setup note by the connection's prepared question when it
+            // has one (planned once a connection, not at every opening).
+            const QByteArray sql = QByteArray(kFreshSession) + cleanup +
+                                   (t.catalogue.contains(kSetupQuestion) ? QByteArray("EXECUTE ") + kSetupQuestion
+                                                                         : QByteArray(kSetupProbe));
             PGresult* r = PQexec(t.conn, sql.constData());
             const auto st = PQresultStatus(r);
             if (st == PGRES_TUPLES_OK && PQstatus(t.conn) == CONNECTION_OK && PQtransactionStatus(t.conn) == PQTRANS_IDLE) {
@@ -2199,7 +2204,7 @@ void ensureSetup(Session& s, const QString& note)
 {
     // Prepared, as the question of every opening.
     const char* probe = kSetupProbe;
-    if ((note.isNull() ? firstValue(s.runCatalogue("tev_cat_setup", probe, {})) : note) == setupStamp())
+    if ((note.isNull() ? firstValue(s.runCatalogue(kSetupQuestion, probe, {})) : note) == setupStamp())
         return;
     s.simple("BEGIN");
     try {
@@ -2241,8 +2246,8 @@ std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
 // Schema of a database of the system, null when there is none.
 QString schemaOf(Session& s, const QString& database)
 {
-    return firstValue(s.run(QStringLiteral("SELECT schema_name FROM public.tev_databases WHERE name = $1"),
-                            {textfold::identifierFold(database)}));
+    return firstValue(s.runCatalogue("tev_cat_schema_of", "SELECT schema_name FROM public.tev_databases WHERE name = $1",
+                                     {textfold::identifierFold(database)}));
 }
 
 // ---------------------------------------------------------------- the driver
@@ -2613,16 +2618,19 @@ public:
     {
         // Keys and indexes under their declared names (kept in the index's
         // note when the stored name had to differ), then the triggers.
-        PGresult* r = s_->run(QStringLiteral("SELECT ic.relname, obj_description(i.indexrelid, 'pg_class') "
-                                             "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
-                                             "JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') "
-                                             "AND NOT (n.nspname = 'public' AND c.relname = 'tev_databases') "
-                                             "UNION ALL SELECT t.tgname, NULL FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "WHERE n.nspname = $1 AND NOT t.tgisinternal "
-                                             "AND NOT (n.nspname = 'public' AND c.relname = 'tev_databases')"),
-                              {s_->schema});
+        // Prepared, the schema found by its quoted name and the notes
+        // joined in (no namespace join to plan, no description query a row).
+        PGresult* r = s_->runCatalogue("tev_cat_objects",
+                                       "SELECT ic.relname, d.description FROM pg_class c "
+                                       "JOIN pg_index i ON i.indrelid = c.oid JOIN pg_class ic ON ic.oid = i.indexrelid "
+                                       "LEFT JOIN pg_description d ON d.objoid = i.indexrelid "
+                                       "AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0 "
+                                       "WHERE c.relnamespace = to_regnamespace(quote_ident($1::text))::oid "
+                                       "AND c.relkind IN ('r', 'p') AND NOT ($1::text = 'public' AND c.relname = 'tev_databases') "
+                                       "UNION ALL SELECT t.tgname, NULL FROM pg_class c JOIN pg_trigger t ON t.tgrelid = c.oid "
+                                       "WHERE c.relnamespace = to_regnamespace(quote_ident($1::text))::oid AND NOT t.tgisinternal "
+                                       "AND NOT ($1::text = 'public' AND c.relname = 'tev_databases')",
+                                       {s_->schema});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) {
             const QString physical = text(r, i, 0);
@@ -2676,11 +2684,13 @@ public:
 
     std::optional<int> fillFactor(const QString& table) override
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT o.option_value FROM pg_class c "
-                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "CROSS JOIN LATERAL pg_options_to_table(c.reloptions) o "
-                                             "WHERE n.nspname = $1 AND c.relname = $2 AND o.option_name = 'fillfactor'"),
-                              {s_->schema, physicalName(table)});
+        // Prepared, the table found by its quoted name.
+        PGresult* r = s_->runCatalogue("tev_cat_fillfactor",
+                                       "SELECT o.option_value FROM pg_class c "
+                                       "CROSS JOIN LATERAL pg_options_to_table(c.reloptions) o "
+                                       "WHERE c.oid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+                                       "AND o.option_name = 'fillfactor'",
+                                       {s_->schema, physicalName(table)});
         std::optional<int> out;
         if (PQntuples(r) > 0)
             out = text(r, 0, 0).toInt();
@@ -2999,9 +3009,13 @@ public:
     // what findProcedure looks through, in one question.
     QStringList procedureNames() override
     {
+        // The schemas found by their quoted names, each once (a list of
+        // them is built again for every row): no namespace join to plan.
         PGresult* r = s_->runCatalogue("tev_cat_procedures",
-                                       "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                       "WHERE n.nspname IN ($1, 'public') AND p.proname NOT LIKE 'tev\\_%'",
+                                       "SELECT p.proname FROM pg_proc p "
+                                       "WHERE (p.pronamespace = (SELECT to_regnamespace(quote_ident($1::text))::oid) "
+                                       "OR p.pronamespace = (SELECT 'public'::regnamespace::oid)) "
+                                       "AND p.proname NOT LIKE 'tev\\_%'",
                                        {s_->schema});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
@@ -3151,14 +3165,18 @@ private:
     {
         // The table is found first (by its quoted name) and its constraints
         // through their table's index: a plan that reads every constraint of
-        // the database for each index column costs milliseconds a table.
+        // the database for each index column costs milliseconds a table. The
+        // notes joined in (the description function is a query of its own
+        // for every row).
         // Prepared, as a question asked of table after table.
         PGresult* r = s_->runCatalogue(
             "tev_cat_indexes",
-            "SELECT ic.relname, obj_description(i.indexrelid, 'pg_class'), i.indisprimary, i.indisunique, "
+            "SELECT ic.relname, d.description, i.indisprimary, i.indisunique, "
             "k, pg_get_indexdef(i.indexrelid, k, false), (i.indoption[k - 1] & 1) = 1, "
             "i.indexrelid IN (SELECT x.conindid FROM pg_constraint x WHERE x.conrelid = i.indrelid) "
             "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+            "LEFT JOIN pg_description d ON d.objoid = i.indexrelid AND d.classoid = 'pg_class'::regclass "
+            "AND d.objsubid = 0 "
             "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
             "WHERE i.indrelid = to_regclass(format('%I.%I', $1::text, $2::text)) ORDER BY ic.relname, k",
             {s_->schema, physicalName(table)});
@@ -3426,10 +3444,12 @@ private:
     // Counter values written by a bulk insert move the counter past them.
     void advanceIdentities(const QString& table, const QStringList& columns)
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                             "JOIN pg_attribute a ON a.attrelid = c.oid WHERE n.nspname = $1 AND c.relname = $2 "
-                                             "AND a.attidentity <> '' AND NOT a.attisdropped"),
-                              {s_->schema, physicalName(table)});
+        // Prepared, the table found by its quoted name: asked at every bulk insert.
+        PGresult* r = s_->runCatalogue("tev_cat_identities",
+                                       "SELECT a.attname FROM pg_attribute a "
+                                       "WHERE a.attrelid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+                                       "AND a.attnum > 0 AND a.attidentity <> '' AND NOT a.attisdropped",
+                                       {s_->schema, physicalName(table)});
         QStringList ids;
         for (int i = 0; i < PQntuples(r); ++i) ids << declaredName(text(r, i, 0));
         PQclear(r);
@@ -3531,8 +3551,9 @@ private:
     QStringList functionsIn(const QString& schema)
     {
         PGresult* r = s_->runCatalogue("tev_cat_functions",
-                                       "SELECT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                       "WHERE n.nspname = $1 AND p.proname NOT LIKE 'tev\\_%'",
+                                       "SELECT p.proname FROM pg_proc p "
+                                       "WHERE p.pronamespace = to_regnamespace(quote_ident($1::text))::oid "
+                                       "AND p.proname NOT LIKE 'tev\\_%'",
                                        {schema});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
