@@ -202,6 +202,17 @@ struct PortionRow {
     }
     // Whether a finish row holds column `c` itself.
     static bool ownColumn(P c) { return ownSlot(c) >= 0; }
+    // A finish row whose own column `c` is held compact: its line, and the
+    // column's kind and bits in `key` (a text by its number among the run's
+    // own texts), which equal values share; else null.
+    const Columns* lineWithOwn(P c, std::pair<std::uint8_t, std::int64_t>& key) const
+    {
+        if (full_)
+            return nullptr;
+        const size_t k = static_cast<size_t>(ownSlot(c));
+        key = {kind_[k], bits_[k]};
+        return line_;
+    }
 
 private:
     // The columns a finish row holds itself.
@@ -981,11 +992,30 @@ public:
         // Keys of the sorted rows only, found by the row's place among them.
         std::vector<SortKey> keys(idx.size());
         std::vector<int> keyOf(rows.size(), -1);
+        // Every head term but the portion, and the unit, are columns of a
+        // finish row's line: the rows of a line in one portion share their
+        // head and unit, made once.
+        using LineKey = std::pair<const PortionRow::Columns*, std::pair<std::uint8_t, std::int64_t>>;
+        struct LineKeyHash {
+            size_t operator()(const LineKey& k) const { return qHashMulti(0, k.first, k.second.first, k.second.second); }
+        };
+        std::unordered_map<LineKey, std::pair<int, int>, LineKeyHash> byLine;
         for (size_t p = 0; p < idx.size(); ++p) {
             const int i = idx[p];
             keyOf[static_cast<size_t>(i)] = static_cast<int>(p);
             const PortionRow& w = rows[static_cast<size_t>(i)];
             SortKey& o = keys[p];
+            o.seqNo = w[P_SeqNo].toInt();
+            o.plainSeq = o.seqNo >= 0 && o.seqNo < 1000000000000LL;
+            LineKey lineKey;
+            lineKey.first = w.lineWithOwn(P_Bubun, lineKey.second);
+            if (lineKey.first) {
+                if (const auto known = byLine.find(lineKey); known != byLine.end()) {
+                    o.head = known->second.first;
+                    o.unit = known->second.second;
+                    continue;
+                }
+            }
             Head h;
             h[0] = w.text(P_Bubun);
             h[1] = QString::number(w[P_Kind].toInt());
@@ -1011,8 +1041,8 @@ public:
                 units.push_back(unit);
             }
             o.unit = *uit;
-            o.seqNo = w[P_SeqNo].toInt();
-            o.plainSeq = o.seqNo >= 0 && o.seqNo < 1000000000000LL;
+            if (lineKey.first)
+                byLine.emplace(lineKey, std::make_pair(o.head, o.unit));
         }
         const std::vector<int> headRank = ranksInOrder(heads.size(), [&](int a, int b) {
             const Head& x = *heads[static_cast<size_t>(a)];
