@@ -202,6 +202,17 @@ struct PortionRow {
     }
     // Whether a finish row holds column `c` itself.
     static bool ownColumn(P c) { return ownSlot(c) >= 0; }
+    // A finish row whose own column `c` is held compact: its line, and the
+    // column's kind and bits in `key` (a text by its number among the run's
+    // own texts), which equal values share; else null.
+    const Columns* lineWithOwn(P c, std::pair<std::uint8_t, std::int64_t>& key) const
+    {
+        if (full_)
+            return nullptr;
+        const size_t k = static_cast<size_t>(ownSlot(c));
+        key = {kind_[k], bits_[k]};
+        return line_;
+    }
 
 private:
     // The columns a finish row holds itself.
@@ -644,6 +655,25 @@ void Collector::finishes()
         return first;
     };
 
+    // What a line takes from its room and from its codes, found once for
+    // each room and each pair of codes the calculated lines hold, by the
+    // numbers of their values.
+    struct Room {
+        const QString* portion;
+        const Value* places;
+    };
+    struct RoomIds {
+        std::uint64_t typeSiage, kai1Kai2;
+        std::uint32_t room;
+        bool operator==(const RoomIds&) const = default;
+    };
+    struct RoomIdsHash {
+        size_t operator()(const RoomIds& k) const { return qHashMulti(0, k.typeSiage, k.kai1Kai2, k.room); }
+    };
+    std::unordered_map<RoomIds, Room, RoomIdsHash> roomMemo;
+    std::unordered_map<std::uint64_t, int> firstByIds;
+    const auto pair = [](std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
+
     QString lastKai;
     rate_ = 1;
     long long seq = 0, seqNo = 0;
@@ -651,24 +681,37 @@ void Collector::finishes()
     const Value noPlaces;
     for (int d = 0; d < lines.rowCount; ++d) {
         const QString kai = text(lines, dKai1, d);
-        const QString room = text(lines, dRoom, d);
-        const auto portionOf = roomPortion.find({kai, room});
-        const QString& r = portionOf == roomPortion.end() ? noPortion : portionOf->second;
+        const RoomIds roomIds{pair(lines.idAt(dType, d), lines.idAt(dSiage, d)), pair(lines.idAt(dKai1, d), lines.idAt(dKai2, d)),
+                              lines.idAt(dRoom, d)};
+        auto roomOf = roomMemo.find(roomIds);
+        if (roomOf == roomMemo.end()) {
+            const QString room = text(lines, dRoom, d), kai2 = text(lines, dKai2, d);
+            const auto portionOf = roomPortion.find({kai, room});
+            const auto own = places.find({text(lines, dType, d), text(lines, dSiage, d), kai, kai2, room});
+            const auto any = own == places.end() ? placesAny.find({kai, kai2, room}) : placesAny.end();
+            roomOf = roomMemo
+                         .emplace(roomIds, Room{portionOf == roomPortion.end() ? &noPortion : &portionOf->second,
+                                                own != places.end() ? &own->second
+                                                : any != placesAny.end() ? &any->second
+                                                                         : &noPlaces})
+                         .first;
+        }
+        const QString& r = *roomOf->second.portion;
         typeRate(kai, lastKai);
         // The line's finish-list entry: its first line by the codes, or by
         // the codes with their leading zeros as blanks, and the lines that
         // share its number.
-        const QString part = text(lines, dPart, d), finish = text(lines, dFinish, d);
-        if (blank(part) && blank(finish))
-            continue;
-        const int first = firstLine(part, finish);
+        const std::uint64_t codeIds = pair(lines.idAt(dPart, d), lines.idAt(dFinish, d));
+        auto firstOfCodes = firstByIds.find(codeIds);
+        if (firstOfCodes == firstByIds.end()) {
+            const QString part = text(lines, dPart, d), finish = text(lines, dFinish, d);
+            firstOfCodes = firstByIds.emplace(codeIds, blank(part) && blank(finish) ? -1 : firstLine(part, finish)).first;
+        }
+        const int first = firstOfCodes->second;
         if (first < 0)
             continue;
         const QString curPart = text(list, bPart, first);
-        const QString kai2 = text(lines, dKai2, d);
-        const auto own = places.find({text(lines, dType, d), text(lines, dSiage, d), kai, kai2, room});
-        const auto any = own == places.end() ? placesAny.find({kai, kai2, room}) : placesAny.end();
-        const Value& ksho = own != places.end() ? own->second : any != placesAny.end() ? any->second : noPlaces;
+        const Value& ksho = *roomOf->second.places;
         const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
         const PortionCodes& portion = portionFor(r, curPart);
         for (const LineTemplate& t : templatesOf(first)) {
@@ -981,11 +1024,30 @@ public:
         // Keys of the sorted rows only, found by the row's place among them.
         std::vector<SortKey> keys(idx.size());
         std::vector<int> keyOf(rows.size(), -1);
+        // Every head term but the portion, and the unit, are columns of a
+        // finish row's line: the rows of a line in one portion share their
+        // head and unit, made once.
+        using LineKey = std::pair<const PortionRow::Columns*, std::pair<std::uint8_t, std::int64_t>>;
+        struct LineKeyHash {
+            size_t operator()(const LineKey& k) const { return qHashMulti(0, k.first, k.second.first, k.second.second); }
+        };
+        std::unordered_map<LineKey, std::pair<int, int>, LineKeyHash> byLine;
         for (size_t p = 0; p < idx.size(); ++p) {
             const int i = idx[p];
             keyOf[static_cast<size_t>(i)] = static_cast<int>(p);
             const PortionRow& w = rows[static_cast<size_t>(i)];
             SortKey& o = keys[p];
+            o.seqNo = w[P_SeqNo].toInt();
+            o.plainSeq = o.seqNo >= 0 && o.seqNo < 1000000000000LL;
+            LineKey lineKey;
+            lineKey.first = w.lineWithOwn(P_Bubun, lineKey.second);
+            if (lineKey.first) {
+                if (const auto known = byLine.find(lineKey); known != byLine.end()) {
+                    o.head = known->second.first;
+                    o.unit = known->second.second;
+                    continue;
+                }
+            }
             Head h;
             h[0] = w.text(P_Bubun);
             h[1] = QString::number(w[P_Kind].toInt());
@@ -1011,8 +1073,8 @@ public:
                 units.push_back(unit);
             }
             o.unit = *uit;
-            o.seqNo = w[P_SeqNo].toInt();
-            o.plainSeq = o.seqNo >= 0 && o.seqNo < 1000000000000LL;
+            if (lineKey.first)
+                byLine.emplace(lineKey, std::make_pair(o.head, o.unit));
         }
         const std::vector<int> headRank = ranksInOrder(heads.size(), [&](int a, int b) {
             const Head& x = *heads[static_cast<size_t>(a)];

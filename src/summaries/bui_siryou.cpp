@@ -12,6 +12,8 @@
 #include "platform/value_text.h"
 
 #include <QHash>
+#include <cstdint>
+#include <unordered_map>
 
 namespace BuiSiryou {
 
@@ -236,17 +238,28 @@ void Builder::head(int c, std::vector<Value>& row)
 void Builder::parts(int c, std::vector<std::vector<Value>>& out)
 {
     enum D { dType, dKai, dRoom, dPart, dFinish, dQty };
+    // Whether a floor value is off the miscellaneous floor, worked out once
+    // a value of the column, by the value's number.
+    std::vector<signed char> offMiscellaneous;
     // The finish lines of class `c` (every class for 0) off the miscellaneous
     // floor, by part, finish, floor and item number.
     const FinishLinePick lines = FinishLineRows(
         work_, ctx_, {flType, flKai1, flRoom, flPart, flFinish, flQty}, {flPart, flFinish, flKai1, flSeq},
-        [c](const FinishLines& all, int r) {
-            const Value& kai = all.at(flKai1, r);
+        [c, &offMiscellaneous](const FinishLines& all, int r) {
+            const std::uint32_t v = all.idAt(flKai1, r);
+            if (v >= offMiscellaneous.size())
+                offMiscellaneous.resize(v + 1, -1);
+            signed char& off = offMiscellaneous[v];
+            if (off < 0) {
+                const Value& kai = all.at(flKai1, r);
+                // `<>` as the column's collation compares.
+                off = !kai.isNull() &&
+                      platform::textfold::compare(kai.toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
+            }
+            if (off == 0)
+                return false;
             const Value& siage = all.at(flSiage, r);
-            // `<>` as the column's collation compares.
-            return !kai.isNull() &&
-                   platform::textfold::compare(kai.toText(), u"ZZ", platform::textfold::Collation::Default) != 0 &&
-                   (c == 0 || (!siage.isNull() && siage.toInt() == c));
+            return c == 0 || (!siage.isNull() && siage.toInt() == c);
         });
     // Room counts by pass, floor and room number: the first room of each.
     QHash<QString, Value> places;
@@ -292,15 +305,32 @@ void Builder::parts(int c, std::vector<std::vector<Value>>& out)
         Currency sum;
     };
     std::vector<Group> groups;
+    // A line's room count, found once a room by the numbers of the line's
+    // values (null where no room is there).
+    struct RoomIds {
+        std::uint64_t typeKai;
+        std::uint32_t room;
+        bool operator==(const RoomIds&) const = default;
+    };
+    struct RoomIdsHash {
+        size_t operator()(const RoomIds& k) const { return qHashMulti(0, k.typeKai, k.room); }
+    };
+    std::unordered_map<RoomIds, const Value*, RoomIdsHash> roomOf;
     for (int r = 0; r < lines.rowCount; ++r) {
         const bool exterior = text(lines, dKai, r) == u"GG";
         const QString part = text(lines, dPart, r), finish = text(lines, dFinish, r);
         if (groups.empty() || groups.back().exterior != exterior || groups.back().part != part ||
             groups.back().finish != finish)
             groups.push_back({exterior, part, finish, {}});
-        const auto room = places.constFind(joinedKey({text(lines, dType, r), text(lines, dKai, r), text(lines, dRoom, r)}));
-        if (room == places.cend())
+        const RoomIds ids{(static_cast<std::uint64_t>(lines.idAt(dType, r)) << 32) | lines.idAt(dKai, r), lines.idAt(dRoom, r)};
+        auto known = roomOf.find(ids);
+        if (known == roomOf.end()) {
+            const auto found = places.constFind(joinedKey({text(lines, dType, r), text(lines, dKai, r), text(lines, dRoom, r)}));
+            known = roomOf.emplace(ids, found == places.cend() ? nullptr : &*found).first;
+        }
+        if (!known->second)
             continue;
+        const Value* room = known->second;
         Currency count = kOne;
         if (text(lines, dType, r) == u"1" || ctx_.opt.kaibetuSiji == u"2") {
             auto t = typeCount.constFind(text(lines, dKai, r).trimmed().rightJustified(2, u' '));

@@ -10,6 +10,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ModCreateBuiSumTbl {
 
@@ -135,19 +136,41 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     for (int r = 0; r < list.rowCount; ++r)
         entryLines[text(list, bHyoPart, r) + u'\x1f' + text(list, bHyoFinish, r)].push_back(r);
 
+    // A line's floor as miscellaneous (1), outside (2) or inside (0),
+    // worked out once a value of the floor column, by the value's number.
+    std::vector<signed char> floorKindOf;
+    auto floorKind = [&](int r) {
+        const std::uint32_t v = lines.idAt(dKai1, r);
+        if (v >= floorKindOf.size())
+            floorKindOf.resize(v + 1, -1);
+        signed char& kind = floorKindOf[v];
+        if (kind < 0) {
+            const QString kai = text(lines, dKai1, r);
+            kind = miscellaneous(kai) ? 1 : outside(kai) ? 2 : 0;
+        }
+        return kind;
+    };
+    auto codesOf = [&](int r) {
+        return (static_cast<std::uint64_t>(lines.idAt(dPart, r)) << 32) | lines.idAt(dFinish, r);
+    };
+
     // Columns per side ("1" inside, "2" outside) and class.
     std::map<std::pair<int, int>, std::vector<Column>> columns;
     for (int side = 1; side <= 2; ++side) {
         std::vector<int> classes{0};
         std::map<int, std::map<std::pair<QString, QString>, bool>> pairs;
+        // The class and codes' numbers of the lines met: a pair of codes is
+        // spelt out once for each pair of values of a class.
+        std::unordered_map<int, std::unordered_set<std::uint64_t>> met;
         for (int r = 0; r < lines.rowCount; ++r) {
-            const QString kai = text(lines, dKai1, r);
-            if (miscellaneous(kai) || outside(kai) != (side == 2))
+            const signed char kind = floorKind(r);
+            if (kind == 1 || (kind == 2) != (side == 2))
                 continue;
             const int c = siageOf(r);
             if (c != 0 && std::find(classes.begin(), classes.end(), c) == classes.end())
                 classes.push_back(c);
-            pairs[c][{text(lines, dPart, r), text(lines, dFinish, r)}] = true;
+            if (met[c].insert(codesOf(r)).second)
+                pairs[c][{text(lines, dPart, r), text(lines, dFinish, r)}] = true;
         }
         std::sort(classes.begin() + 1, classes.end());
         for (int c : classes) {
@@ -245,13 +268,24 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
     };
     std::unordered_map<std::array<int, 5>, size_t, KeyHash> cellOf;
     std::vector<Cell> cellList;
+    // A key column's text id by the number of the line's value: each value
+    // of the column is looked up once.
+    const std::array<int, 4> keyFields{dKai1, dRoom, dPart, dFinish};
+    std::array<std::vector<int>, 4> rankIdOf;
+    auto rankId = [&](size_t k, int r) {
+        const std::uint32_t v = lines.idAt(keyFields[k], r);
+        std::vector<int>& memo = rankIdOf[k];
+        if (v >= memo.size())
+            memo.resize(v + 1, -1);
+        int& id = memo[v];
+        if (id < 0)
+            id = ranks[k].id(text(lines, keyFields[k], r));
+        return id;
+    };
     for (int r = 0; r < lines.rowCount; ++r) {
-        const QString kai = text(lines, dKai1, r);
-        if (miscellaneous(kai))
+        if (floorKind(r) == 1)
             continue;
-        const QString room = text(lines, dRoom, r), part = text(lines, dPart, r), finish = text(lines, dFinish, r);
-        const std::array<int, 5> key{siageOf(r), ranks[0].id(kai), ranks[1].id(room), ranks[2].id(part),
-                                     ranks[3].id(finish)};
+        const std::array<int, 5> key{siageOf(r), rankId(0, r), rankId(1, r), rankId(2, r), rankId(3, r)};
         const Currency q = lines.at(dQty, r).isNull() ? Currency{} : Currency::fromDouble(lines.at(dQty, r).toDouble());
         const long long seq = lines.at(dSeq, r).isNull() ? 0 : lines.at(dSeq, r).toInt();
         auto [it, added] = cellOf.try_emplace(key, cellList.size());

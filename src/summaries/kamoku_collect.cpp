@@ -387,8 +387,19 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         return w;
     };
     std::unordered_map<ComboKey, std::shared_ptr<const WorkRow>, ComboKey::Hash> combos;
-    // The lines of a part and finish code as the calculated lines spell them.
-    TextsMap<2, const std::vector<int>*> lineMemo;
+    // The lines of a part and finish code as the calculated lines spell
+    // them, and the places of a room, found once for each pair (and each
+    // room) of values the calculated lines hold, by the values' numbers.
+    std::unordered_map<std::uint64_t, const std::vector<int>*> lineMemo;
+    struct RoomIds {
+        std::uint64_t siageKai, kai2Room;
+        bool operator==(const RoomIds&) const = default;
+    };
+    struct RoomIdsHash {
+        size_t operator()(const RoomIds& k) const { return qHashMulti(0, k.siageKai, k.kai2Room); }
+    };
+    std::unordered_map<RoomIds, const Value*, RoomIdsHash> placesMemo;
+    const auto pair = [](std::uint32_t a, std::uint32_t b) { return (static_cast<std::uint64_t>(a) << 32) | b; };
     Currency& typeRate = ctx.typeRate;
     QString lastKai;
     const bool byType = pass == 1 || ctx.opt.kaibetuSiji == u"2";
@@ -397,11 +408,10 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         const QString kai = text(items, 1, d);
         const std::vector<int>* found = nullptr;
         {
-            std::array<QString, 2> codes{text(items, 4, d), text(items, 5, d)};
-            auto memo = lineMemo.find(codes);
+            auto memo = lineMemo.find(pair(items.idAt(4, d), items.idAt(5, d)));
             if (memo == lineMemo.end()) {
-                auto it = linesOf.constFind(key3(codes[0], codes[1]));
-                memo = lineMemo.emplace(std::move(codes), it == linesOf.cend() ? nullptr : &*it).first;
+                auto it = linesOf.constFind(key3(text(items, 4, d), text(items, 5, d)));
+                memo = lineMemo.emplace(pair(items.idAt(4, d), items.idAt(5, d)), it == linesOf.cend() ? nullptr : &*it).first;
             }
             found = memo->second;
         }
@@ -418,7 +428,11 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
                 typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
             lastKai = kai;
         }
-        const Value& kshoV = places.find(siageKbn, kai, text(items, 2, d), text(items, 3, d));
+        const RoomIds room{pair(items.idAt(0, d), items.idAt(1, d)), pair(items.idAt(2, d), items.idAt(3, d))};
+        auto place = placesMemo.find(room);
+        if (place == placesMemo.end())
+            place = placesMemo.emplace(room, &places.find(siageKbn, kai, text(items, 2, d), text(items, 3, d))).first;
+        const Value& kshoV = *place->second;
         const Currency ksho = isNumber(kshoV) ? kshoV.toCurrency() : Currency::fromScaled(Currency::Scale);
         const Currency d9Qty = items.at(6, d).isNull() ? Currency{} : Currency::fromDouble(items.at(6, d).toDouble());
         const Currency qty = ksho * typeRate * d9Qty;

@@ -67,10 +67,8 @@ public:
     }
     QString operator()(const WorkRow& r)
     {
-        Key key{nullptr, {}};
-        if (shared_)
-            key.first = r.lineWithOwn(W_SaimokuTM, key.second);
-        if (!key.first)
+        Key key;
+        if (!lineKey(r, key))
             return keyOf(r, cols_, n_);
         auto [it, added] = keys_.try_emplace(key);
         if (added)
@@ -78,14 +76,24 @@ public:
         return it->second;
     }
 
-private:
+    // What rows of one key share: their line and detail number. False for
+    // a row whose key is its own.
     using Key = std::pair<const WorkRow*, std::pair<std::uint8_t, std::int64_t>>;
+    bool lineKey(const WorkRow& r, Key& key) const
+    {
+        key = {nullptr, {}};
+        if (shared_)
+            key.first = r.lineWithOwn(W_SaimokuTM, key.second);
+        return key.first != nullptr;
+    }
     struct KeyHash {
         size_t operator()(const Key& k) const
         {
             return qHashMulti(0, k.first, k.second.first, k.second.second);
         }
     };
+
+private:
     const W* cols_;
     size_t n_;
     bool shared_;
@@ -393,20 +401,32 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
         };
         std::vector<Group> groups;
         QHash<QString, int> groupOf;
+        // The group of the rows of one key found once for them.
+        std::unordered_map<LineKeys::Key, int, LineKeys::KeyHash> groupOfLine;
+        LineKeys& keys = portion ? portionGroupKey : groupKey;
         const std::vector<int>* taken = idx->second.rowsOf(node.codes);
         if (!taken)
             continue;
         for (int i : *taken) {
             const WorkRow& r = work[static_cast<size_t>(i)];
-            const QString k = portion ? portionGroupKey(r) : groupKey(r);
-            auto g = groupOf.constFind(k);
+            LineKeys::Key lineKey;
+            const bool shared = keys.lineKey(r, lineKey);
+            const auto known = shared ? groupOfLine.find(lineKey) : groupOfLine.end();
             int gi;
-            if (g == groupOf.cend()) {
-                gi = static_cast<int>(groups.size());
-                groupOf.insert(k, gi);
-                groups.push_back({i, {}, {}, {}, {}, 0});
+            if (known != groupOfLine.end()) {
+                gi = known->second;
             } else {
-                gi = *g;
+                const QString k = keys(r);
+                auto g = groupOf.constFind(k);
+                if (g == groupOf.cend()) {
+                    gi = static_cast<int>(groups.size());
+                    groupOf.insert(k, gi);
+                    groups.push_back({i, {}, {}, {}, {}, 0});
+                } else {
+                    gi = *g;
+                }
+                if (shared)
+                    groupOfLine.emplace(lineKey, gi);
             }
             Group& grp = groups[static_cast<size_t>(gi)];
             grp.qty = grp.qty + r.cur(W_Qty);

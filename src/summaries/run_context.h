@@ -23,6 +23,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -147,6 +148,17 @@ public:
         const size_t k = kSlot[f];
         const std::uint8_t kind = ownKind_[k][r];
         return kind == kAside ? aside_.at(r * kOwn + k) : ownValue(kind, ownBits_[k][r]);
+    }
+    // The number of the value of column `field` on line `row` among the
+    // column's values: lines of equal values (of one kind, bit for bit)
+    // share it. Only for the columns whose values repeat from line to line
+    // (not D9seq, 数量 and the keys, which every line holds itself).
+    std::uint32_t idAt(int field, int row) const
+    {
+        const size_t f = static_cast<size_t>(field);
+        if (!kRepeats[f])
+            throw std::logic_error("a finish-line column without value numbers asked for its number");
+        return ids_[static_cast<size_t>(row) * kRepeated + kSlot[f]];
     }
     // Whether column `field` is held (see `dropKeys`).
     bool holds(int field) const
@@ -298,6 +310,10 @@ struct FinishLinePick {
     Value at(int field, int row) const
     {
         return all->at(columns[static_cast<size_t>(field)], rows[static_cast<size_t>(row)]);
+    }
+    std::uint32_t idAt(int field, int row) const
+    {
+        return all->idAt(columns[static_cast<size_t>(field)], rows[static_cast<size_t>(row)]);
     }
 };
 

@@ -166,8 +166,10 @@ void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& 
 // The page cache of the work file while the step runs, in KiB. The step
 // reads the calculated lines once, in order, and writes its tables once;
 // a cache of a few MiB holds the index pages its inserts come back to, and
-// the memory no longer grows with the project.
-constexpr int kSummaryPageCacheKib = 8192;
+// the memory no longer grows with the project. A larger cache wrote no
+// faster (8 and 16 MiB took the time 4 MiB does) and held its pages beside
+// the step's rows at its peak.
+constexpr int kSummaryPageCacheKib = 4096;
 
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {

@@ -691,6 +691,53 @@ TEST_P(CostItemSummary, PortionRowsOfFinishListLinesSharingANumber)
               (QStringList{"1|2|C2|S2|S3|", "1|4|C2|S2|S3|"}));
 }
 
+TEST_P(CostItemSummary, RoomsOfOneNumberOnOtherFloorsAndClassesKeepTheirOwnPlacesAndPortion)
+{
+    // Room 0001 on floor 1 (class 11, 2 places, no portion: by its part,
+    // A01), on floor 2 (class 11, 3 places, portion S01) and on floor 1 of
+    // class 12 (5 places; its portion is the first floor-1 room's), and
+    // room 0002 on floor 1 (7 places). Lines
+    // of one finish in each: every part of the step finds each line's own
+    // room, whatever lines before it held.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, " 20"}, {3, "1"}});
+    floors({"1", "2"});
+    int seq = 0;
+    for (const auto& [p1, p2, part] : {std::tuple{"A01", "", ""}, {"", "", "010"}, {"", "S01", ""}})
+        db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (?, 0, ?, ?, ?)"),
+                    {Value(++seq), Value(p1), Value(p2), Value(part)});
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    finishLine(1, "010", "1", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    room(0, "1", "0001", 2);
+    room(0, "2", "0001", 3);
+    room(0, "1", "0001", 5, 12);
+    room(0, "1", "0002", 7);
+    db->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部分別ｺｰﾄﾞ = 'S01' WHERE 階ｺｰﾄﾞ1 = '2'"));
+    item(0, 1, "1", "0001", "010", "1", 1.5, 1, 1);
+    item(0, 2, "2", "0001", "010", "1", 1.5, 2, 1);
+    item(0, 3, "1", "0001", "010", "1", 1.5, 3, 1, 12);
+    item(0, 4, "2", "0001", "010", "1", 2, 4, 1);
+    item(0, 5, "1", "0002", "010", "1", 1, 5, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ, 数量 FROM 科目別集計ワーク ORDER BY キー１")),
+              (QStringList{"11|1|3", "11|2|4.5", "12|1|7.5", "11|2|6", "11|1|7"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部分別ｺｰﾄﾞ, 数量, SEQNO FROM 部分別集計ワーク WHERE ﾘｽﾄ区分 = 1 ORDER BY SEQNO")),
+              (QStringList{"A01|3|1", "S01|4.5|2", "A01|7.5|3", "S01|6|4", "A01|7|5"}));
+    // The lines of each portion summed, the portions apart though their
+    // rows come from one finish-list line.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部分別ｺｰﾄﾞ, 数量 FROM 部分別集計 WHERE ﾘｽﾄ区分 = 1 ORDER BY 部分別ｺｰﾄﾞ, SEQ")),
+              (QStringList{"A01|17.5", "S01|10.5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上区分コード, 階コード, 部屋コード, 個所, 数量 FROM 部位別集計縦軸 "
+                                  "WHERE タイプ区分 = 0 ORDER BY 仕上区分コード, 階コード, 部屋コード")),
+              (QStringList{"11|1|0001|2|3", "11|1|0002|7|7", "11|2|0001|3|10.5", "12|1|0001|5|7.5"}));
+    // The whole building's documents count a room by its floor and number:
+    // the class-12 line takes floor 1's first room, 2 places.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分, 仕上区分ｺｰﾄﾞ, 内外区分, 部位ｺｰﾄﾞ, 仕上数量 FROM 部位別資料WK WHERE キー = 1")),
+              QStringList{"0|0|0|010|23.5"});
+}
+
 TEST_P(CostItemSummary, ByPartAxesOfBothPassesWithALongEntry)
 {
     layout(1, {"1", "3", "5"});
@@ -1321,6 +1368,36 @@ TEST(CostItemRules, FinishLinesHeldCompactGiveBackEveryValueAsRead)
             }
     };
     expectAsRead(lines, true);
+    // Lines share the number of a column's value exactly when they hold
+    // values alike in kind and content (a number bit for bit); each column
+    // repeats its values in runs of its own length, so a number read from
+    // another column is caught. The columns every line holds itself have
+    // no numbers.
+    {
+        FinishLines numbered;
+        std::vector<std::vector<Value>> runs;
+        for (size_t r = 0; r < 60; ++r) {
+            std::vector<Value> row;
+            for (int f = 0; f < FinishLines::fieldCount; ++f)
+                row.push_back(kinds[(r / static_cast<size_t>(f + 1)) % kinds.size()]);
+            runs.push_back(row);
+            ++numbered.rowCount;
+            for (const Value& v : row)
+                numbered.add(v);
+        }
+        const auto alike = [](const Value& a, const Value& b) {
+            return a.type() == b.type() && a == b &&
+                   (a.type() != Value::Type::Double || std::signbit(a.asDouble()) == std::signbit(b.asDouble()));
+        };
+        for (const int f : {flType, flSiage, flKai1, flKai2, flRoom, flPart, flFinish})
+            for (size_t a = 0; a < runs.size(); ++a)
+                for (size_t b = 0; b < runs.size(); ++b)
+                    EXPECT_EQ(numbered.idAt(f, static_cast<int>(a)) == numbered.idAt(f, static_cast<int>(b)),
+                              alike(runs[a][static_cast<size_t>(f)], runs[b][static_cast<size_t>(f)]))
+                        << "field " << f << " rows " << a << " and " << b;
+        for (const int f : {flSeq, flQty, flKey1, flKey2})
+            EXPECT_THROW(numbered.idAt(f, 0), std::logic_error) << "field " << f;
+    }
     // The keys let go: every other column, texts and dates held aside among
     // them, still gives back its value, and a pick that asks for a key is refused.
     lines.dropKeys();
