@@ -175,16 +175,20 @@ class OlderFittingsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The two databases every test begins with, their tables made one by
+        // one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("older-fittings"), [this] {
+                auto basic = newDatabase(kBasic);
+                testsupport::createTables(*basic, schema::systemDatabase(kBasic)->def.tables, {u"排他制御"});
+                auto db = newDatabase(kProject);
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"オプションＶ２", u"細目", u"入力編集ﾁｪｯｸ"});
+                db->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具寸法小数区分) VALUES (0)"));
+                db->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (建具) VALUES (0)"));
+            }))
             return;
-        basic_ = newDatabase(kBasic);
-        testsupport::createTables(*basic_, schema::systemDatabase(kBasic)->def.tables, {u"排他制御"});
-        db_ = newDatabase(kProject);
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_建具拾１", u"O_建具拾２", u"O_建具拾３", u"オプションＶ２", u"細目", u"入力編集ﾁｪｯｸ"});
-        db_->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具寸法小数区分) VALUES (0)"));
-        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (建具) VALUES (0)"));
+        basic_ = connect(kBasic);
+        db_ = connect(kProject);
         s_.cnSystem = basic_.get();
         s_.loginName = QStringLiteral("tanaka");
         defaults_.body = QStringLiteral("010");
