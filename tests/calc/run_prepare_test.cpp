@@ -378,6 +378,63 @@ TEST_P(RunPrepareTest, BlankCodesFilledToTheirWidthBeforeAFullRun)
     }
 }
 
+// The take-off lines' codes are filled by a full run whichever way their
+// numbers are found: items without a gap, an item with a gap, room keys too
+// far apart for arrays, and type lines without their room (kept, with their
+// keys as numbers). A run that only checks leaves them; a code that holds
+// more than blanks stays.
+TEST_P(RunPrepareTest, BlankLineCodesFilledWhicheverWayTheLinesAreNumbered)
+{
+    auto project = newProject(QStringLiteral("Q80_空白拾"));
+    Connection& p = *project;
+    const struct {
+        const char* name;
+        bool type;
+        const char* rooms; // キー１ and キー２ of each room
+        const char* lines; // キー１, キー２ and キー３ of each line
+    } cases[] = {
+        {"items without a gap", false, "(1, 1), (2, 2)", "(1, 1, 1), (1, 2, 1), (2, 1, 1)"},
+        {"an item with a gap", false, "(1, 1)", "(1, 1, 1), (1, 1, 3)"},
+        {"room keys far apart", false, "(1, 1), (200000, 2)", "(1, 1, 1), (200000, 1, 1)"},
+        {"a type line without its room", true, "(1, 1)", "(1, 1, 1), (5, 1, 1)"},
+    };
+    const QString ten(10, QLatin1Char(' '));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString rooms = c.type ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
+        const QString lines = c.type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+        for (const QString& t : {rooms, lines})
+            p.execute(QStringLiteral("DELETE FROM ") + t);
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２) VALUES %2").arg(rooms, QString::fromUtf8(c.rooms)));
+        p.execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, キー３) VALUES %2").arg(lines, QString::fromUtf8(c.lines)));
+        p.execute(QStringLiteral("UPDATE %1 SET 仕上仕上ｺｰﾄﾞ = '', 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ' '").arg(lines));
+        // The last line's list code holds more than blanks.
+        p.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ' 1' WHERE キー１ = (SELECT MAX(キー１) FROM %1)").arg(lines));
+        const auto codes = [&] {
+            QStringList got; // a line's キー１ and its two codes
+            for (auto rs = p.query(QStringLiteral("SELECT キー１, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM %1 ORDER BY キー１, キー２, キー３")
+                                       .arg(lines));
+                 !rs->eof(); rs->moveNext())
+                got << QStringLiteral("%1|[%2]|[%3]").arg(rs->value(0).toText(), rs->value(1).toText(), rs->value(2).toText());
+            return got;
+        };
+        QStringList before, after;
+        for (const QString& line : codes()) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            before << line;
+            after << QStringList{f[0], QLatin1Char('[') + ten + QLatin1Char(']'),
+                                 f[2] == QStringLiteral("[ 1]") ? f[2] : QLatin1Char('[') + ten + QLatin1Char(']')}
+                         .join(QLatin1Char('|'));
+        }
+        ASSERT_EQ(before.size(), QString::fromUtf8(c.lines).count(QLatin1Char('(')));
+        const auto text = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
+        ASSERT_TRUE(calc::PrepareProject(p, false, progress_));
+        EXPECT_EQ(text(codes()), text(before));
+        ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+        EXPECT_EQ(text(codes()), text(after));
+    }
+}
+
 // ＳＥＱＮＯＳｕｂ is a line's number when any item column holds more than
 // blanks, and Null otherwise; the same in the ordinary and the type
 // take-off. A second run mends numbers changed in between.

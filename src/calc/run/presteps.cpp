@@ -33,47 +33,65 @@ void deleteLinesWithoutRoom(Connection& db)
                               "GROUP BY キー１) h WHERE NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ１ r WHERE r.キー１ = h.k))"));
 }
 
-// A code that holds blanks only (or nothing) and is shorter than its width
-// becomes `width` blanks; Null stays Null; one statement a table for all
-// its codes. A code of blanks has no length without its trailing blanks,
-// and its stored length (its bytes, each blank one) tells whether it is
-// short: both are counted, not compared, so neither server's text
-// comparison (which ignores trailing blanks) decides.
-void fillBlankCodes(Connection& db)
+// The codes the blank-code pass fills, with their widths, table by table.
+struct CodeTable {
+    const char16_t* table;
+    std::vector<std::pair<const char16_t*, int>> columns;
+    bool lines = false; // a table of take-off lines
+};
+
+const std::vector<CodeTable>& codeTables()
 {
-    const struct {
-        const char16_t* table;
-        std::vector<std::pair<const char16_t*, int>> columns;
-    } tables[] = {
+    static const std::vector<CodeTable> tables = {
         {u"O_仕上ﾘｽﾄB1", {{u"仕上表仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", 10}}},
         {u"O_仕上ﾘｽﾄB2", {{u"仕上ｺｰﾄﾞ", 10}}},
         {u"O_仕上拾Ｄ１", {{u"部屋ＮＯ", 4}, {u"元の部屋部屋ＮＯ", 4}}},
         {u"O_仕上拾D1TYPE", {{u"部屋ＮＯ", 4}, {u"元の部屋部屋ＮＯ", 4}}},
-        {u"O_仕上拾Ｄ９", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
-        {u"O_仕上拾D9TYPE", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
+        {u"O_仕上拾Ｄ９", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}, true},
+        {u"O_仕上拾D9TYPE", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}, true},
         {u"O_木材拾E1", {{u"部屋NO", 4}, {u"元の部屋部屋NO", 4}}},
     };
-    for (const auto& t : tables) {
-        const QString table = QString::fromUtf16(t.table);
-        if (!db.tableExists(table))
+    return tables;
+}
+
+// The codes of the take-off lines (both line tables hold the same two).
+const CodeTable& lineCodes() { return codeTables()[4]; }
+
+// A code that holds blanks only (or nothing) and is shorter than its width
+// becomes `width` blanks; Null stays Null; one statement for all the codes
+// of `t`. A code of blanks has no length without its trailing blanks, and
+// its stored length (its bytes, each blank one) tells whether it is short:
+// both are counted, not compared, so neither server's text comparison
+// (which ignores trailing blanks) decides.
+void fillBlankCodesOf(Connection& db, const QString& table, const CodeTable& t)
+{
+    if (!db.tableExists(table))
+        return;
+    QStringList set, where;
+    platform::db::Params params;
+    for (const auto& [c, w] : t.columns) {
+        const QString col = QString::fromUtf16(c);
+        if (!db.columnExists(table, col))
             continue;
-        QStringList set, where;
-        platform::db::Params params;
-        for (const auto& [c, w] : t.columns) {
-            const QString col = QString::fromUtf16(c);
-            if (!db.columnExists(table, col))
-                continue;
-            const QString blank = QStringLiteral("LEN(%1) = 0 AND DATALENGTH(%1) < %2").arg(col).arg(w);
-            set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
-            params.push_back(Value(QString(w, QLatin1Char(' '))));
-            where << QStringLiteral("(%1)").arg(blank);
-        }
-        if (set.isEmpty())
-            continue;
-        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                       .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
-                   params);
+        const QString blank = QStringLiteral("LEN(%1) = 0 AND DATALENGTH(%1) < %2").arg(col).arg(w);
+        set << QStringLiteral("%1 = CASE WHEN %2 THEN ? ELSE %1 END").arg(col, blank);
+        params.push_back(Value(QString(w, QLatin1Char(' '))));
+        where << QStringLiteral("(%1)").arg(blank);
     }
+    if (set.isEmpty())
+        return;
+    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" OR "))),
+               params);
+}
+
+// The blank-code pass over every table of codes; `withLines` false leaves
+// the take-off lines' tables to their numbering, which fills their codes
+// itself (numberLinesByArrays, else fillBlankCodesOf after it).
+void fillBlankCodes(Connection& db, bool withLines)
+{
+    for (const CodeTable& t : codeTables())
+        if (withLines || !t.lines)
+            fillBlankCodesOf(db, QString::fromUtf16(t.table), t);
 }
 
 // New numbers for rows found by their keys: each row of `rows` holds the key
@@ -422,11 +440,14 @@ struct LineItem {
 // room's number + 1 + the lines of the items before it). A line whose room
 // is not among them finds Null and is left alone; a line that holds its
 // numbers already is not written again. `items` holds the items of the
-// rooms in key order; `number` their rooms' numbers. False when the keys are
-// too sparse for arrays of about the size of the rows; the caller then
+// rooms in key order; `number` their rooms' numbers. With `fillCodes` (a
+// full run whose remaining lines all lie in `items`) the same update does
+// the blank-code pass on the lines' codes, so the lines are scanned once: a
+// line is written when its numbers or its codes change. False when the keys
+// are too sparse for arrays of about the size of the rows; the caller then
 // numbers the lines by a joined update.
 bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vector<LineItem>& items,
-                         const QHash<qint64, qint64>& number)
+                         const QHash<qint64, qint64>& number, bool fillCodes)
 {
     if (items.empty())
         return true;
@@ -496,17 +517,36 @@ bool numberLinesByArrays(Connection& db, const FinishTables& t, const std::vecto
         named << QStringLiteral("rtrim(%1) <> ''").arg(col(QString::fromUtf8(c)));
     const QString item = named.join(QStringLiteral(" OR "));
     const QString n = QStringLiteral("(($2::bigint[])[($1::integer[])[%1] + %2] + %3)").arg(k1, k2, k3);
+    // The blank-code pass's test: nothing without trailing blanks, and
+    // shorter than the width (a code of blanks only has a byte a blank, so
+    // its bytes are its length; byte counts need no count of characters or
+    // conversion a line).
+    QString codes, changed;
+    std::vector<QString> blanks;
+    if (fillCodes)
+        for (const auto& [c, w] : lineCodes().columns) {
+            const QString column = QString::fromUtf16(c);
+            if (!stored.contains(platform::textfold::identifierFold(column)))
+                continue;
+            const QString v = col(column);
+            const QString blank = QStringLiteral("(octet_length(rtrim(%1)) = 0 AND octet_length(%1) < %2)").arg(v).arg(w);
+            blanks.emplace_back(w, QLatin1Char(' '));
+            codes += QStringLiteral(", %1 = CASE WHEN %2 THEN $%3 ELSE %4 END").arg(name(column), blank).arg(blanks.size() + 2).arg(v);
+            changed += QStringLiteral(" OR ") + blank;
+        }
     const QString sql =
-        QStringLiteral("UPDATE %1 AS a SET %2 = %3, %4 = CASE WHEN %5 THEN %3 ELSE NULL END, %6 = %7, %8 = %9 WHERE %3 IS NOT "
+        QStringLiteral("UPDATE %1 AS a SET %2 = %3, %4 = CASE WHEN %5 THEN %3 ELSE NULL END, %6 = %7, %8 = %9%14 WHERE %3 IS NOT "
                        "NULL AND (%10 IS NULL OR %10 <> %3 OR %11 IS NULL OR %11 <> %7 OR %12 IS NULL OR %12 <> %9 OR CASE WHEN "
-                       "%5 THEN CASE WHEN %13 IS NULL OR %13 <> %3 THEN 1 ELSE 0 END WHEN %13 IS NULL THEN 0 ELSE 1 END = 1)")
+                       "%5 THEN CASE WHEN %13 IS NULL OR %13 <> %3 THEN 1 ELSE 0 END WHEN %13 IS NULL THEN 0 ELSE 1 END = 1%15)")
             .arg(quoted(db.storedTableName(t.lines).value_or(t.lines)), name(QStringLiteral("ＳＥＱＮＯ")), n,
                  name(QStringLiteral("ＳＥＱＮＯＳｕｂ")), item, name(QStringLiteral("連番Ｄ１")), k1, name(QStringLiteral("連番Ｄ９")), k2)
-            .arg(seq, d1, d9, sub);
+            .arg(seq, d1, d9, sub, codes, changed);
     try {
         auto st = db.driver().prepare(sql);
         st->bind(0, Value(QString::fromLatin1(starts)));
         st->bind(1, Value(QString::fromLatin1(numbers)));
+        for (size_t i = 0; i < blanks.size(); ++i)
+            st->bind(static_cast<int>(i) + 2, Value(blanks[i]));
         st->execute();
     } catch (const platform::Error& e) {
         db.errors().clear();
@@ -602,19 +642,26 @@ bool renumberFinishServer(Connection& db, const FinishTables& t, bool fullRun, R
         t.keyLinesWithoutRoom(db);
     if (progress.stopRequested())
         return false;
+    // With every line left in a room, a full run's blank-code pass on the
+    // lines goes into the update that numbers them by arrays; else it is
+    // one statement of its own.
+    const bool fold = fullRun && !gap && (!strays || t.kind == 0);
+    bool folded = false;
     if (gap)
         t.numberLines(db, QStringLiteral("w.n"),
                       QStringLiteral("(SELECT l.キー１ AS k1, l.キー２ AS k2, l.キー３ AS k3, r.ＳＥＱＮＯ + ROW_NUMBER() OVER "
                                      "(PARTITION BY l.キー１ ORDER BY l.キー２, l.キー３) AS n FROM %1 l JOIN %2 r ON r.キー１ = "
                                      "l.キー１) w ON w.k1 = a.キー１ AND w.k2 = a.キー２ AND w.k3 = a.キー３")
                           .arg(t.lines, t.rooms));
-    else if (!numberLinesByArrays(db, t, ofRooms, number))
+    else if (!(folded = numberLinesByArrays(db, t, ofRooms, number, fold)))
         t.numberLines(db, QStringLiteral("w.f + a.キー３"),
                       QStringLiteral("(SELECT i.k1, i.k2, r.ＳＥＱＮＯ + 1 + SUM(i.c) OVER (PARTITION BY i.k1 ORDER BY i.k2) - i.c "
                                      "- i.lo AS f FROM (SELECT キー１ AS k1, キー２ AS k2, CAST(COUNT(*) AS INTEGER) AS c, "
                                      "MIN(キー３) AS lo FROM %1 GROUP BY キー１, キー２) i JOIN %2 r ON r.キー１ = i.k1) w ON w.k1 = "
                                      "a.キー１ AND w.k2 = a.キー２")
                           .arg(t.lines, t.rooms));
+    if (fullRun && !(fold && folded))
+        fillBlankCodesOf(db, t.lines, lineCodes());
     return true;
 }
 
@@ -947,8 +994,10 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         // The take-off numbering removes the lines without a room itself
         // (a full run), on each server from the keys or counts it reads
         // anyway.
+        // On the server the lines' codes are filled as the lines are
+        // numbered.
         if (fullRun)
-            fillBlankCodes(project);
+            fillBlankCodes(project, local);
         const struct {
             const char16_t *label, *table;
             QStringList keys;
