@@ -40,15 +40,18 @@ class LocksTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The lock table and the project's option table, made once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("locks"), [this] {
+                newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))->createTable(schema::lockTable());
+                auto project = newDatabase(kProject);
+                for (const auto& t : schema::projectOptionTables())
+                    if (t.name == QStringLiteral("オプション"))
+                        project->createTable(t);
+            }))
             return;
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        project_ = newDatabase(kProject);
-        for (const auto& t : schema::projectOptionTables())
-            if (t.name == QStringLiteral("オプション"))
-                project_->createTable(t);
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        project_ = connect(kProject);
         me_ = stateFor(kMe, *sys_);
         otherConn_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         other_ = stateFor(kOther, *otherConn_);

@@ -33,19 +33,24 @@ class NamesTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The three databases every test begins with, their tables made one
+        // by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("names-and-lists"), [this] {
+                auto project = newDatabase(kProject);
+                testsupport::createTables(*project, tablesOf(schema::kProjectTemplate),
+                                          {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称",
+                                           u"オプションＶ４", u"O_概要２", u"O_建物ﾀｲﾌﾟA4", u"O_建物部分別A3", u"O_共通概要A12",
+                                           u"自動演算式"});
+                auto master = newDatabase(kMaster);
+                testsupport::createTables(*master, tablesOf(schema::kNameMasterTemplate),
+                                          {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称"});
+                auto units = newDatabase(kUnits);
+                testsupport::createTables(*units, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
+            }))
             return;
-        project_ = newDatabase(kProject);
-        testsupport::createTables(*project_, tablesOf(schema::kProjectTemplate),
-                                  {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称",
-                                   u"オプションＶ４", u"O_概要２", u"O_建物ﾀｲﾌﾟA4", u"O_建物部分別A3", u"O_共通概要A12",
-                                   u"自動演算式"});
-        master_ = newDatabase(kMaster);
-        testsupport::createTables(*master_, tablesOf(schema::kNameMasterTemplate),
-                                  {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称"});
-        units_ = newDatabase(kUnits);
-        testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
+        project_ = connect(kProject);
+        master_ = connect(kMaster);
+        units_ = connect(kUnits);
         modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     }

@@ -26,11 +26,14 @@ class OptionsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The project's four option tables, made one by one once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("options"), [this] {
+                auto project = newDatabase(kProject);
+                testsupport::createTables(*project, tables(), {u"オプション", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５"});
+            }))
             return;
-        project_ = newDatabase(kProject);
-        testsupport::createTables(*project_, tables(), {u"オプション", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５"});
+        project_ = connect(kProject);
         modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     }

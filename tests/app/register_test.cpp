@@ -30,11 +30,14 @@ class RegisterTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The basic information's project register, made once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("register"), [this] {
+                auto basic = newDatabase(kBasic);
+                testsupport::createTables(*basic, schema::systemDatabase(kBasic)->def.tables, {u"DATATBL"});
+            }))
             return;
-        basic_ = newDatabase(kBasic);
-        testsupport::createTables(*basic_, schema::systemDatabase(kBasic)->def.tables, {u"DATATBL"});
+        basic_ = connect(kBasic);
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\営業\\");
     }

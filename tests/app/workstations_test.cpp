@@ -36,24 +36,27 @@ class WorkstationsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The three databases every test begins with, their tables made one
+        // by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("workstations"), [this] {
+                const auto& basic = schema::systemDatabase(schema::kBasicInfoDatabase)->def.tables;
+                auto system = newDatabase(kBasic);
+                testsupport::createTables(*system, basic, {u"排他制御", u"ログイン", u"オプション"});
+                system->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(kNames)});
+                for (const QString& login : {kTanaka, kSato})
+                    system->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 使用状況) VALUES (?, '', '')"),
+                                    {Value(login)});
+                auto names = newDatabase(kNames);
+                testsupport::createTables(*names, schema::systemDatabase(schema::kNameMasterTemplate)->def.tables,
+                                          {u"科目名称"});
+                auto project = newDatabase(kProject);
+                testsupport::createTables(*project, schema::systemDatabase(schema::kProjectTemplate)->def.tables,
+                                          {u"オプション", u"O_共通概要A11", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2",
+                                           u"O_建物部分別A3", u"O_仕上拾Ｄ１", u"O_木材拾E1", u"O_建具拾１", u"科目名称", u"科目鑑"});
+                project->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (1)"));
+            }))
             return;
-        const auto& basic = schema::systemDatabase(schema::kBasicInfoDatabase)->def.tables;
-        system_ = newDatabase(kBasic);
-        testsupport::createTables(*system_, basic, {u"排他制御", u"ログイン", u"オプション"});
-        system_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(kNames)});
-        for (const QString& login : {kTanaka, kSato})
-            system_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 使用状況) VALUES (?, '', '')"),
-                             {Value(login)});
-        auto names = newDatabase(kNames);
-        testsupport::createTables(*names, schema::systemDatabase(schema::kNameMasterTemplate)->def.tables,
-                                  {u"科目名称"});
-        auto project = newDatabase(kProject);
-        testsupport::createTables(*project, schema::systemDatabase(schema::kProjectTemplate)->def.tables,
-                                  {u"オプション", u"O_共通概要A11", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2",
-                                   u"O_建物部分別A3", u"O_仕上拾Ｄ１", u"O_木材拾E1", u"O_建具拾１", u"科目名称", u"科目鑑"});
-        project->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (1)"));
+        system_ = connect(kBasic);
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);
     }

@@ -21,26 +21,29 @@ class ProofErrors : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The tables and error texts every test begins with, made once and
+        // copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("proof-errors"), [this] {
+                auto made = newDatabase();
+                const auto work = schema::summaryWorkTables();
+                for (const char16_t* t : {u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録", u"名称ﾘｽﾄ"})
+                    made->createTable(*testsupport::find(work, QString::fromUtf16(t)));
+                made->createTable(schema::errorTextTables().front());
+                const char16_t* rows[][7] = {
+                    {u"B10310", u"W", u"1-10", u"行数オーバー", u"表の対処", u"仕上", nullptr},
+                    {u"B10599", u"E", u"1-3", u"ペア前", u"対処599", u"部位", nullptr},
+                    {u"B10600", u"E", u"1-3", u"ペア", u"対処600", u"部位", nullptr},
+                    {u"B10685", u"W", u"1-3", u"ペア終", u"対処685", u"部位", nullptr},
+                    {u"B10686", u"E", u"1-3", u"ペア後", u"対処686", u"部位", nullptr},
+                    {u"C10010", u"E", u"5-12", u"記号エラー", u"記号を入力する", u"建具記号", nullptr},
+                };
+                for (const auto& r : rows)
+                    made->execute(QStringLiteral("INSERT INTO エラーファイル (エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名, 仕上拾いフラグ) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                  {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3]), Value(r[4]), Value(r[5]), Value::null()});
+            }))
             return;
-        db = newDatabase();
-        const auto work = schema::summaryWorkTables();
-        for (const char16_t* t : {u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録", u"名称ﾘｽﾄ"})
-            db->createTable(*testsupport::find(work, QString::fromUtf16(t)));
-        db->createTable(schema::errorTextTables().front());
-        const char16_t* rows[][7] = {
-            {u"B10310", u"W", u"1-10", u"行数オーバー", u"表の対処", u"仕上", nullptr},
-            {u"B10599", u"E", u"1-3", u"ペア前", u"対処599", u"部位", nullptr},
-            {u"B10600", u"E", u"1-3", u"ペア", u"対処600", u"部位", nullptr},
-            {u"B10685", u"W", u"1-3", u"ペア終", u"対処685", u"部位", nullptr},
-            {u"B10686", u"E", u"1-3", u"ペア後", u"対処686", u"部位", nullptr},
-            {u"C10010", u"E", u"5-12", u"記号エラー", u"記号を入力する", u"建具記号", nullptr},
-        };
-        for (const auto& r : rows)
-            db->execute(QStringLiteral("INSERT INTO エラーファイル (エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名, 仕上拾いフラグ) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3]), Value(r[4]), Value(r[5]), Value::null()});
+        db = connect();
         texts.load(*db);
         sink.calc = db.get();
         sink.texts = &texts;

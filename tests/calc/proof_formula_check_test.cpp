@@ -22,30 +22,33 @@ class ProofFormulaCheckTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The tables and rows every test begins with, made once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("proof-formula-check"), [this] {
+                auto made = newDatabase();
+                made->createTable(*testsupport::find(schema::summaryWorkTables(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")));
+                made->createTable(schema::errorTextTables().front());
+                for (const QString& t : {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_ショット座標"), QStringLiteral("O_柱型")})
+                    made->createTable(*testsupport::find(schema::takeoffWorkTables(), t));
+                made->createTable(*testsupport::find(schema::fittingsWorkTables(), QStringLiteral("O_建具拾C1")));
+                // Rooms 1 and 2 agree in number, floor and class; room 3 is of
+                // another class; room 4 has a shot outline with the side "ab".
+                const struct {
+                    int seq;
+                    const char16_t* no;
+                    int cls;
+                    int shot;
+                } rooms[] = {{1, u"101", 11, 0}, {2, u"101", 11, 0}, {3, u"101", 12, 0}, {4, u"102", 11, 7}};
+                for (const auto& r : rooms)
+                    made->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ショットコード) "
+                                                 "VALUES (?, ?, ?, '01', '01', ?, ?)"),
+                                  {Value(r.seq), Value(r.seq * 10), Value(r.no), Value(r.cls), Value(r.shot)});
+                made->execute(QStringLiteral("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号) VALUES (7, 1, 'ab')"));
+                made->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号) VALUES (10, 1, 'ma')"));
+                made->execute(QStringLiteral("INSERT INTO O_建具拾C1 (枝番, 建具記号, タイプ区分) VALUES (1, 'AW1', 0)"));
+            }))
             return;
-        db = newDatabase();
-        db->createTable(*testsupport::find(schema::summaryWorkTables(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")));
-        db->createTable(schema::errorTextTables().front());
-        for (const QString& t : {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_ショット座標"), QStringLiteral("O_柱型")})
-            db->createTable(*testsupport::find(schema::takeoffWorkTables(), t));
-        db->createTable(*testsupport::find(schema::fittingsWorkTables(), QStringLiteral("O_建具拾C1")));
-        // Rooms 1 and 2 agree in number, floor and class; room 3 is of another
-        // class; room 4 has a shot outline with the side "ab".
-        const struct {
-            int seq;
-            const char16_t* no;
-            int cls;
-            int shot;
-        } rooms[] = {{1, u"101", 11, 0}, {2, u"101", 11, 0}, {3, u"101", 12, 0}, {4, u"102", 11, 7}};
-        for (const auto& r : rooms)
-            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ショットコード) "
-                                       "VALUES (?, ?, ?, '01', '01', ?, ?)"),
-                        {Value(r.seq), Value(r.seq * 10), Value(r.no), Value(r.cls), Value(r.shot)});
-        db->execute(QStringLiteral("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号) VALUES (7, 1, 'ab')"));
-        db->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号) VALUES (10, 1, 'ma')"));
-        db->execute(QStringLiteral("INSERT INTO O_建具拾C1 (枝番, 建具記号, タイプ区分) VALUES (1, 'AW1', 0)"));
+        db = connect();
         s.cnCalc = db.get();
         s.cnError = &texts;
         s.TypeCoexist = false;

@@ -21,18 +21,22 @@ class ProofLookups : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The two databases every test begins with, their tables made one by
+        // one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("proof-lookups"), [this] {
+                auto calcDb = newDatabase(QStringLiteral("calc"));
+                auto masterDb = newDatabase(QStringLiteral("master"));
+                const auto outline = schema::outlineWorkTables();
+                for (const char16_t* name : {u"O_建物科目A2", u"O_建物部分別A3", u"Work_O_建物部分別A3", u"O_概要２"})
+                    calcDb->createTable(*testsupport::find(outline, QString::fromUtf16(name)));
+                calcDb->createTable(schema::nameTable(4)); // 部位名称
+                masterDb->createTable(schema::nameTable(4));
+                calcDb->createTable(schema::costItemSymbolTables().front());
+                calcDb->createTable(schema::errorTextTables().front());
+            }))
             return;
-        calc = newDatabase(QStringLiteral("calc"));
-        master = newDatabase(QStringLiteral("master"));
-        const auto outline = schema::outlineWorkTables();
-        for (const char16_t* t : {u"O_建物科目A2", u"O_建物部分別A3", u"Work_O_建物部分別A3", u"O_概要２"})
-            calc->createTable(*testsupport::find(outline, QString::fromUtf16(t)));
-        calc->createTable(schema::nameTable(4)); // 部位名称
-        master->createTable(schema::nameTable(4));
-        calc->createTable(schema::costItemSymbolTables().front());
-        calc->createTable(schema::errorTextTables().front());
+        calc = connect(QStringLiteral("calc"));
+        master = connect(QStringLiteral("master"));
         t.calc = calc.get();
         t.costItems = calc.get();
         t.nameMaster = master.get();

@@ -32,14 +32,17 @@ class MotoHeyaChkDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        testsupport::DbTest::SetUp();
-        if (IsSkipped())
+        // The take-off tables every test begins with, made once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("moto-heya-chk"), [this] {
+                auto made = newDatabase();
+                const auto all = schema::takeoffTables();
+                for (const char* n : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_ショット座標"})
+                    made->createTable(*testsupport::find(all, U(n)));
+                made->createTable(*testsupport::find(schema::projectMasterTables(), U("自動演算式")));
+            }))
             return;
-        db = newDatabase();
-        const auto all = schema::takeoffTables();
-        for (const char* n : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_ショット座標"})
-            db->createTable(*testsupport::find(all, U(n)));
-        db->createTable(*testsupport::find(schema::projectMasterTables(), U("自動演算式")));
+        db = connect();
         for (int i = 0; i < 6; ++i)
             ctx.Heya_Sunpo[i] = Currency::fromDouble(1);
         for (int i = 0; i < 4; ++i)

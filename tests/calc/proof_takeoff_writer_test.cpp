@@ -25,20 +25,23 @@ class TakeoffWriter : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        // The tables and error texts every test begins with, made once and
+        // copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("proof-takeoff-writer"), [this] {
+                auto made = newDatabase();
+                made->createTable(*testsupport::find(schema::summaryWorkTables(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")));
+                made->createTable(schema::errorTextTables().front());
+                const char16_t* rows[][4] = {{u"D10120", u"E", u"部屋エラー", u""},
+                                             {u"D90040", u"W", u"式エラー", u"2"},
+                                             {u"D91470", u"W", u"マイナス仕上建具記号", u"1"},
+                                             {u"Z99999", u"E", u"計算エラー", u""}};
+                for (const auto& r : rows)
+                    made->execute(QStringLiteral("INSERT INTO エラーファイル (エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名, 仕上拾いフラグ) "
+                                                 "VALUES (?, ?, '20-73', ?, '対処', '計算式', ?)"),
+                                  {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3])});
+            }))
             return;
-        db = newDatabase();
-        db->createTable(*testsupport::find(schema::summaryWorkTables(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")));
-        db->createTable(schema::errorTextTables().front());
-        const char16_t* rows[][4] = {{u"D10120", u"E", u"部屋エラー", u""},
-                                     {u"D90040", u"W", u"式エラー", u"2"},
-                                     {u"D91470", u"W", u"マイナス仕上建具記号", u"1"},
-                                     {u"Z99999", u"E", u"計算エラー", u""}};
-        for (const auto& r : rows)
-            db->execute(QStringLiteral("INSERT INTO エラーファイル (エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名, 仕上拾いフラグ) "
-                                       "VALUES (?, ?, '20-73', ?, '対処', '計算式', ?)"),
-                        {Value(r[0]), Value(r[1]), Value(r[2]), Value(r[3])});
+        db = connect();
         texts.load(*db);
         s.cnCalc = db.get();
         s.cnError = &texts;

@@ -43,23 +43,30 @@ protected:
 
     void SetUp() override
     {
-        DbTest::SetUp();
-        project = newDatabase(QStringLiteral("project"));
-        names = newDatabase(QStringLiteral("names"));
-        symbols = newDatabase(QStringLiteral("symbols"));
-        for (const auto& db : schema::systemDatabases()) {
-            if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
-                testsupport::createTables(*project, db.def.tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_建具拾C1", u"O_建具拾１", u"O_建具拾２"});
-            if (db.def.name == QString::fromUtf16(schema::kNameMasterTemplate))
-                testsupport::createTables(*names, db.def.tables, {u"部屋名称", u"材料名称", u"摘要名称"});
-            if (db.def.name == QString::fromUtf16(schema::kCostItemSymbols))
-                testsupport::createTables(*symbols, db.def.tables, {u"科目記号"});
-        }
-        names->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '001', '事務室')"));
-        names->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', '005', 'ビニル床タイル')"));
-        names->execute(QStringLiteral("INSERT INTO 摘要名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '20', '010', '002', 'ｔ２．０')"));
-        symbols->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ, 科目名称) VALUES ('A', '010', '内装')"));
-        CreateTableOCR_Main(*project, 1);
+        // The three databases every test begins with, their tables made one
+        // by one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("ocr-steps"), [this] {
+                auto projectDb = newDatabase(QStringLiteral("project"));
+                auto namesDb = newDatabase(QStringLiteral("names"));
+                auto symbolsDb = newDatabase(QStringLiteral("symbols"));
+                for (const auto& db : schema::systemDatabases()) {
+                    if (db.def.name == QString::fromUtf16(schema::kProjectTemplate))
+                        testsupport::createTables(*projectDb, db.def.tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_建具拾C1", u"O_建具拾１", u"O_建具拾２"});
+                    if (db.def.name == QString::fromUtf16(schema::kNameMasterTemplate))
+                        testsupport::createTables(*namesDb, db.def.tables, {u"部屋名称", u"材料名称", u"摘要名称"});
+                    if (db.def.name == QString::fromUtf16(schema::kCostItemSymbols))
+                        testsupport::createTables(*symbolsDb, db.def.tables, {u"科目記号"});
+                }
+                namesDb->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '00', '000', '001', '事務室')"));
+                namesDb->execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('8', '20', '010', '005', 'ビニル床タイル')"));
+                namesDb->execute(QStringLiteral("INSERT INTO 摘要名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '20', '010', '002', 'ｔ２．０')"));
+                symbolsDb->execute(QStringLiteral("INSERT INTO 科目記号 (科目記号, 科目ｺｰﾄﾞ, 科目名称) VALUES ('A', '010', '内装')"));
+                CreateTableOCR_Main(*projectDb, 1);
+            }))
+            return;
+        project = connect(QStringLiteral("project"));
+        names = connect(QStringLiteral("names"));
+        symbols = connect(QStringLiteral("symbols"));
     }
 
     void read(const QStringList& lines)

@@ -31,24 +31,30 @@ class BuiSumS1Test : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The four databases every test begins with, their tables made one by
+        // one once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("buisum-s1"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_物件"));
+                testsupport::createTables(*db, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"P_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"オプション",
+                                           u"オプションＶ２", u"細目"});
+                db->execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (0)"));
+                db->execute(QStringLiteral("INSERT INTO オプションＶ２ (資料有無指示) VALUES (0)"));
+                auto lib = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
+                testsupport::createTables(*lib, schema::finishListFileTables(), {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
+                auto symbols = newDatabase(QStringLiteral("Q80_科目記号"));
+                testsupport::createTables(*symbols, schema::costItemSymbolTables(), {u"科目記号"});
+                auto units = newDatabase(QStringLiteral("Q80_単位"));
+                testsupport::createTables(*units, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
+                for (const char* u : {"1", "2"})
+                    units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES (?, ?, '0')"),
+                                   {QString::fromLatin1(u), QStringLiteral("m") + QString::fromLatin1(u)});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_物件"));
-        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"P_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"オプション",
-                                   u"オプションＶ２", u"細目"});
-        db_->execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (0)"));
-        db_->execute(QStringLiteral("INSERT INTO オプションＶ２ (資料有無指示) VALUES (0)"));
-        lib_ = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
-        testsupport::createTables(*lib_, schema::finishListFileTables(), {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
-        symbols_ = newDatabase(QStringLiteral("Q80_科目記号"));
-        testsupport::createTables(*symbols_, schema::costItemSymbolTables(), {u"科目記号"});
-        units_ = newDatabase(QStringLiteral("Q80_単位"));
-        testsupport::createTables(*units_, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
-        for (const char* u : {"1", "2"})
-            units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES (?, ?, '0')"),
-                            {QString::fromLatin1(u), QStringLiteral("m") + QString::fromLatin1(u)});
+        db_ = connect(QStringLiteral("Q80_物件"));
+        lib_ = connect(QStringLiteral("Q80_仕上ﾘｽﾄ"));
+        symbols_ = connect(QStringLiteral("Q80_科目記号"));
+        units_ = connect(QStringLiteral("Q80_単位"));
         names_.load(20, *units_);
         src_.project = db_.get();
         src_.library = lib_.get();

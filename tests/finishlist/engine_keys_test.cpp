@@ -453,16 +453,20 @@ class FinishListLearningTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The project's list and the basic information's learning master,
+        // made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("finish-list-learning"), [this] {
+                auto project = newDatabase(QStringLiteral("Q80_学習物件"));
+                testsupport::createTables(*project, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                          {u"O_仕上ﾘｽﾄB1"});
+                auto basic = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+                testsupport::createTables(*basic, schema::systemDatabase(QString::fromUtf16(schema::kBasicInfoDatabase))->def.tables,
+                                          {u"学習マスター"});
+                basic->createTable(schema::lockTable());
+            }))
             return;
-        project_ = newDatabase(QStringLiteral("Q80_学習物件"));
-        testsupport::createTables(*project_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
-                                  {u"O_仕上ﾘｽﾄB1"});
-        basic_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
-        testsupport::createTables(*basic_, schema::systemDatabase(QString::fromUtf16(schema::kBasicInfoDatabase))->def.tables,
-                                  {u"学習マスター"});
-        basic_->createTable(schema::lockTable());
+        project_ = connect(QStringLiteral("Q80_学習物件"));
+        basic_ = connect(QString::fromUtf16(schema::kBasicInfoDatabase));
         s_.cnSystem = basic_.get();
         s_.loginName = QStringLiteral("USER1");
     }

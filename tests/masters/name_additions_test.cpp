@@ -25,15 +25,18 @@ class NameAdditionsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The lock table and the project's name tables, made once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("name-additions"), [this] {
+                newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))->createTable(schema::lockTable());
+                auto project = newDatabase(kProject);
+                for (const auto& t : schema::nameMasterTables())
+                    project->createTable(t);
+            }))
             return;
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
         sys2_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
-        project_ = newDatabase(kProject);
-        for (const auto& t : schema::nameMasterTables())
-            project_->createTable(t);
+        project_ = connect(kProject);
         project2_ = connect(kProject);
         for (auto [st, login, cn] : {std::tuple{&me_, "田中", sys_.get()}, {&other_, "佐藤", sys2_.get()}}) {
             st->cnSystem = cn;

@@ -99,18 +99,21 @@ class AidsDb : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        testsupport::DbTest::SetUp();
-        if (IsSkipped())
+        // The tables every test begins with, made one by one once and copied
+        // for each test.
+        if (!setUpMadeOnce(QStringLiteral("aids"), [this] {
+                auto made = newDatabase();
+                const auto takeoff = schema::takeoffTables();
+                for (const char* n : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_仕上拾D1TYPE", "ﾒﾓﾘ式物件"})
+                    made->createTable(*testsupport::find(takeoff, U(n)));
+                made->createTable(*testsupport::find(schema::projectMasterTables(), U("自動演算式")));
+                made->createTable(*testsupport::find(schema::basicInfoMasterTables(), U("ﾒﾓﾘ式マスター")));
+                const auto fittings = schema::fittingsTables();
+                for (const char* n : {"O_建具拾１", "O_建具拾1TYPE"})
+                    made->createTable(*testsupport::find(fittings, U(n)));
+            }))
             return;
-        db = newDatabase();
-        const auto takeoff = schema::takeoffTables();
-        for (const char* n : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_仕上拾D1TYPE", "ﾒﾓﾘ式物件"})
-            db->createTable(*testsupport::find(takeoff, U(n)));
-        db->createTable(*testsupport::find(schema::projectMasterTables(), U("自動演算式")));
-        db->createTable(*testsupport::find(schema::basicInfoMasterTables(), U("ﾒﾓﾘ式マスター")));
-        const auto fittings = schema::fittingsTables();
-        for (const char* n : {"O_建具拾１", "O_建具拾1TYPE"})
-            db->createTable(*testsupport::find(fittings, U(n)));
+        db = connect();
     }
     QStringList stored(int type)
     {

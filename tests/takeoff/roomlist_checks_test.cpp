@@ -32,15 +32,17 @@ class RoomChecksTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The project's take-off tables, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("room-checks"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_物件"));
+                for (const auto& t : schema::takeoffTables())
+                    db->createTable(t);
+                for (const auto& t : schema::projectMasterTables())
+                    if (t.name == QStringLiteral("自動演算式"))
+                        db->createTable(t);
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_物件"));
-        for (const auto& t : schema::takeoffTables())
-            db_->createTable(t);
-        for (const auto& t : schema::projectMasterTables())
-            if (t.name == QStringLiteral("自動演算式"))
-                db_->createTable(t);
+        db_ = connect(QStringLiteral("Q80_物件"));
     }
     void line(long long key, const QString& siki, const QString& autoCode = {})
     {

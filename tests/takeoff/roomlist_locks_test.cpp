@@ -29,17 +29,20 @@ class RoomLocksTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The lock table and the project's two rooms, made once and copied for
+        // each test.
+        if (!setUpMadeOnce(QStringLiteral("room-locks"), [this] {
+                newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))->createTable(schema::lockTable());
+                auto project = newDatabase(kProject);
+                for (const auto& t : schema::takeoffTables())
+                    if (t.name == QStringLiteral("O_仕上拾Ｄ１"))
+                        project->createTable(t);
+                for (int k : {1, 2})
+                    project->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (?)"), {Value(k)});
+            }))
             return;
-        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        sys_->createTable(schema::lockTable());
-        project_ = newDatabase(kProject);
-        for (const auto& t : schema::takeoffTables())
-            if (t.name == QStringLiteral("O_仕上拾Ｄ１"))
-                project_->createTable(t);
-        for (int k : {1, 2})
-            project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (?)"), {Value(k)});
+        sys_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        project_ = connect(kProject);
         me_.cnSystem = sys_.get();
         me_.loginName = kTanaka;
         modDBCommon::StateConnections(me_).setDatabases({kProject, {}, {}});

@@ -39,20 +39,23 @@ class TypeStoreTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The project's take-off, outline and finish-list tables with the two
+        // types, made once and copied for each test.
+        if (!setUpMadeOnce(QStringLiteral("type-store"), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_物件"));
+                for (const auto& t : schema::takeoffTables())
+                    db->createTable(t);
+                for (const auto& t : schema::outlineTables())
+                    db->createTable(t);
+                for (const auto& t : schema::finishListProjectTables())
+                    db->createTable(t);
+                for (int n = 1; n <= 2; ++n)
+                    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) "
+                                               "VALUES ('A4', ?, 0, ?, '001', '  4', ?)"),
+                                {Value(n), Value(QString::number(n + 4)), Value(n * 10)});
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_物件"));
-        for (const auto& t : schema::takeoffTables())
-            db_->createTable(t);
-        for (const auto& t : schema::outlineTables())
-            db_->createTable(t);
-        for (const auto& t : schema::finishListProjectTables())
-            db_->createTable(t);
-        for (int n = 1; n <= 2; ++n)
-            db_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) "
-                                        "VALUES ('A4', ?, 0, ?, '001', '  4', ?)"),
-                         {Value(n), Value(QString::number(n + 4)), Value(n * 10)});
+        db_ = connect(QStringLiteral("Q80_物件"));
     }
     // A type room of link `link`: key, position, room number, perimeter, shot.
     void room(long long key, long long link, long long key2, const QString& no, const Value& perimeter = Value(20),

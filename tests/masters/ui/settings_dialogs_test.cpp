@@ -62,24 +62,32 @@ class SettingsDialogTest : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
+        // The databases every test begins with, their tables made one by one
+        // once and copied for each test.
+        if (!setUpMadeOnce(fixture(), [this] {
+                auto db = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+                db->createTable(schema::lockTable());
+                for (const auto& t : schema::basicInfoOptionTables())
+                    if (QStringList{QStringLiteral("オプション"), QStringLiteral("オプションＶ２"), QStringLiteral("オプションＶ４"),
+                                    QStringLiteral("オプションＶ５")}
+                            .contains(t.name))
+                        db->createTable(t);
+                auto master = newDatabase(QStringLiteral("master"));
+                for (const auto& t : schema::nameMasterTables())
+                    master->createTable(t);
+                master->execute(QStringLiteral("INSERT INTO 部分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                               "VALUES ('2', '00', '000', '005', '内部')"));
+                makeMore();
+            }))
             return;
-        db_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-        db_->createTable(schema::lockTable());
-        for (const auto& t : schema::basicInfoOptionTables())
-            if (QStringList{QStringLiteral("オプション"), QStringLiteral("オプションＶ２"), QStringLiteral("オプションＶ４"),
-                            QStringLiteral("オプションＶ５")}
-                    .contains(t.name))
-                db_->createTable(t);
-        master_ = newDatabase(QStringLiteral("master"));
-        for (const auto& t : schema::nameMasterTables())
-            master_->createTable(t);
-        master_->execute(QStringLiteral("INSERT INTO 部分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
-                                        "VALUES ('2', '00', '000', '005', '内部')"));
+        db_ = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+        master_ = connect(QStringLiteral("master"));
         s_.cnSystem = db_.get();
         s_.loginName = QStringLiteral("田中");
     }
+    // The name of the state made once, and what a derived fixture adds to it.
+    virtual QString fixture() const { return QStringLiteral("settings-dialog"); }
+    virtual void makeMore() {}
     void lock(const char* code, const char* db)
     {
         db_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('田中', ?, ?)"),
@@ -242,20 +250,27 @@ protected:
     void SetUp() override
     {
         SettingsDialogTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
-        settings_ = newDatabase(QStringLiteral("Q80_科目設定"));
+        settings_ = connect(QStringLiteral("Q80_科目設定"));
+        project_ = connect(QStringLiteral("project"));
+    }
+    QString fixture() const override { return QStringLiteral("kamoku-com"); }
+    void makeMore() override
+    {
+        auto settings = newDatabase(QStringLiteral("Q80_科目設定"));
         for (const auto& t : schema::costItemSettingTables())
-            settings_->createTable(t);
-        project_ = newDatabase(QStringLiteral("project"));
+            settings->createTable(t);
+        auto project = newDatabase(QStringLiteral("project"));
         for (const auto& t : schema::projectNameTables())
-            project_->createTable(t);
+            project->createTable(t);
         for (const auto& t : schema::costItemSettingTables())
-            project_->createTable(t);
+            project->createTable(t);
+        auto master = connect(QStringLiteral("master"));
         const char* names[][4] = {{"master", "02", "012", "床M"}, {"master", "01", "012", "床"},
                                   {"master", "01", "005", "壁"},  {"project", "01", "201", "追加"}};
         for (const auto& n : names)
-            (QByteArray(n[0]) == "master" ? *master_ : *project_)
+            (QByteArray(n[0]) == "master" ? *master : *project)
                 .execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', ?, ?, '000', ?)"),
                          {QString::fromLatin1(n[1]), QString::fromLatin1(n[2]), QString::fromUtf8(n[3])});
     }
